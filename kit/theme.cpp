@@ -1,0 +1,39 @@
+#include "kit/theme.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace kit {
+
+ThemeState &ThemeState::instance()
+{
+    static ThemeState state;
+    return state;
+}
+
+void ThemeState::setTheme(Theme theme)
+{
+    bool dark = theme == Theme::Dark;
+    // Qt 6.4 has no colour-scheme hint: a dark system palette means a dark desktop.
+    if (theme == Theme::Auto && qGuiApp)
+        dark = qGuiApp->palette().color(QPalette::Window).lightness() < 128;
+    if (dark == m_dark)
+        return;
+    m_dark = dark;
+    emit changed(m_dark);
+}
+
+void ThemeState::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    emit colorChanged(m_color);
+}
+
+bool isDarkTheme() { return ThemeState::instance().isDark(); }
+void setTheme(Theme theme) { ThemeState::instance().setTheme(theme); }
+QColor themeColor() { return ThemeState::instance().color(); }
+void setThemeColor(const QColor &color) { ThemeState::instance().setColor(color); }
+
+}  // namespace kit

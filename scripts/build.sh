@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Configures and builds the whole project into build/ (or $VESK_BUILD_DIR).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${VESK_BUILD_DIR:-$root/build}"
+jobs="${VESK_JOBS:-$(nproc)}"
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" --parallel "$jobs"
