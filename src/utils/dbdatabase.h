@@ -23,18 +23,18 @@ using DbQueryResult = std::variant<std::monostate, QVariantMap, QList<QVariantMa
 // A new draft row. The subtitle and dub tables have no picpath and no value7 to value12;
 // their add calls leave those fields out.
 struct DraftRecord {
-    QString vid;
-    QVariant title;
-    QVariant picpath;
-    QVariant info;      // key/value record, JSON text or null
-    QVariant flowdata;  // likewise
+    QString vid{};
+    QVariant title{};
+    QVariant picpath{};
+    QVariant info{};      // key/value record, JSON text or null
+    QVariant flowdata{};  // likewise
     qint64 add_time = 0;
     qint64 selectid = 0;
     qint64 selectid1 = 0, selectid2 = 0, selectid3 = 0, selectid4 = 0;
     qint64 selectid5 = 0, selectid6 = 0, selectid7 = 0, selectid8 = 0;
     qint64 status = 0;
-    QString value1, value2, value3, value4, value5, value6;
-    QString value7, value8, value9, value10, value11, value12;
+    QString value1{}, value2{}, value3{}, value4{}, value5{}, value6{};
+    QString value7{}, value8{}, value9{}, value10{}, value11{}, value12{};
 };
 
 // The local database. Every call opens its own connection and closes it before returning;
