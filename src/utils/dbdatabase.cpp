@@ -136,9 +136,11 @@ QString VeskAIDBDatabase::default_db_path()
 
 std::unique_ptr<SqliteConnection> VeskAIDBDatabase::_get_connection(SqliteError *error) const
 {
-    auto db = SqliteConnection::open(db_path, error);
+    SqliteError local;
+    SqliteError *reported = error ? error : &local;
+    auto db = SqliteConnection::open(db_path, reported);
     if (!db)
-        db_logger::error(QStringLiteral("连接数据库失败 [路径: %1]: %2").arg(db_path, error->message));
+        db_logger::error(QStringLiteral("连接数据库失败 [路径: %1]: %2").arg(db_path, reported->message));
     return db;
 }
 

@@ -53,6 +53,7 @@ private slots:
     void unopenableFileFailsCheck();
     void defaultPath_data();
     void defaultPath();
+    void logLineFormat();
 
 private:
     QString dbFile(const QString &name) const { return m_dir.filePath(name); }
@@ -258,6 +259,15 @@ void TestDbSchema::defaultPath()
         QVERIFY(log.lines.isEmpty());
         QVERIFY(QFileInfo(QFileInfo(path).path()).isDir());
     }
+}
+
+void TestDbSchema::logLineFormat()
+{
+    const QRegularExpression line(
+        QStringLiteral(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,\d{3} - WARNING - 表 \[x\]$)"));
+    const QString text = db_logger::formatLine(db_logger::Level::Warning, QStringLiteral("表 [x]"));
+    QVERIFY2(line.match(text).hasMatch(), qPrintable(text));
+    QCOMPARE(db_logger::levelName(db_logger::Level::Critical), QStringLiteral("CRITICAL"));
 }
 
 QTEST_GUILESS_MAIN(TestDbSchema)
