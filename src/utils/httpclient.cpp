@@ -26,7 +26,7 @@ bool deliverHeaders(Transfer *t)
     long code = 0;
     curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &code);
     t->res->status = int(code);
-    if (t->req->onHeaders && !t->req->onHeaders(int(code))) {
+    if (t->req->onHeaders && !t->req->onHeaders(*t->res)) {
         t->stoppedByCallback = true;
         return false;
     }

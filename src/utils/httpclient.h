@@ -24,8 +24,9 @@ struct HttpRequest {
     bool acceptEncoding = true;  // ask for and decode gzip/deflate/br/zstd bodies
     // Streamed bodies: called with each decoded piece; return false to end the transfer.
     std::function<bool(const QByteArray &piece)> onData;
-    // Called once the status line and headers are in; return false to end the transfer.
-    std::function<bool(int status)> onHeaders;
+    // Called once the final status line and headers are in (`head` has no body yet);
+    // return false to end the transfer.
+    std::function<bool(const struct HttpResponse &head)> onHeaders;
 
     void addHeader(const QByteArray &name, const QByteArray &value) { headers.append({name, value}); }
 };
