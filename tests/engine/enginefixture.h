@@ -1,0 +1,66 @@
+#pragma once
+
+// Fixtures shared by the tests that run the stand-in engine: its folder, generated audio.
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace enginefixture {
+
+inline QString engineDir()
+{
+    return QDir::cleanPath(testsupport::binDir() + QStringLiteral("/../engine/service"));
+}
+
+inline QString cliPath(const QString &backend = QStringLiteral("cpu"))
+{
+    return engineDir() + QStringLiteral("/cli/") + backend + QStringLiteral("/vesk_cli");
+}
+
+inline QString modelPath(const QString &name)
+{
+    return engineDir() + QStringLiteral("/models/") + name;
+}
+
+inline bool runTool(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// English speech from espeak-ng, slowed so the recogniser has a fair chance.
+inline bool makeSpeech(const QString &wav, const QString &text)
+{
+    return runTool(QStringLiteral("espeak-ng"), {QStringLiteral("-s"), QStringLiteral("120"), QStringLiteral("-w"), wav, text});
+}
+
+// Any ffmpeg lavfi graph rendered to a WAV of the given rate and channels.
+inline bool makeLavfi(const QString &wav, const QString &graph, int rate, int channels)
+{
+    return runTool(QStringLiteral("ffmpeg"),
+                   {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+                    QStringLiteral("lavfi"), QStringLiteral("-i"), graph, QStringLiteral("-ar"), QString::number(rate),
+                    QStringLiteral("-ac"), QString::number(channels), QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"),
+                    wav});
+}
+
+inline bool to16k(const QString &in, const QString &out)
+{
+    return runTool(QStringLiteral("ffmpeg"),
+                   {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), in,
+                    QStringLiteral("-ar"), QStringLiteral("16000"), QStringLiteral("-ac"), QStringLiteral("1"),
+                    QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), out});
+}
+
+// Two tones of 1 s with 1 s of silence before, between and after: speech at 1-2 s and 3-4 s.
+inline QString twoTonesGraph()
+{
+    return QStringLiteral("aevalsrc='if(between(t,1,2)+between(t,3,4),0.5*sin(2*PI*440*t),0)':s=16000:d=5");
+}
+
+}  // namespace enginefixture
