@@ -1,0 +1,7 @@
+#include "bus/dubsbus.h"
+
+DubsSignalBus &dubsSignalBus()
+{
+    static auto *bus = new DubsSignalBus;
+    return *bus;
+}

@@ -1,0 +1,7 @@
+#include "bus/subtitlesbus.h"
+
+SubtitlesSignalBus &subtitlesSignalBus()
+{
+    static auto *bus = new SubtitlesSignalBus;
+    return *bus;
+}

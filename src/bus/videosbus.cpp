@@ -1,0 +1,7 @@
+#include "bus/videosbus.h"
+
+VideosSignalBus &videosSignalBus()
+{
+    static auto *bus = new VideosSignalBus;
+    return *bus;
+}

@@ -1,0 +1,157 @@
+#include "config/failurehook.h"
+
+#include "config/appglobal.h"
+#include "config/appmessage.h"
+#include "config/jobrunner.h"
+#include "platform/processkill.h"
+#include "utils/devlog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <exception>
+#include <memory>
+#include <typeinfo>
+
+namespace {
+
+FailureHookDeps g_deps;
+
+bool askInWindow(const QString &message, const QString &yesText)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("提示"), message, QMessageBox::NoButton, appglobal.app_self);
+    QPushButton *yes = box.addButton(yesText, QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void copyToClipboard(const QString &text, const QString &barText)
+{
+    if (QGuiApplication::clipboard())
+        QGuiApplication::clipboard()->setText(text);
+    if (!barText.isEmpty())
+        dev_log(barText);
+}
+
+void endProcess(int code)
+{
+    global_job_manager.endAll();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
+}
+
+FailureHookDeps withDefaults(FailureHookDeps deps)
+{
+    if (!deps.writeLog)
+        deps.writeLog = [](const QString &) { return std::optional<FailureLog>(); };
+    if (!deps.confirm)
+        deps.confirm = askInWindow;
+    if (!deps.copy)
+        deps.copy = copyToClipboard;
+    if (!deps.nativeMessage)
+        deps.nativeMessage = [](const QString &message, const QString &title) { app_showmessage(message, title); };
+    if (!deps.openUrl)
+        deps.openUrl = [] {};
+    if (!deps.killServiceTasks)
+        deps.killServiceTasks = [] { platform::killProcessesByName(QStringLiteral("vesk_cli")); };
+    if (!deps.exitProcess)
+        deps.exitProcess = endProcess;
+    return deps;
+}
+
+const FailureHookDeps &deps()
+{
+    if (!g_deps.exitProcess)
+        g_deps = withDefaults({});
+    return g_deps;
+}
+
+bool onUserInterfaceThread()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+QString demangled(const char *name)
+{
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
+    return QString::fromUtf8(status == 0 && readable ? readable.get() : name);
+}
+
+void handle(const QString &kind, const QString &message, const QString &trace)
+{
+    const FailureHookDeps &d = deps();
+    QString errorText = kind + QStringLiteral(": ") + message;
+    if (!trace.isEmpty())
+        errorText += QStringLiteral("\n") + trace;
+    dev_log(QStringLiteral("【全局异常捕获】\n ") + errorText);
+
+    const std::optional<FailureLog> log = d.writeLog(errorText);
+    // Without a log there is no id to quote; the copy text then carries the failure itself.
+    const QString logId = log ? log->id : QStringLiteral("无");
+    const QString encoded = log ? log->encoded : errorText;
+    const QString userMessage = QStringLiteral("运行出错，错误日志ID：") + logId
+        + QStringLiteral(" \n点击 确定 复制错误ID联系客服解决。或访问官网下载最新版");
+    const QString copyText = QStringLiteral("本地错误日志ID:") + logId + QStringLiteral("\n错误信息：") + encoded;
+
+    if (appglobal.UiReady) {
+        if (d.confirm(userMessage, QStringLiteral("复制错误信息")))
+            d.copy(copyText, QStringLiteral("错误已复制，请联系在线客服"));
+        d.openUrl();
+        return;
+    }
+    d.nativeMessage(userMessage, QStringLiteral("VeskAI"));
+    d.copy(copyText, QString());
+    d.openUrl();
+    d.killServiceTasks();
+    d.exitProcess(kFailureExitCode);
+}
+
+}  // namespace
+
+void installFailureHook(FailureHookDeps deps)
+{
+    g_deps = withDefaults(std::move(deps));
+}
+
+void global_exception_hook(const QString &kind, const QString &message, const QString &trace)
+{
+    if (onUserInterfaceThread()) {
+        handle(kind, message, trace);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [kind, message, trace] { handle(kind, message, trace); }, Qt::QueuedConnection);
+}
+
+void reportCurrentException(const QString &where)
+{
+    const QString trace = QStringLiteral("  caught in ") + where;
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        global_exception_hook(demangled(typeid(e).name()), QString::fromUtf8(e.what()), trace);
+    } catch (...) {
+        const std::type_info *type = abi::__cxa_current_exception_type();
+        global_exception_hook(type ? demangled(type->name()) : QStringLiteral("unknown"), QStringLiteral("unknown failure"),
+                              trace);
+    }
+}
+
+void runGuarded(const QString &where, const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (...) {
+        reportCurrentException(where);
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// What the error log gives back: its id and the encoded log text.
+struct FailureLog {
+    QString id;
+    QString encoded;
+};
+
+// The outside steps of the failure hook; each unset one keeps its default.
+struct FailureHookDeps {
+    std::function<std::optional<FailureLog>(const QString &errorText)> writeLog;
+    // In-window confirmation once the user interface is up; true when the user confirms.
+    std::function<bool(const QString &message, const QString &yesText)> confirm;
+    // Copies the text; a non-empty bar text is shown as a success bar.
+    std::function<void(const QString &text, const QString &barText)> copy;
+    std::function<void(const QString &message, const QString &title)> nativeMessage;
+    std::function<void()> openUrl;
+    std::function<void()> killServiceTasks;
+    std::function<void(int code)> exitProcess;
+};
+
+// Exit code of a program ended by an uncaught failure.
+constexpr int kFailureExitCode = 1;
+
+// Installs the steps used from now on (missing ones take their defaults).
+void installFailureHook(FailureHookDeps deps);
+
+// The one handler of every uncaught failure. Called on another thread it hands the failure
+// to the user-interface thread by a queued call and returns.
+void global_exception_hook(const QString &kind, const QString &message, const QString &trace);
+
+// For catch blocks: reports the exception being handled, naming where it was caught.
+void reportCurrentException(const QString &where);
+
+// Runs body; a failure that escapes it goes to the hook instead of further up.
+// Worker run() bodies use this so nothing escapes the thread.
+void runGuarded(const QString &where, const std::function<void()> &body);

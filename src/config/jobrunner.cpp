@@ -1,0 +1,7 @@
+#include "config/jobrunner.h"
+
+GlobalJobManager &globalJobManager()
+{
+    static GlobalJobManager instance;
+    return instance;
+}

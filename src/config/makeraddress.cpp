@@ -1,0 +1,11 @@
+#include "config/makeraddress.h"
+
+QString makerServiceHost()
+{
+    return QStringLiteral("https://api.veskai.com");
+}
+
+QString makerWebSite()
+{
+    return QStringLiteral("https://www.veskai.com");
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// The maker's web service used by the packaged build, and its web site.
+QString makerServiceHost();
+QString makerWebSite();

@@ -1,0 +1,7 @@
+#include "config/voicesdata.h"
+
+VoicesListData &voicesListData()
+{
+    static VoicesListData data;
+    return data;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+class QProcess;
+
+namespace platform {
+
+// Ends child processes together with the program: on a normal exit, on a fatal signal, and
+// (through the parent-death signal) when the program is killed from outside.
+// A child prepared before its start runs in its own process group, so its own children end too.
+class JobObject final {
+public:
+    JobObject();
+    ~JobObject();
+    JobObject(const JobObject &) = delete;
+    JobObject &operator=(const JobObject &) = delete;
+
+    // Call before process->start(): own process group and the parent-death signal.
+    // The parent-death signal follows the starting thread, so start from a thread that outlives the child.
+    void prepare(QProcess *process) const;
+    // Call right after the start. Nothing happens without a process or before it has a process id;
+    // registering the same process again changes nothing. Safe from any thread.
+    void registerProcess(QProcess *process);
+    // Ends every registered process that still runs (with its process group).
+    void endAll();
+
+    // False when the fatal-signal handlers could not be installed.
+    bool isActive() const { return m_active; }
+
+private:
+    bool m_active = false;
+};
+
+}  // namespace platform
