@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace wordalign {
 
@@ -20,31 +21,49 @@ const QRegularExpression &split_pattern()
     return re;
 }
 
-const QRegularExpression &clean_pattern()
+// The word characters of "[^\w\p{Han}\p{Hangul}]": letters (Han and Hangul among them),
+// digits and the underscore, as the regex engine's Unicode \w has them.
+bool is_word_char(char32_t c)
 {
-    static const QRegularExpression re(QStringLiteral("[^\\w\\p{Han}\\p{Hangul}]"),
-                                       QRegularExpression::UseUnicodePropertiesOption);
-    return re;
+    return c == u'_' || QChar::isLetterOrNumber(c);
 }
 
 QString cleaned(const QString &text)
 {
-    QString s = text;
-    s.remove(clean_pattern());
+    QString s;
+    s.reserve(text.size());
+    subtitleutil::for_each_code_point(text, [&s](char32_t c) {
+        if (is_word_char(c))
+            s.append(QString::fromUcs4(&c, 1));
+    });
     return s;
 }
 
-// Maps each lower-cased character of the text to an id shared by both sequences.
-template <typename Sink>
-void for_each_char_id(const QString &text, QHash<QString, int> &ids, Sink sink)
-{
-    subtitleutil::for_each_code_point(text, [&](char32_t c) {
+// Gives each character the id of its lower-cased form, shared by both sequences.
+class CharIds {
+public:
+    int id(char32_t c)
+    {
+        const auto known = m_byChar.find(c);
+        if (known != m_byChar.end())
+            return known->second;
         const QString key = normalize_char(QString::fromUcs4(&c, 1));
-        auto found = ids.find(key);
-        if (found == ids.end())
-            found = ids.insert(key, static_cast<int>(ids.size()));
-        sink(found.value());
-    });
+        auto found = m_byText.find(key);
+        if (found == m_byText.end())
+            found = m_byText.insert(key, static_cast<int>(m_byText.size()));
+        m_byChar.emplace(c, found.value());
+        return found.value();
+    }
+
+private:
+    std::unordered_map<char32_t, int> m_byChar;
+    QHash<QString, int> m_byText;
+};
+
+template <typename Sink>
+void for_each_char_id(const QString &text, CharIds &ids, Sink sink)
+{
+    subtitleutil::for_each_code_point(text, [&](char32_t c) { sink(ids.id(c)); });
 }
 
 }  // namespace
@@ -72,7 +91,7 @@ std::optional<std::vector<AlignedToken>> align_text_and_json(const QString &text
         return std::nullopt;
     };
     const QStringList tokens = tokenize(text_content);
-    QHash<QString, int> ids;
+    CharIds ids;
     std::vector<int> a, aToken;
     for (qsizetype t = 0; t < tokens.size(); ++t)
         for_each_char_id(cleaned(tokens[t]), ids, [&](int id) {
