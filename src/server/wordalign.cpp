@@ -28,17 +28,6 @@ bool is_word_char(char32_t c)
     return c == u'_' || QChar::isLetterOrNumber(c);
 }
 
-QString cleaned(const QString &text)
-{
-    QString s;
-    s.reserve(text.size());
-    subtitleutil::for_each_code_point(text, [&s](char32_t c) {
-        if (is_word_char(c))
-            s.append(QString::fromUcs4(&c, 1));
-    });
-    return s;
-}
-
 // Gives each character the id of its lower-cased form, shared by both sequences.
 class CharIds {
 public:
@@ -60,10 +49,14 @@ private:
     QHash<QString, int> m_byText;
 };
 
+// Ids of the word characters of the text; punctuation, spaces and symbols drop out.
 template <typename Sink>
-void for_each_char_id(const QString &text, CharIds &ids, Sink sink)
+void for_each_word_char_id(const QString &text, CharIds &ids, Sink sink)
 {
-    subtitleutil::for_each_code_point(text, [&](char32_t c) { sink(ids.id(c)); });
+    subtitleutil::for_each_code_point(text, [&](char32_t c) {
+        if (is_word_char(c))
+            sink(ids.id(c));
+    });
 }
 
 }  // namespace
@@ -94,7 +87,7 @@ std::optional<std::vector<AlignedToken>> align_text_and_json(const QString &text
     CharIds ids;
     std::vector<int> a, aToken;
     for (qsizetype t = 0; t < tokens.size(); ++t)
-        for_each_char_id(cleaned(tokens[t]), ids, [&](int id) {
+        for_each_word_char_id(tokens[t], ids, [&](int id) {
             a.push_back(id);
             aToken.push_back(static_cast<int>(t));
         });
@@ -108,15 +101,17 @@ std::optional<std::vector<AlignedToken>> align_text_and_json(const QString &text
         const QJsonValue word = obj.value(QLatin1String("word"));
         if (!word.isString())
             return fail(QStringLiteral("word entry %1 has no text 'word'").arg(w));
-        const QString chars = cleaned(word.toString());
-        if (chars.isEmpty())
+        const QString text = word.toString();
+        bool hasWordChar = false;
+        subtitleutil::for_each_code_point(text, [&](char32_t c) { hasWordChar = hasWordChar || is_word_char(c); });
+        if (!hasWordChar)
             continue;
         const QJsonValue s = obj.value(QLatin1String("start_sample"));
         const QJsonValue e = obj.value(QLatin1String("end_sample"));
         if (!s.isDouble() || !e.isDouble())
             return fail(QStringLiteral("word entry %1 lacks 'start_sample' or 'end_sample'").arg(w));
         const std::pair<double, double> times{s.toDouble(), e.toDouble()};
-        for_each_char_id(chars, ids, [&](int id) {
+        for_each_word_char_id(text, ids, [&](int id) {
             b.push_back(id);
             bTimes.push_back(times);
         });
