@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace wordalign {
 
@@ -20,30 +21,41 @@ const QRegularExpression &split_pattern()
     return re;
 }
 
-const QRegularExpression &clean_pattern()
+// The word characters of "[^\w\p{Han}\p{Hangul}]": letters (Han and Hangul among them),
+// digits and the underscore, as the regex engine's Unicode \w has them.
+bool is_word_char(char32_t c)
 {
-    static const QRegularExpression re(QStringLiteral("[^\\w\\p{Han}\\p{Hangul}]"),
-                                       QRegularExpression::UseUnicodePropertiesOption);
-    return re;
+    return c == u'_' || QChar::isLetterOrNumber(c);
 }
 
-QString cleaned(const QString &text)
-{
-    QString s = text;
-    s.remove(clean_pattern());
-    return s;
-}
+// Gives each character the id of its lower-cased form, shared by both sequences.
+class CharIds {
+public:
+    int id(char32_t c)
+    {
+        const auto known = m_byChar.find(c);
+        if (known != m_byChar.end())
+            return known->second;
+        const QString key = normalize_char(QString::fromUcs4(&c, 1));
+        auto found = m_byText.find(key);
+        if (found == m_byText.end())
+            found = m_byText.insert(key, static_cast<int>(m_byText.size()));
+        m_byChar.emplace(c, found.value());
+        return found.value();
+    }
 
-// Maps each lower-cased character of the text to an id shared by both sequences.
-template <typename Emit>
-void for_each_char_id(const QString &text, QHash<QString, int> &ids, Emit emit)
+private:
+    std::unordered_map<char32_t, int> m_byChar;
+    QHash<QString, int> m_byText;
+};
+
+// Ids of the word characters of the text; punctuation, spaces and symbols drop out.
+template <typename Sink>
+void for_each_word_char_id(const QString &text, CharIds &ids, Sink sink)
 {
     subtitleutil::for_each_code_point(text, [&](char32_t c) {
-        const QString key = normalize_char(QString::fromUcs4(&c, 1));
-        auto found = ids.find(key);
-        if (found == ids.end())
-            found = ids.insert(key, static_cast<int>(ids.size()));
-        emit(found.value());
+        if (is_word_char(c))
+            sink(ids.id(c));
     });
 }
 
@@ -72,10 +84,10 @@ std::optional<std::vector<AlignedToken>> align_text_and_json(const QString &text
         return std::nullopt;
     };
     const QStringList tokens = tokenize(text_content);
-    QHash<QString, int> ids;
+    CharIds ids;
     std::vector<int> a, aToken;
     for (qsizetype t = 0; t < tokens.size(); ++t)
-        for_each_char_id(cleaned(tokens[t]), ids, [&](int id) {
+        for_each_word_char_id(tokens[t], ids, [&](int id) {
             a.push_back(id);
             aToken.push_back(static_cast<int>(t));
         });
@@ -89,15 +101,17 @@ std::optional<std::vector<AlignedToken>> align_text_and_json(const QString &text
         const QJsonValue word = obj.value(QLatin1String("word"));
         if (!word.isString())
             return fail(QStringLiteral("word entry %1 has no text 'word'").arg(w));
-        const QString chars = cleaned(word.toString());
-        if (chars.isEmpty())
+        const QString text = word.toString();
+        bool hasWordChar = false;
+        subtitleutil::for_each_code_point(text, [&](char32_t c) { hasWordChar = hasWordChar || is_word_char(c); });
+        if (!hasWordChar)
             continue;
         const QJsonValue s = obj.value(QLatin1String("start_sample"));
         const QJsonValue e = obj.value(QLatin1String("end_sample"));
         if (!s.isDouble() || !e.isDouble())
             return fail(QStringLiteral("word entry %1 lacks 'start_sample' or 'end_sample'").arg(w));
         const std::pair<double, double> times{s.toDouble(), e.toDouble()};
-        for_each_char_id(chars, ids, [&](int id) {
+        for_each_word_char_id(text, ids, [&](int id) {
             b.push_back(id);
             bTimes.push_back(times);
         });

@@ -7,20 +7,46 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <unicode/ucnv.h>
+
 namespace srtfile {
+
+namespace {
+
+// Qt's codec for GBK decodes invalid bytes without reporting them. ICU's converter with the
+// stop callback reports illegal sequences; codes GBK leaves unassigned, which ICU maps into
+// the private-use area, count as invalid too.
+std::optional<QString> decode_gbk_strict(const QByteArray &bytes)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *conv = ucnv_open("GBK", &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    ucnv_setToUCallBack(conv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    QString out(bytes.size() + 1, Qt::Uninitialized);
+    const int32_t n = ucnv_toUChars(conv, reinterpret_cast<UChar *>(out.data()), static_cast<int32_t>(out.size()),
+                                    bytes.constData(), static_cast<int32_t>(bytes.size()), &status);
+    ucnv_close(conv);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    out.truncate(n);
+    for (QChar c : std::as_const(out))
+        if (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF)
+            return std::nullopt;
+    return out;
+}
+
+}  // namespace
 
 std::optional<QString> decode_subtitle_bytes(const QByteArray &bytes)
 {
-    QString text;
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    text = utf8.decode(bytes);
+    QString text = utf8.decode(bytes);
     if (utf8.hasError()) {
-        QStringDecoder gbk("GBK");
-        if (!gbk.isValid())
+        const std::optional<QString> gbk = decode_gbk_strict(bytes);
+        if (!gbk)
             return std::nullopt;
-        text = gbk.decode(bytes);
-        if (gbk.hasError())
-            return std::nullopt;
+        text = *gbk;
     }
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
     return text;

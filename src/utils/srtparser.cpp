@@ -2,7 +2,6 @@
 
 #include "utils/subtitleutil.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <optional>
@@ -52,8 +51,14 @@ qint64 fraction_field(const QString &field)
 
 std::optional<qint64> parse_time(const QString &text)
 {
-    static const QRegularExpression separators(QStringLiteral("[:.,]"));
-    const QStringList f = text.split(separators);
+    QStringList f;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == u':' || text[i] == u'.' || text[i] == u',') {
+            f.append(text.mid(from, i - from));
+            from = i + 1;
+        }
+    }
     if (f.size() != 4)
         return std::nullopt;
     return whole_field(f[0]) * 3600000 + whole_field(f[1]) * 60000 + whole_field(f[2]) * 1000

@@ -1,0 +1,133 @@
+// Speed of the subtitle model on the sizes of a two-hour recording.
+#include "server/scriptcorrect.h"
+#include "server/srtbuilder.h"
+#include "server/wordalign.h"
+#include "utils/srtexport.h"
+#include "utils/srtfile.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+const char *const kWords[] = {"the", "model", "speaks", "quickly", "and", "we", "listen", "to", "every", "word",
+                              "of", "this", "long", "recording", "about", "rivers", "mountains", "cities", "people",
+                              "time"};
+
+struct Transcript {
+    QString text;
+    QJsonArray words;
+};
+
+// About 20,000 words with a full stop or comma every few words, 0.36 s per word.
+Transcript english_transcript(int count)
+{
+    std::mt19937 rng(7);
+    Transcript t;
+    qint64 sample = 0;
+    for (int i = 0; i < count; ++i) {
+        const QString w = QString::fromLatin1(kWords[rng() % 20]);
+        t.text += w;
+        const unsigned r = rng() % 12;
+        t.text += r == 0 ? QStringLiteral(". ") : r == 1 ? QStringLiteral(", ") : QStringLiteral(" ");
+        t.words.append(QJsonObject{{"word", w}, {"start_sample", sample}, {"end_sample", sample + 5000}});
+        sample += 5760;
+    }
+    return t;
+}
+
+QString chinese_text(int chars, unsigned seed)
+{
+    static const QString pool = QString::fromUtf8(
+        "的一是了我不人在他有这个上们来到时大地为子中你说生国年着就那和要她出也得里后自以会家可下而过天去能对小多然于心学么之都好看起发当没成只如事把还用第样道想作种开美");
+    std::mt19937 rng(seed);
+    QString s;
+    for (int i = 0; i < chars; ++i)
+        s += pool[static_cast<qsizetype>(rng() % pool.size())];
+    return s;
+}
+
+void BM_BuildSrtFromWordTimes(benchmark::State &state)
+{
+    const Transcript t = english_transcript(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const auto aligned = wordalign::align_text_and_json(t.text, t.words);
+        const QStringList blocks = utils_srt.generate_srt(*aligned, 80);
+        benchmark::DoNotOptimize(blocks.size());
+    }
+}
+BENCHMARK(BM_BuildSrtFromWordTimes)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+QList<srt_row> rows_for(int cues)
+{
+    QList<srt_row> rows;
+    for (int i = 0; i < cues; ++i) {
+        srt_row r;
+        r.row = i;
+        r.start = QStringLiteral("00:%1:%2,000").arg(i / 60 % 60, 2, 10, QChar(u'0')).arg(i % 60, 2, 10, QChar(u'0'));
+        r.end = QStringLiteral("00:%1:%2,500").arg(i / 60 % 60, 2, 10, QChar(u'0')).arg(i % 60, 2, 10, QChar(u'0'));
+        r.text = QStringLiteral("This is subtitle line number %1 of the file").arg(i);
+        r.translation = QString::fromUtf8("这是文件的第%1行字幕").arg(i);
+        rows.append(r);
+    }
+    return rows;
+}
+
+void BM_WriteSrt(benchmark::State &state)
+{
+    const QList<srt_row> rows = rows_for(static_cast<int>(state.range(0)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.srt");
+    for (auto _ : state) {
+        const auto written = srtfile::write_text_crlf(path, srtexport::build(rows, "srt", QString::fromUtf8("译文在上")));
+        benchmark::DoNotOptimize(written.ok);
+    }
+}
+BENCHMARK(BM_WriteSrt)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSrt(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.srt");
+    srtfile::write_text_crlf(path, srtexport::build(rows_for(static_cast<int>(state.range(0))), "srt",
+                                                    QString::fromUtf8("译文在上")));
+    for (auto _ : state) {
+        const srtfile::ReadResult r = srtfile::read_cues(path);
+        benchmark::DoNotOptimize(r.cues.size());
+    }
+}
+BENCHMARK(BM_ReadSrt)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Recognised cues of 20 characters each against a script with one character in 50 changed.
+void BM_CorrectAgainstScript(benchmark::State &state)
+{
+    const int chars = static_cast<int>(state.range(0));
+    const QString recognised = chinese_text(chars, 3);
+    QString script = recognised;
+    std::mt19937 rng(5);
+    const QString other = chinese_text(chars / 50 + 1, 9);
+    for (int i = 0, k = 0; i < chars; i += 50, ++k)
+        script[i + static_cast<int>(rng() % 50) % (chars - i)] = other[k];
+    QStringList blocks;
+    for (int i = 0; i < chars; i += 20)
+        blocks.append(QStringLiteral("%1\n00:00:01,000 --> 00:00:02,000\n%2，\n").arg(i / 20 + 1).arg(recognised.mid(i, 20)));
+    QTemporaryDir dir;
+    const QString scriptPath = dir.filePath("script.txt");
+    srtfile::write_text_crlf(scriptPath, script);
+    const QString out = dir.filePath("out.srt");
+    for (auto _ : state) {
+        const ScriptCorrectResult r = utils_align_srt.fix_subtitles(blocks, scriptPath, out);
+        benchmark::DoNotOptimize(r.corrections);
+    }
+    state.SetComplexityN(chars);
+}
+BENCHMARK(BM_CorrectAgainstScript)->RangeMultiplier(2)->Range(10000, 80000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,113 @@
+#include "server/scriptcorrect.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestScriptCorrect : public QObject {
+    Q_OBJECT
+private slots:
+    void corrects_data();
+    void corrects();
+    void emptyListWritesOneLineEnd();
+    void failuresWriteNothing();
+};
+
+static QString cue(int n, const QString &text)
+{
+    return QStringLiteral("%1\n00:00:0%1,000 --> 00:00:0%2,000\n%3\n").arg(n).arg(n + 1).arg(text);
+}
+
+static QString u(const char *s) { return QString::fromUtf8(s); }
+
+void TestScriptCorrect::corrects_data()
+{
+    QTest::addColumn<QStringList>("blocks");
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QStringList>("texts");  // expected text of each cue, in order
+    QTest::addColumn<int>("corrections");
+    QTest::newRow("homophone keeps own punctuation")
+        << QStringList{cue(1, u("他是我的朋友，")), cue(2, u("我们一起去上学。"))}
+        << u("她是我的朋友。我们一起去上学！").toUtf8() << QStringList{u("她是我的朋友，"), u("我们一起去上学。")} << 1;
+    QTest::newRow("insert changes nothing")
+        << QStringList{cue(1, u("今天天气很好"))} << u("今天的天气很好").toUtf8() << QStringList{u("今天天气很好")} << 0;
+    QTest::newRow("2 against 4 grows the line")
+        << QStringList{cue(1, u("我们甲乙回家"))} << u("我们丙丁戊己回家").toUtf8() << QStringList{u("我们丙丁戊己回家")} << 1;
+    QTest::newRow("5 against 3 empties slots")
+        << QStringList{cue(1, u("我们甲乙丙丁戊回家"))} << u("我们子丑寅回家").toUtf8() << QStringList{u("我们子丑寅回家")} << 1;
+    QTest::newRow("9 against 9 char by char")
+        << QStringList{cue(1, u("开始一二三四五六七八九结束"))} << u("开始甲乙丙丁戊己庚辛壬结束").toUtf8()
+        << QStringList{u("开始甲乙丙丁戊己庚辛壬结束")} << 9;
+    QTest::newRow("9 against 10 unchanged")
+        << QStringList{cue(1, u("开始一二三四五六七八九结束"))} << u("开始甲乙丙丁戊己庚辛壬癸结束").toUtf8()
+        << QStringList{u("开始一二三四五六七八九结束")} << 0;
+    QTest::newRow("5 against 9 unchanged")
+        << QStringList{cue(1, u("开始一二三四五结束"))} << u("开始甲乙丙丁戊己庚辛壬结束").toUtf8()
+        << QStringList{u("开始一二三四五结束")} << 0;
+    QTest::newRow("correction across lines and punctuation")
+        << QStringList{cue(1, u("他说：\n“你好，世介”")), u("1\n00:00:01,000 --> 00:00:02,000\n")}
+        << u("他说你好世界。").toUtf8() << QStringList{u("他说：\n“你好，世界”"), QString()} << 1;
+    QTest::newRow("punctuation-only script") << QStringList{cue(1, u("你好"))} << u("，。！").toUtf8() << QStringList{u("你好")} << 0;
+    QTest::newRow("bom skipped")
+        << QStringList{cue(1, u("他好"))} << QByteArray("\xEF\xBB\xBF") + u("她好").toUtf8() << QStringList{u("她好")} << 1;
+}
+
+void TestScriptCorrect::corrects()
+{
+    QFETCH(QStringList, blocks);
+    QFETCH(QByteArray, script);
+    QFETCH(QStringList, texts);
+    QFETCH(int, corrections);
+    QTemporaryDir dir;
+    const QString scriptPath = dir.filePath("script.txt");
+    QFile s(scriptPath);
+    QVERIFY(s.open(QIODevice::WriteOnly));
+    s.write(script);
+    s.close();
+    const QString out = dir.filePath("out.srt");
+    const ScriptCorrectResult r = utils_align_srt.fix_subtitles(blocks, scriptPath, out);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(r.path, out);
+    QCOMPARE(r.corrections, corrections);
+    QStringList expected;
+    for (qsizetype i = 0; i < blocks.size(); ++i) {
+        const QStringList lines = blocks[i].split(u'\n');
+        // A block of a number and a time line only is written back as those two lines.
+        expected.append(lines[0] + u'\n' + lines[1] + (texts[i].isEmpty() ? QString() : u'\n' + texts[i]));
+    }
+    QFile f(out);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QString want = expected.join(QStringLiteral("\n\n")) + u'\n';
+    QCOMPARE(QString::fromUtf8(f.readAll()), want.replace(u'\n', QStringLiteral("\r\n")));
+}
+
+void TestScriptCorrect::emptyListWritesOneLineEnd()
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath("s.txt");
+    QFile s(script);
+    QVERIFY(s.open(QIODevice::WriteOnly));
+    s.close();
+    const ScriptCorrectResult r = utils_align_srt.fix_subtitles({}, script, dir.filePath("o.srt"));
+    QVERIFY(r.ok);
+    QFile f(r.path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("\r\n"));
+}
+
+void TestScriptCorrect::failuresWriteNothing()
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("o.srt");
+    QVERIFY(!utils_align_srt.fix_subtitles({cue(1, "a")}, dir.filePath("missing.txt"), out).ok);
+    const QString bad = dir.filePath("bad.txt");
+    QFile s(bad);
+    QVERIFY(s.open(QIODevice::WriteOnly));
+    s.write("\xFF\xFE");
+    s.close();
+    QVERIFY(!utils_align_srt.fix_subtitles({cue(1, "a")}, bad, out).ok);
+    QVERIFY(!QFile::exists(out));
+}
+
+QTEST_GUILESS_MAIN(TestScriptCorrect)
+#include "tst_scriptcorrect.moc"

@@ -1,0 +1,269 @@
+#include "utils/srtexport.h"
+#include "utils/srtfile.h"
+#include "utils/srtparser.h"
+#include "utils/subtitlelanguage.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestSrtFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void exportLayouts_data();
+    void exportLayouts();
+    void styles_data();
+    void styles();
+    void writtenFileUsesCrLfWithoutBom();
+    void parseRules_data();
+    void parseRules();
+    void readsVttByName();
+    void decodes_data();
+    void decodes();
+    void readFailures();
+    void languageCheck_data();
+    void languageCheck();
+    void rowsByLanguage();
+    void rowJsonKeepsKeysAndOrder();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &bytes);
+    QTemporaryDir m_dir;
+};
+
+static srt_row row(int n, const char *start, const char *end, const char *text, const char *translation)
+{
+    srt_row r;
+    r.row = n;
+    r.start = QString::fromUtf8(start);
+    r.end = QString::fromUtf8(end);
+    r.text = QString::fromUtf8(text);
+    r.translation = QString::fromUtf8(translation);
+    return r;
+}
+
+QString TestSrtFiles::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write fixture");
+    return path;
+}
+
+void TestSrtFiles::exportLayouts_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("srt source") << "srt" << "" << "1\n00:00:01,000 --> 00:00:02,500\nHello\n\n2\n00:00:03,000 --> 00:00:04,000\nWorld\n";
+    QTest::newRow("vtt source") << "vtt" << "" << "WEBVTT\n\n1\n00:00:01.000 --> 00:00:02.500\nHello\n\n2\n00:00:03.000 --> 00:00:04.000\nWorld\n";
+    QTest::newRow("srt translation above") << "srt" << QString::fromUtf8("译文在上") << QString::fromUtf8(
+        "1\n00:00:01,000 --> 00:00:02,500\n你好\nHello\n\n2\n00:00:03,000 --> 00:00:04,000\nWorld\n");
+    QTest::newRow("txt translation above") << "txt" << QString::fromUtf8("译文在上") << QString::fromUtf8(
+        "[00:00:01,000 -> 00:00:02,500] 你好 Hello\n[00:00:03,000 -> 00:00:04,000] World\n");
+}
+
+void TestSrtFiles::exportLayouts()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, style);
+    QFETCH(QString, expected);
+    const QList<srt_row> rows{row(0, "00:00:01,000", "00:00:02,500", "Hello", "你好"),
+                              row(1, "00:00:03,000", "00:00:04,000", "World", "")};
+    QCOMPARE(srtexport::build(rows, format, style), expected);
+}
+
+void TestSrtFiles::styles_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("o");
+    QTest::addColumn<QString>("t");
+    QTest::addColumn<QString>("cue");
+    const QString above = QString::fromUtf8("译文在上"), below = QString::fromUtf8("原文在上");
+    const QString tOnly = QString::fromUtf8("仅译文"), oOnly = QString::fromUtf8("仅原文");
+    QTest::newRow("above both") << above << "O" << "T" << "T\nO";
+    QTest::newRow("above no t") << above << "O" << "" << "O";
+    QTest::newRow("below both") << below << "O" << "T" << "O\nT";
+    QTest::newRow("below no o") << below << "" << "T" << "T";
+    QTest::newRow("t only") << tOnly << "O" << "T" << "T";
+    QTest::newRow("t only no t") << tOnly << "O" << "" << "O";
+    QTest::newRow("o only empty") << oOnly << "" << "T" << "";
+    QTest::newRow("style inside longer text") << QString::fromUtf8("双语（原文在上）") << "O" << "T" << "O\nT";
+    QTest::newRow("unknown style") << "whatever" << "O" << "T" << "O";
+}
+
+void TestSrtFiles::styles()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, o);
+    QFETCH(QString, t);
+    QFETCH(QString, cue);
+    QCOMPARE(srtexport::cue_text(style, o, t), cue);
+}
+
+void TestSrtFiles::writtenFileUsesCrLfWithoutBom()
+{
+    const QList<srt_row> rows{row(0, "00:00:01,000", "00:00:02,000", "", "")};
+    const QString path = m_dir.filePath("empty-text.srt");
+    QVERIFY(srtfile::write_text_crlf(path, srtexport::build(rows, "srt", "")).ok);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\n\r\n"));
+    const srtfile::ReadResult back = srtfile::read_cues(path);
+    QCOMPARE(back.cues.size(), 1);
+    QCOMPARE(back.cues[0].content, QString());
+    QVERIFY(!srtfile::write_text_crlf(m_dir.filePath("no/such/dir/x.srt"), "x").ok);
+}
+
+void TestSrtFiles::parseRules_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");  // "start|end|content" per cue
+    QTest::newRow("plain with settings") << "1\n00:00:01,000 --> 00:00:02,500 align:start\nHello\nthere\n"
+                                         << QStringList{"00:00:01,000|00:00:02,500|Hello\nthere"};
+    QTest::newRow("no number line") << "00:00:01,000 --> 00:00:02,000\nHi\n" << QStringList{"00:00:01,000|00:00:02,000|Hi"};
+    // A short fraction is a decimal fraction of the second, not a count of milliseconds.
+    QTest::newRow("fraction scaled") << "1\n00:00:01.5 --> 00:00:02,25\nx\n" << QStringList{"00:00:01,500|00:00:02,250|x"};
+    QTest::newRow("padded hours") << "1\n100:00:00,000 --> 100:00:01,000\nx\n" << QStringList{"100:00:00,000|100:00:01,000|x"};
+    QTest::newRow("leading digits") << "1\n00:00:01x,000 --> 00:00:02,000\nx\n" << QStringList{"00:00:01,000|00:00:02,000|x"};
+    QTest::newRow("three fields skipped") << "1\n00:01.000 --> 00:02.000\nx\n\n2\n00:00:03,000 --> 00:00:04,000\ny\n"
+                                          << QStringList{"00:00:03,000|00:00:04,000|y"};
+    QTest::newRow("two arrows skipped") << "1\n00:00:01,000 --> 00:00:02,000 --> 3\nx\n" << QStringList{};
+    QTest::newRow("single line skipped") << "1\n" << QStringList{};
+    QTest::newRow("blank line splits cue text") << "1\n00:00:01,000 --> 00:00:02,000\na\n  \nb\n"
+                                                << QStringList{"00:00:01,000|00:00:02,000|a"};
+    QTest::newRow("bom kept on number") << QChar(0xFEFF) + QStringLiteral("1\n00:00:01,000 --> 00:00:02,000\nx")
+                                        << QStringList{"00:00:01,000|00:00:02,000|x"};
+    QTest::newRow("empty text") << "1\n00:00:01,000 --> 00:00:02,000\n" << QStringList{"00:00:01,000|00:00:02,000|"};
+}
+
+void TestSrtFiles::parseRules()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    QStringList got;
+    for (const SrtCue &c : srtparser::parse(text))
+        got.append(c.startText() + u'|' + c.endText() + u'|' + c.content);
+    QCOMPARE(got, expected);
+}
+
+void TestSrtFiles::readsVttByName()
+{
+    const QByteArray vtt = "WEBVTT\r\n\r\n00:01.000 --> 00:02.000\r\nHello\r\n";
+    const srtfile::ReadResult asVtt = srtfile::read_cues(writeFile("a.VTT", vtt));
+    QCOMPARE(asVtt.status, srtfile::ReadResult::Status::Ok);
+    QCOMPARE(asVtt.cues.size(), 1);
+    QCOMPARE(asVtt.cues[0].start, 1000);
+    QCOMPARE(asVtt.cues[0].content, QStringLiteral("Hello"));
+    const srtfile::ReadResult asSrt = srtfile::read_cues(writeFile("a.srt", vtt));
+    QCOMPARE(asSrt.status, srtfile::ReadResult::Status::Ok);
+    QCOMPARE(asSrt.cues.size(), 0);
+}
+
+void TestSrtFiles::decodes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QStringEncoder toGbk("GBK");
+    QVERIFY(toGbk.isValid());
+    const QString chinese = QString::fromUtf8("第一行\r\n你好\r世界");
+    QTest::newRow("utf8") << chinese.toUtf8() << QString::fromUtf8("第一行\n你好\n世界");
+    QTest::newRow("gbk") << QByteArray(toGbk.encode(chinese)) << QString::fromUtf8("第一行\n你好\n世界");
+    QTest::newRow("bom kept") << QByteArray("\xEF\xBB\xBF" "a") << QChar(0xFEFF) + QStringLiteral("a");
+}
+
+void TestSrtFiles::decodes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(srtfile::decode_subtitle_bytes(bytes), std::optional<QString>(text));
+}
+
+void TestSrtFiles::readFailures()
+{
+    using S = srtfile::ReadResult::Status;
+    QCOMPARE(srtfile::read_cues(m_dir.filePath("missing.srt")).status, S::ReadFailed);
+    QCOMPARE(srtfile::read_cues(writeFile("empty.srt", "")).status, S::ReadFailed);
+    // 0x81 0x20 is illegal in both encodings; 0xA1 0x40 is a code GBK leaves unassigned.
+    QCOMPARE(srtfile::read_cues(writeFile("bad.srt", "1\n\x81\x20\n")).status, S::ReadFailed);
+    QCOMPARE(srtfile::read_cues(writeFile("unassigned.srt", "1\n\xA1\x40\n")).status, S::ReadFailed);
+    QCOMPARE(srtfile::read_cues(writeFile("a.ass", "1\n00:00:01,000 --> 00:00:02,000\nx\n")).status, S::UnsupportedFormat);
+}
+
+static QList<SrtCue> cues(const QStringList &texts)
+{
+    QList<SrtCue> out;
+    for (const QString &t : texts)
+        out.append(SrtCue{QString(), 0, 1000, t});
+    return out;
+}
+
+void TestSrtFiles::languageCheck_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<int>("expected");
+    const QString zh1 = QString::fromUtf8("今天我们一起去公园散步吧"), zh2 = QString::fromUtf8("这是一个非常美好的早晨");
+    QTest::newRow("empty") << QStringList{} << 1;
+    QTest::newRow("first cue single line")
+        << QStringList{zh1, zh1 + "\nLet us take a walk in the park today", zh2 + "\nWhat a beautiful morning"} << 1;
+    QTest::newRow("chinese and english")
+        << QStringList{zh1 + "\nLet us take a walk in the park today", zh2 + "\nWhat a beautiful morning this is",
+                       zh1 + "\nThe weather is really nice"} << 2;
+    QTest::newRow("wrapped english")
+        << QStringList{"This is the first line of a sentence\nthat goes on for another line here",
+                       "And the next subtitle also wraps\nonto a second line of English"} << 1;
+    QTest::newRow("digits only") << QStringList{"123\n456", "7.8\n9,0"} << 1;
+    // Once the first lines pass 50 characters the later single-line cue is not looked at.
+    QTest::newRow("sampling stops")
+        << QStringList{zh1 + zh1 + zh1 + zh1 + zh1 + "\nLet us take a walk in the park today, every single day", "only one line"} << 2;
+    QTest::newRow("third line ignored")
+        << QStringList{"This is the first line of a sentence\nthat goes on for another line here\n" + zh1 + zh2,
+                       "And the next subtitle also wraps\nonto a second line of English\n" + zh2} << 1;
+}
+
+void TestSrtFiles::languageCheck()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(int, expected);
+    QCOMPARE(subtitlelanguage::check_srt_language(cues(texts)), expected);
+}
+
+void TestSrtFiles::rowsByLanguage()
+{
+    const QString zh = QString::fromUtf8("今天我们一起去公园散步吧，天气非常好");
+    const QList<SrtCue> bi = cues({zh + "\n Let us take a walk in the park today, the weather is fine \n", zh + "\n\nSecond"});
+    const QList<srt_row> rows = srtfile::cues_to_rows_by_language(bi);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0].translation, std::optional<QString>(zh));
+    QCOMPARE(rows[0].text, QStringLiteral("Let us take a walk in the park today, the weather is fine"));
+    QCOMPARE(rows[1].text, QStringLiteral("Second"));
+    QCOMPARE(rows[1].row, 1);
+    QCOMPARE(rows[1].start, std::optional<QString>("00:00:00,000"));
+
+    const QList<srt_row> mono = srtfile::cues_to_rows_by_language(cues({"one", "two\nlines"}));
+    QCOMPARE(mono[1].text, QStringLiteral("two"));
+    QCOMPARE(mono[1].translation, std::optional<QString>(QString()));
+    const QList<srt_row> whole = srtfile::cues_to_rows_whole_text(cues({"two\nlines"}));
+    QCOMPARE(whole[0].text, QStringLiteral("two\nlines"));
+    QVERIFY(!whole[0].translation);
+}
+
+void TestSrtFiles::rowJsonKeepsKeysAndOrder()
+{
+    srt_row r = row(3, "00:00:01,000", "00:00:02,000", "Hi", "你好");
+    r.has_dub_keys = true;
+    r.successpath = std::nullopt;
+    const QByteArray json = ojson::dumps(r.toJson(), false);
+    QCOMPARE(json, QByteArray("{\"row\": 3, \"start\": \"00:00:01,000\", \"end\": \"00:00:02,000\", \"text\": \"Hi\", "
+                              "\"translation\": \"\xe4\xbd\xa0\xe5\xa5\xbd\", \"voices\": {}, \"state\": false, "
+                              "\"successpath\": null}"));
+    QCOMPARE(ojson::dumps(srt_row::fromJson(*ojson::loads(json)).toJson(), false), json);
+    srt_row plain;
+    plain.text = "typed";
+    QCOMPARE(ojson::dumps(plain.toJson()), QByteArray("{\"row\": 0, \"text\": \"typed\"}"));
+}
+
+QTEST_GUILESS_MAIN(TestSrtFiles)
+#include "tst_srtfiles.moc"
