@@ -20,7 +20,9 @@ int main(int argc, char *argv[])
         startup.setUpApplication(app);
         if (const auto code = startup.buildUserInterface())
             return *code;
-        return app.exec();
+        const int code = app.exec();
+        startup.releaseMainWindow();
+        return code;
     } catch (...) {
         reportCurrentException(QStringLiteral("main"));
         return kFailureExitCode;

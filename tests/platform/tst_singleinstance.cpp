@@ -23,18 +23,9 @@ const QString kDeveloper = QStringLiteral("##||VESKAI_MAIN_MUTEX--DEBUG||##");
 class TestSingleInstance : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void heldByAnotherProcess();
     void namesAreIndependent();
 };
-
-void TestSingleInstance::initTestCase()
-{
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    QVERIFY(!runtime.isEmpty());
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
 
 void TestSingleInstance::heldByAnotherProcess()
 {

@@ -106,9 +106,6 @@ void TestStartup::init()
 {
     resetAppGlobal();
     qunsetenv("KELB_ENV");
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile::remove(m_programFolder.filePath(QStringLiteral("VeskAI")));
 }
 
