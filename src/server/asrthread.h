@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QThread>
+#include <QVariantMap>
+
+#include <atomic>
+#include <memory>
+#include <utility>
+
+class SepThread;
+
+// Turns the audio of one draft into a transcript and, in SRT mode, a timed SRT file.
+class AsrThread final : public QThread {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AsrThread)
+
+public:
+    AsrThread(QObject *parent, const QVariantMap &item);
+    ~AsrThread() override;
+
+    QVariantMap payload;
+    QVariantMap item;
+    QString draftdir;
+    QString audio_sep_back;
+    QString audio_sep_voice;
+    QString audio_path_16k;
+    QString audio_file;
+    QString run_title = QStringLiteral("转写");
+    std::atomic_bool _is_runing{false};
+    std::atomic_bool _is_killed{false};
+    bool is_today_start = false;
+    QString cli_path;
+
+    void stop();
+    static std::pair<bool, QString> convert_audio_to_44100(const QString &input_path, const QString &output_path);
+
+signals:
+    void run_error_message(const QString &message);
+    void run_ing_message(const QString &message);
+    void run_success(const QString &path);
+    void run_stop(const QString &message);
+    void run_progress(int percent);
+
+protected:
+    void run() override;
+
+private:
+    void _run();
+    void _result_error(const QString &message);
+    void _reload_status();
+    std::unique_ptr<SepThread> _SepThread;
+    QString m_work_dir;
+};

@@ -1,0 +1,113 @@
+#include "server/enginejob.h"
+
+#include "server/enginejobhooks.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QUuid>
+
+namespace enginejob {
+
+QString program_path(const QString &serverdir, const QString &backend, const QString &name)
+{
+    return QDir(serverdir).absoluteFilePath(QStringLiteral("cli/") + backend + QLatin1Char('/') + name);
+}
+
+QString make_work_dir(const QString &temppath)
+{
+    if (temppath.isEmpty())
+        return {};
+    const QString dir =
+        QDir(temppath).absoluteFilePath(QStringLiteral("job_") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    return QDir().mkpath(dir) ? dir : QString();
+}
+
+QString rand_filename(const QString &name, const QString &ext, const QString &workdir)
+{
+    QDir().mkpath(workdir);
+    return QDir(workdir).absoluteFilePath(name + QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                                          QLatin1Char('.') + ext);
+}
+
+std::optional<Progress> parse_progress(const QString &line)
+{
+    static const QRegularExpression pattern(QStringLiteral(R"(\[VESKASR_PROS\]:\s*(\d+)\s*/\s*(\d+))"));
+    const auto m = pattern.match(line);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return Progress{m.captured(1).toLong(), m.captured(2).toLong()};
+}
+
+std::unique_ptr<QProcess> start_task(const QString &program, const QStringList &args, QString *error)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->start(program, args, QIODevice::ReadOnly);
+    if (!process->waitForStarted(30000)) {
+        if (error)
+            *error = process->errorString() + QStringLiteral(": ") + program;
+        return nullptr;
+    }
+    register_process(process.get());
+    return process;
+}
+
+bool read_task(QProcess &process, const std::atomic_bool &stop, const std::function<bool(const QString &)> &on_line)
+{
+    bool ended_by_us = false;
+    auto handle = [&](const QByteArray &raw) {
+        // Undecodable bytes are dropped, not replaced.
+        QString line = QString::fromUtf8(raw).remove(QChar::ReplacementCharacter).trimmed();
+        if (stop.load() || !on_line(line))
+            ended_by_us = true;
+    };
+    while (!ended_by_us) {
+        while (!ended_by_us && process.canReadLine())
+            handle(process.readLine());
+        if (ended_by_us || stop.load()) {
+            ended_by_us = true;
+            break;
+        }
+        if (process.state() == QProcess::NotRunning) {
+            const QByteArray rest = process.readAll();
+            for (const QByteArray &raw : rest.split('\n')) {
+                if (!raw.isEmpty() && !ended_by_us)
+                    handle(raw);
+            }
+            break;
+        }
+        process.waitForReadyRead(100);
+    }
+    if (ended_by_us && process.state() != QProcess::NotRunning)
+        process.kill();
+    process.waitForFinished(-1);
+    return !ended_by_us;
+}
+
+QString tail(const QString &text, int n)
+{
+    const QList<uint> ucs = text.toUcs4();
+    if (ucs.size() <= n)
+        return text;
+    const QList<uint> last = ucs.mid(ucs.size() - n);
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(last.constData()), last.size());
+}
+
+QString error_report(const QString &message, std::source_location where)
+{
+    const QString place = QString::fromUtf8(where.file_name()) + QLatin1Char(':') + QString::number(where.line());
+    return QStringLiteral("错误位置: ") + place + QStringLiteral(" 在函数 ") + QString::fromUtf8(where.function_name()) +
+           QStringLiteral("()\n错误信息: ") + message + QStringLiteral(" \n") + place + QStringLiteral(" \nException:") +
+           message;
+}
+
+QString command_line_text(const QString &program, const QStringList &args)
+{
+    QStringList parts{program};
+    for (const QString &a : args)
+        parts << (a.isEmpty() || a.contains(QLatin1Char(' ')) ? QLatin1Char('"') + a + QLatin1Char('"') : a);
+    return parts.join(QLatin1Char(' '));
+}
+
+}  // namespace enginejob

@@ -1,0 +1,49 @@
+#pragma once
+
+// What every engine worker does the same way: where the programs lie, how a task runs and is read,
+// work folders and names, progress lines, error texts.
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <source_location>
+
+class QProcess;
+
+namespace enginejob {
+
+// Absolute path of an engine program (no suffix on this platform) for a backend.
+QString program_path(const QString &serverdir, const QString &backend, const QString &name);
+
+// A fresh work folder below temppath, created; empty when it cannot be made.
+QString make_work_dir(const QString &temppath);
+// name + UUID + "." + ext inside workdir (created).
+QString rand_filename(const QString &name, const QString &ext, const QString &workdir);
+
+struct Progress {
+    long done;
+    long total;
+};
+std::optional<Progress> parse_progress(const QString &line);
+
+// Starts a task hidden with output and errors merged, registered with the job object.
+// Returns nullptr (and the start failure in error) when it does not start.
+std::unique_ptr<QProcess> start_task(const QString &program, const QStringList &args, QString *error);
+
+// Reads the task's output line by line until it ends. Each line goes to on_line; when on_line returns
+// false, or stop becomes true (checked also while the task prints nothing), the task is killed.
+// Returns false when it was ended that way. Waits for the task's exit.
+bool read_task(QProcess &process, const std::atomic_bool &stop, const std::function<bool(const QString &)> &on_line);
+
+// The last n code points of a text.
+QString tail(const QString &text, int n);
+
+// The report text of an unexpected failure, with the place where it was caught.
+QString error_report(const QString &message, std::source_location where = std::source_location::current());
+
+QString command_line_text(const QString &program, const QStringList &args);
+
+}  // namespace enginejob

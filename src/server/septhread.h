@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QThread>
+#include <QVariantMap>
+
+#include <atomic>
+#include <utility>
+
+// Splits a file's sound into a voice track and a background track with the engine's "sep" task,
+// in 60 s pieces on a pool of engine processes. Used synchronously through run_sep().
+class SepThread final : public QThread {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SepThread)
+
+public:
+    explicit SepThread(QObject *parent = nullptr);
+    ~SepThread() override;
+
+    QString audio_file;
+    QString sep_back;
+    QString sep_voice;
+    std::atomic_bool _is_runing{false};
+    std::atomic_bool _is_killed{false};
+    QString cli_path;
+
+    // sep_res: {error} or {success, sep_back, sep_voice}.
+    QVariantMap run_sep();
+    void stop();
+    static std::pair<bool, QString> convert_audio_to_44100(const QString &input_path, const QString &output_path);
+    static int pool_size(const QString &backend, int gpusize);
+
+signals:
+    void run_error_message(const QString &message);
+    void run_ing_message(const QString &message);
+    void run_success(const QString &sep_back, const QString &sep_voice);
+    void run_stop(const QString &message);
+    void run_progress(int percent);
+
+protected:
+    void run() override;
+
+private:
+    struct PieceResult {
+        int index;
+        bool ok;
+        QString voice;
+        QString back;
+        QString message;
+    };
+    void _begin_job();
+    QVariantMap _separate();
+    PieceResult process_single_chunk(int index, const QString &piece, const QString &out_root);
+    void _result_error(const QString &message);
+    void _reload_status();
+    QString m_work_dir;
+};

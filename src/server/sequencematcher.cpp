@@ -1,0 +1,146 @@
+#include "server/sequencematcher.h"
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
+SequenceMatcher::SequenceMatcher(std::vector<int> a, std::vector<int> b, bool autojunk)
+    : m_a(std::move(a)), m_b(std::move(b))
+{
+    if (m_b.empty())
+        return;
+    const auto [lo, hi] = std::minmax_element(m_b.begin(), m_b.end());
+    m_minElement = *lo;
+    m_slot.assign(static_cast<size_t>(static_cast<long>(*hi) - *lo) + 1, -1);
+    for (int j = 0; j < static_cast<int>(m_b.size()); ++j) {
+        int &slot = m_slot[static_cast<size_t>(static_cast<long>(m_b[j]) - m_minElement)];
+        if (slot < 0) {
+            slot = static_cast<int>(m_b2j.size());
+            m_b2j.emplace_back();
+        }
+        m_b2j[static_cast<size_t>(slot)].push_back(j);
+    }
+    const int n = static_cast<int>(m_b.size());
+    if (autojunk && n >= 200) {
+        const size_t ntest = static_cast<size_t>(n / 100 + 1);
+        for (auto &idxs : m_b2j)
+            if (idxs.size() > ntest)
+                idxs.clear();
+    }
+}
+
+const std::vector<int> &SequenceMatcher::positions(int element) const
+{
+    static const std::vector<int> none;
+    const long off = static_cast<long>(element) - m_minElement;
+    if (off < 0 || off >= static_cast<long>(m_slot.size()))
+        return none;
+    const int slot = m_slot[static_cast<size_t>(off)];
+    return slot < 0 ? none : m_b2j[static_cast<size_t>(slot)];
+}
+
+SequenceMatcher::Match SequenceMatcher::find_longest_match(int alo, int ahi, int blo, int bhi) const
+{
+    int besti = alo, bestj = blo, bestsize = 0;
+    // Run lengths ending at (i - 1, j) for the previous row, as (j, length), ascending in j.
+    // Only positions inside [blo, bhi) are visited: the same runs as a full scan, found in
+    // the same order, at the cost of the positions in range.
+    std::vector<std::pair<int, int>> prev, cur;
+    for (int i = alo; i < ahi; ++i) {
+        cur.clear();
+        const std::vector<int> &js = positions(m_a[static_cast<size_t>(i)]);
+        auto it = std::lower_bound(js.begin(), js.end(), blo);
+        size_t p = 0;
+        for (; it != js.end() && *it < bhi; ++it) {
+            const int j = *it;
+            while (p < prev.size() && prev[p].first < j - 1)
+                ++p;
+            const int k = (p < prev.size() && prev[p].first == j - 1 ? prev[p].second : 0) + 1;
+            cur.emplace_back(j, k);
+            if (k > bestsize) {
+                besti = i - k + 1;
+                bestj = j - k + 1;
+                bestsize = k;
+            }
+        }
+        std::swap(prev, cur);
+    }
+    while (besti > alo && bestj > blo && m_a[besti - 1] == m_b[bestj - 1]) {
+        --besti;
+        --bestj;
+        ++bestsize;
+    }
+    while (besti + bestsize < ahi && bestj + bestsize < bhi
+           && m_a[besti + bestsize] == m_b[bestj + bestsize])
+        ++bestsize;
+    return {besti, bestj, bestsize};
+}
+
+std::vector<SequenceMatcher::Match> SequenceMatcher::get_matching_blocks() const
+{
+    const int la = static_cast<int>(m_a.size());
+    const int lb = static_cast<int>(m_b.size());
+    struct Range { int alo, ahi, blo, bhi; };
+    std::vector<Range> queue{{0, la, 0, lb}};
+    std::vector<Match> blocks;
+    while (!queue.empty()) {
+        const Range r = queue.back();
+        queue.pop_back();
+        const Match m = find_longest_match(r.alo, r.ahi, r.blo, r.bhi);
+        if (m.size == 0)
+            continue;
+        blocks.push_back(m);
+        if (r.alo < m.a && r.blo < m.b)
+            queue.push_back({r.alo, m.a, r.blo, m.b});
+        if (m.a + m.size < r.ahi && m.b + m.size < r.bhi)
+            queue.push_back({m.a + m.size, r.ahi, m.b + m.size, r.bhi});
+    }
+    std::sort(blocks.begin(), blocks.end(), [](const Match &x, const Match &y) {
+        return std::tie(x.a, x.b, x.size) < std::tie(y.a, y.b, y.size);
+    });
+    std::vector<Match> merged;
+    Match run{0, 0, 0};
+    for (const Match &m : blocks) {
+        if (run.a + run.size == m.a && run.b + run.size == m.b) {
+            run.size += m.size;
+        } else {
+            if (run.size)
+                merged.push_back(run);
+            run = m;
+        }
+    }
+    if (run.size)
+        merged.push_back(run);
+    merged.push_back({la, lb, 0});
+    return merged;
+}
+
+std::vector<SequenceMatcher::Opcode> SequenceMatcher::get_opcodes() const
+{
+    std::vector<Opcode> ops;
+    int i = 0, j = 0;
+    for (const Match &m : get_matching_blocks()) {
+        if (i < m.a && j < m.b)
+            ops.push_back({Tag::Replace, i, m.a, j, m.b});
+        else if (i < m.a)
+            ops.push_back({Tag::Delete, i, m.a, j, m.b});
+        else if (j < m.b)
+            ops.push_back({Tag::Insert, i, m.a, j, m.b});
+        if (m.size)
+            ops.push_back({Tag::Equal, m.a, m.a + m.size, m.b, m.b + m.size});
+        i = m.a + m.size;
+        j = m.b + m.size;
+    }
+    return ops;
+}
+
+const char *SequenceMatcher::tagName(Tag tag)
+{
+    switch (tag) {
+    case Tag::Equal: return "equal";
+    case Tag::Replace: return "replace";
+    case Tag::Delete: return "delete";
+    case Tag::Insert: return "insert";
+    }
+    return "";
+}

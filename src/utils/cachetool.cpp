@@ -1,0 +1,164 @@
+#include "utils/cachetool.h"
+
+#include "utils/devlog.h"
+#include "utils/fileutil.h"
+#include "utils/fonts.h"
+#include "utils/mediautil.h"
+#include "utils/regsettings.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <exception>
+
+namespace {
+
+const QString kQualitySlot = QStringLiteral("#cqtihuan#");
+// A trial encode opens the device and encodes one frame; a wedged driver must not hold the worker.
+constexpr int kTrialTimeoutMs = 20000;
+
+VideoEncoder makeEncoder(const QString &name, QStringList tuning)
+{
+    QStringList args = {QStringLiteral("-c:v"), name, QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")};
+    args += tuning;
+    args += kQualitySlot;
+    return {name, args};
+}
+
+bool trialEncode(const QString &ffmpeg, const QString &encoder)
+{
+    QProcess proc;
+    proc.setStandardInputFile(QProcess::nullDevice());
+    proc.start(ffmpeg, {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                        QStringLiteral("color=c=black:s=256x256:d=1"), QStringLiteral("-frames:v"), QStringLiteral("1"),
+                        QStringLiteral("-c:v"), encoder, QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                        QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+    if (!proc.waitForFinished(kTrialTimeoutMs)) {
+        proc.kill();
+        proc.waitForFinished();
+        return false;
+    }
+    return proc.exitStatus() == QProcess::NormalExit && proc.exitCode() == 0;
+}
+
+}  // namespace
+
+getFolderSizeThread::getFolderSizeThread(QObject *parent) : QThread(parent) {}
+
+QString getFolderSizeThread::format_size(double n)
+{
+    static const char *units[] = {"B", "KB", "MB", "GB", "TB"};
+    double s = n;
+    int i = 0;
+    while (s >= 1024 && i < 4) {
+        s /= 1024;
+        ++i;
+    }
+    return QString::asprintf("%.2f %s", s, units[i]);
+}
+
+QString getFolderSizeThread::_get_dir_size(const QString &dirpath)
+{
+    qint64 total = 0;
+    if (!dirpath.isEmpty()) {
+        // Without FollowSymlinks the walk never enters a linked folder; a link to a file counts its target.
+        QDirIterator it(dirpath, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            const QFileInfo info = it.fileInfo();
+            if (info.isDir())
+                continue;
+            if (info.exists())
+                total += info.size();
+        }
+    }
+    return format_size(static_cast<double>(total));
+}
+
+void getFolderSizeThread::run()
+{
+    try {
+        const auto measure = [](const QString &dir, const char *key, void (AppGlobal::*set)(const QString &)) {
+            const QString size = _get_dir_size(dir);
+            (appglobal.*set)(size);
+            RegWindowSettings.setValue(QLatin1String(key), size);
+        };
+        measure(appglobal.servicedir, settingkeys::modelsize, &AppGlobal::set_modelsize);
+        measure(appglobal.outputs, settingkeys::outputsize, &AppGlobal::set_outputsize);
+        measure(appglobal.APPDATA, settingkeys::draftdirsize, &AppGlobal::set_draftdirsize);
+        appglobal.set_chinese_fonts(utool::get_all_fonts());
+        const VideoEncoder encoder = utool::get_hw_video_encoder();
+        appglobal.set_video_encoder(encoder);
+        dev_log(QStringLiteral("appglobal.video_encoder:") + encoder.name + QLatin1Char(' ') + encoder.args.join(' '));
+    } catch (const std::exception &e) {
+        dev_log(QStringLiteral("getFolderSizeThread: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        dev_log(QStringLiteral("getFolderSizeThread: unknown failure"));
+    }
+}
+
+namespace utool {
+
+VideoEncoder libx264_encoder()
+{
+    return makeEncoder(QStringLiteral("libx264"),
+                       {QStringLiteral("-preset"), QStringLiteral("medium"), QStringLiteral("-crf")});
+}
+
+VideoEncoder nvenc_encoder()
+{
+    return makeEncoder(QStringLiteral("h264_nvenc"), {QStringLiteral("-preset"), QStringLiteral("p4"), QStringLiteral("-cq")});
+}
+
+VideoEncoder qsv_encoder()
+{
+    return makeEncoder(QStringLiteral("h264_qsv"),
+                       {QStringLiteral("-preset"), QStringLiteral("medium"), QStringLiteral("-global_quality")});
+}
+
+VideoEncoder amf_encoder()
+{
+    return makeEncoder(QStringLiteral("h264_amf"), {QStringLiteral("-quality"), QStringLiteral("quality"),
+                                                     QStringLiteral("-rc"), QStringLiteral("cqp"), QStringLiteral("-qv")});
+}
+
+VideoEncoder get_hw_video_encoder()
+{
+    const QString ffmpeg = ffmpeg_tool(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty())
+        return libx264_encoder();
+    QProcess proc;
+    proc.setStandardInputFile(QProcess::nullDevice());
+    proc.start(ffmpeg, {QStringLiteral("-encoders")});
+    if (!proc.waitForStarted() || !proc.waitForFinished(-1) || proc.exitStatus() != QProcess::NormalExit
+        || proc.exitCode() != 0)
+        return libx264_encoder();
+    const QString listed = QString::fromUtf8(proc.readAllStandardOutput());
+    for (const VideoEncoder &candidate : {nvenc_encoder(), qsv_encoder(), amf_encoder()}) {
+        if (listed.contains(candidate.name) && trialEncode(ffmpeg, candidate.name))
+            return candidate;
+    }
+    return libx264_encoder();
+}
+
+VideoEncoder current_video_encoder()
+{
+    return appglobal.video_encoder().value_or(libx264_encoder());
+}
+
+}  // namespace utool
+
+DeleteBigFolderThread::DeleteBigFolderThread(QString folder) : QThread(nullptr), m_folder(std::move(folder)) {}
+
+void DeleteBigFolderThread::run()
+{
+    try {
+        utool::delete_dir(m_folder);
+    } catch (...) {
+        dev_log(QStringLiteral("DeleteBigFolderThread: failure while deleting ") + m_folder);
+    }
+    emit result();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "config/appglobal.h"
+
+#include <QString>
+#include <QThread>
+
+#include <functional>
+
+// Measures the engine, output and data folders, lists the fonts and picks the video encoder, once
+// per run, off the UI thread; results go to appglobal and the settings.
+class getFolderSizeThread final : public QThread {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(getFolderSizeThread)
+public:
+    explicit getFolderSizeThread(QObject *parent = nullptr);
+
+    // Size text of everything below `dirpath`: links to folders are not followed, unreadable parts add 0.
+    static QString _get_dir_size(const QString &dirpath);
+    // "1.50 KB": two decimals and a unit among B, KB, MB, GB, TB (powers of 1024, unit chosen before rounding).
+    static QString format_size(double n);
+
+protected:
+    void run() override;
+};
+
+namespace utool {
+
+// The encoder pairs; the last argument is the quality slot "#cqtihuan#".
+VideoEncoder libx264_encoder();
+VideoEncoder nvenc_encoder();
+VideoEncoder qsv_encoder();
+VideoEncoder amf_encoder();
+
+// What `ffmpeg -encoders` lists can still fail to open (no device, no driver), so a listed hardware
+// encoder is taken only after a one-frame trial encode succeeds; libx264 otherwise.
+VideoEncoder get_hw_video_encoder();
+
+// The encoder the export uses: the stored choice, else libx264.
+VideoEncoder current_video_encoder();
+
+}  // namespace utool
+
+// Deletes one folder off the UI thread, then emits result().
+class DeleteBigFolderThread final : public QThread {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DeleteBigFolderThread)
+public:
+    explicit DeleteBigFolderThread(QString folder);
+
+signals:
+    void result();
+
+protected:
+    void run() override;
+
+private:
+    QString m_folder;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QThread>
+
+// Streams one file from a web address to a local path, reporting percent progress; the file
+// appears at save_path only once it is complete.
+class DownloaderExe final : public QThread {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DownloaderExe)
+public:
+    DownloaderExe(const QString &url, const QString &save_path);
+    ~DownloaderExe() override;
+
+    QString url;
+    QString save_path;
+    int connect_timeout = 30;
+    int read_timeout = 60;
+
+signals:
+    void progress(int percent);
+    void finished(const QString &path);
+    void down_error();
+
+protected:
+    void run() override;
+
+private:
+    bool _download();
+    bool m_folder_ok = false;
+};

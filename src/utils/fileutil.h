@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace utool {
+
+// MD5 of the UTF-8 bytes, 32 lower-case hex digits.
+QString get_md5(const QString &value);
+
+// Removes the folder with everything below it, making entries writable where a removal fails.
+// Symbolic links are removed as links and never followed, so nothing outside `path` is touched.
+// Failures are logged, never reported.
+void delete_dir(const QString &path);
+// Removes one file (read-only too); refuses folders.
+void delete_file(const QString &path);
+
+// "1.50 GB" from 1 GiB on, else "12.00 MB"; offered.
+QString convert_file_size(const QString &file_path);
+// Puts `value` on the clipboard without a notice; offered.
+void onSlienCopy(const QString &value);
+
+}  // namespace utool

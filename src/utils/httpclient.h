@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+
+// One request for HttpClient. Time-outs are in seconds; `stallTimeout` bounds every wait
+// for data after the connection stands, `totalTimeout` (0: none) the whole transfer.
+struct HttpRequest {
+    QByteArray method = "GET";
+    QString url;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    int connectTimeout = 30;
+    int stallTimeout = 30;
+    int totalTimeout = 0;
+    bool followRedirects = false;
+    // Redirect targets must be https; plain http only to the loopback interface.
+    bool acceptEncoding = true;  // ask for and decode gzip/deflate/br/zstd bodies
+    // Streamed bodies: called with each decoded piece; return false to end the transfer.
+    std::function<bool(const QByteArray &piece)> onData;
+    // Called once the final status line and headers are in (`head` has no body yet);
+    // return false to end the transfer.
+    std::function<bool(const struct HttpResponse &head)> onHeaders;
+
+    void addHeader(const QByteArray &name, const QByteArray &value) { headers.append({name, value}); }
+};
+
+struct HttpResponse {
+    bool ok = false;       // a complete answer arrived (any status)
+    bool aborted = false;  // ended by abort() or by a callback
+    int status = 0;
+    QByteArray body;       // empty when onData took the body
+    QList<QPair<QByteArray, QByteArray>> headers;  // names in lower case
+    QString error;         // the transport's description when !ok
+    std::optional<QByteArray> header(const QByteArray &lowerName) const;
+};
+
+// Thin wrapper over libcurl used by every client: no proxy, certificates verified,
+// compressed bodies decoded, and a stop that another thread may call.
+class HttpClient final {
+public:
+    HttpClient();
+    HttpClient(const HttpClient &) = delete;
+    HttpClient &operator=(const HttpClient &) = delete;
+
+    HttpResponse perform(const HttpRequest &req);
+    // Ends the transfer in progress (or the next one) from any thread.
+    void abort() { m_abort = true; }
+    void resetAbort() { m_abort = false; }
+
+    static HttpRequest formPost(const QString &url, const QByteArray &formBody);
+    static HttpRequest jsonPost(const QString &url, const QByteArray &jsonBody);
+
+private:
+    std::atomic<bool> m_abort{false};
+};
+
+// True for https addresses, and for plain http to the loopback interface (the stand-ins).
+bool isTrustedServiceUrl(const QString &url);

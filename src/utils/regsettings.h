@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+// The per-user settings of the program. Every call reads or writes the store afresh (no cache),
+// so a value saved by one page is seen at once by every other reader.
+//
+// Kinds: a whole number (true/false count as 1/0) stays a number (qint64, 0 .. 4294967295),
+// a text stays text, bytes stay bytes; any other value (a fraction) is stored as its text form.
+// Reading never converts between kinds. Empty stored bytes read back as an invalid QVariant
+// ("nothing"), not as the default.
+class toolRegSetting final {
+public:
+    explicit toolRegSetting(QObject *parent = nullptr, const QString &application = QStringLiteral("WindowSettings"));
+
+    QString default_name;
+    QString application;
+    QString registry_path;
+
+    QVariant getValue(const QString &key, const QVariant &defaultValue = QVariant()) const;
+    // False (and `error` set) when the value cannot be stored: a number outside 0 .. 4294967295,
+    // or a store that refuses the write.
+    bool setValue(const QString &key, const QVariant &value, QString *error = nullptr) const;
+
+    // Protected text settings (token, API key, prompts). A value stored in plain form by an earlier
+    // version is still read, and is stored protected on that first read. Stored bytes that neither
+    // unprotect nor decode as UTF-8 read as absent (the default).
+    QVariant getValueDecode(const QString &key, const QVariant &defaultValue = QVariant()) const;
+    bool setValueDecode(const QString &key, const QVariant &value, QString *error = nullptr) const;
+
+    bool removeValue(const QString &key, QString *error = nullptr) const;
+    bool clearSettings(QString *error = nullptr) const;
+    QVariantMap get_all_settings() const;
+
+    QString storeFile() const;
+    QString keyFile() const;
+};
+
+// The program's one store.
+toolRegSetting &regWindowSettings();
+inline toolRegSetting &RegWindowSettings = regWindowSettings();
+
+// The program-wide table of settings keys. Every reader and writer uses these names, kinds and defaults.
+namespace settingkeys {
+
+enum class Kind { ProtectedText, Number, Text, Bytes };
+
+struct Key {
+    const char *name;
+    Kind kind;
+    const char *meaning;
+};
+
+inline constexpr char token[] = "token";
+inline constexpr char deepseekapi[] = "deepseekapi";
+inline constexpr char trans_prompt[] = "trans_prompt";
+inline constexpr char correct_prompt[] = "correct_prompt";
+inline constexpr char llm_model[] = "llm_model";
+inline constexpr char trans_batch_size[] = "trans_batch_size";
+inline constexpr char theme[] = "theme";
+inline constexpr char windowWidth[] = "windowWidth";
+inline constexpr char windowHeight[] = "windowHeight";
+inline constexpr char isfull[] = "isfull";
+inline constexpr char servicecode[] = "servicecode";
+inline constexpr char servicepath[] = "servicepath";
+inline constexpr char outputs[] = "outputs";
+inline constexpr char last_path[] = "last_path";
+inline constexpr char gpusize[] = "gpusize";
+inline constexpr char gpuinfo[] = "gpuinfo";
+inline constexpr char asrstarttime[] = "asrstarttime";
+inline constexpr char modelsize[] = "modelsize";
+inline constexpr char outputsize[] = "outputsize";
+inline constexpr char draftdirsize[] = "draftdirsize";
+inline constexpr char servicecore[] = "servicecore";
+// Moved out of code: the address opened by openUrl() without an argument.
+inline constexpr char website[] = "website";
+
+// Defaults the readers give.
+inline constexpr int default_llm_model = 0;
+inline constexpr int default_trans_batch_size = 100;
+inline constexpr char default_theme[] = "Light";
+inline constexpr int default_windowWidth = 1422;
+inline constexpr int default_windowHeight = 880;
+inline constexpr int default_isfull = 0;
+inline constexpr int default_servicecode = 0;
+inline constexpr int default_gpusize = 0;
+inline constexpr int default_servicecore = 0;
+
+inline constexpr Key table[] = {
+    {token, Kind::ProtectedText, "log-in token of the start-up answer's userInfo"},
+    {deepseekapi, Kind::ProtectedText, "the user's online language-model API key, trimmed; removed when saved empty"},
+    {trans_prompt, Kind::ProtectedText, "the user's own translation prompt"},
+    {correct_prompt, Kind::ProtectedText, "the user's own proofreading prompt"},
+    {llm_model, Kind::Number, "position of the chosen model in llmconfig's model list"},
+    {trans_batch_size, Kind::Number, "subtitle rows per language-model request"},
+    {theme, Kind::Text, "\"DARK\" or \"LIGHT\"; absent until the first start has finished"},
+    {windowWidth, Kind::Number, "main window width in its normal state"},
+    {windowHeight, Kind::Number, "main window height in its normal state"},
+    {isfull, Kind::Number, "1 when the main window was last full screen or maximised"},
+    {servicecode, Kind::Number, "version code of the installed engine pack"},
+    {servicepath, Kind::Text, "engine root; the engine folder is its sub-folder service"},
+    {outputs, Kind::Text, "default output folder of exports"},
+    {last_path, Kind::Text, "folder of the file last chosen in a file dialog"},
+    {gpusize, Kind::Number, "total GPU memory in whole GB"},
+    {gpuinfo, Kind::Bytes, "the GPU record as Base64 text"},
+    {asrstarttime, Kind::Text, "Unix time with fraction of the first transcription since last removed"},
+    {modelsize, Kind::Text, "size text of the engine folder"},
+    {outputsize, Kind::Text, "size text of the output folder"},
+    {draftdirsize, Kind::Text, "size text of the per-user data folder"},
+    {servicecore, Kind::Number, "port of the asynchronous request helper"},
+    {website, Kind::Text, "the maker's web site"},
+};
+
+bool isProtected(const QString &key);
+
+}  // namespace settingkeys

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// Conversions between subtitle time texts and milliseconds, WebVTT to SRT text, and rough
+// text classification. Pure functions; malformed input gives a fixed default.
+namespace subtitleutil {
+
+QString format_time_for_export(const QString &time_str, const QString &target_fmt);
+// Fields are read as exact decimals, so "00:00:01,005" is 1005 and never 1004.
+qint64 time_str_to_ms(const QString &time_str);
+// Negative, not-a-number and infinite values give 00:00:00,000.
+QString format_timestamp(double ms);
+QString vtt_to_srt_content(const QString &vtt_text);
+QString get_script_type(const QString &text);
+int estimate_tokens(const QString &text);
+
+// Helpers the other subtitle modules share.
+qsizetype code_point_count(QStringView text);
+// Calls f(char32_t) for each code point; a lone surrogate is passed as it is.
+template <typename F>
+void for_each_code_point(QStringView text, F f)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        f(c);
+    }
+}
+// Lines at LF, CR LF, CR, VT, FF, FS, GS, RS, NEL, LS and PS; the breaks are dropped.
+QStringList split_lines(const QString &text);
+
+}  // namespace subtitleutil

@@ -1,0 +1,207 @@
+// The transcription job run against the stand-in engine as a real child process.
+#include "config/appglobal.h"
+#include "engine/enginefixture.h"
+#include "server/asrthread.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace enginefixture;
+
+class TestAsr : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir tmp;
+    QString speech;
+
+    QString newDraft()
+    {
+        static int n = 0;
+        const QString dir = tmp.filePath(QString("draft%1").arg(++n));
+        QDir().mkpath(dir);
+        return dir;
+    }
+
+    struct Spies {
+        QSignalSpy error, ing, success, stop, progress;
+        explicit Spies(AsrThread &t)
+            : error(&t, &AsrThread::run_error_message), ing(&t, &AsrThread::run_ing_message),
+              success(&t, &AsrThread::run_success), stop(&t, &AsrThread::run_stop), progress(&t, &AsrThread::run_progress)
+        {
+        }
+    };
+
+    static void runJob(AsrThread &t)
+    {
+        t.start();
+        QVERIFY(t.wait(120000));
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        installHooks();
+        speech = tmp.filePath("speech.wav");
+        QVERIFY(makeSpeech(speech, "hello world. this is a test of speech recognition."));
+    }
+
+    void emptyPayloadIsRefused()
+    {
+        AsrThread t(nullptr, {{"draftdir", newDraft()}});
+        Spies s(t);
+        runJob(t);
+        QCOMPARE(s.error.size(), 1);
+        QCOMPARE(s.error.first().first().toString(), QString("缺少参数"));
+        QCOMPARE(s.success.size(), 0);
+    }
+
+    void commandLineAndProgress_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("auto") << "Auto" << "";
+        QTest::newRow("several") << "Duoyuzhong" << "";
+        QTest::newRow("english") << "English" << "English";
+    }
+
+    void commandLineAndProgress()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, expected);
+        const QString draft = newDraft();
+        const QString fakeEngine = tmp.filePath(QString("engine_%1").arg(QTest::currentDataTag()));
+        const QString log = fakeEngine + "/args.txt";
+        appglobal.backend = "cuda";  // the program's folder is fixed when the job object is made
+        const QString program = recordingCli(fakeEngine, log, "[VESKASR_PROS]: 3/8");
+        AsrThread t(nullptr, {{"draftdir", draft}});
+        appglobal.backend = "cpu";
+        QVERIFY(t.cli_path.endsWith("/cli/cuda/vesk_cli"));
+        t.cli_path = program;
+        t.payload = {{"audio_file", speech}, {"out_srt_path", draft + "/asr_subtitle.srt"}, {"language", language},
+                     {"select_backend", "cpu"}, {"srt_state", true}};
+        Spies s(t);
+        runJob(t);
+        QVERIFY2(s.success.size() == 1, qPrintable(s.error.isEmpty() ? "" : s.error.first().first().toString()));
+
+        QFile f(log);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QStringList args = QString::fromUtf8(f.readAll()).split('\n');
+        args.removeLast();
+        const auto p = enginejob::paths();
+        QCOMPARE(args.size(), 25);
+        const QStringList head{program, "--task", "asr", "--family", "qwen3_asr", "--model", p.qwen3_asr_model,
+                               "--backend", "cpu", "--language", expected, "--audio", draft + "/16k_audio_path.wav",
+                               "--text-out"};
+        QCOMPARE(args.mid(0, head.size()), head);
+        const QStringList tailArgs{"--audio-chunk-mode", "vad", "--session-option",
+                                   "qwen3_asr.vad_model_path=" + p.silero_vad_model, "--session-option",
+                                   "qwen3_asr.forced_aligner_model_path=" + p.qwen3_forced_aligner_model,
+                                   "--request-option", "qwen3_asr.preserve_punctuation=true", "--words-out"};
+        QCOMPARE(args.mid(15, tailArgs.size()), tailArgs);
+        QVERIFY(args[14].endsWith(".txt") && args[24].endsWith(".json"));
+
+        QVERIFY(s.progress.size() >= 2);
+        QCOMPARE(s.progress.first().first().toInt(), 37);
+    }
+
+    void speechBecomesTimedSrt()
+    {
+        const QString draft = newDraft();
+        QDir().mkpath(draft + "/success_cut");
+        AsrThread t(nullptr, {{"draftdir", draft}});
+        const QString srt = draft + "/asr_subtitle.srt";
+        t.payload = {{"audio_file", speech}, {"out_srt_path", srt}, {"language", "English"}, {"srt_state", true}};
+        Spies s(t);
+        runJob(t);
+        QCOMPARE(s.success.size(), 1);
+        QCOMPARE(s.success.first().first().toString(), srt);
+        QFile f(srt);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY(text.startsWith("1\r\n00:00:0"));
+        QVERIFY(text.contains(" --> "));
+        QVERIFY(!QFileInfo::exists(draft + "/success_cut"));
+        // The cold-start notice comes with the first transcription only.
+        QVERIFY(s.ing.contains(QVariantList{QString("正在加载转写模型，首次冷启动较慢！")}) ||
+                s.ing.contains(QVariantList{QString("正在加载转写模型")}));
+    }
+
+    void stopWhileEngineRunsGivesOnlyStop()
+    {
+        qputenv("VESK_ENGINE_FAIL", "silent");
+        qputenv("VESK_ENGINE_SLOW_MS", "5000");
+        const QString draft = newDraft();
+        AsrThread t(nullptr, {{"draftdir", draft}});
+        t.payload = {{"audio_file", speech}, {"output_txt_path", draft + "/txt_subtitle.txt"}};
+        Spies s(t);
+        t.start();
+        QTRY_VERIFY_WITH_TIMEOUT(s.ing.contains(QVariantList{QString("正在加载转写模型")}) ||
+                                     s.ing.contains(QVariantList{QString("正在加载转写模型，首次冷启动较慢！")}),
+                                 60000);
+        QTest::qWait(300);
+        t.stop();
+        QVERIFY(t.wait(5000));  // the silent engine would run for many seconds more
+        QCoreApplication::processEvents();
+        qunsetenv("VESK_ENGINE_FAIL");
+        QCOMPARE(s.stop.size(), 1);
+        QCOMPARE(s.stop.first().first().toString(), QString("任务已停止"));
+        QCOMPARE(s.error.size(), 0);
+        QCOMPARE(s.success.size(), 0);
+    }
+
+    void stopBeforeAnyRunIsReported()
+    {
+        AsrThread t(nullptr, {{"draftdir", newDraft()}});
+        Spies s(t);
+        t.stop();
+        QCOMPARE(s.error.size(), 1);
+        QCOMPARE(s.error.first().first().toString(), QString("没有任务正在进行"));
+    }
+
+    void engineWithoutTranscriptFails_data()
+    {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("noout") << QByteArray("noout") << "转写失败，内容为空，请检查音视频是否有内容";
+        QTest::newRow("empty") << QByteArray("empty") << "转写失败，没有识别到任何内容";
+    }
+
+    void engineWithoutTranscriptFails()
+    {
+        QFETCH(QByteArray, mode);
+        QFETCH(QString, expected);
+        qputenv("VESK_ENGINE_FAIL", mode);
+        const QString draft = newDraft();
+        AsrThread t(nullptr, {{"draftdir", draft}});
+        t.payload = {{"audio_file", speech}, {"output_txt_path", draft + "/out.txt"}};
+        Spies s(t);
+        runJob(t);
+        qunsetenv("VESK_ENGINE_FAIL");
+        QCOMPARE(s.error.size(), 1);
+        QVERIFY(s.error.first().first().toString().startsWith(expected));
+    }
+
+    void sixteenKCopyFollowsTheSource()
+    {
+        const QString draft = newDraft();
+        const QString other = tmp.filePath("other.wav");
+        QVERIFY(makeSpeech(other, "good morning. the weather is fine today and tomorrow."));
+        AsrThread t(nullptr, {{"draftdir", draft}});
+        for (const QString &source : {speech, other}) {
+            t.payload = {{"audio_file", source}, {"output_txt_path", draft + "/out.txt"}};
+            Spies s(t);
+            runJob(t);
+            QCOMPARE(s.success.size(), 1);
+            const auto expected = enginejob::audio_duration(source);
+            const auto got = enginejob::audio_duration(draft + "/16k_audio_path.wav");
+            QVERIFY(expected && got);
+            QVERIFY(std::abs(*expected - *got) < 0.05);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAsr)
+#include "tst_asr.moc"
