@@ -1,9 +1,47 @@
 #include "config/failurehook.h"
+#include "config/jobrunner.h"
 #include "config/resourcesrc.h"
 #include "config/startup.h"
 #include "config/veskapplication.h"
+#include "server/enginejobhooks.h"
+#include "utils/aescrypto.h"
+#include "utils/devinfo.h"
+#include "utils/errorlog.h"
+#include "utils/processutil.h"
+#include "utils/regsettings.h"
+#include "utils/utoolshell.h"
 
 #include <QStringList>
+
+namespace {
+
+StartupHooks programHooks()
+{
+    StartupHooks hooks;
+    hooks.killByName = [](const QString &name) {
+        utool::kill_by_name(name);
+        return 0;
+    };
+    hooks.prepareDeviceIdentity = [] {
+        getDeviceInfo::getdevinfo();
+        _aesCrypto();
+        _aesCryptophp();
+    };
+    hooks.readSettingText = [](const QString &key, const QString &fallback) {
+        return RegWindowSettings.getValueDecode(key, fallback).toString();
+    };
+    hooks.failure.writeLog = [](const QString &text) -> std::optional<FailureLog> {
+        const auto log = utool::write_log(text);
+        if (!log)
+            return std::nullopt;
+        return FailureLog{log->first, log->second};
+    };
+    hooks.failure.openUrl = [] { utool::openUrl(); };
+    hooks.failure.killServiceTasks = utool::kill_service_exe;
+    return hooks;
+}
+
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -11,8 +49,9 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
+    enginejob::hooks().register_process = [](QProcess *process) { global_job_manager.registerProcess(process); };
 
-    StartupSequence startup{StartupHooks{}};
+    StartupSequence startup{programHooks()};
     try {
         if (const auto code = startup.beforeApplication(arguments))
             return *code;
@@ -20,7 +59,9 @@ int main(int argc, char *argv[])
         startup.setUpApplication(app);
         if (const auto code = startup.buildUserInterface())
             return *code;
-        return app.exec();
+        const int code = app.exec();
+        startup.releaseMainWindow();
+        return code;
     } catch (...) {
         reportCurrentException(QStringLiteral("main"));
         return kFailureExitCode;

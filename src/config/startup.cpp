@@ -220,6 +220,11 @@ std::optional<int> StartupSequence::buildUserInterface()
     return std::nullopt;
 }
 
+void StartupSequence::releaseMainWindow()
+{
+    m_mainWindow.reset();
+}
+
 std::optional<int> StartupSequence::reportWindowFailure(const QString &where)
 {
     QString text;

@@ -54,6 +54,8 @@ public:
     QString mutexName() const { return m_mutexName; }
     platform::SingleInstanceLock::State lockState() const;
     QWidget *mainWindow() const { return m_mainWindow.get(); }
+    // The main window must go before the application object it belongs to.
+    void releaseMainWindow();
 
 private:
     void readLauncherHandOver(const QStringList &arguments);

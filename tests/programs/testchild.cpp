@@ -1,0 +1,72 @@
+// Child program the tests start: a fake launcher, a holder of the single-instance lock,
+// and a host of the job object whose registered child must end with it.
+#include "config/jobrunner.h"
+#include "platform/singleinstance.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+int recordArguments(const QStringList &arguments)
+{
+    QFile out(qEnvironmentVariable("VESK_FAKE_LAUNCHER_OUT"));
+    if (!out.open(QIODevice::WriteOnly))
+        return 2;
+    out.write((QStringList{QDir::currentPath()} + arguments).join(QLatin1Char('\n')).toUtf8());
+    return 0;
+}
+
+int holdLock(const QString &name)
+{
+    platform::SingleInstanceLock lock(name);
+    std::printf("%d\n", static_cast<int>(lock.state()));
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(1);
+}
+
+int hostJob(const QString &how)
+{
+    // Left undeleted on purpose: only the job object may end the child.
+    auto *sleeper = new QProcess;
+    if (how != QLatin1String("unregistered"))
+        global_job_manager.prepare(sleeper);
+    sleeper->start(QStringLiteral("sleep"), {QStringLiteral("300")});
+    if (!sleeper->waitForStarted())
+        return 2;
+    if (how != QLatin1String("unregistered"))
+        global_job_manager.registerProcess(sleeper);
+    std::printf("%lld\n", static_cast<long long>(sleeper->processId()));
+    std::fflush(stdout);
+    if (how == QLatin1String("abort"))
+        std::abort();
+    if (how == QLatin1String("segv"))
+        std::raise(SIGSEGV);
+    if (how == QLatin1String("wait")) {
+        for (;;)
+            QThread::sleep(1);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    const QString mode = arguments.value(0);
+    if (mode == QLatin1String("hold-lock"))
+        return holdLock(arguments.value(1));
+    if (mode == QLatin1String("job"))
+        return hostJob(arguments.value(1));
+    return recordArguments(arguments);
+}

@@ -1,0 +1,339 @@
+#include "config/appglobal.h"
+#include "config/makeraddress.h"
+#include "config/startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <stdexcept>
+#include <unistd.h>
+
+using State = platform::SingleInstanceLock::State;
+
+namespace {
+
+const QString kSecondInstance = QStringLiteral("程序已经在运行中，请勿重复操作！");
+
+void resetAppGlobal()
+{
+    appglobal.app_is_exe = true;
+    appglobal.launcherPID = 0;
+    appglobal.host = QStringLiteral("http://127.0.0.1:51030");
+    appglobal.version = QStringLiteral("1.0");
+    appglobal.vercode = 10;
+    appglobal.APPDATA.clear();
+    appglobal.token.clear();
+    appglobal.UiReady = false;
+}
+
+// Records what the start-up asks of the outside world.
+struct Recorder {
+    QStringList steps;
+    QStringList console;
+    QList<QStringList> messages;  // {message, title}
+    QList<QStringList> starts;    // {program, working folder, arguments...}
+    QStringList killed;
+    QStringList logs;
+    int silenced = 0;
+    int openedUrl = 0;
+    QList<int> exits;
+    bool launcherStarts = true;
+    std::optional<FailureLog> logResult = FailureLog{QStringLiteral("L123"), QStringLiteral("ENC")};
+    std::function<std::unique_ptr<QWidget>()> window = [] { return std::make_unique<QWidget>(); };
+
+    StartupHooks hooks(const QString &programFolder)
+    {
+        StartupHooks h;
+        h.console = [this](const QString &line) { console.append(line); };
+        h.showMessage = [this](const QString &m, const QString &t) { messages.append({m, t}); };
+        h.startDetached = [this](const QString &program, const QStringList &args, const QString &folder) {
+            starts.append(QStringList{program, folder} + args);
+            return launcherStarts;
+        };
+        h.killByName = [this](const QString &name) { killed.append(name); return 0; };
+        h.silenceConsole = [this] { ++silenced; };
+        h.prepareDeviceIdentity = [this] { steps.append(QStringLiteral("device")); };
+        h.readSettingText = [this](const QString &key, const QString &) {
+            steps.append(QStringLiteral("setting:") + key);
+            return QStringLiteral("tok");
+        };
+        h.buildMainWindow = [this] {
+            steps.append(QStringLiteral("window"));
+            return window();
+        };
+        h.programFolder = programFolder;
+        h.failure.writeLog = [this](const QString &text) {
+            logs.append(text);
+            return logResult;
+        };
+        h.failure.openUrl = [this] { ++openedUrl; };
+        h.failure.copy = [](const QString &, const QString &) {};
+        h.failure.killServiceTasks = [] {};
+        h.failure.exitProcess = [this](int code) { exits.append(code); };
+        return h;
+    }
+};
+
+}  // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void packagedWithoutLauncherIdRelaunches_data();
+    void packagedWithoutLauncherIdRelaunches();
+    void relaunchWithoutLauncherFails_data();
+    void relaunchWithoutLauncherFails();
+    void developerBuildNeverRelaunches_data();
+    void developerBuildNeverRelaunches();
+    void packagedWithLauncherIdGoesOn();
+    void secondInstanceIsRefused();
+    void developerBesidePackagedIsNotRefused();
+    void mainWindowFailure_data();
+    void mainWindowFailure();
+    void dataFolderFailureReachesHook();
+    void defaultRelaunchStartsTheLauncherProgram();
+
+private:
+    QTemporaryDir m_programFolder;
+};
+
+void TestStartup::init()
+{
+    resetAppGlobal();
+    qunsetenv("KELB_ENV");
+    QFile::remove(m_programFolder.filePath(QStringLiteral("VeskAI")));
+}
+
+void TestStartup::cleanup()
+{
+    qunsetenv("KELB_ENV");
+}
+
+void TestStartup::packagedWithoutLauncherIdRelaunches_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("silenced");
+    QTest::newRow("no argument") << QStringList{"VeskApp"} << 0;
+    QTest::newRow("not a number") << QStringList{"VeskApp", "abc"} << 0;
+    QTest::newRow("zero") << QStringList{"VeskApp", "0"} << 1;
+}
+
+void TestStartup::packagedWithoutLauncherIdRelaunches()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, silenced);
+    QFile launcher(m_programFolder.filePath(QStringLiteral("VeskAI")));
+    QVERIFY(launcher.open(QIODevice::WriteOnly));
+    launcher.close();
+
+    Recorder rec;
+    StartupSequence startup(rec.hooks(m_programFolder.path()));
+    QCOMPARE(startup.beforeApplication(arguments), std::optional<int>(0));
+
+    const QString folder = m_programFolder.path();
+    QCOMPARE(rec.starts.size(), 1);
+    QCOMPARE(rec.starts.first(), (QStringList{launcher.fileName(), folder, QStringLiteral("--relaunch"),
+                                              QStringLiteral("--wait-pid=%1").arg(::getpid())}));
+    QCOMPARE(rec.silenced, silenced);
+    QVERIFY(rec.messages.isEmpty());
+    QCOMPARE(rec.console.last(), QStringLiteral("环境异常 没有启动器 error -10003"));
+    QCOMPARE(appglobal.launcherPID, 0);
+    // Nothing past the relaunch ran.
+    QCOMPARE(startup.lockState(), State::Failed);
+    QVERIFY(appglobal.APPDATA.isEmpty());
+    QVERIFY(rec.steps.isEmpty());
+}
+
+void TestStartup::relaunchWithoutLauncherFails_data()
+{
+    QTest::addColumn<bool>("launcherFile");
+    QTest::addColumn<int>("starts");
+    QTest::newRow("no launcher file") << false << 0;
+    QTest::newRow("launcher does not start") << true << 1;
+}
+
+void TestStartup::relaunchWithoutLauncherFails()
+{
+    QFETCH(bool, launcherFile);
+    QFETCH(int, starts);
+    if (launcherFile) {
+        QFile launcher(m_programFolder.filePath(QStringLiteral("VeskAI")));
+        QVERIFY(launcher.open(QIODevice::WriteOnly));
+    }
+    Recorder rec;
+    rec.launcherStarts = false;
+    StartupSequence startup(rec.hooks(m_programFolder.path()));
+    const std::optional<int> code = startup.beforeApplication({QStringLiteral("VeskApp")});
+    QVERIFY(code.has_value());
+    QVERIFY(*code != 0);
+    QCOMPARE(rec.starts.size(), starts);
+    QVERIFY(rec.messages.isEmpty());
+}
+
+void TestStartup::developerBuildNeverRelaunches_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no argument") << QStringList{"VeskApp"};
+    QTest::newRow("launcher id") << QStringList{"VeskApp", "123"};
+    QTest::newRow("zero") << QStringList{"VeskApp", "0"};
+}
+
+void TestStartup::developerBuildNeverRelaunches()
+{
+    QFETCH(QStringList, arguments);
+    qputenv("KELB_ENV", "dev");
+    QFile launcher(m_programFolder.filePath(QStringLiteral("VeskAI")));
+    QVERIFY(launcher.open(QIODevice::WriteOnly));
+    launcher.close();
+
+    Recorder rec;
+    StartupSequence startup(rec.hooks(m_programFolder.path()));
+    QCOMPARE(startup.beforeApplication(arguments), std::nullopt);
+    QVERIFY(rec.starts.isEmpty());
+    QCOMPARE(rec.silenced, 0);
+    QVERIFY(!appglobal.app_is_exe);
+    QCOMPARE(appglobal.launcherPID, 0);
+    QCOMPARE(appglobal.host, QStringLiteral("http://127.0.0.1:51030"));
+    QCOMPARE(startup.mutexName(), QStringLiteral("##||VESKAI_MAIN_MUTEX--DEBUG||##"));
+    QCOMPARE(startup.lockState(), State::Acquired);
+}
+
+void TestStartup::packagedWithLauncherIdGoesOn()
+{
+    Recorder rec;
+    StartupSequence startup(rec.hooks(m_programFolder.path()));
+    QCOMPARE(startup.beforeApplication({QStringLiteral("VeskApp"), QStringLiteral(" 4321 ")}), std::nullopt);
+    QCOMPARE(appglobal.launcherPID, 4321);
+    QCOMPARE(rec.silenced, 1);
+    QVERIFY(rec.starts.isEmpty());
+    QCOMPARE(appglobal.host, makerServiceHost());
+    QCOMPARE(startup.mutexName(), QStringLiteral("##||VESKAI_MAIN_MUTEX||##"));
+    QCOMPARE(appglobal.version, QStringLiteral("1.2.13"));
+    QCOMPARE(appglobal.vercode, 1213);
+    QCOMPARE(qgetenv("NO_PROXY"), QByteArray("*"));
+    QCOMPARE(appglobal.APPDATA, QDir(qEnvironmentVariable("VESKAI_APPDATA")).filePath(QStringLiteral("VeskAI")));
+    QVERIFY(QFileInfo(appglobal.APPDATA).isDir());
+    QCOMPARE(startup.lockState(), State::Acquired);
+
+    QCOMPARE(startup.buildUserInterface(), std::nullopt);
+    // Device identity, then the stored token, then the window.
+    QCOMPARE(rec.steps, (QStringList{"device", "setting:token", "window"}));
+    QCOMPARE(appglobal.token, QStringLiteral("tok"));
+    QVERIFY(startup.mainWindow());
+    QVERIFY(rec.killed.isEmpty());
+}
+
+void TestStartup::secondInstanceIsRefused()
+{
+    Recorder first;
+    StartupSequence running(first.hooks(m_programFolder.path()));
+    QCOMPARE(running.beforeApplication({QStringLiteral("VeskApp"), QStringLiteral("77")}), std::nullopt);
+
+    Recorder rec;
+    StartupSequence second(rec.hooks(m_programFolder.path()));
+    QCOMPARE(second.beforeApplication({QStringLiteral("VeskApp"), QStringLiteral("78")}), std::nullopt);
+    QCOMPARE(second.lockState(), State::AlreadyExists);
+    QCOMPARE(second.buildUserInterface(), std::optional<int>(0));
+    QCOMPARE(rec.killed, QStringList{QStringLiteral("VeskAI")});
+    QCOMPARE(rec.messages, (QList<QStringList>{{kSecondInstance, QStringLiteral("VeskAI")}}));
+    QVERIFY(rec.console.contains(kSecondInstance + QStringLiteral(" error -1000")));
+    QVERIFY(!rec.steps.contains(QStringLiteral("window")));
+    QVERIFY(!second.mainWindow());
+}
+
+void TestStartup::developerBesidePackagedIsNotRefused()
+{
+    Recorder packagedRec;
+    StartupSequence packaged(packagedRec.hooks(m_programFolder.path()));
+    QCOMPARE(packaged.beforeApplication({QStringLiteral("VeskApp"), QStringLiteral("77")}), std::nullopt);
+    resetAppGlobal();
+    qputenv("KELB_ENV", "dev");
+    Recorder rec;
+    StartupSequence developer(rec.hooks(m_programFolder.path()));
+    QCOMPARE(developer.beforeApplication({QStringLiteral("VeskApp")}), std::nullopt);
+    QCOMPARE(developer.lockState(), State::Acquired);
+    QCOMPARE(developer.buildUserInterface(), std::nullopt);
+    QVERIFY(rec.messages.isEmpty());
+}
+
+void TestStartup::mainWindowFailure_data()
+{
+    QTest::addColumn<bool>("logWritten");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("log written") << true << QStringLiteral("软件运行出错，请下载最新版或联系客服。\nDevice Log ID：L123");
+    QTest::newRow("no log") << false << QStringLiteral("软件运行出错，请下载最新版或联系客服。");
+}
+
+void TestStartup::mainWindowFailure()
+{
+    QFETCH(bool, logWritten);
+    QFETCH(QString, message);
+    qputenv("KELB_ENV", "dev");
+    Recorder rec;
+    if (!logWritten)
+        rec.logResult.reset();
+    rec.window = []() -> std::unique_ptr<QWidget> { throw std::runtime_error("window broke"); };
+    StartupSequence startup(rec.hooks(m_programFolder.path()));
+    QCOMPARE(startup.beforeApplication({QStringLiteral("VeskApp")}), std::nullopt);
+    const std::optional<int> code = startup.buildUserInterface();
+    QVERIFY(code.has_value() && *code != 0);
+    QCOMPARE(rec.logs.size(), 1);
+    QVERIFY(rec.logs.first().startsWith(QStringLiteral("错误位置: ")));
+    QVERIFY(rec.logs.first().contains(QStringLiteral("\n错误信息: window broke \n")));
+    QVERIFY(rec.logs.first().endsWith(QStringLiteral(" \nException:window broke")));
+    QCOMPARE(rec.messages, (QList<QStringList>{{message, QStringLiteral("VeskAI - 官网：") + makerWebSite()}}));
+    QCOMPARE(rec.openedUrl, 1);
+    QVERIFY(rec.console.contains(QStringLiteral("全局出错：window broke")));
+}
+
+void TestStartup::dataFolderFailureReachesHook()
+{
+    qputenv("KELB_ENV", "dev");
+    QTemporaryDir scratch;
+    const QString blocker = scratch.filePath(QStringLiteral("file"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QByteArray saved = qgetenv("VESKAI_APPDATA");
+    qputenv("VESKAI_APPDATA", blocker.toUtf8());
+
+    Recorder rec;
+    StartupSequence startup(rec.hooks(m_programFolder.path()));
+    const std::optional<int> code = startup.beforeApplication({QStringLiteral("VeskApp")});
+    qputenv("VESKAI_APPDATA", saved);
+    QVERIFY(code.has_value() && *code != 0);
+    QCOMPARE(rec.exits, QList<int>{kFailureExitCode});
+    QCOMPARE(rec.logs.size(), 1);
+    QCOMPARE(rec.messages.size(), 1);
+    QVERIFY(rec.messages.first().first().startsWith(QStringLiteral("运行出错，错误日志ID：L123")));
+    QCOMPARE(startup.lockState(), State::Failed);
+}
+
+void TestStartup::defaultRelaunchStartsTheLauncherProgram()
+{
+    // The fake launcher records its working folder and arguments.
+    const QString launcher = m_programFolder.filePath(QStringLiteral("VeskAI"));
+    QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/vesk_testchild"), launcher));
+    const QString out = m_programFolder.filePath(QStringLiteral("launcher.out"));
+    qputenv("VESK_FAKE_LAUNCHER_OUT", out.toUtf8());
+
+    Recorder rec;
+    StartupHooks hooks = rec.hooks(m_programFolder.path());
+    hooks.startDetached = nullptr;
+    StartupSequence startup(std::move(hooks));
+    QCOMPARE(startup.beforeApplication({QStringLiteral("VeskApp")}), std::optional<int>(0));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(out).size() > 0, 5000);
+    QFile recorded(out);
+    QVERIFY(recorded.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(recorded.readAll()).split(QLatin1Char('\n'));
+    QCOMPARE(lines, (QStringList{QDir(m_programFolder.path()).canonicalPath(), QStringLiteral("--relaunch"),
+                                 QStringLiteral("--wait-pid=%1").arg(::getpid())}));
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

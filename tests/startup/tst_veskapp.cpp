@@ -1,0 +1,46 @@
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+// The real program, started twice in the developer build.
+class TestVeskApp : public QObject {
+    Q_OBJECT
+private slots:
+    void secondInstanceIsRefused();
+};
+
+void TestVeskApp::secondInstanceIsRefused()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KELB_ENV"), QStringLiteral("dev"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString program = testsupport::binDir() + QStringLiteral("/VeskApp");
+
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.setProcessChannelMode(QProcess::MergedChannels);
+    first.start(program, {});
+    QVERIFY2(first.waitForStarted(), qPrintable(first.errorString()));
+    QByteArray firstOutput;
+    // The window announces itself once shown.
+    QTRY_VERIFY_WITH_TIMEOUT((firstOutput += first.readAll()).contains("启动到显示耗时："), 10000);
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(program, {});
+    QVERIFY(second.waitForFinished(10000));
+    const QString err = QString::fromUtf8(second.readAllStandardError());
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY2(err.contains(QStringLiteral("VeskAI: 程序已经在运行中，请勿重复操作！")), qPrintable(err));
+
+    QCOMPARE(first.state(), QProcess::Running);
+    first.terminate();
+    QVERIFY(first.waitForFinished(5000));
+}
+
+QTEST_GUILESS_MAIN(TestVeskApp)
+#include "tst_veskapp.moc"
