@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <curl/curl.h>
 
@@ -97,10 +96,10 @@ std::optional<std::pair<QString, QString>> write_log(const QString &value)
     const QString id = get_md5(QStringLiteral("homeerror:") + ojson::float_repr(unixTimeWithFraction()));
     const QString logs = QDir(appglobal.APPDATA).filePath(QStringLiteral("logs"));
     const QString encoded = encode_log_text(text);
-    QSaveFile file(QDir(logs).filePath(id + QStringLiteral(".log")));
-    if (!QDir().mkpath(logs) || !file.open(QIODevice::WriteOnly) || file.write(encoded.toLatin1()) < 0
-        || !file.commit()) {
-        dev_log(QStringLiteral("写入日志失败") + file.errorString());
+    QString error = QStringLiteral("cannot create ") + logs;
+    if (!QDir().mkpath(logs)
+        || !save_file_atomically(QDir(logs).filePath(id + QStringLiteral(".log")), encoded.toLatin1(), &error)) {
+        dev_log(QStringLiteral("写入日志失败") + error);
         return std::nullopt;
     }
     up_error_log(text, QStringLiteral("write_log"));
