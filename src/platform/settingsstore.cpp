@@ -108,10 +108,12 @@ bool SettingsStore::save(const Entries &entries, QString *error)
         return false;
     }
     QSaveFile file(m_path);
+    const QByteArray text = QJsonDocument(root).toJson(QJsonDocument::Indented);
     // The temporary file is still empty when its mode is narrowed, so nothing is ever readable by others.
-    if (!file.open(QIODevice::WriteOnly)
+    // Unbuffered, so a short write shows in write()'s count instead of being lost in a flush.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
         || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(QJsonDocument(root).toJson(QJsonDocument::Indented)) < 0 || !file.commit()) {
+        || file.write(text) != text.size() || !file.commit()) {
         if (error)
             *error = file.errorString();
         file.cancelWriting();

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <curl/curl.h>
 
@@ -68,6 +67,28 @@ struct SlistFree {
     void operator()(curl_slist *l) const { curl_slist_free_all(l); }
 };
 
+// A read (or send) that sees no byte for this long ends the attempt, as a per-read time-out does.
+constexpr auto kStallLimit = std::chrono::seconds(5);
+
+struct Activity {
+    curl_off_t down = -1;
+    curl_off_t up = -1;
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+};
+
+int watchStall(void *user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
+{
+    auto *a = static_cast<Activity *>(user);
+    const auto now = std::chrono::steady_clock::now();
+    if (dlnow != a->down || ulnow != a->up) {
+        a->down = dlnow;
+        a->up = ulnow;
+        a->last = now;
+        return 0;
+    }
+    return now - a->last > kStallLimit ? 1 : 0;
+}
+
 size_t collect(char *data, size_t size, size_t n, void *user)
 {
     static_cast<QByteArray *>(user)->append(data, static_cast<qsizetype>(size * n));
@@ -97,10 +118,10 @@ std::optional<std::pair<QString, QString>> write_log(const QString &value)
     const QString id = get_md5(QStringLiteral("homeerror:") + ojson::float_repr(unixTimeWithFraction()));
     const QString logs = QDir(appglobal.APPDATA).filePath(QStringLiteral("logs"));
     const QString encoded = encode_log_text(text);
-    QSaveFile file(QDir(logs).filePath(id + QStringLiteral(".log")));
-    if (!QDir().mkpath(logs) || !file.open(QIODevice::WriteOnly) || file.write(encoded.toLatin1()) < 0
-        || !file.commit()) {
-        dev_log(QStringLiteral("写入日志失败") + file.errorString());
+    QString error = QStringLiteral("cannot create ") + logs;
+    if (!QDir().mkpath(logs)
+        || !save_file_atomically(QDir(logs).filePath(id + QStringLiteral(".log")), encoded.toLatin1(), &error)) {
+        dev_log(QStringLiteral("写入日志失败") + error);
         return std::nullopt;
     }
     up_error_log(text, QStringLiteral("write_log"));
@@ -140,9 +161,10 @@ void up_error_log(const QString &value, const QString &errorId)
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.constData());
     curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 5L);
-    // A read that stalls for 5 seconds ends the attempt, as a per-read time-out would.
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 5L);
+    Activity activity;
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &watchStall);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &activity);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &answer);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);

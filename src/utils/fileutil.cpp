@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 
 #include <openssl/evp.h>
 
@@ -109,6 +110,20 @@ void delete_file(const QString &path)
     dev_log(QStringLiteral("正在强制删除：") + path);
     if (withRetry(info, [&] { return QFile::remove(path); }, QStringLiteral("cannot remove the file")))
         dev_log(QStringLiteral("删除完成。"));
+}
+
+bool save_file_atomically(const QString &path, const QByteArray &content, QString *error)
+{
+    QSaveFile file(path);
+    // Unbuffered, so a short write shows in write()'s count instead of being lost in a flush.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(content) != content.size()
+        || !file.commit()) {
+        if (error)
+            *error = file.errorString().isEmpty() ? QStringLiteral("write failed") : file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    return true;
 }
 
 QString convert_file_size(const QString &file_path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace utool {
@@ -13,6 +14,10 @@ QString get_md5(const QString &value);
 void delete_dir(const QString &path);
 // Removes one file (read-only too); refuses folders.
 void delete_file(const QString &path);
+
+// Replaces the file whole or not at all: a write that fails part of the way (disk full, size limit)
+// leaves the previous content in place.
+bool save_file_atomically(const QString &path, const QByteArray &content, QString *error = nullptr);
 
 // "1.50 GB" from 1 GiB on, else "12.00 MB"; offered.
 QString convert_file_size(const QString &file_path);

@@ -1,11 +1,11 @@
 #include "utils/jsonmanager.h"
 
 #include "utils/devlog.h"
+#include "utils/fileutil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -55,7 +55,7 @@ std::optional<ojson::Value> JsonManager::get_json(const ojson::Value &defalu, QS
         return std::nullopt;
     }
     QStringDecoder decoder(QStringDecoder::Utf8);
-    (void)decoder(raw);
+    const QString text = decoder(raw);
     if (decoder.hasError()) {
         setError(error, QStringLiteral("not UTF-8"));
         return std::nullopt;
@@ -65,12 +65,8 @@ std::optional<ojson::Value> JsonManager::get_json(const ojson::Value &defalu, QS
 
 bool JsonManager::add_all_json(const ojson::Value &data, QString *error) const
 {
-    QSaveFile file(filename);
-    const QByteArray text = layout(data);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        setError(error, file.errorString());
+    if (!utool::save_file_atomically(filename, layout(data), error))
         return false;
-    }
     dev_log(QStringLiteral("JSON文件已覆盖更新： ") + filename);
     return true;
 }

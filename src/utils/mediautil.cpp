@@ -2,6 +2,7 @@
 
 #include "config/appglobal.h"
 #include "utils/devlog.h"
+#include "utils/fileutil.h"
 #include "utils/processutil.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -247,9 +247,9 @@ bool inject_wav_riff_info(const QString &file_path, const QString &artist, const
     QByteArray riffSize;
     appendU32(riffSize, static_cast<quint32>(content.size() - 8));
     content.replace(4, 4, riffSize);
-    QSaveFile rewritten(file_path);
-    if (!rewritten.open(QIODevice::WriteOnly) || rewritten.write(content) != content.size() || !rewritten.commit()) {
-        dev_log(QStringLiteral("处理文件失败 [") + file_path + QStringLiteral("]: ") + rewritten.errorString());
+    QString error;
+    if (!save_file_atomically(file_path, content, &error)) {
+        dev_log(QStringLiteral("处理文件失败 [") + file_path + QStringLiteral("]: ") + error);
         return false;
     }
     return true;

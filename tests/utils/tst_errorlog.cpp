@@ -1,0 +1,261 @@
+#include "config/appglobal.h"
+#include "support/testsupport.h"
+#include "utils/errorlog.h"
+#include "utils/fileutil.h"
+#include "utils/orderedjson.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QtTest>
+
+#include <httplib.h>
+
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+struct Received {
+    std::string body;
+    std::string userAgent;
+    std::string contentType;
+};
+
+// Loopback server that records each POST to the log endpoint.
+class LogServer {
+public:
+    LogServer()
+    {
+        m_server.Post("/api/rudurid/uplog", [this](const httplib::Request &req, httplib::Response &res) {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_received.push_back({req.body, req.get_header_value("User-Agent"), req.get_header_value("Content-Type")});
+            res.set_content("{\"code\": 200}", "application/json");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~LogServer()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    QString host() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    std::vector<Received> received()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_received;
+    }
+
+private:
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+    std::mutex m_lock;
+    std::vector<Received> m_received;
+};
+
+QString decodeValue(const QString &encoded)
+{
+    return QString::fromUtf8(QByteArray::fromBase64(QByteArray::fromPercentEncoding(encoded.toLatin1())));
+}
+
+// The form's fields in the order they were sent, decoded once.
+QList<std::pair<QString, QString>> formFields(const std::string &body)
+{
+    QList<std::pair<QString, QString>> out;
+    for (const QByteArray &part : QByteArray::fromStdString(body).split('&')) {
+        const qsizetype eq = part.indexOf('=');
+        QByteArray name = part.left(eq), value = part.mid(eq + 1);
+        name.replace('+', ' ');
+        value.replace('+', ' ');
+        out.append({QString::fromUtf8(QByteArray::fromPercentEncoding(name)),
+                    QString::fromUtf8(QByteArray::fromPercentEncoding(value))});
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestErrorLog : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void encodeKeepsSlashEscapesPlusAndEquals();
+    void writeLogNamesFileByIdAndReports();
+    void reportFieldsInOrder();
+    void valueIsLastThousandCodePoints_data();
+    void valueIsLastThousandCodePoints();
+    void secretsNeverLeaveInTheClear();
+    void emptyDataFolderWritesUnderWorkingFolder();
+    void unreachableServerStillGivesId();
+
+private:
+    QTemporaryDir dir{testsupport::testHome() + "/logXXXXXX"};
+};
+
+void TestErrorLog::init()
+{
+    appglobal.APPDATA = dir.filePath("VeskAI");
+    appglobal.token.clear();
+    appglobal.deepseekapi.clear();
+    appglobal.deviceId.clear();
+}
+
+void TestErrorLog::encodeKeepsSlashEscapesPlusAndEquals()
+{
+    // Base64 of U+FFFF's UTF-8 (EF BF BF) is "77+/", of "a" is "YQ==".
+    QCOMPARE(utool::encode_log_text(QString::fromUtf8("\xef\xbf\xbf")), QStringLiteral("77%2B/"));
+    QCOMPARE(utool::encode_log_text("a"), QStringLiteral("YQ%3D%3D"));
+    QCOMPARE(utool::encode_log_text(""), QString());
+}
+
+void TestErrorLog::writeLogNamesFileByIdAndReports()
+{
+    LogServer server;
+    appglobal.host = server.host();
+    const QString trace = QStringLiteral("Traceback: 出错了");
+    const auto nowUs = [] {
+        using namespace std::chrono;
+        return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    };
+    const qint64 before = nowUs();
+    const auto result = utool::write_log(trace);
+    const qint64 after = nowUs();
+    QVERIFY(result);
+    const auto &[id, encoded] = *result;
+    QVERIFY(QRegularExpression("^[0-9a-f]{32}$").match(id).hasMatch());
+    QCOMPARE(encoded, utool::encode_log_text(trace));
+    QFile file(QDir(appglobal.APPDATA).filePath("logs/" + id + ".log"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), encoded.toLatin1());
+    // The id is the digest of "homeerror:" and a Unix time of this moment.
+    bool matched = false;
+    for (qint64 us = before; us <= after && !matched; ++us)
+        matched = utool::get_md5("homeerror:" + ojson::float_repr(us / 1e6)) == id;
+    QVERIFY(matched);
+    const auto got = server.received();
+    QCOMPARE(got.size(), size_t(1));
+    QCOMPARE(formFields(got[0].body).at(0), std::make_pair(QString("errorId"), QString("write_log")));
+}
+
+void TestErrorLog::reportFieldsInOrder()
+{
+    LogServer server;
+    appglobal.host = server.host();
+    appglobal.deviceId = "0123456789abcdef0123456789abcdef";
+    appglobal.vercode = 10;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    utool::up_error_log("boom + = &", "asr");
+    const auto got = server.received();
+    QCOMPARE(got.size(), size_t(1));
+    QCOMPARE(QString::fromStdString(got[0].userAgent), QString("VeskAI-LogReporter/1.0"));
+    QCOMPARE(QString::fromStdString(got[0].contentType), QString("application/x-www-form-urlencoded"));
+    const auto fields = formFields(got[0].body);
+    QStringList names;
+    for (const auto &f : fields)
+        names << f.first;
+    QCOMPARE(names, (QStringList{"errorId", "value", "client_time", "deviceId", "vercode"}));
+    QCOMPARE(fields[0].second, QString("asr"));
+    QCOMPARE(fields[1].second, utool::encode_log_text("boom + = &"));
+    QCOMPARE(decodeValue(fields[1].second), QString("boom + = &"));
+    QVERIFY(qAbs(fields[2].second.toLongLong() - now) <= 5);
+    QCOMPARE(fields[3].second, appglobal.deviceId);
+    QCOMPARE(fields[4].second, QString("10"));
+}
+
+void TestErrorLog::valueIsLastThousandCodePoints_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<int>("base64Length");
+    const QString k = QString(999, 'a') + 'z';
+    QTest::newRow("exactly 1000") << k << k << 1336;
+    QTest::newRow("1001 drops the first") << ('X' + k) << k << 1336;
+    const QString han(1000, QChar(0x4E2D));
+    QTest::newRow("1000 chinese") << han << han << 4000;
+    const QString astral = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(1001);
+    QTest::newRow("code points, not UTF-16 units") << astral << QString::fromUtf8("\xF0\x9F\x98\x80").repeated(1000)
+                                                   << 5336;
+    QTest::newRow("empty") << QString() << QString() << 0;
+}
+
+void TestErrorLog::valueIsLastThousandCodePoints()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, sent);
+    QFETCH(int, base64Length);
+    LogServer server;
+    appglobal.host = server.host();
+    utool::up_error_log(text);
+    const auto got = server.received();
+    QCOMPARE(got.size(), size_t(1));
+    const QString value = formFields(got[0].body).at(1).second;
+    QCOMPARE(decodeValue(value), sent);
+    QCOMPARE(QByteArray::fromPercentEncoding(value.toLatin1()).size(), base64Length);
+}
+
+void TestErrorLog::secretsNeverLeaveInTheClear()
+{
+    LogServer server;
+    appglobal.host = server.host();
+    appglobal.token = "tok-SECRET-123";
+    appglobal.deepseekapi = "sk-KEY-456";
+    const auto result = utool::write_log("request failed token=tok-SECRET-123 key=sk-KEY-456");
+    QVERIFY(result);
+    QFile file(QDir(appglobal.APPDATA).filePath("logs/" + result->first + ".log"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString logged = decodeValue(QString::fromLatin1(file.readAll()));
+    QVERIFY(!logged.contains("tok-SECRET-123"));
+    QVERIFY(!logged.contains("sk-KEY-456"));
+    QVERIFY(logged.contains("request failed"));
+    const QString sent = decodeValue(formFields(server.received().at(0).body).at(1).second);
+    QVERIFY(!sent.contains("tok-SECRET-123"));
+    QVERIFY(!sent.contains("sk-KEY-456"));
+}
+
+void TestErrorLog::emptyDataFolderWritesUnderWorkingFolder()
+{
+    appglobal.APPDATA.clear();
+    appglobal.host = "http://127.0.0.1:1";
+    const QString cwd = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const auto result = utool::write_log("");
+    QDir::setCurrent(cwd);
+    QVERIFY(result);
+    const QFileInfo file(dir.filePath("logs/" + result->first + ".log"));
+    QVERIFY(file.exists());
+    QCOMPARE(file.size(), 0);
+}
+
+void TestErrorLog::unreachableServerStillGivesId()
+{
+    // A listener that never answers: the report gives up after its read time-out.
+    httplib::Server silent;
+    silent.Post("/api/rudurid/uplog", [](const httplib::Request &, httplib::Response &res) {
+        std::this_thread::sleep_for(std::chrono::seconds(8));
+        res.set_content("late", "text/plain");
+    });
+    const int port = silent.bind_to_any_port("127.0.0.1");
+    std::thread t([&] { silent.listen_after_bind(); });
+    while (!silent.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    appglobal.host = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    QElapsedTimer timer;
+    timer.start();
+    const auto result = utool::write_log("server is silent");
+    const qint64 took = timer.elapsed();
+    silent.stop();
+    t.join();
+    QVERIFY(result);
+    QVERIFY(QFileInfo::exists(QDir(appglobal.APPDATA).filePath("logs/" + result->first + ".log")));
+    QVERIFY2(took < 7500, qPrintable(QString::number(took)));
+}
+
+QTEST_GUILESS_MAIN(TestErrorLog)
+#include "tst_errorlog.moc"
