@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace kit {
+class MessageBox;
+}
+
+// What the message helpers hand over to be run modally. Tests install their own sink to read
+// the built dialog and answer it without a nested event loop.
+class MessageSink {
+public:
+    virtual ~MessageSink() = default;
+    // Runs the dialog and gives its result (non-zero: accepted).
+    virtual int exec(kit::MessageBox &box) = 0;
+};
+
+// The sink in force; the default runs the dialog's own modal loop.
+MessageSink &messageSink();
+// Replaces the sink (nullptr restores the default). Not owned.
+void setMessageSink(MessageSink *sink);
+
+void Toast(const QString &text, const QString &title = QString(), QWidget *parent = nullptr, bool showclose = true,
+           int duration = 3000);
+void InfoToast(const QString &text, const QString &title = QString(), QWidget *parent = nullptr, bool showclose = true,
+               int duration = 3000);
+// The closable flag comes third and the parent fourth, unlike Toast and InfoToast.
+void ErrorToast(const QString &text, const QString &title = QString(), bool isClosable = true, QWidget *parent = nullptr,
+                int duration = 3000);
+
+bool showMessage(const QString &message, const QString &title = QStringLiteral("提示"),
+                 const QString &yesButton = QStringLiteral("确定"), const QString &cancelButton = QStringLiteral("取消"),
+                 QWidget *window = nullptr, bool escclose = false, bool isDelete = false);
+void pageMessage(const QString &message, const QString &title = QStringLiteral("提示"),
+                 const QString &yesButton = QStringLiteral("确定"), const QString &cancelButton = QStringLiteral("取消"),
+                 QWidget *window = nullptr, bool escclose = false);
+
+// Copies `value` to the clipboard as plain text, then shows `showmsg` in a success bar when
+// it is not empty.
+void onCopy(const QString &value, const std::optional<QString> &showmsg = std::nullopt);
+
+// A tip without heading, icon or close button pointing at `target` for 3 s; its tail at the
+// top, or at the bottom when `pos` is "bottom".
+void Tooltip(QWidget *target, const QString &value, QWidget *self, const QString &pos = QStringLiteral("top"));
+
+// Style sheet of the confirm button of a destructive confirmation.
+QString dangerButtonStyle();
