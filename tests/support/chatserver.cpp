@@ -1,0 +1,155 @@
+#include "support/chatserver.h"
+
+#include "utils/orderedjson.h"
+
+#include <httplib.h>
+
+#include <QThread>
+
+#include <chrono>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace testsupport {
+
+struct ChatServer::Impl {
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    mutable std::mutex lock;
+    std::map<QString, std::deque<ScriptedReply>> queues;
+    std::map<QString, ScriptedReply> defaults;
+    QList<RecordedRequest> recorded;
+
+    ScriptedReply next(const QString &path)
+    {
+        std::lock_guard guard(lock);
+        auto &q = queues[path];
+        if (!q.empty()) {
+            ScriptedReply r = q.front();
+            q.pop_front();
+            return r;
+        }
+        if (const auto it = defaults.find(path); it != defaults.end())
+            return it->second;
+        ScriptedReply missing;
+        missing.status = 404;
+        missing.contentType = "text/plain";
+        missing.body = "not found";
+        return missing;
+    }
+
+    void handle(const httplib::Request &req, httplib::Response &res)
+    {
+        RecordedRequest rec{QByteArray::fromStdString(req.method), QByteArray::fromStdString(req.path),
+                            QByteArray::fromStdString(req.body), {}};
+        for (const auto &[name, value] : req.headers)
+            rec.headers.insert(QByteArray::fromStdString(name).toLower(), QByteArray::fromStdString(value));
+        {
+            std::lock_guard guard(lock);
+            recorded.append(rec);
+        }
+        const ScriptedReply reply = next(QString::fromStdString(req.path));
+        res.status = reply.status;
+        for (const auto &h : reply.headers)
+            res.set_header(h.first.toStdString(), h.second.toStdString());
+        if (reply.chunks.isEmpty()) {
+            res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+            return;
+        }
+        auto sent = std::make_shared<int>(0);
+        auto provide = [reply, sent](size_t, httplib::DataSink &sink) {
+            if (*sent < reply.chunks.size()) {
+                if (reply.chunkDelayMs > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(reply.chunkDelayMs));
+                const QByteArray &piece = reply.chunks.at((*sent)++);
+                sink.write(piece.constData(), size_t(piece.size()));
+                return true;
+            }
+            if (reply.breakOff)
+                return false;
+            sink.done();
+            return true;
+        };
+        if (reply.declaredLength >= 0)
+            res.set_content_provider(size_t(reply.declaredLength), reply.contentType.toStdString(),
+                                     [provide](size_t offset, size_t, httplib::DataSink &sink) {
+                                         return provide(offset, sink);
+                                     });
+        else
+            res.set_chunked_content_provider(reply.contentType.toStdString(), provide);
+    }
+};
+
+ChatServer::ChatServer() : d(std::make_unique<Impl>())
+{
+    auto handler = [this](const httplib::Request &req, httplib::Response &res) { d->handle(req, res); };
+    d->server.Get(".*", handler);
+    d->server.Post(".*", handler);
+    d->port = d->server.bind_to_any_port("127.0.0.1");
+    d->thread = std::thread([this] { d->server.listen_after_bind(); });
+    while (!d->server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+ChatServer::~ChatServer()
+{
+    d->server.stop();
+    if (d->thread.joinable())
+        d->thread.join();
+}
+
+int ChatServer::port() const
+{
+    return d->port;
+}
+
+QString ChatServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(d->port);
+}
+
+void ChatServer::enqueue(const QString &path, const ScriptedReply &reply)
+{
+    std::lock_guard guard(d->lock);
+    d->queues[path].push_back(reply);
+}
+
+void ChatServer::setDefault(const QString &path, const ScriptedReply &reply)
+{
+    std::lock_guard guard(d->lock);
+    d->defaults[path] = reply;
+}
+
+QList<RecordedRequest> ChatServer::requests() const
+{
+    std::lock_guard guard(d->lock);
+    return d->recorded;
+}
+
+ScriptedReply ChatServer::chatAnswer(const QString &content)
+{
+    const ojson::Value answer = ojson::Value::object(
+        {{"choices", ojson::Value::array({ojson::Value::object(
+                         {{"index", 0},
+                          {"message", ojson::Value::object({{"role", "assistant"}, {"content", content}})}})})}});
+    ScriptedReply r;
+    r.body = ojson::dumps(answer, false);
+    return r;
+}
+
+QByteArray ChatServer::sseEvent(const QString &content)
+{
+    const ojson::Value chunk = ojson::Value::object(
+        {{"choices", ojson::Value::array({ojson::Value::object({{"delta", ojson::Value::object({{"content", content}})}})})}});
+    return "data: " + ojson::dumps(chunk, false) + "\n\n";
+}
+
+QByteArray ChatServer::sseDone()
+{
+    return "data: [DONE]\n\n";
+}
+
+}  // namespace testsupport

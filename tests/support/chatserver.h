@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace testsupport {
+
+// One scripted answer of ChatServer.
+struct ScriptedReply {
+    int status = 200;
+    QByteArray contentType = "application/json";
+    QByteArray body;           // sent whole, with its length
+    QList<QByteArray> chunks;  // when set: sent piece by piece, each flushed
+    int chunkDelayMs = 0;
+    qint64 declaredLength = -1;  // with chunks: announce this length instead of chunked encoding
+    bool breakOff = false;       // with chunks: drop the connection after the last piece
+    QList<QPair<QByteArray, QByteArray>> headers;
+};
+
+struct RecordedRequest {
+    QByteArray method;
+    QByteArray path;
+    QByteArray body;
+    QMap<QByteArray, QByteArray> headers;  // names in lower case
+};
+
+// A loopback HTTP server for client tests: answers each path from a queue of scripted
+// replies (then from the path's default, else 404) and records every request.
+class ChatServer {
+public:
+    ChatServer();
+    ~ChatServer();
+    ChatServer(const ChatServer &) = delete;
+    ChatServer &operator=(const ChatServer &) = delete;
+
+    int port() const;
+    QString baseUrl() const;  // http://127.0.0.1:<port>
+
+    void enqueue(const QString &path, const ScriptedReply &reply);
+    void setDefault(const QString &path, const ScriptedReply &reply);
+    QList<RecordedRequest> requests() const;
+
+    // {"choices": [{"message": {"role": "assistant", "content": content}}]}
+    static ScriptedReply chatAnswer(const QString &content);
+    // One "data: {choices:[{delta:{content}}]}" event per text, then "data: [DONE]" when asked.
+    static QByteArray sseEvent(const QString &content);
+    static QByteArray sseDone();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace testsupport

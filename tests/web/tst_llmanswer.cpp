@@ -1,0 +1,142 @@
+#include "utils/llmanswer.h"
+
+#include <QtTest>
+
+using llmanswer::take_stream_rows;
+
+namespace {
+ojson::Value parse(const char *text)
+{
+    return ojson::loads(QByteArray(text)).value_or(ojson::Value());
+}
+}  // namespace
+
+class TestLlmAnswer : public QObject {
+    Q_OBJECT
+private slots:
+    void streamRows_data();
+    void streamRows();
+    void plainRows();
+    void translationCheck_data();
+    void translationCheck();
+    void correctCheck_data();
+    void correctCheck();
+};
+
+void TestLlmAnswer::streamRows_data()
+{
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QStringList>("rows");  // compact JSON of every row taken, in order
+    const QString answer = QStringLiteral(R"({"rows": [{"row": 0, "text": "a"}, {"row": 1, "text": "b"}]})");
+    // Every split point of the answer gives the same rows.
+    for (int cut = 1; cut < answer.size(); cut += 3)
+        QTest::addRow("split at %d", cut) << QStringList{answer.left(cut), answer.mid(cut)}
+                                          << QStringList{R"({"row": 0, "text": "a"})", R"({"row": 1, "text": "b"})"};
+    QTest::newRow("braces inside strings")
+        << QStringList{R"({"r": [{"row": 0, "text": "x}y"}, {"row": 1, "text": "{z"}]})"}
+        << QStringList{R"({"row": 0, "text": "x}y"})", R"({"row": 1, "text": "{z"})"};
+    QTest::newRow("escaped quote") << QStringList{R"([{"row": 0, "text": "say \"}\" now"}])"}
+                                   << QStringList{R"({"row": 0, "text": "say \"}\" now"})"};
+    QTest::newRow("nested object") << QStringList{R"([{"row": 0, "x": {"a": 1}}])"} << QStringList{R"({"a": 1})"};
+    QTest::newRow("empty object") << QStringList{"[{}]"} << QStringList{"{}"};
+    QTest::newRow("bad fragment does not stop later rows")
+        << QStringList{R"([{row: 0}, {"row": 1, "text": "ok"}])"} << QStringList{R"({"row": 1, "text": "ok"})"};
+}
+
+void TestLlmAnswer::streamRows()
+{
+    QFETCH(QStringList, pieces);
+    QFETCH(QStringList, rows);
+    QString buffer;
+    QStringList got;
+    for (const QString &piece : pieces) {
+        buffer += piece;
+        for (const auto &row : take_stream_rows(buffer))
+            got << QString::fromUtf8(ojson::dumps(row, false));
+    }
+    QCOMPARE(got, rows);
+    QVERIFY(!buffer.contains(QLatin1Char('{')));
+}
+
+void TestLlmAnswer::plainRows()
+{
+    QCOMPARE(llmanswer::rows_of_answer(parse(R"({"n": 1, "a": [1], "b": [2]})")), parse("[1]"));
+    QCOMPARE(llmanswer::rows_of_answer(parse(R"({"n": 1})")), parse("[]"));
+    QCOMPARE(llmanswer::rows_of_answer(parse(R"([{"row": 1}])")), parse(R"([{"row": 1}])"));
+    QCOMPARE(llmanswer::rows_of_answer(parse(R"("text")")), parse(R"("text")"));
+}
+
+void TestLlmAnswer::translationCheck_data()
+{
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("message");
+    const QString ok = QStringLiteral("验证通过");
+    QTest::newRow("pass, float row, blank translation")
+        << R"([{"row": 3, "text": "你好", "translation": "hi"}, {"row": 4.0, "text": "b", "translation": " "}])" << true << ok;
+    QTest::newRow("bare string") << R"("oops")" << false << QString::fromUtf8("返回结果类型错误: 期望 list，实际为 str");
+    QTest::newRow("object") << R"({"a": 1})" << false << QString::fromUtf8("返回结果类型错误: 期望 list，实际为 dict");
+    QTest::newRow("count") << R"([{"row": 3, "text": "你好", "translation": "hi"}])" << false
+                           << QString::fromUtf8("元素数量不一致: 期望 2 条，实际返回 1 条");
+    QTest::newRow("missing field") << R"([{"row": 3, "text": "你好"}, 5])" << false
+                                   << QString::fromUtf8("第 0 项缺失必要字段(row/text/translation)");
+    QTest::newRow("row as string") << R"([{"row": "3", "text": "你好", "translation": "x"}, {}])" << false
+                                   << QString::fromUtf8("第 0 项 row 不匹配: 期望 3, 实际 3");
+    QTest::newRow("row null") << R"([{"row": null, "text": "你好", "translation": "x"}, {}])" << false
+                              << QString::fromUtf8("第 0 项 row 不匹配: 期望 3, 实际 None");
+    QTest::newRow("text changed") << R"([{"row": 3, "text": "你好 ", "translation": "x"}, {}])" << false
+                                  << QString::fromUtf8("第 0 项 text 不匹配:\n期望: 你好\n实际: 你好 ");
+    QTest::newRow("empty translation") << R"([{"row": 3, "text": "你好", "translation": ""}, {}])" << false
+                                       << QString::fromUtf8("第 0 项 translation 为空或格式不正确");
+    QTest::newRow("number translation")
+        << R"([{"row": 3, "text": "你好", "translation": "x"}, {"row": 4, "text": "b", "translation": 7}])" << false
+        << QString::fromUtf8("第 1 项 translation 为空或格式不正确");
+}
+
+void TestLlmAnswer::translationCheck()
+{
+    QFETCH(QString, result);
+    QFETCH(bool, ok);
+    QFETCH(QString, message);
+    const ojson::Value batch =
+        parse(R"([{"row": 3, "text": "你好", "translation": ""}, {"row": 4, "text": "b", "translation": ""}])");
+    const auto got = llmanswer::validate_translation_result(batch, parse(result.toUtf8().constData()));
+    QCOMPARE(got.second, message);
+    QCOMPARE(got.first, ok);
+}
+
+void TestLlmAnswer::correctCheck_data()
+{
+    QTest::addColumn<QString>("batch");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("message");
+    const QString batch = R"([{"row": 1, "text": "a"}, {"row": 2, "text": "b"}])";
+    QTest::newRow("no changes") << batch << "[]" << true << QString::fromUtf8("验证通过");
+    QTest::newRow("changed row") << batch << R"([{"row": 2, "text": "B"}])" << true << QString::fromUtf8("验证通过");
+    QTest::newRow("empty text") << batch << R"([{"row": 2, "text": ""}])" << false
+                                << QString::fromUtf8("第 0 项 text 为空了 ");
+    QTest::newRow("missing text") << batch << R"([{"row": 2}])" << false
+                                  << QString::fromUtf8("第 0 项缺失必要字段(row/text)");
+    QTest::newRow("row not sent") << batch << R"([{"row": 9, "text": "x"}])" << false
+                                  << QString::fromUtf8("第 0 项 row 不在本批次中: 9");
+    QTest::newRow("extra untested row still must be sent")
+        << batch << R"([{"row": 1, "text": "x"}, {"row": 2, "text": "y"}, {"row": 7, "text": ""}])" << false
+        << QString::fromUtf8("第 2 项 row 不在本批次中: 7");
+    QTest::newRow("single record batch") << R"({"row": 1, "text": "a"})" << R"([{"row": 1, "text": "A"}])" << true
+                                         << QString::fromUtf8("验证通过");
+}
+
+void TestLlmAnswer::correctCheck()
+{
+    QFETCH(QString, batch);
+    QFETCH(QString, result);
+    QFETCH(bool, ok);
+    QFETCH(QString, message);
+    const auto got = llmanswer::validate_correct_result(parse(batch.toUtf8().constData()), parse(result.toUtf8().constData()));
+    QCOMPARE(got.second, message);
+    QCOMPARE(got.first, ok);
+}
+
+QTEST_GUILESS_MAIN(TestLlmAnswer)
+#include "tst_llmanswer.moc"
