@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QWidget>
 
 namespace kit {
 
@@ -25,7 +26,7 @@ void ThemeState::setTheme(Theme theme)
 
 void ThemeState::setColor(const QColor &color)
 {
-    if (color == m_color)
+    if (!color.isValid() || color == m_color)
         return;
     m_color = color;
     emit colorChanged(m_color);
@@ -35,5 +36,30 @@ bool isDarkTheme() { return ThemeState::instance().isDark(); }
 void setTheme(Theme theme) { ThemeState::instance().setTheme(theme); }
 QColor themeColor() { return ThemeState::instance().color(); }
 void setThemeColor(const QColor &color) { ThemeState::instance().setColor(color); }
+
+bool isDark(Theme theme)
+{
+    return theme == Theme::Auto ? isDarkTheme() : theme == Theme::Dark;
+}
+
+QStringList fontFamilies()
+{
+    return {QStringLiteral("Segoe UI"), QStringLiteral("Microsoft YaHei"), QStringLiteral("PingFang SC"),
+            QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans"), QStringLiteral("sans-serif")};
+}
+
+QFont font(int pixelSize, QFont::Weight weight)
+{
+    QFont f;
+    f.setFamilies(fontFamilies());
+    f.setPixelSize(pixelSize);
+    f.setWeight(weight);
+    return f;
+}
+
+void setFont(QWidget *widget, int pixelSize, QFont::Weight weight)
+{
+    widget->setFont(font(pixelSize, weight));
+}
 
 }  // namespace kit

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
+#include <QStringList>
+
+class QWidget;
 
 namespace kit {
 
@@ -31,5 +35,27 @@ bool isDarkTheme();
 void setTheme(Theme theme);
 QColor themeColor();
 void setThemeColor(const QColor &color);
+// Auto resolves to the theme in force now.
+bool isDark(Theme theme);
+
+// Calls `apply(dark)` now and after every theme or theme-colour change while `context` lives.
+template <typename Fn>
+void onThemeChanged(QObject *context, Fn apply)
+{
+    auto &state = ThemeState::instance();
+    QObject::connect(&state, &ThemeState::changed, context, [apply](bool dark) { apply(dark); });
+    QObject::connect(&state, &ThemeState::colorChanged, context, [apply] { apply(isDarkTheme()); });
+    apply(isDarkTheme());
+}
+
+// Widget-specific style sheet text for each theme, kept beside the kit's own and re-applied
+// when the theme changes.
+void setCustomStyleSheet(QWidget *widget, const QString &lightQss, const QString &darkQss);
+
+// The kit's font families: Latin face first, then CJK faces so Chinese text never falls back
+// to a bitmap font.
+QStringList fontFamilies();
+QFont font(int pixelSize = 14, QFont::Weight weight = QFont::Normal);
+void setFont(QWidget *widget, int pixelSize = 14, QFont::Weight weight = QFont::Normal);
 
 }  // namespace kit

@@ -1,0 +1,143 @@
+#include "kit/colors.h"
+#include "kit/fluenticon.h"
+#include "kit/label.h"
+#include "kit/pushbutton.h"
+#include "kit/theme.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// The most frequent opaque colour of an icon drawn into a 48 x 48 image.
+QColor dominantColour(const kit::FluentIconBase &icon, const QColor &fill = {})
+{
+    QImage img(48, 48, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        icon.render(&p, QRectF(0, 0, 48, 48), kit::Theme::Auto, fill);
+    }
+    QMap<QRgb, int> counts;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(img.pixel(x, y)) == 255)
+                ++counts[img.pixel(x, y) | 0xff000000];
+    QRgb best = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            best = it.key();
+        }
+    return most ? QColor::fromRgb(best) : QColor();
+}
+
+}  // namespace
+
+class TestTheme : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { kit::setTheme(kit::Theme::Light); }
+
+    void themeChangeEmitsOnceAndAutoResolves()
+    {
+        QSignalSpy spy(&kit::ThemeState::instance(), &kit::ThemeState::changed);
+        kit::setTheme(kit::Theme::Dark);
+        kit::setTheme(kit::Theme::Dark);
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(kit::isDarkTheme());
+        QVERIFY(kit::isDark(kit::Theme::Auto));
+        QVERIFY(!kit::isDark(kit::Theme::Light));
+    }
+
+    void labelColoursFollowTheme()
+    {
+        kit::CaptionLabel label(QStringLiteral("说明"));
+        label.setProperty("lightColor", QColor(102, 102, 102));
+        label.setProperty("darkColor", QColor(213, 213, 213));
+        label.setProperty("pixelFontSize", 12);
+        QCOMPARE(label.palette().color(QPalette::WindowText), QColor(102, 102, 102));
+        kit::setTheme(kit::Theme::Dark);
+        QCOMPARE(label.palette().color(QPalette::WindowText), QColor(213, 213, 213));
+        QCOMPARE(label.font().pixelSize(), 12);
+        // Unset colours fall back to the theme's text colour.
+        kit::BodyLabel plain;
+        QCOMPARE(plain.textColor(), kit::colors(true).text);
+        kit::setTheme(kit::Theme::Light);
+        QCOMPARE(plain.textColor(), kit::colors(false).text);
+    }
+
+    void customStyleSheetSwitchesWithTheme()
+    {
+        kit::PushButton button(QStringLiteral("确定"));
+        kit::setCustomStyleSheet(&button, QStringLiteral("#x{color:red;}"), QStringLiteral("#x{color:blue;}"));
+        QVERIFY(button.styleSheet().endsWith(QStringLiteral("#x{color:red;}")));
+        QVERIFY(button.styleSheet().contains(QStringLiteral("kit--PushButton")));
+        kit::setTheme(kit::Theme::Dark);
+        QVERIFY(button.styleSheet().endsWith(QStringLiteral("#x{color:blue;}")));
+        // A sheet the caller sets itself is left alone by later theme changes.
+        button.setStyleSheet(QStringLiteral("QPushButton{background:#dc3545;}"));
+        kit::setTheme(kit::Theme::Light);
+        QCOMPARE(button.styleSheet(), QStringLiteral("QPushButton{background:#dc3545;}"));
+    }
+
+    void themeColourReachesPrimaryButtonSheet()
+    {
+        kit::PrimaryPushButton button(QStringLiteral("开始"));
+        QVERIFY(button.styleSheet().contains(kit::qss(QColor("#10B981"))));
+        kit::setThemeColor(QColor("#ff0000"));
+        QVERIFY(button.styleSheet().contains(kit::qss(QColor("#ff0000"))));
+        kit::setThemeColor(QColor("#10B981"));
+    }
+
+    void iconLookupByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("member") << "HEADPHONE" << true;
+        QTest::newRow("lower case is not a name") << "headphone" << false;
+        QTest::newRow("unknown") << "NO_SUCH_ICON" << false;
+    }
+    void iconLookupByName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, found);
+        const auto icon = kit::FluentIcon::fromName(name);
+        QCOMPARE(icon.has_value(), found);
+        if (found)
+            QCOMPARE(icon->path(), QStringLiteral(":/kit/icons/headphone.svg"));
+    }
+
+    void everyIconFileRenders()
+    {
+        for (const kit::FluentIcon &icon : kit::FluentIcon::all()) {
+            QVERIFY2(QFile::exists(icon.path()), qPrintable(icon.name()));
+            QVERIFY2(dominantColour(icon).isValid(), qPrintable(icon.name()));
+        }
+    }
+
+    void iconColours()
+    {
+        // Default: theme text colour; fill: every shape; colored: per theme.
+        QCOMPARE(dominantColour(kit::FluentIcon::PAUSE_BOLD), QColor(27, 27, 27));
+        QCOMPARE(dominantColour(kit::FluentIcon::PAUSE_BOLD, QColor("#10B981")), QColor("#10B981"));
+        const auto pair = kit::FluentIcon::PAUSE_BOLD.colored(QColor("#666666"), QColor("#aaaaaa"));
+        QCOMPARE(dominantColour(pair), QColor("#666666"));
+        kit::setTheme(kit::Theme::Dark);
+        QCOMPARE(dominantColour(pair), QColor("#aaaaaa"));
+        QCOMPARE(dominantColour(kit::FluentIcon::PAUSE_BOLD), QColor(255, 255, 255));
+    }
+
+    void fontHasCjkFallback()
+    {
+        QVERIFY(kit::font().families().contains(QStringLiteral("Noto Sans CJK SC")));
+        QCOMPARE(kit::font(12).pixelSize(), 12);
+    }
+};
+
+QTEST_MAIN(TestTheme)
+#include "tst_theme.moc"
