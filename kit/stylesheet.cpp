@@ -57,6 +57,12 @@ void setKitStyleSheet(QWidget *widget, std::function<QString(bool dark)> sheet)
     new StyleSheetKeeper(widget, std::move(sheet));  // applies at once
 }
 
+void refreshKitStyleSheet(QWidget *widget)
+{
+    if (auto *keeper = keeperOf(widget))
+        keeper->apply(isDarkTheme(), true);
+}
+
 void setCustomStyleSheet(QWidget *widget, const QString &lightQss, const QString &darkQss)
 {
     widget->setProperty(kLightProp, lightQss);

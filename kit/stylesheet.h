@@ -14,4 +14,7 @@ namespace kit {
 // the widget's look over: the kit then leaves that widget's sheet alone.
 void setKitStyleSheet(QWidget *widget, std::function<QString(bool dark)> sheet);
 
+// Builds the kit sheet of `widget` again (after a setting that the builder reads changed).
+void refreshKitStyleSheet(QWidget *widget);
+
 }  // namespace kit

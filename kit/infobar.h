@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class QTimer;
+
+namespace kit {
+
+class TransparentToolButton;
+
+enum class InfoBarIcon { INFORMATION, SUCCESS, WARNING, ERROR };
+enum class InfoBarPosition { TOP, BOTTOM, TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT, NONE };
+
+// A transient message bar (title and content, an icon per severity, optional close button)
+// shown over its parent at a chosen position; it deletes itself after `duration` ms
+// (-1: stays until closed).
+class InfoBar : public QFrame {
+    Q_OBJECT
+public:
+    InfoBar(InfoBarIcon icon, const QString &title, const QString &content, Qt::Orientation orient = Qt::Horizontal,
+            bool isClosable = true, int duration = 1000, InfoBarPosition position = InfoBarPosition::TOP_RIGHT,
+            QWidget *parent = nullptr);
+    Q_DISABLE_COPY_MOVE(InfoBar)
+
+    static InfoBar *info(const QString &title, const QString &content, Qt::Orientation orient = Qt::Horizontal,
+                         bool isClosable = true, int duration = 1000, InfoBarPosition position = InfoBarPosition::TOP_RIGHT,
+                         QWidget *parent = nullptr);
+    static InfoBar *success(const QString &title, const QString &content, Qt::Orientation orient = Qt::Horizontal,
+                            bool isClosable = true, int duration = 1000,
+                            InfoBarPosition position = InfoBarPosition::TOP_RIGHT, QWidget *parent = nullptr);
+    static InfoBar *warning(const QString &title, const QString &content, Qt::Orientation orient = Qt::Horizontal,
+                            bool isClosable = true, int duration = 1000,
+                            InfoBarPosition position = InfoBarPosition::TOP_RIGHT, QWidget *parent = nullptr);
+    static InfoBar *error(const QString &title, const QString &content, Qt::Orientation orient = Qt::Horizontal,
+                          bool isClosable = true, int duration = 1000, InfoBarPosition position = InfoBarPosition::TOP_RIGHT,
+                          QWidget *parent = nullptr);
+    static InfoBar *create(InfoBarIcon icon, const QString &title, const QString &content, Qt::Orientation orient,
+                           bool isClosable, int duration, InfoBarPosition position, QWidget *parent);
+
+    InfoBarIcon severity() const { return m_icon; }
+    QString title() const { return m_title; }
+    QString content() const { return m_content; }
+    bool isClosable() const;
+    int duration() const { return m_duration; }
+    InfoBarPosition position() const { return m_position; }
+    TransparentToolButton *closeButton;
+
+signals:
+    void closedSignal();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void place();
+    void closeBar();
+    InfoBarIcon m_icon;
+    QString m_title;
+    QString m_content;
+    int m_duration;
+    InfoBarPosition m_position;
+};
+
+}  // namespace kit

@@ -1,0 +1,89 @@
+#include "kit/maskdialogbase.h"
+
+#include "kit/colors.h"
+#include "kit/theme.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace kit {
+
+namespace {
+
+// The centre frame: a rounded popup panel.
+class DialogFrame final : public QWidget {
+public:
+    explicit DialogFrame(QWidget *parent) : QWidget(parent) { setObjectName(QStringLiteral("centerWidget")); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const Colors c = colors();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(c.controlBorder, 1));
+        painter.setBrush(c.popup);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
+
+}  // namespace
+
+MaskDialogBase::MaskDialogBase(QWidget *parent)
+    : QDialog(parent ? parent->window() : nullptr, Qt::FramelessWindowHint), widget(new DialogFrame(this))
+{
+    // Without a window the dialog is its own top-level window.
+    if (!parent)
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    onThemeChanged(this, [this](bool dark) {
+        if (!m_customMask)
+            m_maskColor = dark ? QColor(0, 0, 0, 100) : QColor(255, 255, 255, 100);
+        update();
+    });
+    if (parentWidget())
+        parentWidget()->installEventFilter(this);
+}
+
+void MaskDialogBase::setMaskColor(const QColor &color)
+{
+    m_customMask = true;
+    m_maskColor = color;
+    update();
+}
+
+void MaskDialogBase::fitToWindow()
+{
+    if (parentWidget() && !isWindow())
+        setGeometry(0, 0, parentWidget()->width(), parentWidget()->height());
+}
+
+void MaskDialogBase::showEvent(QShowEvent *event)
+{
+    fitToWindow();
+    raise();
+    QDialog::showEvent(event);
+}
+
+bool MaskDialogBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        fitToWindow();
+    return QDialog::eventFilter(watched, event);
+}
+
+void MaskDialogBase::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_maskColor);
+}
+
+void MaskDialogBase::mousePressEvent(QMouseEvent *event)
+{
+    if (m_closableOnMask && !widget->geometry().contains(event->position().toPoint()))
+        reject();
+    event->accept();
+}
+
+}  // namespace kit

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+
+namespace kit {
+
+// A dialog drawn inside its parent's window: a mask covers the whole window and the centre
+// frame `widget` sits on it. exec() runs modally; the mask keeps the window from input.
+class MaskDialogBase : public QDialog {
+    Q_OBJECT
+public:
+    explicit MaskDialogBase(QWidget *parent = nullptr);
+    Q_DISABLE_COPY_MOVE(MaskDialogBase)
+
+    QWidget *widget;  // the centre frame
+    void setMaskColor(const QColor &color);
+    QColor maskColor() const { return m_maskColor; }
+    // When on, a click on the mask rejects the dialog; off by default.
+    void setClosableOnMaskClicked(bool on) { m_closableOnMask = on; }
+    bool isClosableOnMaskClicked() const { return m_closableOnMask; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void fitToWindow();
+    QColor m_maskColor;
+    bool m_closableOnMask = false;
+    bool m_customMask = false;
+};
+
+}  // namespace kit

@@ -1,0 +1,29 @@
+#include "kit/messagebox.h"
+
+#include "kit/label.h"
+
+#include <QBoxLayout>
+
+namespace kit {
+
+MessageBox::MessageBox(const QString &title, const QString &content, QWidget *parent)
+    : MessageBoxBase(parent), titleLabel(new SubtitleLabel(title, widget)), contentLabel(new BodyLabel(content, widget))
+{
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    contentLabel->setObjectName(QStringLiteral("contentLabel"));
+    contentLabel->setWordWrap(true);
+    contentLabel->setTextFormat(Qt::AutoText);
+    contentLabel->setOpenExternalLinks(true);
+    titleLabel->setVisible(!title.isEmpty());
+    viewLayout->addWidget(titleLabel, 0, Qt::AlignTop);
+    viewLayout->addWidget(contentLabel, 0, Qt::AlignTop);
+    widget->setMinimumWidth(360);
+}
+
+void MessageBox::setContentCopyable(bool on)
+{
+    contentLabel->setTextInteractionFlags(on ? Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse
+                                             : Qt::LinksAccessibleByMouse);
+}
+
+}  // namespace kit
