@@ -1,6 +1,7 @@
 #include "navigation/navigationbar.h"
 
 #include "kit/navigationindicator.h"
+#include "kit/scrollarea.h"
 #include "kit/stylesheet.h"
 #include "navigation/navigationbarpushbutton.h"
 
@@ -11,7 +12,7 @@
 NavigationBar::NavigationBar(QWidget *parent)
     : kit::NavigationInterfaceBase(parent),
       indicator(new kit::NavigationIndicator(this)),
-      scrollArea(new QScrollArea(this)),
+      scrollArea(new kit::ScrollArea(this)),
       scrollWidget(new QWidget),
       vBoxLayout(new QVBoxLayout(this)),
       topLayout(new QVBoxLayout),
