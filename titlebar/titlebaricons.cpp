@@ -1,0 +1,32 @@
+#include "titlebar/titlebaricons.h"
+
+namespace titlebar_icons {
+
+QByteArray statusLight()
+{
+    return QByteArrayLiteral(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="-50 -50 1124 1124"><path fill="#bfbfbf" fill-rule="evenodd" d="M0 512a512 512 0 1 0 1024 0a512 512 0 1 0 -1024 0zM72 512a440 440 0 1 0 880 0a440 440 0 1 0 -880 0zM256 512a256 256 0 1 0 512 0a256 256 0 1 0 -512 0z"/></svg>)svg");
+}
+
+QByteArray moon()
+{
+    return QByteArrayLiteral(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 1024 1024"><path fill="none" stroke="#515151" stroke-width="64" stroke-linejoin="round" d="M475 162A380 380 0 1 1 888 594A300 300 0 0 0 475 162z"/></svg>)svg");
+}
+
+QByteArray sun()
+{
+    return QByteArrayLiteral(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 1024 1024"><path fill="#e5e5e5" fill-rule="evenodd" d="M282 512a230 230 0 1 0 460 0a230 230 0 1 0 -460 0zM342 512a170 170 0 1 0 340 0a170 170 0 1 0 -340 0zM810 475L950 474L950 550L810 549zM748 697L849 795L795 849L697 748zM549 810L550 950L474 950L475 810zM327 748L229 849L175 795L276 697zM214 549L74 550L74 474L214 475zM276 327L175 229L229 175L327 276zM475 214L474 74L550 74L549 214zM697 276L795 175L849 229L748 327z"/></svg>)svg");
+}
+
+QByteArray planet(const QString &themeColor)
+{
+    const QByteArray color = themeColor.toUtf8();
+    return QByteArrayLiteral(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 1024 1024"><path fill=")svg") + color + QByteArrayLiteral(R"svg(" fill-rule="evenodd" d="M212 512a300 300 0 1 0 600 0a300 300 0 1 0 -600 0zM268 512a244 244 0 1 0 488 0a244 244 0 1 0 -488 0z"/><path fill=")svg") + color
+        + QByteArrayLiteral(R"svg(" fill-rule="evenodd" d="M947 309L951 327L948 349L937 373L918 400L893 428L861 458L824 489L781 520L733 552L682 582L627 611L571 639L514 664L457 687L400 707L346 723L294 736L246 745L203 750L165 751L133 748L107 741L88 730L77 715L73 697L76 675L87 651L106 624L131 596L163 566L200 535L243 504L291 472L342 442L397 413L453 385L510 360L567 337L624 317L678 301L730 288L778 279L821 274L859 273L891 276L917 283L936 294zM902 330L904 343L899 359L888 377L870 398L846 421L816 445L781 470L742 496L699 523L652 549L603 575L553 599L501 622L450 643L400 662L352 678L307 692L265 702L228 709L195 713L167 713L146 710L131 704L122 694L120 681L125 665L136 647L154 626L178 603L208 579L243 554L282 528L325 501L372 475L421 449L471 425L523 402L574 381L624 362L672 346L717 332L759 322L796 315L829 311L857 311L878 314L893 320z"/></svg>)svg");
+}
+
+QByteArray twoPeople()
+{
+    return QByteArrayLiteral(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 1067 1024"><path fill="#3b82f6" d="M80 1000C80 780 200 660 380 660C560 660 680 780 680 1000z"/><path fill="#ffffff" d="M300 660L380 780L460 660z"/><path fill="#f2c29b" d="M330 580L430 580L430 680L330 680z"/><path fill="#f6d2b0" d="M210 440a170 170 0 1 0 340 0a170 170 0 1 0 -340 0z"/><path fill="#7a4a2a" d="M210 440C210 280 300 240 380 240C470 240 550 290 550 420C500 360 420 340 330 350C280 360 240 390 210 440z"/><path fill="#c0504d" d="M340 530Q380 560 420 530Q380 545 340 530z"/><path fill="#22a06b" d="M560 1000C560 800 660 700 800 700C940 700 1040 800 1040 1000z"/><path fill="#f2c29b" d="M760 630L840 630L840 720L760 720z"/><path fill="#f6d2b0" d="M650 500a150 150 0 1 0 300 0a150 150 0 1 0 -300 0z"/><path fill="#5a3520" d="M650 500C650 360 720 330 800 330C880 330 950 370 950 480C880 420 780 410 650 500z"/><path fill="#c0504d" d="M765 575Q800 600 835 575Q800 590 765 575z"/></svg>)svg");
+}
+
+}  // namespace titlebar_icons
