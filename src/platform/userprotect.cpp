@@ -74,6 +74,47 @@ std::optional<QByteArray> UserProtect::key(bool create) const
     return createKey(m_keyFile);
 }
 
+namespace {
+
+const unsigned char *bytes(const QByteArray &b)
+{
+    return reinterpret_cast<const unsigned char *>(b.constData());
+}
+
+// One GCM pass over `input`, sealing (encrypt) or opening; the marker is authenticated too, so a sealed
+// value cannot be passed off as another format. On opening, `tag` is checked by the final step.
+std::optional<QByteArray> gcm(bool encrypt, const QByteArray &key, const QByteArray &nonce, const QByteArray &input,
+                              QByteArray &tag)
+{
+    CipherCtx ctx(EVP_CIPHER_CTX_new());
+    const int enc = encrypt ? 1 : 0;
+    int len = 0;
+    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr, enc) != 1
+        || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceLen, nullptr) != 1
+        || EVP_CipherInit_ex(ctx.get(), nullptr, nullptr, bytes(key), bytes(nonce), enc) != 1
+        || EVP_CipherUpdate(ctx.get(), nullptr, &len, bytes(kMagic), kMagic.size()) != 1)
+        return std::nullopt;
+    QByteArray out(input.size() + 16, '\0');
+    auto *dst = reinterpret_cast<unsigned char *>(out.data());
+    int outLen = 0;
+    if (EVP_CipherUpdate(ctx.get(), dst, &outLen, bytes(input), input.size()) != 1)
+        return std::nullopt;
+    if (!encrypt && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagLen, tag.data()) != 1)
+        return std::nullopt;
+    int finLen = 0;
+    if (EVP_CipherFinal_ex(ctx.get(), dst + outLen, &finLen) != 1)
+        return std::nullopt;
+    out.resize(outLen + finLen);
+    if (encrypt) {
+        tag = QByteArray(kTagLen, '\0');
+        if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagLen, tag.data()) != 1)
+            return std::nullopt;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::optional<QByteArray> UserProtect::protect(const QByteArray &plain) const
 {
     const auto k = key(true);
@@ -82,33 +123,11 @@ std::optional<QByteArray> UserProtect::protect(const QByteArray &plain) const
     QByteArray nonce(kNonceLen, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char *>(nonce.data()), kNonceLen) != 1)
         return std::nullopt;
-    CipherCtx ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
-        || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceLen, nullptr) != 1
-        || EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, reinterpret_cast<const unsigned char *>(k->constData()),
-                              reinterpret_cast<const unsigned char *>(nonce.constData()))
-               != 1)
+    QByteArray tag;
+    const auto cipher = gcm(true, *k, nonce, plain, tag);
+    if (!cipher)
         return std::nullopt;
-    // The marker is authenticated too, so a sealed value cannot be passed off as another format.
-    int len = 0;
-    if (EVP_EncryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char *>(kMagic.constData()),
-                          kMagic.size())
-        != 1)
-        return std::nullopt;
-    QByteArray cipher(plain.size() + 16, '\0');
-    int outLen = 0;
-    if (EVP_EncryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(cipher.data()), &outLen,
-                          reinterpret_cast<const unsigned char *>(plain.constData()), plain.size())
-        != 1)
-        return std::nullopt;
-    int finLen = 0;
-    if (EVP_EncryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(cipher.data()) + outLen, &finLen) != 1)
-        return std::nullopt;
-    cipher.resize(outLen + finLen);
-    QByteArray tag(kTagLen, '\0');
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kTagLen, tag.data()) != 1)
-        return std::nullopt;
-    return kMagic + nonce + cipher + tag;
+    return kMagic + nonce + *cipher + tag;
 }
 
 std::optional<QByteArray> UserProtect::unprotect(const QByteArray &sealed) const
@@ -121,31 +140,7 @@ std::optional<QByteArray> UserProtect::unprotect(const QByteArray &sealed) const
     const QByteArray nonce = sealed.mid(kMagic.size(), kNonceLen);
     const QByteArray cipher = sealed.mid(kMagic.size() + kNonceLen, sealed.size() - kMagic.size() - kNonceLen - kTagLen);
     QByteArray tag = sealed.right(kTagLen);
-    CipherCtx ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
-        || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceLen, nullptr) != 1
-        || EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, reinterpret_cast<const unsigned char *>(k->constData()),
-                              reinterpret_cast<const unsigned char *>(nonce.constData()))
-               != 1)
-        return std::nullopt;
-    int len = 0;
-    if (EVP_DecryptUpdate(ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char *>(kMagic.constData()),
-                          kMagic.size())
-        != 1)
-        return std::nullopt;
-    QByteArray plain(cipher.size() + 16, '\0');
-    int outLen = 0;
-    if (EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(plain.data()), &outLen,
-                          reinterpret_cast<const unsigned char *>(cipher.constData()), cipher.size())
-        != 1)
-        return std::nullopt;
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, kTagLen, tag.data()) != 1)
-        return std::nullopt;
-    int finLen = 0;
-    if (EVP_DecryptFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(plain.data()) + outLen, &finLen) != 1)
-        return std::nullopt;
-    plain.resize(outLen + finLen);
-    return plain;
+    return gcm(false, *k, nonce, cipher, tag);
 }
 
 QString userKeyFilePath(const QString &vendor)

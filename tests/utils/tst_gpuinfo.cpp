@@ -1,0 +1,97 @@
+#include "config/appglobal.h"
+#include "support/testsupport.h"
+#include "utils/gpuinfo.h"
+#include "utils/regsettings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestGpuInfo : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void recordFromQuery_data();
+    void recordFromQuery();
+    void fakeNvidiaSmiOnPath();
+    void noNvidiaSmiGivesDefault();
+
+private:
+    void installFake(const QByteArray &script);
+    QTemporaryDir dir{testsupport::testHome() + "/gpuXXXXXX"};
+    QByteArray savedPath;
+};
+
+void TestGpuInfo::init()
+{
+    savedPath = qgetenv("PATH");
+    appglobal.backend = "cpu";
+    RegWindowSettings.clearSettings();
+}
+
+void TestGpuInfo::cleanup()
+{
+    qputenv("PATH", savedPath);
+}
+
+void TestGpuInfo::installFake(const QByteArray &script)
+{
+    const QString path = dir.filePath("bin/nvidia-smi");
+    QDir().mkpath(dir.filePath("bin"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("#!/bin/sh\n" + script);
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("PATH", dir.filePath("bin").toUtf8() + ":" + savedPath);
+}
+
+void TestGpuInfo::recordFromQuery_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("one gpu") << "NVIDIA GeForce RTX 4090, 24564 MiB, 1234 MiB\n"
+                             << QByteArray(R"({"name": "NVIDIA GeForce RTX 4090 23.99GB", "count": 1, "size": 23.99})");
+    QTest::newRow("whole size keeps .0") << "T4, 8192 MiB, 0 MiB"
+                                         << QByteArray(R"({"name": "T4 8.0GB", "count": 1, "size": 8.0})");
+    QTest::newRow("half to even") << "A, 4224 MiB, 0 MiB" << QByteArray(R"({"name": "A 4.12GB", "count": 1, "size": 4.12})");
+    QTest::newRow("two gpus, last decides") << "A, 8192 MiB, 1 MiB\nB, 16384 MiB, 2 MiB"
+                                            << QByteArray(R"({"name": "B 16.0GB", "count": 2, "size": 16.0})");
+    QTest::newRow("bad memory stops, earlier kept") << "A, 8192 MiB, 1 MiB\nB, [N/A], 2 MiB"
+                                                    << QByteArray(R"({"name": "A 8.0GB", "count": 2, "size": 8.0})");
+    QTest::newRow("short line skipped") << "garbage" << QByteArray(R"({"name": "\u65e0GPU", "count": 0, "size": 0})");
+}
+
+void TestGpuInfo::recordFromQuery()
+{
+    QFETCH(QString, output);
+    QFETCH(QByteArray, json);
+    QCOMPARE(ojson::dumps(utool::parse_gpu_query(output).toJson(), true), json);
+}
+
+void TestGpuInfo::fakeNvidiaSmiOnPath()
+{
+    installFake("echo 'NVIDIA GeForce RTX 4090, 24564 MiB, 1234 MiB'\n");
+    const QByteArray info = utool::get_gpu_info();
+    QCOMPARE(info, QByteArray(R"({"name": "NVIDIA GeForce RTX 4090 23.99GB", "count": 1, "size": 23.99})").toBase64());
+    QCOMPARE(appglobal.backend, QString("cuda"));
+    QCOMPARE(RegWindowSettings.getValue("gpusize"), QVariant::fromValue<qint64>(23));
+    QCOMPARE(RegWindowSettings.getValue("gpuinfo"), QVariant(info));
+}
+
+void TestGpuInfo::noNvidiaSmiGivesDefault()
+{
+    qputenv("PATH", dir.filePath("empty").toUtf8());
+    const QByteArray info = utool::get_gpu_info();
+    QCOMPARE(info, QByteArray("eyJuYW1lIjogIlx1NjVlMEdQVSIsICJjb3VudCI6IDAsICJzaXplIjogMH0="));
+    QCOMPARE(appglobal.backend, QString("cpu"));
+    QCOMPARE(RegWindowSettings.getValue("gpusize"), QVariant::fromValue<qint64>(0));
+    // A driver that fails leaves the default too.
+    installFake("echo 'NVIDIA-SMI has failed' >&2\nexit 9\n");
+    QCOMPARE(utool::get_gpu_info(), info);
+    QCOMPARE(appglobal.backend, QString("cpu"));
+}
+
+QTEST_GUILESS_MAIN(TestGpuInfo)
+#include "tst_gpuinfo.moc"
