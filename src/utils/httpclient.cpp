@@ -108,24 +108,24 @@ HttpClient::HttpClient()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-HttpRequest HttpClient::formPost(const QString &url, const QByteArray &formBody)
+HttpRequest HttpClient::post(const QString &url, const QByteArray &body, const QByteArray &contentType)
 {
     HttpRequest r;
     r.method = "POST";
     r.url = url;
-    r.body = formBody;
-    r.addHeader("Content-Type", "application/x-www-form-urlencoded");
+    r.body = body;
+    r.addHeader("Content-Type", contentType);
     return r;
+}
+
+HttpRequest HttpClient::formPost(const QString &url, const QByteArray &formBody)
+{
+    return post(url, formBody, "application/x-www-form-urlencoded");
 }
 
 HttpRequest HttpClient::jsonPost(const QString &url, const QByteArray &jsonBody)
 {
-    HttpRequest r;
-    r.method = "POST";
-    r.url = url;
-    r.body = jsonBody;
-    r.addHeader("Content-Type", "application/json");
-    return r;
+    return post(url, jsonBody, "application/json");
 }
 
 HttpResponse HttpClient::perform(const HttpRequest &req)

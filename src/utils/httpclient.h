@@ -54,6 +54,7 @@ public:
     void abort() { m_abort = true; }
     void resetAbort() { m_abort = false; }
 
+    static HttpRequest post(const QString &url, const QByteArray &body, const QByteArray &contentType);
     static HttpRequest formPost(const QString &url, const QByteArray &formBody);
     static HttpRequest jsonPost(const QString &url, const QByteArray &jsonBody);
 
