@@ -13,22 +13,32 @@ QByteArray strokeSvgPaths(const QByteArray &svg, const QString &colorName)
     QXmlStreamWriter writer(&out);
     while (!reader.atEnd()) {
         reader.readNext();
-        if (reader.isStartElement() && reader.name() == u"path") {
-            writer.writeStartElement(reader.namespaceUri().toString(), reader.name().toString());
+        if (reader.isStartElement()) {
+            // Names are copied as written: a namespace-aware copy would invent prefixes the
+            // SVG renderer does not read.
+            writer.writeStartElement(reader.qualifiedName().toString());
             const QXmlStreamNamespaceDeclarations ns = reader.namespaceDeclarations();
-            for (const QXmlStreamNamespaceDeclaration &decl : ns)
-                writer.writeNamespace(decl.namespaceUri().toString(), decl.prefix().toString());
-            QXmlStreamAttributes attributes = reader.attributes();
-            bool replaced = false;
-            for (QXmlStreamAttribute &attribute : attributes) {
-                if (attribute.qualifiedName() == u"stroke") {
-                    attribute = QXmlStreamAttribute(QStringLiteral("stroke"), colorName);
-                    replaced = true;
-                }
+            for (const QXmlStreamNamespaceDeclaration &decl : ns) {
+                const QString name = decl.prefix().isEmpty() ? QStringLiteral("xmlns")
+                                                             : QStringLiteral("xmlns:") + decl.prefix().toString();
+                writer.writeAttribute(name, decl.namespaceUri().toString());
             }
-            if (!replaced)
-                attributes.append(QStringLiteral("stroke"), colorName);
-            writer.writeAttributes(attributes);
+            QXmlStreamAttributes attributes = reader.attributes();
+            if (reader.name() == u"path") {
+                bool replaced = false;
+                for (QXmlStreamAttribute &attribute : attributes) {
+                    if (attribute.qualifiedName() == u"stroke") {
+                        attribute = QXmlStreamAttribute(QStringLiteral("stroke"), colorName);
+                        replaced = true;
+                    }
+                }
+                if (!replaced)
+                    attributes.append(QStringLiteral("stroke"), colorName);
+            }
+            for (const QXmlStreamAttribute &attribute : std::as_const(attributes))
+                writer.writeAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+        } else if (reader.isEndElement()) {
+            writer.writeEndElement();
         } else if (reader.tokenType() != QXmlStreamReader::Invalid) {
             writer.writeCurrentToken(reader);
         }

@@ -9,7 +9,7 @@ QByteArray statusLight()
 
 QByteArray moon()
 {
-    return QByteArrayLiteral(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 1024 1024"><path fill="none" stroke="#515151" stroke-width="64" stroke-linejoin="round" d="M475 162A380 380 0 1 1 888 594A300 300 0 0 0 475 162z"/></svg>)svg");
+    return QByteArrayLiteral(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 1024 1024"><path fill="none" stroke="#515151" stroke-width="64" stroke-linejoin="round" d="M475 162A380 380 0 1 0 888 594A300 300 0 0 1 475 162z"/></svg>)svg");
 }
 
 QByteArray sun()

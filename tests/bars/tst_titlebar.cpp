@@ -13,6 +13,7 @@
 #include "titlebar/titlebarstyle.h"
 
 #include <QLabel>
+#include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <QSignalSpy>
 #include <QtTest>
@@ -184,6 +185,11 @@ void TestTitleBar::closeButtonColours()
     button->setState(static_cast<TitleBarButtonState>(state));
     QCOMPARE(button->_getColors().first.rgba(), icon.rgba());
     QCOMPARE(button->_getColors().second.rgba(), background.rgba());
+    // The cross is drawn: the middle of the button carries colour other than the background.
+    const QImage image = button->grab().toImage();
+    const QColor seen = image.pixelColor(22, 16);
+    const QColor plain = image.pixelColor(2, 2);
+    QVERIFY2(seen != plain, qPrintable(seen.name() + " " + plain.name()));
 }
 
 void TestTitleBar::svgStrokesTakeIconColour()
@@ -210,6 +216,10 @@ void TestTitleBar::svgStrokesTakeIconColour()
     QCOMPARE(pathFills, QStringList({"", "#00ff00"}));
     QCOMPARE(rectStrokes, QStringList({"#abcdef"}));
     QVERIFY(strokeSvgPaths("<svg><path", "#000000").isEmpty());
+    QFile close(QStringLiteral(":/titlebar/close.svg"));
+    MinimizeButton registersResources;
+    QVERIFY(close.open(QFile::ReadOnly));
+    QVERIFY(QSvgRenderer(strokeSvgPaths(close.readAll(), QStringLiteral("#ffffff"))).isValid());
 }
 
 void TestTitleBar::missingSvgPaintsOnlyBackground()
