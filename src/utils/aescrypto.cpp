@@ -1,9 +1,9 @@
 #include "utils/aescrypto.h"
 
 #include "utils/devinfo.h"
+#include "utils/fileutil.h"
 #include "utils/webapisettings.h"
 
-#include <QCryptographicHash>
 #include <QStringDecoder>
 
 #include <openssl/evp.h>
@@ -48,11 +48,6 @@ QString deviceText()
 
 }  // namespace
 
-QString get_md5(const QString &text)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
-}
-
 AesCrypto::AesCrypto() : AesCrypto(webapi_settings::cipherVariantLocal(), deviceText()) {}
 
 AesCrypto::AesCrypto(const QString &variant, const QString &devinfostr)
@@ -62,14 +57,14 @@ AesCrypto::AesCrypto(const QString &variant, const QString &devinfostr)
 
 QByteArray AesCrypto::get_key(const QString &variant, const QString &devinfostr)
 {
-    return get_md5(webapi_settings::cipherKeyPiece() + variant + QLatin1Char('_') + devinfostr
+    return utool::get_md5(webapi_settings::cipherKeyPiece() + variant + QLatin1Char('_') + devinfostr
                    + webapi_settings::cipherSuffixPiece())
         .toLatin1();
 }
 
 QByteArray AesCrypto::get_iv(const QString &variant, const QString &devinfostr)
 {
-    return get_md5(webapi_settings::cipherIvPiece() + variant + QLatin1Char('_') + devinfostr
+    return utool::get_md5(webapi_settings::cipherIvPiece() + variant + QLatin1Char('_') + devinfostr
                    + webapi_settings::cipherSuffixPiece())
         .toLatin1()
         .mid(2, 16);

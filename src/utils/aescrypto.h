@@ -5,9 +5,6 @@
 
 #include <optional>
 
-// MD5 of the UTF-8 bytes as 32 lower-case hexadecimal characters.
-QString get_md5(const QString &text);
-
 // AES-256-CBC with PKCS#7 carried as Base64. Key and IV are derived from the device text
 // (see DevInfoRecord::devinfostr) and a variant word, so each computer has its own.
 class AesCrypto {

@@ -3,6 +3,7 @@
 #include "config/appglobal.h"
 #include "utils/aescrypto.h"
 #include "utils/devlog.h"
+#include "utils/fileutil.h"
 #include "utils/webapisettings.h"
 
 #include <QDir>
@@ -47,7 +48,7 @@ QString DevInfoRecord::devinfostr() const
 
 QString DevInfoRecord::deviceId() const
 {
-    return get_md5(strDeviceId());
+    return utool::get_md5(strDeviceId());
 }
 
 std::optional<DevInfoRecord> getDeviceInfo::getdevinfo()

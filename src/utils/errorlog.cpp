@@ -3,15 +3,13 @@
 #include "config/appglobal.h"
 #include "utils/devlog.h"
 #include "utils/fileutil.h"
+#include "utils/httpclient.h"
 #include "utils/orderedjson.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <curl/curl.h>
-
 #include <chrono>
-#include <memory>
 
 namespace utool {
 
@@ -60,41 +58,6 @@ QString lastCodePoints(const QString &text, int count)
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(tail.constData()), tail.size());
 }
 
-struct CurlFree {
-    void operator()(CURL *c) const { curl_easy_cleanup(c); }
-};
-struct SlistFree {
-    void operator()(curl_slist *l) const { curl_slist_free_all(l); }
-};
-
-// A read (or send) that sees no byte for this long ends the attempt, as a per-read time-out does.
-constexpr auto kStallLimit = std::chrono::seconds(5);
-
-struct Activity {
-    curl_off_t down = -1;
-    curl_off_t up = -1;
-    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
-};
-
-int watchStall(void *user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
-{
-    auto *a = static_cast<Activity *>(user);
-    const auto now = std::chrono::steady_clock::now();
-    if (dlnow != a->down || ulnow != a->up) {
-        a->down = dlnow;
-        a->up = ulnow;
-        a->last = now;
-        return 0;
-    }
-    return now - a->last > kStallLimit ? 1 : 0;
-}
-
-size_t collect(char *data, size_t size, size_t n, void *user)
-{
-    static_cast<QByteArray *>(user)->append(data, static_cast<qsizetype>(size * n));
-    return size * n;
-}
-
 }  // namespace
 
 QString encode_log_text(const QString &value)
@@ -140,51 +103,26 @@ void up_error_log(const QString &value, const QString &errorId)
                             + formField(QStringLiteral("vercode"), QString::number(appglobal.vercode));
     const QByteArray url = (appglobal.host + QStringLiteral("/api/rudurid/uplog")).toUtf8();
 
-    std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
-    if (!curl) {
-        dev_log(QStringLiteral("[日志上报失败] curl init"));
+    // Each blocking step (connect, every read) may take 5 seconds at most.
+    HttpRequest req = HttpClient::formPost(QString::fromUtf8(url), body);
+    req.connectTimeout = 5;
+    req.stallTimeout = 5;
+    req.addHeader("User-Agent", "VeskAI-LogReporter/1.0");
+    const HttpResponse res = HttpClient().perform(req);
+    if (!res.ok) {
+        dev_log(QStringLiteral("[日志上报失败] ") + res.error);
         return;
     }
-    std::unique_ptr<curl_slist, SlistFree> headers(
-        curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded"));
-    QByteArray answer;
-    char errbuf[CURL_ERROR_SIZE] = {};
-    CURL *h = curl.get();
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_USERAGENT, "VeskAI-LogReporter/1.0");
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.constData());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 5L);
-    Activity activity;
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &watchStall);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &activity);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &collect);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &answer);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
-    const CURLcode rc = curl_easy_perform(h);
-    if (rc != CURLE_OK) {
-        dev_log(QStringLiteral("[日志上报失败] ") + QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc)));
+    if (res.status < 200 || res.status > 299) {
+        dev_log(QStringLiteral("[日志上报失败] HTTP %1").arg(res.status));
         return;
     }
-    long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-    if (status < 200 || status > 299) {
-        dev_log(QStringLiteral("[日志上报失败] HTTP %1").arg(status));
-        return;
-    }
-    if (const auto parsed = ojson::loads(answer))
+    if (const auto parsed = ojson::loads(res.body))
         dev_log(QStringLiteral("[日志上报成功] 状态码: %1, 返回内容: %2")
-                    .arg(status)
+                    .arg(res.status)
                     .arg(QString::fromUtf8(ojson::dumps(*parsed, false))));
     else
-        dev_log(QStringLiteral("[日志上报成功] 状态码: %1, 原始返回: %2").arg(status).arg(QString::fromUtf8(answer)));
+        dev_log(QStringLiteral("[日志上报成功] 状态码: %1, 原始返回: %2").arg(res.status).arg(QString::fromUtf8(res.body)));
 }
 
 }  // namespace utool

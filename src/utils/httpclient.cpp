@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -15,7 +16,12 @@ struct Transfer {
     std::atomic<bool> *abortFlag = nullptr;
     bool headersSeen = false;
     bool stoppedByCallback = false;
+    bool stalled = false;
     CURL *curl = nullptr;
+    // Stall watch: the last byte counts seen and when they last moved.
+    curl_off_t down = -1;
+    curl_off_t up = -1;
+    std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
 };
 
 bool deliverHeaders(Transfer *t)
@@ -65,9 +71,25 @@ size_t onHeaderLine(char *ptr, size_t size, size_t nmemb, void *user)
     return n;
 }
 
-int onProgress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// curl's low-speed limit is checked too coarsely to end a silent peer on time, so the
+// stall time-out is watched here: no byte moving in either direction for that long ends it.
+int onProgress(void *user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
 {
-    return static_cast<Transfer *>(user)->abortFlag->load() ? 1 : 0;
+    auto *t = static_cast<Transfer *>(user);
+    if (t->abortFlag->load())
+        return 1;
+    const auto now = std::chrono::steady_clock::now();
+    if (dlnow != t->down || ulnow != t->up) {
+        t->down = dlnow;
+        t->up = ulnow;
+        t->lastActivity = now;
+        return 0;
+    }
+    if (t->req->stallTimeout > 0 && now - t->lastActivity > std::chrono::seconds(t->req->stallTimeout)) {
+        t->stalled = true;
+        return 1;
+    }
+    return 0;
 }
 
 struct CurlFree {
@@ -136,7 +158,11 @@ HttpResponse HttpClient::perform(const HttpRequest &req)
         res.error = QStringLiteral("curl_easy_init failed");
         return res;
     }
-    Transfer t{&req, &res, &m_abort, false, false, curl.get()};
+    Transfer t;
+    t.req = &req;
+    t.res = &res;
+    t.abortFlag = &m_abort;
+    t.curl = curl.get();
     const QByteArray url = req.url.toUtf8();
     CURL *c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
@@ -149,10 +175,6 @@ HttpResponse HttpClient::perform(const HttpRequest &req)
     if (req.acceptEncoding)
         curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(req.connectTimeout));
-    if (req.stallTimeout > 0) {
-        curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(req.stallTimeout));
-    }
     if (req.totalTimeout > 0)
         curl_easy_setopt(c, CURLOPT_TIMEOUT, long(req.totalTimeout));
     if (req.followRedirects) {
@@ -198,6 +220,9 @@ HttpResponse HttpClient::perform(const HttpRequest &req)
         return res;
     }
     res.aborted = t.stoppedByCallback || m_abort.load();
-    res.error = QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc));
+    if (t.stalled)
+        res.error = QStringLiteral("no data for %1 s").arg(req.stallTimeout);
+    else
+        res.error = QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc));
     return res;
 }

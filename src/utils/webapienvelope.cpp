@@ -1,6 +1,7 @@
 #include "utils/webapienvelope.h"
 
 #include "utils/aescrypto.h"
+#include "utils/fileutil.h"
 #include "utils/webapisettings.h"
 
 namespace webapi {
@@ -46,7 +47,7 @@ std::optional<DevInfoRecord> decodeDevinfo(const QString &encoded)
 
 QString makeSign(qint64 t)
 {
-    return get_md5(webapi_settings::signPrefix() + QString::number(t) + QLatin1Char('_')
+    return utool::get_md5(webapi_settings::signPrefix() + QString::number(t) + QLatin1Char('_')
                    + QString::number(t - webapi_settings::signOffset()) + webapi_settings::signSuffix());
 }
 

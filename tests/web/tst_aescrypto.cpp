@@ -1,4 +1,5 @@
 #include "utils/aescrypto.h"
+#include "utils/fileutil.h"
 #include "utils/webapisettings.h"
 
 #include <QProcess>
@@ -7,7 +8,6 @@
 class TestAesCrypto : public QObject {
     Q_OBJECT
 private slots:
-    void md5Hex();
     void matchesOpensslEnc_data();
     void matchesOpensslEnc();
     void roundTripAndVariants();
@@ -18,14 +18,6 @@ private slots:
 
 namespace {
 const QString kDevice = QString::fromUtf8("PlatformName_工作站DevSpace_512110190592DevXulie_S3Z9NB0K123456Platform_Linux-6.1.0-x86_64");
-}
-
-void TestAesCrypto::md5Hex()
-{
-    QCOMPARE(get_md5(QString()), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
-    QCOMPARE(get_md5(QStringLiteral("abc")), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
-    // UTF-8 bytes of the text are hashed.
-    QCOMPARE(get_md5(QString::fromUtf8("中文")), QStringLiteral("a7bac2239fcdcb3a067903d8077c4a07"));
 }
 
 void TestAesCrypto::matchesOpensslEnc_data()
@@ -115,11 +107,11 @@ void TestAesCrypto::refusesBadInput()
 void TestAesCrypto::derivationFollowsSettings()
 {
     const QByteArray before = AesCrypto::get_key(QStringLiteral("php"), kDevice);
-    QCOMPARE(before, get_md5(webapi_settings::cipherKeyPiece() + QStringLiteral("php_") + kDevice
+    QCOMPARE(before, utool::get_md5(webapi_settings::cipherKeyPiece() + QStringLiteral("php_") + kDevice
                              + webapi_settings::cipherSuffixPiece())
                          .toLatin1());
     QCOMPARE(AesCrypto::get_iv(QStringLiteral("php"), kDevice),
-             get_md5(webapi_settings::cipherIvPiece() + QStringLiteral("php_") + kDevice
+             utool::get_md5(webapi_settings::cipherIvPiece() + QStringLiteral("php_") + kDevice
                      + webapi_settings::cipherSuffixPiece())
                  .toLatin1()
                  .mid(2, 16));

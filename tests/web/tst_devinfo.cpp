@@ -1,6 +1,7 @@
 #include "config/appglobal.h"
 #include "utils/aescrypto.h"
 #include "utils/devinfo.h"
+#include "utils/fileutil.h"
 #include "utils/webapisettings.h"
 
 #include <QRegularExpression>
@@ -26,7 +27,7 @@ void TestDevInfo::recordTextAndId()
                                                  "Platform_Linux-6.1.0-x86_64"));
     const QString identity = webapi_settings::deviceIdPrefix() + QString::fromUtf8("李的电脑___512110190592___S3Z9 NB0K");
     QCOMPARE(rec.strDeviceId(), identity);
-    QCOMPARE(rec.deviceId(), get_md5(identity));
+    QCOMPARE(rec.deviceId(), utool::get_md5(identity));
     QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(rec.deviceId()).hasMatch());
     // An operating-system update changes the cipher's device text, not the id.
     DevInfoRecord updated = rec;

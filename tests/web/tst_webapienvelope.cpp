@@ -1,6 +1,7 @@
 #include "utils/aescrypto.h"
 #include "utils/webapianswer.h"
 #include "utils/webapienvelope.h"
+#include "utils/fileutil.h"
 #include "utils/webapisettings.h"
 
 #include <QtTest>
@@ -32,7 +33,7 @@ void TestWebApiEnvelope::signature()
     const qint64 t = 1700000000;
     const QString text = webapi_settings::signPrefix() + QStringLiteral("1700000000_")
         + QString::number(t - webapi_settings::signOffset()) + webapi_settings::signSuffix();
-    QCOMPARE(webapi::makeSign(t), get_md5(text));
+    QCOMPARE(webapi::makeSign(t), utool::get_md5(text));
     QCOMPARE(webapi_settings::signPrefix().size(), 9);
     QCOMPARE(QString::number(webapi_settings::signOffset()).size(), 7);
     QCOMPARE(webapi_settings::signSuffix().size(), 2);
