@@ -33,9 +33,10 @@ protected:
 MaskDialogBase::MaskDialogBase(QWidget *parent)
     : QDialog(parent ? parent->window() : nullptr, Qt::FramelessWindowHint), widget(new DialogFrame(this))
 {
-    // Without a window the dialog is its own top-level window.
-    if (!parent)
-        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // QDialog makes itself a window; over a parent it is a child covering the parent's window.
+    // Without a parent it stays its own window.
+    if (parent)
+        setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     onThemeChanged(this, [this](bool dark) {
         if (!m_customMask)

@@ -1,0 +1,186 @@
+#include "kit/combobox.h"
+#include "kit/dropdownbutton.h"
+#include "kit/infobar.h"
+#include "kit/messageboxbase.h"
+#include "kit/pivot.h"
+#include "kit/pushbutton.h"
+#include "kit/roundmenu.h"
+#include "kit/slider.h"
+#include "kit/switchbutton.h"
+#include "kit/tablewidget.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+class TestWidgets : public QObject {
+    Q_OBJECT
+private slots:
+    void comboIndexRules()
+    {
+        kit::ComboBox box;
+        box.setText(QStringLiteral("请选择"));
+        QCOMPARE(box.text(), QStringLiteral("请选择"));
+        QCOMPARE(box.currentIndex(), -1);
+        QSignalSpy changed(&box, &kit::ComboBox::currentIndexChanged);
+        box.addItem(QStringLiteral("中文"), QVariant(QStringLiteral("zh")));
+        box.addItem(QStringLiteral("英语"), QVariant(QStringLiteral("en")));
+        QCOMPARE(box.currentIndex(), 0);  // first added becomes current, and is reported
+        QCOMPARE(changed.count(), 1);
+        box.setCurrentIndex(5);
+        box.setCurrentIndex(-1);
+        QCOMPARE(box.currentIndex(), 0);
+        QCOMPARE(changed.count(), 1);
+        box.setCurrentIndex(1);  // a change made by the program is reported too
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(box.currentData().toString(), QStringLiteral("en"));
+        QCOMPARE(box.text(), QStringLiteral("英语"));
+        QCOMPARE(box.findData(QStringLiteral("zh")), 0);
+        box.removeItem(0);
+        QCOMPARE(box.currentIndex(), 0);
+        QCOMPARE(box.currentText(), QStringLiteral("英语"));
+    }
+
+    void comboPopupChoosesFromCode()
+    {
+        kit::ComboBox box;
+        box.addItems({QStringLiteral("a"), QStringLiteral("b")});
+        box.show();
+        box.showPopup();
+        QVERIFY(box.popupMenu() && box.popupMenu()->isVisible());
+        QSignalSpy activated(&box, &kit::ComboBox::activated);
+        box.popupMenu()->actions().at(1)->trigger();
+        QCOMPARE(box.currentIndex(), 1);
+        QCOMPARE(activated.count(), 1);
+    }
+
+    void dropDownOpensMenuFromCode()
+    {
+        kit::DropDownPushButton button(QStringLiteral("导出"));
+        auto *menu = new kit::RoundMenu(&button);
+        menu->setItemHeight(38);
+        menu->addAction(new kit::Action(QStringLiteral("srt 格式"), menu));
+        button.setMenu(menu);
+        button.show();
+        button.showMenu();
+        QVERIFY(menu->isVisible());
+        QCOMPARE(menu->itemHeight(), 38);
+        menu->hide();
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QVERIFY(menu->isVisible());
+        menu->hide();
+    }
+
+    void messageBoxBaseAcceptEscAndMask()
+    {
+        QWidget window;
+        window.resize(900, 600);
+        window.show();
+        {
+            kit::MessageBoxBase box(&window);
+            QTimer::singleShot(0, box.yesButton, [&box] { QTest::mouseClick(box.yesButton, Qt::LeftButton); });
+            QTimer::singleShot(3000, &box, [&box] { box.done(2); });
+            QCOMPARE(box.exec(), int(QDialog::Accepted));
+        }
+        {
+            kit::MessageBoxBase box(&window);
+            QRect maskRect;
+            bool openAfterMaskClick = false;
+            QTimer::singleShot(0, &box, [&] {
+                maskRect = box.geometry();
+                QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(5, 5));
+                openAfterMaskClick = box.isVisible();
+                QTest::keyClick(&box, Qt::Key_Escape);
+            });
+            QTimer::singleShot(3000, &box, [&box] { box.done(2); });  // keeps a fault from hanging the run
+            QCOMPARE(box.exec(), int(QDialog::Rejected));
+            QCOMPARE(maskRect, window.rect());  // the mask covers the window
+            QVERIFY(openAfterMaskClick);
+        }
+    }
+
+    void infoBarClosesAfterDuration()
+    {
+        QWidget window;
+        window.resize(600, 400);
+        window.show();
+        QPointer<kit::InfoBar> bar = kit::InfoBar::success(QString(), QStringLiteral("完成"), Qt::Horizontal, true, 200,
+                                                           kit::InfoBarPosition::TOP, &window);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->y(), 24);
+        QCOMPARE(bar->x(), (600 - bar->width()) / 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!bar, 2000);
+        QPointer<kit::InfoBar> closable = kit::InfoBar::error(QString(), QStringLiteral("x"), Qt::Horizontal, true, -1,
+                                                              kit::InfoBarPosition::TOP, &window);
+        QTest::mouseClick(closable->closeButton, Qt::LeftButton);
+        QTRY_VERIFY(!closable);
+    }
+
+    void sliderGroovePressReportsValue()
+    {
+        kit::Slider slider(Qt::Horizontal);
+        slider.setRange(0, 1000);
+        slider.resize(220, 24);
+        slider.show();
+        QSignalSpy clicked(&slider, &kit::Slider::clicked);
+        QTest::mouseClick(&slider, Qt::LeftButton, {}, QPoint(110, 12));
+        QCOMPARE(clicked.count(), 1);
+        QVERIFY(qAbs(clicked.first().at(0).toInt() - 500) <= 10);
+        QCOMPARE(slider.value(), clicked.first().at(0).toInt());
+    }
+
+    void switchTextsFollowState()
+    {
+        kit::SwitchButton sw;
+        sw.setOnText(QStringLiteral("纯净下载"));
+        sw.setOffText(QStringLiteral("纯净下载(失败时可开启)"));
+        QCOMPARE(sw.text(), QStringLiteral("纯净下载(失败时可开启)"));
+        QSignalSpy spy(&sw, &kit::SwitchButton::checkedChanged);
+        sw.resize(sw.sizeHint());
+        sw.show();
+        QTest::mouseClick(&sw, Qt::LeftButton, {}, QPoint(10, sw.height() / 2));
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(sw.isChecked());
+        QCOMPARE(sw.text(), QStringLiteral("纯净下载"));
+    }
+
+    void pivotRoutesClicks()
+    {
+        kit::Pivot pivot;
+        int clicks = 0;
+        pivot.addItem(QStringLiteral("sound_my"), QStringLiteral("我的音色"), [&clicks] { ++clicks; });
+        pivot.addItem(QStringLiteral("sound_list"), QStringLiteral("音色广场"));
+        pivot.setItemFontSize(14);
+        QSignalSpy spy(&pivot, &kit::PivotBase::currentItemChanged);
+        pivot.setCurrentItem(QStringLiteral("sound_my"));
+        pivot.setCurrentItem(QStringLiteral("missing"));
+        QCOMPARE(spy.count(), 1);
+        pivot.show();
+        QTest::mouseClick(pivot.item(QStringLiteral("sound_my")), Qt::LeftButton);
+        QCOMPARE(clicks, 1);  // also a click on the current item calls back
+        QTest::mouseClick(pivot.item(QStringLiteral("sound_list")), Qt::LeftButton);
+        QCOMPARE(pivot.currentRouteKey(), QStringLiteral("sound_list"));
+        QVERIFY(pivot.item(QStringLiteral("sound_list"))->isChecked());
+        QVERIFY(!pivot.item(QStringLiteral("sound_my"))->isChecked());
+    }
+
+    void tableSmoothingCanBeSwitchedOff()
+    {
+        kit::TableWidget table;
+        table.setRowCount(200);
+        table.setColumnCount(1);
+        for (int r = 0; r < 200; ++r)
+            table.setItem(r, 0, new QTableWidgetItem(QString::number(r)));
+        table.resize(300, 200);
+        table.show();
+        table.setSmoothMode(kit::SmoothMode::NO_SMOOTH);
+        QWheelEvent wheel(QPointF(50, 50), table.viewport()->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(table.viewport(), &wheel);
+        QVERIFY(table.verticalScrollBar()->value() > 0);  // moved at once, no animation pending
+    }
+};
+
+QTEST_MAIN(TestWidgets)
+#include "tst_widgets.moc"
