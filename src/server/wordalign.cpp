@@ -36,14 +36,14 @@ QString cleaned(const QString &text)
 
 // Maps each lower-cased character of the text to an id shared by both sequences.
 template <typename Emit>
-void for_each_char_id(const QString &text, QHash<QString, int> &ids, Emit emit)
+void for_each_char_id(const QString &text, QHash<QString, int> &ids, Emit on_id)
 {
     subtitleutil::for_each_code_point(text, [&](char32_t c) {
         const QString key = normalize_char(QString::fromUcs4(&c, 1));
         auto found = ids.find(key);
         if (found == ids.end())
             found = ids.insert(key, static_cast<int>(ids.size()));
-        emit(found.value());
+        on_id(found.value());
     });
 }
 
