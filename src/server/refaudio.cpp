@@ -19,88 +19,90 @@ namespace refaudio {
 
 namespace {
 
-struct Recording {
-    int rate = 0;
-    int channels = 0;
-    int subtype = SF_FORMAT_PCM_16;
-    std::vector<float> samples;  // interleaved
-};
-
-bool read_sound_file(const QString &path, Recording *out)
+bool is_integer_pcm(int subtype)
 {
-    SF_INFO info{};
-    SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-    if (!f)
-        return false;
-    out->rate = info.samplerate;
-    out->channels = info.channels;
-    const int subtype = info.format & SF_FORMAT_SUBMASK;
-    // Only integer PCM widths are kept; anything else is written as 16-bit PCM.
-    out->subtype = (subtype == SF_FORMAT_PCM_U8 || subtype == SF_FORMAT_PCM_16 || subtype == SF_FORMAT_PCM_24 ||
-                    subtype == SF_FORMAT_PCM_32)
-                       ? subtype
-                       : SF_FORMAT_PCM_16;
-    out->samples.resize(size_t(info.frames) * size_t(info.channels));
-    const sf_count_t got = sf_readf_float(f, out->samples.data(), info.frames);
-    out->samples.resize(size_t(std::max<sf_count_t>(got, 0)) * size_t(info.channels));
-    sf_close(f);
-    return true;
+    return subtype == SF_FORMAT_PCM_U8 || subtype == SF_FORMAT_PCM_16 || subtype == SF_FORMAT_PCM_24 ||
+           subtype == SF_FORMAT_PCM_32;
 }
 
 // Files libsndfile cannot read (video, compressed audio) are decoded by ffmpeg first.
-bool decode(const QString &path, Recording *out, QString *error)
+std::optional<Sound> decode(const QString &path)
 {
-    if (read_sound_file(path, out))
-        return true;
+    if (auto sound = read_sound(path))
+        return sound;
     QTemporaryDir tmp;
     const QString wav = tmp.filePath(QStringLiteral("decoded.wav"));
     QProcess ffmpeg;
     ffmpeg.start(utool::ffmpeg_tool(QStringLiteral("ffmpeg")),
                  {QStringLiteral("-y"), QStringLiteral("-i"), QFileInfo(path).absoluteFilePath(), QStringLiteral("-vn"),
                   QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), wav});
-    if (!ffmpeg.waitForStarted() || !ffmpeg.waitForFinished(-1) || ffmpeg.exitCode() != 0 || !read_sound_file(wav, out)) {
-        *error = QStringLiteral("无法解码音频：") + path;
-        return false;
-    }
-    return true;
+    if (!ffmpeg.waitForStarted() || !ffmpeg.waitForFinished(-1) || ffmpeg.exitCode() != 0)
+        return std::nullopt;
+    return read_sound(wav);
 }
 
-std::vector<float> resample(const float *in, size_t frames, const Recording &rec, int target)
+}  // namespace
+
+std::optional<Sound> read_sound(const QString &path)
+{
+    SF_INFO info{};
+    SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!f)
+        return std::nullopt;
+    Sound sound;
+    sound.rate = info.samplerate;
+    sound.channels = info.channels;
+    const int subtype = info.format & SF_FORMAT_SUBMASK;
+    // Only integer PCM widths are kept; anything else is written as 16-bit PCM.
+    sound.subtype = is_integer_pcm(subtype) ? subtype : SF_FORMAT_PCM_16;
+    sound.samples.resize(size_t(info.frames) * size_t(info.channels));
+    const sf_count_t got = sf_readf_float(f, sound.samples.data(), info.frames);
+    sound.samples.resize(size_t(std::max<sf_count_t>(got, 0)) * size_t(info.channels));
+    sf_close(f);
+    return sound;
+}
+
+std::vector<float> resample(const float *in, size_t frames, int channels, int from_rate, int to_rate)
 {
     if (frames == 0)
         return {};
-    if (rec.rate == target)
-        return std::vector<float>(in, in + frames * size_t(rec.channels));
-    const size_t out_frames = size_t(double(frames) * target / rec.rate + 0.5);
-    std::vector<float> out(out_frames * size_t(rec.channels));
+    if (from_rate == to_rate)
+        return std::vector<float>(in, in + frames * size_t(channels));
+    const size_t out_frames = size_t(double(frames) * to_rate / from_rate + 0.5);
+    std::vector<float> out(out_frames * size_t(channels));
     size_t done = 0;
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    const soxr_error_t err = soxr_oneshot(rec.rate, target, unsigned(rec.channels), in, frames, nullptr, out.data(),
-                                          out_frames, &done, &io, nullptr, nullptr);
-    if (err)
+    if (const soxr_error_t err = soxr_oneshot(from_rate, to_rate, unsigned(channels), in, frames, nullptr, out.data(),
+                                              out_frames, &done, &io, nullptr, nullptr))
         throw std::runtime_error(std::string("resampling failed: ") + err);
-    out.resize(done * size_t(rec.channels));
+    out.resize(done * size_t(channels));
     return out;
 }
 
-void write_clip(const QString &path, const std::vector<float> &samples, const Recording &rec, int rate)
+WavWriter::WavWriter(const QString &path, int rate, int channels, int subtype) : m_path(path), m_channels(channels)
 {
     SF_INFO info{};
     info.samplerate = rate;
-    info.channels = rec.channels;
-    info.format = SF_FORMAT_WAV | rec.subtype;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | subtype;
     SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
     if (!f)
         throw std::runtime_error("cannot write " + path.toStdString() + ": " + sf_strerror(nullptr));
     sf_command(f, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    const sf_count_t frames = sf_count_t(samples.size() / size_t(rec.channels));
-    const sf_count_t written = sf_writef_float(f, samples.data(), frames);
-    sf_close(f);
-    if (written != frames)
-        throw std::runtime_error("short write " + path.toStdString());
+    m_file = f;
 }
 
-}  // namespace
+WavWriter::~WavWriter()
+{
+    sf_close(static_cast<SNDFILE *>(m_file));
+}
+
+void WavWriter::write(const std::vector<float> &samples)
+{
+    const sf_count_t frames = sf_count_t(samples.size() / size_t(m_channels));
+    if (sf_writef_float(static_cast<SNDFILE *>(m_file), samples.data(), frames) != frames)
+        throw std::runtime_error("short write " + m_path.toStdString());
+}
 
 std::optional<qint64> time_to_ms(const QString &time_str)
 {
@@ -124,10 +126,10 @@ bool crop_and_resample(const QList<srt_row> &data_list, const QString &input_fil
         throw std::runtime_error("cannot create " + out_dir.toStdString());
     try {
         dev_log(QStringLiteral("正在加载音频文件: ") + input_file + QStringLiteral(" ..."));
-        Recording rec;
-        QString error;
-        if (!decode(input_file, &rec, &error))
-            throw std::runtime_error(error.toStdString());
+        const std::optional<Sound> decoded = decode(input_file);
+        if (!decoded)
+            throw std::runtime_error("cannot decode " + input_file.toStdString());
+        const Sound &rec = *decoded;
         const qint64 total_frames = qint64(rec.samples.size()) / std::max(rec.channels, 1);
         for (qsizetype k = 0; k < data_list.size(); ++k) {
             const srt_row &row = data_list[k];
@@ -138,10 +140,10 @@ bool crop_and_resample(const QList<srt_row> &data_list, const QString &input_fil
             const qint64 start = start_opt.value_or(0), end = end_opt.value_or(0);
             const qint64 from = std::clamp(start * rec.rate / 1000, qint64(0), total_frames);
             const qint64 to = std::clamp(end * rec.rate / 1000, from, total_frames);
-            const std::vector<float> clip =
-                resample(rec.samples.data() + from * rec.channels, size_t(to - from), rec, target_frame_rate);
             const QString path = QDir(out_dir).absoluteFilePath(QString::number(k) + QStringLiteral(".wav"));
-            write_clip(path, clip, rec, target_frame_rate);
+            WavWriter(path, target_frame_rate, rec.channels, rec.subtype)
+                .write(resample(rec.samples.data() + from * rec.channels, size_t(to - from), rec.channels, rec.rate,
+                                target_frame_rate));
             dev_log(QStringLiteral("切割的音频片段 (时长: %1秒)：").arg(double(end - start) / 1000.0, 0, 'f', 2) + path);
         }
         return true;

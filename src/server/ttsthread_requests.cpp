@@ -4,6 +4,7 @@
 #include "bus/signalbus.h"
 #include "server/enginejob.h"
 #include "server/enginejobserver.h"
+#include "server/refaudio.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/fileutil.h"
@@ -18,7 +19,6 @@
 #include <QSaveFile>
 
 #include <sndfile.h>
-#include <soxr.h>
 
 #include <cmath>
 #include <stdexcept>
@@ -39,12 +39,6 @@ struct RequestFailure : std::runtime_error {
     bool no_connection;
 };
 
-struct ClipFormat {
-    int rate = 0;
-    int channels = 0;
-    int subtype = SF_FORMAT_PCM_16;
-};
-
 int width_rank(int subtype)
 {
     switch (subtype) {
@@ -56,39 +50,15 @@ int width_rank(int subtype)
     }
 }
 
-std::vector<float> read_clip(const QString &path, ClipFormat *format)
-{
-    SF_INFO info{};
-    SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-    if (!f)
-        throw std::runtime_error("cannot read clip " + path.toStdString() + ": " + sf_strerror(nullptr));
-    std::vector<float> samples(size_t(info.frames) * size_t(info.channels));
-    const sf_count_t got = sf_readf_float(f, samples.data(), info.frames);
-    sf_close(f);
-    samples.resize(size_t(std::max<sf_count_t>(got, 0)) * size_t(info.channels));
-    *format = {info.samplerate, info.channels, info.format & SF_FORMAT_SUBMASK};
-    return samples;
-}
-
 // The clip in the track's rate and channel count (channels only grow: a mono clip is repeated).
-std::vector<float> conform(const std::vector<float> &in, const ClipFormat &from, const ClipFormat &to)
+std::vector<float> conform(const refaudio::Sound &clip, const refaudio::Sound &track)
 {
-    const size_t frames = in.size() / size_t(from.channels);
-    std::vector<float> spread(frames * size_t(to.channels));
+    const size_t frames = clip.samples.size() / size_t(clip.channels);
+    std::vector<float> spread(frames * size_t(track.channels));
     for (size_t i = 0; i < frames; ++i)
-        for (int c = 0; c < to.channels; ++c)
-            spread[i * size_t(to.channels) + size_t(c)] = in[i * size_t(from.channels) + size_t(c % from.channels)];
-    if (from.rate == to.rate || frames == 0)
-        return spread;
-    const size_t out_frames = size_t(double(frames) * to.rate / from.rate + 0.5);
-    std::vector<float> out(out_frames * size_t(to.channels));
-    size_t done = 0;
-    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    if (const soxr_error_t err = soxr_oneshot(from.rate, to.rate, unsigned(to.channels), spread.data(), frames, nullptr,
-                                              out.data(), out_frames, &done, &io, nullptr, nullptr))
-        throw std::runtime_error(std::string("resampling failed: ") + err);
-    out.resize(done * size_t(to.channels));
-    return out;
+        for (int c = 0; c < track.channels; ++c)
+            spread[i * size_t(track.channels) + size_t(c)] = clip.samples[i * size_t(clip.channels) + size_t(c % clip.channels)];
+    return refaudio::resample(spread.data(), frames, track.channels, clip.rate, track.rate);
 }
 
 }  // namespace
@@ -270,7 +240,8 @@ void TTSThread::_run_post_list()
 bool TTSThread::_merge_clips(const QString &path)
 {
     QStringList clips;
-    ClipFormat track;
+    refaudio::Sound track;
+    track.subtype = SF_FORMAT_PCM_16;
     for (qsizetype i = 0; i < srt_data_list.size(); ++i) {
         const QString clip = srt_data_list[i].successpath.value_or(QString());
         dev_log(QStringLiteral("[%1] : ").arg(i) + clip);
@@ -290,26 +261,12 @@ bool TTSThread::_merge_clips(const QString &path)
     if (clips.isEmpty())
         return false;
     // Written clip by clip, so no more than one clip is held at a time.
-    SF_INFO info{};
-    info.samplerate = track.rate;
-    info.channels = track.channels;
-    info.format = SF_FORMAT_WAV | track.subtype;
-    SNDFILE *out = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (!out)
-        throw std::runtime_error("cannot write " + path.toStdString() + ": " + sf_strerror(nullptr));
-    sf_command(out, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    try {
-        for (const QString &clip : std::as_const(clips)) {
-            ClipFormat format;
-            const std::vector<float> samples = conform(read_clip(clip, &format), format, track);
-            const sf_count_t frames = sf_count_t(samples.size() / size_t(track.channels));
-            if (sf_writef_float(out, samples.data(), frames) != frames)
-                throw std::runtime_error("short write " + path.toStdString());
-        }
-    } catch (...) {
-        sf_close(out);
-        throw;
+    refaudio::WavWriter out(path, track.rate, track.channels, track.subtype);
+    for (const QString &clip : std::as_const(clips)) {
+        const std::optional<refaudio::Sound> sound = refaudio::read_sound(clip);
+        if (!sound)
+            throw std::runtime_error("cannot read clip " + clip.toStdString());
+        out.write(conform(*sound, track));
     }
-    sf_close(out);
     return true;
 }

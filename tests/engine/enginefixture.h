@@ -74,6 +74,15 @@ inline void useStandinEngine()
     utils_app.temppath = testsupport::testHome() + QStringLiteral("/temppath");
 }
 
+// A new, empty draft folder inside dir.
+inline QString newDraft(const QString &dir)
+{
+    static int n = 0;
+    const QString draft = dir + QStringLiteral("/draft%1").arg(++n);
+    QDir().mkpath(draft);
+    return draft;
+}
+
 // A program that records its arguments one a line into log, prints extra, then runs the stand-in.
 inline QString recordingCli(const QString &dir, const QString &log, const QString &extra = {})
 {

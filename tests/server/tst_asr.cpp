@@ -17,13 +17,7 @@ private:
     QTemporaryDir tmp;
     QString speech;
 
-    QString newDraft()
-    {
-        static int n = 0;
-        const QString dir = tmp.filePath(QString("draft%1").arg(++n));
-        QDir().mkpath(dir);
-        return dir;
-    }
+    QString newDraft() { return enginefixture::newDraft(tmp.path()); }
 
     struct Spies {
         QSignalSpy error, ing, success, stop, progress;
