@@ -1,11 +1,18 @@
 #include "server/asrthread.h"
 
+#include "bus/signalbus.h"
 #include "config/appglobal.h"
 #include "server/enginejob.h"
-#include "server/enginejobhooks.h"
 #include "server/enginejobsource.h"
 #include "server/septhread.h"
+#include "server/srtbuilder.h"
 #include "utils/devlog.h"
+#include "utils/errorlog.h"
+#include "utils/fileutil.h"
+#include "utils/folders.h"
+#include "utils/mediautil.h"
+#include "utils/regsettings.h"
+#include "utils/utils_app.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -41,7 +48,7 @@ AsrThread::AsrThread(QObject *parent, const QVariantMap &record) : QThread(paren
     audio_sep_back = QDir(draftdir).absoluteFilePath(QStringLiteral("audio_sep_back.wav"));
     audio_sep_voice = QDir(draftdir).absoluteFilePath(QStringLiteral("audio_sep_voice.wav"));
     audio_path_16k = QDir(draftdir).absoluteFilePath(QStringLiteral("16k_audio_path.wav"));
-    cli_path = enginejob::program_path(enginejob::paths().serverdir, appglobal.backend, QStringLiteral("vesk_cli"));
+    cli_path = enginejob::program_path(appglobal.backend, QStringLiteral("vesk_cli"));
 }
 
 AsrThread::~AsrThread()
@@ -59,12 +66,12 @@ std::pair<bool, QString> AsrThread::convert_audio_to_44100(const QString &input_
 
 void AsrThread::run()
 {
-    m_work_dir = enginejob::make_work_dir(enginejob::paths().temppath);
+    m_work_dir = enginejob::make_work_dir();
     try {
         _run();
     } catch (const std::exception &e) {
         const QString text = QString::fromUtf8(e.what());
-        enginejob::up_error_log(enginejob::error_report(text), QStringLiteral("asrthread"));
+        utool::up_error_log(enginejob::error_report(text), QStringLiteral("asrthread"));
         dev_log(QStringLiteral("AsrThread出错：") + text);
         _result_error(QStringLiteral("转写时出错:\n") + text);
     }
@@ -80,8 +87,8 @@ void AsrThread::_run()
     audio_file = payload.value(QStringLiteral("audio_file")).toString();
     if (audio_file.isEmpty())
         return _result_error(QStringLiteral("缺少音频文件"));
-    const enginejob::EnginePaths paths = enginejob::paths();
-    if (!QFileInfo(paths.qwen3_asr_model).isFile())
+    const QString asr_model = utils_app.qwen3_asr_model.value_or(QString());
+    if (!QFileInfo(asr_model).isFile())
         return _result_error(QStringLiteral("缺少转写模型文件，请前往官网更新到最新版。"));
     QElapsedTimer clock;
     clock.start();
@@ -118,20 +125,20 @@ void AsrThread::_run()
     const QString out_srt_path = payload.value(QStringLiteral("out_srt_path")).toString();
     QString output_txt_path = payload.value(QStringLiteral("output_txt_path")).toString();
     if (output_txt_path.isEmpty())
-        output_txt_path = enginejob::rand_filename(QString(), QStringLiteral("txt"), m_work_dir);
+        output_txt_path = enginejob::work_file(QString(), QStringLiteral("txt"), m_work_dir);
 
     // The draft's 16 kHz copy is reused only when it was made from this source the same way.
     if (!enginejob::made_from(audio_path_16k, source, separate)) {
         emit run_ing_message(QStringLiteral("正在将音频转换成16000Hkz"));
         QFile::remove(audio_path_16k);
-        if (enginejob::convert_to_16k(audio_file, audio_path_16k))
+        if (utool::convert_to_16k_and_get_duration(audio_file, audio_path_16k))
             enginejob::record_source(audio_path_16k, source, separate);
     }
     if (QFileInfo::exists(audio_path_16k)) {
-        const auto duration = enginejob::audio_duration(audio_path_16k);
-        if (!duration)
+        const auto [recognised, duration] = utool::get_wav_duration(audio_path_16k);
+        if (!recognised)
             return _result_error(QStringLiteral("无法识别音频格式"));
-        if (*duration <= 0)
+        if (duration <= 0)
             return _result_error(QStringLiteral("音频时长为0"));
     }
     if (!QFileInfo::exists(audio_path_16k))
@@ -140,28 +147,29 @@ void AsrThread::_run()
     QString message = QStringLiteral("正在加载") + run_title + QStringLiteral("模型");
     if (!is_today_start) {
         is_today_start = true;
-        if (!is_set(enginejob::setting_get(QStringLiteral("asrstarttime")))) {
-            enginejob::setting_set(QStringLiteral("asrstarttime"),
-                                   QString::number(QDateTime::currentMSecsSinceEpoch() / 1000.0, 'f', 6));
+        if (!is_set(RegWindowSettings.getValue(QString::fromLatin1(settingkeys::asrstarttime)))) {
+            RegWindowSettings.setValue(QString::fromLatin1(settingkeys::asrstarttime),
+                                       QString::number(QDateTime::currentMSecsSinceEpoch() / 1000.0, 'f', 6));
             message += QStringLiteral("，首次冷启动较慢！");
         }
     }
     emit run_ing_message(message);
 
-    const auto [valid, part] = enginejob::validate_path_strict(paths.qwen3_asr_model);
+    const auto [valid, part] = utool::validate_path_strict(asr_model);
     if (!valid)
         return _result_error(QStringLiteral("模型路径包含特殊字符：") + part + QStringLiteral("，请前往设置中修改模型地址。"));
 
     QStringList args{QStringLiteral("--task"), QStringLiteral("asr"), QStringLiteral("--family"), QStringLiteral("qwen3_asr"),
-                     QStringLiteral("--model"), paths.qwen3_asr_model, QStringLiteral("--backend"), backend,
+                     QStringLiteral("--model"), asr_model, QStringLiteral("--backend"), backend,
                      QStringLiteral("--language"), language, QStringLiteral("--audio"), audio_path_16k,
                      QStringLiteral("--text-out"), output_txt_path};
     QString words_path;
     if (srt_state || align_state) {
-        words_path = enginejob::rand_filename(QString(), QStringLiteral("json"), m_work_dir);
+        words_path = enginejob::work_file(QString(), QStringLiteral("json"), m_work_dir);
         args << QStringLiteral("--audio-chunk-mode") << QStringLiteral("vad") << QStringLiteral("--session-option")
-             << QStringLiteral("qwen3_asr.vad_model_path=") + paths.silero_vad_model << QStringLiteral("--session-option")
-             << QStringLiteral("qwen3_asr.forced_aligner_model_path=") + paths.qwen3_forced_aligner_model
+             << QStringLiteral("qwen3_asr.vad_model_path=") + utils_app.silero_vad_model.value_or(QString()) << QStringLiteral("--session-option")
+             << QStringLiteral("qwen3_asr.forced_aligner_model_path=") +
+                    utils_app.qwen3_forced_aligner_model.value_or(QString())
              << QStringLiteral("--request-option") << QStringLiteral("qwen3_asr.preserve_punctuation=true")
              << QStringLiteral("--words-out") << words_path;
     }
@@ -182,7 +190,7 @@ void AsrThread::_run()
         if (p && p->total > 0) {
             const double percent = std::nearbyint(double(p->done) / double(p->total) * 100.0 * 100.0) / 100.0;
             emit run_progress(int(percent));
-            enginejob::taskbar_progress(int(percent));
+            emit signalBus.taskbarProgress(int(percent));
             dev_log(QStringLiteral("-> 提取到进度: %1/%2 (%3%)").arg(p->done).arg(p->total).arg(percent, 0, 'f', 1));
             if (!announced) {
                 announced = true;
@@ -191,7 +199,7 @@ void AsrThread::_run()
         }
         return true;
     });
-    enginejob::taskbar_progress(100);
+    emit signalBus.taskbarProgress(100);
     if (_is_killed) {
         _reload_status();
         emit run_stop(kStopped);
@@ -209,12 +217,12 @@ void AsrThread::_run()
         return;
     }
     emit run_ing_message(QStringLiteral("正在对齐字幕···"));
-    const auto [ok, detail] = enginejob::get_srt_path(words_path, output_txt_path, out_srt_path,
-                                                      payload.value(QStringLiteral("duanmaxcount")).toInt(), align_state,
-                                                      payload.value(QStringLiteral("align_text_file")).toString());
-    if (!ok)
-        return _result_error(detail);
-    QDir(QDir(draftdir).absoluteFilePath(QStringLiteral("success_cut"))).removeRecursively();
+    const SrtUtilsTool::Result built =
+        utils_srt.get_srt_path(words_path, output_txt_path, out_srt_path, payload.value(QStringLiteral("duanmaxcount")).toInt(),
+                               align_state, payload.value(QStringLiteral("align_text_file")).toString());
+    if (!built.ok)
+        return _result_error(built.detail);
+    utool::delete_dir(QDir(draftdir).absoluteFilePath(QStringLiteral("success_cut")));
     emit run_success(out_srt_path);
 }
 
@@ -230,8 +238,8 @@ void AsrThread::_reload_status()
     if (_SepThread)
         _SepThread->_is_killed = true;
     if (!m_work_dir.isEmpty())
-        QDir(m_work_dir).removeRecursively();
-    enginejob::taskbar_progress(100);
+        utool::delete_dir(m_work_dir);
+    emit signalBus.taskbarProgress(100);
 }
 
 void AsrThread::stop()

@@ -1,21 +1,28 @@
 #include "server/enginejob.h"
 
-#include "server/enginejobhooks.h"
+#include "config/jobrunner.h"
+#include "utils/processutil.h"
+#include "utils/utils_app.h"
+#include "utils/worknames.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <stdexcept>
+
 namespace enginejob {
 
-QString program_path(const QString &serverdir, const QString &backend, const QString &name)
+QString program_path(const QString &backend, const QString &name)
 {
-    return QDir(serverdir).absoluteFilePath(QStringLiteral("cli/") + backend + QLatin1Char('/') + name);
+    return QDir(utils_app.serverdir.value_or(QString()))
+        .absoluteFilePath(QStringLiteral("cli/") + backend + QLatin1Char('/') + name + utool::exe_suffix());
 }
 
-QString make_work_dir(const QString &temppath)
+QString make_work_dir()
 {
+    const QString temppath = utils_app.temppath.value_or(QString());
     if (temppath.isEmpty())
         return {};
     const QString dir =
@@ -23,11 +30,12 @@ QString make_work_dir(const QString &temppath)
     return QDir().mkpath(dir) ? dir : QString();
 }
 
-QString rand_filename(const QString &name, const QString &ext, const QString &workdir)
+QString work_file(const QString &name, const QString &ext, const QString &workdir)
 {
-    QDir().mkpath(workdir);
-    return QDir(workdir).absoluteFilePath(name + QUuid::createUuid().toString(QUuid::WithoutBraces) +
-                                          QLatin1Char('.') + ext);
+    const auto path = get_rand_filename({name, ext, true, false, workdir});
+    if (!path)
+        throw std::runtime_error("cannot create the work folder " + workdir.toStdString());
+    return *path;
 }
 
 std::optional<Progress> parse_progress(const QString &line)
@@ -43,13 +51,14 @@ std::unique_ptr<QProcess> start_task(const QString &program, const QStringList &
 {
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::MergedChannels);
+    global_job_manager.prepare(process.get());
     process->start(program, args, QIODevice::ReadOnly);
     if (!process->waitForStarted(30000)) {
         if (error)
             *error = process->errorString() + QStringLiteral(": ") + program;
         return nullptr;
     }
-    register_process(process.get());
+    global_job_manager.registerProcess(process.get());
     return process;
 }
 

@@ -15,13 +15,13 @@ class QProcess;
 
 namespace enginejob {
 
-// Absolute path of an engine program (no suffix on this platform) for a backend.
-QString program_path(const QString &serverdir, const QString &backend, const QString &name);
+// Absolute path of an engine program in utils_app.serverdir for a backend.
+QString program_path(const QString &backend, const QString &name);
 
-// A fresh work folder below temppath, created; empty when it cannot be made.
-QString make_work_dir(const QString &temppath);
-// name + UUID + "." + ext inside workdir (created).
-QString rand_filename(const QString &name, const QString &ext, const QString &workdir);
+// A fresh work folder below utils_app.temppath, created; empty when it cannot be made.
+QString make_work_dir();
+// get_rand_filename(name, ext) in workdir; throws when the folder cannot be made.
+QString work_file(const QString &name, const QString &ext, const QString &workdir);
 
 struct Progress {
     long done;
@@ -29,7 +29,7 @@ struct Progress {
 };
 std::optional<Progress> parse_progress(const QString &line);
 
-// Starts a task hidden with output and errors merged, registered with the job object.
+// Starts a task with output and errors merged, tied to the program's life by the job object.
 // Returns nullptr (and the start failure in error) when it does not start.
 std::unique_ptr<QProcess> start_task(const QString &program, const QStringList &args, QString *error);
 

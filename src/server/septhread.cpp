@@ -2,9 +2,12 @@
 
 #include "config/appglobal.h"
 #include "server/enginejob.h"
-#include "server/enginejobhooks.h"
 #include "server/enginejobsource.h"
 #include "utils/devlog.h"
+#include "utils/errorlog.h"
+#include "utils/fileutil.h"
+#include "utils/mediautil.h"
+#include "utils/utils_app.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -75,7 +78,7 @@ bool copy_frames(SndFile &in, SndFile &out, sf_count_t count)
 SepThread::SepThread(QObject *parent) : QThread(parent)
 {
     dev_log(QStringLiteral("SepServer init"));
-    cli_path = enginejob::program_path(enginejob::paths().serverdir, appglobal.backend, QStringLiteral("vesk_cli"));
+    cli_path = enginejob::program_path(appglobal.backend, QStringLiteral("vesk_cli"));
 }
 
 SepThread::~SepThread()
@@ -117,7 +120,7 @@ QVariantMap SepThread::run_sep()
         res = _separate();
     } catch (const std::exception &e) {
         const QString text = QString::fromUtf8(e.what());
-        enginejob::up_error_log(enginejob::error_report(text), QStringLiteral("run_sep"));
+        utool::up_error_log(enginejob::error_report(text), QStringLiteral("run_sep"));
         dev_log(QStringLiteral("run_sep 分离出错： ") + text);
         res = failure(enginejob::tail(text, 100));
     }
@@ -129,10 +132,9 @@ QVariantMap SepThread::_separate()
 {
     if (audio_file.isEmpty())
         return failure(QStringLiteral("缺少音频文件"));
-    const enginejob::EnginePaths paths = enginejob::paths();
-    m_work_dir = enginejob::make_work_dir(paths.temppath);
+    m_work_dir = enginejob::make_work_dir();
     if (m_work_dir.isEmpty())
-        throw std::runtime_error("cannot create the work folder below " + paths.temppath.toStdString());
+        throw std::runtime_error("cannot create the work folder below " + utils_app.temppath.value_or(QString()).toStdString());
     QElapsedTimer clock;
     clock.start();
     const int threadCount = pool_size(appglobal.backend, appglobal.gpusize);
@@ -142,7 +144,7 @@ QVariantMap SepThread::_separate()
     if (QFileInfo(sep_voice).isFile() && QFileInfo(sep_back).isFile() &&
         enginejob::made_from(sep_voice, audio_file, true) && enginejob::made_from(sep_back, audio_file, true))
         return success(QStringLiteral("使用已缓存的分离音频"), sep_back, sep_voice);
-    if (!QFileInfo(paths.bs_roformer_model).isFile())
+    if (!QFileInfo(utils_app.bs_roformer_model.value_or(QString())).isFile())
         return failure(QStringLiteral("缺少人声分离模型，请下载模型或去掉“人声分离”的勾选"));
     emit run_ing_message(QStringLiteral("正在进行人声分离"));
     int last_percent = 0;
@@ -271,7 +273,7 @@ SepThread::PieceResult SepThread::process_single_chunk(int index, const QString 
     const QString out_dir = QDir(out_root).absoluteFilePath(QStringLiteral("chunk_%1").arg(index, 4, 10, QLatin1Char('0')));
     QDir().mkpath(out_dir);
     const QStringList args{QStringLiteral("--task"), QStringLiteral("sep"), QStringLiteral("--family"),
-                           QStringLiteral("bs_roformer"), QStringLiteral("--model"), enginejob::paths().bs_roformer_model,
+                           QStringLiteral("bs_roformer"), QStringLiteral("--model"), utils_app.bs_roformer_model.value_or(QString()),
                            QStringLiteral("--backend"), appglobal.backend, QStringLiteral("--audio"), piece,
                            QStringLiteral("--out-dir"), out_dir};
     QString error;
@@ -327,9 +329,9 @@ void SepThread::_result_error(const QString &message)
 void SepThread::_reload_status()
 {
     if (!m_work_dir.isEmpty())
-        QDir(m_work_dir).removeRecursively();
+        utool::delete_dir(m_work_dir);
     m_work_dir.clear();
-    const QString temppath = enginejob::paths().temppath;
+    const QString temppath = utils_app.temppath.value_or(QString());
     if (!temppath.isEmpty())
         QDir().mkpath(temppath);
 }

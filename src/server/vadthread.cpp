@@ -2,9 +2,10 @@
 
 #include "config/appglobal.h"
 #include "server/enginejob.h"
-#include "server/enginejobhooks.h"
 #include "server/enginejobsource.h"
 #include "utils/devlog.h"
+#include "utils/mediautil.h"
+#include "utils/utils_app.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +42,7 @@ void VadThread::_run()
     if (audio_path_16k.isEmpty() || !enginejob::made_from(audio_path_16k, video_path, false)) {
         const QString target = audio_path_16k;
         QFile::remove(target);
-        const auto made = enginejob::convert_to_16k(video_path, target);
+        const auto made = utool::convert_to_16k_and_get_duration(video_path, target);
         audio_path_16k = made.value_or(QString());
         if (made)
             enginejob::record_source(*made, video_path, false);
@@ -50,11 +51,10 @@ void VadThread::_run()
         emit run_done(false, QStringLiteral("音频文件转换16k失败"));
         return;
     }
-    const enginejob::EnginePaths paths = enginejob::paths();
     const QString backend = appglobal.backend;
-    const QString program = enginejob::program_path(paths.serverdir, backend, QStringLiteral("vesk_cli"));
+    const QString program = enginejob::program_path(backend, QStringLiteral("vesk_cli"));
     const QStringList args{QStringLiteral("--task"), QStringLiteral("vad"), QStringLiteral("--family"),
-                           QStringLiteral("silero_vad"), QStringLiteral("--model"), paths.silero_vad_model,
+                           QStringLiteral("silero_vad"), QStringLiteral("--model"), utils_app.silero_vad_model.value_or(QString()),
                            QStringLiteral("--backend"), backend, QStringLiteral("--audio"), audio_path_16k,
                            QStringLiteral("--segments-out"), video_clip_json};
     dev_log(QStringLiteral("执行的cmd:") + enginejob::command_line_text(program, args));

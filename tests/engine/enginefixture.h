@@ -3,20 +3,14 @@
 // Fixtures shared by the tests that run the stand-in engine: its folder, generated audio.
 #include "support/testsupport.h"
 
-#include "server/enginejobhooks.h"
+#include "utils/utils_app.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QMap>
-#include <QVariant>
-
-#include <sndfile.h>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 namespace enginefixture {
 
@@ -73,69 +67,20 @@ inline QString twoTonesGraph()
     return QStringLiteral("aevalsrc='if(between(t,1,2)+between(t,3,4),0.5*sin(2*PI*440*t),0)':s=16000:d=5");
 }
 
-inline QMap<QString, QVariant> &settingsStore()
+// Fills the engine path record from the installed stand-in, with the work folder in this test's home.
+inline void useStandinEngine()
 {
-    static QMap<QString, QVariant> store;
-    return store;
+    QVERIFY(fill_engine_paths(utils_app, engineDir(), QStringLiteral("cpu")));
+    utils_app.temppath = testsupport::testHome() + QStringLiteral("/temppath");
 }
 
-// SRT blocks of up to five words each from the engine's word file: a stand-in for the SRT builder.
-inline std::pair<bool, QString> wordsToSrt(const QString &words, const QString &srt)
+// A new, empty draft folder inside dir.
+inline QString newDraft(const QString &dir)
 {
-    QFile in(words);
-    if (!in.open(QIODevice::ReadOnly))
-        return {false, QStringLiteral("no words")};
-    const QJsonArray arr = QJsonDocument::fromJson(in.readAll()).array();
-    if (arr.isEmpty())
-        return {false, QStringLiteral("no words")};
-    auto stamp = [](qint64 sample) {
-        const qint64 ms = sample / 16;
-        return QString::asprintf("%02lld:%02lld:%02lld,%03lld", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
-    };
-    QString out;
-    for (qsizetype i = 0, n = 1; i < arr.size(); i += 5, ++n) {
-        const qsizetype last = std::min(i + 5, arr.size()) - 1;
-        QStringList text;
-        for (qsizetype k = i; k <= last; ++k)
-            text << arr[k].toObject().value("word").toString();
-        out += QString::number(n) + "\r\n" + stamp(arr[i].toObject().value("start_sample").toInteger()) + " --> " +
-               stamp(arr[last].toObject().value("end_sample").toInteger()) + "\r\n" + text.join(' ') + "\r\n\r\n";
-    }
-    QFile f(srt);
-    if (!f.open(QIODevice::WriteOnly))
-        return {false, QStringLiteral("cannot write")};
-    f.write(out.toUtf8());
-    return {true, srt};
-}
-
-// Connects the workers to the installed stand-in engine and to small test forms of the other services.
-inline void installHooks()
-{
-    auto &h = enginejob::hooks();
-    h.paths = [] {
-        const QString m = engineDir() + QStringLiteral("/models/");
-        return enginejob::EnginePaths{engineDir(), testsupport::testHome() + QStringLiteral("/temppath"),
-                                      m + "asr_q8_0.gguf", m + "aligner_q8_0.gguf", m + "vad", m + "sep_q8_0.gguf",
-                                      m + "tts2_q8_0.gguf"};
-    };
-    h.convert_to_16k = [](const QString &in, const QString &out) -> std::optional<QString> {
-        if (to16k(in, out) && QFile::exists(out))
-            return out;
-        return std::nullopt;
-    };
-    h.audio_duration = [](const QString &path) -> std::optional<double> {
-        SF_INFO info{};
-        SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-        if (!f)
-            return std::nullopt;
-        sf_close(f);
-        return double(info.frames) / info.samplerate;
-    };
-    h.setting_get = [](const QString &k) { return settingsStore().value(k); };
-    h.setting_set = [](const QString &k, const QVariant &v) { settingsStore()[k] = v; };
-    h.get_srt_path = [](const QString &words, const QString &, const QString &srt, int, bool, const QString &) {
-        return wordsToSrt(words, srt);
-    };
+    static int n = 0;
+    const QString draft = dir + QStringLiteral("/draft%1").arg(++n);
+    QDir().mkpath(draft);
+    return draft;
 }
 
 // A program that records its arguments one a line into log, prints extra, then runs the stand-in.

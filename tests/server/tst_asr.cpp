@@ -2,6 +2,7 @@
 #include "config/appglobal.h"
 #include "engine/enginefixture.h"
 #include "server/asrthread.h"
+#include "utils/mediautil.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -16,13 +17,7 @@ private:
     QTemporaryDir tmp;
     QString speech;
 
-    QString newDraft()
-    {
-        static int n = 0;
-        const QString dir = tmp.filePath(QString("draft%1").arg(++n));
-        QDir().mkpath(dir);
-        return dir;
-    }
+    QString newDraft() { return enginefixture::newDraft(tmp.path()); }
 
     struct Spies {
         QSignalSpy error, ing, success, stop, progress;
@@ -43,7 +38,7 @@ private:
 private slots:
     void initTestCase()
     {
-        installHooks();
+        useStandinEngine();
         speech = tmp.filePath("speech.wav");
         QVERIFY(makeSpeech(speech, "hello world. this is a test of speech recognition."));
     }
@@ -90,15 +85,14 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QStringList args = QString::fromUtf8(f.readAll()).split('\n');
         args.removeLast();
-        const auto p = enginejob::paths();
         QCOMPARE(args.size(), 25);
-        const QStringList head{program, "--task", "asr", "--family", "qwen3_asr", "--model", p.qwen3_asr_model,
+        const QStringList head{program, "--task", "asr", "--family", "qwen3_asr", "--model", *utils_app.qwen3_asr_model,
                                "--backend", "cpu", "--language", expected, "--audio", draft + "/16k_audio_path.wav",
                                "--text-out"};
         QCOMPARE(args.mid(0, head.size()), head);
         const QStringList tailArgs{"--audio-chunk-mode", "vad", "--session-option",
-                                   "qwen3_asr.vad_model_path=" + p.silero_vad_model, "--session-option",
-                                   "qwen3_asr.forced_aligner_model_path=" + p.qwen3_forced_aligner_model,
+                                   "qwen3_asr.vad_model_path=" + *utils_app.silero_vad_model, "--session-option",
+                                   "qwen3_asr.forced_aligner_model_path=" + *utils_app.qwen3_forced_aligner_model,
                                    "--request-option", "qwen3_asr.preserve_punctuation=true", "--words-out"};
         QCOMPARE(args.mid(15, tailArgs.size()), tailArgs);
         QVERIFY(args[14].endsWith(".txt") && args[24].endsWith(".json"));
@@ -121,7 +115,7 @@ private slots:
         QFile f(srt);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
-        QVERIFY(text.startsWith("1\r\n00:00:0"));
+        QVERIFY2(text.startsWith("1\r\n00:00:0"), qPrintable(text));
         QVERIFY(text.contains(" --> "));
         QVERIFY(!QFileInfo::exists(draft + "/success_cut"));
         // The cold-start notice comes with the first transcription only.
@@ -195,10 +189,10 @@ private slots:
             Spies s(t);
             runJob(t);
             QCOMPARE(s.success.size(), 1);
-            const auto expected = enginejob::audio_duration(source);
-            const auto got = enginejob::audio_duration(draft + "/16k_audio_path.wav");
-            QVERIFY(expected && got);
-            QVERIFY(std::abs(*expected - *got) < 0.05);
+            const auto expected = utool::get_wav_duration(source);
+            const auto got = utool::get_wav_duration(draft + "/16k_audio_path.wav");
+            QVERIFY(expected.first && got.first);
+            QVERIFY(std::abs(expected.second - got.second) < 0.05);
         }
     }
 };

@@ -2,6 +2,9 @@
 #include "engine/enginefixture.h"
 #include "server/vadthread.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,7 +18,7 @@ private:
     QTemporaryDir tmp;
 
 private slots:
-    void initTestCase() { installHooks(); }
+    void initTestCase() { useStandinEngine(); }
 
     void twoTonesGiveTwoSegments()
     {

@@ -1,0 +1,22 @@
+#pragma once
+
+// Readiness of a local server that a job has started as its own child process.
+#include <QString>
+
+class QProcess;
+
+namespace enginejob {
+
+// One GET of base_url + "/health" with a 1 s time-out; true exactly on status 200.
+bool check_health(const QString &base_url);
+
+// True when `process` is set and still running.
+bool child_alive(QProcess *process);
+
+// Polls /health once a second until timeout_s has passed. Fails early, with the exit code, when the
+// process has ended; an answer counts only while our child is still alive, since another program
+// could hold the port. On failure `failure` gets the text for the user (server_name in it).
+bool wait_for_server_ready(QProcess *process, const QString &base_url, int timeout_s, const QString &server_name,
+                           QString *failure);
+
+}  // namespace enginejob
