@@ -1,9 +1,7 @@
 #include "config/failurehook.h"
-#include "config/jobrunner.h"
 #include "config/resourcesrc.h"
 #include "config/startup.h"
 #include "config/veskapplication.h"
-#include "server/enginejobhooks.h"
 #include "utils/aescrypto.h"
 #include "utils/devinfo.h"
 #include "utils/errorlog.h"
@@ -49,7 +47,6 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    enginejob::hooks().register_process = [](QProcess *process) { global_job_manager.registerProcess(process); };
 
     StartupSequence startup{programHooks()};
     try {
