@@ -3,12 +3,12 @@
 
 #include "bus/signalbus.h"
 #include "server/enginejob.h"
-#include "server/enginejobserver.h"
 #include "server/refaudio.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/fileutil.h"
 #include "utils/httpclient.h"
+#include "utils/localserver.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -162,10 +162,9 @@ void TTSThread::_run_post_list()
                 bool server_gone = false;
                 {
                     QMutexLocker locker(&m_lock);
-                    server_gone = !enginejob::child_alive(server_process.get());
+                    server_gone = !localserver::child_alive(server_process.get());
                 }
-                throw RequestFailure(res.error, server_gone || (res.status == 0 && res.error.contains(
-                                                                                       QStringLiteral("connect"), Qt::CaseInsensitive)));
+                throw RequestFailure(res.error, server_gone || res.failure == HttpFailure::Connect);
             }
             const QString clip = QDir(success_cut_dir).absoluteFilePath(clip_name(post_json));
             if (item.row < 0 || item.row >= srt_data_list.size())

@@ -3,12 +3,11 @@
 
 #include "config/jobrunner.h"
 #include "server/enginejob.h"
-#include "server/enginejobserver.h"
-#include "server/freeport.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/fileutil.h"
 #include "utils/folders.h"
+#include "utils/localserver.h"
 
 #include <QDir>
 #include <QProcess>
@@ -36,7 +35,7 @@ bool TTSThread::_load_model()
 
 bool TTSThread::_start_server_once(QString *failure, bool *refused)
 {
-    port = find_free_port();
+    port = localserver::find_free_port();
     if (port == 0) {
         *failure = QStringLiteral("没有找到未被占用的端口");
         return false;
@@ -82,7 +81,7 @@ bool TTSThread::_start_server_once(QString *failure, bool *refused)
         QMutexLocker locker(&m_lock);
         server_process = std::move(process);
     }
-    if (!enginejob::wait_for_server_ready(child, server_url, ready_timeout, QStringLiteral("audio-server"), failure))
+    if (!localserver::wait_for_server_ready(child, server_url, ready_timeout, QStringLiteral("audio-server"), failure))
         return false;
     server_state = true;
     dev_log(QStringLiteral("📌 开始执行依赖该模型的业务任务..."));
@@ -102,7 +101,7 @@ void TTSThread::_stop_server()
     }
     const std::unique_ptr<QProcess> process = std::move(server_process);
     locker.unlock();
-    if (enginejob::child_alive(process.get())) {
+    if (localserver::child_alive(process.get())) {
         dev_log(QStringLiteral("🛑 正在停止并清理 vesk-server 进程..."));
         process->terminate();
         if (!process->waitForFinished(3000)) {

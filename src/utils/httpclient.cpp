@@ -92,9 +92,31 @@ int onProgress(void *user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t 
     return 0;
 }
 
-struct CurlFree {
-    void operator()(CURL *c) const { curl_easy_cleanup(c); }
+struct ResetOptions {
+    void operator()(CURL *c) const { curl_easy_reset(c); }
 };
+
+HttpFailure failureOf(CURLcode rc, CURL *c, bool aborted, bool stalled)
+{
+    if (aborted)
+        return HttpFailure::Aborted;
+    if (stalled)
+        return HttpFailure::Timeout;
+    switch (rc) {
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return HttpFailure::Connect;
+    case CURLE_OPERATION_TIMEDOUT: {
+        // One code for both time-outs: without a connect time the connect time-out ran out.
+        curl_off_t connected = 0;
+        curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &connected);
+        return connected > 0 ? HttpFailure::Timeout : HttpFailure::Connect;
+    }
+    default:
+        return HttpFailure::Other;
+    }
+}
+
 struct SlistFree {
     void operator()(curl_slist *l) const { curl_slist_free_all(l); }
 };
@@ -128,6 +150,13 @@ HttpClient::HttpClient()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    m_curl = curl_easy_init();
+}
+
+HttpClient::~HttpClient()
+{
+    if (m_curl)
+        curl_easy_cleanup(m_curl);
 }
 
 HttpRequest HttpClient::post(const QString &url, const QByteArray &body, const QByteArray &contentType)
@@ -153,18 +182,21 @@ HttpRequest HttpClient::jsonPost(const QString &url, const QByteArray &jsonBody)
 HttpResponse HttpClient::perform(const HttpRequest &req)
 {
     HttpResponse res;
-    std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
-    if (!curl) {
+    CURL *c = m_curl;
+    if (!c) {
+        res.failure = HttpFailure::Other;
         res.error = QStringLiteral("curl_easy_init failed");
         return res;
     }
+    // The options point into this call's frame; clearing them afterwards keeps the open
+    // connections for the next request and leaves no stale pointer in the handle.
+    const std::unique_ptr<CURL, ResetOptions> resetAfter(c);
     Transfer t;
     t.req = &req;
     t.res = &res;
     t.abortFlag = &m_abort;
-    t.curl = curl.get();
+    t.curl = c;
     const QByteArray url = req.url.toUtf8();
-    CURL *c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_PROXY, "");
@@ -215,11 +247,17 @@ HttpResponse HttpClient::perform(const HttpRequest &req)
     long code = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
     res.status = int(code);
+    long connects = 0;
+    curl_easy_getinfo(c, CURLINFO_NUM_CONNECTS, &connects);
+    res.newConnections = int(connects);
     if (rc == CURLE_OK) {
         res.ok = !res.aborted;
+        if (res.aborted)
+            res.failure = HttpFailure::Aborted;
         return res;
     }
     res.aborted = t.stoppedByCallback || m_abort.load();
+    res.failure = failureOf(rc, c, res.aborted, t.stalled);
     if (t.stalled)
         res.error = QStringLiteral("no data for %1 s").arg(req.stallTimeout);
     else

@@ -31,21 +31,31 @@ struct HttpRequest {
     void addHeader(const QByteArray &name, const QByteArray &value) { headers.append({name, value}); }
 };
 
+// Why a transfer gave no complete answer. Connect: no connection could be made (refused,
+// unknown host, or the connect time-out ran out); Timeout: the connection stood but the
+// stall or total time-out ran out; Aborted: abort() or a callback ended it.
+enum class HttpFailure { None, Connect, Timeout, Aborted, Other };
+
 struct HttpResponse {
     bool ok = false;       // a complete answer arrived (any status)
     bool aborted = false;  // ended by abort() or by a callback
+    HttpFailure failure = HttpFailure::None;
     int status = 0;
     QByteArray body;       // empty when onData took the body
     QList<QPair<QByteArray, QByteArray>> headers;  // names in lower case
     QString error;         // the transport's description when !ok
+    int newConnections = 0;  // connections this request opened (0: it reused an open one)
     std::optional<QByteArray> header(const QByteArray &lowerName) const;
 };
 
 // Thin wrapper over libcurl used by every client: no proxy, certificates verified,
-// compressed bodies decoded, and a stop that another thread may call.
+// compressed bodies decoded, and a stop that another thread may call. One client keeps its
+// connections open between requests, so successive requests to one server share a connection;
+// a client serves one thread at a time (abort() excepted).
 class HttpClient final {
 public:
     HttpClient();
+    ~HttpClient();
     HttpClient(const HttpClient &) = delete;
     HttpClient &operator=(const HttpClient &) = delete;
 
@@ -59,6 +69,7 @@ public:
     static HttpRequest jsonPost(const QString &url, const QByteArray &jsonBody);
 
 private:
+    void *m_curl = nullptr;  // the CURL handle, kept for its connection cache
     std::atomic<bool> m_abort{false};
 };
 

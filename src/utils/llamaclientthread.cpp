@@ -1,24 +1,15 @@
 #include "utils/llamaclientthread.h"
 
 #include "utils/devlog.h"
+#include "utils/localserver.h"
 #include "utils/orderedjson.h"
 #include "utils/webapisettings.h"
 
-#include <QHostAddress>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTcpServer>
 
 namespace {
-
-int freeLoopbackPort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
-}
 
 QByteArray randomKey()
 {
@@ -129,15 +120,9 @@ llamaClientThread::Answer llamaClientThread::translate_one(const QString &_syste
     return {Answer::Text, clean_answer(content.toString())};
 }
 
-bool llamaClientThread::_child_alive() const
-{
-    return server_process && server_process->state() != QProcess::NotRunning
-        && !server_process->waitForFinished(0);
-}
-
 bool llamaClientThread::_start_server(QString *failure)
 {
-    port = freeLoopbackPort();
+    port = localserver::find_free_port();
     server_url = QStringLiteral("http://127.0.0.1:%1").arg(port);
     m_api_key = randomKey();
     dev_log(QStringLiteral("🚀 启动 llama-server 子进程..."));
@@ -152,44 +137,13 @@ bool llamaClientThread::_start_server(QString *failure)
         *failure = QStringLiteral("llama-server 启动失败: ") + server_process->errorString();
         return false;
     }
-    return _wait_for_server_ready(ready_timeout, failure);
-}
-
-bool llamaClientThread::_check_health_with_requests()
-{
-    HttpClient client;
-    HttpRequest req;
-    req.url = server_url + QStringLiteral("/health");
-    req.connectTimeout = 1;
-    req.totalTimeout = 1;
-    const HttpResponse res = client.perform(req);
-    return res.ok && res.status == 200;
-}
-
-bool llamaClientThread::_wait_for_server_ready(int timeout, QString *failure)
-{
-    dev_log(QStringLiteral("⏳ 正在等待 llama-server 模型加载并就绪 (%1)...").arg(server_url));
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < qint64(timeout) * 1000) {
-        if (!_child_alive()) {
-            *failure = QStringLiteral("llama-server 启动失败，进程已提前退出，退出码: %1").arg(server_process->exitCode());
-            return false;
-        }
-        // Only our own child's answer counts: another program on the port is not the server.
-        if (_check_health_with_requests() && _child_alive()) {
-            dev_log(QStringLiteral("✅ llama-server 服务已成功就绪！"));
-            return true;
-        }
-        server_process->waitForFinished(1000);
-    }
-    *failure = QStringLiteral("❌ llama-server 在 %1 秒内未能响应 HTTP 请求！").arg(timeout);
-    return false;
+    return localserver::wait_for_server_ready(server_process.get(), server_url, ready_timeout,
+                                              QStringLiteral("llama-server"), failure);
 }
 
 void llamaClientThread::_stop_server()
 {
-    if (!server_process || !_child_alive())
+    if (!localserver::child_alive(server_process.get()))
         return;
     dev_log(QStringLiteral("🛑 正在停止并清理 llama-server 进程..."));
     server_process->terminate();

@@ -58,10 +58,7 @@ protected:
 
 private:
     bool _start_server(QString *failure);
-    bool _wait_for_server_ready(int timeout, QString *failure);
-    bool _check_health_with_requests();
     void _stop_server();
-    bool _child_alive() const;
     void _translate_rows();
 
     std::unique_ptr<QProcess> server_process;

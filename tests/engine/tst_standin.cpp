@@ -1,6 +1,6 @@
 // The stand-in engine run as the workers run it: a child process judged by its output files.
 #include "engine/enginefixture.h"
-#include "server/freeport.h"
+#include "utils/localserver.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -222,7 +222,7 @@ private slots:
 
     void serverAnswersHealthAndSpeech()
     {
-        const int port = find_free_port();
+        const int port = localserver::find_free_port();
         QVERIFY(port > 0);
         const QString config = tmp.filePath("ttsconfig.json");
         QFile c(config);

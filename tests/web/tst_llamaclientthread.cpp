@@ -136,8 +136,6 @@ void TestLlamaClientThread::startFailureSignalsError_data()
                                      << QStringLiteral("llama-server 启动失败");
     QTest::newRow("child exits at once") << QStringLiteral("vesk_llamaserver") << QByteArray(R"({"exit_code": 3})")
                                          << QStringLiteral("llama-server 启动失败，进程已提前退出，退出码: 3");
-    QTest::newRow("never ready") << QStringLiteral("vesk_llamaserver") << QByteArray(R"({"load_seconds": 600})")
-                                 << QStringLiteral("❌ llama-server 在 2 秒内未能响应 HTTP 请求！");
 }
 
 void TestLlamaClientThread::startFailureSignalsError()

@@ -1,11 +1,14 @@
 #pragma once
 
-// Readiness of a local server that a job has started as its own child process.
+// A local server that a job starts as its own child process: its port and its readiness.
 #include <QString>
 
 class QProcess;
 
-namespace enginejob {
+namespace localserver {
+
+// A TCP port free on 127.0.0.1 at this moment (the system picks it for port 0); 0 when none.
+int find_free_port();
 
 // One GET of base_url + "/health" with a 1 s time-out; true exactly on status 200.
 bool check_health(const QString &base_url);
@@ -19,4 +22,4 @@ bool child_alive(QProcess *process);
 bool wait_for_server_ready(QProcess *process, const QString &base_url, int timeout_s, const QString &server_name,
                            QString *failure);
 
-}  // namespace enginejob
+}  // namespace localserver

@@ -1,12 +1,22 @@
-#include "server/enginejobserver.h"
+#include "utils/localserver.h"
 
 #include "utils/devlog.h"
 #include "utils/httpclient.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QProcess>
+#include <QTcpServer>
 
-namespace enginejob {
+namespace localserver {
+
+int find_free_port()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
 
 bool check_health(const QString &base_url)
 {
@@ -48,4 +58,4 @@ bool wait_for_server_ready(QProcess *process, const QString &base_url, int timeo
     return false;
 }
 
-}  // namespace enginejob
+}  // namespace localserver
