@@ -16,6 +16,7 @@
 #include "platform/processkill.h"
 #include "platform/startupenv.h"
 #include "utils/devlog.h"
+#include "views/home/homehooks.h"
 #include "views/home/homewindow.h"
 
 #include <QApplication>
@@ -23,7 +24,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QProcess>
 
 #include <stdexcept>
 
@@ -35,18 +35,6 @@ const QString kLauncherName = QStringLiteral("VeskAI");
 const QString kPackagedMutex = QStringLiteral("##||VESKAI_MAIN_MUTEX||##");
 const QString kDeveloperMutex = QStringLiteral("##||VESKAI_MAIN_MUTEX--DEBUG||##");
 const QString kSecondInstance = QStringLiteral("程序已经在运行中，请勿重复操作！");
-
-bool startDetachedQuietly(const QString &program, const QStringList &arguments, const QString &workingFolder)
-{
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(workingFolder);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    return process.startDetached();
-}
 
 std::unique_ptr<QWidget> buildHomeWindow()
 {

@@ -19,6 +19,12 @@ void TestVeskApp::secondInstanceIsRefused()
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const QString program = testsupport::binDir() + QStringLiteral("/VeskApp");
 
+    // The developer build asks the web service on its default loopback address for its start-up data.
+    QProcess service;
+    service.start(testsupport::binDir() + QStringLiteral("/vesk_webservice"), {QStringLiteral("--port"), QStringLiteral("51030")});
+    QVERIFY(service.waitForStarted());
+    QVERIFY(service.waitForReadyRead(5000));
+
     QProcess first;
     first.setProcessEnvironment(env);
     first.setProcessChannelMode(QProcess::MergedChannels);
@@ -40,6 +46,8 @@ void TestVeskApp::secondInstanceIsRefused()
     QCOMPARE(first.state(), QProcess::Running);
     first.terminate();
     QVERIFY(first.waitForFinished(5000));
+    service.kill();
+    service.waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(TestVeskApp)
