@@ -4,8 +4,17 @@
 #include <tuple>
 #include <utility>
 
-SequenceMatcher::SequenceMatcher(std::vector<int> a, std::vector<int> b, bool autojunk)
-    : m_a(std::move(a)), m_b(std::move(b))
+namespace {
+
+// Ranges narrower than this on either side, and steps below the minimum, are scanned.
+constexpr int MinSampledRange = 64;
+constexpr int MinStep = 8;
+constexpr int FirstStep = 512;
+
+}  // namespace
+
+SequenceMatcher::SequenceMatcher(std::vector<int> a, std::vector<int> b, bool autojunk, Search search)
+    : m_a(std::move(a)), m_b(std::move(b)), m_sampled(search == Search::Sampled)
 {
     if (m_b.empty())
         return;
@@ -23,9 +32,13 @@ SequenceMatcher::SequenceMatcher(std::vector<int> a, std::vector<int> b, bool au
     const int n = static_cast<int>(m_b.size());
     if (autojunk && n >= 200) {
         const size_t ntest = static_cast<size_t>(n / 100 + 1);
-        for (auto &idxs : m_b2j)
-            if (idxs.size() > ntest)
+        for (auto &idxs : m_b2j) {
+            if (idxs.size() > ntest) {
                 idxs.clear();
+                // Popular elements only widen runs, which sampling does not model.
+                m_sampled = false;
+            }
+        }
     }
 }
 
@@ -39,7 +52,55 @@ const std::vector<int> &SequenceMatcher::positions(int element) const
     return slot < 0 ? none : m_b2j[static_cast<size_t>(slot)];
 }
 
+// Without popular elements the reference search gives the longest maximal run of equal
+// elements in the range, the first by (end in a, start in b). A run of length L or more
+// holds one of the positions alo, alo + step, ... of a when step <= L, so seeding runs only
+// there and widening each seed to its full run finds every run of at least step elements:
+// when the longest found is at least step it is the answer. A shorter longest found, M,
+// is a lower bound, so a second pass with step M finds the answer too.
 SequenceMatcher::Match SequenceMatcher::find_longest_match(int alo, int ahi, int blo, int bhi) const
+{
+    if (!m_sampled || ahi - alo < MinSampledRange || bhi - blo < MinSampledRange)
+        return scan_longest_match(alo, ahi, blo, bhi);
+    for (int step = std::min(FirstStep, (ahi - alo) / 2); step >= MinStep; step /= 8) {
+        const Match m = sampled_longest_match(alo, ahi, blo, bhi, step);
+        if (m.size >= step)
+            return m;
+        if (m.size >= MinStep)
+            return sampled_longest_match(alo, ahi, blo, bhi, m.size);
+    }
+    return scan_longest_match(alo, ahi, blo, bhi);
+}
+
+SequenceMatcher::Match SequenceMatcher::sampled_longest_match(int alo, int ahi, int blo, int bhi, int step) const
+{
+    Match best{alo, blo, 0};
+    for (int p = alo; p < ahi; p += step) {
+        const std::vector<int> &js = positions(m_a[static_cast<size_t>(p)]);
+        for (auto it = std::lower_bound(js.begin(), js.end(), blo); it != js.end() && *it < bhi; ++it) {
+            int i0 = p, j0 = *it;
+            while (i0 > alo && j0 > blo && m_a[static_cast<size_t>(i0 - 1)] == m_b[static_cast<size_t>(j0 - 1)]
+                   && p - i0 < step) {
+                --i0;
+                --j0;
+            }
+            // A run reaching back over the previous seed position was found from there.
+            if (p - i0 >= step)
+                continue;
+            int e = p + 1, f = *it + 1;
+            while (e < ahi && f < bhi && m_a[static_cast<size_t>(e)] == m_b[static_cast<size_t>(f)]) {
+                ++e;
+                ++f;
+            }
+            const int size = e - i0;
+            if (size > best.size || (size == best.size && (i0 < best.a || (i0 == best.a && j0 < best.b))))
+                best = {i0, j0, size};
+        }
+    }
+    return best;
+}
+
+SequenceMatcher::Match SequenceMatcher::scan_longest_match(int alo, int ahi, int blo, int bhi) const
 {
     int besti = alo, bestj = blo, bestsize = 0;
     // Run lengths ending at (i - 1, j) for the previous row, as (j, length), ascending in j.
