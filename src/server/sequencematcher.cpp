@@ -40,6 +40,35 @@ SequenceMatcher::SequenceMatcher(std::vector<int> a, std::vector<int> b, bool au
             }
         }
     }
+    if (m_b2j.size() >= (1u << 21))
+        m_sampled = false;
+    if (m_sampled && n >= MinSampledRange) {
+        m_triples.reserve(static_cast<size_t>(n - 2));
+        for (int j = 0; j + 3 <= n; ++j)
+            m_triples.emplace_back(triple_key(m_b, j), j);
+        std::sort(m_triples.begin(), m_triples.end());
+    }
+}
+
+long SequenceMatcher::slot_of(int element) const
+{
+    const long off = static_cast<long>(element) - m_minElement;
+    if (off < 0 || off >= static_cast<long>(m_slot.size()))
+        return -1;
+    return m_slot[static_cast<size_t>(off)];
+}
+
+long SequenceMatcher::triple_key(const std::vector<int> &seq, int at) const
+{
+    // Slots are fewer than 2^21 (code points), so three fit one key exactly.
+    long key = 0;
+    for (int k = 0; k < 3; ++k) {
+        const long slot = slot_of(seq[static_cast<size_t>(at + k)]);
+        if (slot < 0)
+            return -1;
+        key = (key << 21) | slot;
+    }
+    return key;
 }
 
 const std::vector<int> &SequenceMatcher::positions(int element) const
@@ -53,21 +82,21 @@ const std::vector<int> &SequenceMatcher::positions(int element) const
 }
 
 // Without popular elements the reference search gives the longest maximal run of equal
-// elements in the range, the first by (end in a, start in b). A run of length L or more
-// holds one of the positions alo, alo + step, ... of a when step <= L, so seeding runs only
-// there and widening each seed to its full run finds every run of at least step elements:
-// when the longest found is at least step it is the answer. A shorter longest found, M,
-// is a lower bound, so a second pass with step M finds the answer too.
+// elements in the range, the first by (start in a, start in b). Seeding runs only where the
+// three elements at alo, alo + step, ... of a stand in b, and widening each seed to its
+// full run, finds every run of step + 2 elements or more: one of those positions lies in
+// its first step elements. When the longest found, M, is that long it is the answer;
+// otherwise M is a lower bound, and a second pass with step M - 2 finds the answer.
 SequenceMatcher::Match SequenceMatcher::find_longest_match(int alo, int ahi, int blo, int bhi) const
 {
     if (!m_sampled || ahi - alo < MinSampledRange || bhi - blo < MinSampledRange)
         return scan_longest_match(alo, ahi, blo, bhi);
     for (int step = std::min(FirstStep, (ahi - alo) / 2); step >= MinStep; step /= 8) {
         const Match m = sampled_longest_match(alo, ahi, blo, bhi, step);
-        if (m.size >= step)
+        if (m.size >= step + 2)
             return m;
-        if (m.size >= MinStep)
-            return sampled_longest_match(alo, ahi, blo, bhi, m.size);
+        if (m.size >= MinStep + 2)
+            return sampled_longest_match(alo, ahi, blo, bhi, m.size - 2);
     }
     return scan_longest_match(alo, ahi, blo, bhi);
 }
@@ -75,10 +104,13 @@ SequenceMatcher::Match SequenceMatcher::find_longest_match(int alo, int ahi, int
 SequenceMatcher::Match SequenceMatcher::sampled_longest_match(int alo, int ahi, int blo, int bhi, int step) const
 {
     Match best{alo, blo, 0};
-    for (int p = alo; p < ahi; p += step) {
-        const std::vector<int> &js = positions(m_a[static_cast<size_t>(p)]);
-        for (auto it = std::lower_bound(js.begin(), js.end(), blo); it != js.end() && *it < bhi; ++it) {
-            int i0 = p, j0 = *it;
+    for (int p = alo; p + 3 <= ahi; p += step) {
+        const long key = triple_key(m_a, p);
+        if (key < 0)
+            continue;
+        auto it = std::lower_bound(m_triples.begin(), m_triples.end(), std::pair<long, int>(key, blo));
+        for (; it != m_triples.end() && it->first == key && it->second + 3 <= bhi; ++it) {
+            int i0 = p, j0 = it->second;
             while (i0 > alo && j0 > blo && m_a[static_cast<size_t>(i0 - 1)] == m_b[static_cast<size_t>(j0 - 1)]
                    && p - i0 < step) {
                 --i0;
@@ -87,7 +119,7 @@ SequenceMatcher::Match SequenceMatcher::sampled_longest_match(int alo, int ahi, 
             // A run reaching back over the previous seed position was found from there.
             if (p - i0 >= step)
                 continue;
-            int e = p + 1, f = *it + 1;
+            int e = p + 3, f = it->second + 3;
             while (e < ahi && f < bhi && m_a[static_cast<size_t>(e)] == m_b[static_cast<size_t>(f)]) {
                 ++e;
                 ++f;

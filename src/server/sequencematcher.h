@@ -40,6 +40,8 @@ private:
     const std::vector<int> &positions(int element) const;
     Match scan_longest_match(int alo, int ahi, int blo, int bhi) const;
     Match sampled_longest_match(int alo, int ahi, int blo, int bhi, int step) const;
+    long slot_of(int element) const;
+    long triple_key(const std::vector<int> &seq, int at) const;  // -1 when an element is not in b
 
     std::vector<int> m_a;
     std::vector<int> m_b;
@@ -48,4 +50,6 @@ private:
     std::vector<int> m_slot;  // element - m_minElement -> index into m_b2j, or -1
     int m_minElement = 0;
     bool m_sampled = false;  // Search::Sampled and no element popular
+    // (key of b[j..j+3), j) for every j, sorted: where each triple of elements starts in b.
+    std::vector<std::pair<long, int>> m_triples;
 };
