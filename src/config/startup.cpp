@@ -15,6 +15,7 @@
 #include "platform/datahome.h"
 #include "platform/processkill.h"
 #include "platform/startupenv.h"
+#include "utils/dbdatabase.h"
 #include "utils/devlog.h"
 #include "views/home/homehooks.h"
 #include "views/home/homewindow.h"
@@ -38,6 +39,10 @@ const QString kSecondInstance = QStringLiteral("程序已经在运行中，请�
 
 std::unique_ptr<QWidget> buildHomeWindow()
 {
+    // The pages stand on the database: its object and schema check come with the window's code,
+    // and a database that cannot be opened or upgraded ends the start like a window that fails.
+    if (!VeskAIDBDatabase::construct())
+        throw std::runtime_error("数据库初始化失败");
     auto window = std::make_unique<homeWindow>();
     window->init_app_widget();
     window->setMicaEffectEnabled(true);
