@@ -1,13 +1,19 @@
+#include "config/appmessage.h"
 #include "config/failurehook.h"
 #include "config/resourcesrc.h"
 #include "config/startup.h"
 #include "config/veskapplication.h"
+#include "kit/videowidget.h"
+#include "multimedia/standardmediaplaybar.h"
 #include "utils/aescrypto.h"
 #include "utils/devinfo.h"
 #include "utils/errorlog.h"
+#include "utils/folders.h"
+#include "utils/message.h"
 #include "utils/processutil.h"
 #include "utils/regsettings.h"
 #include "utils/utoolshell.h"
+#include "utils/webapisettings.h"
 
 #include <QStringList>
 
@@ -36,6 +42,12 @@ StartupHooks programHooks()
     };
     hooks.failure.openUrl = [] { utool::openUrl(); };
     hooks.failure.killServiceTasks = utool::kill_service_exe;
+    hooks.failure.confirm = [](const QString &message, const QString &yesText) {
+        return showMessage(message, QStringLiteral("提示"), yesText);
+    };
+    hooks.failure.copy = [](const QString &text, const QString &barText) {
+        onCopy(text, barText.isEmpty() ? std::nullopt : std::optional<QString>(barText));
+    };
     return hooks;
 }
 
@@ -47,6 +59,9 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
+    webapi_settings::setReader([](const QString &key) { return RegWindowSettings.getValue(key); });
+    utool::set_folder_failure_notifier([](const QString &text) { app_showmessage(text); });
+    kit::VideoWidget::setPlayBarFactory([](QWidget *parent) { return new StandardMediaPlayBar(parent); });
 
     StartupSequence startup{programHooks()};
     try {

@@ -15,7 +15,9 @@
 #include "platform/datahome.h"
 #include "platform/processkill.h"
 #include "platform/startupenv.h"
+#include "utils/dbdatabase.h"
 #include "utils/devlog.h"
+#include "views/home/homehooks.h"
 #include "views/home/homewindow.h"
 
 #include <QApplication>
@@ -23,7 +25,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QProcess>
 
 #include <stdexcept>
 
@@ -36,20 +37,12 @@ const QString kPackagedMutex = QStringLiteral("##||VESKAI_MAIN_MUTEX||##");
 const QString kDeveloperMutex = QStringLiteral("##||VESKAI_MAIN_MUTEX--DEBUG||##");
 const QString kSecondInstance = QStringLiteral("程序已经在运行中，请勿重复操作！");
 
-bool startDetachedQuietly(const QString &program, const QStringList &arguments, const QString &workingFolder)
-{
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(workingFolder);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    return process.startDetached();
-}
-
 std::unique_ptr<QWidget> buildHomeWindow()
 {
+    // The pages stand on the database: its object and schema check come with the window's code,
+    // and a database that cannot be opened or upgraded ends the start like a window that fails.
+    if (!VeskAIDBDatabase::construct())
+        throw std::runtime_error("数据库初始化失败");
     auto window = std::make_unique<homeWindow>();
     window->init_app_widget();
     window->setMicaEffectEnabled(true);

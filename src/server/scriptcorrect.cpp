@@ -46,6 +46,8 @@ struct WorkBlock {
 
 bool SrtAlignUtilsTool::is_ignored(char32_t c)
 {
+    if (c >= 0x4E00 && c <= 0x9FFF)  // ideographs, most of a Chinese text
+        return false;
     static const std::u32string marks = U"，。！？；：“”‘’（）【】《》、—…·～";
     return is_strip_space(c) || (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60)
            || (c >= 0x7B && c <= 0x7E) || marks.find(c) != std::u32string::npos;

@@ -13,6 +13,10 @@ namespace {
 
 int char_width(char32_t c)
 {
+    if (c < 0x80)  // ASCII is narrow or neutral
+        return 1;
+    if (c >= 0x4E00 && c <= 0x9FFF)  // unified ideographs are wide
+        return 2;
     const int w = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
     return w == U_EA_WIDE || w == U_EA_FULLWIDTH || w == U_EA_AMBIGUOUS ? 2 : 1;
 }
@@ -146,7 +150,7 @@ int get_visual_length(const QString &text)
 bool closes_group(const std::vector<AlignedToken> &tokens, size_t i)
 {
     static const QString marks = QString::fromUtf8(",.!?:;，。！？：；…");
-    const QString t = tokens[i].token.trimmed();
+    const QStringView t = QStringView(tokens[i].token).trimmed();
     if (t.size() != 1 || !marks.contains(t[0]))
         return false;
     if (t[0] == u'.' && i > 0 && i + 1 < tokens.size()) {
@@ -170,10 +174,14 @@ QStringList split_text_into_lines(const QString &text, int split_count, const Wo
     return out;
 }
 
-std::vector<Piece> split_long_sentence(const std::vector<AlignedToken> &tokens, int limit,
+std::vector<Piece> split_long_sentence(std::span<const AlignedToken> tokens, int limit,
                                        const WordSegmenter &segmenter)
 {
+    qsizetype size = 0;
+    for (const AlignedToken &t : tokens)
+        size += t.token.size();
     QString joined;
+    joined.reserve(size);
     for (const AlignedToken &t : tokens)
         joined += t.token;
     const QString full = joined.trimmed();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
 #include <vector>
 
 // Sentence groups closed by punctuation, and balanced splitting of groups wider than the
@@ -23,7 +24,7 @@ struct Piece {
     size_t end = 0;
 };
 // Pieces that together hold every token of the group once, in order.
-std::vector<Piece> split_long_sentence(const std::vector<AlignedToken> &tokens, int limit,
+std::vector<Piece> split_long_sentence(std::span<const AlignedToken> tokens, int limit,
                                        const WordSegmenter &segmenter = default_word_segmenter());
 
 // Exactly split_count lines (1 when split_count <= 1 or the text is blank), balanced by

@@ -4,8 +4,17 @@
 #include <tuple>
 #include <utility>
 
-SequenceMatcher::SequenceMatcher(std::vector<int> a, std::vector<int> b, bool autojunk)
-    : m_a(std::move(a)), m_b(std::move(b))
+namespace {
+
+// Ranges narrower than this on either side, and steps below the minimum, are scanned.
+constexpr int MinSampledRange = 64;
+constexpr int MinStep = 8;
+constexpr int FirstStep = 512;
+
+}  // namespace
+
+SequenceMatcher::SequenceMatcher(std::vector<int> a, std::vector<int> b, bool autojunk, Search search)
+    : m_a(std::move(a)), m_b(std::move(b)), m_sampled(search == Search::Sampled)
 {
     if (m_b.empty())
         return;
@@ -23,10 +32,43 @@ SequenceMatcher::SequenceMatcher(std::vector<int> a, std::vector<int> b, bool au
     const int n = static_cast<int>(m_b.size());
     if (autojunk && n >= 200) {
         const size_t ntest = static_cast<size_t>(n / 100 + 1);
-        for (auto &idxs : m_b2j)
-            if (idxs.size() > ntest)
+        for (auto &idxs : m_b2j) {
+            if (idxs.size() > ntest) {
                 idxs.clear();
+                // Popular elements only widen runs, which sampling does not model.
+                m_sampled = false;
+            }
+        }
     }
+    if (m_b2j.size() >= (1u << 21))
+        m_sampled = false;
+    if (m_sampled && n >= MinSampledRange) {
+        m_triples.reserve(static_cast<size_t>(n - 2));
+        for (int j = 0; j + 3 <= n; ++j)
+            m_triples.emplace_back(triple_key(m_b, j), j);
+        std::sort(m_triples.begin(), m_triples.end());
+    }
+}
+
+long SequenceMatcher::slot_of(int element) const
+{
+    const long off = static_cast<long>(element) - m_minElement;
+    if (off < 0 || off >= static_cast<long>(m_slot.size()))
+        return -1;
+    return m_slot[static_cast<size_t>(off)];
+}
+
+long SequenceMatcher::triple_key(const std::vector<int> &seq, int at) const
+{
+    // Slots are fewer than 2^21 (code points), so three fit one key exactly.
+    long key = 0;
+    for (int k = 0; k < 3; ++k) {
+        const long slot = slot_of(seq[static_cast<size_t>(at + k)]);
+        if (slot < 0)
+            return -1;
+        key = (key << 21) | slot;
+    }
+    return key;
 }
 
 const std::vector<int> &SequenceMatcher::positions(int element) const
@@ -39,7 +81,58 @@ const std::vector<int> &SequenceMatcher::positions(int element) const
     return slot < 0 ? none : m_b2j[static_cast<size_t>(slot)];
 }
 
+// Without popular elements the reference search gives the longest maximal run of equal
+// elements in the range, the first by (start in a, start in b). Seeding runs only where the
+// three elements at alo, alo + step, ... of a stand in b, and widening each seed to its
+// full run, finds every run of step + 2 elements or more: one of those positions lies in
+// its first step elements. When the longest found, M, is that long it is the answer;
+// otherwise M is a lower bound, and a second pass with step M - 2 finds the answer.
 SequenceMatcher::Match SequenceMatcher::find_longest_match(int alo, int ahi, int blo, int bhi) const
+{
+    if (!m_sampled || ahi - alo < MinSampledRange || bhi - blo < MinSampledRange)
+        return scan_longest_match(alo, ahi, blo, bhi);
+    for (int step = std::min(FirstStep, (ahi - alo) / 2); step >= MinStep; step /= 8) {
+        const Match m = sampled_longest_match(alo, ahi, blo, bhi, step);
+        if (m.size >= step + 2)
+            return m;
+        if (m.size >= MinStep + 2)
+            return sampled_longest_match(alo, ahi, blo, bhi, m.size - 2);
+    }
+    return scan_longest_match(alo, ahi, blo, bhi);
+}
+
+SequenceMatcher::Match SequenceMatcher::sampled_longest_match(int alo, int ahi, int blo, int bhi, int step) const
+{
+    Match best{alo, blo, 0};
+    for (int p = alo; p + 3 <= ahi; p += step) {
+        const long key = triple_key(m_a, p);
+        if (key < 0)
+            continue;
+        auto it = std::lower_bound(m_triples.begin(), m_triples.end(), std::pair<long, int>(key, blo));
+        for (; it != m_triples.end() && it->first == key && it->second + 3 <= bhi; ++it) {
+            int i0 = p, j0 = it->second;
+            while (i0 > alo && j0 > blo && m_a[static_cast<size_t>(i0 - 1)] == m_b[static_cast<size_t>(j0 - 1)]
+                   && p - i0 < step) {
+                --i0;
+                --j0;
+            }
+            // A run reaching back over the previous seed position was found from there.
+            if (p - i0 >= step)
+                continue;
+            int e = p + 3, f = it->second + 3;
+            while (e < ahi && f < bhi && m_a[static_cast<size_t>(e)] == m_b[static_cast<size_t>(f)]) {
+                ++e;
+                ++f;
+            }
+            const int size = e - i0;
+            if (size > best.size || (size == best.size && (i0 < best.a || (i0 == best.a && j0 < best.b))))
+                best = {i0, j0, size};
+        }
+    }
+    return best;
+}
+
+SequenceMatcher::Match SequenceMatcher::scan_longest_match(int alo, int ahi, int blo, int bhi) const
 {
     int besti = alo, bestj = blo, bestsize = 0;
     // Run lengths ending at (i - 1, j) for the previous row, as (j, length), ascending in j.

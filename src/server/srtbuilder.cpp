@@ -14,6 +14,7 @@
 #include <QStringDecoder>
 
 #include <cmath>
+#include <span>
 #include <optional>
 
 const SrtUtilsTool utils_srt;
@@ -66,6 +67,25 @@ bool json_is_empty(const QJsonValue &v)
     return false;
 }
 
+// The text less "^[^\\w\\s]+": marks left at the head of a cue by the sentence split.
+// Characters whose class is plain are judged here, any other by the pattern.
+QString without_leading_marks(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool wordOrSpace = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')
+                                 || c == u'_' || (c >= 0x09 && c <= 0x0D) || c == u' ' || (c >= 0x4E00 && c <= 0x9FEF);
+        if (wordOrSpace)
+            return i == 0 ? text : text.mid(i);
+        if (c >= 0x80)
+            break;
+    }
+    static const QRegularExpression leadingMarks(QStringLiteral("^[^\\w\\s]+"),
+                                                 QRegularExpression::UseUnicodePropertiesOption);
+    QString out = text;
+    return out.remove(leadingMarks);
+}
+
 }  // namespace
 
 SrtUtilsTool::SrtUtilsTool()
@@ -92,22 +112,24 @@ QString SrtUtilsTool::sample_to_srt_time(double sample, int sample_rate)
         minutes -= 60;
         ++hours;
     }
-    return QStringLiteral("%1:%2:%3,%4")
-        .arg(hours, 2, 10, QChar(u'0'))
-        .arg(minutes, 2, 10, QChar(u'0'))
-        .arg(secs, 2, 10, QChar(u'0'))
-        .arg(millis, 3, 10, QChar(u'0'));
+    QString out;
+    out.reserve(12);
+    subtitleutil::append_clock(out, hours, minutes, secs, millis);
+    return out;
 }
 
 QStringList SrtUtilsTool::generate_srt(const std::vector<AlignedToken> &aligned_tokens, int limit) const
 {
-    static const QRegularExpression leadingMarks(QStringLiteral("^[^\\w\\s]+"),
-                                                 QRegularExpression::UseUnicodePropertiesOption);
     std::vector<Cue> cues;
-    const auto addGroup = [&](const std::vector<AlignedToken> &group, bool closed) {
+    const auto addGroup = [&](size_t groupBegin, size_t groupEnd, bool closed) {
+        const std::span<const AlignedToken> group(aligned_tokens.data() + groupBegin, groupEnd - groupBegin);
         for (const sentencebuilder::Piece &piece : sentencebuilder::split_long_sentence(group, limit)) {
             std::optional<double> start, end;
+            qsizetype size = 0;
+            for (size_t i = piece.begin; i < piece.end; ++i)
+                size += group[i].token.size();
             QString text;
+            text.reserve(size);
             for (size_t i = piece.begin; i < piece.end; ++i) {
                 const AlignedToken &t = group[i];
                 text += t.token;
@@ -121,33 +143,42 @@ QStringList SrtUtilsTool::generate_srt(const std::vector<AlignedToken> &aligned_
                 continue;
             text = text.trimmed();
             if (closed)
-                text = text.remove(leadingMarks).trimmed();
+                text = without_leading_marks(text).trimmed();
             if (text.isEmpty())
                 continue;
             cues.push_back({*start, *end, text});
         }
     };
 
-    std::vector<AlignedToken> group;
+    size_t groupBegin = 0;
     for (size_t i = 0; i < aligned_tokens.size(); ++i) {
-        group.push_back(aligned_tokens[i]);
         if (sentencebuilder::closes_group(aligned_tokens, i)) {
-            addGroup(group, true);
-            group.clear();
+            addGroup(groupBegin, i + 1, true);
+            groupBegin = i + 1;
         }
     }
-    if (!group.empty())
-        addGroup(group, false);
+    if (groupBegin < aligned_tokens.size())
+        addGroup(groupBegin, aligned_tokens.size(), false);
 
     QStringList blocks;
+    blocks.reserve(static_cast<qsizetype>(cues.size()));
     for (size_t i = 0; i < cues.size(); ++i) {
         double end = cues[i].end + PaddingSamples;
         if (i + 1 < cues.size())
             end = std::min(end, cues[i + 1].start);
         // A next cue that starts before this one would give an end before the start.
         end = std::max(end, cues[i].start);
-        blocks.append(QString::number(i + 1) + u'\n' + sample_to_srt_time(cues[i].start) + QLatin1String(" --> ")
-                      + sample_to_srt_time(end) + u'\n' + cues[i].text + u'\n');
+        QString block;
+        block.reserve(cues[i].text.size() + 40);
+        block += QString::number(i + 1);
+        block += u'\n';
+        block += sample_to_srt_time(cues[i].start);
+        block += QLatin1String(" --> ");
+        block += sample_to_srt_time(end);
+        block += u'\n';
+        block += cues[i].text;
+        block += u'\n';
+        blocks.append(std::move(block));
     }
     return blocks;
 }

@@ -21,6 +21,25 @@ const QRegularExpression &split_pattern()
     return re;
 }
 
+// Classes of the characters the tokenizer cuts without the pattern: ASCII but CR, the
+// unified ideographs of the basic block, and common CJK punctuation and the ideographic space.
+// None of them has a script or grapheme rule that depends on the next character.
+enum class PlainClass { None, Word, Han, Other };
+
+PlainClass plain_class(char16_t c)
+{
+    if (c < 0x80) {
+        if (c == u'\r')
+            return PlainClass::None;
+        const bool word = (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        return word ? PlainClass::Word : PlainClass::Other;
+    }
+    if (c >= 0x4E00 && c <= 0x9FEF)
+        return PlainClass::Han;
+    static const QStringView marks = u"，。！？；：“”‘’（）【】《》、—…·～\u3000";
+    return marks.contains(QChar(c)) ? PlainClass::Other : PlainClass::None;
+}
+
 // The word characters of "[^\w\p{Han}\p{Hangul}]": letters (Han and Hangul among them),
 // digits and the underscore, as the regex engine's Unicode \w has them.
 bool is_word_char(char32_t c)
@@ -64,8 +83,38 @@ void for_each_word_char_id(const QString &text, CharIds &ids, Sink sink)
 QStringList tokenize(const QString &text)
 {
     QStringList tokens;
-    for (auto it = split_pattern().globalMatch(text); it.hasNext();)
-        tokens.append(it.next().captured(0));
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    // Characters whose class is plain and that no following character joins into a grapheme
+    // are cut here; at any other character the pattern itself decides the token.
+    const auto byPattern = [&] {
+        const QRegularExpressionMatch m =
+            split_pattern().match(text, i, QRegularExpression::NormalMatch,
+                                  QRegularExpression::AnchorAtOffsetMatchOption);
+        const qsizetype len = m.hasMatch() ? m.capturedLength(0) : 0;
+        return len > 0 ? len : (QChar::isHighSurrogate(text[i].unicode()) && i + 1 < n ? 2 : 1);
+    };
+    while (i < n) {
+        const char16_t c = text[i].unicode();
+        qsizetype len = 0;
+        switch (plain_class(c)) {
+        case PlainClass::None: len = byPattern(); break;
+        case PlainClass::Han: len = 1; break;
+        case PlainClass::Word: {
+            qsizetype j = i + 1;
+            PlainClass next = PlainClass::Other;
+            while (j < n && ((next = plain_class(text[j].unicode())) == PlainClass::Word || next == PlainClass::Han))
+                ++j;
+            len = j < n && next == PlainClass::None ? byPattern() : j - i;
+            break;
+        }
+        case PlainClass::Other:
+            len = i + 1 < n && plain_class(text[i + 1].unicode()) == PlainClass::None ? byPattern() : 1;
+            break;
+        }
+        tokens.append(text.mid(i, len));
+        i += len;
+    }
     return tokens;
 }
 

@@ -48,7 +48,7 @@ std::optional<QString> decode_subtitle_bytes(const QByteArray &bytes)
             return std::nullopt;
         text = *gbk;
     }
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    subtitleutil::normalize_line_ends(text);
     return text;
 }
 
@@ -129,12 +129,20 @@ QList<srt_row> cues_to_rows_whole_text(const QList<SrtCue> &cues)
 
 WriteResult write_text_crlf(const QString &path, const QString &text)
 {
-    QString crlf = text;
-    crlf.replace(u'\n', QLatin1String("\r\n"));
+    // Converted first, then each LF byte widened in one pass: UTF-8 never uses 0x0A inside a
+    // multi-byte sequence.
+    const QByteArray utf8 = text.toUtf8();
+    const qsizetype breaks = utf8.count('\n');
+    QByteArray bytes(utf8.size() + breaks, Qt::Uninitialized);
+    char *out = bytes.data();
+    for (const char c : utf8) {
+        if (c == '\n')
+            *out++ = '\r';
+        *out++ = c;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {false, file.errorString()};
-    const QByteArray bytes = crlf.toUtf8();
     if (file.write(bytes) != bytes.size() || !file.commit())
         return {false, file.errorString()};
     return {true, {}};

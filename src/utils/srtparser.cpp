@@ -2,7 +2,7 @@
 
 #include "utils/subtitleutil.h"
 
-#include <QStringList>
+#include <QVarLengthArray>
 
 #include <optional>
 
@@ -13,7 +13,9 @@ namespace srtparser {
 
 namespace {
 
-QString right_trimmed(const QString &s)
+bool is_ascii_digit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
+QStringView right_trimmed(QStringView s)
 {
     qsizetype n = s.size();
     while (n > 0 && s[n - 1].isSpace())
@@ -21,66 +23,91 @@ QString right_trimmed(const QString &s)
     return s.left(n);
 }
 
+bool is_blank(QStringView s)
+{
+    for (QChar c : s)
+        if (!c.isSpace())
+            return false;
+    return true;
+}
+
 qint64 leading_digits_value(QStringView s)
 {
     qint64 v = 0;
-    for (qsizetype i = 0; i < s.size() && s[i].unicode() >= '0' && s[i].unicode() <= '9' && v < 1'000'000'000'000LL; ++i)
+    for (qsizetype i = 0; i < s.size() && is_ascii_digit(s[i]) && v < 1'000'000'000'000LL; ++i)
         v = v * 10 + (s[i].unicode() - '0');
     return v;
 }
 
 // Hours, minutes, seconds: the whole-number value, else the leading digits, else 0.
-qint64 whole_field(const QString &field)
+qint64 whole_field(QStringView field)
 {
+    const QStringView t = field.trimmed();
+    // Plain digits, the usual case, without the general number parser.
+    if (!t.isEmpty() && t.size() <= 18) {
+        qint64 v = 0;
+        qsizetype i = 0;
+        for (; i < t.size() && is_ascii_digit(t[i]); ++i)
+            v = v * 10 + (t[i].unicode() - '0');
+        if (i == t.size())
+            return v;
+    }
     bool ok = false;
-    const qint64 v = field.trimmed().toLongLong(&ok);
+    const qint64 v = t.toLongLong(&ok);
     return ok ? v : leading_digits_value(field);
 }
 
 // Milliseconds are the decimal fraction of the second: "5" is 500, "05" is 50.
-qint64 fraction_field(const QString &field)
+qint64 fraction_field(QStringView field)
 {
-    const QString t = field.trimmed();
-    qsizetype n = 0;
-    while (n < t.size() && t[n].unicode() >= '0' && t[n].unicode() <= '9')
-        ++n;
-    if (n == 0)
-        return 0;
-    return t.left(3).left(n).leftJustified(3, u'0').toLongLong();
+    const QStringView t = field.trimmed();
+    qint64 v = 0;
+    int n = 0;
+    for (; n < 3 && n < t.size() && is_ascii_digit(t[n]); ++n)
+        v = v * 10 + (t[n].unicode() - '0');
+    for (int k = n; n > 0 && k < 3; ++k)
+        v *= 10;
+    return v;
 }
 
-std::optional<qint64> parse_time(const QString &text)
+std::optional<qint64> parse_time(QStringView text)
 {
-    QStringList f;
+    QStringView f[4];
+    int count = 0;
     qsizetype from = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i == text.size() || text[i] == u':' || text[i] == u'.' || text[i] == u',') {
-            f.append(text.mid(from, i - from));
+            if (count == 4)
+                return std::nullopt;
+            f[count++] = text.mid(from, i - from);
             from = i + 1;
         }
     }
-    if (f.size() != 4)
+    if (count != 4)
         return std::nullopt;
     return whole_field(f[0]) * 3600000 + whole_field(f[1]) * 60000 + whole_field(f[2]) * 1000
            + fraction_field(f[3]);
 }
 
-std::optional<SrtCue> parse_block(QStringList lines)
+using Lines = QVarLengthArray<QStringView, 8>;
+
+std::optional<SrtCue> parse_block(const Lines &block)
 {
-    for (QString &l : lines)
-        l = right_trimmed(l);
-    if (lines.size() < 2)
+    if (block.size() < 2)
         return std::nullopt;
     SrtCue cue;
-    if (!lines.first().contains(QLatin1String("-->")))
-        cue.index = lines.takeFirst();
-    if (lines.isEmpty())
+    qsizetype next = 0;
+    static const QString arrow = QStringLiteral("-->");
+    if (!right_trimmed(block[0]).contains(arrow))
+        cue.index = right_trimmed(block[next++]).toString();
+    if (next == block.size())
         return std::nullopt;
-    const QStringList sides = lines.takeFirst().split(QStringLiteral("-->"));
-    if (sides.size() != 2)
+    const QStringView timeLine = right_trimmed(block[next++]);
+    const qsizetype at = timeLine.indexOf(arrow);
+    if (at < 0 || timeLine.indexOf(arrow, at + arrow.size()) >= 0)
         return std::nullopt;
-    const QString startText = sides[0].trimmed();
-    QString endText = sides[1];
+    const QStringView startText = timeLine.left(at).trimmed();
+    QStringView endText = timeLine.mid(at + arrow.size());
     qsizetype k = 0;
     while (k < endText.size() && endText[k].isSpace())
         ++k;
@@ -95,7 +122,15 @@ std::optional<SrtCue> parse_block(QStringList lines)
         return std::nullopt;
     cue.start = *start;
     cue.end = *end;
-    cue.content = lines.join(u'\n');
+    qsizetype size = 0;
+    for (qsizetype i = next; i < block.size(); ++i)
+        size += block[i].size() + 1;
+    cue.content.reserve(size);
+    for (qsizetype i = next; i < block.size(); ++i) {
+        if (i > next)
+            cue.content += u'\n';
+        cue.content += right_trimmed(block[i]);
+    }
     return cue;
 }
 
@@ -103,19 +138,27 @@ std::optional<SrtCue> parse_block(QStringList lines)
 
 QList<SrtCue> parse(const QString &text)
 {
-    QString normalized = text;
-    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
     QList<SrtCue> cues;
-    QStringList block;
+    Lines block;
     const auto flush = [&] {
         if (block.isEmpty())
             return;
         if (std::optional<SrtCue> cue = parse_block(block))
-            cues.append(*cue);
+            cues.append(std::move(*cue));
         block.clear();
     };
-    for (const QString &line : normalized.split(u'\n')) {
-        if (line.trimmed().isEmpty())
+    // Lines end at LF, CR LF or a lone CR.
+    const QStringView all(text);
+    const qsizetype n = all.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && all[i] != u'\n' && all[i] != u'\r')
+            continue;
+        const QStringView line = all.mid(from, i - from);
+        if (i < n && all[i] == u'\r' && i + 1 < n && all[i + 1] == u'\n')
+            ++i;
+        from = i + 1;
+        if (is_blank(line))
             flush();
         else
             block.append(line);

@@ -62,6 +62,26 @@ qsizetype code_point_count(QStringView text)
     return n;
 }
 
+void normalize_line_ends(QString &text)
+{
+    const qsizetype first = QStringView(text).indexOf(u'\r');
+    if (first < 0)
+        return;
+    QChar *d = text.data();
+    const qsizetype n = text.size();
+    qsizetype w = first;
+    for (qsizetype r = first; r < n; ++r) {
+        if (d[r] == u'\r') {
+            d[w++] = u'\n';
+            if (r + 1 < n && d[r + 1] == u'\n')
+                ++r;
+        } else {
+            d[w++] = d[r];
+        }
+    }
+    text.truncate(w);
+}
+
 QStringList split_lines(const QString &text)
 {
     QStringList lines;
@@ -83,18 +103,34 @@ QStringList split_lines(const QString &text)
     return lines;
 }
 
+void append_time_for_export(QString &out, QStringView time_str, bool vtt)
+{
+    const QStringView t = time_str.trimmed();
+    if (t.isEmpty()) {
+        out += vtt ? QLatin1String("00:00:00.000") : QLatin1String("00:00:00,000");
+        return;
+    }
+    const QChar mark = vtt ? u'.' : u',';
+    bool hasFraction = false;
+    for (QChar c : t) {
+        if (c == u',' || c == u'.') {
+            out += mark;
+            hasFraction = true;
+        } else {
+            out += c;
+        }
+    }
+    if (!hasFraction) {
+        out += mark;
+        out += QLatin1String("000");
+    }
+}
+
 QString format_time_for_export(const QString &time_str, const QString &target_fmt)
 {
-    const bool vtt = target_fmt == QLatin1String("vtt");
-    QString t = time_str.trimmed();
-    if (t.isEmpty())
-        return vtt ? QStringLiteral("00:00:00.000") : QStringLiteral("00:00:00,000");
-    t.replace(u',', u'.');
-    if (!t.contains(u'.'))
-        t += QLatin1String(".000");
-    if (!vtt)
-        t.replace(u'.', u',');
-    return t;
+    QString out;
+    append_time_for_export(out, time_str, target_fmt == QLatin1String("vtt"));
+    return out;
 }
 
 qint64 time_str_to_ms(const QString &time_str)
@@ -131,16 +167,41 @@ qint64 time_str_to_ms(const QString &time_str)
     return static_cast<qint64>(total / scale);  // truncates toward zero
 }
 
+void append_clock(QString &out, qint64 hours, qint64 minutes, qint64 seconds, qint64 millis)
+{
+    if (hours < 0 || minutes < 0 || seconds < 0 || millis < 0 || minutes > 99 || seconds > 99 || millis > 999) {
+        out += QStringLiteral("%1:%2:%3,%4")
+                   .arg(hours, 2, 10, QChar(u'0'))
+                   .arg(minutes, 2, 10, QChar(u'0'))
+                   .arg(seconds, 2, 10, QChar(u'0'))
+                   .arg(millis, 3, 10, QChar(u'0'));
+        return;
+    }
+    if (hours < 10)
+        out += u'0';
+    out += QString::number(hours);
+    const auto two = [&out](qint64 v) {
+        out += QChar(char16_t(u'0' + v / 10));
+        out += QChar(char16_t(u'0' + v % 10));
+    };
+    out += u':';
+    two(minutes);
+    out += u':';
+    two(seconds);
+    out += u',';
+    out += QChar(char16_t(u'0' + millis / 100));
+    two(millis % 100);
+}
+
 QString format_timestamp(double ms)
 {
     if (!std::isfinite(ms) || ms < 0)
         ms = 0;
     const qint64 v = static_cast<qint64>(ms);
-    return QStringLiteral("%1:%2:%3,%4")
-        .arg(v / 3600000, 2, 10, QChar(u'0'))
-        .arg((v / 60000) % 60, 2, 10, QChar(u'0'))
-        .arg((v / 1000) % 60, 2, 10, QChar(u'0'))
-        .arg(v % 1000, 3, 10, QChar(u'0'));
+    QString out;
+    out.reserve(12);
+    append_clock(out, v / 3600000, (v / 60000) % 60, (v / 1000) % 60, v % 1000);
+    return out;
 }
 
 QString vtt_to_srt_content(const QString &vtt_text)

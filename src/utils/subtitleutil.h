@@ -9,10 +9,14 @@
 namespace subtitleutil {
 
 QString format_time_for_export(const QString &time_str, const QString &target_fmt);
+// The same, appended to out; vtt selects "." before the milliseconds, else ",".
+void append_time_for_export(QString &out, QStringView time_str, bool vtt);
 // Fields are read as exact decimals, so "00:00:01,005" is 1005 and never 1004.
 qint64 time_str_to_ms(const QString &time_str);
 // Negative, not-a-number and infinite values give 00:00:00,000.
 QString format_timestamp(double ms);
+// "HH:MM:SS,mmm" appended to out: each field zero-padded to its width, wider hours as they are.
+void append_clock(QString &out, qint64 hours, qint64 minutes, qint64 seconds, qint64 millis);
 QString vtt_to_srt_content(const QString &vtt_text);
 QString get_script_type(const QString &text);
 int estimate_tokens(const QString &text);
@@ -32,6 +36,8 @@ void for_each_code_point(QStringView text, F f)
         f(c);
     }
 }
+// CR LF and lone CR become LF, in place.
+void normalize_line_ends(QString &text);
 // Lines at LF, CR LF, CR, VT, FF, FS, GS, RS, NEL, LS and PS; the breaks are dropped.
 QStringList split_lines(const QString &text);
 

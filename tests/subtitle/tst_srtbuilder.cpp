@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -78,6 +79,20 @@ void TestSrtBuilder::tokenize_data()
     QTest::newRow("latin run takes han") << QString::fromUtf8("AI技术。") << QStringList{QString::fromUtf8("AI技术"), QString::fromUtf8("。")};
     QTest::newRow("english") << "Hello, world" << QStringList{"Hello", ",", " ", "world"};
     QTest::newRow("number") << "3.14" << QStringList{"3", ".", "14"};
+    // Texts where the plain-character cuts meet characters only the pattern knows: each must
+    // give the pattern's own tokens.
+    const QStringList mixed{QString::fromUtf8("cafe\u0301 na\u00efve"), "a\r\nb\rc", QString::fromUtf8("한국어 텍스트"),
+                            QString::fromUtf8("日本語のかな、カナ"), QString::fromUtf8("👍🏽 ok 🇨🇳!"),
+                            QString::fromUtf8("x\u0308. ,\u0301"), QString::fromUtf8("ＡＢＣ１２３，中\u0301文"),
+                            QString::fromUtf8("〇々 𠀀字"), QString::fromUtf8("price: 3,50€ — «quote»")};
+    static const QRegularExpression pattern(QStringLiteral("[\\p{Han}\\p{Hangul}]|\\w+|\\X"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    for (const QString &text : mixed) {
+        QStringList expected;
+        for (auto it = pattern.globalMatch(text); it.hasNext();)
+            expected.append(it.next().captured(0));
+        QTest::addRow("pattern: %s", qPrintable(text)) << text << expected;
+    }
 }
 
 void TestSrtBuilder::tokenize()

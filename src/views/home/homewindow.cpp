@@ -1,13 +1,29 @@
 #include "views/home/homewindow.h"
 
+#include "bus/signalbus.h"
 #include "config/appglobal.h"
-#include "platform/processkill.h"
+#include "kit/fluenticon.h"
+#include "kit/theme.h"
+#include "navigation/navigationbar.h"
+#include "platform/taskbarprogress.h"
+#include "titlebar/fluenttitlebar.h"
+#include "utils/cachetool.h"
 #include "utils/devlog.h"
+#include "utils/fileutil.h"
+#include "utils/folders.h"
+#include "utils/httpajax.h"
+#include "utils/utils_app.h"
+#include "views/about/aboutview.h"
+#include "views/dubs/dubsview.h"
+#include "views/mores/moresview.h"
+#include "views/settings/settingsview.h"
+#include "views/sounds/soundsview.h"
+#include "views/subtitles/subtitlesview.h"
+#include "views/videos/videosview.h"
+#include "widgets/loadtextwidget.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QIcon>
-#include <QTimer>
 
 namespace {
 
@@ -18,43 +34,122 @@ QString secondsSinceStart()
 
 }  // namespace
 
-homeWindow::homeWindow(QWidget *parent)
-    : QWidget(parent)
+homeWindow::homeWindow()
 {
+    setTitleBar(new FluentTitleBar(this));
+    setNavigationInterface(new NavigationBar(this));
     hide();
-    setWindowTitle(QStringLiteral("VeskAI"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/ico")));
-    resize(1422, 880);
+    resize(win_resize.first, win_resize.second);
+    const QString tempDir = QDir(appglobal.APPDATA).filePath(QStringLiteral("Temp"));
     dev_log(QStringLiteral("启动耗时：") + secondsSinceStart());
     // Never a relative "Temp": without a data folder there is nothing to clear.
     if (appglobal.app_is_exe && !appglobal.APPDATA.isEmpty())
-        QDir(QDir(appglobal.APPDATA).filePath(QStringLiteral("Temp"))).removeRecursively();
+        utool::delete_dir(tempDir);
     init_service_dir();
+    _HttpAjax = new HttpAjax(this);
+    bindClick();
+    allowClose = false;
+    connect(&kit::ThemeState::instance(), &kit::ThemeState::changed, this, [this] { _onThemeChangedFinished(); });
+}
+
+homeWindow::~homeWindow()
+{
+    // A running QThread must not be destroyed; the measurement has no stop of its own.
+    if (_getFolderSizeThread)
+        _getFolderSizeThread->wait();
+    if (appglobal.app_self == this)
+        appglobal.app_self = nullptr;
+}
+
+FluentTitleBar *homeWindow::appTitleBar() const
+{
+    return static_cast<FluentTitleBar *>(titleBar);
+}
+
+NavigationBar *homeWindow::navigationBar() const
+{
+    return static_cast<NavigationBar *>(navigationInterface);
+}
+
+void homeWindow::bindClick()
+{
+    connect(&signalBus, &MainSignalBus::homeBtn, this, &homeWindow::switchToProject);
+    connect(&signalBus, &MainSignalBus::appexit, this, &homeWindow::on_appexit);
+    connect(&signalBus, &MainSignalBus::modeldowndone, this, &homeWindow::model_down_done);
+    connect(&signalBus, &MainSignalBus::mainSignal, this, &homeWindow::on_mainSignal);
+    connect(&signalBus, &MainSignalBus::hideEditor, this, &homeWindow::on_hide_editor);
+    connect(&signalBus, &MainSignalBus::taskbarProgress, this, &homeWindow::update_taskbar_progress);
+}
+
+void homeWindow::on_interface()
+{
+    VideoViewface = new VideosView(this);
+    SubtitlesViewface = new SubtitlesView(this);
+    DubsViewface = new DubsView(this);
+    SoundsViewface = new SoundsView(this);
+    SettingsViewface = new SettingsView(this);
+    AboutViewface = new AboutView(this);
+    loading = new LoadtextWidget(this);
+    initNavigation();
+    taskbar = platform::TaskbarProgress::create();
+    if (!taskbar)
+        dev_log(QStringLiteral("初始化 Windows Taskbar 失败:") + QStringLiteral("no taskbar object"));
+}
+
+void homeWindow::initNavigation()
+{
+    using kit::FluentIcon;
+    using Position = kit::NavigationItemPosition;
+    addSubInterface(VideoViewface, FluentIcon::MOVIE, QStringLiteral("视频翻译"), Position::TOP, FluentIcon::MOVIE);
+    addSubInterface(SubtitlesViewface, FluentIcon::LANGUAGE, QStringLiteral("字幕"), Position::TOP,
+                    FluentIcon::LANGUAGE);
+    addSubInterface(DubsViewface, FluentIcon::MICROPHONE, QStringLiteral("配音"), Position::TOP, FluentIcon::MICROPHONE);
+    addSubInterface(SoundsViewface, FluentIcon::VOLUME, QStringLiteral("音色库"), Position::TOP, FluentIcon::VOLUME);
+    if (!appglobal.app_is_exe) {
+        MoresViewface = new MoresView(this);
+        addSubInterface(MoresViewface, FluentIcon::MORE, QStringLiteral("更多"), Position::TOP, FluentIcon::MORE);
+    }
+    addSubInterface(SettingsViewface, FluentIcon::SETTING, QStringLiteral("设置"), Position::BOTTOM,
+                    FluentIcon::SETTING);
+    addSubInterface(AboutViewface, FluentIcon::INFO, QStringLiteral("关于"), Position::BOTTOM, FluentIcon::INFO);
+    navigationInterface->setCurrentItem(VideoViewface->objectName());
+}
+
+void homeWindow::switchToProject()
+{
+    if (VideoViewface)
+        switchTo(VideoViewface);
+}
+
+void homeWindow::update_taskbar_progress(int current_value)
+{
+    if (!taskbar) {
+        dev_log(QStringLiteral("任务栏进度没有初始化成功"));
+        return;
+    }
+    // The value goes on unchanged: the emitters keep it within 0 .. 100.
+    bool ok = taskbar->setProgressValue(this, quint64(qMax(current_value, 0)), 100);
+    if (ok && current_value == 100)
+        ok = taskbar->setProgressState(this, platform::TaskbarProgress::State::NoProgress);
+    if (!ok)
+        dev_log(QStringLiteral("更新任务栏进度失败：") + QString::number(current_value));
 }
 
 void homeWindow::init_service_dir()
 {
-    // The engine and draft folders are resolved by the data-folder helpers once they exist.
+    utool::up_service_path();
+    if (appglobal.serviceisdown)
+        set_ffmpeg_dir();
 }
 
-void homeWindow::init_app_widget()
+void homeWindow::set_ffmpeg_dir()
 {
-    appglobal.app_self = this;
-    // No start-up data request yet: treat start-up as answered and show after the usual pause.
-    QTimer::singleShot(200, this, &homeWindow::show_app);
+    if (!fill_engine_paths(utils_app, appglobal.servicedir, appglobal.backend))
+        dev_log(QStringLiteral("引擎临时目录无法创建：") + appglobal.servicedir);
 }
 
-void homeWindow::setMicaEffectEnabled(bool)
+void homeWindow::model_down_done()
 {
-}
-
-void homeWindow::show_app()
-{
-    // The launcher's splash stays up until the window it announced is there.
-    if (appglobal.app_is_exe)
-        platform::killProcessesByName(QStringLiteral("VeskAI"));
-    show();
-    appglobal.UiReady = true;
-    dev_log(QStringLiteral("启动到显示耗时：") + secondsSinceStart());
-    emit appShown();
+    appglobal.serviceisdown = true;
+    set_ffmpeg_dir();
 }

@@ -1,20 +1,134 @@
 #pragma once
 
-#include <QWidget>
+#include "kit/fluentwindow.h"
 
-// The main window, reduced to what the start-up relies on: built hidden at 1422 x 880,
-// records itself as the default parent, and shows itself once started.
-class homeWindow final : public QWidget {
+#include <QColor>
+#include <QPair>
+#include <QSystemTrayIcon>
+#include <QVariantMap>
+
+#include <memory>
+
+class AboutView;
+class DubsView;
+class FluentTitleBar;
+class HttpAjax;
+class LoadtextWidget;
+class MoresView;
+class NavigationBar;
+class SettingsView;
+class SoundsView;
+class SubtitlesView;
+class SystemThemeListener;
+class VideosView;
+class getFolderSizeThread;
+namespace kit {
+class Action;
+class RoundMenu;
+}  // namespace kit
+namespace platform {
+class TaskbarProgress;
+}
+
+// The program's one main window: title bar, navigation rail and the section pages. It is built
+// hidden; init_app_widget asks the web service for the start-up data and, once it is accepted,
+// finishes and shows the window. Closing hides it to the tray; the tray ends or restarts the program.
+class homeWindow final : public kit::MSFluentWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(homeWindow)
 public:
-    explicit homeWindow(QWidget *parent = nullptr);
+    homeWindow();
+    ~homeWindow() override;
 
-    void init_service_dir();
+    // Frame, pages and navigation.
+    void bindClick();
+    void on_interface();
+    void initNavigation();
+    void switchToProject();
+    FluentTitleBar *appTitleBar() const;
+    NavigationBar *navigationBar() const;
+
+    // Geometry and window state.
+    void initWindow();
+    void on_mainSignal(const QString &name);
+    void showAppRaise();
+
+    // Taskbar progress.
+    void update_taskbar_progress(int current_value);
+
+    // Start-up data and the start sequence.
     void init_app_widget();
-    void setMicaEffectEnabled(bool enabled);
+    void _on_http_ok(const QVariantMap &res);
+    void _on_http_err(const QString &msg);
     void show_app();
+    void check_alert();
+    void check_update_main();
+    void onClickRuloUrl();
+    void onClickRuloQun();
+
+    // Engine folder and model paths.
+    void init_service_dir();
+    void set_ffmpeg_dir();
+    void model_down_done();
+
+    // Tray, theme, exit and restart.
+    void add_tray_icon();
+    void trayActivated(QSystemTrayIcon::ActivationReason reason);
+    void exit_tray_app();
+    void on_appexit();
+    void _exit();
+    void on_click_restart();
+    void start_on_click_restart();
+    void on_tray_theme();
+    void ontoggleTheme();
+    void _onThemeChangedFinished();
+    void on_hide_editor();
+    // The backdrop effect is a Windows one; the flag is kept so the theme hook can ask for it.
+    void setMicaEffectEnabled(bool enabled) { m_micaEnabled = enabled; }
+    bool isMicaEffectEnabled() const { return m_micaEnabled; }
+
+    int win_w = 1920;
+    int win_h = 1080;
+    QPair<int, int> win_resize{1422, 880};
+    HttpAjax *_HttpAjax = nullptr;
+    bool allowClose = false;
+    std::unique_ptr<platform::TaskbarProgress> taskbar;
+    QColor _darkBackgroundColor{32, 32, 32};
+
+    VideosView *VideoViewface = nullptr;
+    SubtitlesView *SubtitlesViewface = nullptr;
+    DubsView *DubsViewface = nullptr;
+    SoundsView *SoundsViewface = nullptr;
+    SettingsView *SettingsViewface = nullptr;
+    AboutView *AboutViewface = nullptr;
+    MoresView *MoresViewface = nullptr;
+    LoadtextWidget *loading = nullptr;
+
+    QSystemTrayIcon *tray_icon = nullptr;
+    kit::RoundMenu *tray_menu = nullptr;
+    kit::Action *tray_menu_theme = nullptr;
+
+    getFolderSizeThread *_getFolderSizeThread = nullptr;
+    SystemThemeListener *themeListener = nullptr;
+
+    // Milliseconds the start-up request may take before it counts as a transport failure.
+    int startupTimeoutMs = 30000;
 
 signals:
     void appShown();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void _applyTheme(bool dark);
+    void _refuseStart(const QString &message);
+    void _cacheSupportPicture(const QVariantMap &data);
+    void _connectTitleBarButtons(const QVariantMap &appInfo);
+
+    bool m_micaEnabled = false;
+    bool m_answered = false;
 };

@@ -1,0 +1,59 @@
+#include "views/home/homehooks.h"
+
+#include "config/appmessage.h"
+#include "utils/processutil.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QProcess>
+#include <QSystemTrayIcon>
+
+namespace {
+
+HomeHooks withDefaults(HomeHooks hooks);
+
+}  // namespace
+
+bool startDetachedQuietly(const QString &program, const QStringList &arguments, const QString &workingFolder)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingFolder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    return process.startDetached();
+}
+
+namespace {
+
+HomeHooks withDefaults(HomeHooks hooks)
+{
+    if (!hooks.nativeMessage)
+        hooks.nativeMessage = [](const QString &message, const QString &title) { app_showmessage(message, title); };
+    if (!hooks.quit)
+        hooks.quit = [](int code) { QCoreApplication::exit(code); };
+    if (!hooks.startDetached)
+        hooks.startDetached = startDetachedQuietly;
+    if (!hooks.killByName)
+        hooks.killByName = utool::kill_by_name;
+    if (!hooks.trayAvailable)
+        hooks.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    if (!hooks.execDialog)
+        hooks.execDialog = [](QDialog &dialog) { dialog.exec(); };
+    return hooks;
+}
+
+}  // namespace
+
+HomeHooks &homeHooks()
+{
+    static HomeHooks hooks = withDefaults({});
+    return hooks;
+}
+
+void setHomeHooks(HomeHooks hooks)
+{
+    homeHooks() = withDefaults(std::move(hooks));
+}

@@ -1,0 +1,55 @@
+#include "views/home/homelinks.h"
+
+#include "utils/devlog.h"
+#include "utils/regsettings.h"
+#include "utils/utoolshell.h"
+
+#include <QUrl>
+
+namespace homelinks {
+
+namespace {
+
+QString setting(const char *key, const QString &fallback)
+{
+    const QString value = RegWindowSettings.getValue(QLatin1String(key)).toString();
+    return value.isEmpty() ? fallback : value;
+}
+
+}  // namespace
+
+QString defaultSupportGroupUrl()
+{
+    return setting(supportGroupKey, QStringLiteral("https://www.veskai.com/support"));
+}
+
+QString deepseekConsoleUrl()
+{
+    return setting(deepseekConsoleKey, QStringLiteral("https://platform.deepseek.com"));
+}
+
+QString supportGroupUrl(const QVariantMap &app_data)
+{
+    const QVariantMap appInfo = app_data.value(QStringLiteral("appInfo")).toMap();
+    if (!appInfo.contains(QStringLiteral("qunjumpUrl")))
+        return defaultSupportGroupUrl();
+    return appInfo.value(QStringLiteral("qunjumpUrl")).toString();
+}
+
+bool isHttps(const QString &url)
+{
+    const QUrl parsed(url.trimmed(), QUrl::StrictMode);
+    return parsed.isValid() && parsed.scheme() == QLatin1String("https") && !parsed.host().isEmpty();
+}
+
+bool openHttps(const QString &url)
+{
+    if (!isHttps(url)) {
+        dev_log(QStringLiteral("不是 https 地址，不打开：") + url);
+        return false;
+    }
+    utool::openUrl(url.trimmed());
+    return true;
+}
+
+}  // namespace homelinks

@@ -1,0 +1,8 @@
+#include "views/subtitles/subtitlesview.h"
+
+#include "bus/subtitlesbus.h"
+
+SubtitlesView::SubtitlesView(QWidget *parent)
+    : StandinSectionPage(QStringLiteral("SubtitlesView"), {}, &subtitlesBus, parent)
+{
+}

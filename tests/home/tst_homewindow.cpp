@@ -1,0 +1,450 @@
+#include "bus/signalbus.h"
+#include "config/appglobal.h"
+#include "kit/messagebox.h"
+#include "kit/navigationpushbutton.h"
+#include "kit/label.h"
+#include "kit/pushbutton.h"
+#include "kit/roundmenu.h"
+#include "kit/theme.h"
+#include "navigation/navigationbar.h"
+#include "platform/shellreveal.h"
+#include "platform/taskbarprogress.h"
+#include "support/testsupport.h"
+#include "titlebar/fluenttitlebar.h"
+#include "titlebar/ruloqunbutton.h"
+#include "titlebar/ruloservicebtn.h"
+#include "titlebar/rulourlbutton.h"
+#include "utils/message.h"
+#include "utils/regsettings.h"
+#include "views/about/aboutview.h"
+#include "views/home/homehooks.h"
+#include "views/home/homewindow.h"
+#include "views/mores/moresview.h"
+#include "views/settings/settingsview.h"
+#include "views/videos/videosview.h"
+#include "widgets/loadtextwidget.h"
+#include "kit/hyperlinklabel.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLayout>
+#include <QStackedWidget>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The web service stand-in on a free loopback port; appglobal.host points at it.
+class WebService {
+public:
+    explicit WebService(const QString &fault = QString(), const QString &dataFile = QString())
+    {
+        QStringList args{QStringLiteral("--port"), QStringLiteral("0")};
+        if (!dataFile.isEmpty())
+            args << QStringLiteral("--data") << dataFile;
+        if (!fault.isEmpty())
+            args << QStringLiteral("--fault") << fault;
+        proc.start(testsupport::binDir() + QStringLiteral("/vesk_webservice"), args);
+        proc.waitForStarted();
+        while (proc.state() == QProcess::Running && !proc.canReadLine())
+            proc.waitForReadyRead(5000);
+        const QByteArray line = proc.readLine().trimmed();
+        appglobal.host = QStringLiteral("http://127.0.0.1:%1").arg(line.mid(line.indexOf('=') + 1).toInt());
+    }
+    ~WebService()
+    {
+        proc.kill();
+        proc.waitForFinished();
+    }
+    QProcess proc;
+};
+
+// What the window tried to do outside itself.
+struct Outside {
+    QStringList nativeMessages;
+    QList<int> quits;
+    QList<QStringList> started;  // program, its arguments, the working folder
+    int dialogs = 0;
+    QStringList opened;           // addresses handed to the browser
+
+    explicit Outside(const QString &launcherFolder = QString())
+    {
+        HomeHooks hooks;
+        hooks.nativeMessage = [this](const QString &message, const QString &) { nativeMessages << message; };
+        hooks.quit = [this](int code) { quits << code; };
+        hooks.startDetached = [this](const QString &program, const QStringList &arguments, const QString &folder) {
+            started << (QStringList{program} + arguments + QStringList{folder});
+            return true;
+        };
+        hooks.killByName = [](const QString &) {};
+        hooks.trayAvailable = [] { return true; };
+        hooks.execDialog = [this](QDialog &) { ++dialogs; };
+        hooks.launcherFolder = launcherFolder;
+        setHomeHooks(hooks);
+        platform::setDetachedLauncher([this](const QString &, const QStringList &args) {
+            opened << args.value(0);
+            return true;
+        });
+    }
+    ~Outside() { setHomeHooks({}); }
+};
+
+// Answers every confirmation and keeps what it asked.
+class AnsweringSink final : public MessageSink {
+public:
+    explicit AnsweringSink(bool answer) : m_answer(answer) { setMessageSink(this); }
+    ~AnsweringSink() override { setMessageSink(nullptr); }
+    int exec(kit::MessageBox &box) override
+    {
+        asked << box.contentLabel->text();
+        return m_answer ? 1 : 0;
+    }
+    QStringList asked;
+
+private:
+    bool m_answer;
+};
+
+// The shipped start-up data with `edit` applied to its getdata record.
+QString editedStartData(const QTemporaryDir &dir, const std::function<void(QJsonObject &)> &edit)
+{
+    QFile in(QStringLiteral(VESK_TEST_SOURCE_DIR "/../standins/webservice/startdata.json"));
+    in.open(QIODevice::ReadOnly);
+    QJsonObject all = QJsonDocument::fromJson(in.readAll()).object();
+    QJsonObject getdata = all.value(QStringLiteral("getdata")).toObject();
+    edit(getdata);
+    all.insert(QStringLiteral("getdata"), getdata);
+    const QString path = dir.filePath(QStringLiteral("startdata.json"));
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(QJsonDocument(all).toJson());
+    return path;
+}
+
+QStringList railTexts(QLayout *layout)
+{
+    QStringList texts;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (auto *row = qobject_cast<kit::NavigationPushButton *>(layout->itemAt(i)->widget()))
+            texts << row->text();
+    }
+    return texts;
+}
+
+}  // namespace
+
+class TestHomeWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void refusedStarts_data();
+    void refusedStarts();
+    void firstRunOpensCentredAndStoresSize();
+    void railOfEachBuild_data();
+    void railOfEachBuild();
+    void noticeThatEndsTheProgram();
+    void trayMenuAndRestart();
+    void onlyHttpsLinksOpen();
+    void closeWithoutTrayAsksToQuit();
+    void taskbarKeepsLastReport();
+    void packagedBuildClearsTemp_data();
+    void packagedBuildClearsTemp();
+
+private:
+    // Builds the window, starts it against the service and waits until it is shown.
+    std::unique_ptr<homeWindow> startAccepted();
+};
+
+void TestHomeWindow::init()
+{
+    RegWindowSettings.clearSettings();
+    appglobal.APPDATA = QDir(testsupport::testHome()).filePath(QStringLiteral("appdata/VeskAI"));
+    QDir().mkpath(appglobal.APPDATA);
+    appglobal.app_is_exe = false;
+    appglobal.UiReady = false;
+    appglobal.showExiting = false;
+    appglobal.app_data.clear();
+    kit::setTheme(kit::Theme::Light);
+}
+
+std::unique_ptr<homeWindow> TestHomeWindow::startAccepted()
+{
+    auto window = std::make_unique<homeWindow>();
+    QSignalSpy shown(window.get(), &homeWindow::appShown);
+    window->init_app_widget();
+    if (!shown.wait(15000))
+        return nullptr;
+    return window;
+}
+
+void TestHomeWindow::refusedStarts_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("dropKey");
+    QTest::addColumn<QString>("message");
+    const QString site = QStringLiteral("https://www.veskai.com");
+    QTest::newRow("unreachable") << QStringLiteral("unreachable") << QString()
+                                 << QStringLiteral("软件信息获取失败，请重试，官网：") + site;
+    QTest::newRow("code 0") << QStringLiteral("code0") << QString()
+                            << QStringLiteral("获取软件数据失败，请检查网络是否正常。官网：") + site;
+    QTest::newRow("1003 with message") << QStringLiteral("refuse") << QString()
+                                       << QStringLiteral("当前版本已停止服务，请前往官网下载新版本");
+    QTest::newRow("1003 without message") << QStringLiteral("refuse_nomsg") << QString() << QString();
+    QTest::newRow("data not decryptable") << QStringLiteral("badcipher") << QString() << QStringLiteral("success");
+    // A needed key missing is refused like a bad answer instead of failing half-way.
+    QTest::newRow("appname missing") << QString() << QStringLiteral("appname")
+                                     << QStringLiteral("获取软件数据失败，请检查网络是否正常。官网：") + site;
+}
+
+void TestHomeWindow::refusedStarts()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, dropKey);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString data = dropKey.isEmpty() ? QString() : editedStartData(dir, [&](QJsonObject &d) {
+        QJsonObject appInfo = d.value(QStringLiteral("appInfo")).toObject();
+        appInfo.remove(dropKey);
+        d.insert(QStringLiteral("appInfo"), appInfo);
+    });
+    std::unique_ptr<WebService> service;
+    if (fault == QLatin1String("unreachable"))
+        appglobal.host = QStringLiteral("http://127.0.0.1:9");
+    else
+        service = std::make_unique<WebService>(fault, data);
+    Outside outside;
+    homeWindow window;
+    window.init_app_widget();
+    QTRY_COMPARE_WITH_TIMEOUT(outside.quits, QList<int>{0}, 15000);
+    QCOMPARE(outside.nativeMessages, message.isEmpty() ? QStringList() : QStringList{message});
+    QTest::qWait(300);
+    QVERIFY(!window.isVisible());
+    QVERIFY(!window.tray_icon || !window.tray_icon->isVisible());
+    QVERIFY(!appglobal.UiReady);
+}
+
+void TestHomeWindow::firstRunOpensCentredAndStoresSize()
+{
+    WebService service;
+    Outside outside;
+    auto window = startAccepted();
+    QVERIFY(window);
+    QCOMPARE(window->geometry(), QRect(249, 100, 1422, 880));
+    QCOMPARE(RegWindowSettings.getValue(QStringLiteral("windowWidth")).toInt(), 1422);
+    QCOMPARE(RegWindowSettings.getValue(QStringLiteral("windowHeight")).toInt(), 880);
+    QCOMPARE(RegWindowSettings.getValue(QStringLiteral("theme")).toString(), QStringLiteral("LIGHT"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("VeskAI 本地开发版"));
+    QCOMPARE(appglobal.token, QStringLiteral("local-dev-token-7f3a9c"));
+    QCOMPARE(RegWindowSettings.getValueDecode(QStringLiteral("token")).toString(), appglobal.token);
+    QVERIFY(appglobal.UiReady);
+    QVERIFY(window->appTitleBar()->RuloServiceBtn->isHidden());
+    QVERIFY(!window->appTitleBar()->RuloUrlBtn->isHidden());
+    QVERIFY(outside.nativeMessages.isEmpty());
+}
+
+void TestHomeWindow::railOfEachBuild_data()
+{
+    QTest::addColumn<bool>("packaged");
+    QTest::addColumn<QStringList>("top");
+    QTest::addColumn<int>("vendors");
+    QTest::newRow("developer") << false
+                               << QStringList{QStringLiteral("视频翻译"), QStringLiteral("字幕"), QStringLiteral("配音"),
+                                              QStringLiteral("音色库"), QStringLiteral("更多")}
+                               << 2;
+    QTest::newRow("packaged") << true
+                              << QStringList{QStringLiteral("视频翻译"), QStringLiteral("字幕"), QStringLiteral("配音"),
+                                             QStringLiteral("音色库")}
+                              << 1;
+}
+
+void TestHomeWindow::railOfEachBuild()
+{
+    QFETCH(bool, packaged);
+    QFETCH(QStringList, top);
+    QFETCH(int, vendors);
+    WebService service;
+    Outside outside;
+    appglobal.app_is_exe = packaged;
+    auto window = startAccepted();
+    appglobal.app_is_exe = false;
+    QVERIFY(window);
+    NavigationBar *rail = window->navigationBar();
+    QCOMPARE(railTexts(rail->topLayout), top);
+    QCOMPARE(railTexts(rail->bottomLayout), (QStringList{QStringLiteral("设置"), QStringLiteral("关于")}));
+    QCOMPARE(window->findChildren<MoresView *>().isEmpty(), packaged);
+    QCOMPARE(rail->currentItem()->text(), QStringLiteral("视频翻译"));
+    QCOMPARE(window->stackedWidget->currentWidget(), window->VideoViewface);
+    QCOMPARE(appglobal.llmconfig.value(QStringLiteral("models")).toList().size(), vendors);
+
+    window->switchTo(window->SettingsViewface);
+    emit signalBus.homeBtn();
+    QCOMPARE(window->stackedWidget->currentWidget(), window->VideoViewface);
+    QCOMPARE(rail->currentItem()->text(), QStringLiteral("视频翻译"));
+}
+
+void TestHomeWindow::noticeThatEndsTheProgram()
+{
+    QTemporaryDir dir;
+    const QString data = editedStartData(dir, [](QJsonObject &d) {
+        QJsonObject notice = d.value(QStringLiteral("homeMessage")).toObject();
+        notice.insert(QStringLiteral("show"), 1);
+        notice.insert(QStringLiteral("isexit"), 1);
+        notice.insert(QStringLiteral("openurl"), QStringLiteral("https://veskai.example.com/notice"));
+        d.insert(QStringLiteral("homeMessage"), notice);
+        QJsonObject update = d.value(QStringLiteral("appUpdate")).toObject();
+        update.insert(QStringLiteral("show"), 1);
+        d.insert(QStringLiteral("appUpdate"), update);
+    });
+    WebService service(QString(), data);
+    Outside outside;
+    AnsweringSink sink(false);
+    auto window = startAccepted();
+    QVERIFY(window);
+    QTRY_COMPARE_WITH_TIMEOUT(outside.quits, QList<int>{0}, 5000);
+    QCOMPARE(sink.asked, QStringList{QStringLiteral("这是本地替身服务返回的公告。")});
+    // Not confirmed: no address opened; ended: no update offer.
+    QVERIFY(outside.opened.isEmpty());
+    QCOMPARE(outside.dialogs, 0);
+}
+
+void TestHomeWindow::trayMenuAndRestart()
+{
+    QTemporaryDir launcherDir;
+    QFile launcher(launcherDir.filePath(QStringLiteral("VeskAI")));
+    QVERIFY(launcher.open(QIODevice::WriteOnly));
+    launcher.close();
+    WebService service;
+    Outside outside(launcherDir.path());
+    auto window = startAccepted();
+    QVERIFY(window);
+    QStringList texts;
+    for (QAction *action : window->tray_menu->actions())
+        texts << action->text();
+    QCOMPARE(texts, (QStringList{QStringLiteral("显示主界面"), QStringLiteral("深色主题"), QStringLiteral("反馈/客服"),
+                                 QStringLiteral("重启客户端"), QStringLiteral("退出")}));
+    QCOMPARE(window->tray_menu->itemHeight(), 45);
+
+    // Theme from the tray: the entry then offers the other theme, and the setting follows.
+    window->tray_menu_theme->trigger();
+    QCOMPARE(appglobal.theme, QStringLiteral("DARK"));
+    QCOMPARE(RegWindowSettings.getValue(QStringLiteral("theme")).toString(), QStringLiteral("DARK"));
+    QCOMPARE(window->tray_menu_theme->text(), QStringLiteral("浅色主题"));
+    window->tray_menu_theme->trigger();
+    QCOMPARE(RegWindowSettings.getValue(QStringLiteral("theme")).toString(), QStringLiteral("LIGHT"));
+
+    RegWindowSettings.setValue(QStringLiteral("asrstarttime"), QStringLiteral("1700000000.5"));
+    {
+        AnsweringSink no(false);
+        window->tray_menu->actions().at(3)->trigger();
+        QCOMPARE(no.asked, QStringList{QStringLiteral("确定要重启客户端吗？")});
+        QVERIFY(outside.started.isEmpty());
+        QVERIFY(outside.quits.isEmpty());
+    }
+    AnsweringSink yes(true);
+    window->tray_menu->actions().at(3)->trigger();
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    QCOMPARE(outside.started, (QList<QStringList>{{launcher.fileName(), QStringLiteral("--relaunch"),
+                                                   QStringLiteral("--wait-pid=") + pid, launcherDir.path()}}));
+    QCOMPARE(outside.quits, QList<int>{0});
+    // A restart is not an orderly exit.
+    QVERIFY(!appglobal.showExiting);
+    QVERIFY(RegWindowSettings.getValue(QStringLiteral("asrstarttime")).isValid());
+}
+
+void TestHomeWindow::onlyHttpsLinksOpen()
+{
+    QTemporaryDir dir;
+    const QString data = editedStartData(dir, [](QJsonObject &d) {
+        QJsonObject appInfo = d.value(QStringLiteral("appInfo")).toObject();
+        appInfo.insert(QStringLiteral("topjumpUrl"), QStringLiteral("file:///etc/passwd"));
+        appInfo.insert(QStringLiteral("qunjumpUrl"), QStringLiteral("https://veskai.example.com/qun"));
+        d.insert(QStringLiteral("appInfo"), appInfo);
+    });
+    WebService service(QString(), data);
+    Outside outside;
+    auto window = startAccepted();
+    QVERIFY(window);
+    emit window->appTitleBar()->RuloUrlBtn->clicked();
+    QVERIFY(outside.opened.isEmpty());
+    emit window->appTitleBar()->RuloQunBtn->clicked();
+    window->AboutViewface->linkButton->click();
+    QCOMPARE(outside.opened, (QStringList{QStringLiteral("https://veskai.example.com/qun"),
+                                          QStringLiteral("https://veskai.example.com/qun")}));
+}
+
+void TestHomeWindow::closeWithoutTrayAsksToQuit()
+{
+    WebService service;
+    Outside outside;
+    HomeHooks hooks = homeHooks();
+    hooks.trayAvailable = [] { return false; };
+    setHomeHooks(hooks);
+    auto window = startAccepted();
+    QVERIFY(window);
+    AnsweringSink yes(true);
+    window->close();
+    QTRY_COMPARE(yes.asked, QStringList{QStringLiteral("确定要退出吗？")});
+    QVERIFY(window->isVisible());
+    QVERIFY(appglobal.showExiting);
+    QVERIFY(window->loading->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(outside.quits, QList<int>{0}, 3000);
+}
+
+void TestHomeWindow::taskbarKeepsLastReport()
+{
+    Outside outside;
+    homeWindow window;
+    emit signalBus.taskbarProgress(40);  // before the start-up data: dropped
+    QVERIFY(!window.taskbar);
+    window.taskbar = platform::TaskbarProgress::create();
+    QThread *worker = QThread::create([] { emit signalBus.taskbarProgress(50); });
+    worker->start();
+    worker->wait();
+    delete worker;
+    QTRY_COMPARE(window.taskbar->completed(), quint64(50));
+    QCOMPARE(window.taskbar->state(), platform::TaskbarProgress::State::Normal);
+    emit signalBus.taskbarProgress(100);
+    QCOMPARE(window.taskbar->state(), platform::TaskbarProgress::State::NoProgress);
+}
+
+void TestHomeWindow::packagedBuildClearsTemp_data()
+{
+    QTest::addColumn<bool>("packaged");
+    QTest::newRow("packaged") << true;
+    QTest::newRow("developer") << false;
+}
+
+void TestHomeWindow::packagedBuildClearsTemp()
+{
+    QFETCH(bool, packaged);
+    QVERIFY(QDir(appglobal.APPDATA).mkpath(QStringLiteral("Temp/job")));
+    appglobal.app_is_exe = packaged;
+    homeWindow window;
+    appglobal.app_is_exe = false;
+    QCOMPARE(QDir(appglobal.APPDATA).exists(QStringLiteral("Temp")), !packaged);
+}
+
+// The offscreen platform's one screen, 1920 by 1080 as on the user's desktop.
+int main(int argc, char **argv)
+{
+    const QString config = QDir(testsupport::testHome()).filePath(QStringLiteral("screen.json"));
+    QDir().mkpath(testsupport::testHome());
+    QFile file(config);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(R"({"screens":[{"name":"main","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96,"dpr":1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    QApplication app(argc, argv);
+    TestHomeWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_homewindow.moc"

@@ -1,0 +1,45 @@
+#include "views/home/windowplacement.h"
+
+#include <QTest>
+
+// Where the main window opens for a stored size on a given screen.
+class TestWindowPlacement : public QObject {
+    Q_OBJECT
+private slots:
+    void placement_data();
+    void placement();
+};
+
+void TestWindowPlacement::placement_data()
+{
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("first run, 1920x1080") << QSize(1422, 880) << QSize(1920, 1080) << QRect(0, 0, 1920, 1080)
+                                          << QRect(249, 100, 1422, 880);
+    QTest::newRow("stored 1600x900 centred") << QSize(1600, 900) << QSize(1920, 1080) << QRect(0, 0, 1920, 1040)
+                                             << QRect(160, 90, 1600, 900);
+    QTest::newRow("below the minimum") << QSize(800, 600) << QSize(1920, 1080) << QRect(0, 0, 1920, 1080)
+                                       << QRect(249, 115, 1422, 850);
+    // Wider than the screen: kept at the left edge, not at x = -28.
+    QTest::newRow("1366 wide screen") << QSize(1422, 880) << QSize(1366, 768) << QRect(0, 0, 1366, 728)
+                                      << QRect(0, 0, 1422, 850);
+    // A size stored on a larger monitor shrinks to the area, and a top panel is not covered.
+    QTest::newRow("stored on a larger monitor") << QSize(2400, 1300) << QSize(1920, 1080) << QRect(0, 32, 1920, 1048)
+                                                << QRect(0, 32, 1920, 1048);
+    QTest::newRow("panel at the top") << QSize(1422, 1000) << QSize(1920, 1080) << QRect(0, 40, 1920, 1040)
+                                      << QRect(249, 40, 1422, 1000);
+}
+
+void TestWindowPlacement::placement()
+{
+    QFETCH(QSize, stored);
+    QFETCH(QSize, screen);
+    QFETCH(QRect, available);
+    QFETCH(QRect, expected);
+    QCOMPARE(placeWindow(stored, QSize(1422, 850), screen, available), expected);
+}
+
+QTEST_APPLESS_MAIN(TestWindowPlacement)
+#include "tst_windowplacement.moc"
