@@ -68,9 +68,11 @@ void StandardMediaPlayBar::_initWidgets()
 
 void StandardMediaPlayBar::_seekTo(qint64 position)
 {
-    // A seek before the start or past the end lands on that end.
-    const qint64 end = std::max(0, player->duration());
-    player->setPosition(static_cast<int>(std::clamp<qint64>(position, 0, end)));
+    // A seek before the start or past the end lands on that end; while the length is not
+    // known yet (0) only the start bounds it.
+    const qint64 end = player->duration();
+    const qint64 target = end > 0 ? std::clamp<qint64>(position, 0, end) : std::max<qint64>(position, 0);
+    player->setPosition(static_cast<int>(target));
 }
 
 void StandardMediaPlayBar::skipBack(int ms) { _seekTo(qint64(player->position()) - ms); }

@@ -120,21 +120,24 @@ void TestPlayBar::positionShowsElapsedAndRemaining()
 void TestPlayBar::skipsClampToMedium_data()
 {
     QTest::addColumn<int>("position");
+    QTest::addColumn<int>("duration");
     QTest::addColumn<bool>("forward");
     QTest::addColumn<int>("target");
-    QTest::newRow("back inside") << 30000 << false << 20000;
-    QTest::newRow("back before start") << 4000 << false << 0;
-    QTest::newRow("forward inside") << 10000 << true << 40000;
-    QTest::newRow("forward past end") << 80000 << true << 90000;
+    QTest::newRow("back inside") << 30000 << 90000 << false << 20000;
+    QTest::newRow("back before start") << 4000 << 90000 << false << 0;
+    QTest::newRow("forward inside") << 10000 << 90000 << true << 40000;
+    QTest::newRow("forward past end") << 80000 << 90000 << true << 90000;
+    QTest::newRow("forward, length not known yet") << 10000 << 0 << true << 40000;
 }
 
 void TestPlayBar::skipsClampToMedium()
 {
     QFETCH(int, position);
+    QFETCH(int, duration);
     QFETCH(bool, forward);
     QFETCH(int, target);
     StandardMediaPlayBar bar;
-    fake(bar)->report(position, 90000);
+    fake(bar)->report(position, duration);
     QTest::mouseClick(forward ? bar.skipForwardButton : bar.skipBackButton, Qt::LeftButton);
     QCOMPARE(fake(bar)->requested, QList<int>{target});
 }
