@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
+#include <QPointer>
 
 namespace {
 
@@ -59,6 +60,10 @@ std::unique_ptr<kit::MessageBox> buildBox(const QString &message, const QString 
     return box;
 }
 
+// The box is a child of the window: should the window go while the box runs, Qt has
+// deleted the box already and only the answer "not confirmed" is left.
+int runBox(std::unique_ptr<kit::MessageBox> box);
+
 }  // namespace
 
 MessageSink &messageSink()
@@ -101,7 +106,7 @@ bool showMessage(const QString &message, const QString &title, const QString &ye
         return false;
     if (isDelete)
         box->yesButton->setStyleSheet(dangerButtonStyle());
-    return messageSink().exec(*box) != 0;
+    return runBox(std::move(box)) != 0;
 }
 
 void pageMessage(const QString &message, const QString &title, const QString &yesButton, const QString &cancelButton,
@@ -111,7 +116,7 @@ void pageMessage(const QString &message, const QString &title, const QString &ye
     if (!box)
         return;
     box->cancelButton->hide();
-    messageSink().exec(*box);
+    runBox(std::move(box));
 }
 
 void onCopy(const QString &value, const std::optional<QString> &showmsg)
@@ -128,3 +133,18 @@ void Tooltip(QWidget *target, const QString &value, QWidget *self, const QString
                                                       : kit::TeachingTipTailPosition::TOP;
     kit::TeachingTip::create(target, QString(), value, {}, false, 3000, tail, self);
 }
+
+namespace {
+
+int runBox(std::unique_ptr<kit::MessageBox> box)
+{
+    const QPointer<kit::MessageBox> alive(box.get());
+    const int result = messageSink().exec(*box);
+    if (!alive) {
+        (void)box.release();
+        return 0;
+    }
+    return result;
+}
+
+}  // namespace

@@ -42,6 +42,16 @@ public:
     QWidget *parent = nullptr;
 };
 
+// Closes the dialog's window while the dialog runs, as a window torn down under an open dialog.
+class WindowClosingSink final : public MessageSink {
+public:
+    int exec(kit::MessageBox &box) override
+    {
+        delete box.window();
+        return 1;
+    }
+};
+
 QList<kit::InfoBar *> bars(QWidget *w) { return w->findChildren<kit::InfoBar *>(); }
 
 }  // namespace
@@ -121,6 +131,17 @@ private slots:
         QCOMPARE(m_sink.cancelText, QStringLiteral("关闭"));
         QVERIFY(!m_sink.cancelVisible);
         QCOMPARE(m_sink.contentMaxWidth, 660);
+    }
+
+    void windowGoneWhileOpenIsNotConfirmed()
+    {
+        auto *window = new QWidget;
+        window->show();
+        WindowClosingSink closing;
+        setMessageSink(&closing);
+        QVERIFY(!showMessage(QStringLiteral("删除吗？"), QStringLiteral("提示"), QStringLiteral("确定"),
+                             QStringLiteral("取消"), window));
+        setMessageSink(&m_sink);
     }
 
     void exitingTurnsDialogsIntoBar()
