@@ -114,6 +114,11 @@ bool DownloaderExe::_download()
         ok = false;
     }
     const bool opened = file.isOpen();
+    // The last pieces may still sit in the file's buffer; a full disk shows only when they are written out.
+    if (ok && opened && !file.flush()) {
+        failure = QStringLiteral("写入失败: ") + file.errorString();
+        ok = false;
+    }
     file.close();
     if (ok && opened) {
         QFile::remove(save_path);

@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 using testsupport::ChatServer;
 using testsupport::ScriptedReply;
 
@@ -14,6 +18,7 @@ private slots:
     void downloads_data();
     void downloads();
     void refusesPlainHttpElsewhere();
+    void failedLastWriteIsAFailure();
 };
 
 void TestDownloaderExe::downloads_data()
@@ -86,6 +91,41 @@ void TestDownloaderExe::refusesPlainHttpElsewhere()
     job.start();
     QVERIFY(job.wait(5000));
     QCOMPARE(failed.size(), 1);
+}
+
+
+// A disk that fills up while the last buffered bytes are written out must not leave a short file
+// under the real name.
+void TestDownloaderExe::failedLastWriteIsAFailure()
+{
+    ChatServer server;
+    ScriptedReply reply;
+    reply.contentType = "application/octet-stream";
+    reply.body = QByteArray(5000, 'x');
+    server.enqueue(QStringLiteral("/setup.exe"), reply);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("VeskAI-setup.exe"));
+    DownloaderExe job(server.baseUrl() + QStringLiteral("/setup.exe"), target);
+    QSignalSpy done(&job, &DownloaderExe::finished);
+    QSignalSpy failed(&job, &DownloaderExe::down_error);
+
+    // Files of this process may grow to 1000 bytes only: writing beyond fails like a full disk.
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    job.start();
+    const bool ended = job.wait(20000);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(ended);
+    QCOMPARE(done.size(), 0);
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
 }
 
 QTEST_GUILESS_MAIN(TestDownloaderExe)
