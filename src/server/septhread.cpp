@@ -301,9 +301,9 @@ std::pair<bool, QString> SepThread::convert_audio_to_44100(const QString &input_
 {
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-y"), QStringLiteral("-i"), input_path, QStringLiteral("-vn"), QStringLiteral("-acodec"),
-                  QStringLiteral("pcm_s16le"), QStringLiteral("-ar"), QStringLiteral("44100"), QStringLiteral("-ac"),
-                  QStringLiteral("2"), output_path});
+                 {QStringLiteral("-y"), QStringLiteral("-i"), QFileInfo(input_path).absoluteFilePath(), QStringLiteral("-vn"),
+                  QStringLiteral("-acodec"), QStringLiteral("pcm_s16le"), QStringLiteral("-ar"), QStringLiteral("44100"),
+                  QStringLiteral("-ac"), QStringLiteral("2"), QFileInfo(output_path).absoluteFilePath()});
     if (!ffmpeg.waitForStarted()) {
         const QString text = ffmpeg.errorString();
         dev_log(QStringLiteral("音频转换失败: ") + text);

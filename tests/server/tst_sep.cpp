@@ -61,6 +61,18 @@ private slots:
         QVERIFY(ok && std::abs(seconds - 5.0) < 0.05);
     }
 
+    // A relative name such as "data:x.wav" must reach ffmpeg as a file, not as a protocol or an option.
+    void conversionTakesRelativeNamesAsFiles()
+    {
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(tmp.path()));
+        QVERIFY(makeLavfi(tmp.filePath("data:in.wav"), "sine=f=400:d=1", 16000, 1));
+        const auto [ok, out] = SepThread::convert_audio_to_44100("data:in.wav", "-out.wav");
+        QDir::setCurrent(before);
+        QVERIFY2(ok, qPrintable(out));
+        QVERIFY(QFileInfo(tmp.filePath("-out.wav")).size() > 44);
+    }
+
     void engineWithoutOutputFails()
     {
         qputenv("VESK_ENGINE_FAIL", "noout");
