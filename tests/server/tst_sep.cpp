@@ -73,6 +73,21 @@ private slots:
         QVERIFY(QFileInfo(tmp.filePath("-out.wav")).size() > 44);
     }
 
+    // An engine that cannot be started is an error of the job, reported with its own text.
+    void engineThatCannotStartReportsItsError()
+    {
+        const QString source = tmp.filePath("nostart.wav");
+        QVERIFY(makeLavfi(source, "sine=f=500:d=2", 44100, 2));
+        SepThread sep;
+        sep.cli_path = tmp.filePath("missing/vesk_cli");
+        sep.audio_file = source;
+        sep.sep_back = tmp.filePath("nostart_back.wav");
+        sep.sep_voice = tmp.filePath("nostart_voice.wav");
+        const QString error = sep.run_sep().value("error").toString();
+        QVERIFY2(error.endsWith("missing/vesk_cli"), qPrintable(error));
+        QVERIFY(error.size() <= 100);
+    }
+
     void engineWithoutOutputFails()
     {
         qputenv("VESK_ENGINE_FAIL", "noout");
