@@ -208,6 +208,10 @@ QVariantMap SepThread::_separate()
         }
         if (_is_killed)
             break;
+        if (r.raised) {
+            pool.waitForDone();
+            throw std::runtime_error(r.message.toStdString());
+        }
         if (!r.ok) {
             dev_log(QStringLiteral("片段 %1 处理出错: %2").arg(r.index).arg(r.message));
             break;
@@ -252,8 +256,9 @@ QVariantMap SepThread::_separate()
             SndFile v(pair.first, SFM_READ), b(pair.second, SFM_READ);
             if (!v.f || !b.f || v.info.channels != format.channels || b.info.channels != format.channels)
                 throw std::runtime_error("unreadable separated piece " + std::to_string(index));
-            copy_frames(v, voice, v.info.frames);
-            copy_frames(b, back, b.info.frames);
+            if (!copy_frames(v, voice, v.info.frames) || !copy_frames(b, back, b.info.frames))
+                throw std::runtime_error(std::string("cannot write the tracks: ") + sf_strerror(voice.f) + " / " +
+                                         sf_strerror(back.f));
         }
     }
     dev_log(QStringLiteral("人声音频已保存到：") + sep_voice);
@@ -279,7 +284,7 @@ SepThread::PieceResult SepThread::process_single_chunk(int index, const QString 
     QString error;
     auto process = enginejob::start_task(cli_path, args, &error);
     if (!process)
-        return {index, false, {}, {}, error};
+        return {index, false, {}, {}, error, true};
     QStringList lines;
     const bool completed = enginejob::read_task(*process, _is_killed, [&](const QString &line) {
         if (!line.isEmpty())
@@ -301,9 +306,9 @@ std::pair<bool, QString> SepThread::convert_audio_to_44100(const QString &input_
 {
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-y"), QStringLiteral("-i"), input_path, QStringLiteral("-vn"), QStringLiteral("-acodec"),
-                  QStringLiteral("pcm_s16le"), QStringLiteral("-ar"), QStringLiteral("44100"), QStringLiteral("-ac"),
-                  QStringLiteral("2"), output_path});
+                 {QStringLiteral("-y"), QStringLiteral("-i"), QFileInfo(input_path).absoluteFilePath(), QStringLiteral("-vn"),
+                  QStringLiteral("-acodec"), QStringLiteral("pcm_s16le"), QStringLiteral("-ar"), QStringLiteral("44100"),
+                  QStringLiteral("-ac"), QStringLiteral("2"), QFileInfo(output_path).absoluteFilePath()});
     if (!ffmpeg.waitForStarted()) {
         const QString text = ffmpeg.errorString();
         dev_log(QStringLiteral("音频转换失败: ") + text);

@@ -47,6 +47,7 @@ private:
         QString voice;
         QString back;
         QString message;
+        bool raised = false;  // the piece failed by an error, not by a missing output
     };
     void _begin_job();
     QVariantMap _separate();

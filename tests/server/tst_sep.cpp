@@ -61,6 +61,33 @@ private slots:
         QVERIFY(ok && std::abs(seconds - 5.0) < 0.05);
     }
 
+    // A relative name such as "data:x.wav" must reach ffmpeg as a file, not as a protocol or an option.
+    void conversionTakesRelativeNamesAsFiles()
+    {
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(tmp.path()));
+        QVERIFY(makeLavfi(tmp.filePath("data:in.wav"), "sine=f=400:d=1", 16000, 1));
+        const auto [ok, out] = SepThread::convert_audio_to_44100("data:in.wav", "-out.wav");
+        QDir::setCurrent(before);
+        QVERIFY2(ok, qPrintable(out));
+        QVERIFY(QFileInfo(tmp.filePath("-out.wav")).size() > 44);
+    }
+
+    // An engine that cannot be started is an error of the job, reported with its own text.
+    void engineThatCannotStartReportsItsError()
+    {
+        const QString source = tmp.filePath("nostart.wav");
+        QVERIFY(makeLavfi(source, "sine=f=500:d=2", 44100, 2));
+        SepThread sep;
+        sep.cli_path = tmp.filePath("missing/vesk_cli");
+        sep.audio_file = source;
+        sep.sep_back = tmp.filePath("nostart_back.wav");
+        sep.sep_voice = tmp.filePath("nostart_voice.wav");
+        const QString error = sep.run_sep().value("error").toString();
+        QVERIFY2(error.endsWith("missing/vesk_cli"), qPrintable(error));
+        QVERIFY(error.size() <= 100);
+    }
+
     void engineWithoutOutputFails()
     {
         qputenv("VESK_ENGINE_FAIL", "noout");
