@@ -1,6 +1,7 @@
 #include "server/asrsmalltextthread.h"
 
 #include "config/appglobal.h"
+#include "config/failurehook.h"
 #include "server/enginejob.h"
 #include "utils/devlog.h"
 #include "utils/fileutil.h"
@@ -34,17 +35,20 @@ void AsrSmallTextThread::stop()
 
 void AsrSmallTextThread::run()
 {
-    _is_killed = false;
-    const QString work_dir = enginejob::make_work_dir();
-    try {
-        _run(work_dir);
-    } catch (const std::exception &e) {
-        dev_log(QStringLiteral("转写失败") + QString::fromUtf8(e.what()));
-        emit run_done(false, QStringLiteral("转写失败"));
-    }
-    utool::delete_file(temp_text_path);
-    if (!work_dir.isEmpty())
-        utool::delete_dir(work_dir);
+    // Whatever escapes the job reaches the program's one failure handler, never the thread.
+    runGuarded(QStringLiteral("AsrSmallTextThread::run"), [this] {
+        _is_killed = false;
+        const QString work_dir = enginejob::make_work_dir();
+        try {
+            _run(work_dir);
+        } catch (const std::exception &e) {
+            dev_log(QStringLiteral("转写失败") + QString::fromUtf8(e.what()));
+            emit run_done(false, QStringLiteral("转写失败"));
+        }
+        utool::delete_file(temp_text_path);
+        if (!work_dir.isEmpty())
+            utool::delete_dir(work_dir);
+    });
 }
 
 void AsrSmallTextThread::_run(const QString &work_dir)

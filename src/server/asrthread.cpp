@@ -2,6 +2,7 @@
 
 #include "bus/signalbus.h"
 #include "config/appglobal.h"
+#include "config/failurehook.h"
 #include "server/enginejob.h"
 #include "server/enginejobsource.h"
 #include "server/septhread.h"
@@ -66,16 +67,19 @@ std::pair<bool, QString> AsrThread::convert_audio_to_44100(const QString &input_
 
 void AsrThread::run()
 {
-    m_work_dir = enginejob::make_work_dir();
-    try {
-        _run();
-    } catch (const std::exception &e) {
-        const QString text = QString::fromUtf8(e.what());
-        utool::up_error_log(enginejob::error_report(text), QStringLiteral("asrthread"));
-        dev_log(QStringLiteral("AsrThread出错：") + text);
-        _result_error(QStringLiteral("转写时出错:\n") + text);
-    }
-    _reload_status();
+    // Whatever escapes the job reaches the program's one failure handler, never the thread.
+    runGuarded(QStringLiteral("AsrThread::run"), [this] {
+        m_work_dir = enginejob::make_work_dir();
+        try {
+            _run();
+        } catch (const std::exception &e) {
+            const QString text = QString::fromUtf8(e.what());
+            utool::up_error_log(enginejob::error_report(text), QStringLiteral("asrthread"));
+            dev_log(QStringLiteral("AsrThread出错：") + text);
+            _result_error(QStringLiteral("转写时出错:\n") + text);
+        }
+        _reload_status();
+    });
 }
 
 void AsrThread::_run()

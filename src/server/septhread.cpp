@@ -1,6 +1,7 @@
 #include "server/septhread.h"
 
 #include "config/appglobal.h"
+#include "config/failurehook.h"
 #include "server/enginejob.h"
 #include "server/enginejobsource.h"
 #include "utils/devlog.h"
@@ -102,14 +103,17 @@ void SepThread::_begin_job()
 
 void SepThread::run()
 {
-    _begin_job();
-    const QVariantMap res = run_sep();
-    if (res.isEmpty())
-        emit run_error_message(QStringLiteral("人声分离没有运行成功"));
-    else if (!res.value(QStringLiteral("error")).toString().isEmpty())
-        emit run_error_message(res.value(QStringLiteral("error")).toString());
-    else
-        emit run_success(res.value(QStringLiteral("sep_back")).toString(), res.value(QStringLiteral("sep_voice")).toString());
+    // Whatever escapes the job reaches the program's one failure handler, never the thread.
+    runGuarded(QStringLiteral("SepThread::run"), [this] {
+        _begin_job();
+        const QVariantMap res = run_sep();
+        if (res.isEmpty())
+            emit run_error_message(QStringLiteral("人声分离没有运行成功"));
+        else if (!res.value(QStringLiteral("error")).toString().isEmpty())
+            emit run_error_message(res.value(QStringLiteral("error")).toString());
+        else
+            emit run_success(res.value(QStringLiteral("sep_back")).toString(), res.value(QStringLiteral("sep_voice")).toString());
+    });
 }
 
 QVariantMap SepThread::run_sep()

@@ -2,6 +2,7 @@
 
 #include "bus/signalbus.h"
 #include "config/appglobal.h"
+#include "config/failurehook.h"
 #include "server/enginejob.h"
 #include "server/refaudio.h"
 #include "server/septhread.h"
@@ -113,19 +114,22 @@ void TTSThread::_set_payload(const QString &key, const ojson::Value &value)
 
 void TTSThread::run()
 {
-    try {
-        _run();
-    } catch (const std::exception &e) {
-        const QString text = QString::fromUtf8(e.what());
-        const QString report = enginejob::error_report(text);
-        dev_log(report);
-        utool::up_error_log(report, QStringLiteral("TTSThread_run"));
-        _result_error(QStringLiteral("预处理数据时失败：\n") + text);
-    }
-    _stop_server();
-    if (!m_work_dir.isEmpty())
-        utool::delete_dir(m_work_dir);
-    m_work_dir.clear();
+    // Whatever escapes the job reaches the program's one failure handler, never the thread.
+    runGuarded(QStringLiteral("TTSThread::run"), [this] {
+        try {
+            _run();
+        } catch (const std::exception &e) {
+            const QString text = QString::fromUtf8(e.what());
+            const QString report = enginejob::error_report(text);
+            dev_log(report);
+            utool::up_error_log(report, QStringLiteral("TTSThread_run"));
+            _result_error(QStringLiteral("预处理数据时失败：\n") + text);
+        }
+        _stop_server();
+        if (!m_work_dir.isEmpty())
+            utool::delete_dir(m_work_dir);
+        m_work_dir.clear();
+    });
 }
 
 bool TTSThread::_separate(const QString &source, const QString &back, const QString &voice, QString *voice_out,

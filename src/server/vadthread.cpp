@@ -1,6 +1,7 @@
 #include "server/vadthread.h"
 
 #include "config/appglobal.h"
+#include "config/failurehook.h"
 #include "server/enginejob.h"
 #include "server/enginejobsource.h"
 #include "utils/devlog.h"
@@ -26,13 +27,16 @@ void VadThread::stop()
 
 void VadThread::run()
 {
-    try {
-        _run();
-    } catch (const std::exception &e) {
-        const QString text = QString::fromUtf8(e.what());
-        dev_log(QStringLiteral("转写失败") + text);
-        emit run_done(false, enginejob::tail(text, 100));
-    }
+    // Whatever escapes the job reaches the program's one failure handler, never the thread.
+    runGuarded(QStringLiteral("VadThread::run"), [this] {
+        try {
+            _run();
+        } catch (const std::exception &e) {
+            const QString text = QString::fromUtf8(e.what());
+            dev_log(QStringLiteral("转写失败") + text);
+            emit run_done(false, enginejob::tail(text, 100));
+        }
+    });
 }
 
 void VadThread::_run()

@@ -1,5 +1,6 @@
 #include "utils/cachetool.h"
 
+#include "config/failurehook.h"
 #include "utils/devlog.h"
 #include "utils/fileutil.h"
 #include "utils/fonts.h"
@@ -80,24 +81,27 @@ QString getFolderSizeThread::_get_dir_size(const QString &dirpath)
 
 void getFolderSizeThread::run()
 {
-    try {
-        const auto measure = [](const QString &dir, const char *key, void (AppGlobal::*set)(const QString &)) {
-            const QString size = _get_dir_size(dir);
-            (appglobal.*set)(size);
-            RegWindowSettings.setValue(QLatin1String(key), size);
-        };
-        measure(appglobal.servicedir, settingkeys::modelsize, &AppGlobal::set_modelsize);
-        measure(appglobal.outputs, settingkeys::outputsize, &AppGlobal::set_outputsize);
-        measure(appglobal.APPDATA, settingkeys::draftdirsize, &AppGlobal::set_draftdirsize);
-        appglobal.set_chinese_fonts(utool::get_all_fonts());
-        const VideoEncoder encoder = utool::get_hw_video_encoder();
-        appglobal.set_video_encoder(encoder);
-        dev_log(QStringLiteral("appglobal.video_encoder:") + encoder.name + QLatin1Char(' ') + encoder.args.join(' '));
-    } catch (const std::exception &e) {
-        dev_log(QStringLiteral("getFolderSizeThread: ") + QString::fromUtf8(e.what()));
-    } catch (...) {
-        dev_log(QStringLiteral("getFolderSizeThread: unknown failure"));
-    }
+    // Whatever escapes the job reaches the program's one failure handler, never the thread.
+    runGuarded(QStringLiteral("getFolderSizeThread::run"), [this] {
+        try {
+            const auto measure = [](const QString &dir, const char *key, void (AppGlobal::*set)(const QString &)) {
+                const QString size = _get_dir_size(dir);
+                (appglobal.*set)(size);
+                RegWindowSettings.setValue(QLatin1String(key), size);
+            };
+            measure(appglobal.servicedir, settingkeys::modelsize, &AppGlobal::set_modelsize);
+            measure(appglobal.outputs, settingkeys::outputsize, &AppGlobal::set_outputsize);
+            measure(appglobal.APPDATA, settingkeys::draftdirsize, &AppGlobal::set_draftdirsize);
+            appglobal.set_chinese_fonts(utool::get_all_fonts());
+            const VideoEncoder encoder = utool::get_hw_video_encoder();
+            appglobal.set_video_encoder(encoder);
+            dev_log(QStringLiteral("appglobal.video_encoder:") + encoder.name + QLatin1Char(' ') + encoder.args.join(' '));
+        } catch (const std::exception &e) {
+            dev_log(QStringLiteral("getFolderSizeThread: ") + QString::fromUtf8(e.what()));
+        } catch (...) {
+            dev_log(QStringLiteral("getFolderSizeThread: unknown failure"));
+        }
+    });
 }
 
 namespace utool {

@@ -1,5 +1,6 @@
 #include "utils/downloaderexe.h"
 
+#include "config/failurehook.h"
 #include "utils/devlog.h"
 #include "utils/httpclient.h"
 
@@ -23,16 +24,19 @@ DownloaderExe::~DownloaderExe()
 
 void DownloaderExe::run()
 {
-    bool ok = false;
-    try {
-        ok = _download();
-    } catch (const std::exception &e) {
-        dev_log(QStringLiteral("下载出错：") + QString::fromUtf8(e.what()));
-    }
-    if (ok)
-        emit finished(save_path);
-    else
-        emit down_error();
+    // Whatever escapes the job reaches the program's one failure handler, never the thread.
+    runGuarded(QStringLiteral("DownloaderExe::run"), [this] {
+        bool ok = false;
+        try {
+            ok = _download();
+        } catch (const std::exception &e) {
+            dev_log(QStringLiteral("下载出错：") + QString::fromUtf8(e.what()));
+        }
+        if (ok)
+            emit finished(save_path);
+        else
+            emit down_error();
+    });
 }
 
 bool DownloaderExe::_download()

@@ -1,6 +1,7 @@
 #include "utils/httpajax.h"
 
 #include "config/appglobal.h"
+#include "config/failurehook.h"
 #include "utils/devinfo.h"
 #include "utils/devlog.h"
 #include "utils/webapianswer.h"
@@ -15,29 +16,32 @@ HttpWorker::HttpWorker(const QString &url, const ojson::Value &data, int timeout
 
 void HttpWorker::run()
 {
-    try {
-        dev_log(QStringLiteral("开始请求|timeout|%1 %2").arg(timeout).arg(url));
-        HttpRequest req = _isjson ? HttpClient::jsonPost(url, ojson::dumps(data, true))
-                                  : HttpClient::formPost(url, webapi::formEncode(data));
-        req.addHeader("User-Agent", HttpAjax::userAgent());
-        req.connectTimeout = timeout;
-        req.stallTimeout = timeout;
-        const HttpResponse res = m_client.perform(req);
-        if (res.aborted)
-            return;
-        if (!res.ok) {
-            emit error(res.error);
-            return;
+    // Whatever escapes the job reaches the program's one failure handler, never the thread.
+    runGuarded(QStringLiteral("HttpWorker::run"), [this] {
+        try {
+            dev_log(QStringLiteral("开始请求|timeout|%1 %2").arg(timeout).arg(url));
+            HttpRequest req = _isjson ? HttpClient::jsonPost(url, ojson::dumps(data, true))
+                                      : HttpClient::formPost(url, webapi::formEncode(data));
+            req.addHeader("User-Agent", HttpAjax::userAgent());
+            req.connectTimeout = timeout;
+            req.stallTimeout = timeout;
+            const HttpResponse res = m_client.perform(req);
+            if (res.aborted)
+                return;
+            if (!res.ok) {
+                emit error(res.error);
+                return;
+            }
+            QVariant body;
+            if (const auto parsed = ojson::loads(res.body))
+                body = parsed->toVariant();
+            else
+                body = QString::fromUtf8(res.body);
+            emit finished(QVariantMap{{QStringLiteral("status"), res.status}, {QStringLiteral("data"), body}});
+        } catch (const std::exception &e) {
+            emit error(QString::fromUtf8(e.what()));
         }
-        QVariant body;
-        if (const auto parsed = ojson::loads(res.body))
-            body = parsed->toVariant();
-        else
-            body = QString::fromUtf8(res.body);
-        emit finished(QVariantMap{{QStringLiteral("status"), res.status}, {QStringLiteral("data"), body}});
-    } catch (const std::exception &e) {
-        emit error(QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 HttpAjax::HttpAjax(QObject *parent) : QObject(parent) {}

@@ -1,5 +1,6 @@
 #include "utils/llamaclientthread.h"
 
+#include "config/failurehook.h"
 #include "utils/devlog.h"
 #include "utils/localserver.h"
 #include "utils/orderedjson.h"
@@ -157,21 +158,24 @@ void llamaClientThread::_stop_server()
 
 void llamaClientThread::run()
 {
-    _is_running = true;
-    _is_kill = false;
-    try {
-        QString failure;
-        if (!_start_server(&failure)) {
-            dev_log(failure);
-            _stop_server();
-            emit error_occurred(failure);
-            return;
+    // Whatever escapes the job reaches the program's one failure handler, never the thread.
+    runGuarded(QStringLiteral("llamaClientThread::run"), [this] {
+        _is_running = true;
+        _is_kill = false;
+        try {
+            QString failure;
+            if (!_start_server(&failure)) {
+                dev_log(failure);
+                _stop_server();
+                emit error_occurred(failure);
+                return;
+            }
+            _translate_rows();
+        } catch (const std::exception &e) {
+            dev_log(QStringLiteral("翻译失败 ") + QString::fromUtf8(e.what()));
         }
-        _translate_rows();
-    } catch (const std::exception &e) {
-        dev_log(QStringLiteral("翻译失败 ") + QString::fromUtf8(e.what()));
-    }
-    _stop_server();
+        _stop_server();
+    });
 }
 
 void llamaClientThread::_translate_rows()

@@ -1,5 +1,6 @@
 #include "utils/llmclientthread.h"
 
+#include "config/failurehook.h"
 #include "utils/devlog.h"
 #include "utils/llmanswer.h"
 #include "utils/webapisettings.h"
@@ -71,12 +72,15 @@ HttpRequest LLMClientThread::_request(const ojson::Value &batch, bool stream) co
 
 void LLMClientThread::run()
 {
-    try {
-        _run(llm_Stream);
-    } catch (const std::exception &e) {
-        _is_running = false;
-        emit error_occurred(QString::fromUtf8(e.what()));
-    }
+    // Whatever escapes the job reaches the program's one failure handler, never the thread.
+    runGuarded(QStringLiteral("LLMClientThread::run"), [this] {
+        try {
+            _run(llm_Stream);
+        } catch (const std::exception &e) {
+            _is_running = false;
+            emit error_occurred(QString::fromUtf8(e.what()));
+        }
+    });
 }
 
 void LLMClientThread::_run(bool stream)
