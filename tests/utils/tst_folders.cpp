@@ -21,6 +21,8 @@ private slots:
     void storedRootIsUsedAndDefaultsPublished();
     void versionFileMarksEngineInstalled();
     void portableCopyUsesWorkingFolder();
+    void automaticRootOutsideEngineCharactersFails();
+    void portableCopyWinsOverUnfitAutomaticRoot();
     void unwritableRootFailsAndForgetsIt();
     void draftFoldersAreNewAndEmpty();
     void lastPath_data();
@@ -149,6 +151,35 @@ void TestFolders::portableCopyUsesWorkingFolder()
     QCOMPARE(RegWindowSettings.getValue("servicepath"), QVariant(QDir::currentPath()));
     QVERIFY(appglobal.app_is_install);
     QVERIFY(unins.remove());
+}
+
+void TestFolders::automaticRootOutsideEngineCharactersFails()
+{
+    appglobal.APPDATA = dir.filePath(QStringLiteral("数据/VeskAI"));
+    QVERIFY(QDir().mkpath(appglobal.APPDATA));
+    const QString drive = utool::get_largest_drive();
+    if (drive != QLatin1String("c"))
+        QSKIP("the automatic root lies on another volume here");
+    QVERIFY(!utool::up_service_path());
+    QCOMPARE(shown, QStringList{QStringLiteral("选择的目录无法写入，请重新选择目录")});
+    QVERIFY(!RegWindowSettings.getValue("servicepath").isValid());
+}
+
+void TestFolders::portableCopyWinsOverUnfitAutomaticRoot()
+{
+    // No stored root and a data folder the engine could not use: the portable engine is still found.
+    appglobal.APPDATA = dir.filePath(QStringLiteral("数据/VeskAI"));
+    QVERIFY(QDir().mkpath(appglobal.APPDATA));
+    if (utool::get_largest_drive() != QLatin1String("c"))
+        QSKIP("the automatic root lies on another volume here");
+    QDir().mkpath("service");
+    QFile f("service/veskversion.ini");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QVERIFY(utool::up_service_path());
+    QVERIFY(shown.isEmpty());
+    QCOMPARE(appglobal.servicedir, QDir::currentPath() + "/service");
+    QCOMPARE(RegWindowSettings.getValue("servicepath"), QVariant(QDir::currentPath()));
 }
 
 void TestFolders::unwritableRootFailsAndForgetsIt()
