@@ -221,8 +221,8 @@ QString get_draftdir_path(const QString &filetype)
 {
     const QString hex = QUuid::createUuid().toString(QUuid::Id128);
     const QString dir = QDir(QDir(appglobal.draftdir).filePath(filetype)).filePath(hex);
-    QDir().mkpath(dir);
-    return dir;
+    // A folder that could not be made is no draft folder: the caller must not store it.
+    return QDir().mkpath(dir) ? dir : QString();
 }
 
 void up_last_path(const QString &file_path)

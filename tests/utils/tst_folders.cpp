@@ -25,6 +25,7 @@ private slots:
     void portableCopyWinsOverUnfitAutomaticRoot();
     void unwritableRootFailsAndForgetsIt();
     void draftFoldersAreNewAndEmpty();
+    void draftFolderThatCannotBeMadeIsNotReturned();
     void lastPath_data();
     void lastPath();
 
@@ -205,6 +206,15 @@ void TestFolders::draftFoldersAreNewAndEmpty()
         QVERIFY(QDir(p).isEmpty());
         QVERIFY(QRegularExpression("/draft/audio/[0-9a-f]{32}$").match(p).hasMatch());
     }
+}
+
+void TestFolders::draftFolderThatCannotBeMadeIsNotReturned()
+{
+    QFile blocker(dir.filePath("draftblocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    appglobal.draftdir = blocker.fileName();
+    QCOMPARE(utool::get_draftdir_path("audio"), QString());
 }
 
 void TestFolders::lastPath_data()
