@@ -4,6 +4,7 @@
 #include "config/appmessage.h"
 #include "config/jobrunner.h"
 #include "platform/processkill.h"
+#include "utils/errorlog.h"
 #include "utils/devlog.h"
 
 #include <QApplication>
@@ -93,12 +94,14 @@ void handle(const QString &kind, const QString &message, const QString &trace)
     QString errorText = kind + QStringLiteral(": ") + message;
     if (!trace.isEmpty())
         errorText += QStringLiteral("\n") + trace;
-    dev_log(QStringLiteral("【全局异常捕获】\n ") + errorText);
+    // What leaves the log writer (console, clipboard) must not carry the token or the API key.
+    const QString shownText = utool::redact_secrets(errorText);
+    dev_log(QStringLiteral("【全局异常捕获】\n ") + shownText);
 
     const std::optional<FailureLog> log = d.writeLog(errorText);
     // Without a log there is no id to quote; the copy text then carries the failure itself.
     const QString logId = log ? log->id : QStringLiteral("无");
-    const QString encoded = log ? log->encoded : errorText;
+    const QString encoded = log ? log->encoded : shownText;
     const QString userMessage = QStringLiteral("运行出错，错误日志ID：") + logId
         + QStringLiteral(" \n点击 确定 复制错误ID联系客服解决。或访问官网下载最新版");
     const QString copyText = QStringLiteral("本地错误日志ID:") + logId + QStringLiteral("\n错误信息：") + encoded;

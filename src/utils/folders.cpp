@@ -166,11 +166,17 @@ bool up_service_path()
     };
 
     QString root = RegWindowSettings.getValue(QLatin1String(settingkeys::servicepath)).toString();
-    if (root.isEmpty()) {
+    const bool automatic = root.isEmpty();
+    if (automatic) {
         const QString drive = get_largest_drive();
         root = drive.compare(QLatin1String("c"), Qt::CaseInsensitive) == 0
                    ? appglobal.APPDATA
                    : QDir(drive).filePath(QStringLiteral("VeskAI"));
+    }
+    const QString cwd = QDir::currentPath();
+    if (QFileInfo::exists(QDir(cwd).filePath(QStringLiteral("service/veskversion.ini")))) {
+        root = cwd;
+    } else if (automatic) {
         // The engine refuses other characters in its paths; an automatic root is held to the same rule.
         const auto [valid, piece] = validate_path_strict(root);
         if (!valid) {
@@ -178,9 +184,6 @@ bool up_service_path()
             return fail();
         }
     }
-    const QString cwd = QDir::currentPath();
-    if (QFileInfo::exists(QDir(cwd).filePath(QStringLiteral("service/veskversion.ini"))))
-        root = cwd;
 
     appglobal.servicedir = QDir(root).filePath(QStringLiteral("service"));
     if (!makeFolder(appglobal.servicedir, &failure))
@@ -218,8 +221,8 @@ QString get_draftdir_path(const QString &filetype)
 {
     const QString hex = QUuid::createUuid().toString(QUuid::Id128);
     const QString dir = QDir(QDir(appglobal.draftdir).filePath(filetype)).filePath(hex);
-    QDir().mkpath(dir);
-    return dir;
+    // A folder that could not be made is no draft folder: the caller must not store it.
+    return QDir().mkpath(dir) ? dir : QString();
 }
 
 void up_last_path(const QString &file_path)

@@ -33,7 +33,8 @@ bool is_installed_version();
 // letters, digits, "_", "-" and "."; else (false, the first failing component).
 std::pair<bool, QString> validate_path_strict(const QString &path_str);
 
-// Creates and returns a new, empty folder appglobal.draftdir/<filetype>/<32 hex digits>.
+// Creates and returns a new, empty folder appglobal.draftdir/<filetype>/<32 hex digits>;
+// empty when it cannot be created.
 QString get_draftdir_path(const QString &filetype);
 
 // Remembers the folder of `file_path` (empty for a bare file name) in appglobal and the settings.

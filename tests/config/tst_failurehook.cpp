@@ -87,22 +87,32 @@ void TestFailureHook::init()
 void TestFailureHook::beforeUiNativeBoxAndExit_data()
 {
     QTest::addColumn<bool>("logWritten");
+    QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("copied");
-    QTest::newRow("log written") << true << "20240101-1" << QStringLiteral("本地错误日志ID:20240101-1\n错误信息：ZW5j");
-    QTest::newRow("no log") << false << QStringLiteral("无")
+    QTest::newRow("log written") << true << "bad value" << "20240101-1"
+                                 << QStringLiteral("本地错误日志ID:20240101-1\n错误信息：ZW5j");
+    QTest::newRow("no log") << false << "bad value" << QStringLiteral("无")
                             << QStringLiteral("本地错误日志ID:无\n错误信息：ValueError: bad value");
+    QTest::newRow("no log, secrets in the failure")
+        << false << "login tok-123 key sk-abc" << QStringLiteral("无")
+        << QStringLiteral("本地错误日志ID:无\n错误信息：ValueError: login *** key ***");
 }
 
 void TestFailureHook::beforeUiNativeBoxAndExit()
 {
     QFETCH(bool, logWritten);
+    QFETCH(QString, message);
     QFETCH(QString, id);
     QFETCH(QString, copied);
     if (!logWritten)
         m_rec.log.reset();
-    global_exception_hook(QStringLiteral("ValueError"), QStringLiteral("bad value"), QString());
-    QCOMPARE(m_rec.logs, QStringList{QStringLiteral("ValueError: bad value")});
+    appglobal.token = QStringLiteral("tok-123");
+    appglobal.deepseekapi = QStringLiteral("sk-abc");
+    global_exception_hook(QStringLiteral("ValueError"), message, QString());
+    appglobal.token.clear();
+    appglobal.deepseekapi.clear();
+    QCOMPARE(m_rec.logs, QStringList{QStringLiteral("ValueError: ") + message});
     QCOMPARE(m_rec.natives, (QList<QStringList>{{userMessage(id), QStringLiteral("VeskAI")}}));
     QCOMPARE(m_rec.copies, (QList<QStringList>{{copied, QString()}}));
     QVERIFY(m_rec.confirms.isEmpty());

@@ -21,8 +21,11 @@ private slots:
     void storedRootIsUsedAndDefaultsPublished();
     void versionFileMarksEngineInstalled();
     void portableCopyUsesWorkingFolder();
+    void automaticRootOutsideEngineCharactersFails();
+    void portableCopyWinsOverUnfitAutomaticRoot();
     void unwritableRootFailsAndForgetsIt();
     void draftFoldersAreNewAndEmpty();
+    void draftFolderThatCannotBeMadeIsNotReturned();
     void lastPath_data();
     void lastPath();
 
@@ -151,6 +154,35 @@ void TestFolders::portableCopyUsesWorkingFolder()
     QVERIFY(unins.remove());
 }
 
+void TestFolders::automaticRootOutsideEngineCharactersFails()
+{
+    appglobal.APPDATA = dir.filePath(QStringLiteral("数据/VeskAI"));
+    QVERIFY(QDir().mkpath(appglobal.APPDATA));
+    const QString drive = utool::get_largest_drive();
+    if (drive != QLatin1String("c"))
+        QSKIP("the automatic root lies on another volume here");
+    QVERIFY(!utool::up_service_path());
+    QCOMPARE(shown, QStringList{QStringLiteral("选择的目录无法写入，请重新选择目录")});
+    QVERIFY(!RegWindowSettings.getValue("servicepath").isValid());
+}
+
+void TestFolders::portableCopyWinsOverUnfitAutomaticRoot()
+{
+    // No stored root and a data folder the engine could not use: the portable engine is still found.
+    appglobal.APPDATA = dir.filePath(QStringLiteral("数据/VeskAI"));
+    QVERIFY(QDir().mkpath(appglobal.APPDATA));
+    if (utool::get_largest_drive() != QLatin1String("c"))
+        QSKIP("the automatic root lies on another volume here");
+    QDir().mkpath("service");
+    QFile f("service/veskversion.ini");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QVERIFY(utool::up_service_path());
+    QVERIFY(shown.isEmpty());
+    QCOMPARE(appglobal.servicedir, QDir::currentPath() + "/service");
+    QCOMPARE(RegWindowSettings.getValue("servicepath"), QVariant(QDir::currentPath()));
+}
+
 void TestFolders::unwritableRootFailsAndForgetsIt()
 {
     // A plain file where a folder is needed cannot be made into one, whatever our rights.
@@ -174,6 +206,15 @@ void TestFolders::draftFoldersAreNewAndEmpty()
         QVERIFY(QDir(p).isEmpty());
         QVERIFY(QRegularExpression("/draft/audio/[0-9a-f]{32}$").match(p).hasMatch());
     }
+}
+
+void TestFolders::draftFolderThatCannotBeMadeIsNotReturned()
+{
+    QFile blocker(dir.filePath("draftblocker"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    appglobal.draftdir = blocker.fileName();
+    QCOMPARE(utool::get_draftdir_path("audio"), QString());
 }
 
 void TestFolders::lastPath_data()
