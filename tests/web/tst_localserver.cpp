@@ -97,6 +97,10 @@ void TestLocalServer::waitForReady()
     QProcess child;
     child.start(program, {QStringLiteral("30")});
     QVERIFY(child.waitForStarted());
+    // A child that is still on its way out when the port answers counts as alive at that
+    // moment; the rows of an ended child start from an ended child.
+    if (!ready && program == QLatin1String("false"))
+        QVERIFY(child.waitForFinished(5000));
     QString message;
     QCOMPARE(localserver::wait_for_server_ready(&child, url, 2, QStringLiteral("srv"), &message), ready);
     QCOMPARE(message, failure);
