@@ -214,6 +214,11 @@ void TestSrtFiles::languageCheck_data()
     QTest::newRow("wrapped english")
         << QStringList{"This is the first line of a sentence\nthat goes on for another line here",
                        "And the next subtitle also wraps\nonto a second line of English"} << 1;
+    // Short second lines must not read as some default language.
+    QTest::newRow("wrapped chinese, short second lines")
+        << QStringList{QString::fromUtf8("今天我们一起去公园散步吧\n天气很好"), QString::fromUtf8("这是一个非常美好的早晨\n对吧"),
+                       QString::fromUtf8("我们一起去上学吧朋友们\n走吧"), QString::fromUtf8("明天见明天见明天见明天见\n好的"),
+                       QString::fromUtf8("再见朋友们再见朋友们\n拜拜")} << 1;
     QTest::newRow("digits only") << QStringList{"123\n456", "7.8\n9,0"} << 1;
     // Once the first lines pass 50 characters the later single-line cue is not looked at.
     QTest::newRow("sampling stops")
