@@ -25,6 +25,8 @@ private slots:
     void languageCheck_data();
     void languageCheck();
     void rowsByLanguage();
+    void styledCopyReadsBack_data();
+    void styledCopyReadsBack();
     void rowJsonKeepsKeysAndOrder();
 
 private:
@@ -214,6 +216,11 @@ void TestSrtFiles::languageCheck_data()
     QTest::newRow("wrapped english")
         << QStringList{"This is the first line of a sentence\nthat goes on for another line here",
                        "And the next subtitle also wraps\nonto a second line of English"} << 1;
+    // Short second lines must not read as some default language.
+    QTest::newRow("wrapped chinese, short second lines")
+        << QStringList{QString::fromUtf8("今天我们一起去公园散步吧\n天气很好"), QString::fromUtf8("这是一个非常美好的早晨\n对吧"),
+                       QString::fromUtf8("我们一起去上学吧朋友们\n走吧"), QString::fromUtf8("明天见明天见明天见明天见\n好的"),
+                       QString::fromUtf8("再见朋友们再见朋友们\n拜拜")} << 1;
     QTest::newRow("digits only") << QStringList{"123\n456", "7.8\n9,0"} << 1;
     // Once the first lines pass 50 characters the later single-line cue is not looked at.
     QTest::newRow("sampling stops")
@@ -248,6 +255,39 @@ void TestSrtFiles::rowsByLanguage()
     const QList<srt_row> whole = srtfile::cues_to_rows_whole_text(cues({"two\nlines"}));
     QCOMPARE(whole[0].text, QStringLiteral("two\nlines"));
     QVERIFY(!whole[0].translation);
+}
+
+void TestSrtFiles::styledCopyReadsBack_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("firstUntranslated");
+    QTest::addColumn<QStringList>("read");  // "text|translation" per row
+    const QString en1 = "Let us take a walk in the park today", en2 = "What a beautiful morning this is";
+    const QString zh1 = QString::fromUtf8("今天我们一起去公园散步吧"), zh2 = QString::fromUtf8("这是一个非常美好的早晨");
+    QTest::newRow("translation above unchanged") << QString::fromUtf8("译文在上") << false
+                                                 << QStringList{en1 + '|' + zh1, en2 + '|' + zh2};
+    QTest::newRow("source above swaps") << QString::fromUtf8("原文在上") << false
+                                        << QStringList{zh1 + '|' + en1, zh2 + '|' + en2};
+    // An untranslated first row is a one-line cue: the file reads as monolingual.
+    QTest::newRow("early row untranslated") << QString::fromUtf8("译文在上") << true
+                                            << QStringList{en1 + '|', zh2 + '|'};
+}
+
+void TestSrtFiles::styledCopyReadsBack()
+{
+    QFETCH(QString, style);
+    QFETCH(bool, firstUntranslated);
+    QFETCH(QStringList, read);
+    QList<srt_row> rows{row(0, "00:00:01,000", "00:00:02,000", "Let us take a walk in the park today", "今天我们一起去公园散步吧"),
+                        row(1, "00:00:03,000", "00:00:04,000", "What a beautiful morning this is", "这是一个非常美好的早晨")};
+    if (firstUntranslated)
+        rows[0].translation = QString();
+    const QString path = m_dir.filePath(QStringLiteral("copy-%1.srt").arg(QTest::currentDataTag()));
+    QVERIFY(srtfile::write_text_crlf(path, srtexport::build(rows, "srt", style)).ok);
+    QStringList got;
+    for (const srt_row &r : srtfile::cues_to_rows_by_language(srtfile::read_cues(path).cues))
+        got.append(r.text + u'|' + r.translation.value_or(QString()));
+    QCOMPARE(got, read);
 }
 
 void TestSrtFiles::rowJsonKeepsKeysAndOrder()
