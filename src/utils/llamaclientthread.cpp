@@ -102,8 +102,7 @@ llamaClientThread::Answer llamaClientThread::translate_one(const QString &_syste
     HttpRequest req = HttpClient::jsonPost(server_url + QStringLiteral("/chat/completions"), ojson::dumps(body, true));
     req.addHeader("Authorization", "Bearer " + m_api_key);
     req.connectTimeout = req.stallTimeout = TIMEOUT;
-    HttpClient client;
-    const HttpResponse res = client.perform(req);
+    const HttpResponse res = m_client.perform(req);
     if (!res.ok)
         return {Answer::RequestFailure, res.error};
     if (res.status >= 400)

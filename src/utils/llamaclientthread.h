@@ -63,6 +63,7 @@ private:
 
     std::unique_ptr<QProcess> server_process;
     QByteArray m_api_key;
+    HttpClient m_client;  // one connection to the server for all rows of a run
     std::atomic<bool> _is_running{false};
     std::atomic<bool> _is_kill{false};
 };
