@@ -57,17 +57,30 @@ qint64 whole_field(QStringView field)
     return ok ? v : leading_digits_value(field);
 }
 
-// Milliseconds are the decimal fraction of the second: "5" is 500, "05" is 50.
+// Milliseconds are the decimal fraction of the second: "5" is 500, "05" is 50. Like the other
+// fields: a signed whole number keeps its sign, else the leading digits count.
 qint64 fraction_field(QStringView field)
 {
-    const QStringView t = field.trimmed();
+    QStringView digits = field.trimmed();
+    bool negative = false;
+    if (!digits.isEmpty() && (digits[0] == u'+' || digits[0] == u'-')) {
+        negative = digits[0] == u'-';
+        digits = digits.mid(1);
+    }
+    qsizetype run = 0;
+    while (run < digits.size() && is_ascii_digit(digits[run]))
+        ++run;
+    if (run == 0 || run != digits.size()) {
+        negative = false;
+        digits = field.trimmed();
+        run = 0;
+        while (run < digits.size() && is_ascii_digit(digits[run]))
+            ++run;
+    }
     qint64 v = 0;
-    int n = 0;
-    for (; n < 3 && n < t.size() && is_ascii_digit(t[n]); ++n)
-        v = v * 10 + (t[n].unicode() - '0');
-    for (int k = n; n > 0 && k < 3; ++k)
-        v *= 10;
-    return v;
+    for (qsizetype k = 0; k < 3; ++k)
+        v = v * 10 + (k < run ? digits[k].unicode() - '0' : 0);
+    return negative ? -v : v;
 }
 
 std::optional<qint64> parse_time(QStringView text)
