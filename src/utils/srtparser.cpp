@@ -72,7 +72,7 @@ qint64 fraction_field(QStringView field)
         ++run;
     if (run == 0 || run != digits.size()) {
         negative = false;
-        digits = field.trimmed();
+        digits = field;
         run = 0;
         while (run < digits.size() && is_ascii_digit(digits[run]))
             ++run;

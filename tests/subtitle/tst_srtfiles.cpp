@@ -130,8 +130,9 @@ void TestSrtFiles::parseRules_data()
     QTest::newRow("fraction scaled") << "1\n00:00:01.5 --> 00:00:02,25\nx\n" << QStringList{"00:00:01,500|00:00:02,250|x"};
     QTest::newRow("padded hours") << "1\n100:00:00,000 --> 100:00:01,000\nx\n" << QStringList{"100:00:00,000|100:00:01,000|x"};
     QTest::newRow("leading digits") << "1\n00:00:01x,000 --> 00:00:02,000\nx\n" << QStringList{"00:00:01,000|00:00:02,000|x"};
-    // Milliseconds are signed like the other fields.
+    // Milliseconds are signed like the other fields; the leading-digit fallback reads the field as written.
     QTest::newRow("signed milliseconds") << "1\n00:00:02, -500 --> 00:00:03,+250\nx\n" << QStringList{"00:00:01,500|00:00:03,250|x"};
+    QTest::newRow("milliseconds fallback") << "1\n00:00:01, 5x --> 00:00:02,5x\nx\n" << QStringList{"00:00:01,000|00:00:02,500|x"};
     QTest::newRow("three fields skipped") << "1\n00:01.000 --> 00:02.000\nx\n\n2\n00:00:03,000 --> 00:00:04,000\ny\n"
                                           << QStringList{"00:00:03,000|00:00:04,000|y"};
     QTest::newRow("two arrows skipped") << "1\n00:00:01,000 --> 00:00:02,000 --> 3\nx\n" << QStringList{};
