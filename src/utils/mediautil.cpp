@@ -49,7 +49,7 @@ struct MagicClose {
 
 QString sniffMime(const QString &path)
 {
-    std::unique_ptr<magic_set, MagicClose> cookie(magic_open(MAGIC_MIME_TYPE));
+    std::unique_ptr<magic_set, MagicClose> cookie(magic_open(MAGIC_MIME_TYPE | MAGIC_SYMLINK));
     if (!cookie || magic_load(cookie.get(), nullptr) != 0)
         return {};
     const char *mime = magic_file(cookie.get(), QFile::encodeName(path).constData());

@@ -20,6 +20,7 @@ private slots:
     void durations();
     void mediaType_data();
     void mediaType();
+    void mediaTypeThroughLink();
     void riffInfo();
     void folderSizes_data();
     void folderSizes();
@@ -124,6 +125,14 @@ void TestMediaUtil::mediaType()
     QFETCH(QString, expected);
     const QString path = content.isEmpty() ? dir.filePath(name) : makeFile(name, content);
     QCOMPARE(utool::check_media_type(path).value_or(QString()), expected);
+}
+
+void TestMediaUtil::mediaTypeThroughLink()
+{
+    // A linked media file is judged by what the link points to, not by the link itself.
+    const QString link = dir.filePath("linked_clip.dat");
+    QVERIFY(QFile::link(dir.filePath("clip.mp4"), link));
+    QCOMPARE(utool::check_media_type(link).value_or(QString()), QString("video"));
 }
 
 void TestMediaUtil::riffInfo()
