@@ -287,7 +287,9 @@ LLMClientThread::Attempt LLMClientThread::_stream_attempt(const ojson::Value &ba
     };
     req.onData = [&](const QByteArray &piece) {
         pending += piece;
-        return processLines(false);
+        // After "[DONE]" nothing more is read: a service that holds the body open would
+        // otherwise keep the batch waiting until the read time-out.
+        return processLines(false) && !done;
     };
     const HttpResponse res = m_client.perform(req);
     if (stopped || !_is_running)

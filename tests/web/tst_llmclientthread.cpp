@@ -3,6 +3,7 @@
 #include "utils/webapisettings.h"
 
 #include <QSignalSpy>
+#include <QElapsedTimer>
 #include <QtTest>
 
 using testsupport::ChatServer;
@@ -80,6 +81,7 @@ private slots:
     void threeAttemptsThenFailure();
     void laterBatchFailureKeepsEarlierRows();
     void streamRowsInOrder();
+    void streamEndsAtDone();
     void streamBrokenOrShortIsRetried_data();
     void streamBrokenOrShortIsRetried();
     void stopAndEmptyRuns();
@@ -230,6 +232,29 @@ void TestLlmClientThread::streamRowsInOrder()
         QCOMPARE(run.rowItem.at(i).at(0).toMap().value("row").toInt(), i);
     QCOMPARE(run.rowItem.at(0).at(0).toMap().value("translation").toString(), QStringLiteral("a{b}"));
     QCOMPARE(server->requests().size(), 1);
+    t.wait();
+}
+
+void TestLlmClientThread::streamEndsAtDone()
+{
+    // The service keeps the body open long after "[DONE]": the batch ends at "[DONE]".
+    ScriptedReply reply;
+    reply.contentType = "text/event-stream";
+    const QString answer = QString::fromUtf8(R"([{"row": 0, "text": "第0行", "translation": "a"}])");
+    reply.chunks << ChatServer::sseEvent(answer) + ChatServer::sseDone() << ChatServer::sseEvent(QStringLiteral("late"));
+    reply.chunkDelayMs = 6000;  // also before the first piece
+    server->enqueue(kPath, reply);
+    LLMClientThread t;
+    t.subtitles = rowsFrom(0, 1);
+    t.llm_Stream = true;
+    Run run(t);
+    QElapsedTimer clock;
+    clock.start();
+    t.start();
+    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 60000);
+    QCOMPARE(run.all.size(), 1);
+    QCOMPARE(run.rowItem.size(), 1);
+    QVERIFY2(clock.elapsed() < 10500, qPrintable(QString::number(clock.elapsed())));
     t.wait();
 }
 
