@@ -10,6 +10,7 @@
 #include "platform/shellreveal.h"
 #include "platform/taskbarprogress.h"
 #include "support/testsupport.h"
+#include "support/webservicefixture.h"
 #include "titlebar/fluenttitlebar.h"
 #include "titlebar/ruloqunbutton.h"
 #include "titlebar/ruloservicebtn.h"
@@ -42,30 +43,7 @@
 
 namespace {
 
-// The web service stand-in on a free loopback port; appglobal.host points at it.
-class WebService {
-public:
-    explicit WebService(const QString &fault = QString(), const QString &dataFile = QString())
-    {
-        QStringList args{QStringLiteral("--port"), QStringLiteral("0")};
-        if (!dataFile.isEmpty())
-            args << QStringLiteral("--data") << dataFile;
-        if (!fault.isEmpty())
-            args << QStringLiteral("--fault") << fault;
-        proc.start(testsupport::binDir() + QStringLiteral("/vesk_webservice"), args);
-        proc.waitForStarted();
-        while (proc.state() == QProcess::Running && !proc.canReadLine())
-            proc.waitForReadyRead(5000);
-        const QByteArray line = proc.readLine().trimmed();
-        appglobal.host = QStringLiteral("http://127.0.0.1:%1").arg(line.mid(line.indexOf('=') + 1).toInt());
-    }
-    ~WebService()
-    {
-        proc.kill();
-        proc.waitForFinished();
-    }
-    QProcess proc;
-};
+using WebService = testsupport::WebServiceFixture;
 
 // What the window tried to do outside itself.
 struct Outside {

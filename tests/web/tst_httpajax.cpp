@@ -1,6 +1,7 @@
 #include "config/appglobal.h"
 #include "support/chatserver.h"
 #include "support/testsupport.h"
+#include "support/webservicefixture.h"
 #include "utils/devinfo.h"
 #include "utils/httpajax.h"
 #include "utils/webapienvelope.h"
@@ -11,51 +12,7 @@
 
 namespace {
 
-// The web API stand-in on a free port, with an optional fault mode and a record of request bodies.
-class WebService {
-public:
-    explicit WebService(const QString &fault = QString())
-    {
-        QStringList args{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--record"), recordPath()};
-        if (!fault.isEmpty())
-            args << QStringLiteral("--fault") << fault;
-        proc.start(testsupport::binDir() + QStringLiteral("/vesk_webservice"), args);
-        proc.waitForStarted();
-        while (proc.state() == QProcess::Running && !proc.canReadLine())
-            proc.waitForReadyRead(5000);
-        const QByteArray line = proc.readLine().trimmed();
-        port = line.mid(line.indexOf('=') + 1).toInt();
-        appglobal.host = QStringLiteral("http://127.0.0.1:%1").arg(port);
-    }
-    ~WebService()
-    {
-        proc.kill();
-        proc.waitForFinished();
-    }
-    QString recordPath() const { return dir.filePath(QStringLiteral("requests.log")); }
-    // Form fields of the n-th recorded request.
-    QList<QPair<QString, QString>> fields(int n) const
-    {
-        QFile f(recordPath());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        const QList<QByteArray> lines = f.readAll().split('\n');
-        if (n >= lines.size())
-            return {};
-        const QByteArray line = lines.at(n);
-        return webapi::formDecode(line.mid(line.indexOf('\t') + 1));
-    }
-    QByteArray rawBody(int n) const
-    {
-        QFile f(recordPath());
-        f.open(QIODevice::ReadOnly);
-        const QByteArray line = f.readAll().split('\n').value(n);
-        return line.mid(line.indexOf('\t') + 1);
-    }
-    QTemporaryDir dir;
-    QProcess proc;
-    int port = 0;
-};
+using WebService = testsupport::WebServiceFixture;
 
 struct Outcome {
     bool ok = false;
