@@ -2,6 +2,7 @@
 
 #include "kit/label.h"
 #include "kit/pushbutton.h"
+#include "utils/isset.h"
 
 #include <QVBoxLayout>
 
@@ -18,7 +19,6 @@ UpdateAppWidget::UpdateAppWidget(QWidget *parent, const QVariantMap &appUpdate)
     if (!button.isEmpty())
         yesButton->setText(button);
     cancelButton->setText(QStringLiteral("关闭"));
-    const QVariant isclose = appUpdate.value(QStringLiteral("isclose"));
-    if (isclose.toBool() || (isclose.typeId() == QMetaType::QString && !isclose.toString().isEmpty()))
+    if (is_set(appUpdate.value(QStringLiteral("isclose"))))
         hideCancelButton();
 }

@@ -16,6 +16,7 @@
 #include "utils/fileutil.h"
 #include "utils/gpuinfo.h"
 #include "utils/httpajax.h"
+#include "utils/isset.h"
 #include "utils/message.h"
 #include "utils/regsettings.h"
 #include "views/home/homehooks.h"
@@ -32,8 +33,6 @@
 #include <QTimer>
 
 namespace {
-
-using startup_answer::isSet;
 
 QString secondsSinceStart()
 {
@@ -150,7 +149,7 @@ void homeWindow::_on_http_ok(const QVariantMap &res)
     _cacheSupportPicture(data);
     _connectTitleBarButtons(appInfo);
     appglobal.app_data = data;
-    appglobal.hideprivacy = isSet(appInfo.value(QStringLiteral("hideprivacy")));
+    appglobal.hideprivacy = is_set(appInfo.value(QStringLiteral("hideprivacy")));
     appglobal.llmconfig = builtin_llmconfig(!appglobal.app_is_exe);
     _darkBackgroundColor = QColor(23, 23, 24);
     setWindowTitle(appInfo.value(QStringLiteral("appname")).toString());
@@ -191,9 +190,9 @@ void homeWindow::_connectTitleBarButtons(const QVariantMap &appInfo)
     connect(bar->RuloThemeBtn, &QAbstractButton::clicked, this, &homeWindow::ontoggleTheme);
     bar->RuloThemeBtn->setToolTip(QStringLiteral("切换主题"));
     bar->RuloServiceBtn->hide();
-    if (!isSet(appInfo.value(QStringLiteral("showqun"))))
+    if (!is_set(appInfo.value(QStringLiteral("showqun"))))
         bar->RuloQunBtn->hide();
-    if (!isSet(appInfo.value(QStringLiteral("showurl"))))
+    if (!is_set(appInfo.value(QStringLiteral("showurl"))))
         bar->RuloUrlBtn->hide();
 }
 
@@ -224,14 +223,14 @@ void homeWindow::check_alert()
     dev_log(appglobal.draftdir);
 
     const QVariantMap notice = record(appglobal.app_data, "homeMessage");
-    if (isSet(notice.value(QStringLiteral("show")))) {
+    if (is_set(notice.value(QStringLiteral("show")))) {
         const bool confirmed = showMessage(notice.value(QStringLiteral("content")).toString(),
                                            notice.value(QStringLiteral("title")).toString(), QStringLiteral("确定"),
                                            QStringLiteral("取消"), this);
         const QString openurl = notice.value(QStringLiteral("openurl")).toString();
         if (confirmed && !openurl.isEmpty())
             homelinks::openHttps(openurl);
-        if (isSet(notice.value(QStringLiteral("isexit")))) {
+        if (is_set(notice.value(QStringLiteral("isexit")))) {
             if (tray_icon)
                 tray_icon->hide();
             homeHooks().quit(0);
@@ -244,14 +243,14 @@ void homeWindow::check_alert()
 void homeWindow::check_update_main()
 {
     const QVariantMap update = record(appglobal.app_data, "appUpdate");
-    if (!update.isEmpty() && isSet(update.value(QStringLiteral("show")))) {
+    if (!update.isEmpty() && is_set(update.value(QStringLiteral("show")))) {
         UpdateAppWidget dialog(this, update);
         homeHooks().execDialog(dialog);
     }
     if (!appglobal.serviceisdown)
         return;
     const QVariantMap pack = record(appglobal.app_data, "upService");
-    if (isSet(pack.value(QStringLiteral("show"))) && isSet(pack.value(QStringLiteral("list")))) {
+    if (is_set(pack.value(QStringLiteral("show"))) && is_set(pack.value(QStringLiteral("list")))) {
         modeldownWidget dialog(this, pack);
         homeHooks().execDialog(dialog);
     }

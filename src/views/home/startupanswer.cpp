@@ -1,5 +1,7 @@
 #include "views/home/startupanswer.h"
 
+#include "utils/isset.h"
+
 #include <QStringList>
 
 namespace startup_answer {
@@ -36,7 +38,7 @@ QString missingRecordKey(const QVariantMap &data, bool engineInstalled)
     const QVariantMap notice = data.value(QStringLiteral("homeMessage")).toMap();
     if (missing.isEmpty())
         missing = firstMissing(notice, QStringLiteral("homeMessage"), {QStringLiteral("show")});
-    if (missing.isEmpty() && isSet(notice.value(QStringLiteral("show"))))
+    if (missing.isEmpty() && is_set(notice.value(QStringLiteral("show"))))
         missing = firstMissing(notice, QStringLiteral("homeMessage"),
                                {QStringLiteral("title"), QStringLiteral("content"), QStringLiteral("isexit")});
     return missing;
@@ -44,33 +46,11 @@ QString missingRecordKey(const QVariantMap &data, bool engineInstalled)
 
 }  // namespace
 
-bool isSet(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool();
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return value.toDouble() != 0;
-    case QMetaType::QString:
-        return !value.toString().isEmpty();
-    case QMetaType::QVariantMap:
-        return !value.toMap().isEmpty();
-    case QMetaType::QVariantList:
-        return !value.toList().isEmpty();
-    default:
-        return false;
-    }
-}
-
 Outcome judge(const QVariantMap &res, bool engineInstalled)
 {
     Outcome out;
     const QVariant code = res.value(QStringLiteral("code"));
-    if (!isSet(code)) {
+    if (!is_set(code)) {
         out.verdict = Verdict::NoSuccessCode;
         return out;
     }

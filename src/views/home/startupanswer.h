@@ -20,9 +20,6 @@ struct Outcome {
     QString missingKey;  // MissingKey: the dotted name of the first missing key
 };
 
-// A flag is set when it is true, a non-zero number or a non-empty text.
-bool isSet(const QVariant &value);
-
 // `engineInstalled`: the engine update offer is needed only then.
 Outcome judge(const QVariantMap &res, bool engineInstalled);
 
