@@ -19,6 +19,7 @@
 #include "utils/isset.h"
 #include "utils/message.h"
 #include "utils/regsettings.h"
+#include "utils/regsettings_reads.h"
 #include "views/home/homehooks.h"
 #include "views/home/homelinks.h"
 #include "views/home/llmconfig.h"
@@ -39,18 +40,6 @@ QString secondsSinceStart()
     return QString::number(QDateTime::currentMSecsSinceEpoch() / 1000.0 - appglobal.start_time);
 }
 
-QString settingText(const char *key, const QString &fallback)
-{
-    return RegWindowSettings.getValue(QLatin1String(key), fallback).toString();
-}
-
-int settingNumber(const char *key, int fallback)
-{
-    bool ok = false;
-    const int value = RegWindowSettings.getValue(QLatin1String(key), fallback).toInt(&ok);
-    return ok ? value : fallback;
-}
-
 QVariantMap record(const QVariantMap &map, const char *key)
 {
     return map.value(QLatin1String(key)).toMap();
@@ -61,27 +50,17 @@ QVariantMap record(const QVariantMap &map, const char *key)
 void homeWindow::init_app_widget()
 {
     appglobal.app_self = this;
-    appglobal.theme = settingText(settingkeys::theme, QLatin1String(settingkeys::default_theme));
-    appglobal.deepseekapi = RegWindowSettings.getValueDecode(QLatin1String(settingkeys::deepseekapi)).toString();
-    appglobal.servicecode = settingNumber(settingkeys::servicecode, settingkeys::default_servicecode);
-    appglobal.trans_batch_size = settingNumber(settingkeys::trans_batch_size, settingkeys::default_trans_batch_size);
-
-    const QVariant w = RegWindowSettings.getValue(QLatin1String(settingkeys::windowWidth), win_resize.first);
-    if (w.isValid() && w.toString().toLower() != QLatin1String("none")) {
-        // A value that is no number (written outside the program) keeps the default size.
-        bool okW = false;
-        bool okH = false;
-        const int width = w.toInt(&okW);
-        const int height =
-            RegWindowSettings.getValue(QLatin1String(settingkeys::windowHeight), win_resize.second).toInt(&okH);
-        if (okW && okH)
-            win_resize = {width, height};
-    }
+    appglobal.theme = settingText(settingkeys::theme);
+    appglobal.deepseekapi = settingText(settingkeys::deepseekapi);
+    appglobal.servicecode = settingInt(settingkeys::servicecode);
+    appglobal.trans_batch_size = settingInt(settingkeys::trans_batch_size);
+    // A size that is no number (written outside the program) reads as the default size.
+    win_resize = {int(settingInt(settingkeys::windowWidth)), int(settingInt(settingkeys::windowHeight))};
 
     const QByteArray gpu = utool::get_gpu_info();
     if (!gpu.isEmpty())
         appglobal.gpuinfo = QString::fromUtf8(gpu);
-    appglobal.gpusize = settingNumber(settingkeys::gpusize, settingkeys::default_gpusize);
+    appglobal.gpusize = settingInt(settingkeys::gpusize);
 
     m_answered = false;
     _HttpAjax->post(
@@ -200,7 +179,7 @@ void homeWindow::show_app()
 {
     dev_log(QStringLiteral("关闭启动器"));
     homeHooks().killByName(QStringLiteral("VeskAI"));
-    if (settingNumber(settingkeys::isfull, settingkeys::default_isfull) == 1) {
+    if (settingInt(settingkeys::isfull) == 1) {
         appTitleBar()->maxBtn->_isMax = true;
         emit appTitleBar()->maxBtn->clicked();
     }
