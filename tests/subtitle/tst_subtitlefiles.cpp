@@ -1,3 +1,4 @@
+#include "support/subtitlefixtures.h"
 #include "utils/orderedjson.h"
 #include "utils/subtitlefiles.h"
 
@@ -39,17 +40,6 @@ QByteArray srt(const QStringList &texts)
     return out.toUtf8();
 }
 
-srt_row row(int n, const QString &start, const QString &end, const QString &text, const QString &translation)
-{
-    srt_row r;
-    r.row = n;
-    r.start = start;
-    r.end = end;
-    r.text = text;
-    r.translation = translation;
-    return r;
-}
-
 }  // namespace
 
 class TestSubtitleFiles : public QObject {
@@ -64,19 +54,10 @@ private slots:
     void partialTranslationReadsBack();
 
 private:
-    QString writeFile(const QString &name, const QByteArray &bytes);
+    QString writeFile(const QString &name, const QByteArray &bytes) { return testsupport::writeFixture(m_dir.path(), name, bytes); }
     QString readFile(const QString &path);
     QTemporaryDir m_dir;
 };
-
-QString TestSubtitleFiles::writeFile(const QString &name, const QByteArray &bytes)
-{
-    const QString path = m_dir.filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write fixture");
-    return path;
-}
 
 QString TestSubtitleFiles::readFile(const QString &path)
 {
@@ -229,8 +210,8 @@ void TestSubtitleFiles::exportBytes()
     QFETCH(QString, layout);
     QFETCH(bool, finalLineBreak);
     QFETCH(QString, content);
-    const QList<srt_row> rows{row(0, "00:00:01,000", "00:00:02,500", "Hello", QString::fromUtf8("你好")),
-                              row(1, "00:00:03", "", "World", "")};
+    const QList<srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,500", "Hello", QString::fromUtf8("你好")),
+                              testsupport::subtitleRow(1, "00:00:03", "", "World", "")};
     const QString path = m_dir.filePath(QStringLiteral("out-%1.%2").arg(QTest::currentDataTag()).arg(format));
     const subtitlefiles::ExportResult result =
         subtitlefiles::export_subtitle_file(rows, path, format, layout, finalLineBreak);
@@ -241,7 +222,7 @@ void TestSubtitleFiles::exportBytes()
 
 void TestSubtitleFiles::exportRefusals()
 {
-    const QList<srt_row> rows{row(0, "00:00:01,000", "00:00:02,000", "Hello", "")};
+    const QList<srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", "Hello", "")};
     const QString earlier = writeFile("kept.srt", "earlier");
 
     const subtitlefiles::ExportResult none = subtitlefiles::export_subtitle_file({}, earlier, "srt");
@@ -265,10 +246,7 @@ void TestSubtitleFiles::exportRefusals()
 
     // A write-protected folder: the earlier file keeps its content.
     QTemporaryDir locked;
-    const QString target = locked.filePath("locked.srt");
-    QFile f(target);
-    QVERIFY(f.open(QIODevice::WriteOnly) && f.write("earlier") == 7);
-    f.close();
+    const QString target = testsupport::writeFixture(locked.path(), "locked.srt", "earlier");
     QVERIFY(::chmod(QFile::encodeName(locked.path()).constData(), 0500) == 0);
     if (::access(QFile::encodeName(locked.path()).constData(), W_OK) == 0) {
         ::chmod(QFile::encodeName(locked.path()).constData(), 0700);
@@ -286,9 +264,9 @@ void TestSubtitleFiles::exportRefusals()
 // the untranslated one its source alone. Reading it back must keep that row untranslated.
 void TestSubtitleFiles::partialTranslationReadsBack()
 {
-    const QList<srt_row> rows{row(0, "00:00:01,000", "00:00:02,000", enA, zhA),
-                              row(1, "00:00:03,000", "00:00:04,000", enB, zhB),
-                              row(2, "00:00:05,000", "00:00:06,000", "Not yet translated", "")};
+    const QList<srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", enA, zhA),
+                              testsupport::subtitleRow(1, "00:00:03,000", "00:00:04,000", enB, zhB),
+                              testsupport::subtitleRow(2, "00:00:05,000", "00:00:06,000", "Not yet translated", "")};
     const QString path = m_dir.filePath("trans_srt.srt");
     QVERIFY(subtitlefiles::export_subtitle_file(rows, path, "srt", QString::fromUtf8("译文在上")).ok());
     const subtitlefiles::LoadResult back = subtitlefiles::load_subtitle_file(path, subtitleTable());
