@@ -106,9 +106,9 @@ bool flag(RecordRef record, const QString &key)
     return is_set(record.value(key));
 }
 
-QVariantMap record(RecordRef record, const QString &key)
+QVariantMap record(RecordRef parent, const QString &key)
 {
-    const QVariant v = record.value(key);
+    const QVariant v = parent.value(key);
     return v.typeId() == QMetaType::QVariantMap ? v.toMap() : QVariantMap();
 }
 

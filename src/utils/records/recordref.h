@@ -43,7 +43,7 @@ std::optional<double> optional_number(RecordRef record, const QString &key);
 // The value's truth (is_set): false when missing.
 bool flag(RecordRef record, const QString &key);
 // A nested record; empty when missing or not a record.
-QVariantMap record(RecordRef record, const QString &key);
+QVariantMap record(RecordRef parent, const QString &key);
 // A list of texts; items that are not texts are left out.
 QStringList text_list(RecordRef record, const QString &key);
 
