@@ -1,0 +1,25 @@
+#include "widgets/contactusui.h"
+
+#include "kit/fluenticon.h"
+
+ContactusUI::ContactusUI(QWidget *parent, const QVariantMap &updateinfo_) : QWidget(parent), updateinfo(updateinfo_)
+{
+    setupUi(this);
+    title->setText(updateinfo.value(QStringLiteral("title")).toString());
+    CaptionLabel->setText(updateinfo.value(QStringLiteral("desc")).toString());
+    const QString button = updateinfo.value(QStringLiteral("btnname")).toString();
+    if (!button.isEmpty())
+        PrimaryPushButton->setText(button);
+    ProgressBar->hide();
+    close_button->setIcon(kit::FluentIcon::CLOSE);
+    connect(close_button, &QToolButton::clicked, this, &ContactusUI::button_click_close);
+    const QVariant isclose = updateinfo.value(QStringLiteral("isclose"));
+    if (isclose.toBool() || (isclose.typeId() == QMetaType::QString && !isclose.toString().isEmpty()))
+        close_button->hide();
+}
+
+void ContactusUI::button_click_close()
+{
+    emit click_close();
+    close();
+}
