@@ -164,41 +164,6 @@ private slots:
         QCOMPARE(QFileInfo(cwd + "/16k_audio_path.wav").size(), QFileInfo(speech).size());
     }
 
-    // A failed engine run on an output path that holds an earlier transcript must not pass that
-    // transcript off as its own; a crash is reported as the engine's failure.
-    void failedRunDoesNotReuseAnEarlierTranscript_data()
-    {
-        QTest::addColumn<QByteArray>("mode");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("crash") << QByteArray("crash") << "转写失败：引擎异常终止";
-        QTest::newRow("noout") << QByteArray("noout") << "转写失败，内容为空，请检查音视频是否有内容";
-    }
-
-    void failedRunDoesNotReuseAnEarlierTranscript()
-    {
-        QFETCH(QByteArray, mode);
-        QFETCH(QString, expected);
-        const QString draft = newDraft();
-        const QString out = draft + "/txt_subtitle.txt";
-        AsrThread t(nullptr, {{"draftdir", draft}});
-        t.payload = {{"audio_file", speech}, {"output_txt_path", out}};
-        {
-            Spies good(t);
-            runJob(t);
-            QCOMPARE(good.success.size(), 1);
-            QVERIFY(QFileInfo(out).size() >= 2);
-        }
-        Spies s(t);
-        qputenv("VESK_ENGINE_FAIL", mode);
-        runJob(t);
-        qunsetenv("VESK_ENGINE_FAIL");
-        QCOMPARE(s.success.size(), 0);
-        QCOMPARE(s.error.size(), 1);
-        const QString message = s.error.first().first().toString();
-        QVERIFY2(message.startsWith(expected), qPrintable(message));
-        QVERIFY(!QFileInfo::exists(out));
-    }
-
     // A 16 kHz copy whose source can no longer be found (the video moved) is used as it is.
     void existingCopyServesWhenTheSourceIsGone()
     {
@@ -244,27 +209,45 @@ private slots:
         QCOMPARE(s.error.first().first().toString(), QString("没有任务正在进行"));
     }
 
+    // A failed engine run, also on an output path that holds an earlier run's transcript, which must
+    // not pass for its own; a crash is reported as the engine's failure.
     void engineWithoutTranscriptFails_data()
     {
         QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<bool>("earlier");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("noout") << QByteArray("noout") << "转写失败，内容为空，请检查音视频是否有内容";
-        QTest::newRow("empty") << QByteArray("empty") << "转写失败，没有识别到任何内容";
+        QTest::newRow("noout") << QByteArray("noout") << false << "转写失败，内容为空，请检查音视频是否有内容";
+        QTest::newRow("empty") << QByteArray("empty") << false << "转写失败，没有识别到任何内容";
+        QTest::newRow("noout after a good run") << QByteArray("noout") << true
+                                                << "转写失败，内容为空，请检查音视频是否有内容";
+        QTest::newRow("crash after a good run") << QByteArray("crash") << true << "转写失败：引擎异常终止";
     }
 
     void engineWithoutTranscriptFails()
     {
         QFETCH(QByteArray, mode);
+        QFETCH(bool, earlier);
         QFETCH(QString, expected);
-        qputenv("VESK_ENGINE_FAIL", mode);
         const QString draft = newDraft();
+        const QString out = draft + "/txt_subtitle.txt";
         AsrThread t(nullptr, {{"draftdir", draft}});
-        t.payload = {{"audio_file", speech}, {"output_txt_path", draft + "/out.txt"}};
+        t.payload = {{"audio_file", speech}, {"output_txt_path", out}};
+        if (earlier) {
+            Spies good(t);
+            runJob(t);
+            QCOMPARE(good.success.size(), 1);
+            QVERIFY(QFileInfo(out).size() >= 2);
+        }
         Spies s(t);
+        qputenv("VESK_ENGINE_FAIL", mode);
         runJob(t);
         qunsetenv("VESK_ENGINE_FAIL");
+        QCOMPARE(s.success.size(), 0);
         QCOMPARE(s.error.size(), 1);
-        QVERIFY(s.error.first().first().toString().startsWith(expected));
+        const QString message = s.error.first().first().toString();
+        QVERIFY2(message.startsWith(expected), qPrintable(message));
+        if (mode != "empty")
+            QVERIFY(!QFileInfo::exists(out));
     }
 
     void sixteenKCopyFollowsTheSource()

@@ -30,6 +30,17 @@ private:
         return pieces;
     }
 
+    // The long input separated by an engine that logs its arguments; returns the log.
+    QString withRecordingEngine(SepThread &sep, const QString &name)
+    {
+        const QString log = tmp.filePath(name + "_args.txt");
+        sep.cli_path = recordingCli(tmp.filePath(name + "_engine"), log, {}, true);
+        sep.audio_file = longInput;
+        sep.sep_back = tmp.filePath(name + "_back.wav");
+        sep.sep_voice = tmp.filePath(name + "_voice.wav");
+        return log;
+    }
+
     static QStringList workFolders()
     {
         return QDir(*utils_app.temppath).entryList({"job_*"}, QDir::Dirs);
@@ -168,12 +179,8 @@ private slots:
     // are still separated before the job reports the failure.
     void queuedPiecesRunAfterOneFails()
     {
-        const QString log = tmp.filePath("queued_args.txt");
         SepThread sep;
-        sep.cli_path = recordingCli(tmp.filePath("queued_engine"), log, {}, true);
-        sep.audio_file = longInput;
-        sep.sep_back = tmp.filePath("queued_back.wav");
-        sep.sep_voice = tmp.filePath("queued_voice.wav");
+        const QString log = withRecordingEngine(sep, "queued");
         qputenv("VESK_ENGINE_FAIL", "crash");
         qputenv("VESK_ENGINE_FAIL_INPUT", "chunk_0000");
         const QVariantMap res = sep.run_sep();
@@ -188,12 +195,8 @@ private slots:
     // prints its next line, with its work folder gone.
     void stopWhilePiecesAreQueued()
     {
-        const QString log = tmp.filePath("stop_args.txt");
         SepThread sep;
-        sep.cli_path = recordingCli(tmp.filePath("stop_engine"), log, {}, true);
-        sep.audio_file = longInput;
-        sep.sep_back = tmp.filePath("stop_back.wav");
-        sep.sep_voice = tmp.filePath("stop_voice.wav");
+        const QString log = withRecordingEngine(sep, "stop");
         QSignalSpy error(&sep, &SepThread::run_error_message);
         qputenv("VESK_ENGINE_FAIL", "slow");
         qputenv("VESK_ENGINE_SLOW_MS", "100");
