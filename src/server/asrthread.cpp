@@ -12,6 +12,7 @@
 #include "utils/fileutil.h"
 #include "utils/folders.h"
 #include "utils/mediautil.h"
+#include "utils/orderedjson.h"
 #include "utils/regsettings.h"
 #include "utils/utils_app.h"
 
@@ -86,6 +87,8 @@ void AsrThread::_run()
 {
     _is_killed = false;
     _is_runing = true;
+    if (const QString refusal = enginejob::draft_folder_refusal(draftdir); !refusal.isEmpty())
+        return _result_error(refusal);
     if (payload.isEmpty())
         return _result_error(QStringLiteral("缺少参数"));
     audio_file = payload.value(QStringLiteral("audio_file")).toString();
@@ -131,8 +134,8 @@ void AsrThread::_run()
     if (output_txt_path.isEmpty())
         output_txt_path = enginejob::work_file(QString(), QStringLiteral("txt"), m_work_dir);
 
-    // The draft's 16 kHz copy is reused only when it was made from this source the same way.
-    if (!enginejob::made_from(audio_path_16k, source, separate)) {
+    // The draft's 16 kHz copy is made again only when it was recorded from another source.
+    if (enginejob::needs_making(audio_path_16k, source, separate)) {
         emit run_ing_message(QStringLiteral("正在将音频转换成16000Hkz"));
         QFile::remove(audio_path_16k);
         if (utool::convert_to_16k_and_get_duration(audio_file, audio_path_16k))
@@ -153,7 +156,7 @@ void AsrThread::_run()
         is_today_start = true;
         if (!is_set(RegWindowSettings.getValue(QString::fromLatin1(settingkeys::asrstarttime)))) {
             RegWindowSettings.setValue(QString::fromLatin1(settingkeys::asrstarttime),
-                                       QString::number(QDateTime::currentMSecsSinceEpoch() / 1000.0, 'f', 6));
+                                       ojson::float_repr(QDateTime::currentMSecsSinceEpoch() / 1000.0));
             message += QStringLiteral("，首次冷启动较慢！");
         }
     }
@@ -183,14 +186,23 @@ void AsrThread::_run()
         emit run_stop(kStopped);
         return;
     }
+    // A transcript left by an earlier run must not pass for this run's.
+    if (QFileInfo::exists(output_txt_path) && !QFile::remove(output_txt_path))
+        throw std::runtime_error("cannot replace the transcript " + output_txt_path.toStdString());
     QString start_error;
     auto process = enginejob::start_task(cli_path, args, &start_error);
     if (!process)
         throw std::runtime_error(start_error.toStdString());
     bool announced = false;
+    QStringList output;
     enginejob::read_task(*process, _is_killed, [&](const QString &line) {
         dev_log(line);
         const auto p = enginejob::parse_progress(line);
+        if (!p && !line.isEmpty()) {
+            output << line;
+            if (output.size() > 5)
+                output.removeFirst();
+        }
         if (p && p->total > 0) {
             const double percent = std::nearbyint(double(p->done) / double(p->total) * 100.0 * 100.0) / 100.0;
             emit run_progress(int(percent));
@@ -209,6 +221,8 @@ void AsrThread::_run()
         emit run_stop(kStopped);
         return;
     }
+    if (const QString failure = enginejob::task_failure(*process, output); !failure.isEmpty())
+        return _result_error(run_title + QStringLiteral("失败：") + failure);
     dev_log(run_title + QStringLiteral("成功！耗时%1").arg(clock.elapsed() / 1000.0));
 
     QFile text(output_txt_path);

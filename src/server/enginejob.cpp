@@ -6,10 +6,12 @@
 #include "utils/worknames.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace enginejob {
@@ -92,6 +94,25 @@ bool read_task(QProcess &process, const std::atomic_bool &stop, const std::funct
         process.kill();
     process.waitForFinished(-1);
     return !ended_by_us;
+}
+
+QString task_failure(const QProcess &process, const QStringList &output)
+{
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        return {};
+    QString text = process.exitStatus() == QProcess::CrashExit
+                       ? QStringLiteral("引擎异常终止")
+                       : QStringLiteral("引擎异常退出，退出码 %1").arg(process.exitCode());
+    if (const QStringList last = output.mid(std::max<qsizetype>(0, output.size() - 5)); !last.isEmpty())
+        text += QStringLiteral("：") + tail(last.join(QLatin1Char('\n')), 300);
+    return text;
+}
+
+QString draft_folder_refusal(const QString &draftdir)
+{
+    if (!draftdir.isEmpty() && QFileInfo(draftdir).isDir())
+        return {};
+    return QStringLiteral("草稿文件夹不存在，请重新打开草稿后重试。");
 }
 
 QString tail(const QString &text, int n)

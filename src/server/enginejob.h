@@ -38,6 +38,14 @@ std::unique_ptr<QProcess> start_task(const QString &program, const QStringList &
 // Returns false when it was ended that way. Waits for the task's exit.
 bool read_task(QProcess &process, const std::atomic_bool &stop, const std::function<bool(const QString &)> &on_line);
 
+// Why a task that ran to its end failed by its own account: a crash or a non-zero exit code, with the
+// last lines it printed. Empty when it exited with code 0.
+QString task_failure(const QProcess &process, const QStringList &output);
+
+// The refusal of a job whose draft folder is not given or does not exist; empty when it exists. Jobs
+// write and delete draft files only inside that folder.
+QString draft_folder_refusal(const QString &draftdir);
+
 // The last n code points of a text.
 QString tail(const QString &text, int n);
 

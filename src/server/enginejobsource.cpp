@@ -25,14 +25,17 @@ QJsonObject stamp(const QString &source, bool separated)
 
 }  // namespace
 
-bool made_from(const QString &derived, const QString &source, bool separated)
+bool needs_making(const QString &derived, const QString &source, bool separated)
 {
-    if (!QFileInfo(derived).isFile() || !QFileInfo(source).isFile())
+    if (!QFileInfo(derived).isFile())
+        return true;
+    if (!QFileInfo(source).isFile())
         return false;
     QFile f(side_file(derived));
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    return QJsonDocument::fromJson(f.readAll()).object() == stamp(source, separated);
+    const QJsonObject recorded = QJsonDocument::fromJson(f.readAll()).object();
+    return !recorded.isEmpty() && recorded != stamp(source, separated);
 }
 
 void record_source(const QString &derived, const QString &source, bool separated)

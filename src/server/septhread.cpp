@@ -29,6 +29,8 @@
 namespace {
 
 constexpr qint64 kChunkMs = 60000;
+// How much shorter than its piece an engine output may be before it counts as cut off.
+constexpr double kShortTolerance = 0.1;
 
 QVariantMap failure(const QString &error)
 {
@@ -72,6 +74,13 @@ bool copy_frames(SndFile &in, SndFile &out, sf_count_t count)
         count -= got;
     }
     return true;
+}
+
+// Length of a WAV file in seconds; -1 when it cannot be read.
+double seconds_of(const QString &wav)
+{
+    const SndFile f(wav, SFM_READ);
+    return f.f && f.info.samplerate > 0 ? double(f.info.frames) / double(f.info.samplerate) : -1.0;
 }
 
 }  // namespace
@@ -144,9 +153,8 @@ QVariantMap SepThread::_separate()
     const int threadCount = pool_size(appglobal.backend, appglobal.gpusize);
     dev_log(QStringLiteral("当前设备GPU：%1 GB 分配线程数：%2").arg(appglobal.gpusize).arg(threadCount));
 
-    // Tracks are reused only when they were made from this very source.
-    if (QFileInfo(sep_voice).isFile() && QFileInfo(sep_back).isFile() &&
-        enginejob::made_from(sep_voice, audio_file, true) && enginejob::made_from(sep_back, audio_file, true))
+    // Tracks recorded from another source are made again.
+    if (!enginejob::needs_making(sep_voice, audio_file, true) && !enginejob::needs_making(sep_back, audio_file, true))
         return success(QStringLiteral("使用已缓存的分离音频"), sep_back, sep_voice);
     if (!QFileInfo(utils_app.bs_roformer_model.value_or(QString())).isFile())
         return failure(QStringLiteral("缺少人声分离模型，请下载模型或去掉“人声分离”的勾选"));
@@ -298,9 +306,15 @@ SepThread::PieceResult SepThread::process_single_chunk(int index, const QString 
     if (!completed)
         return {index, false, {}, {}, QStringLiteral("已停止")};
     dev_log(QStringLiteral("片段%1 分离完成： %2").arg(index).arg(piece));
+    // An engine that failed part-way may leave files that hold only the start of the piece.
+    if (const QString failure = enginejob::task_failure(*process, lines); !failure.isEmpty()) {
+        dev_log(QStringLiteral("分离失败：") + failure);
+        return {index, false, {}, {}, failure};
+    }
     const QString voice = QDir(out_dir).absoluteFilePath(QStringLiteral("vocals.wav"));
     const QString back = QDir(out_dir).absoluteFilePath(QStringLiteral("instrumental.wav"));
-    if (QFileInfo::exists(voice) && QFileInfo::exists(back))
+    const double length = seconds_of(piece);
+    if (seconds_of(voice) >= length - kShortTolerance && seconds_of(back) >= length - kShortTolerance)
         return {index, true, voice, back, {}};
     dev_log(QStringLiteral("分离失败：") + lines.join(QLatin1Char('\n')));
     return {index, false, {}, {}, QStringLiteral("分离失败")};

@@ -4,6 +4,7 @@
 #include "config/appglobal.h"
 #include "config/failurehook.h"
 #include "server/enginejob.h"
+#include "server/enginejobsource.h"
 #include "server/refaudio.h"
 #include "server/septhread.h"
 #include "utils/devlog.h"
@@ -170,6 +171,10 @@ bool TTSThread::_run()
     if (m_work_dir.isEmpty())
         throw std::runtime_error("cannot create the work folder below the engine's temporary folder");
     dev_log(QStringLiteral("正在生成配音：") + QString::fromUtf8(ojson::dumps(payload, false)));
+    if (const QString refusal = enginejob::draft_folder_refusal(draftdir); !refusal.isEmpty()) {
+        _result_error(refusal);
+        return false;
+    }
     if (get_tts_data_list.isEmpty()) {
         _result_error(QStringLiteral("没有可配音的内容"));
         return false;
@@ -195,7 +200,7 @@ bool TTSThread::_run()
         _set_payload(QStringLiteral("voice_ref"), json_of(required(select_voice, "select_voice", "wavpath16k")));
         const int index = emo_json.value(QStringLiteral("index")).toInt();
         if (index == 1) {
-            const auto [ok, result] = extract_audio_to_wav(video_path, draft_file(draftdir, "video_audio_path.wav"));
+            const auto [ok, result] = _source_sound(video_path);
             if (!ok) {
                 _result_error(result);
                 return false;
@@ -233,7 +238,9 @@ bool TTSThread::_run()
             _set_payload(QStringLiteral("emotion_alpha"), json_of(required(emo_json, "emo_json", "emotion_alpha")));
         }
     } else if (_tts_name == QStringLiteral("clone")) {
-        const auto [ok, result] = extract_audio_to_wav(video_path, draft_file(draftdir, "video_audio_path.wav"));
+        // The dubbing pages have no video: their uploaded voice sample is the clone source.
+        const auto [ok, result] =
+            _source_sound(video_path.isEmpty() ? tts_type.value(QStringLiteral("clone_path")).toString() : video_path);
         if (!ok) {
             _result_error(result);
             return false;
@@ -262,6 +269,21 @@ bool TTSThread::_run()
     dev_log(QStringLiteral("配音参数：") + QString::fromUtf8(ojson::dumps(payload, false)));
     _run_post_list();
     return true;
+}
+
+std::pair<bool, QString> TTSThread::_source_sound(const QString &source)
+{
+    const QString target = draft_file(draftdir, "video_audio_path.wav");
+    const QFileInfo copy(target);
+    // A clone sample that names this copy (as an earlier job left it in tts_type) is the copy itself.
+    if (copy.isFile() && QFileInfo(source).canonicalFilePath() == copy.canonicalFilePath())
+        return {true, target};
+    if (!source.isEmpty() && !enginejob::needs_making(target, source, false))
+        return {true, target};
+    auto made = extract_audio_to_wav(source, target);
+    if (made.first)
+        enginejob::record_source(target, source, false);
+    return made;
 }
 
 std::pair<bool, QString> TTSThread::extract_audio_to_wav(const QString &video_path, const QString &output_wav_path,

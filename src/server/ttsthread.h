@@ -94,6 +94,9 @@ private:
     bool _merge_clips(const QString &path);
     bool _separate(const QString &source, const QString &back, const QString &voice, QString *voice_out,
                    QString *back_out);
+    // The source's sound in the draft's video_audio_path.wav; extracted only when the copy there was
+    // recorded from another source, so the separated tracks made from it stay reusable.
+    std::pair<bool, QString> _source_sound(const QString &source);
     void _set_payload(const QString &key, const ojson::Value &value);
     void _result_error(const QString &message);
     void _reload_status();

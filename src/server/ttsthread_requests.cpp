@@ -135,7 +135,9 @@ void TTSThread::_run_post_list()
                 _result_error(QStringLiteral("请为 ") + text + QStringLiteral(" 选择音色"));
                 return;
             }
-            _set_payload(QStringLiteral("voice_ref"), voice);
+            // Each row's voice is the whole request: nothing else of the job reaches the server.
+            payload = ojson::Value::object({{"voice_ref", voice}});
+            m_job_keys = QStringList{QStringLiteral("voice_ref")};
         }
         try {
             ojson::Value body = ojson::Value::object(
@@ -185,11 +187,19 @@ void TTSThread::_run_post_list()
             dev_log(QStringLiteral("请重试或联系客服") + answer);
             utool::up_error_log(QStringLiteral("_run_post_list第%1行出错，原因：").arg(i) + answer,
                                 QStringLiteral("_run_post_list"));
-            QString message;
-            if (const auto parsed = ojson::loads(res.body); parsed && parsed->isObject())
-                message = parsed->value(QStringLiteral("error")).value(QStringLiteral("message")).toString();
-            if (message.isEmpty())
-                message = res.status == 200 ? QStringLiteral("配音服务没有返回音频") : answer;
+            QString message = QStringLiteral("配音服务没有返回音频");
+            if (res.status != 200) {
+                // A refusal the server cannot explain in JSON is a failure of the job, not of the row.
+                const auto parsed = ojson::loads(res.body);
+                if (!parsed)
+                    throw std::runtime_error("the speech server answered " + std::to_string(res.status) +
+                                             " without JSON: " + enginejob::tail(answer, 100).toStdString());
+                message = parsed->isObject()
+                              ? parsed->value(QStringLiteral("error")).value(QStringLiteral("message")).toString()
+                              : QString();
+                if (message.isEmpty())
+                    message = answer;
+            }
             // The row's earlier clip belongs to an earlier text or voice: it must not be merged.
             srt_data_list[item.row].successpath = QString();
             ++refused_rows;
@@ -215,7 +225,7 @@ void TTSThread::_run_post_list()
             tts_result_message = QStringLiteral("有 %1 行配音失败，未生成合并音频").arg(refused_rows);
         } else {
             const QString merged = QDir(draftdir).absoluteFilePath(
-                utool::get_md5(QString::number(QDateTime::currentMSecsSinceEpoch() / 1000.0, 'f', 6)) +
+                utool::get_md5(ojson::float_repr(QDateTime::currentMSecsSinceEpoch() / 1000.0)) +
                 QStringLiteral(".wav"));
             if (_merge_clips(merged)) {
                 emit run_success(merged);

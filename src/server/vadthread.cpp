@@ -42,8 +42,8 @@ void VadThread::run()
 void VadThread::_run()
 {
     _is_killed = false;
-    // A copy made from another source (a separated voice track, an older video) is made again.
-    if (audio_path_16k.isEmpty() || !enginejob::made_from(audio_path_16k, video_path, false)) {
+    // A copy recorded from another source (a separated voice track, an older video) is made again.
+    if (audio_path_16k.isEmpty() || enginejob::needs_making(audio_path_16k, video_path, false)) {
         const QString target = audio_path_16k;
         QFile::remove(target);
         const auto made = utool::convert_to_16k_and_get_duration(video_path, target);

@@ -45,7 +45,7 @@ std::string json_escape(const std::string &s)
 
 int run_asr(const TaskArgs &args)
 {
-    const FailMode mode = fail_mode_for("asr");
+    const FailMode mode = fail_mode_for("asr", args.get("--audio"));
     const auto model = read_model_file(args.get("--model"));
     const auto dir = model.count("pocketsphinx") ? model.at("pocketsphinx") : std::string();
     if (dir.empty()) {

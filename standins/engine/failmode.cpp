@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <thread>
 
-FailMode fail_mode_for(const std::string &task)
+FailMode fail_mode_for(const std::string &task, const std::string &input)
 {
     const char *only = std::getenv("VESK_ENGINE_FAIL_TASK");
     if (only && *only && task != only)
+        return FailMode::None;
+    const char *match = std::getenv("VESK_ENGINE_FAIL_INPUT");
+    if (match && *match && input.find(match) == std::string::npos)
         return FailMode::None;
     const char *mode = std::getenv("VESK_ENGINE_FAIL");
     const std::string m = mode ? mode : "";
@@ -21,6 +24,10 @@ FailMode fail_mode_for(const std::string &task)
         return FailMode::Crash;
     if (m == "silent")
         return FailMode::Silent;
+    if (m == "short")
+        return FailMode::Short;
+    if (m == "plain")
+        return FailMode::Plain;
     return FailMode::None;
 }
 

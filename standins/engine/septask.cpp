@@ -28,7 +28,7 @@ short clip(int v)
 
 int run_sep(const TaskArgs &args)
 {
-    const FailMode mode = fail_mode_for("sep");
+    const FailMode mode = fail_mode_for("sep", args.get("--audio"));
     SF_INFO info{};
     SNDFILE *in = sf_open(args.get("--audio").c_str(), SFM_READ, &info);
     if (!in) {
@@ -76,6 +76,8 @@ int run_sep(const TaskArgs &args)
             sleep_ms(slow_step_ms());
         if (mode != FailMode::Silent)
             print_progress(++done, total);
+        if (mode == FailMode::Short)
+            break;
     }
     sf_close(in);
     if (voice) {

@@ -27,7 +27,7 @@ double frame_db(const short *s, long n)
 
 int run_vad(const TaskArgs &args)
 {
-    const FailMode mode = fail_mode_for("vad");
+    const FailMode mode = fail_mode_for("vad", args.get("--audio"));
     Pcm pcm;
     std::string error;
     if (!read_wav(args.get("--audio"), pcm, error) || pcm.channels != 1) {

@@ -26,16 +26,23 @@ std::map<std::string, std::string> read_model_file(const std::string &path)
 
 namespace {
 
-const std::set<std::string> &options_of(const std::string &task)
+// The model family and the options each task accepts.
+struct TaskContract {
+    std::string family;
+    std::set<std::string> options;
+};
+
+const TaskContract *contract_of(const std::string &task)
 {
-    static const std::map<std::string, std::set<std::string>> known = {
-        {"asr", {"--language", "--text-out", "--audio-chunk-mode", "--session-option", "--request-option", "--words-out"}},
-        {"sep", {"--out-dir"}},
-        {"vad", {"--segments-out"}},
+    static const std::map<std::string, TaskContract> known = {
+        {"asr",
+         {"qwen3_asr",
+          {"--language", "--text-out", "--audio-chunk-mode", "--session-option", "--request-option", "--words-out"}}},
+        {"sep", {"bs_roformer", {"--out-dir"}}},
+        {"vad", {"silero_vad", {"--segments-out"}}},
     };
-    static const std::set<std::string> none;
     auto it = known.find(task);
-    return it == known.end() ? none : it->second;
+    return it == known.end() ? nullptr : &it->second;
 }
 
 int usage(const std::string &why)
@@ -66,15 +73,20 @@ int main(int argc, char **argv)
         else
             args.values[key] = value;
     }
+    const TaskContract *contract = contract_of(task);
+    if (!contract)
+        return usage("unknown task " + task);
     static const std::set<std::string> common = {"--task", "--family", "--model", "--backend", "--audio"};
     for (const auto &[key, value] : args.values) {
-        if (!common.count(key) && !options_of(task).count(key))
+        if (!common.count(key) && !contract->options.count(key))
             return usage("unknown option for task " + task + ": " + key);
     }
     for (const char *key : {"--family", "--model", "--backend", "--audio"}) {
         if (!args.has(key))
             return usage(std::string("missing ") + key);
     }
+    if (args.get("--family") != contract->family)
+        return usage("model family " + args.get("--family") + " does not belong to task " + task);
     std::printf("vesk_cli task=%s family=%s backend=%s\n", task.c_str(), args.get("--family").c_str(),
                 args.get("--backend").c_str());
     if (!std::ifstream(args.get("--model")).good()) {

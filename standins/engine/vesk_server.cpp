@@ -4,6 +4,7 @@
 //   noout  never report healthy (503)
 //   empty  answer speech requests with an empty 200 body
 //   slow   delay every speech request by VESK_ENGINE_SLOW_MS
+//   plain  refuse every speech request with status 500 and a plain-text body
 #include "failmode.h"
 
 #include <espeak-ng/speak_lib.h>
@@ -124,6 +125,10 @@ int main(int argc, char **argv)
         res.set_content(mode == FailMode::NoOutput ? "loading" : "ok", "text/plain");
     });
     server.Post("/v1/audio/speech", [mode](const httplib::Request &req, httplib::Response &res) {
+        if (mode == FailMode::Plain) {
+            res.status = 500;
+            return res.set_content("Internal Server Error", "text/plain");
+        }
         QJsonParseError perr{};
         const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(req.body), &perr).object();
         if (perr.error != QJsonParseError::NoError)

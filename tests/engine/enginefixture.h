@@ -83,14 +83,15 @@ inline QString newDraft(const QString &dir)
     return draft;
 }
 
-// A program that records its arguments one a line into log, prints extra, then runs the stand-in.
-inline QString recordingCli(const QString &dir, const QString &log, const QString &extra = {})
+// A program that records its arguments one a line into log (after those of earlier runs when
+// appending), prints extra, then runs the stand-in.
+inline QString recordingCli(const QString &dir, const QString &log, const QString &extra = {}, bool append = false)
 {
     const QString path = dir + QStringLiteral("/cli/cpu/vesk_cli");
     QDir().mkpath(dir + QStringLiteral("/cli/cpu"));
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    f.write(("#!/bin/bash\nprintf '%s\\n' \"$0\" \"$@\" > '" + log + "'\n" +
+    f.write(("#!/bin/bash\nprintf '%s\\n' \"$0\" \"$@\" " + QString(append ? ">>" : ">") + " '" + log + "'\n" +
              (extra.isEmpty() ? QString() : "echo '" + extra + "'\n") + "exec '" + cliPath() + "' \"$@\"\n")
                 .toUtf8());
     f.close();

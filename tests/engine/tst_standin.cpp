@@ -25,6 +25,7 @@ namespace {
 struct Run {
     QString output;
     bool crashed = false;
+    int exitCode = -1;
 };
 
 Run runCli(const QStringList &args, const QByteArray &fail = {})
@@ -37,7 +38,7 @@ Run runCli(const QStringList &args, const QByteArray &fail = {})
     p.setProcessEnvironment(env);
     p.start(cliPath(), args);
     p.waitForFinished(120000);
-    return {QString::fromUtf8(p.readAll()), p.exitStatus() == QProcess::CrashExit};
+    return {QString::fromUtf8(p.readAll()), p.exitStatus() == QProcess::CrashExit, p.exitCode()};
 }
 
 double rms(const QString &wav)
@@ -203,11 +204,27 @@ private slots:
             QCOMPARE(QFileInfo(text).size(), 0);
     }
 
-    void refusesOptionsOutsideTheContract()
+    void refusesWhatIsOutsideTheContract_data()
     {
-        const QString out = tmp.filePath("x.json");
-        runCli({"--task", "vad", "--family", "silero_vad", "--model", modelPath("vad"), "--backend", "cpu", "--audio",
-                speech16k, "--segments-out", out, "--text-out", tmp.filePath("x.txt")});
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("out");
+        const QString segments = tmp.filePath("x.json");
+        QTest::newRow("option of another task")
+            << QStringList{"--task", "vad", "--family", "silero_vad", "--model", modelPath("vad"), "--backend", "cpu",
+                           "--audio", speech16k, "--segments-out", segments, "--text-out", tmp.filePath("x.txt")}
+            << segments;
+        const QString text = tmp.filePath("y.txt");
+        QStringList otherFamily = asrArgs(speech16k, text, tmp.filePath("y.json"));
+        otherFamily[3] = "bs_roformer";
+        QTest::newRow("family of another task") << otherFamily << text;
+    }
+
+    void refusesWhatIsOutsideTheContract()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, out);
+        const Run run = runCli(args);
+        QCOMPARE(run.exitCode, 2);
         QVERIFY(!QFile::exists(out));
     }
 

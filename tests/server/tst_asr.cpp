@@ -3,6 +3,8 @@
 #include "engine/enginefixture.h"
 #include "server/asrthread.h"
 #include "utils/mediautil.h"
+#include "utils/orderedjson.h"
+#include "utils/regsettings.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -109,6 +111,7 @@ private slots:
         const QString srt = draft + "/asr_subtitle.srt";
         t.payload = {{"audio_file", speech}, {"out_srt_path", srt}, {"language", "English"}, {"srt_state", true}};
         Spies s(t);
+        RegWindowSettings.removeValue("asrstarttime");
         runJob(t);
         QCOMPARE(s.success.size(), 1);
         QCOMPARE(s.success.first().first().toString(), srt);
@@ -118,9 +121,60 @@ private slots:
         QVERIFY2(text.startsWith("1\r\n00:00:0"), qPrintable(text));
         QVERIFY(text.contains(" --> "));
         QVERIFY(!QFileInfo::exists(draft + "/success_cut"));
-        // The cold-start notice comes with the first transcription only.
-        QVERIFY(s.ing.contains(QVariantList{QString("正在加载转写模型，首次冷启动较慢！")}) ||
-                s.ing.contains(QVariantList{QString("正在加载转写模型")}));
+        // The first transcription since the key was removed brings the cold-start notice and stores
+        // its time in the shortest form that reads back as the same number.
+        QVERIFY(s.ing.contains(QVariantList{QString("正在加载转写模型，首次冷启动较慢！")}));
+        const QString stored = RegWindowSettings.getValue("asrstarttime").toString();
+        QVERIFY(stored.toDouble() > 1.6e9);
+        QCOMPARE(stored, ojson::float_repr(stored.toDouble()));
+    }
+
+    // Without a draft folder the job must not fall back to the working folder, where it would
+    // replace "16k_audio_path.wav" and delete "success_cut" with whatever the user keeps there.
+    void jobWithoutDraftFolderIsRefused_data()
+    {
+        QTest::addColumn<bool>("given");
+        QTest::newRow("no draftdir") << false;
+        QTest::newRow("missing folder") << true;
+    }
+
+    void jobWithoutDraftFolderIsRefused()
+    {
+        QFETCH(bool, given);
+        const QString cwd = tmp.filePath(QString("cwd_%1").arg(QTest::currentDataTag()));
+        QDir().mkpath(cwd + "/success_cut");
+        QFile user(cwd + "/success_cut/keep.txt");
+        QVERIFY(user.open(QIODevice::WriteOnly) && user.write("mine") == 4);
+        user.close();
+        QVERIFY(QFile::copy(speech, cwd + "/16k_audio_path.wav"));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(cwd));
+        QVariantMap item;
+        if (given)
+            item.insert("draftdir", tmp.filePath("no_such_draft"));
+        AsrThread t(nullptr, item);
+        t.payload = {{"audio_file", speech}, {"out_srt_path", cwd + "/out.srt"}, {"srt_state", true}};
+        Spies s(t);
+        runJob(t);
+        QDir::setCurrent(before);
+        QCOMPARE(s.error.size(), 1);
+        QCOMPARE(s.error.first().first().toString(), QString("草稿文件夹不存在，请重新打开草稿后重试。"));
+        QCOMPARE(s.success.size(), 0);
+        QVERIFY(QFileInfo::exists(cwd + "/success_cut/keep.txt"));
+        QCOMPARE(QFileInfo(cwd + "/16k_audio_path.wav").size(), QFileInfo(speech).size());
+    }
+
+    // A 16 kHz copy whose source can no longer be found (the video moved) is used as it is.
+    void existingCopyServesWhenTheSourceIsGone()
+    {
+        const QString draft = newDraft();
+        QVERIFY(to16k(speech, draft + "/16k_audio_path.wav"));
+        AsrThread t(nullptr, {{"draftdir", draft}});
+        t.payload = {{"audio_file", tmp.filePath("moved_video.mp4")}, {"output_txt_path", draft + "/out.txt"}};
+        Spies s(t);
+        runJob(t);
+        QVERIFY2(s.success.size() == 1, qPrintable(s.error.isEmpty() ? "" : s.error.first().first().toString()));
+        QVERIFY(QFileInfo::exists(draft + "/16k_audio_path.wav"));
     }
 
     void stopWhileEngineRunsGivesOnlyStop()
@@ -155,27 +209,45 @@ private slots:
         QCOMPARE(s.error.first().first().toString(), QString("没有任务正在进行"));
     }
 
+    // A failed engine run, also on an output path that holds an earlier run's transcript, which must
+    // not pass for its own; a crash is reported as the engine's failure.
     void engineWithoutTranscriptFails_data()
     {
         QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<bool>("earlier");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("noout") << QByteArray("noout") << "转写失败，内容为空，请检查音视频是否有内容";
-        QTest::newRow("empty") << QByteArray("empty") << "转写失败，没有识别到任何内容";
+        QTest::newRow("noout") << QByteArray("noout") << false << "转写失败，内容为空，请检查音视频是否有内容";
+        QTest::newRow("empty") << QByteArray("empty") << false << "转写失败，没有识别到任何内容";
+        QTest::newRow("noout after a good run") << QByteArray("noout") << true
+                                                << "转写失败，内容为空，请检查音视频是否有内容";
+        QTest::newRow("crash after a good run") << QByteArray("crash") << true << "转写失败：引擎异常终止";
     }
 
     void engineWithoutTranscriptFails()
     {
         QFETCH(QByteArray, mode);
+        QFETCH(bool, earlier);
         QFETCH(QString, expected);
-        qputenv("VESK_ENGINE_FAIL", mode);
         const QString draft = newDraft();
+        const QString out = draft + "/txt_subtitle.txt";
         AsrThread t(nullptr, {{"draftdir", draft}});
-        t.payload = {{"audio_file", speech}, {"output_txt_path", draft + "/out.txt"}};
+        t.payload = {{"audio_file", speech}, {"output_txt_path", out}};
+        if (earlier) {
+            Spies good(t);
+            runJob(t);
+            QCOMPARE(good.success.size(), 1);
+            QVERIFY(QFileInfo(out).size() >= 2);
+        }
         Spies s(t);
+        qputenv("VESK_ENGINE_FAIL", mode);
         runJob(t);
         qunsetenv("VESK_ENGINE_FAIL");
+        QCOMPARE(s.success.size(), 0);
         QCOMPARE(s.error.size(), 1);
-        QVERIFY(s.error.first().first().toString().startsWith(expected));
+        const QString message = s.error.first().first().toString();
+        QVERIFY2(message.startsWith(expected), qPrintable(message));
+        if (mode != "empty")
+            QVERIFY(!QFileInfo::exists(out));
     }
 
     void sixteenKCopyFollowsTheSource()

@@ -2,8 +2,12 @@
 #include "engine/enginefixture.h"
 #include "server/refaudio.h"
 #include "server/ttsthread.h"
+#include "utils/fileutil.h"
 #include "utils/mediautil.h"
+#include "utils/orderedjson.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -49,6 +53,32 @@ struct EnvGuard {
     }
 };
 
+// Puts the engine folder elsewhere for one test and back afterwards.
+struct ServerDirGuard {
+    std::optional<QString> saved = utils_app.serverdir;
+    explicit ServerDirGuard(const QString &dir) { utils_app.serverdir = dir; }
+    ~ServerDirGuard() { utils_app.serverdir = saved; }
+};
+
+// An engine folder whose speech server appends each configuration it is given to log, then runs
+// the stand-in.
+QString configRecordingEngine(const QString &dir, const QString &log)
+{
+    QDir().mkpath(dir + "/cli/cpu");
+    QFile f(dir + "/cli/cpu/vesk_server");
+    f.open(QIODevice::WriteOnly);
+    f.write(("#!/bin/bash\ncat \"$2\" >> '" + log + "'\nexec '" + engineDir() + "/cli/cpu/vesk_server' \"$@\"\n").toUtf8());
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    return dir;
+}
+
+double seconds(const QString &wav)
+{
+    const auto [ok, s] = utool::get_wav_duration(wav);
+    return ok ? s : -1;
+}
+
 }  // namespace
 
 class TestTts : public QObject {
@@ -56,7 +86,7 @@ class TestTts : public QObject {
 
 private:
     QTemporaryDir tmp;
-    QString voiceA, voiceB;
+    QString voiceA, voiceB, speaker;
 
     QString newDraft() { return enginefixture::newDraft(tmp.path()); }
 
@@ -98,6 +128,14 @@ private slots:
         voiceB = tmp.filePath("voiceB16k.wav");
         QVERIFY(makeSpeech(raw, "this is my voice") && to16k(raw, voiceA));
         QVERIFY(makeSpeech(raw, "another voice here") && to16k(raw, voiceB));
+        speaker = tmp.filePath("speaker.wav");
+        QVERIFY(makeSpeech(speaker, "one two three four five six seven eight nine ten"));
+    }
+
+    // Two rows that cut the first three seconds of a recording.
+    static QList<srt_row> twoSpans()
+    {
+        return {make_row(0, "first", "00:00:00,000", "00:00:01,500"), make_row(1, "second", "00:00:01,500", "00:00:03,000")};
     }
 
     void rowsBecomeClipsAndOneMergedTrack()
@@ -106,7 +144,9 @@ private slots:
         TTSThread t(nullptr, draft);
         voiceJob(t, {"hello there", "good morning to you"});
         Spies s(t);
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
         runJob(t);
+        const qint64 after = QDateTime::currentMSecsSinceEpoch();
         QVERIFY2(s.error.isEmpty(), qPrintable(s.error.isEmpty() ? "" : s.error.first().first().toString()));
         QCOMPARE(s.itemOk.size(), 2);
         double sum = 0;
@@ -125,6 +165,11 @@ private slots:
         QCOMPARE(QFileInfo(merged).absolutePath(), draft);
         const auto [ok, seconds] = utool::get_wav_duration(merged);
         QVERIFY(ok && std::abs(seconds - sum) < 0.05);
+        // Named by the time it was made, written in the shortest form that reads back the same.
+        bool named = false;
+        for (qint64 ms = before; ms <= after && !named; ++ms)
+            named = QFileInfo(merged).fileName() == utool::get_md5(ojson::float_repr(ms / 1000.0)) + ".wav";
+        QVERIFY(named);
         // The server got a free port, answered, and is gone with the job.
         QVERIFY(t.port != 8088);
         QVERIFY(!t.server_state);
@@ -158,6 +203,8 @@ private slots:
         EnvGuard env;
         env.set("VESK_ENGINE_FAIL", mode);
         env.set("VESK_ENGINE_FAIL_TASK", "server");
+        const QString log = tmp.filePath("configs_" + mode + ".txt");
+        ServerDirGuard engine(configRecordingEngine(tmp.filePath("engine_" + mode), log));
         TTSThread t(nullptr, newDraft());
         t.ready_timeout = 2;
         voiceJob(t, {"hello"});
@@ -166,6 +213,16 @@ private slots:
         QCOMPARE(s.error.size(), 1);
         QCOMPARE(s.error.first().first().toString(), expected);
         QCOMPARE(s.ing.count(QVariantList{QString("正在启动配音模型··")}), 2);
+        // The second attempt picked its port anew and wrote it into a new configuration.
+        QFile configs(log);
+        QVERIFY(configs.open(QIODevice::ReadOnly));
+        QList<int> ports;
+        static const QRegularExpression port(R"("port": (\d+))");
+        for (auto it = port.globalMatch(QString::fromUtf8(configs.readAll())); it.hasNext();)
+            ports << it.next().captured(1).toInt();
+        QCOMPARE(ports.size(), 2);
+        QVERIFY(ports[0] != ports[1]);
+        QCOMPARE(ports[1], t.port);
         QCOMPARE(s.itemOk.size(), 0);
         QVERIFY(!t.server_state);
         QVERIFY(!port_answers(t.port));
@@ -276,20 +333,185 @@ private slots:
     void cloneModeCutsTheSourcePerRow()
     {
         const QString draft = newDraft();
-        const QString video = tmp.filePath("speaker.wav");
-        QVERIFY(makeSpeech(video, "one two three four five six seven eight nine ten"));
         TTSThread t(nullptr, draft);
-        t.srt_data_list = {make_row(0, "first", "00:00:00,000", "00:00:01,500"),
-                           make_row(1, "second", "00:00:01,500", "00:00:03,000")};
+        t.srt_data_list = twoSpans();
         t.get_tts_data_list = t.srt_data_list;
         t.tts_type = {{"name", "clone"}};
-        t.video_path = video;
+        t.video_path = speaker;
         Spies s(t);
         runJob(t);
         QCOMPARE(s.itemOk.size(), 2);
         QCOMPARE(t.tts_type.value("clone_path").toString(), draft + "/video_audio_path.wav");
         const auto [ok, seconds] = utool::get_wav_duration(draft + "/clone_cut/1.wav");
         QVERIFY(ok && std::abs(seconds - 1.5) < 0.01);
+    }
+
+    // Separation in clone mode, then a second job of the same draft: the copy of the video's sound is
+    // not made again, so the separated tracks made from it are reused.
+    void cloneSeparatesOnceAndReusesTheTracks()
+    {
+        const QString draft = newDraft();
+        TTSThread t(nullptr, draft);
+        t.srt_data_list = twoSpans();
+        t.tts_type = {{"name", "clone"}};
+        t.video_path = speaker;
+        t._prames = {{"audio_sep", true}};
+        t._is_hebing_audio = false;
+        const QString copy = draft + "/video_audio_path.wav";
+        QDateTime madeAt;
+        for (const QString &expected : {QString("人声分离已完成"), QString("使用已缓存的分离音频")}) {
+            t.get_tts_data_list = t.srt_data_list;
+            Spies s(t);
+            runJob(t);
+            QVERIFY2(s.error.isEmpty(), qPrintable(s.error.isEmpty() ? "" : s.error.first().first().toString()));
+            QCOMPARE(s.itemOk.size(), 2);
+            QVERIFY(s.ing.contains(QVariantList{QString("正在分离 原声克隆音频 的人声")}));
+            QVERIFY2(s.ing.contains(QVariantList{expected}), qPrintable(expected));
+            QCOMPARE(t.tts_type.value("clone_path").toString(), copy);
+            QCOMPARE(t.audio_sep_voice, draft + "/audio_sep_voice.wav");
+            QCOMPARE(t.audio_sep_back, draft + "/audio_sep_back.wav");
+            QVERIFY(QFileInfo::exists(t.audio_sep_voice) && QFileInfo::exists(t.audio_sep_back));
+            if (!madeAt.isValid())
+                madeAt = QFileInfo(copy).lastModified();
+            QCOMPARE(QFileInfo(copy).lastModified(), madeAt);
+        }
+    }
+
+    // The dubbing pages have no video: their uploaded sample is the clone source, also in a later job
+    // whose record already names the draft's copy of it.
+    void cloneWithoutVideoUsesTheUploadedSample()
+    {
+        const QString draft = newDraft();
+        TTSThread t(nullptr, draft);
+        t.srt_data_list = twoSpans();
+        t.tts_type = {{"name", "clone"}, {"clone_path", speaker}};
+        t._is_hebing_audio = false;
+        const QString copy = draft + "/video_audio_path.wav";
+        for (int job = 0; job < 2; ++job) {
+            t.get_tts_data_list = t.srt_data_list;
+            Spies s(t);
+            runJob(t);
+            QVERIFY2(s.error.isEmpty(), qPrintable(s.error.isEmpty() ? "" : s.error.first().first().toString()));
+            QCOMPARE(s.itemOk.size(), 2);
+            QCOMPARE(t.tts_type.value("clone_path").toString(), copy);
+            QVERIFY(std::abs(seconds(copy) - seconds(speaker)) < 0.01);
+            QVERIFY(std::abs(seconds(draft + "/clone_cut/1.wav") - 1.5) < 0.01);
+        }
+    }
+
+    // Emotion from an uploaded recording, cut per row, separated first when asked.
+    void emotionFromUploadedAudio_data()
+    {
+        QTest::addColumn<bool>("separate");
+        QTest::newRow("as uploaded") << false;
+        QTest::newRow("voice separated") << true;
+    }
+
+    void emotionFromUploadedAudio()
+    {
+        QFETCH(bool, separate);
+        const QString draft = newDraft();
+        TTSThread t(nullptr, draft);
+        voiceJob(t, {});
+        t.srt_data_list = twoSpans();
+        t.get_tts_data_list = t.srt_data_list;
+        t.emo_json = {{"index", 2}, {"audio", speaker}, {"emotion_alpha", 0.6}};
+        t._prames = {{"audio_sep", separate}};
+        t._is_hebing_audio = false;
+        Spies s(t);
+        runJob(t);
+        QVERIFY2(s.error.isEmpty(), qPrintable(s.error.isEmpty() ? "" : s.error.first().first().toString()));
+        QCOMPARE(s.itemOk.size(), 2);
+        for (int k = 0; k < 2; ++k)
+            QVERIFY(std::abs(seconds(draft + QString("/emo_cut/%1.wav").arg(k)) - 1.5) < 0.01);
+        QCOMPARE(t.payload.value("audio").toString(), draft + "/emo_cut/1.wav");
+        QCOMPARE(t.payload.value("emotion_alpha").toDouble(), 0.6);
+        QCOMPARE(t.emo_json.value("audio").toString(), speaker);
+        QCOMPARE(s.ing.contains(QVariantList{QString("正在分离 情感控制音频 的人声")}), separate);
+        QCOMPARE(QFileInfo::exists(draft + "/emo_sep_voice.wav"), separate);
+        QCOMPARE(QFileInfo::exists(draft + "/emo_sep_back.wav"), separate);
+        QVERIFY(!QFileInfo::exists(draft + "/audio_sep_voice.wav"));
+    }
+
+    // In mode "roles" each request carries the row's voice alone: keys the caller left in the payload
+    // (here an emotion clip that no longer exists) never reach the server.
+    void rolesSendOnlyTheRowsVoice()
+    {
+        TTSThread t(nullptr, newDraft());
+        t.srt_data_list = {make_row(0, "first row")};
+        t.srt_data_list[0].voices = ojson::Value::object({{"wavpath16k", voiceA}});
+        t.get_tts_data_list = t.srt_data_list;
+        t.tts_type = {{"name", "roles"}};
+        t.payload.insert("select_backend", "cpu");
+        t.payload.insert("audio", tmp.filePath("gone_emotion.wav"));
+        t._is_hebing_audio = false;
+        Spies s(t);
+        runJob(t);
+        QCOMPARE(s.itemError.size(), 0);
+        QCOMPARE(s.itemOk.size(), 1);
+        QStringList keys;
+        for (const auto &m : t.payload.members())
+            keys << m.first;
+        QCOMPARE(keys, QStringList{"voice_ref"});
+    }
+
+    // A refusal whose body is not JSON ends the job: no row is reported as refused, none is sent after it.
+    void refusalWithoutJsonEndsTheJob()
+    {
+        EnvGuard env;
+        env.set("VESK_ENGINE_FAIL", "plain");
+        env.set("VESK_ENGINE_FAIL_TASK", "server");
+        TTSThread t(nullptr, newDraft());
+        voiceJob(t, {"one", "two"});
+        Spies s(t);
+        runJob(t);
+        QCOMPARE(s.itemError.size(), 0);
+        QCOMPARE(s.itemOk.size(), 0);
+        QCOMPARE(s.success.size(), 0);
+        QCOMPARE(s.error.size(), 1);
+        QCOMPARE(s.error.first().first().toString(), QString("请重试或联系客服"));
+        QVERIFY(!port_answers(t.port));
+    }
+
+    // Without a draft folder the job must not write its clips into the working folder.
+    void jobWithoutDraftFolderIsRefused_data()
+    {
+        QTest::addColumn<QString>("draft");
+        QTest::newRow("no draftdir") << QString();
+        QTest::newRow("missing folder") << "no_such_draft";
+    }
+
+    void jobWithoutDraftFolderIsRefused()
+    {
+        QFETCH(QString, draft);
+        const QString cwd = tmp.filePath(QString("cwd_%1").arg(QTest::currentDataTag()));
+        QDir().mkpath(cwd);
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(cwd));
+        TTSThread t(nullptr, draft.isEmpty() ? draft : tmp.filePath(draft));
+        voiceJob(t, {"hello"});
+        Spies s(t);
+        runJob(t);
+        QDir::setCurrent(before);
+        QCOMPARE(s.error.size(), 1);
+        QCOMPARE(s.error.first().first().toString(), QString("草稿文件夹不存在，请重新打开草稿后重试。"));
+        QCOMPARE(t.port, 8088);  // no server was started
+        QCOMPARE(QDir(cwd).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
+    // A program path with a blank or a Chinese character is refused before any start, without a retry.
+    void serverPathWithSpecialCharactersIsRefused()
+    {
+        ServerDirGuard engine(tmp.filePath("引擎 目录"));
+        TTSThread t(nullptr, newDraft());
+        voiceJob(t, {"hello"});
+        Spies s(t);
+        runJob(t);
+        QCOMPARE(s.error.size(), 1);
+        QCOMPARE(s.error.first().first().toString(), QString("模型路径包含特殊字符：引擎 目录，请前往设置中修改模型地址。"));
+        QCOMPARE(s.ing.count(QVariantList{QString("正在启动配音模型··")}), 1);
+        QCOMPARE(s.itemOk.size(), 0);
+        QVERIFY(!t.server_state);
     }
 
     void timeTexts_data()

@@ -81,6 +81,34 @@ private slots:
         QCOMPARE(done.first().at(1).toString(), expected);
     }
 
+    // Without a video to compare with, the draft's existing 16 kHz copy is analysed as it is.
+    void existingCopyServesWithoutAVideo_data()
+    {
+        QTest::addColumn<QString>("video");
+        QTest::newRow("no video path") << QString();
+        QTest::newRow("video moved") << "moved.mp4";
+    }
+
+    void existingCopyServesWithoutAVideo()
+    {
+        QFETCH(QString, video);
+        const QString copy = tmp.filePath(QString("kept_%1.wav").arg(QTest::currentDataTag()));
+        QVERIFY(makeLavfi(copy, twoTonesGraph(), 16000, 1));
+        QObject page;
+        VadThread t(&page);
+        t.video_path = video.isEmpty() ? video : tmp.filePath(video);
+        t.audio_path_16k = copy;
+        t.video_clip_json = tmp.filePath(QString("kept_%1.json").arg(QTest::currentDataTag()));
+        QSignalSpy done(&t, &VadThread::run_done);
+        t.start();
+        QVERIFY(t.wait(60000));
+        QCoreApplication::processEvents();
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done.first().at(1).toString(), t.video_clip_json);
+        QCOMPARE(done.first().at(0).toBool(), true);
+        QCOMPARE(t.audio_path_16k, copy);
+    }
+
     void unreadableVideoIsAConversionFailure()
     {
         QObject page;
