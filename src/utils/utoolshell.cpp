@@ -1,6 +1,6 @@
 #include "utils/utoolshell.h"
 
-#include "config/appglobal.h"
+#include "config/makeraddress.h"
 #include "platform/shellreveal.h"
 #include "utils/devlog.h"
 #include "utils/regsettings.h"
@@ -14,7 +14,7 @@ void openUrl(const QString &url)
 {
     QString target = url;
     if (target.isEmpty())
-        target = RegWindowSettings.getValue(QLatin1String(settingkeys::website), appglobal.host).toString();
+        target = RegWindowSettings.getValue(QLatin1String(settingkeys::website), makerWebSite()).toString();
     platform::openInBrowser(target);
 }
 
