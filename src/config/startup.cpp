@@ -30,6 +30,7 @@
 #include <QIcon>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -173,8 +174,8 @@ std::optional<int> StartupSequence::beforeApplication(const QStringList &argumen
     if (m_lock->state() == platform::SingleInstanceLock::State::Failed)
         m_hooks.console(QStringLiteral("single-instance lock unavailable: ") + m_lock->filePath());
 
-    if (const std::optional<QString> message = m_hooks.settingsUpkeep())
-        m_hooks.showMessage(*message, kProgramName);
+    // Told once the application object exists, so the box needs no stand-in of its own.
+    m_settingsNotice = m_hooks.settingsUpkeep();
     if (const std::optional<QString> failure = m_hooks.prepareDeviceIdentity()) {
         global_exception_hook(QStringLiteral("OSError"), *failure, QString());
         return kFailureExitCode;
@@ -239,6 +240,8 @@ std::optional<int> StartupSequence::buildUserInterface()
         m_hooks.showMessage(kSecondInstance, kProgramName);
         return 0;
     }
+    if (m_settingsNotice)
+        m_hooks.showMessage(*std::exchange(m_settingsNotice, std::nullopt), kProgramName);
     m_hooks.console(appglobal.deviceId);
     createProcessWideObjects();
     try {

@@ -69,4 +69,5 @@ private:
     QString m_mutexName;
     std::unique_ptr<platform::SingleInstanceLock> m_lock;
     std::unique_ptr<QWidget> m_mainWindow;
+    std::optional<QString> m_settingsNotice;
 };

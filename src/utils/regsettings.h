@@ -43,7 +43,7 @@ public:
     // damaged file aside so a fresh store starts, and takes in once what earlier builds left at the
     // configuration folder's root (they named no vendor folder).
     struct Upkeep {
-        int adopted = 0;       // values taken in from the store at the old place
+        int adopted = 0;       // values found at the old place; those ours lacked were added
         QString damagedAside;  // where the damaged store file was moved; empty when it was sound
         QString error;         // what could not be done
     };

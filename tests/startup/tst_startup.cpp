@@ -403,6 +403,8 @@ void TestStartup::damagedSettingsAreToldOnceAndStartGoesOn()
         hooks.settingsUpkeep = nullptr;  // the real upkeep of the program's store
         StartupSequence startup(std::move(hooks));
         QCOMPARE(startup.beforeApplication({QStringLiteral("VeskApp")}), std::nullopt);
+        QVERIFY(rec.messages.isEmpty());  // told once the application object exists
+        QCOMPARE(startup.buildUserInterface(), std::nullopt);
         if (start == 0) {
             QCOMPARE(rec.messages.size(), 1);
             QCOMPARE(rec.messages.first().last(), QStringLiteral("VeskAI"));

@@ -316,6 +316,7 @@ void TestRegSettings::misplacedStoreIsTakenInOnce()
     QCOMPARE(store.upkeepAtStart().adopted, 0);
     QCOMPARE(readRaw(oldStore), QByteArrayLiteral("{\"someone\": \"else\"}"));
     QFile::remove(oldStore);
+    QFile::remove(oldStore + QStringLiteral(".lock"));  // made by this test's writes at the old place
 }
 
 void TestRegSettings::storedNumberOutOfRangeIsUnreadable_data()
