@@ -1,6 +1,7 @@
 #include "utils/errorlog.h"
 
 #include "config/appglobal.h"
+#include "utils/clock.h"
 #include "utils/devlog.h"
 #include "utils/fileutil.h"
 #include "utils/httpclient.h"
@@ -8,8 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-
-#include <chrono>
 
 namespace utool {
 
@@ -42,13 +41,6 @@ QByteArray formField(const QString &name, const QString &value)
     return percentEncode(name.toUtf8(), "_.-~", true) + '=' + percentEncode(value.toUtf8(), "_.-~", true);
 }
 
-double unixTimeWithFraction()
-{
-    using namespace std::chrono;
-    const auto us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-    return static_cast<double>(us) / 1e6;
-}
-
 QString lastCodePoints(const QString &text, int count)
 {
     const QList<uint> ucs = text.toUcs4();
@@ -78,7 +70,7 @@ QString redact_secrets(const QString &value)
 std::optional<std::pair<QString, QString>> write_log(const QString &value)
 {
     const QString text = redact_secrets(value);
-    const QString id = get_md5(QStringLiteral("homeerror:") + ojson::float_repr(unixTimeWithFraction()));
+    const QString id = get_md5(QStringLiteral("homeerror:") + ojson::float_repr(unix_time()));
     const QString logs = QDir(appglobal.APPDATA).filePath(QStringLiteral("logs"));
     const QString encoded = encode_log_text(text);
     QString error = QStringLiteral("cannot create ") + logs;
@@ -98,7 +90,7 @@ void up_error_log(const QString &value, const QString &errorId)
     const QByteArray body = formField(QStringLiteral("errorId"), errorId) + '&'
                             + formField(QStringLiteral("value"), encode_log_text(lastCodePoints(text, 1000))) + '&'
                             + formField(QStringLiteral("client_time"),
-                                        QString::number(static_cast<qint64>(unixTimeWithFraction())))
+                                        QString::number(static_cast<qint64>(unix_time())))
                             + '&' + formField(QStringLiteral("deviceId"), appglobal.deviceId) + '&'
                             + formField(QStringLiteral("vercode"), QString::number(appglobal.vercode));
     const QByteArray url = (appglobal.host + QStringLiteral("/api/rudurid/uplog")).toUtf8();

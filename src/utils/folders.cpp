@@ -4,6 +4,7 @@
 #include "utils/devlog.h"
 #include "utils/processutil.h"
 #include "utils/regsettings.h"
+#include "utils/regsettings_reads.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,11 +49,6 @@ bool makeFolder(const QString &path, FolderFailure *failure)
     failure->accessDenied = probe.exists() && probe.isDir() && !probe.isWritable();
     failure->detail = QStringLiteral("cannot create %1").arg(path);
     return false;
-}
-
-bool isSet(const QVariant &v)
-{
-    return v.isValid() && !v.isNull() && !v.toString().isEmpty();
 }
 
 bool isSystemVolume(const QStorageInfo &v)
@@ -165,7 +161,7 @@ bool up_service_path()
         return false;
     };
 
-    QString root = RegWindowSettings.getValue(QLatin1String(settingkeys::servicepath)).toString();
+    QString root = settingText(settingkeys::servicepath);
     const bool automatic = root.isEmpty();
     if (automatic) {
         const QString drive = get_largest_drive();
@@ -196,21 +192,21 @@ bool up_service_path()
     if (!makeFolder(appglobal.staticdir, &failure) || !makeFolder(appglobal.draftdir, &failure))
         return fail();
 
-    const QVariant lastPath = RegWindowSettings.getValue(QLatin1String(settingkeys::last_path));
-    appglobal.last_path = isSet(lastPath) ? lastPath.toString()
-                                          : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString lastPath = settingText(settingkeys::last_path);
+    appglobal.last_path =
+        lastPath.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation) : lastPath;
 
-    QVariant outputs = RegWindowSettings.getValue(QLatin1String(settingkeys::outputs));
-    if (!isSet(outputs)) {
+    QString outputs = settingText(settingkeys::outputs);
+    if (outputs.isEmpty()) {
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (documents.isEmpty()) {
             failure.detail = QStringLiteral("no Documents folder");
             return fail();
         }
         outputs = QDir(documents).filePath(QStringLiteral("VeskAI"));
-        RegWindowSettings.setValue(QLatin1String(settingkeys::outputs), outputs.toString());
+        RegWindowSettings.setValue(QLatin1String(settingkeys::outputs), outputs);
     }
-    appglobal.outputs = QFileInfo(outputs.toString()).absoluteFilePath();
+    appglobal.outputs = QFileInfo(outputs).absoluteFilePath();
 
     RegWindowSettings.setValue(QLatin1String(settingkeys::servicepath), root);
     appglobal.app_is_install = is_installed_version();

@@ -1,6 +1,7 @@
 #include "utils/llmanswer.h"
 
 #include "utils/devlog.h"
+#include "utils/isset.h"
 
 namespace llmanswer {
 
@@ -113,20 +114,6 @@ QString typeMessage(const ojson::Value &result)
     return QStringLiteral("返回结果类型错误: 期望 list，实际为 ") + type_name(result);
 }
 
-bool isEmptyValue(const ojson::Value &v)
-{
-    switch (v.kind()) {
-    case ojson::Value::Kind::Null: return true;
-    case ojson::Value::Kind::Bool: return !v.toBool();
-    case ojson::Value::Kind::Int:
-    case ojson::Value::Kind::Double: return v.toDouble() == 0;
-    case ojson::Value::Kind::String: return v.toString().isEmpty();
-    case ojson::Value::Kind::Array: return v.size() == 0;
-    case ojson::Value::Kind::Object: return v.members().empty();
-    }
-    return true;
-}
-
 }  // namespace
 
 std::pair<bool, QString> validate_translation_result(const ojson::Value &batch, const ojson::Value &result)
@@ -173,7 +160,7 @@ std::pair<bool, QString> validate_correct_result(const ojson::Value &batch, cons
         if (!ans.isObject() || !ans.contains(QStringLiteral("row")) || !ans.contains(QStringLiteral("text")))
             return {false, QStringLiteral("第 %1 项缺失必要字段(row/text)").arg(idx)};
         const ojson::Value text = ans.value(QStringLiteral("text"));
-        if (isEmptyValue(text))
+        if (!is_set(text))
             return {false, QStringLiteral("第 %1 项 text 为空了 %2").arg(idx).arg(value_text(text))};
     }
     // Every corrected row must name a row that was sent, also those beyond the tested ones.

@@ -21,8 +21,6 @@ public:
     int exec(kit::MessageBox &box) override { return box.exec(); }
 };
 
-MessageSink *g_sink = nullptr;
-
 QWidget *orMainWindow(QWidget *widget) { return widget ? widget : appglobal.app_self; }
 
 void showBar(kit::InfoBarIcon icon, const QString &text, const QString &title, QWidget *parent, bool closable,
@@ -69,10 +67,10 @@ int runBox(std::unique_ptr<kit::MessageBox> box);
 MessageSink &messageSink()
 {
     static ModalSink modal;
-    return g_sink ? *g_sink : modal;
+    return Seam<MessageSink>::get(modal);
 }
 
-void setMessageSink(MessageSink *sink) { g_sink = sink; }
+void setMessageSink(MessageSink *sink) { Seam<MessageSink>::install(sink); }
 
 QString dangerButtonStyle()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/seam.h"
+
 #include <QString>
 
 #include <optional>
@@ -23,6 +25,8 @@ public:
 MessageSink &messageSink();
 // Replaces the sink (nullptr restores the default). Not owned.
 void setMessageSink(MessageSink *sink);
+// Installs a sink for a scope and puts the previous one back.
+using ScopedMessageSink = ScopedSeam<MessageSink>;
 
 void Toast(const QString &text, const QString &title = QString(), QWidget *parent = nullptr, bool showclose = true,
            int duration = 3000);

@@ -59,7 +59,7 @@ QString subtitle_format(const QString &path)
     return ext == QLatin1String("srt") || ext == QLatin1String("vtt") ? ext : QString();
 }
 
-ReadResult read_cues(const QString &path)
+ReadResult read_cues(const QString &path, bool by_extension)
 {
     ReadResult result;
     QFile file(path);
@@ -68,7 +68,7 @@ ReadResult read_cues(const QString &path)
     const std::optional<QString> text = decode_subtitle_bytes(file.readAll());
     if (!text || text->isEmpty())
         return result;
-    const QString format = subtitle_format(path);
+    const QString format = by_extension ? subtitle_format(path) : QStringLiteral("srt");
     if (format.isEmpty()) {
         result.status = ReadResult::Status::UnsupportedFormat;
         return result;
@@ -92,10 +92,14 @@ srt_row row_with_times(int index, const SrtCue &cue)
 
 }  // namespace
 
-QList<srt_row> cues_to_rows_by_language(const QList<SrtCue> &cues)
+namespace {
+
+// Rows by language; a cue too short for its file's layout fails when `strict`.
+std::optional<QList<srt_row>> rows_by_language(const QList<SrtCue> &cues, bool strict, QString *error)
 {
     const bool bilingual = subtitlelanguage::check_srt_language(cues) == subtitlelanguage::Bilingual;
     QList<srt_row> rows;
+    rows.reserve(cues.size());
     for (qsizetype i = 0; i < cues.size(); ++i) {
         QStringList lines;
         for (const QString &line : cues[i].content.split(u'\n')) {
@@ -103,10 +107,17 @@ QList<srt_row> cues_to_rows_by_language(const QList<SrtCue> &cues)
             if (!t.isEmpty())
                 lines.append(t);
         }
+        if (strict && lines.size() < (bilingual ? 2 : 1)) {
+            if (error)
+                *error = lines.isEmpty() ? QStringLiteral("第%1条字幕没有文字").arg(i + 1)
+                                         : QStringLiteral("第%1条字幕缺少原文或译文").arg(i + 1);
+            return std::nullopt;
+        }
         srt_row r = row_with_times(static_cast<int>(i), cues[i]);
-        if (bilingual) {
-            r.translation = lines.value(0);
-            r.text = lines.value(1);
+        // The working copies write an untranslated row as its source line alone.
+        if (bilingual && lines.size() >= 2) {
+            r.translation = lines[0];
+            r.text = lines[1];
         } else {
             r.text = lines.value(0);
             r.translation = QString();
@@ -114,6 +125,18 @@ QList<srt_row> cues_to_rows_by_language(const QList<SrtCue> &cues)
         rows.append(r);
     }
     return rows;
+}
+
+}  // namespace
+
+QList<srt_row> cues_to_rows_by_language(const QList<SrtCue> &cues)
+{
+    return *rows_by_language(cues, false, nullptr);
+}
+
+std::optional<QList<srt_row>> cues_to_rows_by_language_strict(const QList<SrtCue> &cues, QString *error)
+{
+    return rows_by_language(cues, true, error);
 }
 
 QList<srt_row> cues_to_rows_whole_text(const QList<SrtCue> &cues)

@@ -23,11 +23,17 @@ struct ReadResult {
     Status status = Status::ReadFailed;
     QList<SrtCue> cues;
 };
-// Reads, decodes, converts WebVTT and parses. An empty file is a read failure.
-ReadResult read_cues(const QString &path);
+// Reads, decodes, converts WebVTT and parses. An empty file is a read failure. Without
+// `by_extension` any name is read, as SRT text.
+ReadResult read_cues(const QString &path, bool by_extension = true);
 
-// Subtitle table and video workbench: bilingual files give translation = line 1, text = line 2.
+// Subtitle table and video workbench, from each cue's non-blank lines: a bilingual file gives
+// translation = line 1 and text = line 2, a monolingual one text = line 1. A cue with fewer
+// lines than that keeps what it has as text.
 QList<srt_row> cues_to_rows_by_language(const QList<SrtCue> &cues);
+// The same, except that a cue without a line, or with one line in a bilingual file, fails the
+// whole file: nothing, with `error` naming the cue.
+std::optional<QList<srt_row>> cues_to_rows_by_language_strict(const QList<SrtCue> &cues, QString *error = nullptr);
 // Dubbing editor and transcription view: the whole cue text, no translation key.
 QList<srt_row> cues_to_rows_whole_text(const QList<SrtCue> &cues);
 

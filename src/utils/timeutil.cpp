@@ -1,5 +1,6 @@
 #include "utils/timeutil.h"
 
+#include "utils/clock.h"
 
 #include <cmath>
 
@@ -7,7 +8,7 @@ namespace utool {
 
 QString format_relative_time(qint64 timestamp, int max_days, const QDateTime &now_)
 {
-    const QDateTime now = now_.isValid() ? now_.toLocalTime() : QDateTime::currentDateTime();
+    const QDateTime now = now_.isValid() ? now_.toLocalTime() : current_date_time();
     const QDateTime target = QDateTime::fromSecsSinceEpoch(timestamp).toLocalTime();
     // Whole seconds, cut toward zero; a time in the future counts as now.
     const qint64 seconds = (now.toMSecsSinceEpoch() - target.toMSecsSinceEpoch()) / 1000;

@@ -6,7 +6,7 @@
 namespace utool {
 
 // The age of a Unix time as "刚刚", "N分钟前", "N小时前", "N天前", or its date from `max_days` days on
-// ("MM-dd HH:mm" in the current year, else "yyyy-MM-dd HH:mm"). `now` is the local clock by default.
+// ("MM-dd HH:mm" in the current year, else "yyyy-MM-dd HH:mm"). `now` is the app clock by default.
 QString format_relative_time(qint64 timestamp, int max_days = 2, const QDateTime &now = QDateTime());
 
 // "M/d HH:mm" of a Unix time, local; offered.

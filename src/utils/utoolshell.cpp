@@ -4,6 +4,7 @@
 #include "platform/shellreveal.h"
 #include "utils/devlog.h"
 #include "utils/regsettings.h"
+#include "utils/regsettings_reads.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +15,7 @@ void openUrl(const QString &url)
 {
     QString target = url;
     if (target.isEmpty())
-        target = RegWindowSettings.getValue(QLatin1String(settingkeys::website), makerWebSite()).toString();
+        target = storedText(settingkeys::website).value_or(makerWebSite());
     platform::openInBrowser(target);
 }
 

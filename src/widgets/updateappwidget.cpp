@@ -1,24 +1,21 @@
 #include "widgets/updateappwidget.h"
 
-#include "kit/label.h"
-#include "kit/pushbutton.h"
+#include "widgets/contactusui.h"
 
 #include <QVBoxLayout>
 
 UpdateAppWidget::UpdateAppWidget(QWidget *parent, const QVariantMap &appUpdate)
-    : kit::MessageBoxBase(parent),
-      titleLabel(new kit::SubtitleLabel(appUpdate.value(QStringLiteral("title")).toString(), widget)),
-      descLabel(new kit::BodyLabel(appUpdate.value(QStringLiteral("desc")).toString(), widget))
+    : kit::MessageBoxBase(parent), ui_widget(new ContactusUI(widget, appUpdate))
 {
-    descLabel->setWordWrap(true);
-    viewLayout->addWidget(titleLabel);
-    viewLayout->addWidget(descLabel, 1);
+    connect(ui_widget, &ContactusUI::click_close, this, &UpdateAppWidget::_close);
+    connect(ui_widget->PrimaryPushButton, &QPushButton::clicked, this, &QDialog::accept);
+    // The content brings its own buttons.
+    buttonGroup->hide();
+    vBoxLayout->setContentsMargins(0, 0, 0, 0);
+    viewLayout->addWidget(ui_widget);
+    viewLayout->setContentsMargins(0, 0, 0, 0);
+    setMaskColor(QColor(0, 0, 0, 155));
     widget->setFixedSize(400, 242);
-    const QString button = appUpdate.value(QStringLiteral("btnname")).toString();
-    if (!button.isEmpty())
-        yesButton->setText(button);
-    cancelButton->setText(QStringLiteral("关闭"));
-    const QVariant isclose = appUpdate.value(QStringLiteral("isclose"));
-    if (isclose.toBool() || (isclose.typeId() == QMetaType::QString && !isclose.toString().isEmpty()))
-        hideCancelButton();
 }
+
+void UpdateAppWidget::_close() { reject(); }

@@ -4,19 +4,19 @@
 
 #include <QVariantMap>
 
-namespace kit {
-class BodyLabel;
-class SubtitleLabel;
-}  // namespace kit
+class ContactusUI;
 
-// The application update offer, reduced for now to showing it: title and description of the
-// start-up data's appUpdate record, with its button text. The installer download is not built yet.
+// The application update offer, reduced for now to showing it: the start-up data's appUpdate
+// record on the content form, closable unless `isclose` is set. The installer download is not
+// built yet: the action button ends the offer as the confirm button did.
 class UpdateAppWidget final : public kit::MessageBoxBase {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(UpdateAppWidget)
 public:
     explicit UpdateAppWidget(QWidget *parent = nullptr, const QVariantMap &appUpdate = {});
 
-    kit::SubtitleLabel *titleLabel;
-    kit::BodyLabel *descLabel;
+    ContactusUI *ui_widget;
+
+private:
+    void _close();
 };

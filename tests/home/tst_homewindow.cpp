@@ -415,7 +415,7 @@ void TestHomeWindow::onlyHttpsLinksOpen()
     emit window->appTitleBar()->RuloUrlBtn->clicked();
     QVERIFY(outside.opened.isEmpty());
     emit window->appTitleBar()->RuloQunBtn->clicked();
-    window->AboutViewface->linkButton->click();
+    window->AboutViewface->findChild<QPushButton *>(QStringLiteral("linkButton"))->click();
     QCOMPARE(outside.opened, (QStringList{QStringLiteral("https://veskai.example.com/qun"),
                                           QStringLiteral("https://veskai.example.com/qun")}));
 }

@@ -1,6 +1,7 @@
 #include "server/sentencebuilder.h"
 #include "server/srtbuilder.h"
 #include "server/wordalign.h"
+#include "support/subtitlefixtures.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -29,7 +30,7 @@ private slots:
     void buildFailures();
 
 private:
-    QString write(const QString &name, const QByteArray &bytes);
+    QString write(const QString &name, const QByteArray &bytes) { return testsupport::writeFixture(m_dir.path(), name, bytes); }
     QTemporaryDir m_dir;
 };
 
@@ -61,15 +62,6 @@ QString describe(const std::vector<AlignedToken> &tokens)
 }
 
 }  // namespace
-
-QString TestSrtBuilder::write(const QString &name, const QByteArray &bytes)
-{
-    const QString path = m_dir.filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write fixture");
-    return path;
-}
 
 void TestSrtBuilder::tokenize_data()
 {

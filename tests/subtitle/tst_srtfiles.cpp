@@ -1,3 +1,4 @@
+#include "support/subtitlefixtures.h"
 #include "utils/srtexport.h"
 #include "utils/srtfile.h"
 #include "utils/srtparser.h"
@@ -30,29 +31,9 @@ private slots:
     void rowJsonKeepsKeysAndOrder();
 
 private:
-    QString writeFile(const QString &name, const QByteArray &bytes);
+    QString writeFile(const QString &name, const QByteArray &bytes) { return testsupport::writeFixture(m_dir.path(), name, bytes); }
     QTemporaryDir m_dir;
 };
-
-static srt_row row(int n, const char *start, const char *end, const char *text, const char *translation)
-{
-    srt_row r;
-    r.row = n;
-    r.start = QString::fromUtf8(start);
-    r.end = QString::fromUtf8(end);
-    r.text = QString::fromUtf8(text);
-    r.translation = QString::fromUtf8(translation);
-    return r;
-}
-
-QString TestSrtFiles::writeFile(const QString &name, const QByteArray &bytes)
-{
-    const QString path = m_dir.filePath(name);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write fixture");
-    return path;
-}
 
 void TestSrtFiles::exportLayouts_data()
 {
@@ -72,8 +53,8 @@ void TestSrtFiles::exportLayouts()
     QFETCH(QString, format);
     QFETCH(QString, style);
     QFETCH(QString, expected);
-    const QList<srt_row> rows{row(0, "00:00:01,000", "00:00:02,500", "Hello", "你好"),
-                              row(1, "00:00:03,000", "00:00:04,000", "World", "")};
+    const QList<srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,500", "Hello", "你好"),
+                              testsupport::subtitleRow(1, "00:00:03,000", "00:00:04,000", "World", "")};
     QCOMPARE(srtexport::build(rows, format, style), expected);
 }
 
@@ -107,7 +88,7 @@ void TestSrtFiles::styles()
 
 void TestSrtFiles::writtenFileUsesCrLfWithoutBom()
 {
-    const QList<srt_row> rows{row(0, "00:00:01,000", "00:00:02,000", "", "")};
+    const QList<srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", "", "")};
     const QString path = m_dir.filePath("empty-text.srt");
     QVERIFY(srtfile::write_text_crlf(path, srtexport::build(rows, "srt", "")).ok);
     QFile f(path);
@@ -281,8 +262,8 @@ void TestSrtFiles::styledCopyReadsBack()
     QFETCH(QString, style);
     QFETCH(bool, firstUntranslated);
     QFETCH(QStringList, read);
-    QList<srt_row> rows{row(0, "00:00:01,000", "00:00:02,000", "Let us take a walk in the park today", "今天我们一起去公园散步吧"),
-                        row(1, "00:00:03,000", "00:00:04,000", "What a beautiful morning this is", "这是一个非常美好的早晨")};
+    QList<srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", "Let us take a walk in the park today", "今天我们一起去公园散步吧"),
+                        testsupport::subtitleRow(1, "00:00:03,000", "00:00:04,000", "What a beautiful morning this is", "这是一个非常美好的早晨")};
     if (firstUntranslated)
         rows[0].translation = QString();
     const QString path = m_dir.filePath(QStringLiteral("copy-%1.srt").arg(QTest::currentDataTag()));
@@ -295,7 +276,7 @@ void TestSrtFiles::styledCopyReadsBack()
 
 void TestSrtFiles::rowJsonKeepsKeysAndOrder()
 {
-    srt_row r = row(3, "00:00:01,000", "00:00:02,000", "Hi", "你好");
+    srt_row r = testsupport::subtitleRow(3, "00:00:01,000", "00:00:02,000", "Hi", "你好");
     r.has_dub_keys = true;
     r.successpath = std::nullopt;
     const QByteArray json = ojson::dumps(r.toJson(), false);

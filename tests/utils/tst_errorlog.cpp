@@ -1,8 +1,8 @@
 #include "config/appglobal.h"
+#include "support/seamfakes.h"
 #include "support/testsupport.h"
 #include "utils/errorlog.h"
 #include "utils/fileutil.h"
-#include "utils/orderedjson.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,13 +120,9 @@ void TestErrorLog::writeLogNamesFileByIdAndReports()
     LogServer server;
     appglobal.host = server.host();
     const QString trace = QStringLiteral("Traceback: 出错了");
-    const auto nowUs = [] {
-        using namespace std::chrono;
-        return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-    };
-    const qint64 before = nowUs();
+    seamfakes::FixedClock clock(1700000000.123456);
+    const ScopedClock at(clock);
     const auto result = utool::write_log(trace);
-    const qint64 after = nowUs();
     QVERIFY(result);
     const auto &[id, encoded] = *result;
     QVERIFY(QRegularExpression("^[0-9a-f]{32}$").match(id).hasMatch());
@@ -134,11 +130,8 @@ void TestErrorLog::writeLogNamesFileByIdAndReports()
     QFile file(QDir(appglobal.APPDATA).filePath("logs/" + id + ".log"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), encoded.toLatin1());
-    // The id is the digest of "homeerror:" and a Unix time of this moment.
-    bool matched = false;
-    for (qint64 us = before; us <= after && !matched; ++us)
-        matched = utool::get_md5("homeerror:" + ojson::float_repr(us / 1e6)) == id;
-    QVERIFY(matched);
+    // The id is the digest of "homeerror:" and the Unix time of this moment.
+    QCOMPARE(id, utool::get_md5("homeerror:1700000000.123456"));
     const auto got = server.received();
     QCOMPARE(got.size(), size_t(1));
     QCOMPARE(formFields(got[0].body).at(0), std::make_pair(QString("errorId"), QString("write_log")));
@@ -150,7 +143,8 @@ void TestErrorLog::reportFieldsInOrder()
     appglobal.host = server.host();
     appglobal.deviceId = "0123456789abcdef0123456789abcdef";
     appglobal.vercode = 10;
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    seamfakes::FixedClock clock(1700000000.9);
+    const ScopedClock at(clock);
     utool::up_error_log("boom + = &", "asr");
     const auto got = server.received();
     QCOMPARE(got.size(), size_t(1));
@@ -164,7 +158,7 @@ void TestErrorLog::reportFieldsInOrder()
     QCOMPARE(fields[0].second, QString("asr"));
     QCOMPARE(fields[1].second, utool::encode_log_text("boom + = &"));
     QCOMPARE(decodeValue(fields[1].second), QString("boom + = &"));
-    QVERIFY(qAbs(fields[2].second.toLongLong() - now) <= 5);
+    QCOMPARE(fields[2].second, QString("1700000000"));
     QCOMPARE(fields[3].second, appglobal.deviceId);
     QCOMPARE(fields[4].second, QString("10"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/fluentwindow.h"
+#include "utils/regsettings.h"
 
 #include <QColor>
 #include <QPair>
@@ -89,7 +90,7 @@ public:
 
     int win_w = 1920;
     int win_h = 1080;
-    QPair<int, int> win_resize{1422, 880};
+    QPair<int, int> win_resize{settingkeys::default_windowWidth, settingkeys::default_windowHeight};
     HttpAjax *_HttpAjax = nullptr;
     bool allowClose = false;
     std::unique_ptr<platform::TaskbarProgress> taskbar;

@@ -17,8 +17,10 @@
 #include "utils/fileutil.h"
 #include "utils/gpuinfo.h"
 #include "utils/httpajax.h"
+#include "utils/isset.h"
 #include "utils/message.h"
 #include "utils/regsettings.h"
+#include "utils/regsettings_reads.h"
 #include "views/home/homehooks.h"
 #include "views/home/homelinks.h"
 #include "views/home/llmconfig.h"
@@ -34,23 +36,9 @@
 
 namespace {
 
-using startup_answer::isSet;
-
 QString secondsSinceStart()
 {
     return QString::number(QDateTime::currentMSecsSinceEpoch() / 1000.0 - appglobal.start_time);
-}
-
-QString settingText(const char *key, const QString &fallback)
-{
-    return RegWindowSettings.getValue(QLatin1String(key), fallback).toString();
-}
-
-int settingNumber(const char *key, int fallback)
-{
-    bool ok = false;
-    const int value = RegWindowSettings.getValue(QLatin1String(key), fallback).toInt(&ok);
-    return ok ? value : fallback;
 }
 
 QVariantMap record(const QVariantMap &map, const char *key)
@@ -74,27 +62,17 @@ bool reportedMissing(const QString &key, const QString &where)
 void homeWindow::init_app_widget()
 {
     appglobal.app_self = this;
-    appglobal.theme = settingText(settingkeys::theme, QLatin1String(settingkeys::default_theme));
-    appglobal.deepseekapi = RegWindowSettings.getValueDecode(QLatin1String(settingkeys::deepseekapi)).toString();
-    appglobal.servicecode = settingNumber(settingkeys::servicecode, settingkeys::default_servicecode);
-    appglobal.trans_batch_size = settingNumber(settingkeys::trans_batch_size, settingkeys::default_trans_batch_size);
-
-    const QVariant w = RegWindowSettings.getValue(QLatin1String(settingkeys::windowWidth), win_resize.first);
-    if (w.isValid() && w.toString().toLower() != QLatin1String("none")) {
-        // A value that is no number (written outside the program) keeps the default size.
-        bool okW = false;
-        bool okH = false;
-        const int width = w.toInt(&okW);
-        const int height =
-            RegWindowSettings.getValue(QLatin1String(settingkeys::windowHeight), win_resize.second).toInt(&okH);
-        if (okW && okH)
-            win_resize = {width, height};
-    }
+    appglobal.theme = settingText(settingkeys::theme);
+    appglobal.deepseekapi = settingText(settingkeys::deepseekapi);
+    appglobal.servicecode = settingInt(settingkeys::servicecode);
+    appglobal.trans_batch_size = settingInt(settingkeys::trans_batch_size);
+    // A size that is no number (written outside the program) reads as the default size.
+    win_resize = {int(settingInt(settingkeys::windowWidth)), int(settingInt(settingkeys::windowHeight))};
 
     const QByteArray gpu = utool::get_gpu_info();
     if (!gpu.isEmpty())
         appglobal.gpuinfo = QString::fromUtf8(gpu);
-    appglobal.gpusize = settingNumber(settingkeys::gpusize, settingkeys::default_gpusize);
+    appglobal.gpusize = settingInt(settingkeys::gpusize);
 
     m_answered = false;
     _HttpAjax->post(
@@ -162,7 +140,7 @@ void homeWindow::_on_http_ok(const QVariantMap &res)
     _cacheSupportPicture(data);
     _connectTitleBarButtons(appInfo);
     appglobal.app_data = data;
-    appglobal.hideprivacy = isSet(appInfo.value(QStringLiteral("hideprivacy")));
+    appglobal.hideprivacy = is_set(appInfo.value(QStringLiteral("hideprivacy")));
     appglobal.llmconfig = builtin_llmconfig(!appglobal.app_is_exe);
     _darkBackgroundColor = QColor(23, 23, 24);
     setWindowTitle(appInfo.value(QStringLiteral("appname")).toString());
@@ -203,9 +181,9 @@ void homeWindow::_connectTitleBarButtons(const QVariantMap &appInfo)
     connect(bar->RuloThemeBtn, &QAbstractButton::clicked, this, &homeWindow::ontoggleTheme);
     bar->RuloThemeBtn->setToolTip(QStringLiteral("切换主题"));
     bar->RuloServiceBtn->hide();
-    if (!isSet(appInfo.value(QStringLiteral("showqun"))))
+    if (!is_set(appInfo.value(QStringLiteral("showqun"))))
         bar->RuloQunBtn->hide();
-    if (!isSet(appInfo.value(QStringLiteral("showurl"))))
+    if (!is_set(appInfo.value(QStringLiteral("showurl"))))
         bar->RuloUrlBtn->hide();
 }
 
@@ -213,7 +191,7 @@ void homeWindow::show_app()
 {
     dev_log(QStringLiteral("关闭启动器"));
     homeHooks().killByName(QStringLiteral("VeskAI"));
-    if (settingNumber(settingkeys::isfull, settingkeys::default_isfull) == 1) {
+    if (settingInt(settingkeys::isfull) == 1) {
         appTitleBar()->maxBtn->_isMax = true;
         emit appTitleBar()->maxBtn->clicked();
     }
@@ -238,14 +216,14 @@ void homeWindow::check_alert()
     if (reportedMissing(startup_answer::missingNoticeKey(appglobal.app_data), QStringLiteral("check_alert")))
         return;
     const QVariantMap notice = record(appglobal.app_data, "homeMessage");
-    if (isSet(notice.value(QStringLiteral("show")))) {
+    if (is_set(notice.value(QStringLiteral("show")))) {
         const bool confirmed = showMessage(notice.value(QStringLiteral("content")).toString(),
                                            notice.value(QStringLiteral("title")).toString(), QStringLiteral("确定"),
                                            QStringLiteral("取消"), this);
         const QString openurl = notice.value(QStringLiteral("openurl")).toString();
         if (confirmed && !openurl.isEmpty())
             homelinks::openHttps(openurl);
-        if (isSet(notice.value(QStringLiteral("isexit")))) {
+        if (is_set(notice.value(QStringLiteral("isexit")))) {
             if (tray_icon)
                 tray_icon->hide();
             homeHooks().quit(0);
@@ -260,7 +238,7 @@ void homeWindow::check_update_main()
     if (reportedMissing(startup_answer::missingUpdateKey(appglobal.app_data), QStringLiteral("check_update_main")))
         return;
     const QVariantMap update = record(appglobal.app_data, "appUpdate");
-    if (!update.isEmpty() && isSet(update.value(QStringLiteral("show")))) {
+    if (!update.isEmpty() && is_set(update.value(QStringLiteral("show")))) {
         UpdateAppWidget dialog(this, update);
         homeHooks().execDialog(dialog);
     }
@@ -269,7 +247,7 @@ void homeWindow::check_update_main()
     if (reportedMissing(startup_answer::missingEngineOfferKey(appglobal.app_data), QStringLiteral("check_update_main")))
         return;
     const QVariantMap pack = record(appglobal.app_data, "upService");
-    if (isSet(pack.value(QStringLiteral("show"))) && isSet(pack.value(QStringLiteral("list")))) {
+    if (is_set(pack.value(QStringLiteral("show"))) && is_set(pack.value(QStringLiteral("list")))) {
         modeldownWidget dialog(this, pack);
         homeHooks().execDialog(dialog);
     }

@@ -1,5 +1,7 @@
 #include "views/home/startupanswer.h"
 
+#include "utils/isset.h"
+
 #include <QStringList>
 
 namespace startup_answer {
@@ -39,33 +41,11 @@ QString missingStartKey(const QVariantMap &data)
 
 }  // namespace
 
-bool isSet(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool();
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return value.toDouble() != 0;
-    case QMetaType::QString:
-        return !value.toString().isEmpty();
-    case QMetaType::QVariantMap:
-        return !value.toMap().isEmpty();
-    case QMetaType::QVariantList:
-        return !value.toList().isEmpty();
-    default:
-        return false;
-    }
-}
-
 Outcome judge(const QVariantMap &res)
 {
     Outcome out;
     const QVariant code = res.value(QStringLiteral("code"));
-    if (!isSet(code)) {
+    if (!is_set(code)) {
         out.verdict = Verdict::NoSuccessCode;
         return out;
     }
@@ -87,7 +67,7 @@ QString missingNoticeKey(const QVariantMap &data)
         return missing;
     const QVariantMap notice = data.value(name).toMap();
     const QString missing = firstMissing(notice, name, {QStringLiteral("show")});
-    if (!missing.isEmpty() || !isSet(notice.value(QStringLiteral("show"))))
+    if (!missing.isEmpty() || !is_set(notice.value(QStringLiteral("show"))))
         return missing;
     return firstMissing(notice, name, {QStringLiteral("title"), QStringLiteral("content"), QStringLiteral("isexit")});
 }

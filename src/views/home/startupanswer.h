@@ -20,9 +20,6 @@ struct Outcome {
     QString missingKey;  // MissingKey: the dotted name of the first missing key
 };
 
-// A flag is set when it is true, a non-zero number or a non-empty text.
-bool isSet(const QVariant &value);
-
 // Only the keys the start reads before the window is shown decide; the rest are checked by the steps
 // after it (below), each skipped on its own when its keys are missing.
 Outcome judge(const QVariantMap &res);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "utils/records/recordref.h"
+
+// `emo_json`: the emotion control of the fixed-voice dubbing mode, stored as JSON text in the
+// draft (dubs value4, videos value4) and handed to the speech-synthesis job.
+namespace records::emo_json {
+
+namespace keys {
+inline const QString index = QStringLiteral("index");
+inline const QString title = QStringLiteral("title");
+inline const QString emotion_alpha = QStringLiteral("emotion_alpha");  // blend weight, 0.0 to 1.0
+inline const QString audio = QStringLiteral("audio");                  // the emotion reference recording
+inline const QString emotion_text = QStringLiteral("emotion_text");    // the typed description
+}  // namespace keys
+
+// Values of index; any other value means no emotion control.
+inline constexpr int own_emotion = 0;       // the voice's own emotion
+inline constexpr int from_source_audio = 1; // the source video's sound, segment by segment
+inline constexpr int from_reference = 2;    // the uploaded reference recording, segment by segment
+inline constexpr int from_text = 3;         // the description in emotion_text
+
+inline const QString default_title = QStringLiteral("与参考音色相同");
+inline constexpr double default_emotion_alpha = 0.6;
+
+// The record a new editor starts with, keys in their stored order.
+inline ojson::Value default_record()
+{
+    return ojson::Value::object({{keys::index, own_emotion},
+                                 {keys::title, default_title},
+                                 {keys::emotion_alpha, default_emotion_alpha},
+                                 {keys::audio, nullptr},
+                                 {keys::emotion_text, nullptr}});
+}
+
+inline qint64 index(RecordRef e) { return integer(e, keys::index, own_emotion); }
+inline QString title(RecordRef e) { return text(e, keys::title); }
+// Nothing when the record holds no weight: readers tell a stored 0 from a missing one.
+inline std::optional<double> emotion_alpha(RecordRef e) { return optional_number(e, keys::emotion_alpha); }
+inline QString audio(RecordRef e) { return text(e, keys::audio); }
+inline QString emotion_text(RecordRef e) { return text(e, keys::emotion_text); }
+
+}  // namespace records::emo_json

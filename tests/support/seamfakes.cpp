@@ -1,0 +1,48 @@
+#include "support/seamfakes.h"
+
+#include <cmath>
+
+namespace seamfakes {
+
+FixedClock::FixedClock(double unixSeconds)
+    : at(std::chrono::system_clock::time_point(std::chrono::microseconds(std::llround(unixSeconds * 1e6))))
+{
+}
+
+QString AnsweringFileDialogs::getOpenFileName(QWidget *, const QString &caption, const QString &dir,
+                                              const QString &filter)
+{
+    asked.append({QStringLiteral("open"), caption, dir, filter});
+    return answer.value(0);
+}
+
+QStringList AnsweringFileDialogs::getOpenFileNames(QWidget *, const QString &caption, const QString &dir,
+                                                   const QString &filter)
+{
+    asked.append({QStringLiteral("openMany"), caption, dir, filter});
+    return answer;
+}
+
+QString AnsweringFileDialogs::getSaveFileName(QWidget *, const QString &caption, const QString &dir,
+                                              const QString &filter)
+{
+    asked.append({QStringLiteral("save"), caption, dir, filter});
+    return answer.value(0);
+}
+
+QString AnsweringFileDialogs::getExistingDirectory(QWidget *, const QString &caption, const QString &dir,
+                                                   QFileDialog::Options)
+{
+    asked.append({QStringLiteral("folder"), caption, dir, QString()});
+    return answer.value(0);
+}
+
+QColor AnsweringColorDialog::getColor(const QColor &initial, QWidget *, const QString &title,
+                                      QColorDialog::ColorDialogOptions options)
+{
+    asked.append({QStringLiteral("color"), title, initial.name(QColor::HexArgb), QString()});
+    lastOptions = options;
+    return answer;
+}
+
+}  // namespace seamfakes

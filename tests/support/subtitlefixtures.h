@@ -1,0 +1,16 @@
+#pragma once
+
+#include "utils/srtrow.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace testsupport {
+
+// Writes a fixture file into `folder`, whole; the test stops when that fails.
+QString writeFixture(const QString &folder, const QString &name, const QByteArray &bytes);
+
+// A subtitle row with times, source text and translation.
+srt_row subtitleRow(int row, const QString &start, const QString &end, const QString &text, const QString &translation);
+
+}  // namespace testsupport
