@@ -11,18 +11,27 @@ data_home="${VESKAI_APPDATA:-${XDG_DATA_HOME:-$HOME/.local/share}}"
 bash "$root/standins/engine/install-engine.sh" "$build/bin" "$data_home/VeskAI/service"
 # The developer build prints diagnostics and does not relaunch through the launcher.
 export KELB_ENV="${KELB_ENV:-dev}"
-# The stand-in for the maker's web service, on the address the developer build asks (127.0.0.1:51030);
-# it ends when the application (this shell's process after exec) does.
+# The stand-in for the maker's web service, on a free loopback port that the developer build is
+# pointed at (VESKAI_DEV_HOST); it ends when the application (this shell's process after exec) does.
 app_pid=$$
+port_file="$(mktemp)"
 (
-  "$build/bin/vesk_webservice" --port 51030 --data "$root/standins/webservice/startdata.json" &
+  "$build/bin/vesk_webservice" --port 0 --data "$root/standins/webservice/startdata.json" >"$port_file" &
   webservice_pid=$!
   tail --pid="$app_pid" -f /dev/null
   kill "$webservice_pid" 2>/dev/null || true
 ) &
-# The start-up request goes out at once: wait until the service listens.
+# The start-up request goes out at once: wait until the service listens and names its port.
+port=""
 for _ in $(seq 50); do
-  (exec 3<>/dev/tcp/127.0.0.1/51030) 2>/dev/null && break
+  port="$(sed -n 's/^VESK_WEBSERVICE_PORT=//p' "$port_file")"
+  [ -n "$port" ] && break
   sleep 0.1
 done
+rm -f "$port_file"
+if [ -z "$port" ]; then
+  echo "run.sh: the web service stand-in did not start" >&2
+  exit 1
+fi
+export VESKAI_DEV_HOST="http://127.0.0.1:$port"
 exec "$build/bin/VeskApp" "$@"

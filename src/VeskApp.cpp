@@ -5,14 +5,11 @@
 #include "config/veskapplication.h"
 #include "kit/videowidget.h"
 #include "multimedia/standardmediaplaybar.h"
-#include "utils/aescrypto.h"
-#include "utils/devinfo.h"
 #include "utils/errorlog.h"
 #include "utils/folders.h"
 #include "utils/message.h"
 #include "utils/processutil.h"
 #include "utils/regsettings.h"
-#include "utils/utoolshell.h"
 #include "utils/webapisettings.h"
 
 #include <QStringList>
@@ -26,11 +23,6 @@ StartupHooks programHooks()
         utool::kill_by_name(name);
         return 0;
     };
-    hooks.prepareDeviceIdentity = [] {
-        getDeviceInfo::getdevinfo();
-        _aesCrypto();
-        _aesCryptophp();
-    };
     hooks.readSettingText = [](const QString &key, const QString &fallback) {
         return RegWindowSettings.getValueDecode(key, fallback).toString();
     };
@@ -40,7 +32,6 @@ StartupHooks programHooks()
             return std::nullopt;
         return FailureLog{log->first, log->second};
     };
-    hooks.failure.openUrl = [] { utool::openUrl(); };
     hooks.failure.killServiceTasks = utool::kill_service_exe;
     hooks.failure.confirm = [](const QString &message, const QString &yesText) {
         return showMessage(message, QStringLiteral("提示"), yesText);

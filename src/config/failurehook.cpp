@@ -3,9 +3,11 @@
 #include "config/appglobal.h"
 #include "config/appmessage.h"
 #include "config/jobrunner.h"
+#include "platform/nativemessagebox.h"
 #include "platform/processkill.h"
-#include "utils/errorlog.h"
 #include "utils/devlog.h"
+#include "utils/errorlog.h"
+#include "utils/utoolshell.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -49,7 +51,9 @@ void endProcess(int code)
     std::_Exit(code);
 }
 
-FailureHookDeps withDefaults(FailureHookDeps deps)
+}  // namespace
+
+FailureHookDeps withFailureHookDefaults(FailureHookDeps deps)
 {
     if (!deps.writeLog)
         deps.writeLog = [](const QString &) { return std::optional<FailureLog>(); };
@@ -60,7 +64,7 @@ FailureHookDeps withDefaults(FailureHookDeps deps)
     if (!deps.nativeMessage)
         deps.nativeMessage = [](const QString &message, const QString &title) { app_showmessage(message, title); };
     if (!deps.openUrl)
-        deps.openUrl = [] {};
+        deps.openUrl = [] { utool::openUrl(); };
     if (!deps.killServiceTasks)
         deps.killServiceTasks = [] { platform::killProcessesByName(QStringLiteral("vesk_cli")); };
     if (!deps.exitProcess)
@@ -68,10 +72,12 @@ FailureHookDeps withDefaults(FailureHookDeps deps)
     return deps;
 }
 
+namespace {
+
 const FailureHookDeps &deps()
 {
     if (!g_deps.exitProcess)
-        g_deps = withDefaults({});
+        g_deps = withFailureHookDefaults({});
     return g_deps;
 }
 
@@ -112,10 +118,18 @@ void handle(const QString &kind, const QString &message, const QString &trace)
         d.openUrl();
         return;
     }
+    // Before the program's application object exists the clipboard and the browser have nothing to work
+    // through: a short-lived one serves them where there is a display; without one the copy text goes to
+    // the console. It goes before the exit, so a clipboard manager can take over the copy.
+    std::unique_ptr<QApplication> standIn = platform::standInApplication();
     d.nativeMessage(userMessage, QStringLiteral("VeskAI"));
-    d.copy(copyText, QString());
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        d.copy(copyText, QString());
+    else
+        platform::writeToStandardError(copyText, QStringLiteral("VeskAI"));
     d.openUrl();
     d.killServiceTasks();
+    standIn.reset();
     d.exitProcess(kFailureExitCode);
 }
 
@@ -123,7 +137,7 @@ void handle(const QString &kind, const QString &message, const QString &trace)
 
 void installFailureHook(FailureHookDeps deps)
 {
-    g_deps = withDefaults(std::move(deps));
+    g_deps = withFailureHookDefaults(std::move(deps));
 }
 
 void global_exception_hook(const QString &kind, const QString &message, const QString &trace)

@@ -27,6 +27,9 @@ struct FailureHookDeps {
 // Exit code of a program ended by an uncaught failure.
 constexpr int kFailureExitCode = 1;
 
+// The steps with every missing one set to its default (the web site opens through utool::openUrl).
+FailureHookDeps withFailureHookDefaults(FailureHookDeps deps);
+
 // Installs the steps used from now on (missing ones take their defaults).
 void installFailureHook(FailureHookDeps deps);
 

@@ -15,8 +15,11 @@
 #include "platform/datahome.h"
 #include "platform/processkill.h"
 #include "platform/startupenv.h"
+#include "utils/aescrypto.h"
 #include "utils/dbdatabase.h"
+#include "utils/devinfo.h"
 #include "utils/devlog.h"
+#include "utils/regsettings.h"
 #include "views/home/homehooks.h"
 #include "views/home/homewindow.h"
 
@@ -27,6 +30,7 @@
 #include <QIcon>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -36,6 +40,8 @@ const QString kLauncherName = QStringLiteral("VeskAI");
 const QString kPackagedMutex = QStringLiteral("##||VESKAI_MAIN_MUTEX||##");
 const QString kDeveloperMutex = QStringLiteral("##||VESKAI_MAIN_MUTEX--DEBUG||##");
 const QString kSecondInstance = QStringLiteral("程序已经在运行中，请勿重复操作！");
+// Lets a test (or a second developer service) point the developer build at another address.
+constexpr char kDeveloperHostVariable[] = "VESKAI_DEV_HOST";
 
 std::unique_ptr<QWidget> buildHomeWindow()
 {
@@ -47,6 +53,29 @@ std::unique_ptr<QWidget> buildHomeWindow()
     window->init_app_widget();
     window->setMicaEffectEnabled(true);
     return window;
+}
+
+// The payload keys are derived from the device record: without one there is nothing to start with.
+std::optional<QString> prepareDeviceIdentity()
+{
+    if (!getDeviceInfo::getdevinfo())
+        return QStringLiteral("the device record cannot be built: the size of the system volume is unknown");
+    _aesCrypto();
+    _aesCryptophp();
+    return std::nullopt;
+}
+
+std::optional<QString> upkeepOfSettings()
+{
+    const toolRegSetting::Upkeep upkeep = RegWindowSettings.upkeepAtStart();
+    if (!upkeep.error.isEmpty())
+        dev_log(QStringLiteral("settings store upkeep: ") + upkeep.error);
+    if (upkeep.adopted > 0)
+        dev_log(QStringLiteral("settings taken in from the old place: ") + QString::number(upkeep.adopted));
+    if (upkeep.damagedAside.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("设置文件已损坏：") + RegWindowSettings.storeFile() + QStringLiteral("\n已移至：")
+        + upkeep.damagedAside + QStringLiteral("\n程序将以默认设置继续运行。");
 }
 
 StartupHooks withDefaults(StartupHooks hooks)
@@ -61,8 +90,10 @@ StartupHooks withDefaults(StartupHooks hooks)
         hooks.killByName = platform::killProcessesByName;
     if (!hooks.silenceConsole)
         hooks.silenceConsole = platform::silenceConsole;
+    if (!hooks.settingsUpkeep)
+        hooks.settingsUpkeep = upkeepOfSettings;
     if (!hooks.prepareDeviceIdentity)
-        hooks.prepareDeviceIdentity = [] {};
+        hooks.prepareDeviceIdentity = prepareDeviceIdentity;
     if (!hooks.readSettingText)
         hooks.readSettingText = [](const QString &, const QString &fallback) { return fallback; };
     if (!hooks.buildMainWindow)
@@ -71,6 +102,7 @@ StartupHooks withDefaults(StartupHooks hooks)
         hooks.programFolder = platform::executableFolder();
     if (!hooks.failure.nativeMessage)
         hooks.failure.nativeMessage = hooks.showMessage;
+    hooks.failure = withFailureHookDefaults(std::move(hooks.failure));
     return hooks;
 }
 
@@ -113,8 +145,11 @@ platform::SingleInstanceLock::State StartupSequence::lockState() const
 std::optional<int> StartupSequence::beforeApplication(const QStringList &arguments)
 {
     qputenv("NO_PROXY", "*");
+    platform::ignoreFileSizeSignal();
     if (is_dev_build())
         appglobal.app_is_exe = false;
+    if (!appglobal.app_is_exe && qEnvironmentVariableIsSet(kDeveloperHostVariable))
+        appglobal.host = qEnvironmentVariable(kDeveloperHostVariable);
     installFailureHook(m_hooks.failure);
     m_mutexName = kDeveloperMutex;
 
@@ -139,7 +174,12 @@ std::optional<int> StartupSequence::beforeApplication(const QStringList &argumen
     if (m_lock->state() == platform::SingleInstanceLock::State::Failed)
         m_hooks.console(QStringLiteral("single-instance lock unavailable: ") + m_lock->filePath());
 
-    m_hooks.prepareDeviceIdentity();
+    // Told once the application object exists, so the box needs no stand-in of its own.
+    m_settingsNotice = m_hooks.settingsUpkeep();
+    if (const std::optional<QString> failure = m_hooks.prepareDeviceIdentity()) {
+        global_exception_hook(QStringLiteral("OSError"), *failure, QString());
+        return kFailureExitCode;
+    }
     return std::nullopt;
 }
 
@@ -200,6 +240,8 @@ std::optional<int> StartupSequence::buildUserInterface()
         m_hooks.showMessage(kSecondInstance, kProgramName);
         return 0;
     }
+    if (m_settingsNotice)
+        m_hooks.showMessage(*std::exchange(m_settingsNotice, std::nullopt), kProgramName);
     m_hooks.console(appglobal.deviceId);
     createProcessWideObjects();
     try {
@@ -232,12 +274,11 @@ std::optional<int> StartupSequence::reportWindowFailure(const QString &where)
         + QString::number(__LINE__) + QStringLiteral(" 在函数 ") + where + QStringLiteral("()\n错误信息: ") + text
         + QStringLiteral(" \n  main window start-up") + QStringLiteral(" \nException:") + text;
     m_hooks.console(QStringLiteral("全局出错：") + text);
-    const std::optional<FailureLog> log = m_hooks.failure.writeLog ? m_hooks.failure.writeLog(errorText) : std::nullopt;
+    const std::optional<FailureLog> log = m_hooks.failure.writeLog(errorText);
     QString message = QStringLiteral("软件运行出错，请下载最新版或联系客服。");
     if (log)
         message += QStringLiteral("\nDevice Log ID：") + log->id;
     m_hooks.showMessage(message, QStringLiteral("VeskAI - 官网：") + makerWebSite());
-    if (m_hooks.failure.openUrl)
-        m_hooks.failure.openUrl();
+    m_hooks.failure.openUrl();
     return kStartupFailedExitCode;
 }

@@ -20,8 +20,11 @@ struct StartupHooks {
     std::function<bool(const QString &program, const QStringList &arguments, const QString &workingFolder)> startDetached;
     std::function<int(const QString &name)> killByName;
     std::function<void()> silenceConsole;
-    // Computes the device record and id into appglobal and readies the web-API cipher.
-    std::function<void()> prepareDeviceIdentity;
+    // Upkeep of the settings store before its first use; a text for the user when something was wrong.
+    std::function<std::optional<QString>()> settingsUpkeep;
+    // Computes the device record and id into appglobal and readies the web-API cipher;
+    // the failure text when the device record cannot be built.
+    std::function<std::optional<QString>()> prepareDeviceIdentity;
     // A text setting read through the protected store, with its default.
     std::function<QString(const QString &key, const QString &fallback)> readSettingText;
     // Builds the main window, starts it and hands it over; a failure is thrown.
@@ -66,4 +69,5 @@ private:
     QString m_mutexName;
     std::unique_ptr<platform::SingleInstanceLock> m_lock;
     std::unique_ptr<QWidget> m_mainWindow;
+    std::optional<QString> m_settingsNotice;
 };

@@ -25,13 +25,6 @@ bool displayAvailable()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-void writeToStandardError(const QString &message, const QString &title)
-{
-    const QByteArray text = (title + QStringLiteral(": ") + message).toUtf8();
-    std::fprintf(stderr, "%s\n", text.constData());
-    std::fflush(stderr);
-}
-
 void execBox(const QString &message, const QString &title)
 {
     QMessageBox box(QMessageBox::Information, title, message, QMessageBox::Ok);
@@ -42,6 +35,23 @@ void execBox(const QString &message, const QString &title)
 
 }  // namespace
 
+void writeToStandardError(const QString &message, const QString &title)
+{
+    const QByteArray text = (title + QStringLiteral(": ") + message).toUtf8();
+    std::fprintf(stderr, "%s\n", text.constData());
+    std::fflush(stderr);
+}
+
+std::unique_ptr<QApplication> standInApplication()
+{
+    if (QCoreApplication::instance() || !displayAvailable())
+        return nullptr;
+    static int argc = 1;
+    static char name[] = "VeskApp";
+    static char *argv[] = {name, nullptr};
+    return std::make_unique<QApplication>(argc, argv);
+}
+
 void showNativeMessage(const QString &message, const QString &title)
 {
     // Widgets live on the main thread only; anything else gets the text on standard error.
@@ -51,15 +61,8 @@ void showNativeMessage(const QString &message, const QString &title)
         writeToStandardError(message, title);
         return;
     }
-    if (QCoreApplication::instance()) {
-        execBox(message, title);
-        return;
-    }
     // Before the program's own application object: a short-lived one just for the box.
-    static int argc = 1;
-    static char name[] = "VeskApp";
-    static char *argv[] = {name, nullptr};
-    auto app = std::make_unique<QApplication>(argc, argv);
+    const std::unique_ptr<QApplication> standIn = standInApplication();
     execBox(message, title);
 }
 

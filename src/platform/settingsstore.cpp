@@ -1,5 +1,9 @@
 #include "platform/settingsstore.h"
 
+#include "platform/atomicfile.h"
+#include "platform/interprocesslock.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,32 +12,64 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <cmath>
 
 namespace platform {
 
 namespace {
 
-// One file holds every value, so a change is read-modify-write of the whole file:
-// the lock keeps two threads (the UI and a worker) from losing each other's value.
+// One file holds every value, so a change is read-modify-write of the whole file: the mutex keeps two
+// threads of this process apart, the lock file two processes.
 QMutex &storeLock()
 {
     static QMutex lock;
     return lock;
 }
 
+// A change waits this long for another process's change to end; a change takes milliseconds.
+constexpr int kLockTimeoutMs = 5000;
+constexpr int kFormat = 1;
+
 constexpr auto kNumber = "number";
 constexpr auto kText = "text";
 constexpr auto kBytes = "bytes";
 
-int indexOf(const QList<std::pair<QString, QVariant>> &entries, const QString &name)
+int indexOf(const SettingsStore::Entries &entries, const QString &name)
 {
     for (int i = 0; i < entries.size(); ++i) {
         if (entries[i].first.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
+}
+
+QString lockFileOf(const QString &path)
+{
+    return path + QStringLiteral(".lock");
+}
+
+// A number this store wrote is whole and within the registry's DWORD range; anything else is damage.
+std::optional<QVariant> numberValue(const QJsonValue &data)
+{
+    if (!data.isDouble())
+        return std::nullopt;
+    const double d = data.toDouble();
+    if (!std::isfinite(d) || d < 0 || d > static_cast<double>(SettingsStore::kMaxNumber) || std::floor(d) != d)
+        return std::nullopt;
+    return QVariant::fromValue<qint64>(static_cast<qint64>(d));
+}
+
+std::optional<QVariant> bytesValue(const QJsonValue &data)
+{
+    if (!data.isString())
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(data.toString().toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return QVariant(*decoded);
 }
 
 }  // namespace
@@ -45,38 +81,57 @@ bool SettingsStore::exists() const
     return QFileInfo::exists(m_path);
 }
 
-SettingsStore::Status SettingsStore::load(Entries *entries) const
+SettingsStore::Loaded SettingsStore::load(Entries *entries) const
 {
     entries->clear();
     QFile file(m_path);
     if (!file.exists())
-        return Status::Missing;
+        return Loaded::Missing;
     if (!file.open(QIODevice::ReadOnly))
-        return Status::Unreadable;
+        return Loaded::CannotOpen;
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject())
-        return Status::Unreadable;
-    const QJsonArray values = doc.object().value(QStringLiteral("values")).toArray();
+        return Loaded::Damaged;
+    const QJsonObject root = doc.object();
+    if (root.value(QStringLiteral("format")).toInt() != kFormat || !root.value(QStringLiteral("values")).isArray())
+        return Loaded::Damaged;
+    const QJsonArray values = root.value(QStringLiteral("values")).toArray();
     for (const QJsonValue &item : values) {
         const QJsonObject o = item.toObject();
+        if (!o.value(QStringLiteral("name")).isString())
+            return Loaded::Damaged;
         const QString name = o.value(QStringLiteral("name")).toString();
         const QString kind = o.value(QStringLiteral("kind")).toString();
         const QJsonValue data = o.value(QStringLiteral("data"));
-        if (name.isEmpty() && !o.contains(QStringLiteral("name")))
-            continue;
-        QVariant v;
+        std::optional<QVariant> v;
         if (kind == QLatin1String(kNumber))
-            v = QVariant::fromValue<qint64>(static_cast<qint64>(data.toDouble()));
+            v = numberValue(data);
         else if (kind == QLatin1String(kText))
-            v = data.toString();
+            v = data.isString() ? std::optional<QVariant>(data.toString()) : std::nullopt;
         else if (kind == QLatin1String(kBytes))
-            v = QByteArray::fromBase64(data.toString().toLatin1());
+            v = bytesValue(data);
         else
             continue;  // a kind this store never writes
-        entries->append({name, v});
+        if (!v)
+            return Loaded::Damaged;
+        entries->append({name, *v});
     }
-    return Status::Ok;
+    return Loaded::Ok;
+}
+
+SettingsStore::Status SettingsStore::statusOf(Loaded loaded)
+{
+    switch (loaded) {
+    case Loaded::Ok:
+        return Status::Ok;
+    case Loaded::Missing:
+        return Status::Missing;
+    case Loaded::CannotOpen:
+    case Loaded::Damaged:
+        break;
+    }
+    return Status::Unreadable;
 }
 
 bool SettingsStore::save(const Entries &entries, QString *error)
@@ -98,35 +153,46 @@ bool SettingsStore::save(const Entries &entries, QString *error)
         values.append(o);
     }
     QJsonObject root;
-    root.insert(QStringLiteral("format"), 1);
+    root.insert(QStringLiteral("format"), kFormat);
     root.insert(QStringLiteral("values"), values);
+    return replaceFileAtomically(m_path, QJsonDocument(root).toJson(QJsonDocument::Indented), 0600, error);
+}
 
-    const QFileInfo info(m_path);
-    if (!QDir().mkpath(info.absolutePath())) {
+// Runs `apply` on the current entries under both locks and saves them when it reports a change.
+template <typename Change>
+bool SettingsStore::change(QString *error, Change &&apply)
+{
+    QMutexLocker locker(&storeLock());
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder)) {
         if (error)
-            *error = QStringLiteral("cannot create %1").arg(info.absolutePath());
+            *error = QStringLiteral("cannot create %1").arg(folder);
         return false;
     }
-    QSaveFile file(m_path);
-    const QByteArray text = QJsonDocument(root).toJson(QJsonDocument::Indented);
-    // The temporary file is still empty when its mode is narrowed, so nothing is ever readable by others.
-    // Unbuffered, so a short write shows in write()'s count instead of being lost in a flush.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(text) != text.size() || !file.commit()) {
+    const InterProcessLock lock(lockFileOf(m_path), kLockTimeoutMs);
+    if (!lock.isLocked()) {
         if (error)
-            *error = file.errorString();
-        file.cancelWriting();
+            *error = lock.error();
         return false;
     }
-    return true;
+    Entries entries;
+    // A file that exists but cannot be read is never replaced: that would lose every other value.
+    const Loaded loaded = load(&entries);
+    if (loaded == Loaded::CannotOpen || loaded == Loaded::Damaged) {
+        if (error)
+            *error = QStringLiteral("settings file %1 cannot be read").arg(m_path);
+        return false;
+    }
+    if (!apply(entries))
+        return true;
+    return save(entries, error);
 }
 
 SettingsStore::Status SettingsStore::read(const QString &name, QVariant *value) const
 {
     QMutexLocker locker(&storeLock());
     Entries entries;
-    const Status status = load(&entries);
+    const Status status = statusOf(load(&entries));
     if (status != Status::Ok)
         return status;
     const int i = indexOf(entries, name);
@@ -139,6 +205,7 @@ SettingsStore::Status SettingsStore::read(const QString &name, QVariant *value) 
 bool SettingsStore::write(const QString &name, const QVariant &value, QString *error)
 {
     const int type = value.typeId();
+    QVariant stored = value;
     if (type != QMetaType::QByteArray && type != QMetaType::QString) {
         bool ok = false;
         const qint64 n = value.toLongLong(&ok);
@@ -147,48 +214,56 @@ bool SettingsStore::write(const QString &name, const QVariant &value, QString *e
                 *error = QStringLiteral("value out of range for a number setting");
             return false;
         }
+        stored = QVariant::fromValue<qint64>(n);
     }
-    QMutexLocker locker(&storeLock());
-    Entries entries;
-    // A file that exists but cannot be read is never replaced: that would lose every other value.
-    if (load(&entries) == Status::Unreadable) {
-        if (error)
-            *error = QStringLiteral("settings file %1 cannot be read").arg(m_path);
-        return false;
-    }
-    QVariant stored = value;
-    if (type != QMetaType::QByteArray && type != QMetaType::QString)
-        stored = QVariant::fromValue<qint64>(value.toLongLong());
-    const int i = indexOf(entries, name);
-    if (i >= 0)
-        entries[i].second = stored;
-    else
-        entries.append({name, stored});
-    return save(entries, error);
+    return change(error, [&](Entries &entries) {
+        const int i = indexOf(entries, name);
+        if (i >= 0)
+            entries[i].second = stored;
+        else
+            entries.append({name, stored});
+        return true;
+    });
 }
 
 bool SettingsStore::remove(const QString &name, QString *error)
 {
-    QMutexLocker locker(&storeLock());
-    Entries entries;
-    const Status status = load(&entries);
-    if (status == Status::Missing)
+    if (!exists())
         return true;
-    if (status == Status::Unreadable) {
-        if (error)
-            *error = QStringLiteral("settings file %1 cannot be read").arg(m_path);
-        return false;
-    }
-    const int i = indexOf(entries, name);
-    if (i < 0)
+    return change(error, [&](Entries &entries) {
+        const int i = indexOf(entries, name);
+        if (i < 0)
+            return false;
+        entries.removeAt(i);
         return true;
-    entries.removeAt(i);
-    return save(entries, error);
+    });
+}
+
+bool SettingsStore::addMissing(const Entries &incoming, QString *error)
+{
+    return change(error, [&](Entries &entries) {
+        bool added = false;
+        for (const auto &entry : incoming) {
+            if (indexOf(entries, entry.first) < 0) {
+                entries.append(entry);
+                added = true;
+            }
+        }
+        return added;
+    });
 }
 
 bool SettingsStore::clear(QString *error)
 {
+    if (!exists())
+        return true;
     QMutexLocker locker(&storeLock());
+    const InterProcessLock lock(lockFileOf(m_path), kLockTimeoutMs);
+    if (!lock.isLocked()) {
+        if (error)
+            *error = lock.error();
+        return false;
+    }
     QFile file(m_path);
     if (!file.exists() || file.remove())
         return true;
@@ -197,14 +272,41 @@ bool SettingsStore::clear(QString *error)
     return false;
 }
 
-std::optional<QList<std::pair<QString, QVariant>>> SettingsStore::all() const
+std::optional<SettingsStore::Entries> SettingsStore::all() const
 {
     QMutexLocker locker(&storeLock());
     Entries entries;
-    const Status status = load(&entries);
-    if (status == Status::Unreadable)
+    if (statusOf(load(&entries)) == Status::Unreadable)
         return std::nullopt;
     return entries;
+}
+
+SettingsStore::Upkeep SettingsStore::upkeep()
+{
+    Upkeep result;
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return result;
+    QMutexLocker locker(&storeLock());
+    // Holding the lock, no save of any process is under way: every temporary file of ours is left over.
+    const InterProcessLock lock(lockFileOf(m_path), kLockTimeoutMs);
+    if (!lock.isLocked()) {
+        result.error = lock.error();
+        return result;
+    }
+    result.removedTempFiles = removeLeftoverTempFiles(m_path);
+    Entries entries;
+    if (load(&entries) != Loaded::Damaged)
+        return result;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = m_path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = m_path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (QFile::rename(m_path, aside))
+        result.damagedAside = aside;
+    else
+        result.error = QStringLiteral("cannot move %1 aside").arg(m_path);
+    return result;
 }
 
 QString settingsFilePath(const QString &vendor, const QString &application)

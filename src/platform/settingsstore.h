@@ -13,9 +13,12 @@ namespace platform {
 // rewritten whole and atomically on every change, readable by its owner only.
 // Value kinds are kept: numbers (0 .. 4294967295), texts and bytes. Names compare
 // without regard to case; a name keeps the letter case it was first written with.
+// Changes are serialised across threads and processes (the developer and the packaged
+// build may share one store), so no writer loses another's value.
 class SettingsStore final {
 public:
     enum class Status { Ok, Missing, Unreadable };
+    using Entries = QList<std::pair<QString, QVariant>>;
 
     explicit SettingsStore(QString filePath);
 
@@ -23,7 +26,8 @@ public:
     bool exists() const;
 
     // The stored value (qint64, QString or QByteArray); Missing when the file or the name is absent,
-    // Unreadable when the file exists but cannot be opened or parsed.
+    // Unreadable when the file exists but cannot be opened or is damaged (not this store's layout,
+    // or a value outside its kind, such as a number out of range).
     Status read(const QString &name, QVariant *value) const;
     // Stores a number, a text or bytes under `name`, replacing any value of that name.
     bool write(const QString &name, const QVariant &value, QString *error = nullptr);
@@ -31,14 +35,28 @@ public:
     bool remove(const QString &name, QString *error = nullptr);
     bool clear(QString *error = nullptr);
     // Every stored name and value, in the order they were first written.
-    std::optional<QList<std::pair<QString, QVariant>>> all() const;
+    std::optional<Entries> all() const;
+    // Adds the entries whose names the store does not hold yet, in one change.
+    bool addMissing(const Entries &entries, QString *error = nullptr);
+
+    // What the start-up found: leftover temporary files of killed saves are removed, and a damaged
+    // file is moved aside so that a fresh store starts in its place.
+    struct Upkeep {
+        int removedTempFiles = 0;
+        QString damagedAside;  // where the damaged file now lies; empty when there was none
+        QString error;         // a damaged file that could not be moved aside
+    };
+    Upkeep upkeep();
 
     static constexpr qint64 kMaxNumber = 4294967295LL;
 
 private:
-    using Entries = QList<std::pair<QString, QVariant>>;
-    Status load(Entries *entries) const;
+    enum class Loaded { Ok, Missing, CannotOpen, Damaged };
+    Loaded load(Entries *entries) const;
+    static Status statusOf(Loaded loaded);
     bool save(const Entries &entries, QString *error);
+    template <typename Change>
+    bool change(QString *error, Change &&apply);
 
     QString m_path;
 };

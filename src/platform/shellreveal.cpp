@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -64,7 +65,9 @@ bool revealFile(const QString &absolutePath)
 
 void openInBrowser(const QString &url)
 {
-    if (replaced())
+    // The desktop services need the application object; before it exists (a failure at start) the
+    // desktop's opener is asked directly.
+    if (replaced() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         launcher()(QStringLiteral("xdg-open"), {url});
     else
         QDesktopServices::openUrl(QUrl(url));

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -25,6 +26,11 @@ void silenceConsole()
         ::close(null);
     }
     qInstallMessageHandler(dropMessage);
+}
+
+void ignoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 long long currentProcessId()

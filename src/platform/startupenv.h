@@ -6,6 +6,10 @@ namespace platform {
 // so that nothing of any part of the program reaches a console from here on.
 void silenceConsole();
 
+// A write past the file-size limit then fails with an error the caller reports, instead of the
+// signal ending the program in the middle of a save.
+void ignoreFileSizeSignal();
+
 // This process's id.
 long long currentProcessId();
 

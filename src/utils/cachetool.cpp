@@ -7,17 +7,15 @@
 #include "utils/mediautil.h"
 #include "utils/regsettings.h"
 
+#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 
-#include <exception>
 
 namespace {
 
 const QString kQualitySlot = QStringLiteral("#cqtihuan#");
-// A trial encode opens the device and encodes one frame; a wedged driver must not hold the worker.
-constexpr int kTrialTimeoutMs = 20000;
 
 VideoEncoder makeEncoder(const QString &name, QStringList tuning)
 {
@@ -27,7 +25,8 @@ VideoEncoder makeEncoder(const QString &name, QStringList tuning)
     return {name, args};
 }
 
-bool trialEncode(const QString &ffmpeg, const QString &encoder)
+// A trial encode opens the device and encodes one frame; a wedged driver must not hold the worker.
+bool trialEncode(const QString &ffmpeg, const QString &encoder, int timeoutMs)
 {
     QProcess proc;
     proc.setStandardInputFile(QProcess::nullDevice());
@@ -36,7 +35,7 @@ bool trialEncode(const QString &ffmpeg, const QString &encoder)
                         QStringLiteral("color=c=black:s=256x256:d=1"), QStringLiteral("-frames:v"), QStringLiteral("1"),
                         QStringLiteral("-c:v"), encoder, QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
                         QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
-    if (!proc.waitForFinished(kTrialTimeoutMs)) {
+    if (!proc.waitForFinished(timeoutMs)) {
         proc.kill();
         proc.waitForFinished();
         return false;
@@ -46,7 +45,16 @@ bool trialEncode(const QString &ffmpeg, const QString &encoder)
 
 }  // namespace
 
-getFolderSizeThread::getFolderSizeThread(QObject *parent) : QThread(parent) {}
+getFolderSizeThread::getFolderSizeThread(QObject *parent, int encoderStepTimeoutMs)
+    : QThread(parent), m_encoderStepTimeoutMs(encoderStepTimeoutMs)
+{
+}
+
+bool getFolderSizeThread::stopAndWait(int timeoutMs)
+{
+    m_stop = true;
+    return wait(QDeadlineTimer(timeoutMs));
+}
 
 QString getFolderSizeThread::format_size(double n)
 {
@@ -83,24 +91,32 @@ void getFolderSizeThread::run()
 {
     // Whatever escapes the job reaches the program's one failure handler, never the thread.
     runGuarded(QStringLiteral("getFolderSizeThread::run"), [this] {
-        try {
-            const auto measure = [](const QString &dir, const char *key, void (AppGlobal::*set)(const QString &)) {
-                const QString size = _get_dir_size(dir);
-                (appglobal.*set)(size);
-                RegWindowSettings.setValue(QLatin1String(key), size);
-            };
-            measure(appglobal.servicedir, settingkeys::modelsize, &AppGlobal::set_modelsize);
-            measure(appglobal.outputs, settingkeys::outputsize, &AppGlobal::set_outputsize);
-            measure(appglobal.APPDATA, settingkeys::draftdirsize, &AppGlobal::set_draftdirsize);
-            appglobal.set_chinese_fonts(utool::get_all_fonts());
-            const VideoEncoder encoder = utool::get_hw_video_encoder();
-            appglobal.set_video_encoder(encoder);
-            dev_log(QStringLiteral("appglobal.video_encoder:") + encoder.name + QLatin1Char(' ') + encoder.args.join(' '));
-        } catch (const std::exception &e) {
-            dev_log(QStringLiteral("getFolderSizeThread: ") + QString::fromUtf8(e.what()));
-        } catch (...) {
-            dev_log(QStringLiteral("getFolderSizeThread: unknown failure"));
-        }
+        const auto measure = [this](const QString &dir, const char *key, void (AppGlobal::*set)(const QString &)) {
+            const QString size = _get_dir_size(dir);
+            if (m_stop)
+                return false;
+            (appglobal.*set)(size);
+            QString error;
+            if (!RegWindowSettings.setValue(QLatin1String(key), size, &error)) {
+                // A refused write ends the run here, as a failure the user is told of.
+                global_exception_hook(QStringLiteral("OSError"), error, QStringLiteral("  in getFolderSizeThread::run"));
+                return false;
+            }
+            return true;
+        };
+        if (!measure(appglobal.servicedir, settingkeys::modelsize, &AppGlobal::set_modelsize)
+            || !measure(appglobal.outputs, settingkeys::outputsize, &AppGlobal::set_outputsize)
+            || !measure(appglobal.APPDATA, settingkeys::draftdirsize, &AppGlobal::set_draftdirsize))
+            return;
+        const QStringList fonts = utool::get_all_fonts();
+        if (m_stop)
+            return;
+        appglobal.set_chinese_fonts(fonts);
+        const VideoEncoder encoder = utool::get_hw_video_encoder(m_encoderStepTimeoutMs, &m_stop);
+        if (m_stop)
+            return;
+        appglobal.set_video_encoder(encoder);
+        dev_log(QStringLiteral("appglobal.video_encoder:") + encoder.name + QLatin1Char(' ') + encoder.args.join(' '));
     });
 }
 
@@ -129,7 +145,7 @@ VideoEncoder amf_encoder()
                                                      QStringLiteral("-rc"), QStringLiteral("cqp"), QStringLiteral("-qv")});
 }
 
-VideoEncoder get_hw_video_encoder()
+VideoEncoder get_hw_video_encoder(int stepTimeoutMs, const std::atomic_bool *stop)
 {
     const QString ffmpeg = ffmpeg_tool(QStringLiteral("ffmpeg"));
     if (ffmpeg.isEmpty())
@@ -137,12 +153,18 @@ VideoEncoder get_hw_video_encoder()
     QProcess proc;
     proc.setStandardInputFile(QProcess::nullDevice());
     proc.start(ffmpeg, {QStringLiteral("-encoders")});
-    if (!proc.waitForStarted() || !proc.waitForFinished(-1) || proc.exitStatus() != QProcess::NormalExit
-        || proc.exitCode() != 0)
+    if (!proc.waitForStarted() || !proc.waitForFinished(stepTimeoutMs)) {
+        proc.kill();
+        proc.waitForFinished();
+        return libx264_encoder();
+    }
+    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0)
         return libx264_encoder();
     const QString listed = QString::fromUtf8(proc.readAllStandardOutput());
     for (const VideoEncoder &candidate : {nvenc_encoder(), qsv_encoder(), amf_encoder()}) {
-        if (listed.contains(candidate.name) && trialEncode(ffmpeg, candidate.name))
+        if (stop && *stop)
+            break;
+        if (listed.contains(candidate.name) && trialEncode(ffmpeg, candidate.name, stepTimeoutMs))
             return candidate;
     }
     return libx264_encoder();

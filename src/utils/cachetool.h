@@ -5,7 +5,11 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
 #include <functional>
+
+// Each ffmpeg run of the encoder choice (the list, every trial encode) ends after this at the latest.
+inline constexpr int kEncoderStepTimeoutMs = 10000;
 
 // Measures the engine, output and data folders, lists the fonts and picks the video encoder, once
 // per run, off the UI thread; results go to appglobal and the settings.
@@ -13,7 +17,11 @@ class getFolderSizeThread final : public QThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(getFolderSizeThread)
 public:
-    explicit getFolderSizeThread(QObject *parent = nullptr);
+    explicit getFolderSizeThread(QObject *parent = nullptr, int encoderStepTimeoutMs = kEncoderStepTimeoutMs);
+
+    // Asks the run to end after its current step, then waits at most `timeoutMs`; true once it has ended.
+    // A stopped run stores nothing more.
+    bool stopAndWait(int timeoutMs);
 
     // Size text of everything below `dirpath`: links to folders are not followed, unreadable parts add 0.
     static QString _get_dir_size(const QString &dirpath);
@@ -22,6 +30,10 @@ public:
 
 protected:
     void run() override;
+
+private:
+    std::atomic_bool m_stop = false;
+    int m_encoderStepTimeoutMs;
 };
 
 namespace utool {
@@ -33,8 +45,9 @@ VideoEncoder qsv_encoder();
 VideoEncoder amf_encoder();
 
 // What `ffmpeg -encoders` lists can still fail to open (no device, no driver), so a listed hardware
-// encoder is taken only after a one-frame trial encode succeeds; libx264 otherwise.
-VideoEncoder get_hw_video_encoder();
+// encoder is taken only after a one-frame trial encode succeeds; libx264 otherwise. A set `stop` ends the
+// choice before its next ffmpeg run (libx264 then).
+VideoEncoder get_hw_video_encoder(int stepTimeoutMs = kEncoderStepTimeoutMs, const std::atomic_bool *stop = nullptr);
 
 // The encoder the export uses: the stored choice, else libx264.
 VideoEncoder current_video_encoder();

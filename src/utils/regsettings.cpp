@@ -5,11 +5,17 @@
 #include "utils/devlog.h"
 #include "utils/orderedjson.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringDecoder>
 
 namespace {
 
-const QString kVendor = QStringLiteral("VeskAI");
+// Constant-initialised: the program's store may be built during static initialisation of any file.
+constexpr char kVendor[] = "VeskAI";
+constexpr qint64 kUserKeySize = 32;
 
 std::optional<QString> strictUtf8(const QByteArray &bytes)
 {
@@ -60,7 +66,7 @@ std::optional<QVariant> toStoredKind(const QVariant &value, QString *error)
 }  // namespace
 
 toolRegSetting::toolRegSetting(QObject *parent, const QString &application_)
-    : default_name(kVendor), application(application_),
+    : default_name(QString::fromLatin1(kVendor)), application(application_),
       registry_path(QStringLiteral("Software/") + default_name + QLatin1Char('/') + application_)
 {
     Q_UNUSED(parent);
@@ -163,6 +169,59 @@ QVariantMap toolRegSetting::get_all_settings() const
             out.insert(name, v);
     }
     return out;
+}
+
+namespace {
+
+// Earlier builds could lose the vendor name and keep the store and its key at the configuration
+// folder's root. What such a store holds that ours does not is taken in, protected values sealed anew
+// under our key; then the old files go. A file there that is not a store of this layout is left alone.
+int adoptMisplacedStore(const toolRegSetting &settings, QString *error)
+{
+    const QDir config(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    const QString oldStore = config.filePath(settings.application + QStringLiteral(".json"));
+    const QString oldKey = config.filePath(QFileInfo(settings.keyFile()).fileName());
+    if (oldStore == settings.storeFile() || !QFileInfo::exists(oldStore))
+        return 0;
+    auto entries = platform::SettingsStore(oldStore).all();
+    if (!entries)
+        return 0;
+    const platform::UserProtect before(oldKey);
+    const platform::UserProtect after(settings.keyFile());
+    for (auto &entry : *entries) {
+        if (entry.second.typeId() != QMetaType::QByteArray)
+            continue;
+        const auto plain = before.unprotect(entry.second.toByteArray());
+        if (!plain)
+            continue;
+        const auto sealed = after.protect(*plain);
+        if (!sealed) {
+            *error = QStringLiteral("cannot protect %1 under %2").arg(entry.first, settings.keyFile());
+            return 0;
+        }
+        entry.second = *sealed;
+    }
+    if (!platform::SettingsStore(settings.storeFile()).addMissing(*entries, error))
+        return 0;
+    QFile::remove(oldStore);
+    if (QFileInfo(oldKey).size() == kUserKeySize)
+        QFile::remove(oldKey);
+    return int(entries->size());
+}
+
+}  // namespace
+
+toolRegSetting::Upkeep toolRegSetting::upkeepAtStart() const
+{
+    Upkeep result;
+    const platform::SettingsStore::Upkeep store = platform::SettingsStore(storeFile()).upkeep();
+    result.damagedAside = store.damagedAside;
+    result.error = store.error;
+    QString error;
+    result.adopted = adoptMisplacedStore(*this, &error);
+    if (!error.isEmpty())
+        result.error = result.error.isEmpty() ? error : result.error + QLatin1Char('\n') + error;
+    return result;
 }
 
 toolRegSetting &regWindowSettings()

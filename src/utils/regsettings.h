@@ -35,8 +35,19 @@ public:
     bool clearSettings(QString *error = nullptr) const;
     QVariantMap get_all_settings() const;
 
+    // Both paths are built at each call, so no use during static initialisation can fix them early.
     QString storeFile() const;
     QString keyFile() const;
+
+    // Once at start, before the store is used: removes temporary files of killed saves, moves a
+    // damaged file aside so a fresh store starts, and takes in once what earlier builds left at the
+    // configuration folder's root (they named no vendor folder).
+    struct Upkeep {
+        int adopted = 0;       // values found at the old place; those ours lacked were added
+        QString damagedAside;  // where the damaged store file was moved; empty when it was sound
+        QString error;         // what could not be done
+    };
+    Upkeep upkeepAtStart() const;
 };
 
 // The program's one store.

@@ -1,6 +1,6 @@
 #include "utils/utoolshell.h"
 
-#include "config/appglobal.h"
+#include "config/makeraddress.h"
 #include "platform/shellreveal.h"
 #include "utils/devlog.h"
 #include "utils/regsettings.h"
@@ -15,7 +15,7 @@ void openUrl(const QString &url)
 {
     QString target = url;
     if (target.isEmpty())
-        target = storedText(settingkeys::website).value_or(appglobal.host);
+        target = storedText(settingkeys::website).value_or(makerWebSite());
     platform::openInBrowser(target);
 }
 

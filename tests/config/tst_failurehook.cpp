@@ -1,6 +1,8 @@
 #include "config/appglobal.h"
 #include "config/failurehook.h"
+#include "config/makeraddress.h"
 #include "config/veskapplication.h"
+#include "platform/shellreveal.h"
 
 #include <QEvent>
 #include <QTest>
@@ -72,6 +74,8 @@ private slots:
     void eventHandlerFailureReachesHook();
     void queuedSlotFailureReachesHook();
     void workerFailureHandledOnUiThread();
+    void bothPathsOpenTheWebSite_data();
+    void bothPathsOpenTheWebSite();
 
 private:
     Recorder m_rec;
@@ -182,6 +186,30 @@ void TestFailureHook::workerFailureHandledOnUiThread()
     QCOMPARE(m_rec.logThreads.first(), QThread::currentThread());
     QVERIFY(m_rec.logs.first().contains(QStringLiteral("worker broke")));
     QVERIFY(m_rec.logs.first().contains(QStringLiteral("TestWorker::run")));
+}
+
+void TestFailureHook::bothPathsOpenTheWebSite_data()
+{
+    QTest::addColumn<bool>("uiReady");
+    QTest::newRow("before the window") << false;
+    QTest::newRow("window shown") << true;
+}
+
+void TestFailureHook::bothPathsOpenTheWebSite()
+{
+    QFETCH(bool, uiReady);
+    QStringList opened;
+    platform::setDetachedLauncher([&opened](const QString &, const QStringList &args) {
+        opened << args.value(0);
+        return true;
+    });
+    FailureHookDeps deps = m_rec.deps();
+    deps.openUrl = nullptr;  // the program's own
+    installFailureHook(deps);
+    appglobal.UiReady = uiReady;
+    global_exception_hook(QStringLiteral("ValueError"), QStringLiteral("bad"), QString());
+    QCOMPARE(opened, QStringList{makerWebSite()});
+    QVERIFY(appglobal.host != makerWebSite());
 }
 
 int main(int argc, char *argv[])

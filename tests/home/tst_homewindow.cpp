@@ -1,5 +1,6 @@
 #include "bus/signalbus.h"
 #include "config/appglobal.h"
+#include "config/failurehook.h"
 #include "kit/messagebox.h"
 #include "kit/navigationpushbutton.h"
 #include "kit/label.h"
@@ -129,6 +130,8 @@ private slots:
     void railOfEachBuild_data();
     void railOfEachBuild();
     void noticeThatEndsTheProgram();
+    void laterKeyMissingSkipsOnlyItsStep_data();
+    void laterKeyMissingSkipsOnlyItsStep();
     void trayMenuAndRestart();
     void onlyHttpsLinksOpen();
     void closeWithoutTrayAsksToQuit();
@@ -291,6 +294,65 @@ void TestHomeWindow::noticeThatEndsTheProgram()
     // Not confirmed: no address opened; ended: no update offer.
     QVERIFY(outside.opened.isEmpty());
     QCOMPARE(outside.dialogs, 0);
+}
+
+void TestHomeWindow::laterKeyMissingSkipsOnlyItsStep_data()
+{
+    QTest::addColumn<QString>("dropped");
+    QTest::addColumn<bool>("engineInstalled");
+    QTest::addColumn<int>("dialogs");
+    // The notice's step ends before the update offer; the update offer's before the engine's.
+    QTest::newRow("homeMessage") << QStringLiteral("homeMessage") << false << 0;
+    QTest::newRow("homeMessage.show") << QStringLiteral("homeMessage.show") << false << 0;
+    QTest::newRow("appUpdate") << QStringLiteral("appUpdate") << true << 0;
+    QTest::newRow("upService") << QStringLiteral("upService") << true << 1;
+}
+
+void TestHomeWindow::laterKeyMissingSkipsOnlyItsStep()
+{
+    QFETCH(QString, dropped);
+    QFETCH(bool, engineInstalled);
+    QFETCH(int, dialogs);
+    QTemporaryDir dir;
+    const QString data = editedStartData(dir, [&](QJsonObject &d) {
+        QJsonObject update = d.value(QStringLiteral("appUpdate")).toObject();
+        update.insert(QStringLiteral("show"), 1);
+        d.insert(QStringLiteral("appUpdate"), update);
+        QJsonObject pack = d.value(QStringLiteral("upService")).toObject();
+        pack.insert(QStringLiteral("show"), 1);
+        d.insert(QStringLiteral("upService"), pack);
+        const QStringList path = dropped.split(QLatin1Char('.'));
+        if (path.size() == 1) {
+            d.remove(dropped);
+        } else {
+            QJsonObject inner = d.value(path.first()).toObject();
+            inner.remove(path.last());
+            d.insert(path.first(), inner);
+        }
+    });
+    QStringList reported;
+    FailureHookDeps deps;
+    deps.writeLog = [&reported](const QString &text) {
+        reported << text;
+        return std::optional<FailureLog>();
+    };
+    deps.confirm = [](const QString &, const QString &) { return false; };
+    deps.openUrl = [] {};
+    deps.exitProcess = [](int) { QFAIL("the program must go on"); };
+    installFailureHook(deps);
+    WebService service(QString(), data);
+    Outside outside;
+    auto window = startAccepted();
+    QVERIFY2(window, "the window must show without the key");
+    appglobal.serviceisdown = engineInstalled;  // before the checks that follow the showing
+    QTRY_COMPARE_WITH_TIMEOUT(reported.size(), 1, 5000);
+    installFailureHook({});
+    appglobal.serviceisdown = false;
+    QCOMPARE(reported.first().left(reported.first().indexOf(QLatin1Char('\n'))),
+             QStringLiteral("KeyError: '") + dropped + QLatin1Char('\''));
+    QCOMPARE(outside.dialogs, dialogs);
+    QVERIFY(outside.quits.isEmpty());
+    QVERIFY(window->isVisible());
 }
 
 void TestHomeWindow::trayMenuAndRestart()

@@ -1,7 +1,9 @@
 // Child program the tests start: a fake launcher, a holder of the single-instance lock,
-// and a host of the job object whose registered child must end with it.
+// a host of the job object whose registered child must end with it, a process that ignores
+// SIGTERM, and a writer of settings beside another one.
 #include "config/jobrunner.h"
 #include "platform/singleinstance.h"
+#include "utils/regsettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,6 +59,27 @@ int hostJob(const QString &how)
     return 0;
 }
 
+int ignoreTerm()
+{
+    std::signal(SIGTERM, SIG_IGN);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(1);
+}
+
+int writeSettings(const QString &prefix, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        QString error;
+        if (!RegWindowSettings.setValue(prefix + QString::number(i), i, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 2;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -68,5 +91,9 @@ int main(int argc, char *argv[])
         return holdLock(arguments.value(1));
     if (mode == QLatin1String("job"))
         return hostJob(arguments.value(1));
+    if (mode == QLatin1String("ignore-term"))
+        return ignoreTerm();
+    if (mode == QLatin1String("write-settings"))
+        return writeSettings(arguments.value(1), arguments.value(2).toInt());
     return recordArguments(arguments);
 }

@@ -1,6 +1,8 @@
 #include "config/appglobal.h"
 #include "config/makeraddress.h"
 #include "config/startup.h"
+#include "platform/shellreveal.h"
+#include "utils/regsettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <csignal>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -42,6 +45,8 @@ struct Recorder {
     QList<int> exits;
     bool launcherStarts = true;
     std::optional<FailureLog> logResult = FailureLog{QStringLiteral("L123"), QStringLiteral("ENC")};
+    std::optional<QString> deviceFailure;
+    std::optional<QString> upkeepMessage;
     std::function<std::unique_ptr<QWidget>()> window = [] { return std::make_unique<QWidget>(); };
 
     StartupHooks hooks(const QString &programFolder)
@@ -55,7 +60,14 @@ struct Recorder {
         };
         h.killByName = [this](const QString &name) { killed.append(name); return 0; };
         h.silenceConsole = [this] { ++silenced; };
-        h.prepareDeviceIdentity = [this] { steps.append(QStringLiteral("device")); };
+        h.settingsUpkeep = [this] {
+            steps.append(QStringLiteral("upkeep"));
+            return upkeepMessage;
+        };
+        h.prepareDeviceIdentity = [this] {
+            steps.append(QStringLiteral("device"));
+            return deviceFailure;
+        };
         h.readSettingText = [this](const QString &key, const QString &) {
             steps.append(QStringLiteral("setting:") + key);
             return QStringLiteral("tok");
@@ -97,6 +109,11 @@ private slots:
     void mainWindowFailure();
     void dataFolderFailureReachesHook();
     void defaultRelaunchStartsTheLauncherProgram();
+    void developerAddressCanBeSetForTests();
+    void deviceRecordFailureEndsTheStart();
+    void damagedSettingsAreToldOnceAndStartGoesOn();
+    void windowFailureOpensTheWebSite();
+    void fileSizeSignalIsIgnored();
 
 private:
     QTemporaryDir m_programFolder;
@@ -112,6 +129,7 @@ void TestStartup::init()
 void TestStartup::cleanup()
 {
     qunsetenv("KELB_ENV");
+    qunsetenv("VESKAI_DEV_HOST");
 }
 
 void TestStartup::packagedWithoutLauncherIdRelaunches_data()
@@ -221,8 +239,8 @@ void TestStartup::packagedWithLauncherIdGoesOn()
     QCOMPARE(startup.lockState(), State::Acquired);
 
     QCOMPARE(startup.buildUserInterface(), std::nullopt);
-    // Device identity, then the stored token, then the window.
-    QCOMPARE(rec.steps, (QStringList{"device", "setting:token", "window"}));
+    // Settings upkeep, device identity, then the stored token, then the window.
+    QCOMPARE(rec.steps, (QStringList{"upkeep", "device", "setting:token", "window"}));
     QCOMPARE(appglobal.token, QStringLiteral("tok"));
     QVERIFY(startup.mainWindow());
     QVERIFY(rec.killed.isEmpty());
@@ -333,6 +351,105 @@ void TestStartup::defaultRelaunchStartsTheLauncherProgram()
     const QStringList lines = QString::fromUtf8(recorded.readAll()).split(QLatin1Char('\n'));
     QCOMPARE(lines, (QStringList{QDir(m_programFolder.path()).canonicalPath(), QStringLiteral("--relaunch"),
                                  QStringLiteral("--wait-pid=%1").arg(::getpid())}));
+}
+
+void TestStartup::developerAddressCanBeSetForTests()
+{
+    qputenv("VESKAI_DEV_HOST", "http://127.0.0.1:4567");
+    qputenv("KELB_ENV", "dev");
+    Recorder developerRec;
+    StartupSequence developer(developerRec.hooks(m_programFolder.path()));
+    QCOMPARE(developer.beforeApplication({QStringLiteral("VeskApp")}), std::nullopt);
+    QCOMPARE(appglobal.host, QStringLiteral("http://127.0.0.1:4567"));
+
+    // The packaged build always asks the maker's service.
+    resetAppGlobal();
+    qunsetenv("KELB_ENV");
+    Recorder packagedRec;
+    StartupSequence packaged(packagedRec.hooks(m_programFolder.path()));
+    QCOMPARE(packaged.beforeApplication({QStringLiteral("VeskApp"), QStringLiteral("77")}), std::nullopt);
+    qunsetenv("VESKAI_DEV_HOST");
+    QCOMPARE(appglobal.host, makerServiceHost());
+}
+
+void TestStartup::deviceRecordFailureEndsTheStart()
+{
+    qputenv("KELB_ENV", "dev");
+    Recorder rec;
+    rec.deviceFailure = QStringLiteral("the device record cannot be built: no volume");
+    StartupSequence startup(rec.hooks(m_programFolder.path()));
+    const std::optional<int> code = startup.beforeApplication({QStringLiteral("VeskApp")});
+    QVERIFY(code.has_value() && *code != 0);
+    QCOMPARE(rec.exits, QList<int>{kFailureExitCode});
+    QCOMPARE(rec.logs.size(), 1);
+    QVERIFY2(rec.logs.first().contains(*rec.deviceFailure), qPrintable(rec.logs.first()));
+    QCOMPARE(rec.messages.size(), 1);
+    QVERIFY(rec.messages.first().first().startsWith(QStringLiteral("运行出错，错误日志ID：L123")));
+}
+
+void TestStartup::damagedSettingsAreToldOnceAndStartGoesOn()
+{
+    qputenv("KELB_ENV", "dev");
+    const QString file = RegWindowSettings.storeFile();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile damaged(file);
+    QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("{ cut sho");
+    damaged.close();
+
+    for (int start = 0; start < 2; ++start) {
+        Recorder rec;
+        StartupHooks hooks = rec.hooks(m_programFolder.path());
+        hooks.settingsUpkeep = nullptr;  // the real upkeep of the program's store
+        StartupSequence startup(std::move(hooks));
+        QCOMPARE(startup.beforeApplication({QStringLiteral("VeskApp")}), std::nullopt);
+        QVERIFY(rec.messages.isEmpty());  // told once the application object exists
+        QCOMPARE(startup.buildUserInterface(), std::nullopt);
+        if (start == 0) {
+            QCOMPARE(rec.messages.size(), 1);
+            QCOMPARE(rec.messages.first().last(), QStringLiteral("VeskAI"));
+            QVERIFY2(rec.messages.first().first().contains(file), qPrintable(rec.messages.first().first()));
+        } else {
+            QVERIFY(rec.messages.isEmpty());
+        }
+        QVERIFY(RegWindowSettings.setValue(QStringLiteral("theme"), QStringLiteral("DARK")));
+    }
+    const QStringList aside = QFileInfo(file).dir().entryList({QFileInfo(file).fileName() + QStringLiteral(".damaged-*")});
+    QCOMPARE(aside.size(), 1);
+    QFile::remove(QFileInfo(file).dir().filePath(aside.first()));
+    RegWindowSettings.clearSettings();
+}
+
+void TestStartup::windowFailureOpensTheWebSite()
+{
+    // The address handed to the browser when nothing names another: the maker's web site.
+    QStringList opened;
+    platform::setDetachedLauncher([&opened](const QString &, const QStringList &args) {
+        opened << args.value(0);
+        return true;
+    });
+    qputenv("KELB_ENV", "dev");
+    Recorder rec;
+    rec.window = []() -> std::unique_ptr<QWidget> { throw std::runtime_error("window broke"); };
+    StartupHooks hooks = rec.hooks(m_programFolder.path());
+    hooks.failure.openUrl = nullptr;
+    StartupSequence startup(std::move(hooks));
+    QCOMPARE(startup.beforeApplication({QStringLiteral("VeskApp")}), std::nullopt);
+    QVERIFY(startup.buildUserInterface().has_value());
+    QCOMPARE(opened, QStringList{makerWebSite()});
+    QVERIFY(appglobal.host != makerWebSite());
+}
+
+void TestStartup::fileSizeSignalIsIgnored()
+{
+    std::signal(SIGXFSZ, SIG_DFL);
+    qputenv("KELB_ENV", "dev");
+    Recorder rec;
+    StartupSequence startup(rec.hooks(m_programFolder.path()));
+    QCOMPARE(startup.beforeApplication({QStringLiteral("VeskApp")}), std::nullopt);
+    struct sigaction now {};
+    QCOMPARE(::sigaction(SIGXFSZ, nullptr, &now), 0);
+    QVERIFY(now.sa_handler == SIG_IGN);
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,17 +1,22 @@
+#include "config/makeraddress.h"
 #include "support/testsupport.h"
+#include "utils/localserver.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
-// The real program, started twice in the developer build.
+// The real program, started in the developer build.
 class TestVeskApp : public QObject {
     Q_OBJECT
 private slots:
     void secondInstanceIsRefused();
     void unopenableDatabaseEndsTheStart();
+    void dataFolderFailureReachesTheUser();
 };
 
 namespace {
@@ -22,7 +27,23 @@ QProcessEnvironment programEnvironment(const QString &appData)
     env.insert(QStringLiteral("KELB_ENV"), QStringLiteral("dev"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("VESKAI_APPDATA"), appData);
+    // The program ends launchers and engine tasks by name: only those this test started.
+    env.insert(QStringLiteral("VESKAI_KILL_WITHIN_PID"), QString::number(QCoreApplication::applicationPid()));
+    // Nothing listens there: an error-log upload goes nowhere instead of to a service of someone else.
+    env.insert(QStringLiteral("VESKAI_DEV_HOST"), QStringLiteral("http://127.0.0.1:%1").arg(localserver::find_free_port()));
     return env;
+}
+
+// The web-service stand-in on a free port, announced as "port=<n>".
+int startWebService(QProcess &service)
+{
+    service.start(testsupport::binDir() + QStringLiteral("/vesk_webservice"), {QStringLiteral("--port"), QStringLiteral("0")});
+    if (!service.waitForStarted())
+        return 0;
+    while (service.state() == QProcess::Running && !service.canReadLine())
+        service.waitForReadyRead(5000);
+    const QByteArray line = service.readLine().trimmed();
+    return line.mid(line.indexOf('=') + 1).toInt();
 }
 
 }  // namespace
@@ -30,14 +51,16 @@ QProcessEnvironment programEnvironment(const QString &appData)
 void TestVeskApp::secondInstanceIsRefused()
 {
     const QString appData = testsupport::testHome() + QStringLiteral("/running");
-    const QProcessEnvironment env = programEnvironment(appData);
+    const QString config = testsupport::testHome() + QStringLiteral("/running-config");
+    QDir(config).removeRecursively();
+    QProcessEnvironment env = programEnvironment(appData);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     const QString program = testsupport::binDir() + QStringLiteral("/VeskApp");
 
-    // The developer build asks the web service on its default loopback address for its start-up data.
     QProcess service;
-    service.start(testsupport::binDir() + QStringLiteral("/vesk_webservice"), {QStringLiteral("--port"), QStringLiteral("51030")});
-    QVERIFY(service.waitForStarted());
-    QVERIFY(service.waitForReadyRead(5000));
+    const int port = startWebService(service);
+    QVERIFY(port > 0);
+    env.insert(QStringLiteral("VESKAI_DEV_HOST"), QStringLiteral("http://127.0.0.1:%1").arg(port));
 
     QProcess first;
     first.setProcessEnvironment(env);
@@ -50,6 +73,9 @@ void TestVeskApp::secondInstanceIsRefused()
 
     // The pages' database was created with its schema on the way.
     QVERIFY(QFileInfo(appData + QStringLiteral("/VeskAI/config/veskai.db")).size() > 0);
+    // Every settings file of ours lies in our own folder.
+    QCOMPARE(QDir(config).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"VeskAI"});
+    QVERIFY(QFileInfo::exists(config + QStringLiteral("/VeskAI/WindowSettings.json")));
 
     QProcess second;
     second.setProcessEnvironment(env);
@@ -82,6 +108,40 @@ void TestVeskApp::unopenableDatabaseEndsTheStart()
     QVERIFY2(app.exitCode() != 0, qPrintable(out));
     QVERIFY2(out.contains(QStringLiteral("数据库初始化失败")), qPrintable(out));
     QVERIFY2(!out.contains(QStringLiteral("启动到显示耗时：")), qPrintable(out));
+}
+
+void TestVeskApp::dataFolderFailureReachesTheUser()
+{
+    // A file where the data folder belongs: the failure comes before the application object, and
+    // still the user gets the text to copy and the web site.
+    QTemporaryDir scratch;
+    const QString blocker = scratch.filePath(QStringLiteral("appdata"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString opened = scratch.filePath(QStringLiteral("opened"));
+    const QString opener = scratch.filePath(QStringLiteral("xdg-open"));
+    QFile script(opener);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + QFile::encodeName(opened) + "\"\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QProcessEnvironment env = programEnvironment(blocker);
+    env.insert(QStringLiteral("PATH"), scratch.path() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.start(testsupport::binDir() + QStringLiteral("/VeskApp"), {});
+    QVERIFY(app.waitForFinished(15000));
+    const QString err = QString::fromUtf8(app.readAllStandardError());
+    QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    QVERIFY(app.exitCode() != 0);
+    QVERIFY2(err.contains(QStringLiteral("VeskAI: 运行出错，错误日志ID：")), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("VeskAI: 本地错误日志ID:")), qPrintable(err));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(opened).size() > 0, 5000);
+    QFile record(opened);
+    QVERIFY(record.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(record.readAll()).trimmed(), makerWebSite());
 }
 
 QTEST_GUILESS_MAIN(TestVeskApp)

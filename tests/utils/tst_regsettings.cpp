@@ -1,14 +1,55 @@
+#include "platform/settingsstore.h"
 #include "platform/userprotect.h"
 #include "utils/regsettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+namespace {
+
+QString configFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+void writeRaw(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+QByteArray readRaw(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Files beside the store that look like the temporary files of a save.
+QStringList tempFilesBeside(const QString &store)
+{
+    const QFileInfo info(store);
+    QStringList found;
+    for (const QString &name : QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden)) {
+        if (name.startsWith(info.fileName() + QLatin1Char('.')) && name.size() == info.fileName().size() + 7)
+            found << name;
+    }
+    return found;
+}
+
+}  // namespace
 
 class TestRegSettings : public QObject {
     Q_OBJECT
@@ -29,6 +70,15 @@ private slots:
     void undecodableBytesReadAsAbsent();
     void protectedTakesOnlyText();
     void unreadableFileIsNeverOverwritten();
+    void programStoreLivesInOurFolder();
+    void misplacedStoreIsTakenInOnce();
+    void storedNumberOutOfRangeIsUnreadable_data();
+    void storedNumberOutOfRangeIsUnreadable();
+    void damagedFileIsSetAsideForAFreshStore_data();
+    void damagedFileIsSetAsideForAFreshStore();
+    void leftoverTempFilesAreRemovedAtStart();
+    void shortWriteReportsItsCause();
+    void twoProcessesKeepEachOthersValues();
 
 private:
     QByteArray storedBytes(const QString &key) const;
@@ -222,6 +272,157 @@ void TestRegSettings::unreadableFileIsNeverOverwritten()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("{ not json"));
     QCOMPARE(store.getValue("theme", "Light"), QVariant("Light"));
+}
+
+void TestRegSettings::programStoreLivesInOurFolder()
+{
+    // The program's store may be built during static initialisation; its files still go under our folder.
+    const QDir ours(QDir(configFolder()).filePath(QStringLiteral("VeskAI")));
+    QCOMPARE(RegWindowSettings.storeFile(), ours.filePath(QStringLiteral("WindowSettings.json")));
+    QCOMPARE(RegWindowSettings.keyFile(), ours.filePath(QStringLiteral("userkey")));
+    QVERIFY(RegWindowSettings.setValueDecode(QStringLiteral("token"), QStringLiteral("t-1")));
+    QVERIFY(RegWindowSettings.setValue(QStringLiteral("windowWidth"), 1500));
+    QCOMPARE(QDir(configFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(store.getValueDecode(QStringLiteral("token")), QVariant(QStringLiteral("t-1")));
+}
+
+void TestRegSettings::misplacedStoreIsTakenInOnce()
+{
+    // What an earlier build left at the configuration folder's root, its token sealed under its own key.
+    const QString oldStore = QDir(configFolder()).filePath(QStringLiteral("WindowSettings.json"));
+    const QString oldKey = QDir(configFolder()).filePath(QStringLiteral("userkey"));
+    QFile::remove(oldKey);
+    const auto sealed = platform::UserProtect(oldKey).protect(QByteArrayLiteral("old-token"));
+    QVERIFY(sealed);
+    platform::SettingsStore old(oldStore);
+    QVERIFY(old.write(QStringLiteral("token"), *sealed));
+    QVERIFY(old.write(QStringLiteral("windowWidth"), QVariant::fromValue<qint64>(1600)));
+    QVERIFY(old.write(QStringLiteral("servicepath"), QStringLiteral("/opt/engine")));
+    // Ours already holds a width of its own: that one stays.
+    QVERIFY(store.setValue(QStringLiteral("WINDOWWIDTH"), 1000));
+
+    const toolRegSetting::Upkeep first = store.upkeepAtStart();
+    QVERIFY2(first.error.isEmpty(), qPrintable(first.error));
+    QCOMPARE(first.adopted, 3);
+    QCOMPARE(store.getValueDecode(QStringLiteral("token")), QVariant(QStringLiteral("old-token")));
+    QCOMPARE(store.getValue(QStringLiteral("windowWidth")), QVariant::fromValue<qint64>(1000));
+    QCOMPARE(store.getValue(QStringLiteral("servicepath")), QVariant(QStringLiteral("/opt/engine")));
+    QVERIFY(!QFileInfo::exists(oldStore));
+    QVERIFY(!QFileInfo::exists(oldKey));
+    QCOMPARE(store.upkeepAtStart().adopted, 0);
+
+    // A file of that name that is not such a store is not ours to take or remove.
+    writeRaw(oldStore, QByteArrayLiteral("{\"someone\": \"else\"}"));
+    QCOMPARE(store.upkeepAtStart().adopted, 0);
+    QCOMPARE(readRaw(oldStore), QByteArrayLiteral("{\"someone\": \"else\"}"));
+    QFile::remove(oldStore);
+    QFile::remove(oldStore + QStringLiteral(".lock"));  // made by this test's writes at the old place
+}
+
+void TestRegSettings::storedNumberOutOfRangeIsUnreadable_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("1e300") << QByteArray("1e300");
+    QTest::newRow("negative") << QByteArray("-1");
+    QTest::newRow("past 32 bits") << QByteArray("4294967296");
+    QTest::newRow("fraction") << QByteArray("1.5");
+    QTest::newRow("text") << QByteArray("\"12\"");
+}
+
+void TestRegSettings::storedNumberOutOfRangeIsUnreadable()
+{
+    QFETCH(QByteArray, data);
+    QDir().mkpath(QFileInfo(store.storeFile()).absolutePath());
+    writeRaw(store.storeFile(), "{\"format\": 1, \"values\": [{\"name\": \"windowWidth\", \"kind\": \"number\", \"data\": "
+                                    + data + "}]}");
+    QCOMPARE(store.getValue(QStringLiteral("windowWidth"), 7), QVariant(7));
+    QVERIFY(!store.setValue(QStringLiteral("isfull"), 1));
+    QVERIFY(!platform::SettingsStore(store.storeFile()).all());
+}
+
+void TestRegSettings::damagedFileIsSetAsideForAFreshStore_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("cut short") << QByteArray("{\"format\": 1, \"values\": [{\"name\": \"th");
+    QTest::newRow("not our layout") << QByteArray("{\"theme\": \"DARK\"}");
+    QTest::newRow("number out of range")
+        << QByteArray("{\"format\": 1, \"values\": [{\"name\": \"gpusize\", \"kind\": \"number\", \"data\": 1e300}]}");
+}
+
+void TestRegSettings::damagedFileIsSetAsideForAFreshStore()
+{
+    QFETCH(QByteArray, content);
+    QDir().mkpath(QFileInfo(store.storeFile()).absolutePath());
+    writeRaw(store.storeFile(), content);
+
+    const toolRegSetting::Upkeep upkeep = store.upkeepAtStart();
+    QVERIFY(!upkeep.damagedAside.isEmpty());
+    QVERIFY(upkeep.damagedAside.startsWith(store.storeFile() + QStringLiteral(".damaged-")));
+    QCOMPARE(readRaw(upkeep.damagedAside), content);
+    QVERIFY(!QFileInfo::exists(store.storeFile()));
+    // A fresh store saves again, and the next start finds nothing to report.
+    QVERIFY(store.setValue(QStringLiteral("theme"), QStringLiteral("DARK")));
+    QCOMPARE(store.getValue(QStringLiteral("theme")), QVariant(QStringLiteral("DARK")));
+    QVERIFY(store.upkeepAtStart().damagedAside.isEmpty());
+    QFile::remove(upkeep.damagedAside);
+}
+
+void TestRegSettings::leftoverTempFilesAreRemovedAtStart()
+{
+    QVERIFY(store.setValue(QStringLiteral("theme"), QStringLiteral("DARK")));
+    const QString folder = QFileInfo(store.storeFile()).absolutePath();
+    const QString killedSave = store.storeFile() + QStringLiteral(".Ab12Cd");
+    const QStringList kept = {store.storeFile() + QStringLiteral(".lock"), store.storeFile() + QStringLiteral(".Ab12Cde"),
+                              QDir(folder).filePath(QStringLiteral("other.json.Ab12Cd"))};
+    writeRaw(killedSave, readRaw(store.storeFile()));
+    for (const QString &path : kept)
+        writeRaw(path, "x");
+
+    QVERIFY(store.upkeepAtStart().error.isEmpty());
+    QVERIFY(!QFileInfo::exists(killedSave));
+    for (const QString &path : kept) {
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+        if (!path.endsWith(QStringLiteral(".lock")))
+            QFile::remove(path);
+    }
+    QCOMPARE(store.getValue(QStringLiteral("theme")), QVariant(QStringLiteral("DARK")));
+}
+
+void TestRegSettings::shortWriteReportsItsCause()
+{
+    // Past a file-size limit a write is cut short, as on a nearly full disk; the signal is what the
+    // program ignores at start.
+    std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(store.setValue(QStringLiteral("theme"), QStringLiteral("DARK")));
+    rlimit saved{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const bool written = store.setValue(QStringLiteral("trans_prompt"), QString(16384, QLatin1Char('p')), &error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+
+    QVERIFY(!written);
+    QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
+    QCOMPARE(store.getValue(QStringLiteral("theme")), QVariant(QStringLiteral("DARK")));
+    QCOMPARE(tempFilesBeside(store.storeFile()), QStringList());
+}
+
+void TestRegSettings::twoProcessesKeepEachOthersValues()
+{
+    const QString child = QCoreApplication::applicationDirPath() + QStringLiteral("/vesk_testchild");
+    QProcess a, b;
+    a.start(child, {QStringLiteral("write-settings"), QStringLiteral("a"), QStringLiteral("200")});
+    b.start(child, {QStringLiteral("write-settings"), QStringLiteral("b"), QStringLiteral("200")});
+    QVERIFY(a.waitForFinished(120000));
+    QVERIFY(b.waitForFinished(120000));
+    QCOMPARE(a.exitCode(), 0);
+    QCOMPARE(b.exitCode(), 0);
+    const QVariantMap all = store.get_all_settings();
+    QCOMPARE(all.size(), 400);
+    QCOMPARE(all.value(QStringLiteral("a199")), QVariant::fromValue<qint64>(199));
+    QCOMPARE(all.value(QStringLiteral("b0")), QVariant::fromValue<qint64>(0));
 }
 
 QTEST_GUILESS_MAIN(TestRegSettings)

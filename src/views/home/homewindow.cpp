@@ -32,6 +32,9 @@ QString secondsSinceStart()
     return QString::number(QDateTime::currentMSecsSinceEpoch() / 1000.0 - appglobal.start_time);
 }
 
+// The folder-size worker ends after its current step, which its own time limit bounds.
+constexpr int kFolderSizeExitWaitMs = kEncoderStepTimeoutMs + 2000;
+
 }  // namespace
 
 homeWindow::homeWindow()
@@ -54,9 +57,11 @@ homeWindow::homeWindow()
 
 homeWindow::~homeWindow()
 {
-    // A running QThread must not be destroyed; the measurement has no stop of its own.
-    if (_getFolderSizeThread)
-        _getFolderSizeThread->wait();
+    // A running QThread must not be destroyed: one that outlasts the wait is left to end with the process.
+    if (_getFolderSizeThread && !_getFolderSizeThread->stopAndWait(kFolderSizeExitWaitMs)) {
+        dev_log(QStringLiteral("folder-size worker still running at exit"));
+        _getFolderSizeThread->setParent(nullptr);
+    }
     if (appglobal.app_self == this)
         appglobal.app_self = nullptr;
 }

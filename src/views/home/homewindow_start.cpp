@@ -3,6 +3,7 @@
 #include "views/home/homewindow.h"
 
 #include "config/appglobal.h"
+#include "config/failurehook.h"
 #include "config/makeraddress.h"
 #include "kit/theme.h"
 #include "titlebar/fluenttitlebar.h"
@@ -43,6 +44,17 @@ QString secondsSinceStart()
 QVariantMap record(const QVariantMap &map, const char *key)
 {
     return map.value(QLatin1String(key)).toMap();
+}
+
+// A key of the start-up answer that a step after the window is shown needs: its absence is reported as an
+// uncaught failure (the window is up, so in its dialog) and the rest of that step is skipped.
+bool reportedMissing(const QString &key, const QString &where)
+{
+    if (key.isEmpty())
+        return false;
+    global_exception_hook(QStringLiteral("KeyError"), QLatin1Char('\'') + key + QLatin1Char('\''),
+                          QStringLiteral("  in homeWindow::") + where);
+    return true;
 }
 
 }  // namespace
@@ -94,7 +106,7 @@ void homeWindow::_on_http_ok(const QVariantMap &res)
     if (m_answered)
         return;
     m_answered = true;
-    const startup_answer::Outcome outcome = startup_answer::judge(res, appglobal.serviceisdown);
+    const startup_answer::Outcome outcome = startup_answer::judge(res);
     switch (outcome.verdict) {
     case startup_answer::Verdict::Refused:
         _refuseStart(outcome.message);
@@ -201,6 +213,8 @@ void homeWindow::check_alert()
     dev_log(appglobal.outputs);
     dev_log(appglobal.draftdir);
 
+    if (reportedMissing(startup_answer::missingNoticeKey(appglobal.app_data), QStringLiteral("check_alert")))
+        return;
     const QVariantMap notice = record(appglobal.app_data, "homeMessage");
     if (is_set(notice.value(QStringLiteral("show")))) {
         const bool confirmed = showMessage(notice.value(QStringLiteral("content")).toString(),
@@ -221,12 +235,16 @@ void homeWindow::check_alert()
 
 void homeWindow::check_update_main()
 {
+    if (reportedMissing(startup_answer::missingUpdateKey(appglobal.app_data), QStringLiteral("check_update_main")))
+        return;
     const QVariantMap update = record(appglobal.app_data, "appUpdate");
     if (!update.isEmpty() && is_set(update.value(QStringLiteral("show")))) {
         UpdateAppWidget dialog(this, update);
         homeHooks().execDialog(dialog);
     }
     if (!appglobal.serviceisdown)
+        return;
+    if (reportedMissing(startup_answer::missingEngineOfferKey(appglobal.app_data), QStringLiteral("check_update_main")))
         return;
     const QVariantMap pack = record(appglobal.app_data, "upService");
     if (is_set(pack.value(QStringLiteral("show"))) && is_set(pack.value(QStringLiteral("list")))) {

@@ -18,35 +18,30 @@ QString firstMissing(const QVariantMap &record, const QString &prefix, const QSt
     return QString();
 }
 
-QString missingRecordKey(const QVariantMap &data, bool engineInstalled)
+// `name` when data holds no record of that name.
+QString missingRecord(const QVariantMap &data, const QString &name)
 {
-    QStringList records = {QStringLiteral("appInfo"), QStringLiteral("aboutInfo"), QStringLiteral("homeMessage"),
-                           QStringLiteral("appUpdate")};
-    if (engineInstalled)
-        records << QStringLiteral("upService");
-    for (const QString &name : records) {
-        if (!data.contains(name) || data.value(name).typeId() != QMetaType::QVariantMap)
-            return name;
+    return data.value(name).typeId() == QMetaType::QVariantMap ? QString() : name;
+}
+
+QString missingStartKey(const QVariantMap &data)
+{
+    for (const QString &name : {QStringLiteral("appInfo"), QStringLiteral("aboutInfo")}) {
+        if (const QString missing = missingRecord(data, name); !missing.isEmpty())
+            return missing;
     }
-    const QVariantMap appInfo = data.value(QStringLiteral("appInfo")).toMap();
-    QString missing = firstMissing(appInfo, QStringLiteral("appInfo"),
-                                   {QStringLiteral("showqun"), QStringLiteral("showurl"), QStringLiteral("hideprivacy"),
-                                    QStringLiteral("appname")});
-    if (missing.isEmpty())
-        missing = firstMissing(data.value(QStringLiteral("aboutInfo")).toMap(), QStringLiteral("aboutInfo"),
-                               {QStringLiteral("qrurl")});
-    const QVariantMap notice = data.value(QStringLiteral("homeMessage")).toMap();
-    if (missing.isEmpty())
-        missing = firstMissing(notice, QStringLiteral("homeMessage"), {QStringLiteral("show")});
-    if (missing.isEmpty() && is_set(notice.value(QStringLiteral("show"))))
-        missing = firstMissing(notice, QStringLiteral("homeMessage"),
-                               {QStringLiteral("title"), QStringLiteral("content"), QStringLiteral("isexit")});
-    return missing;
+    const QString missing = firstMissing(data.value(QStringLiteral("appInfo")).toMap(), QStringLiteral("appInfo"),
+                                         {QStringLiteral("showqun"), QStringLiteral("showurl"),
+                                          QStringLiteral("hideprivacy"), QStringLiteral("appname")});
+    if (!missing.isEmpty())
+        return missing;
+    return firstMissing(data.value(QStringLiteral("aboutInfo")).toMap(), QStringLiteral("aboutInfo"),
+                        {QStringLiteral("qrurl")});
 }
 
 }  // namespace
 
-Outcome judge(const QVariantMap &res, bool engineInstalled)
+Outcome judge(const QVariantMap &res)
 {
     Outcome out;
     const QVariant code = res.value(QStringLiteral("code"));
@@ -60,9 +55,31 @@ Outcome judge(const QVariantMap &res, bool engineInstalled)
         out.message = res.value(QStringLiteral("msg")).toString();
         return out;
     }
-    out.missingKey = missingRecordKey(data, engineInstalled);
+    out.missingKey = missingStartKey(data);
     out.verdict = out.missingKey.isEmpty() ? Verdict::Accepted : Verdict::MissingKey;
     return out;
+}
+
+QString missingNoticeKey(const QVariantMap &data)
+{
+    const QString name = QStringLiteral("homeMessage");
+    if (const QString missing = missingRecord(data, name); !missing.isEmpty())
+        return missing;
+    const QVariantMap notice = data.value(name).toMap();
+    const QString missing = firstMissing(notice, name, {QStringLiteral("show")});
+    if (!missing.isEmpty() || !is_set(notice.value(QStringLiteral("show"))))
+        return missing;
+    return firstMissing(notice, name, {QStringLiteral("title"), QStringLiteral("content"), QStringLiteral("isexit")});
+}
+
+QString missingUpdateKey(const QVariantMap &data)
+{
+    return missingRecord(data, QStringLiteral("appUpdate"));
+}
+
+QString missingEngineOfferKey(const QVariantMap &data)
+{
+    return missingRecord(data, QStringLiteral("upService"));
 }
 
 }  // namespace startup_answer

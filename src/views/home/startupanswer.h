@@ -11,7 +11,7 @@ enum class Verdict {
     Accepted,
     NoSuccessCode,  // code missing or 0, or no answer record at all
     Refused,        // code 1003, or no data (also data that could not be decrypted)
-    MissingKey,     // accepted by code, but without a key the start needs
+    MissingKey,     // accepted by code, but without a key read before the window is shown
 };
 
 struct Outcome {
@@ -20,7 +20,13 @@ struct Outcome {
     QString missingKey;  // MissingKey: the dotted name of the first missing key
 };
 
-// `engineInstalled`: the engine update offer is needed only then.
-Outcome judge(const QVariantMap &res, bool engineInstalled);
+// Only the keys the start reads before the window is shown decide; the rest are checked by the steps
+// after it (below), each skipped on its own when its keys are missing.
+Outcome judge(const QVariantMap &res);
+
+// The dotted name of the first missing key of one later step of `data`; empty when all are there.
+QString missingNoticeKey(const QVariantMap &data);       // the notice of check_alert
+QString missingUpdateKey(const QVariantMap &data);       // the application update offer
+QString missingEngineOfferKey(const QVariantMap &data);  // the engine update offer (engine installed)
 
 }  // namespace startup_answer

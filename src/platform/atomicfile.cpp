@@ -1,0 +1,105 @@
+#include "platform/atomicfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+constexpr int kTempSuffixLength = 6;  // what mkstemp puts in place of "XXXXXX"
+
+bool failed(QString *error, const QString &what, int err)
+{
+    if (error)
+        *error = what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err));
+    return false;
+}
+
+// Writes everything or reports why not. A short count is not an error by itself: the next write
+// of the rest then fails with the real cause (ENOSPC, EFBIG).
+int writeAll(int fd, const QByteArray &content)
+{
+    const char *p = content.constData();
+    qint64 left = content.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(std::min<qint64>(left, 1 << 30)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        p += n;
+        left -= n;
+    }
+    return 0;
+}
+
+bool isTempSuffix(const QString &tail)
+{
+    if (tail.size() != kTempSuffixLength)
+        return false;
+    return std::all_of(tail.begin(), tail.end(), [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+}
+
+}  // namespace
+
+bool replaceFileAtomically(const QString &path, const QByteArray &content, mode_t mode, QString *error)
+{
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temp = target + QByteArray(".") + QByteArray(kTempSuffixLength, 'X');
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600 from the start
+    if (fd < 0)
+        return failed(error, QStringLiteral("cannot create a temporary file beside %1").arg(path), errno);
+    int err = 0;
+    QString what = QStringLiteral("cannot write %1").arg(path);
+    if (::fchmod(fd, mode & 0600) != 0)
+        err = errno;
+    if (!err)
+        err = writeAll(fd, content);
+    if (!err && ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && !err)
+        err = errno;
+    if (!err && ::rename(temp.constData(), target.constData()) != 0) {
+        err = errno;
+        what = QStringLiteral("cannot replace %1").arg(path);
+    }
+    if (err) {
+        ::unlink(temp.constData());
+        return failed(error, what, err);
+    }
+    return true;
+}
+
+int removeLeftoverTempFiles(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString prefix = info.fileName() + QLatin1Char('.');
+    const uint me = ::getuid();
+    int removed = 0;
+    const QFileInfoList entries =
+        QDir(info.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (!name.startsWith(prefix) || !isTempSuffix(name.mid(prefix.size())))
+            continue;
+        if (entry.isSymLink() || entry.ownerId() != me)
+            continue;
+        if (QFile::remove(entry.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
+}
+
+}  // namespace platform

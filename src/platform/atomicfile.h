@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+namespace platform {
+
+// Replaces `path` whole or not at all: the content goes to a temporary file beside it (created
+// with `mode`, never wider), is flushed to disk and renamed over `path`. On failure `path` keeps its
+// earlier content and `error` holds the system's reason: a write cut short by a full disk or a file-size
+// limit reports that cause, not an unknown error.
+bool replaceFileAtomically(const QString &path, const QByteArray &content, mode_t mode, QString *error = nullptr);
+
+// Removes this user's temporary files that interrupted replacements of `path` left beside it
+// ("<name>." and six letters or digits). Call only while no replacement of `path` can be under way.
+int removeLeftoverTempFiles(const QString &path);
+
+}  // namespace platform
