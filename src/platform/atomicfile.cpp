@@ -52,7 +52,28 @@ bool isTempSuffix(const QString &tail)
     return std::all_of(tail.begin(), tail.end(), [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
 }
 
+// The umask without changing it (umask() itself sets it, which races with other threads).
+mode_t processUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:"))
+                return static_cast<mode_t>(line.mid(6).trimmed().toUInt(nullptr, 8) & 0777);
+        }
+    }
+    return 022;
+}
+
 }  // namespace
+
+bool replaceFileAtomically(const QString &path, const QByteArray &content, QString *error)
+{
+    struct stat st {};
+    const mode_t mode = ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 0777)
+                                                                              : (0666 & ~processUmask());
+    return replaceFileAtomically(path, content, mode, error);
+}
 
 bool replaceFileAtomically(const QString &path, const QByteArray &content, mode_t mode, QString *error)
 {
@@ -63,7 +84,7 @@ bool replaceFileAtomically(const QString &path, const QByteArray &content, mode_
         return failed(error, QStringLiteral("cannot create a temporary file beside %1").arg(path), errno);
     int err = 0;
     QString what = QStringLiteral("cannot write %1").arg(path);
-    if (::fchmod(fd, mode & 0600) != 0)
+    if (::fchmod(fd, mode & 0777) != 0)
         err = errno;
     if (!err)
         err = writeAll(fd, content);

@@ -13,6 +13,10 @@ namespace platform {
 // limit reports that cause, not an unknown error.
 bool replaceFileAtomically(const QString &path, const QByteArray &content, mode_t mode, QString *error = nullptr);
 
+// The same for ordinary files: the replacement keeps the mode of the file it replaces; a new file gets
+// what the process's umask allows, as a plain create would.
+bool replaceFileAtomically(const QString &path, const QByteArray &content, QString *error = nullptr);
+
 // Removes this user's temporary files that interrupted replacements of `path` left beside it
 // ("<name>." and six letters or digits). Call only while no replacement of `path` can be under way.
 int removeLeftoverTempFiles(const QString &path);

@@ -1,5 +1,7 @@
 #include "utils/fileutil.h"
 
+#include "platform/atomicfile.h"
+
 #include "utils/devlog.h"
 
 #include <QClipboard>
@@ -7,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 
 #include <openssl/evp.h>
 
@@ -114,16 +115,7 @@ void delete_file(const QString &path)
 
 bool save_file_atomically(const QString &path, const QByteArray &content, QString *error)
 {
-    QSaveFile file(path);
-    // Unbuffered, so a short write shows in write()'s count instead of being lost in a flush.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(content) != content.size()
-        || !file.commit()) {
-        if (error)
-            *error = file.errorString().isEmpty() ? QStringLiteral("write failed") : file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return platform::replaceFileAtomically(path, content, error);
 }
 
 QString convert_file_size(const QString &file_path)

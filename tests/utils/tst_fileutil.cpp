@@ -9,6 +9,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 class TestFileUtil : public QObject {
     Q_OBJECT
 private slots:
@@ -22,6 +28,7 @@ private slots:
     void relativeTime();
     void durationAndDate();
     void revealStartsOnlyForExistingFiles();
+    void atomicSaveKeepsModeAndNamesTheCause();
 
 private:
     static void write(const QString &path, const QByteArray &data = "x");
@@ -152,6 +159,43 @@ void TestFileUtil::revealStartsOnlyForExistingFiles()
     QDir::setCurrent(dir.filePath("v"));
     utool::reveal_in_explorer("clip.mp4");
     QCOMPARE(started, QStringList{"xdg-open " + QDir::cleanPath(dir.filePath("v"))});
+}
+
+void TestFileUtil::atomicSaveKeepsModeAndNamesTheCause()
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath("shared.txt");
+    QVERIFY(utool::save_file_atomically(existing, "one"));
+    QVERIFY(QFile::setPermissions(existing, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(utool::save_file_atomically(existing, "two"));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(existing).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0644));
+
+    const mode_t old = ::umask(027);
+    const QString fresh = dir.filePath("fresh.txt");
+    const bool freshWritten = utool::save_file_atomically(fresh, "new");
+    ::umask(old);
+    QVERIFY(freshWritten);
+    QCOMPARE(::stat(QFile::encodeName(fresh).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0640));
+
+    // A write cut short (file-size limit, as on a full disk) reports its cause and keeps the old content.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    QString error;
+    const bool written = utool::save_file_atomically(existing, QByteArray(16384, 'x'), &error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    QVERIFY(!written);
+    QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
+    QFile f(existing);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("two"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestFileUtil)
