@@ -1,6 +1,6 @@
 #include "config/appglobal.h"
-#include "config/failurehook.h"
-#include "config/veskapplication.h"
+#include "config/gui/failurehook.h"
+#include "config/gui/veskapplication.h"
 
 #include <QEvent>
 #include <QTest>

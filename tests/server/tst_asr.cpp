@@ -1,8 +1,8 @@
 // The transcription job run against the stand-in engine as a real child process.
 #include "config/appglobal.h"
 #include "engine/enginefixture.h"
-#include "server/asrthread.h"
-#include "utils/mediautil.h"
+#include "server/engine/asrthread.h"
+#include "utils/media/mediautil.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The dubbing job against the stand-in speech server as a real child process.
 #include "engine/enginefixture.h"
-#include "server/refaudio.h"
-#include "server/ttsthread.h"
-#include "utils/mediautil.h"
+#include "server/engine/refaudio.h"
+#include "server/engine/ttsthread.h"
+#include "utils/media/mediautil.h"
 
 #include <QSignalSpy>
 #include <QTcpSocket>

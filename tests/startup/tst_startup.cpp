@@ -1,6 +1,6 @@
 #include "config/appglobal.h"
 #include "config/makeraddress.h"
-#include "config/startup.h"
+#include "config/gui/startup.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "config/appglobal.h"
 #include "support/testsupport.h"
 #include "utils/errorlog.h"
-#include "utils/fileutil.h"
+#include "utils/media/fileutil.h"
 #include "utils/orderedjson.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "platform/userprotect.h"
-#include "utils/regsettings.h"
+#include "utils/settings/regsettings.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "config/appmessage.h"
+#include "config/gui/appmessage.h"
 
-#include "platform/nativemessagebox.h"
+#include "platform/gui/nativemessagebox.h"
 
 void app_showmessage(const QString &msg, const QString &title)
 {

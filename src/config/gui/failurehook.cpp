@@ -1,7 +1,7 @@
-#include "config/failurehook.h"
+#include "config/gui/failurehook.h"
 
 #include "config/appglobal.h"
-#include "config/appmessage.h"
+#include "config/gui/appmessage.h"
 #include "config/jobrunner.h"
 #include "platform/processkill.h"
 #include "utils/errorlog.h"

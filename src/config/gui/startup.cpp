@@ -1,4 +1,4 @@
-#include "config/startup.h"
+#include "config/gui/startup.h"
 
 #include "bus/downmodelbus.h"
 #include "bus/dubsbus.h"
@@ -7,7 +7,7 @@
 #include "bus/subtitlesbus.h"
 #include "bus/videosbus.h"
 #include "config/appglobal.h"
-#include "config/appmessage.h"
+#include "config/gui/appmessage.h"
 #include "config/jobrunner.h"
 #include "config/language.h"
 #include "config/makeraddress.h"
@@ -15,7 +15,7 @@
 #include "platform/datahome.h"
 #include "platform/processkill.h"
 #include "platform/startupenv.h"
-#include "utils/dbdatabase.h"
+#include "utils/database/dbdatabase.h"
 #include "utils/devlog.h"
 #include "views/home/homehooks.h"
 #include "views/home/homewindow.h"

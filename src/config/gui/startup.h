@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/failurehook.h"
+#include "config/gui/failurehook.h"
 #include "platform/singleinstance.h"
 
 #include <QString>

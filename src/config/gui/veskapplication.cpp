@@ -1,6 +1,6 @@
-#include "config/veskapplication.h"
+#include "config/gui/veskapplication.h"
 
-#include "config/failurehook.h"
+#include "config/gui/failurehook.h"
 
 #include <QEvent>
 #include <QMetaEnum>

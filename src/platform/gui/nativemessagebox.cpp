@@ -1,4 +1,4 @@
-#include "platform/nativemessagebox.h"
+#include "platform/gui/nativemessagebox.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,12 +1,12 @@
-#include "server/asrsmalltextthread.h"
+#include "server/engine/asrsmalltextthread.h"
 
 #include "config/appglobal.h"
-#include "config/failurehook.h"
-#include "server/enginejob.h"
+#include "config/gui/failurehook.h"
+#include "server/engine/enginejob.h"
 #include "utils/devlog.h"
-#include "utils/fileutil.h"
-#include "utils/mediautil.h"
-#include "utils/utils_app.h"
+#include "utils/media/fileutil.h"
+#include "utils/media/mediautil.h"
+#include "utils/media/utils_app.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "server/enginejob.h"
+#include "server/engine/enginejob.h"
 
 #include "config/jobrunner.h"
-#include "utils/processutil.h"
-#include "utils/utils_app.h"
-#include "utils/worknames.h"
+#include "utils/media/processutil.h"
+#include "utils/media/utils_app.h"
+#include "utils/media/worknames.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "server/enginejobsource.h"
+#include "server/engine/enginejobsource.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
-#include "server/refaudio.h"
+#include "server/engine/refaudio.h"
 
 #include "utils/devlog.h"
-#include "utils/mediautil.h"
+#include "utils/media/mediautil.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,14 @@
-#include "server/septhread.h"
+#include "server/engine/septhread.h"
 
 #include "config/appglobal.h"
-#include "config/failurehook.h"
-#include "server/enginejob.h"
-#include "server/enginejobsource.h"
+#include "config/gui/failurehook.h"
+#include "server/engine/enginejob.h"
+#include "server/engine/enginejobsource.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
-#include "utils/fileutil.h"
-#include "utils/mediautil.h"
-#include "utils/utils_app.h"
+#include "utils/media/fileutil.h"
+#include "utils/media/mediautil.h"
+#include "utils/media/utils_app.h"
 
 #include <QDir>
 #include <QElapsedTimer>

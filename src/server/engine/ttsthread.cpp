@@ -1,17 +1,17 @@
-#include "server/ttsthread.h"
+#include "server/engine/ttsthread.h"
 
 #include "bus/signalbus.h"
 #include "config/appglobal.h"
-#include "config/failurehook.h"
-#include "server/enginejob.h"
-#include "server/refaudio.h"
-#include "server/septhread.h"
+#include "config/gui/failurehook.h"
+#include "server/engine/enginejob.h"
+#include "server/engine/refaudio.h"
+#include "server/engine/septhread.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
-#include "utils/fileutil.h"
-#include "utils/httpclient.h"
-#include "utils/mediautil.h"
-#include "utils/utils_app.h"
+#include "utils/media/fileutil.h"
+#include "utils/web/httpclient.h"
+#include "utils/media/mediautil.h"
+#include "utils/media/utils_app.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "utils/orderedjson.h"
-#include "utils/srtrow.h"
+#include "utils/subtitle/srtrow.h"
 
 #include <QList>
 #include <QMutex>

@@ -1,14 +1,14 @@
 // The dubbing job's request loop: one synthesis request per row, the row's clip, the merged track.
-#include "server/ttsthread.h"
+#include "server/engine/ttsthread.h"
 
 #include "bus/signalbus.h"
-#include "server/enginejob.h"
-#include "server/refaudio.h"
+#include "server/engine/enginejob.h"
+#include "server/engine/refaudio.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
-#include "utils/fileutil.h"
-#include "utils/httpclient.h"
-#include "utils/localserver.h"
+#include "utils/media/fileutil.h"
+#include "utils/web/httpclient.h"
+#include "utils/web/localserver.h"
 
 #include <QDateTime>
 #include <QDir>

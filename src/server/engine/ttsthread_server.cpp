@@ -1,13 +1,13 @@
 // The dubbing job's speech server: start with one retry, readiness wait, stop.
-#include "server/ttsthread.h"
+#include "server/engine/ttsthread.h"
 
 #include "config/jobrunner.h"
-#include "server/enginejob.h"
+#include "server/engine/enginejob.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
-#include "utils/fileutil.h"
-#include "utils/folders.h"
-#include "utils/localserver.h"
+#include "utils/media/fileutil.h"
+#include "utils/media/folders.h"
+#include "utils/web/localserver.h"
 
 #include <QDir>
 #include <QProcess>

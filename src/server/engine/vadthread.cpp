@@ -1,12 +1,12 @@
-#include "server/vadthread.h"
+#include "server/engine/vadthread.h"
 
 #include "config/appglobal.h"
-#include "config/failurehook.h"
-#include "server/enginejob.h"
-#include "server/enginejobsource.h"
+#include "config/gui/failurehook.h"
+#include "server/engine/enginejob.h"
+#include "server/engine/enginejobsource.h"
 #include "utils/devlog.h"
-#include "utils/mediautil.h"
-#include "utils/utils_app.h"
+#include "utils/media/mediautil.h"
+#include "utils/media/utils_app.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "server/scriptcorrect.h"
+#include "server/subtitle/scriptcorrect.h"
 
-#include "server/sequencematcher.h"
+#include "server/subtitle/sequencematcher.h"
 #include "utils/devlog.h"
-#include "utils/srtfile.h"
-#include "utils/subtitleutil.h"
+#include "utils/subtitle/srtfile.h"
+#include "utils/subtitle/subtitleutil.h"
 
 #include <QFile>
 #include <QStringDecoder>

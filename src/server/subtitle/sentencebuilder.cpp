@@ -1,6 +1,6 @@
-#include "server/sentencebuilder.h"
+#include "server/subtitle/sentencebuilder.h"
 
-#include "utils/subtitleutil.h"
+#include "utils/subtitle/subtitleutil.h"
 
 #include <unicode/uchar.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "server/wordalign.h"
-#include "server/wordsegmenter.h"
+#include "server/subtitle/wordalign.h"
+#include "server/subtitle/wordsegmenter.h"
 
 #include <QString>
 #include <QStringList>

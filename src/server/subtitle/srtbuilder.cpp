@@ -1,10 +1,10 @@
-#include "server/srtbuilder.h"
+#include "server/subtitle/srtbuilder.h"
 
-#include "server/scriptcorrect.h"
-#include "server/sentencebuilder.h"
+#include "server/subtitle/scriptcorrect.h"
+#include "server/subtitle/sentencebuilder.h"
 #include "utils/devlog.h"
-#include "utils/srtfile.h"
-#include "utils/subtitleutil.h"
+#include "utils/subtitle/srtfile.h"
+#include "utils/subtitle/subtitleutil.h"
 
 #include <QFile>
 #include <QJsonArray>

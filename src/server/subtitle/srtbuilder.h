@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/wordalign.h"
+#include "server/subtitle/wordalign.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "server/wordalign.h"
+#include "server/subtitle/wordalign.h"
 
-#include "server/sequencematcher.h"
-#include "utils/subtitleutil.h"
+#include "server/subtitle/sequencematcher.h"
+#include "utils/subtitle/subtitleutil.h"
 
 #include <QHash>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "server/wordsegmenter.h"
+#include "server/subtitle/wordsegmenter.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>

@@ -1,4 +1,4 @@
-#include "utils/db_logger.h"
+#include "utils/database/db_logger.h"
 
 #include "utils/devlog.h"
 

@@ -1,4 +1,4 @@
-#include "utils/db_schema.h"
+#include "utils/database/db_schema.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include "utils/db_taskfields.h"
+#include "utils/database/db_taskfields.h"
 
-#include "utils/db_schema.h"
+#include "utils/database/db_schema.h"
 
 namespace db_taskfields {
 

@@ -1,10 +1,10 @@
-#include "utils/dbdatabase.h"
+#include "utils/database/dbdatabase.h"
 
 #include "config/appglobal.h"
-#include "utils/db_logger.h"
-#include "utils/db_schema.h"
+#include "utils/database/db_logger.h"
+#include "utils/database/db_schema.h"
 #include "utils/devlog.h"
-#include "utils/sqliteconnection.h"
+#include "utils/database/sqliteconnection.h"
 
 #include <QDir>
 #include <QSet>

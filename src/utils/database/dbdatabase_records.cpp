@@ -1,11 +1,11 @@
 // The record layer of VeskAIDBDatabase: one statement per generic operation, and the
 // per-table calls on top of them.
-#include "utils/dbdatabase.h"
+#include "utils/database/dbdatabase.h"
 
-#include "utils/db_logger.h"
-#include "utils/db_schema.h"
+#include "utils/database/db_logger.h"
+#include "utils/database/db_schema.h"
 #include "utils/orderedjson.h"
-#include "utils/sqliteconnection.h"
+#include "utils/database/sqliteconnection.h"
 
 #include <QDateTime>
 

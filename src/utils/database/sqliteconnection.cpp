@@ -1,4 +1,4 @@
-#include "utils/sqliteconnection.h"
+#include "utils/database/sqliteconnection.h"
 
 #include <QByteArray>
 

@@ -1,11 +1,11 @@
-#include "utils/cachetool.h"
+#include "utils/media/cachetool.h"
 
-#include "config/failurehook.h"
+#include "config/gui/failurehook.h"
 #include "utils/devlog.h"
-#include "utils/fileutil.h"
-#include "utils/fonts.h"
-#include "utils/mediautil.h"
-#include "utils/regsettings.h"
+#include "utils/media/fileutil.h"
+#include "utils/subtitle/fonts.h"
+#include "utils/media/mediautil.h"
+#include "utils/settings/regsettings.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "utils/fileutil.h"
+#include "utils/media/fileutil.h"
 
 #include "utils/devlog.h"
 

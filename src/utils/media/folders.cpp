@@ -1,9 +1,9 @@
-#include "utils/folders.h"
+#include "utils/media/folders.h"
 
 #include "config/appglobal.h"
 #include "utils/devlog.h"
-#include "utils/processutil.h"
-#include "utils/regsettings.h"
+#include "utils/media/processutil.h"
+#include "utils/settings/regsettings.h"
 
 #include <QCoreApplication>
 #include <QDir>

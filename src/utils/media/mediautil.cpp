@@ -1,9 +1,9 @@
-#include "utils/mediautil.h"
+#include "utils/media/mediautil.h"
 
 #include "config/appglobal.h"
 #include "utils/devlog.h"
-#include "utils/fileutil.h"
-#include "utils/processutil.h"
+#include "utils/media/fileutil.h"
+#include "utils/media/processutil.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "utils/processutil.h"
+#include "utils/media/processutil.h"
 
 #include "platform/processkill.h"
 #include "utils/devlog.h"

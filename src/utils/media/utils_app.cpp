@@ -1,4 +1,4 @@
-#include "utils/utils_app.h"
+#include "utils/media/utils_app.h"
 
 #include "utils/devlog.h"
 

@@ -1,9 +1,9 @@
-#include "utils/utoolshell.h"
+#include "utils/media/utoolshell.h"
 
 #include "config/appglobal.h"
 #include "platform/shellreveal.h"
 #include "utils/devlog.h"
-#include "utils/regsettings.h"
+#include "utils/settings/regsettings.h"
 
 #include <QDir>
 #include <QFileInfo>

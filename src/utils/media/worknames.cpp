@@ -1,6 +1,6 @@
-#include "utils/worknames.h"
+#include "utils/media/worknames.h"
 
-#include "utils/utils_app.h"
+#include "utils/media/utils_app.h"
 
 #include <QDir>
 #include <QUuid>

@@ -1,10 +1,10 @@
-#include "utils/devinfo.h"
+#include "utils/settings/devinfo.h"
 
 #include "config/appglobal.h"
-#include "utils/aescrypto.h"
+#include "utils/settings/aescrypto.h"
 #include "utils/devlog.h"
-#include "utils/fileutil.h"
-#include "utils/webapisettings.h"
+#include "utils/media/fileutil.h"
+#include "utils/settings/webapisettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "utils/gpuinfo.h"
+#include "utils/settings/gpuinfo.h"
 
 #include "config/appglobal.h"
 #include "utils/devlog.h"
 #include "utils/numeric.h"
-#include "utils/regsettings.h"
+#include "utils/settings/regsettings.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

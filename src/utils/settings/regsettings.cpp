@@ -1,4 +1,4 @@
-#include "utils/regsettings.h"
+#include "utils/settings/regsettings.h"
 
 #include "platform/settingsstore.h"
 #include "platform/userprotect.h"

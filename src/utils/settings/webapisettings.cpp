@@ -1,4 +1,4 @@
-#include "utils/webapisettings.h"
+#include "utils/settings/webapisettings.h"
 
 #include <QMutex>
 #include <QMutexLocker>

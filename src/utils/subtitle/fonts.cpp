@@ -1,4 +1,4 @@
-#include "utils/fonts.h"
+#include "utils/subtitle/fonts.h"
 
 #include <QFontDatabase>
 

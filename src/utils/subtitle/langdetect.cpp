@@ -1,6 +1,6 @@
-#include "server/langdetect.h"
+#include "utils/subtitle/langdetect.h"
 
-#include "utils/subtitleutil.h"
+#include "utils/subtitle/subtitleutil.h"
 
 #include <cstdio>  // the detector's header uses FILE without including it
 #include <cld2/public/compact_lang_det.h>

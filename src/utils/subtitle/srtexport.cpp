@@ -1,6 +1,6 @@
-#include "utils/srtexport.h"
+#include "utils/subtitle/srtexport.h"
 
-#include "utils/subtitleutil.h"
+#include "utils/subtitle/subtitleutil.h"
 
 namespace srtexport {
 

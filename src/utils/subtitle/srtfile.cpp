@@ -1,7 +1,7 @@
-#include "utils/srtfile.h"
+#include "utils/subtitle/srtfile.h"
 
-#include "utils/subtitlelanguage.h"
-#include "utils/subtitleutil.h"
+#include "utils/subtitle/subtitlelanguage.h"
+#include "utils/subtitle/subtitleutil.h"
 
 #include <QFile>
 #include <QSaveFile>

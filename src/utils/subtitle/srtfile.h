@@ -1,7 +1,7 @@
 #pragma once
 
-#include "utils/srtparser.h"
-#include "utils/srtrow.h"
+#include "utils/subtitle/srtparser.h"
+#include "utils/subtitle/srtrow.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "utils/srtparser.h"
+#include "utils/subtitle/srtparser.h"
 
-#include "utils/subtitleutil.h"
+#include "utils/subtitle/subtitleutil.h"
 
 #include <QVarLengthArray>
 

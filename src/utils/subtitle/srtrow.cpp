@@ -1,4 +1,4 @@
-#include "utils/srtrow.h"
+#include "utils/subtitle/srtrow.h"
 
 namespace {
 

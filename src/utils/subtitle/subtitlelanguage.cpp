@@ -1,8 +1,8 @@
-#include "utils/subtitlelanguage.h"
+#include "utils/subtitle/subtitlelanguage.h"
 
-#include "server/langdetect.h"
+#include "utils/subtitle/langdetect.h"
 #include "utils/devlog.h"
-#include "utils/subtitleutil.h"
+#include "utils/subtitle/subtitleutil.h"
 
 #include <QStringList>
 

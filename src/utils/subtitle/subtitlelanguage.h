@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/srtparser.h"
+#include "utils/subtitle/srtparser.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "utils/utoolcolor.h"
+#include "utils/subtitle/utoolcolor.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
-#include "utils/downloaderexe.h"
+#include "utils/web/downloaderexe.h"
 
-#include "config/failurehook.h"
+#include "config/gui/failurehook.h"
 #include "utils/devlog.h"
-#include "utils/httpclient.h"
+#include "utils/web/httpclient.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "utils/httpajax.h"
+#include "utils/web/httpajax.h"
 
 #include "config/appglobal.h"
-#include "config/failurehook.h"
-#include "utils/devinfo.h"
+#include "config/gui/failurehook.h"
+#include "utils/settings/devinfo.h"
 #include "utils/devlog.h"
-#include "utils/webapianswer.h"
-#include "utils/webapienvelope.h"
+#include "utils/web/webapianswer.h"
+#include "utils/web/webapienvelope.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "utils/httpclient.h"
+#include "utils/web/httpclient.h"
 
 #include <QUrl>
 

@@ -1,10 +1,10 @@
-#include "utils/llamaclientthread.h"
+#include "utils/web/llamaclientthread.h"
 
-#include "config/failurehook.h"
+#include "config/gui/failurehook.h"
 #include "utils/devlog.h"
-#include "utils/localserver.h"
+#include "utils/web/localserver.h"
 #include "utils/orderedjson.h"
-#include "utils/webapisettings.h"
+#include "utils/settings/webapisettings.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

@@ -1,9 +1,9 @@
-#include "utils/llmclientthread.h"
+#include "utils/web/llmclientthread.h"
 
-#include "config/failurehook.h"
+#include "config/gui/failurehook.h"
 #include "utils/devlog.h"
-#include "utils/llmanswer.h"
-#include "utils/webapisettings.h"
+#include "utils/web/llmanswer.h"
+#include "utils/settings/webapisettings.h"
 
 #include <QStringDecoder>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/httpclient.h"
+#include "utils/web/httpclient.h"
 #include "utils/orderedjson.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
-#include "utils/localserver.h"
+#include "utils/web/localserver.h"
 
 #include "utils/devlog.h"
-#include "utils/httpclient.h"
+#include "utils/web/httpclient.h"
 
 #include <QElapsedTimer>
 #include <QHostAddress>

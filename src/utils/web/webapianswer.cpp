@@ -1,6 +1,6 @@
-#include "utils/webapianswer.h"
+#include "utils/web/webapianswer.h"
 
-#include "utils/aescrypto.h"
+#include "utils/settings/aescrypto.h"
 #include "utils/devlog.h"
 
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/devinfo.h"
+#include "utils/settings/devinfo.h"
 #include "utils/orderedjson.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "views/home/homehooks.h"
 
-#include "config/appmessage.h"
-#include "utils/processutil.h"
+#include "config/gui/appmessage.h"
+#include "utils/media/processutil.h"
 
 #include <QCoreApplication>
 #include <QDialog>
