@@ -15,10 +15,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cxxabi.h>
-#include <exception>
-#include <memory>
-#include <typeinfo>
 
 namespace {
 
@@ -81,13 +77,6 @@ bool onUserInterfaceThread()
     return !app || QThread::currentThread() == app->thread();
 }
 
-QString demangled(const char *name)
-{
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status), &std::free);
-    return QString::fromUtf8(status == 0 && readable ? readable.get() : name);
-}
-
 void handle(const QString &kind, const QString &message, const QString &trace)
 {
     const FailureHookDeps &d = deps();
@@ -124,6 +113,7 @@ void handle(const QString &kind, const QString &message, const QString &trace)
 void installFailureHook(FailureHookDeps deps)
 {
     g_deps = withDefaults(std::move(deps));
+    setFailureHandler(global_exception_hook);
 }
 
 void global_exception_hook(const QString &kind, const QString &message, const QString &trace)
@@ -134,27 +124,4 @@ void global_exception_hook(const QString &kind, const QString &message, const QS
     }
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [kind, message, trace] { handle(kind, message, trace); }, Qt::QueuedConnection);
-}
-
-void reportCurrentException(const QString &where)
-{
-    const QString trace = QStringLiteral("  caught in ") + where;
-    try {
-        throw;
-    } catch (const std::exception &e) {
-        global_exception_hook(demangled(typeid(e).name()), QString::fromUtf8(e.what()), trace);
-    } catch (...) {
-        const std::type_info *type = abi::__cxa_current_exception_type();
-        global_exception_hook(type ? demangled(type->name()) : QStringLiteral("unknown"), QStringLiteral("unknown failure"),
-                              trace);
-    }
-}
-
-void runGuarded(const QString &where, const std::function<void()> &body)
-{
-    try {
-        body();
-    } catch (...) {
-        reportCurrentException(where);
-    }
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+// Installing the hook makes runGuarded and reportCurrentException reach it.
+#include "config/failureguard.h"
+
 #include <QString>
 
 #include <functional>
@@ -27,16 +30,10 @@ struct FailureHookDeps {
 // Exit code of a program ended by an uncaught failure.
 constexpr int kFailureExitCode = 1;
 
-// Installs the steps used from now on (missing ones take their defaults).
+// Installs the steps used from now on (missing ones take their defaults) and makes the hook
+// the process-wide failure handler.
 void installFailureHook(FailureHookDeps deps);
 
 // The one handler of every uncaught failure. Called on another thread it hands the failure
 // to the user-interface thread by a queued call and returns.
 void global_exception_hook(const QString &kind, const QString &message, const QString &trace);
-
-// For catch blocks: reports the exception being handled, naming where it was caught.
-void reportCurrentException(const QString &where);
-
-// Runs body; a failure that escapes it goes to the hook instead of further up.
-// Worker run() bodies use this so nothing escapes the thread.
-void runGuarded(const QString &where, const std::function<void()> &body);

@@ -1,6 +1,6 @@
 #include "config/gui/veskapplication.h"
 
-#include "config/gui/failurehook.h"
+#include "config/failureguard.h"
 
 #include <QEvent>
 #include <QMetaEnum>

@@ -1,7 +1,7 @@
 #include "server/engine/asrsmalltextthread.h"
 
 #include "config/appglobal.h"
-#include "config/gui/failurehook.h"
+#include "config/failureguard.h"
 #include "server/engine/enginejob.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"

@@ -1,7 +1,7 @@
 #include "server/engine/septhread.h"
 
 #include "config/appglobal.h"
-#include "config/gui/failurehook.h"
+#include "config/failureguard.h"
 #include "server/engine/enginejob.h"
 #include "server/engine/enginejobsource.h"
 #include "utils/devlog.h"

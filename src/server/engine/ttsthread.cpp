@@ -2,7 +2,7 @@
 
 #include "bus/signalbus.h"
 #include "config/appglobal.h"
-#include "config/gui/failurehook.h"
+#include "config/failureguard.h"
 #include "server/engine/enginejob.h"
 #include "server/engine/refaudio.h"
 #include "server/engine/septhread.h"

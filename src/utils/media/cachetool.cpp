@@ -1,6 +1,6 @@
 #include "utils/media/cachetool.h"
 
-#include "config/gui/failurehook.h"
+#include "config/failureguard.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/subtitle/fonts.h"

@@ -1,6 +1,6 @@
 #include "utils/web/downloaderexe.h"
 
-#include "config/gui/failurehook.h"
+#include "config/failureguard.h"
 #include "utils/devlog.h"
 #include "utils/web/httpclient.h"
 

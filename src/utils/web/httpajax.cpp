@@ -1,7 +1,7 @@
 #include "utils/web/httpajax.h"
 
 #include "config/appglobal.h"
-#include "config/gui/failurehook.h"
+#include "config/failureguard.h"
 #include "utils/settings/devinfo.h"
 #include "utils/devlog.h"
 #include "utils/web/webapianswer.h"

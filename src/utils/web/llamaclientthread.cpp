@@ -1,6 +1,6 @@
 #include "utils/web/llamaclientthread.h"
 
-#include "config/gui/failurehook.h"
+#include "config/failureguard.h"
 #include "utils/devlog.h"
 #include "utils/web/localserver.h"
 #include "utils/orderedjson.h"

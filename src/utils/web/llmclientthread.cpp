@@ -1,6 +1,6 @@
 #include "utils/web/llmclientthread.h"
 
-#include "config/gui/failurehook.h"
+#include "config/failureguard.h"
 #include "utils/devlog.h"
 #include "utils/web/llmanswer.h"
 #include "utils/settings/webapisettings.h"
