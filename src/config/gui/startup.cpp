@@ -13,11 +13,11 @@
 #include "config/makeraddress.h"
 #include "config/voicesdata.h"
 #include "platform/datahome.h"
+#include "platform/detachedstart.h"
 #include "platform/processkill.h"
 #include "platform/startupenv.h"
 #include "utils/database/dbdatabase.h"
 #include "utils/devlog.h"
-#include "views/home/homehooks.h"
 #include "views/home/homewindow.h"
 
 #include <QApplication>
@@ -56,7 +56,7 @@ StartupHooks withDefaults(StartupHooks hooks)
     if (!hooks.showMessage)
         hooks.showMessage = [](const QString &message, const QString &title) { app_showmessage(message, title); };
     if (!hooks.startDetached)
-        hooks.startDetached = startDetachedQuietly;
+        hooks.startDetached = platform::startDetachedQuietly;
     if (!hooks.killByName)
         hooks.killByName = platform::killProcessesByName;
     if (!hooks.silenceConsole)
