@@ -7,6 +7,7 @@
 #include "multimedia/standardmediaplaybar.h"
 #include "utils/settings/aescrypto.h"
 #include "utils/settings/devinfo.h"
+#include "utils/database/dbdatabase.h"
 #include "utils/errorlog.h"
 #include "utils/media/folders.h"
 #include "utils/messages/message.h"
@@ -14,14 +15,31 @@
 #include "utils/settings/regsettings.h"
 #include "utils/media/utoolshell.h"
 #include "utils/settings/webapisettings.h"
+#include "views/home/homewindow.h"
 
 #include <QStringList>
 
+#include <memory>
+#include <stdexcept>
+
 namespace {
+
+std::unique_ptr<QWidget> buildHomeWindow()
+{
+    // The pages stand on the database: its object and schema check come with the window's code,
+    // and a database that cannot be opened or upgraded ends the start like a window that fails.
+    if (!VeskAIDBDatabase::construct())
+        throw std::runtime_error("数据库初始化失败");
+    auto window = std::make_unique<homeWindow>();
+    window->init_app_widget();
+    window->setMicaEffectEnabled(true);
+    return window;
+}
 
 StartupHooks programHooks()
 {
     StartupHooks hooks;
+    hooks.buildMainWindow = buildHomeWindow;
     hooks.killByName = [](const QString &name) {
         utool::kill_by_name(name);
         return 0;

@@ -16,15 +16,14 @@
 #include "platform/detachedstart.h"
 #include "platform/processkill.h"
 #include "platform/startupenv.h"
-#include "utils/database/dbdatabase.h"
 #include "utils/devlog.h"
-#include "views/home/homewindow.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QWidget>
 
 #include <stdexcept>
 
@@ -36,18 +35,6 @@ const QString kLauncherName = QStringLiteral("VeskAI");
 const QString kPackagedMutex = QStringLiteral("##||VESKAI_MAIN_MUTEX||##");
 const QString kDeveloperMutex = QStringLiteral("##||VESKAI_MAIN_MUTEX--DEBUG||##");
 const QString kSecondInstance = QStringLiteral("程序已经在运行中，请勿重复操作！");
-
-std::unique_ptr<QWidget> buildHomeWindow()
-{
-    // The pages stand on the database: its object and schema check come with the window's code,
-    // and a database that cannot be opened or upgraded ends the start like a window that fails.
-    if (!VeskAIDBDatabase::construct())
-        throw std::runtime_error("数据库初始化失败");
-    auto window = std::make_unique<homeWindow>();
-    window->init_app_widget();
-    window->setMicaEffectEnabled(true);
-    return window;
-}
 
 StartupHooks withDefaults(StartupHooks hooks)
 {
@@ -66,7 +53,7 @@ StartupHooks withDefaults(StartupHooks hooks)
     if (!hooks.readSettingText)
         hooks.readSettingText = [](const QString &, const QString &fallback) { return fallback; };
     if (!hooks.buildMainWindow)
-        hooks.buildMainWindow = buildHomeWindow;
+        hooks.buildMainWindow = [] { return std::unique_ptr<QWidget>(); };
     if (hooks.programFolder.isEmpty())
         hooks.programFolder = platform::executableFolder();
     if (!hooks.failure.nativeMessage)

@@ -24,7 +24,8 @@ struct StartupHooks {
     std::function<void()> prepareDeviceIdentity;
     // A text setting read through the protected store, with its default.
     std::function<QString(const QString &key, const QString &fallback)> readSettingText;
-    // Builds the main window, starts it and hands it over; a failure is thrown.
+    // Builds the main window, starts it and hands it over; a failure is thrown. The entry file
+    // gives the program's window; unset, the start-up fails as when no window was built.
     std::function<std::unique_ptr<QWidget>()> buildMainWindow;
     // Folder of this program's file, where its own programs (the launcher) lie.
     QString programFolder;
