@@ -1,9 +1,9 @@
 // Speed of the subtitle model on the sizes of a two-hour recording.
-#include "server/scriptcorrect.h"
-#include "server/srtbuilder.h"
-#include "server/wordalign.h"
-#include "utils/srtexport.h"
-#include "utils/srtfile.h"
+#include "server/subtitle/scriptcorrect.h"
+#include "server/subtitle/srtbuilder.h"
+#include "server/subtitle/wordalign.h"
+#include "utils/subtitle/srtexport.h"
+#include "utils/subtitle/srtfile.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,24 +1,43 @@
-#include "config/appmessage.h"
-#include "config/failurehook.h"
+#include "config/gui/appmessage.h"
+#include "config/gui/failurehook.h"
 #include "config/resourcesrc.h"
-#include "config/startup.h"
-#include "config/veskapplication.h"
+#include "config/gui/startup.h"
+#include "config/gui/veskapplication.h"
 #include "kit/videowidget.h"
 #include "multimedia/standardmediaplaybar.h"
 #include "utils/errorlog.h"
-#include "utils/folders.h"
-#include "utils/message.h"
-#include "utils/processutil.h"
-#include "utils/regsettings.h"
-#include "utils/webapisettings.h"
+#include "utils/media/folders.h"
+#include "utils/messages/message.h"
+#include "utils/media/processutil.h"
+#include "utils/settings/regsettings.h"
+#include "utils/settings/webapisettings.h"
+#include "utils/database/dbdatabase.h"
+#include "utils/media/utoolshell.h"
+#include "views/home/homewindow.h"
 
 #include <QStringList>
 
+#include <memory>
+#include <stdexcept>
+
 namespace {
+
+std::unique_ptr<QWidget> buildHomeWindow()
+{
+    // The pages stand on the database: its object and schema check come with the window's code,
+    // and a database that cannot be opened or upgraded ends the start like a window that fails.
+    if (!VeskAIDBDatabase::construct())
+        throw std::runtime_error("数据库初始化失败");
+    auto window = std::make_unique<homeWindow>();
+    window->init_app_widget();
+    window->setMicaEffectEnabled(true);
+    return window;
+}
 
 StartupHooks programHooks()
 {
     StartupHooks hooks;
+    hooks.buildMainWindow = buildHomeWindow;
     hooks.killByName = [](const QString &name) {
         utool::kill_by_name(name);
         return 0;

@@ -3,8 +3,8 @@
 #include "config/appglobal.h"
 #include "utils/clock.h"
 #include "utils/devlog.h"
-#include "utils/fileutil.h"
-#include "utils/httpclient.h"
+#include "utils/media/fileutil.h"
+#include "utils/web/httpclient.h"
 #include "utils/orderedjson.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "utils/jsonmanager.h"
 
 #include "utils/devlog.h"
-#include "utils/fileutil.h"
+#include "utils/media/fileutil.h"
 
 #include <QDir>
 #include <QFile>

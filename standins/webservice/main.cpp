@@ -1,9 +1,9 @@
 // Stand-in for the maker's web API: /api/rudurid/getdata, getdownservice and uplog on
 // 127.0.0.1, answering from a JSON file. Fault modes let tests exercise the client's failure paths.
-#include "utils/aescrypto.h"
+#include "utils/settings/aescrypto.h"
 #include "utils/orderedjson.h"
-#include "utils/webapianswer.h"
-#include "utils/webapienvelope.h"
+#include "utils/web/webapianswer.h"
+#include "utils/web/webapienvelope.h"
 
 #include <QByteArray>
 #include <QFile>

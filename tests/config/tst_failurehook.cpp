@@ -1,7 +1,7 @@
 #include "config/appglobal.h"
-#include "config/failurehook.h"
+#include "config/gui/failurehook.h"
 #include "config/makeraddress.h"
-#include "config/veskapplication.h"
+#include "config/gui/veskapplication.h"
 #include "platform/shellreveal.h"
 
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "config/myfluenticon.h"
+#include "config/gui/myfluenticon.h"
 #include "config/resourcesrc.h"
 
 #include <QFile>

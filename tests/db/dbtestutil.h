@@ -1,7 +1,7 @@
 #pragma once
 
-#include "utils/db_logger.h"
-#include "utils/sqliteconnection.h"
+#include "utils/database/db_logger.h"
+#include "utils/database/sqliteconnection.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "dbtestutil.h"
-#include "utils/db_schema.h"
-#include "utils/dbdatabase.h"
+#include "utils/database/db_schema.h"
+#include "utils/database/dbdatabase.h"
 
 #include <QDateTime>
 #include <QPoint>

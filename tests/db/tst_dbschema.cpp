@@ -1,6 +1,6 @@
 #include "config/appglobal.h"
 #include "dbtestutil.h"
-#include "utils/dbdatabase.h"
+#include "utils/database/dbdatabase.h"
 
 #include <QDir>
 #include <QTemporaryDir>

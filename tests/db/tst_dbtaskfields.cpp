@@ -1,7 +1,7 @@
 #include "dbtestutil.h"
-#include "utils/db_schema.h"
-#include "utils/db_taskfields.h"
-#include "utils/dbdatabase.h"
+#include "utils/database/db_schema.h"
+#include "utils/database/db_taskfields.h"
+#include "utils/database/dbdatabase.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -3,7 +3,7 @@
 // Fixtures shared by the tests that run the stand-in engine: its folder, generated audio.
 #include "support/testsupport.h"
 
-#include "utils/utils_app.h"
+#include "utils/media/utils_app.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The stand-in engine run as the workers run it: a child process judged by its output files.
 #include "engine/enginefixture.h"
-#include "utils/localserver.h"
+#include "utils/web/localserver.h"
 
 #include <QEventLoop>
 #include <QFile>

@@ -3,7 +3,7 @@
 // SIGTERM, and a writer of settings beside another one.
 #include "config/jobrunner.h"
 #include "platform/singleinstance.h"
-#include "utils/regsettings.h"
+#include "utils/settings/regsettings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "utils/db_taskfields.h"
+#include "utils/database/db_taskfields.h"
 #include "utils/isset.h"
 #include "utils/records/emojson.h"
 #include "utils/records/expstylejson.h"

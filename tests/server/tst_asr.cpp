@@ -1,10 +1,10 @@
 // The transcription job run against the stand-in engine as a real child process.
 #include "config/appglobal.h"
 #include "engine/enginefixture.h"
-#include "server/asrthread.h"
-#include "utils/mediautil.h"
+#include "server/engine/asrthread.h"
+#include "utils/media/mediautil.h"
 #include "utils/orderedjson.h"
-#include "utils/regsettings.h"
+#include "utils/settings/regsettings.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

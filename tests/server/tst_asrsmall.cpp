@@ -1,6 +1,6 @@
 // Short-sample transcription against the stand-in engine.
 #include "engine/enginefixture.h"
-#include "server/asrsmalltextthread.h"
+#include "server/engine/asrsmalltextthread.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

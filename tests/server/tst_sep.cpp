@@ -1,8 +1,8 @@
 // Vocal separation against the stand-in engine: 60 s pieces, progress, reuse only from the same source.
 #include "config/appglobal.h"
 #include "engine/enginefixture.h"
-#include "server/septhread.h"
-#include "utils/mediautil.h"
+#include "server/engine/septhread.h"
+#include "utils/media/mediautil.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // The dubbing job against the stand-in speech server as a real child process.
 #include "engine/enginefixture.h"
-#include "server/refaudio.h"
-#include "server/ttsthread.h"
-#include "utils/fileutil.h"
-#include "utils/mediautil.h"
+#include "server/engine/refaudio.h"
+#include "server/engine/ttsthread.h"
+#include "utils/media/fileutil.h"
+#include "utils/media/mediautil.h"
 #include "utils/orderedjson.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 // The voice-activity job against the stand-in engine.
 #include "engine/enginefixture.h"
-#include "server/vadthread.h"
+#include "server/engine/vadthread.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

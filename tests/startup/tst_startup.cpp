@@ -1,8 +1,8 @@
 #include "config/appglobal.h"
 #include "config/makeraddress.h"
-#include "config/startup.h"
+#include "config/gui/startup.h"
 #include "platform/shellreveal.h"
-#include "utils/regsettings.h"
+#include "utils/settings/regsettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "config/makeraddress.h"
 #include "support/testsupport.h"
-#include "utils/localserver.h"
+#include "utils/web/localserver.h"
 
 #include <QCoreApplication>
 #include <QDir>

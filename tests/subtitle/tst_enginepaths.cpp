@@ -1,5 +1,5 @@
-#include "utils/utils_app.h"
-#include "utils/worknames.h"
+#include "utils/media/utils_app.h"
+#include "utils/media/worknames.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "server/scriptcorrect.h"
+#include "server/subtitle/scriptcorrect.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "server/sequencematcher.h"
+#include "server/subtitle/sequencematcher.h"
 
 #include <QFile>
 #include <QJsonArray>

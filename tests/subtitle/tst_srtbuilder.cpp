@@ -1,6 +1,6 @@
-#include "server/sentencebuilder.h"
-#include "server/srtbuilder.h"
-#include "server/wordalign.h"
+#include "server/subtitle/sentencebuilder.h"
+#include "server/subtitle/srtbuilder.h"
+#include "server/subtitle/wordalign.h"
 #include "support/subtitlefixtures.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "support/subtitlefixtures.h"
-#include "utils/srtexport.h"
-#include "utils/srtfile.h"
-#include "utils/srtparser.h"
-#include "utils/subtitlelanguage.h"
+#include "utils/subtitle/srtexport.h"
+#include "utils/subtitle/srtfile.h"
+#include "utils/subtitle/srtparser.h"
+#include "utils/subtitle/subtitlelanguage.h"
 
 #include <QFile>
 #include <QStringEncoder>

@@ -1,6 +1,6 @@
 #include "support/subtitlefixtures.h"
 #include "utils/orderedjson.h"
-#include "utils/subtitlefiles.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include <QFile>
 #include <QStringEncoder>

@@ -1,4 +1,4 @@
-#include "utils/subtitleutil.h"
+#include "utils/subtitle/subtitleutil.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/srtrow.h"
+#include "utils/subtitle/srtrow.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "config/appglobal.h"
 #include "support/testsupport.h"
-#include "utils/webapienvelope.h"
+#include "utils/web/webapienvelope.h"
 
 #include <QFile>
 

@@ -2,7 +2,8 @@
 #include "support/seamfakes.h"
 #include "support/testsupport.h"
 #include "utils/errorlog.h"
-#include "utils/fileutil.h"
+#include "utils/media/fileutil.h"
+#include "utils/orderedjson.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "platform/shellreveal.h"
 #include "support/testsupport.h"
-#include "utils/fileutil.h"
+#include "utils/media/fileutil.h"
 #include "utils/timeutil.h"
-#include "utils/utoolshell.h"
+#include "utils/media/utoolshell.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "config/appglobal.h"
 #include "support/testsupport.h"
-#include "utils/folders.h"
-#include "utils/regsettings.h"
+#include "utils/media/folders.h"
+#include "utils/settings/regsettings.h"
 
 #include <QDir>
 #include <QFile>

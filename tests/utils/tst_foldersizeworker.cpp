@@ -1,7 +1,7 @@
 #include "config/appglobal.h"
-#include "config/failurehook.h"
-#include "utils/cachetool.h"
-#include "utils/regsettings.h"
+#include "config/gui/failurehook.h"
+#include "utils/media/cachetool.h"
+#include "utils/settings/regsettings.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
-#include "utils/fonts.h"
-#include "utils/utoolcolor.h"
+#include "utils/subtitle/fonts.h"
+#include "utils/subtitle/utoolcolor.h"
 
 #include <QGuiApplication>
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "config/appglobal.h"
 #include "support/testsupport.h"
-#include "utils/gpuinfo.h"
-#include "utils/regsettings.h"
+#include "utils/settings/gpuinfo.h"
+#include "utils/settings/regsettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>

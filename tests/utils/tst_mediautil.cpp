@@ -1,7 +1,7 @@
 #include "config/appglobal.h"
 #include "support/testsupport.h"
-#include "utils/cachetool.h"
-#include "utils/mediautil.h"
+#include "utils/media/cachetool.h"
+#include "utils/media/mediautil.h"
 
 #include <QDir>
 #include <QFile>

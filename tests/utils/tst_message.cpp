@@ -1,4 +1,4 @@
-#include "utils/message.h"
+#include "utils/messages/message.h"
 
 #include "config/appglobal.h"
 

@@ -1,6 +1,6 @@
 #include "platform/settingsstore.h"
 #include "platform/userprotect.h"
-#include "utils/regsettings.h"
+#include "utils/settings/regsettings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "support/seamfakes.h"
-#include "utils/message.h"
+#include "utils/messages/message.h"
 
 #include "kit/messagebox.h"
 

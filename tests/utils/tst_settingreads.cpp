@@ -1,5 +1,5 @@
-#include "utils/regsettings.h"
-#include "utils/regsettings_reads.h"
+#include "utils/settings/regsettings.h"
+#include "utils/settings/regsettings_reads.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "utils/soundplayermanager.h"
+#include "utils/media/soundplayermanager.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "utils/aescrypto.h"
-#include "utils/fileutil.h"
-#include "utils/webapisettings.h"
+#include "utils/settings/aescrypto.h"
+#include "utils/media/fileutil.h"
+#include "utils/settings/webapisettings.h"
 
 #include <QProcess>
 #include <QtTest>

@@ -1,8 +1,8 @@
 #include "config/appglobal.h"
-#include "utils/aescrypto.h"
-#include "utils/devinfo.h"
-#include "utils/fileutil.h"
-#include "utils/webapisettings.h"
+#include "utils/settings/aescrypto.h"
+#include "utils/settings/devinfo.h"
+#include "utils/media/fileutil.h"
+#include "utils/settings/webapisettings.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "support/chatserver.h"
-#include "utils/downloaderexe.h"
+#include "utils/web/downloaderexe.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -2,9 +2,9 @@
 #include "support/chatserver.h"
 #include "support/testsupport.h"
 #include "support/webservicefixture.h"
-#include "utils/devinfo.h"
-#include "utils/httpajax.h"
-#include "utils/webapienvelope.h"
+#include "utils/settings/devinfo.h"
+#include "utils/web/httpajax.h"
+#include "utils/web/webapienvelope.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

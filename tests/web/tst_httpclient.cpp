@@ -1,6 +1,6 @@
 #include "support/chatserver.h"
-#include "utils/httpclient.h"
-#include "utils/localserver.h"
+#include "utils/web/httpclient.h"
+#include "utils/web/localserver.h"
 
 #include <QHostAddress>
 #include <QTcpServer>

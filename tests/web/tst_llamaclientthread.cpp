@@ -1,5 +1,5 @@
 #include "support/testsupport.h"
-#include "utils/llamaclientthread.h"
+#include "utils/web/llamaclientthread.h"
 #include "utils/orderedjson.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "utils/llmanswer.h"
+#include "utils/web/llmanswer.h"
 
 #include <QtTest>
 

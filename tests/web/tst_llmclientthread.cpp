@@ -1,6 +1,6 @@
 #include "support/chatserver.h"
-#include "utils/llmclientthread.h"
-#include "utils/webapisettings.h"
+#include "utils/web/llmclientthread.h"
+#include "utils/settings/webapisettings.h"
 
 #include <QSignalSpy>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // Readiness of a local server that a job runs as its child, shared by the speech and language-model jobs.
 #include "support/chatserver.h"
-#include "utils/localserver.h"
+#include "utils/web/localserver.h"
 
 #include <QHostAddress>
 #include <QProcess>

@@ -1,8 +1,8 @@
-#include "utils/aescrypto.h"
-#include "utils/webapianswer.h"
-#include "utils/webapienvelope.h"
-#include "utils/fileutil.h"
-#include "utils/webapisettings.h"
+#include "utils/settings/aescrypto.h"
+#include "utils/web/webapianswer.h"
+#include "utils/web/webapienvelope.h"
+#include "utils/media/fileutil.h"
+#include "utils/settings/webapisettings.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "utils/records/recordref.h"
-#include "utils/srtrow.h"
+#include "utils/subtitle/srtrow.h"
 
 #include <QList>
 

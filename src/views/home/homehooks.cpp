@@ -1,30 +1,12 @@
 #include "views/home/homehooks.h"
 
-#include "config/appmessage.h"
-#include "utils/processutil.h"
+#include "config/gui/appmessage.h"
+#include "platform/detachedstart.h"
+#include "utils/media/processutil.h"
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QProcess>
 #include <QSystemTrayIcon>
-
-namespace {
-
-HomeHooks withDefaults(HomeHooks hooks);
-
-}  // namespace
-
-bool startDetachedQuietly(const QString &program, const QStringList &arguments, const QString &workingFolder)
-{
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(workingFolder);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    return process.startDetached();
-}
 
 namespace {
 
@@ -35,7 +17,7 @@ HomeHooks withDefaults(HomeHooks hooks)
     if (!hooks.quit)
         hooks.quit = [](int code) { QCoreApplication::exit(code); };
     if (!hooks.startDetached)
-        hooks.startDetached = startDetachedQuietly;
+        hooks.startDetached = platform::startDetachedQuietly;
     if (!hooks.killByName)
         hooks.killByName = utool::kill_by_name;
     if (!hooks.trayAvailable)

@@ -24,9 +24,6 @@ struct HomeHooks {
     QString launcherFolder;
 };
 
-// Starts a program that outlives this one, without a console and with no standard streams.
-bool startDetachedQuietly(const QString &program, const QStringList &arguments, const QString &workingFolder);
-
 HomeHooks &homeHooks();
 // Unset members keep their defaults.
 void setHomeHooks(HomeHooks hooks);

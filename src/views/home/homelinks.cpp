@@ -1,8 +1,8 @@
 #include "views/home/homelinks.h"
 
 #include "utils/devlog.h"
-#include "utils/regsettings.h"
-#include "utils/utoolshell.h"
+#include "utils/settings/regsettings.h"
+#include "utils/media/utoolshell.h"
 
 #include <QUrl>
 

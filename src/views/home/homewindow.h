@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/fluentwindow.h"
-#include "utils/regsettings.h"
+#include "utils/settings/regsettings.h"
 
 #include <QColor>
 #include <QPair>

@@ -3,7 +3,7 @@
 
 #include "config/appglobal.h"
 #include "utils/devlog.h"
-#include "utils/regsettings.h"
+#include "utils/settings/regsettings.h"
 #include "views/home/windowplacement.h"
 
 #include <QEvent>

@@ -11,8 +11,8 @@
 #include "titlebar/rulothemebutton.h"
 #include "titlebar/rulourlbutton.h"
 #include "utils/devlog.h"
-#include "utils/message.h"
-#include "utils/regsettings.h"
+#include "utils/messages/message.h"
+#include "utils/settings/regsettings.h"
 #include "views/home/homehooks.h"
 #include "widgets/loadtextwidget.h"
 

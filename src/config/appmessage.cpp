@@ -1,8 +1,0 @@
-#include "config/appmessage.h"
-
-#include "platform/nativemessagebox.h"
-
-void app_showmessage(const QString &msg, const QString &title)
-{
-    platform::showNativeMessage(msg, title);
-}

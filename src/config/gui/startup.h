@@ -1,0 +1,74 @@
+#pragma once
+
+#include "config/gui/failurehook.h"
+#include "platform/singleinstance.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QApplication;
+class QWidget;
+
+// The outside steps of the start-up; each unset one keeps its default.
+struct StartupHooks {
+    std::function<void(const QString &line)> console;
+    std::function<void(const QString &message, const QString &title)> showMessage;
+    std::function<bool(const QString &program, const QStringList &arguments, const QString &workingFolder)> startDetached;
+    std::function<int(const QString &name)> killByName;
+    std::function<void()> silenceConsole;
+    // Upkeep of the settings store before its first use; a text for the user when something was wrong.
+    std::function<std::optional<QString>()> settingsUpkeep;
+    // Computes the device record and id into appglobal and readies the web-API cipher;
+    // the failure text when the device record cannot be built.
+    std::function<std::optional<QString>()> prepareDeviceIdentity;
+    // A text setting read through the protected store, with its default.
+    std::function<QString(const QString &key, const QString &fallback)> readSettingText;
+    // Builds the main window, starts it and hands it over; a failure is thrown. The entry file
+    // gives the program's window; unset, the start-up fails as when no window was built.
+    std::function<std::unique_ptr<QWidget>()> buildMainWindow;
+    // Folder of this program's file, where its own programs (the launcher) lie.
+    QString programFolder;
+    // Log writer, web site and the rest of the uncaught-failure handling.
+    FailureHookDeps failure;
+};
+
+// Exit code of a start-up that could not go on.
+constexpr int kStartupFailedExitCode = 1;
+
+// The main program's start-up, in the order it must happen. Each phase returns an exit code
+// when the program must end there, nothing when it goes on.
+class StartupSequence final {
+public:
+    explicit StartupSequence(StartupHooks hooks);
+    ~StartupSequence();
+    StartupSequence(const StartupSequence &) = delete;
+    StartupSequence &operator=(const StartupSequence &) = delete;
+
+    // Everything before the application object: state, launcher hand-over, data folder, lock.
+    std::optional<int> beforeApplication(const QStringList &arguments);
+    // Names and the application-wide style of the application object.
+    void setUpApplication(QApplication &app) const;
+    // Second-instance test and the main window.
+    std::optional<int> buildUserInterface();
+
+    QString mutexName() const { return m_mutexName; }
+    platform::SingleInstanceLock::State lockState() const;
+    QWidget *mainWindow() const { return m_mainWindow.get(); }
+    // The main window must go before the application object it belongs to.
+    void releaseMainWindow();
+
+private:
+    void readLauncherHandOver(const QStringList &arguments);
+    int relaunchThroughLauncher();
+    std::optional<int> reportWindowFailure(const QString &where);
+
+    StartupHooks m_hooks;
+    QString m_mutexName;
+    std::unique_ptr<platform::SingleInstanceLock> m_lock;
+    std::unique_ptr<QWidget> m_mainWindow;
+    std::optional<QString> m_settingsNotice;
+};

@@ -1,0 +1,273 @@
+#include "server/engine/asrthread.h"
+
+#include "bus/signalbus.h"
+#include "config/appglobal.h"
+#include "config/failureguard.h"
+#include "server/engine/enginejob.h"
+#include "server/engine/enginejobsource.h"
+#include "server/engine/septhread.h"
+#include "server/subtitle/srtbuilder.h"
+#include "utils/devlog.h"
+#include "utils/errorlog.h"
+#include "utils/media/fileutil.h"
+#include "utils/media/folders.h"
+#include "utils/media/mediautil.h"
+#include "utils/orderedjson.h"
+#include "utils/settings/regsettings.h"
+#include "utils/media/utils_app.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cmath>
+
+namespace {
+
+const QString kStopped = QStringLiteral("任务已停止");
+const QString kSepHint = QStringLiteral("\n若音频中存在背景音，请勾选 人声分离 后重试。");
+
+bool is_set(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    if (v.typeId() == QMetaType::QString)
+        return !v.toString().isEmpty();
+    return v.toDouble() != 0;
+}
+
+}  // namespace
+
+AsrThread::AsrThread(QObject *parent, const QVariantMap &record) : QThread(parent), item(record)
+{
+    dev_log(QStringLiteral("AsrServer init"));
+    draftdir = item.value(QStringLiteral("draftdir")).toString();
+    audio_sep_back = QDir(draftdir).absoluteFilePath(QStringLiteral("audio_sep_back.wav"));
+    audio_sep_voice = QDir(draftdir).absoluteFilePath(QStringLiteral("audio_sep_voice.wav"));
+    audio_path_16k = QDir(draftdir).absoluteFilePath(QStringLiteral("16k_audio_path.wav"));
+    cli_path = enginejob::program_path(appglobal.backend, QStringLiteral("vesk_cli"));
+}
+
+AsrThread::~AsrThread()
+{
+    _is_killed = true;
+    if (_SepThread)
+        _SepThread->_is_killed = true;
+    wait();
+}
+
+std::pair<bool, QString> AsrThread::convert_audio_to_44100(const QString &input_path, const QString &output_path)
+{
+    return SepThread::convert_audio_to_44100(input_path, output_path);
+}
+
+void AsrThread::run()
+{
+    // Whatever escapes the job reaches the program's one failure handler, never the thread.
+    runGuarded(QStringLiteral("AsrThread::run"), [this] {
+        m_work_dir = enginejob::make_work_dir();
+        try {
+            _run();
+        } catch (const std::exception &e) {
+            const QString text = QString::fromUtf8(e.what());
+            utool::up_error_log(enginejob::error_report(text), QStringLiteral("asrthread"));
+            dev_log(QStringLiteral("AsrThread出错：") + text);
+            _result_error(QStringLiteral("转写时出错:\n") + text);
+        }
+        _reload_status();
+    });
+}
+
+void AsrThread::_run()
+{
+    _is_killed = false;
+    _is_runing = true;
+    if (const QString refusal = enginejob::draft_folder_refusal(draftdir); !refusal.isEmpty())
+        return _result_error(refusal);
+    if (payload.isEmpty())
+        return _result_error(QStringLiteral("缺少参数"));
+    audio_file = payload.value(QStringLiteral("audio_file")).toString();
+    if (audio_file.isEmpty())
+        return _result_error(QStringLiteral("缺少音频文件"));
+    const QString asr_model = utils_app.qwen3_asr_model.value_or(QString());
+    if (!QFileInfo(asr_model).isFile())
+        return _result_error(QStringLiteral("缺少转写模型文件，请前往官网更新到最新版。"));
+    QElapsedTimer clock;
+    clock.start();
+
+    const QString source = audio_file;
+    const bool separate = is_set(payload.value(QStringLiteral("audio_sep")));
+    if (separate) {
+        if (!_SepThread) {
+            _SepThread = std::make_unique<SepThread>();
+            connect(_SepThread.get(), &SepThread::run_ing_message, this, &AsrThread::run_ing_message, Qt::DirectConnection);
+        }
+        _SepThread->sep_back = audio_sep_back;
+        _SepThread->sep_voice = audio_sep_voice;
+        _SepThread->audio_file = audio_file;
+        const QVariantMap res = _SepThread->run_sep();
+        if (res.isEmpty())
+            return _result_error(QStringLiteral("人声分离没有成功"));
+        if (!res.value(QStringLiteral("error")).toString().isEmpty())
+            return _result_error(res.value(QStringLiteral("error")).toString());
+        emit run_ing_message(res.value(QStringLiteral("success")).toString());
+        audio_sep_back = res.value(QStringLiteral("sep_back")).toString();
+        audio_sep_voice = res.value(QStringLiteral("sep_voice")).toString();
+        audio_file = audio_sep_voice;
+    }
+
+    QString language = payload.value(QStringLiteral("language")).toString();
+    if (language == QStringLiteral("Auto") || language == QStringLiteral("Duoyuzhong"))
+        language.clear();
+    QString backend = appglobal.backend;
+    if (is_set(payload.value(QStringLiteral("select_backend"))))
+        backend = payload.value(QStringLiteral("select_backend")).toString();
+    const bool srt_state = is_set(payload.value(QStringLiteral("srt_state")));
+    const bool align_state = is_set(payload.value(QStringLiteral("align_state")));
+    const QString out_srt_path = payload.value(QStringLiteral("out_srt_path")).toString();
+    QString output_txt_path = payload.value(QStringLiteral("output_txt_path")).toString();
+    if (output_txt_path.isEmpty())
+        output_txt_path = enginejob::work_file(QString(), QStringLiteral("txt"), m_work_dir);
+
+    // The draft's 16 kHz copy is made again only when it was recorded from another source.
+    if (enginejob::needs_making(audio_path_16k, source, separate)) {
+        emit run_ing_message(QStringLiteral("正在将音频转换成16000Hkz"));
+        QFile::remove(audio_path_16k);
+        if (utool::convert_to_16k_and_get_duration(audio_file, audio_path_16k))
+            enginejob::record_source(audio_path_16k, source, separate);
+    }
+    if (QFileInfo::exists(audio_path_16k)) {
+        const auto [recognised, duration] = utool::get_wav_duration(audio_path_16k);
+        if (!recognised)
+            return _result_error(QStringLiteral("无法识别音频格式"));
+        if (duration <= 0)
+            return _result_error(QStringLiteral("音频时长为0"));
+    }
+    if (!QFileInfo::exists(audio_path_16k))
+        return _result_error(QStringLiteral("转换音频采样率16kHz时失败，请重试。"));
+
+    QString message = QStringLiteral("正在加载") + run_title + QStringLiteral("模型");
+    if (!is_today_start) {
+        is_today_start = true;
+        if (!is_set(RegWindowSettings.getValue(QString::fromLatin1(settingkeys::asrstarttime)))) {
+            RegWindowSettings.setValue(QString::fromLatin1(settingkeys::asrstarttime),
+                                       ojson::float_repr(QDateTime::currentMSecsSinceEpoch() / 1000.0));
+            message += QStringLiteral("，首次冷启动较慢！");
+        }
+    }
+    emit run_ing_message(message);
+
+    const auto [valid, part] = utool::validate_path_strict(asr_model);
+    if (!valid)
+        return _result_error(QStringLiteral("模型路径包含特殊字符：") + part + QStringLiteral("，请前往设置中修改模型地址。"));
+
+    QStringList args{QStringLiteral("--task"), QStringLiteral("asr"), QStringLiteral("--family"), QStringLiteral("qwen3_asr"),
+                     QStringLiteral("--model"), asr_model, QStringLiteral("--backend"), backend,
+                     QStringLiteral("--language"), language, QStringLiteral("--audio"), audio_path_16k,
+                     QStringLiteral("--text-out"), output_txt_path};
+    QString words_path;
+    if (srt_state || align_state) {
+        words_path = enginejob::work_file(QString(), QStringLiteral("json"), m_work_dir);
+        args << QStringLiteral("--audio-chunk-mode") << QStringLiteral("vad") << QStringLiteral("--session-option")
+             << QStringLiteral("qwen3_asr.vad_model_path=") + utils_app.silero_vad_model.value_or(QString()) << QStringLiteral("--session-option")
+             << QStringLiteral("qwen3_asr.forced_aligner_model_path=") +
+                    utils_app.qwen3_forced_aligner_model.value_or(QString())
+             << QStringLiteral("--request-option") << QStringLiteral("qwen3_asr.preserve_punctuation=true")
+             << QStringLiteral("--words-out") << words_path;
+    }
+    dev_log(QStringLiteral("执行的cmd:") + enginejob::command_line_text(cli_path, args));
+    if (_is_killed) {
+        _reload_status();
+        emit run_stop(kStopped);
+        return;
+    }
+    // A transcript left by an earlier run must not pass for this run's.
+    if (QFileInfo::exists(output_txt_path) && !QFile::remove(output_txt_path))
+        throw std::runtime_error("cannot replace the transcript " + output_txt_path.toStdString());
+    QString start_error;
+    auto process = enginejob::start_task(cli_path, args, &start_error);
+    if (!process)
+        throw std::runtime_error(start_error.toStdString());
+    bool announced = false;
+    QStringList output;
+    enginejob::read_task(*process, _is_killed, [&](const QString &line) {
+        dev_log(line);
+        const auto p = enginejob::parse_progress(line);
+        if (!p && !line.isEmpty()) {
+            output << line;
+            if (output.size() > 5)
+                output.removeFirst();
+        }
+        if (p && p->total > 0) {
+            const double percent = std::nearbyint(double(p->done) / double(p->total) * 100.0 * 100.0) / 100.0;
+            emit run_progress(int(percent));
+            emit signalBus.taskbarProgress(int(percent));
+            dev_log(QStringLiteral("-> 提取到进度: %1/%2 (%3%)").arg(p->done).arg(p->total).arg(percent, 0, 'f', 1));
+            if (!announced) {
+                announced = true;
+                emit run_ing_message(QStringLiteral("正在") + run_title + QStringLiteral("，请稍等··"));
+            }
+        }
+        return true;
+    });
+    emit signalBus.taskbarProgress(100);
+    if (_is_killed) {
+        _reload_status();
+        emit run_stop(kStopped);
+        return;
+    }
+    if (const QString failure = enginejob::task_failure(*process, output); !failure.isEmpty())
+        return _result_error(run_title + QStringLiteral("失败：") + failure);
+    dev_log(run_title + QStringLiteral("成功！耗时%1").arg(clock.elapsed() / 1000.0));
+
+    QFile text(output_txt_path);
+    if (!text.open(QIODevice::ReadOnly))
+        return _result_error(run_title + QStringLiteral("失败，内容为空，请检查音视频是否有内容") + kSepHint);
+    if (QString::fromUtf8(text.readAll()).toUcs4().size() < 2)
+        return _result_error(run_title + QStringLiteral("失败，没有识别到任何内容") + kSepHint);
+    if (!srt_state) {
+        emit run_success(output_txt_path);
+        return;
+    }
+    emit run_ing_message(QStringLiteral("正在对齐字幕···"));
+    const SrtUtilsTool::Result built =
+        utils_srt.get_srt_path(words_path, output_txt_path, out_srt_path, payload.value(QStringLiteral("duanmaxcount")).toInt(),
+                               align_state, payload.value(QStringLiteral("align_text_file")).toString());
+    if (!built.ok)
+        return _result_error(built.detail);
+    utool::delete_dir(QDir(draftdir).absoluteFilePath(QStringLiteral("success_cut")));
+    emit run_success(out_srt_path);
+}
+
+void AsrThread::_result_error(const QString &message)
+{
+    const QString text = _is_killed ? QStringLiteral("线程已停止") : message;
+    _reload_status();
+    emit run_error_message(text);
+}
+
+void AsrThread::_reload_status()
+{
+    if (_SepThread)
+        _SepThread->_is_killed = true;
+    if (!m_work_dir.isEmpty())
+        utool::delete_dir(m_work_dir);
+    emit signalBus.taskbarProgress(100);
+}
+
+void AsrThread::stop()
+{
+    if (!_is_runing) {
+        _result_error(QStringLiteral("没有任务正在进行"));
+        return;
+    }
+    if (_SepThread)
+        _SepThread->stop();
+    // The reading loop sees the flag within 100 ms and ends the engine in its own thread.
+    _is_killed = true;
+}

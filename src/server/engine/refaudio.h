@@ -1,0 +1,50 @@
+#pragma once
+
+#include "utils/subtitle/srtrow.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// Per-row reference clips for the speech server, cut from one long recording.
+namespace refaudio {
+
+// "HH:MM:SS,mmm" (or with "." before the fraction; any field may have a fraction) in whole
+// milliseconds, truncated; nothing unless there are exactly three numeric fields.
+std::optional<qint64> time_to_ms(const QString &time_str);
+
+// Writes clip k (0-based position in data_list) as "k.wav" in out_dir: the span [start, end) of the
+// recording at target_frame_rate, channels and sample width kept. The recording is decoded once.
+// False when a row or the recording cannot be handled (clips written before stay). Throws when
+// out_dir cannot be created.
+bool crop_and_resample(const QList<srt_row> &data_list, const QString &input_file, const QString &out_dir,
+                       int target_frame_rate = 16000);
+
+// Interleaved float samples of a WAV file (any libsndfile-readable file) and its format.
+struct Sound {
+    int rate = 0;
+    int channels = 0;
+    int subtype = 0;  // libsndfile PCM subtype; 16-bit for anything that is not integer PCM
+    std::vector<float> samples;
+};
+std::optional<Sound> read_sound(const QString &path);
+// Frames of `channels` interleaved samples from one rate to another (soxr); throws on failure.
+std::vector<float> resample(const float *in, size_t frames, int channels, int from_rate, int to_rate);
+// A WAV file written piece by piece (clipping on); every failure throws.
+class WavWriter final {
+public:
+    WavWriter(const QString &path, int rate, int channels, int subtype);
+    ~WavWriter();
+    WavWriter(const WavWriter &) = delete;
+    WavWriter &operator=(const WavWriter &) = delete;
+    void write(const std::vector<float> &samples);
+
+private:
+    QString m_path;
+    int m_channels;
+    void *m_file;
+};
+
+}  // namespace refaudio

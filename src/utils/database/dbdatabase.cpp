@@ -1,0 +1,170 @@
+#include "utils/database/dbdatabase.h"
+
+#include "config/appglobal.h"
+#include "utils/database/db_logger.h"
+#include "utils/database/db_schema.h"
+#include "utils/devlog.h"
+#include "utils/database/sqliteconnection.h"
+
+#include <QDir>
+#include <QSet>
+
+std::unique_ptr<VeskAIDBDatabase> VeskAIDBDatabase::_instance;
+bool VeskAIDBDatabase::_initialized = false;
+
+namespace {
+
+struct LegacyTable {
+    QString oldName;
+    QString newName;
+};
+
+// Tables written under other names by older versions.
+const QList<LegacyTable> &legacyTables()
+{
+    static const QList<LegacyTable> list{
+        {QStringLiteral("veskai_substyle"), db_schema::expstyle},
+        {QStringLiteral("vesk_audio"), QStringLiteral("vesk_dubs")},
+    };
+    return list;
+}
+
+bool tableExists(SqliteConnection &db, const QString &name, bool *exists, SqliteError *error)
+{
+    // The name is one of the fixed legacy names above; it is still bound, never spliced.
+    QList<QVariantMap> rows;
+    if (!db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=?;"),
+                  {name}, &rows, error, 1))
+        return false;
+    *exists = !rows.isEmpty();
+    return true;
+}
+
+bool renameLegacyTable(SqliteConnection &db, const LegacyTable &legacy, SqliteError *error)
+{
+    bool oldExists = false;
+    if (!tableExists(db, legacy.oldName, &oldExists, error))
+        return false;
+    if (!oldExists)
+        return true;
+    bool newExists = false;
+    if (!tableExists(db, legacy.newName, &newExists, error))
+        return false;
+    if (!newExists) {
+        if (!db.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2;").arg(legacy.oldName, legacy.newName),
+                     {}, error))
+            return false;
+        db_logger::info(QStringLiteral("已成功将表 [%1] 重命名为 [%2]").arg(legacy.oldName, legacy.newName));
+        return true;
+    }
+    if (!db.exec(QStringLiteral("DROP TABLE IF EXISTS %1;").arg(legacy.oldName), {}, error))
+        return false;
+    db_logger::warning(QStringLiteral("目标表 [%1] 已存在，直接清理旧表 [%2]")
+                           .arg(legacy.newName, legacy.oldName));
+    return true;
+}
+
+bool addMissingColumns(SqliteConnection &db, const QString &statement, SqliteError *error)
+{
+    const QString table = db_schema::tableName(statement);
+    if (table.isEmpty())
+        return true;
+    QList<QVariantMap> rows;
+    if (!db.query(QStringLiteral("PRAGMA table_info(%1);").arg(table), {}, &rows, error))
+        return false;
+    QSet<QString> existing;
+    for (const QVariantMap &row : rows)
+        existing.insert(row.value(QStringLiteral("name")).toString());
+    for (const db_schema::ColumnDefinition &column : db_schema::columnDefinitions(statement)) {
+        if (existing.contains(column.name))
+            continue;
+        const QString definition = db_schema::definitionForAdd(column.definition);
+        if (!db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3;")
+                         .arg(table, column.name, definition),
+                     {}, error))
+            return false;
+        db_logger::info(QStringLiteral("表 [%1] 自动新增缺失字段: %2 -> %3")
+                            .arg(table, column.name, definition));
+    }
+    return true;
+}
+
+}  // namespace
+
+VeskAIDBDatabase::VeskAIDBDatabase(const QString &db_path) : db_path(db_path) {}
+
+bool VeskAIDBDatabase::construct(const QString &db_path)
+{
+    if (!_instance)
+        _instance.reset(new VeskAIDBDatabase(QString()));
+    if (_initialized)
+        return true;
+    _instance->db_path = db_path.isEmpty() ? default_db_path() : db_path;
+    QString error;
+    if (!_instance->_init_db(&error)) {
+        db_logger::critical(QStringLiteral("数据库初始化致命异常: ") + error);
+        return false;
+    }
+    _initialized = true;
+    return true;
+}
+
+VeskAIDBDatabase &VeskAIDBDatabase::instance()
+{
+    if (!_instance)
+        construct();
+    return *_instance;
+}
+
+VeskAIDBDatabase &DbDatabse()
+{
+    return VeskAIDBDatabase::instance();
+}
+
+QString VeskAIDBDatabase::default_db_path()
+{
+    const QString base = appglobal.APPDATA.isEmpty() ? QDir::homePath() : appglobal.APPDATA;
+    const QString folder = QDir(base).filePath(QStringLiteral("config"));
+    if (!QDir().mkpath(folder)) {
+        db_logger::error(QStringLiteral("构建默认数据库路径失败: 无法创建文件夹 ") + folder);
+        return QStringLiteral("veskai.db");
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("veskai.db"));
+    dev_log(QStringLiteral("数据库表 ") + path);
+    return path;
+}
+
+std::unique_ptr<SqliteConnection> VeskAIDBDatabase::_get_connection(SqliteError *error) const
+{
+    SqliteError local;
+    SqliteError *reported = error ? error : &local;
+    auto db = SqliteConnection::open(db_path, reported);
+    if (!db)
+        db_logger::error(QStringLiteral("连接数据库失败 [路径: %1]: %2").arg(db_path, reported->message));
+    return db;
+}
+
+bool VeskAIDBDatabase::_init_db(QString *errorText) const
+{
+    SqliteError error;
+    const auto fail = [&] {
+        db_logger::error(QStringLiteral("创建数据库表失败: ") + error.message);
+        if (errorText)
+            *errorText = error.message;
+        return false;
+    };
+    auto db = _get_connection(&error);
+    if (!db)
+        return fail();
+    for (const LegacyTable &legacy : legacyTables())
+        if (!renameLegacyTable(*db, legacy, &error))
+            return fail();
+    for (const QString &statement : db_schema::tableStatements())
+        if (!db->exec(statement, {}, &error))
+            return fail();
+    for (const QString &statement : db_schema::tableStatements())
+        if (!addMissingColumns(*db, statement, &error))
+            return fail();
+    db_logger::info(QStringLiteral("数据库表结构初始化成功"));
+    return true;
+}

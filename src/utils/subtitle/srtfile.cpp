@@ -1,0 +1,174 @@
+#include "utils/subtitle/srtfile.h"
+
+#include "utils/subtitle/subtitlelanguage.h"
+#include "utils/subtitle/subtitleutil.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <unicode/ucnv.h>
+
+namespace srtfile {
+
+namespace {
+
+// Qt's codec for GBK decodes invalid bytes without reporting them. ICU's converter with the
+// stop callback reports illegal sequences; codes GBK leaves unassigned, which ICU maps into
+// the private-use area, count as invalid too.
+std::optional<QString> decode_gbk_strict(const QByteArray &bytes)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *conv = ucnv_open("GBK", &status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    ucnv_setToUCallBack(conv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    QString out(bytes.size() + 1, Qt::Uninitialized);
+    const int32_t n = ucnv_toUChars(conv, reinterpret_cast<UChar *>(out.data()), static_cast<int32_t>(out.size()),
+                                    bytes.constData(), static_cast<int32_t>(bytes.size()), &status);
+    ucnv_close(conv);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    out.truncate(n);
+    for (QChar c : std::as_const(out))
+        if (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF)
+            return std::nullopt;
+    return out;
+}
+
+}  // namespace
+
+std::optional<QString> decode_subtitle_bytes(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString text = utf8.decode(bytes);
+    if (utf8.hasError()) {
+        const std::optional<QString> gbk = decode_gbk_strict(bytes);
+        if (!gbk)
+            return std::nullopt;
+        text = *gbk;
+    }
+    subtitleutil::normalize_line_ends(text);
+    return text;
+}
+
+QString subtitle_format(const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const QString ext = dot < 0 ? QString() : path.mid(dot + 1).toLower();
+    return ext == QLatin1String("srt") || ext == QLatin1String("vtt") ? ext : QString();
+}
+
+ReadResult read_cues(const QString &path, bool by_extension)
+{
+    ReadResult result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    const std::optional<QString> text = decode_subtitle_bytes(file.readAll());
+    if (!text || text->isEmpty())
+        return result;
+    const QString format = by_extension ? subtitle_format(path) : QStringLiteral("srt");
+    if (format.isEmpty()) {
+        result.status = ReadResult::Status::UnsupportedFormat;
+        return result;
+    }
+    result.cues = srtparser::parse(format == QLatin1String("vtt") ? subtitleutil::vtt_to_srt_content(*text)
+                                                                  : *text);
+    result.status = ReadResult::Status::Ok;
+    return result;
+}
+
+namespace {
+
+srt_row row_with_times(int index, const SrtCue &cue)
+{
+    srt_row r;
+    r.row = index;
+    r.start = cue.startText();
+    r.end = cue.endText();
+    return r;
+}
+
+}  // namespace
+
+namespace {
+
+// Rows by language; a cue too short for its file's layout fails when `strict`.
+std::optional<QList<srt_row>> rows_by_language(const QList<SrtCue> &cues, bool strict, QString *error)
+{
+    const bool bilingual = subtitlelanguage::check_srt_language(cues) == subtitlelanguage::Bilingual;
+    QList<srt_row> rows;
+    rows.reserve(cues.size());
+    for (qsizetype i = 0; i < cues.size(); ++i) {
+        QStringList lines;
+        for (const QString &line : cues[i].content.split(u'\n')) {
+            const QString t = line.trimmed();
+            if (!t.isEmpty())
+                lines.append(t);
+        }
+        if (strict && lines.size() < (bilingual ? 2 : 1)) {
+            if (error)
+                *error = lines.isEmpty() ? QStringLiteral("第%1条字幕没有文字").arg(i + 1)
+                                         : QStringLiteral("第%1条字幕缺少原文或译文").arg(i + 1);
+            return std::nullopt;
+        }
+        srt_row r = row_with_times(static_cast<int>(i), cues[i]);
+        // The working copies write an untranslated row as its source line alone.
+        if (bilingual && lines.size() >= 2) {
+            r.translation = lines[0];
+            r.text = lines[1];
+        } else {
+            r.text = lines.value(0);
+            r.translation = QString();
+        }
+        rows.append(r);
+    }
+    return rows;
+}
+
+}  // namespace
+
+QList<srt_row> cues_to_rows_by_language(const QList<SrtCue> &cues)
+{
+    return *rows_by_language(cues, false, nullptr);
+}
+
+std::optional<QList<srt_row>> cues_to_rows_by_language_strict(const QList<SrtCue> &cues, QString *error)
+{
+    return rows_by_language(cues, true, error);
+}
+
+QList<srt_row> cues_to_rows_whole_text(const QList<SrtCue> &cues)
+{
+    QList<srt_row> rows;
+    for (qsizetype i = 0; i < cues.size(); ++i) {
+        srt_row r = row_with_times(static_cast<int>(i), cues[i]);
+        r.text = cues[i].content;
+        rows.append(r);
+    }
+    return rows;
+}
+
+WriteResult write_text_crlf(const QString &path, const QString &text)
+{
+    // Converted first, then each LF byte widened in one pass: UTF-8 never uses 0x0A inside a
+    // multi-byte sequence.
+    const QByteArray utf8 = text.toUtf8();
+    const qsizetype breaks = utf8.count('\n');
+    QByteArray bytes(utf8.size() + breaks, Qt::Uninitialized);
+    char *out = bytes.data();
+    for (const char c : utf8) {
+        if (c == '\n')
+            *out++ = '\r';
+        *out++ = c;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, file.errorString()};
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return {false, file.errorString()};
+    return {true, {}};
+}
+
+}  // namespace srtfile

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "utils/subtitle/srtparser.h"
+#include "utils/subtitle/srtrow.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Reading subtitle files into cues and rows, and writing subtitle text to disk.
+namespace srtfile {
+
+// Strict UTF-8 (a byte-order mark is kept as a character), else GBK; line ends become "\n".
+std::optional<QString> decode_subtitle_bytes(const QByteArray &bytes);
+
+// "srt" or "vtt" from the text after the last "." of the path, any case; else empty.
+QString subtitle_format(const QString &path);
+
+struct ReadResult {
+    enum class Status { Ok, ReadFailed, UnsupportedFormat };
+    Status status = Status::ReadFailed;
+    QList<SrtCue> cues;
+};
+// Reads, decodes, converts WebVTT and parses. An empty file is a read failure. Without
+// `by_extension` any name is read, as SRT text.
+ReadResult read_cues(const QString &path, bool by_extension = true);
+
+// Subtitle table and video workbench, from each cue's non-blank lines: a bilingual file gives
+// translation = line 1 and text = line 2, a monolingual one text = line 1. A cue with fewer
+// lines than that keeps what it has as text.
+QList<srt_row> cues_to_rows_by_language(const QList<SrtCue> &cues);
+// The same, except that a cue without a line, or with one line in a bilingual file, fails the
+// whole file: nothing, with `error` naming the cue.
+std::optional<QList<srt_row>> cues_to_rows_by_language_strict(const QList<SrtCue> &cues, QString *error = nullptr);
+// Dubbing editor and transcription view: the whole cue text, no translation key.
+QList<srt_row> cues_to_rows_whole_text(const QList<SrtCue> &cues);
+
+struct WriteResult {
+    bool ok = false;
+    QString error;
+};
+// UTF-8 without byte-order mark, every "\n" written as CR LF, replacing the file whole.
+WriteResult write_text_crlf(const QString &path, const QString &text);
+
+}  // namespace srtfile

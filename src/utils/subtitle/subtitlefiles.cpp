@@ -1,0 +1,106 @@
+#include "utils/subtitle/subtitlefiles.h"
+
+#include "utils/subtitle/srtexport.h"
+#include "utils/subtitle/srtfile.h"
+
+namespace subtitlefiles {
+
+QString loaded_count(qsizetype count)
+{
+    return QStringLiteral("共加载 ") + QString::number(count) + QStringLiteral(" 条字幕");
+}
+
+QString saved_to(const QString &path)
+{
+    return QStringLiteral("文件已保存至:\n") + path;
+}
+
+QString export_filter(const QString &format)
+{
+    return format.toUpper() + QStringLiteral(" Files (*.") + format + u')';
+}
+
+namespace {
+
+LoadResult failure(LoadResult::Status status, const QString &message, const QString &title = notice_title)
+{
+    LoadResult result;
+    result.status = status;
+    result.message = message;
+    result.title = title;
+    return result;
+}
+
+void add_dub_keys(QList<srt_row> &rows)
+{
+    for (srt_row &r : rows) {
+        r.has_dub_keys = true;
+        r.voices = ojson::Value::object();
+        r.state = false;
+        r.successpath = QString();
+    }
+}
+
+}  // namespace
+
+LoadResult load_subtitle_file(const QString &path, const LoadOptions &options)
+{
+    const srtfile::ReadResult read = srtfile::read_cues(path, options.by_extension);
+    switch (read.status) {
+    case srtfile::ReadResult::Status::ReadFailed:
+        return failure(LoadResult::Status::ReadFailed, read_failed);
+    case srtfile::ReadResult::Status::UnsupportedFormat:
+        return failure(LoadResult::Status::UnsupportedFormat, unsupported_format, QString());
+    case srtfile::ReadResult::Status::Ok:
+        break;
+    }
+    LoadResult result;
+    switch (options.cue_text) {
+    case CueText::FirstLines:
+        result.rows = srtfile::cues_to_rows_by_language(read.cues);
+        break;
+    case CueText::FirstLinesStrict: {
+        QString error;
+        std::optional<QList<srt_row>> rows = srtfile::cues_to_rows_by_language_strict(read.cues, &error);
+        if (!rows)
+            return failure(LoadResult::Status::ParseFailed, error, parse_failed_title);
+        result.rows = std::move(*rows);
+        break;
+    }
+    case CueText::Whole:
+        result.rows = srtfile::cues_to_rows_whole_text(read.cues);
+        break;
+    }
+    if (options.dub_keys)
+        add_dub_keys(result.rows);
+    result.status = LoadResult::Status::Ok;
+    return result;
+}
+
+ExportResult export_subtitle_file(const QList<srt_row> &rows, const QString &path, const QString &format,
+                                  const QString &layout, bool final_line_break)
+{
+    ExportResult result;
+    if (path.isEmpty())
+        return result;
+    if (rows.isEmpty()) {
+        result.status = ExportResult::Status::NoRows;
+        result.message = nothing_to_export;
+        return result;
+    }
+    QString content = srtexport::build(rows, format, layout);
+    if (!final_line_break && content.endsWith(u'\n'))
+        content.chop(1);
+    const srtfile::WriteResult written = srtfile::write_text_crlf(path, content);
+    if (!written.ok) {
+        result.status = ExportResult::Status::WriteFailed;
+        result.message = written.error;
+        result.title = export_failed_title;
+        return result;
+    }
+    result.status = ExportResult::Status::Written;
+    result.message = saved_to(path);
+    return result;
+}
+
+}  // namespace subtitlefiles

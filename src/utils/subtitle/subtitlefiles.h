@@ -1,0 +1,91 @@
+#pragma once
+
+#include "utils/subtitle/srtrow.h"
+
+#include <QList>
+#include <QString>
+
+// Loading a subtitle file into an editor's rows and exporting rows to a file, with the texts
+// the editors show. The procedures show nothing: each returns the message for the page to show
+// with the message helpers.
+namespace subtitlefiles {
+
+inline const QString notice_title = QStringLiteral("提示");
+inline const QString file_missing = QStringLiteral("字幕文件不存在 请检查是否已删除");
+inline const QString read_failed = QStringLiteral("读取字幕文件失败，请检查文件是否异常。");
+inline const QString unsupported_format = QStringLiteral("不支持的字幕文件格式");
+inline const QString parse_failed = QStringLiteral("解析字幕文件失败，请检查是否格式不正确。");
+inline const QString parse_failed_title = QStringLiteral("字幕解析失败");
+inline const QString nothing_to_export = QStringLiteral("没有可导出的字幕内容");
+inline const QString export_failed_title = QStringLiteral("导出失败");
+inline const QString autosaved = QStringLiteral("更新已保存");
+inline const QString export_dialog_title = QStringLiteral("导出字幕文件");
+inline const QString upload_dialog_title = QStringLiteral("选择字幕文件");
+inline const QString upload_filter = QStringLiteral("字幕文件 (*.srt *.vtt);");
+
+// "共加载 <count> 条字幕"
+QString loaded_count(qsizetype count);
+// "文件已保存至:", a line break and the path.
+QString saved_to(const QString &path);
+// The save dialog's one filter: "SRT Files (*.srt)" for "srt".
+QString export_filter(const QString &format);
+
+// How a cue becomes a row's text.
+enum class CueText {
+    // Subtitle table: by language (translation line 1, source line 2 in a bilingual file); a
+    // cue with fewer lines keeps what it has as source text.
+    FirstLines,
+    // Video workbench: the same, but such a cue fails the whole file.
+    FirstLinesStrict,
+    // Transcription view and dubbing editor: the whole cue text, no translation key.
+    Whole,
+};
+
+struct LoadOptions {
+    CueText cue_text = CueText::FirstLines;
+    // srt or vtt by the name's extension, WebVTT converted; false reads any file as SRT text
+    // (transcription view, whose upload copy is always named .srt).
+    bool by_extension = true;
+    // Rows carry the dubbing keys: voices {}, state false, successpath "" (dubbing editor,
+    // video workbench).
+    bool dub_keys = false;
+};
+
+struct LoadResult {
+    enum class Status {
+        Ok,
+        ReadFailed,         // missing, unreadable, neither UTF-8 nor GBK, or empty: a notice
+        UnsupportedFormat,  // not srt or vtt: a toast (Toast or ErrorToast, as the editor shows it)
+        ParseFailed,        // FirstLinesStrict only: a notice titled "字幕解析失败"
+    };
+    Status status = Status::ReadFailed;
+    QList<srt_row> rows;  // numbered from 0 in file order; empty unless Ok
+    QString message;      // what the page shows; empty when Ok
+    QString title;        // the notice's title (ReadFailed, ParseFailed)
+    bool ok() const { return status == Status::Ok; }
+};
+
+// Reads the file whole (UTF-8, else GBK) and turns its cues into rows. Blocks that are no
+// valid cue are skipped, so a file without one loads as zero rows.
+LoadResult load_subtitle_file(const QString &path, const LoadOptions &options = {});
+
+struct ExportResult {
+    enum class Status {
+        Written,      // message: saved_to(path), shown unless the save is silent
+        NoTarget,     // empty path: nothing written, nothing to show
+        NoRows,       // message: nothing_to_export, shown also by a silent save
+        WriteFailed,  // message: the error, under export_failed_title, unless silent
+    };
+    Status status = Status::NoTarget;
+    QString message;
+    QString title;
+    bool ok() const { return status == Status::Written; }
+};
+
+// Writes the rows whole as "srt", "vtt" or "txt" (UTF-8 without byte-order mark, CR LF), the
+// cue text in `layout` ("译文在上", "原文在上", "仅译文", "仅原文"; empty writes the source text).
+// Without `final_line_break` the file ends with the last cue's text (video workbench).
+ExportResult export_subtitle_file(const QList<srt_row> &rows, const QString &path, const QString &format,
+                                  const QString &layout = QString(), bool final_line_break = true);
+
+}  // namespace subtitlefiles

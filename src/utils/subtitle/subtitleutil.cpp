@@ -1,0 +1,268 @@
+#include "utils/subtitle/subtitleutil.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <optional>
+
+namespace subtitleutil {
+
+namespace {
+
+// A decimal "[sign]digits[.digits]" held exactly as value = num / 10^18.
+std::optional<__int128> parse_exact_decimal(QStringView text)
+{
+    constexpr int fractionDigits = 18;
+    text = text.trimmed();
+    qsizetype pos = 0;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-')) {
+        negative = text[pos] == u'-';
+        ++pos;
+    }
+    __int128 whole = 0;
+    int wholeDigits = 0, fracDigits = 0;
+    __int128 frac = 0;
+    for (; pos < text.size() && text[pos].isDigit() && text[pos].unicode() < 128; ++pos) {
+        if (++wholeDigits > 18)
+            return std::nullopt;
+        whole = whole * 10 + (text[pos].unicode() - '0');
+    }
+    if (pos < text.size() && text[pos] == u'.') {
+        ++pos;
+        for (; pos < text.size() && text[pos].isDigit() && text[pos].unicode() < 128; ++pos) {
+            if (fracDigits < fractionDigits) {
+                frac = frac * 10 + (text[pos].unicode() - '0');
+                ++fracDigits;
+            }
+        }
+        // Digits beyond the 18th cannot move a truncation to whole milliseconds.
+        while (pos < text.size() && text[pos].isDigit() && text[pos].unicode() < 128)
+            ++pos;
+    }
+    if (pos != text.size() || (wholeDigits == 0 && fracDigits == 0))
+        return std::nullopt;
+    for (int d = fracDigits; d < fractionDigits; ++d)
+        frac *= 10;
+    __int128 scale = 1;
+    for (int d = 0; d < fractionDigits; ++d)
+        scale *= 10;
+    const __int128 value = whole * scale + frac;
+    return negative ? -value : value;
+}
+
+bool in_range(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
+
+}  // namespace
+
+qsizetype code_point_count(QStringView text)
+{
+    qsizetype n = 0;
+    for_each_code_point(text, [&n](char32_t) { ++n; });
+    return n;
+}
+
+void normalize_line_ends(QString &text)
+{
+    const qsizetype first = QStringView(text).indexOf(u'\r');
+    if (first < 0)
+        return;
+    QChar *d = text.data();
+    const qsizetype n = text.size();
+    qsizetype w = first;
+    for (qsizetype r = first; r < n; ++r) {
+        if (d[r] == u'\r') {
+            d[w++] = u'\n';
+            if (r + 1 < n && d[r + 1] == u'\n')
+                ++r;
+        } else {
+            d[w++] = d[r];
+        }
+    }
+    text.truncate(w);
+}
+
+QStringList split_lines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        const bool brk = c == u'\n' || c == u'\r' || c == 0x0B || c == 0x0C || c == 0x1C
+                         || c == 0x1D || c == 0x1E || c == 0x85 || c == 0x2028 || c == 0x2029;
+        if (!brk)
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+void append_time_for_export(QString &out, QStringView time_str, bool vtt)
+{
+    const QStringView t = time_str.trimmed();
+    if (t.isEmpty()) {
+        out += vtt ? QLatin1String("00:00:00.000") : QLatin1String("00:00:00,000");
+        return;
+    }
+    const QChar mark = vtt ? u'.' : u',';
+    bool hasFraction = false;
+    for (QChar c : t) {
+        if (c == u',' || c == u'.') {
+            out += mark;
+            hasFraction = true;
+        } else {
+            out += c;
+        }
+    }
+    if (!hasFraction) {
+        out += mark;
+        out += QLatin1String("000");
+    }
+}
+
+QString format_time_for_export(const QString &time_str, const QString &target_fmt)
+{
+    QString out;
+    append_time_for_export(out, time_str, target_fmt == QLatin1String("vtt"));
+    return out;
+}
+
+qint64 time_str_to_ms(const QString &time_str)
+{
+    if (time_str.isEmpty())
+        return 0;
+    QString t = time_str;
+    t.replace(u',', u'.');
+    const QStringList parts = t.split(u':');
+    static const qint64 weights3[] = {3600000, 60000, 1000};
+    static const qint64 weights2[] = {60000, 1000};
+    QStringList fields;
+    const qint64 *weights;
+    if (parts.size() == 3) {
+        fields = parts;
+        weights = weights3;
+    } else if (parts.size() == 2) {
+        fields = parts;
+        weights = weights2;
+    } else {
+        fields = {t};
+        weights = weights3 + 2;
+    }
+    __int128 total = 0;  // in units of 10^-18 ms
+    for (qsizetype k = 0; k < fields.size(); ++k) {
+        const std::optional<__int128> v = parse_exact_decimal(fields[k]);
+        if (!v)
+            return 0;
+        total += *v * weights[k];
+    }
+    __int128 scale = 1;
+    for (int d = 0; d < 18; ++d)
+        scale *= 10;
+    return static_cast<qint64>(total / scale);  // truncates toward zero
+}
+
+void append_clock(QString &out, qint64 hours, qint64 minutes, qint64 seconds, qint64 millis)
+{
+    if (hours < 0 || minutes < 0 || seconds < 0 || millis < 0 || minutes > 99 || seconds > 99 || millis > 999) {
+        out += QStringLiteral("%1:%2:%3,%4")
+                   .arg(hours, 2, 10, QChar(u'0'))
+                   .arg(minutes, 2, 10, QChar(u'0'))
+                   .arg(seconds, 2, 10, QChar(u'0'))
+                   .arg(millis, 3, 10, QChar(u'0'));
+        return;
+    }
+    if (hours < 10)
+        out += u'0';
+    out += QString::number(hours);
+    const auto two = [&out](qint64 v) {
+        out += QChar(char16_t(u'0' + v / 10));
+        out += QChar(char16_t(u'0' + v % 10));
+    };
+    out += u':';
+    two(minutes);
+    out += u':';
+    two(seconds);
+    out += u',';
+    out += QChar(char16_t(u'0' + millis / 100));
+    two(millis % 100);
+}
+
+QString format_timestamp(double ms)
+{
+    if (!std::isfinite(ms) || ms < 0)
+        ms = 0;
+    const qint64 v = static_cast<qint64>(ms);
+    QString out;
+    out.reserve(12);
+    append_clock(out, v / 3600000, (v / 60000) % 60, (v / 1000) % 60, v % 1000);
+    return out;
+}
+
+QString vtt_to_srt_content(const QString &vtt_text)
+{
+    QStringList kept;
+    for (const QString &line : split_lines(vtt_text)) {
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1String("WEBVTT")) || t.startsWith(QLatin1String("NOTE"))
+            || t.startsWith(QLatin1String("STYLE")))
+            continue;
+        kept.append(line);
+    }
+    static const QRegularExpression stamp(QStringLiteral("(?:(\\d{1,2}):)?(\\d{2}):(\\d{2})\\.(\\d{3})"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    // Only time lines are rewritten: a time quoted in cue text stays as written.
+    for (QString &line : kept) {
+        if (!line.contains(QLatin1String("-->")))
+            continue;
+        QString out;
+        qsizetype last = 0;
+        for (auto it = stamp.globalMatch(line); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            out += QStringView(line).mid(last, m.capturedStart() - last);
+            const QString hours = m.capturedLength(1) ? m.captured(1).rightJustified(2, u'0')
+                                                      : QStringLiteral("00");
+            out += hours + u':' + m.captured(2) + u':' + m.captured(3) + u',' + m.captured(4);
+            last = m.capturedEnd();
+        }
+        out += QStringView(line).mid(last);
+        line = out;
+    }
+    return kept.join(u'\n');
+}
+
+QString get_script_type(const QString &text)
+{
+    bool latin = false, cjk = false;
+    for_each_code_point(text, [&](char32_t c) {
+        if (in_range(c, 0x4E00, 0x9FFF) || in_range(c, 0x3040, 0x30FF) || in_range(c, 0xAC00, 0xD7AF))
+            cjk = true;
+        if (in_range(c, 'A', 'Z') || in_range(c, 'a', 'z'))
+            latin = true;
+    });
+    if (cjk)
+        return QStringLiteral("cjk");
+    return latin ? QStringLiteral("latin") : QStringLiteral("other");
+}
+
+int estimate_tokens(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    qint64 wide = 0, other = 0;
+    for_each_code_point(text, [&](char32_t c) {
+        if (in_range(c, 0x4E00, 0x9FA5) || in_range(c, 0x3000, 0x303F) || in_range(c, 0xFF00, 0xFFEF))
+            ++wide;
+        else
+            ++other;
+    });
+    const qint64 estimate = static_cast<qint64>(1.5 * static_cast<double>(wide) + 0.25 * static_cast<double>(other));
+    return static_cast<int>(std::max<qint64>(1, estimate));
+}
+
+}  // namespace subtitleutil

@@ -1,0 +1,244 @@
+#include "utils/web/llamaclientthread.h"
+
+#include "config/failureguard.h"
+#include "utils/devlog.h"
+#include "utils/web/localserver.h"
+#include "utils/orderedjson.h"
+#include "utils/settings/webapisettings.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace {
+
+QByteArray randomKey()
+{
+    QByteArray raw(24, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(raw.data()),
+                                         reinterpret_cast<quint32 *>(raw.data() + raw.size()));
+    return raw.toHex();
+}
+
+}  // namespace
+
+llamaClientThread::llamaClientThread(QObject *parent) : QThread(parent)
+{
+    setObjectName(QStringLiteral("llamaClientThread"));
+    server_path = webapi_settings::llamaServerPath();
+    model_path = webapi_settings::llamaModelPath();
+    server_url = QStringLiteral("http://127.0.0.1:%1").arg(port);
+}
+
+llamaClientThread::~llamaClientThread()
+{
+    _is_kill = true;
+    wait();
+}
+
+void llamaClientThread::stop()
+{
+    if (!_is_running) {
+        emit finished_stop();
+        return;
+    }
+    _is_running = false;
+    _is_kill = true;
+}
+
+QString llamaClientThread::clean_answer(const QString &content)
+{
+    static const QString marks = QString::fromUtf8("\"“”'");
+    QString s = content.trimmed();
+    if (!s.isEmpty() && marks.contains(s.front()))
+        s.remove(0, 1);
+    if (!s.isEmpty() && marks.contains(s.back()))
+        s.chop(1);
+    s = s.trimmed();
+    static const QRegularExpression label(QString::fromUtf8("^(Translation|译文|翻译)[:：]\\s*"),
+                                          QRegularExpression::CaseInsensitiveOption
+                                              | QRegularExpression::UseUnicodePropertiesOption);
+    s.remove(label);
+    return s.trimmed();
+}
+
+QList<int> llamaClientThread::context_positions(int i, int n)
+{
+    constexpr int half = 5;
+    int left = std::max(0, i - half);
+    int right = std::min(n, i + half + 1);
+    if (i < half)
+        right = std::min(n, right + (half - i));
+    if (n - 1 - i < half)
+        left = std::max(0, left - (half - (n - 1 - i)));
+    QList<int> out;
+    for (int j = left; j < right; ++j) {
+        if (j != i)
+            out.append(j);
+    }
+    return out;
+}
+
+QString llamaClientThread::row_system_text(const QString &prompt, const QList<QVariantMap> &items, int i)
+{
+    QStringList lines;
+    for (int j : context_positions(i, int(items.size()))) {
+        const QString t = items.at(j).value(QStringLiteral("text")).toString().trimmed();
+        if (!t.isEmpty())
+            lines << QStringLiteral("- ") + t;
+    }
+    return prompt + QStringLiteral("\n # 上下文参考\n") + lines.join(QLatin1Char('\n'));
+}
+
+llamaClientThread::Answer llamaClientThread::translate_one(const QString &_system_prompt, const QString &text)
+{
+    const ojson::Value body = ojson::Value::object(
+        {{"model", "model"},
+         {"messages", ojson::Value::array({ojson::Value::object({{"role", "system"}, {"content", _system_prompt}}),
+                                           ojson::Value::object({{"role", "user"}, {"content", text}})})},
+         {"temperature", 0.1},
+         {"max_tokens", 256},
+         {"stream", false}});
+    HttpRequest req = HttpClient::jsonPost(server_url + QStringLiteral("/chat/completions"), ojson::dumps(body, true));
+    req.addHeader("Authorization", "Bearer " + m_api_key);
+    req.connectTimeout = req.stallTimeout = TIMEOUT;
+    const HttpResponse res = m_client.perform(req);
+    if (!res.ok)
+        return {Answer::RequestFailure, res.error};
+    if (res.status >= 400)
+        return {Answer::RequestFailure, QStringLiteral("HTTP %1").arg(res.status)};
+    const auto answer = ojson::loads(res.body);
+    if (!answer)
+        return {Answer::RequestFailure, QStringLiteral("返回内容不是 JSON")};
+    const ojson::Value choices = answer->value(QStringLiteral("choices"));
+    if (!answer->isObject() || !choices.isArray() || choices.size() == 0
+        || !choices.at(0).value(QStringLiteral("message")).contains(QStringLiteral("content")))
+        return {Answer::Malformed, QStringLiteral("choices[0].message.content 缺失")};
+    const ojson::Value content = choices.at(0).value(QStringLiteral("message")).value(QStringLiteral("content"));
+    if (!content.isString())
+        return {Answer::OtherFailure, QStringLiteral("content 不是文本")};
+    return {Answer::Text, clean_answer(content.toString())};
+}
+
+bool llamaClientThread::_start_server(QString *failure)
+{
+    port = localserver::find_free_port();
+    server_url = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    m_api_key = randomKey();
+    dev_log(QStringLiteral("🚀 启动 llama-server 子进程..."));
+    server_process = std::make_unique<QProcess>();
+    server_process->setProcessChannelMode(QProcess::ForwardedChannels);
+    server_process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    // The key is an option of the server so that nothing else on the machine can use it.
+    server_process->start(server_path, {QStringLiteral("-m"), model_path, QStringLiteral("--host"),
+                                        QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QString::number(port),
+                                        QStringLiteral("--api-key"), QString::fromLatin1(m_api_key)});
+    if (port == 0 || !server_process->waitForStarted(10000)) {
+        *failure = QStringLiteral("llama-server 启动失败: ") + server_process->errorString();
+        return false;
+    }
+    return localserver::wait_for_server_ready(server_process.get(), server_url, ready_timeout,
+                                              QStringLiteral("llama-server"), failure);
+}
+
+void llamaClientThread::_stop_server()
+{
+    if (!localserver::child_alive(server_process.get()))
+        return;
+    dev_log(QStringLiteral("🛑 正在停止并清理 llama-server 进程..."));
+    server_process->terminate();
+    if (!server_process->waitForFinished(3000)) {
+        server_process->kill();
+        server_process->waitForFinished(-1);
+    }
+    dev_log(QStringLiteral("✅ llama-server 进程已安全彻底关闭"));
+    server_process.reset();
+}
+
+void llamaClientThread::run()
+{
+    // Whatever escapes the job reaches the program's one failure handler, never the thread.
+    runGuarded(QStringLiteral("llamaClientThread::run"), [this] {
+        _is_running = true;
+        _is_kill = false;
+        try {
+            QString failure;
+            if (!_start_server(&failure)) {
+                dev_log(failure);
+                _stop_server();
+                emit error_occurred(failure);
+                return;
+            }
+            _translate_rows();
+        } catch (const std::exception &e) {
+            dev_log(QStringLiteral("翻译失败 ") + QString::fromUtf8(e.what()));
+        }
+        _stop_server();
+    });
+}
+
+void llamaClientThread::_translate_rows()
+{
+    dev_log(QStringLiteral("📌 开始执行依赖该模型的业务任务..."));
+    const int total = int(items_to_translate.size());
+    QString errorText;
+    for (int i = 0; i < total; ++i) {
+        if (i < start_index)
+            continue;
+        if (_is_kill) {
+            emit finished_stop();
+            return;
+        }
+        QVariantMap &item = items_to_translate[i];
+        const int n = i + 1;
+        if (item.value(QStringLiteral("text")).typeId() != QMetaType::QString) {
+            dev_log(QStringLiteral("翻译失败 第 %1 行没有文本").arg(n));
+            return;
+        }
+        const QString text = item.value(QStringLiteral("text")).toString().trimmed();
+        if (text.isEmpty()) {
+            item.insert(QStringLiteral("translation"), QString());
+            dev_log(QStringLiteral("[%1/%2] 空文本，跳过").arg(n).arg(total));
+            continue;
+        }
+        const QString system = row_system_text(system_prompt, items_to_translate, i);
+        bool translated = false;
+        for (int attempt = 1; attempt <= RETRY && !translated; ++attempt) {
+            const Answer a = translate_one(system, text);
+            switch (a.kind) {
+            case Answer::Text:
+                if (!a.text.isEmpty()) {
+                    item.insert(QStringLiteral("translation"), a.text);
+                    errorText.clear();
+                    dev_log(QStringLiteral("[%1/%2] %3  ->  %4").arg(n).arg(total).arg(text, a.text));
+                    translated = true;
+                }
+                break;
+            case Answer::RequestFailure:
+                dev_log(QStringLiteral("[%1/%2] 第 %3 次请求失败: %4").arg(n).arg(total).arg(attempt).arg(a.text));
+                errorText = a.text;
+                msleep(500);
+                break;
+            case Answer::Malformed:
+                dev_log(QStringLiteral("[%1/%2] 返回格式异常: %3").arg(n).arg(total).arg(a.text));
+                errorText = a.text;
+                msleep(500);
+                break;
+            case Answer::OtherFailure:
+                dev_log(QStringLiteral("翻译出错： ") + a.text);
+                errorText = a.text;
+                break;
+            }
+        }
+        if (translated) {
+            emit row_text_bus(item);
+            continue;
+        }
+        item.insert(QStringLiteral("translation"), QString());
+        dev_log(QStringLiteral("[%1/%2] 最终失败: %3").arg(n).arg(total).arg(text));
+        emit error_occurred(errorText);
+        return;
+    }
+    dev_log(QStringLiteral("========== 全部翻译完成 =========="));
+    emit finished_all();
+}

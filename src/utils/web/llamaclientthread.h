@@ -1,0 +1,69 @@
+#pragma once
+
+#include "utils/web/httpclient.h"
+
+#include <QList>
+#include <QThread>
+#include <QVariantMap>
+
+#include <atomic>
+#include <memory>
+
+class QProcess;
+
+// Translates rows one at a time through a local llama.cpp-style server that the job starts
+// for its own run on a free loopback port, guarded by a key made for that run.
+class llamaClientThread final : public QThread {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(llamaClientThread)
+public:
+    static constexpr int TIMEOUT = 120;
+    static constexpr int RETRY = 2;
+
+    explicit llamaClientThread(QObject *parent = nullptr);
+    ~llamaClientThread() override;
+
+    QList<QVariantMap> items_to_translate;
+    QString system_prompt;
+    int start_index = 0;
+
+    QString server_path;
+    QString model_path;
+    int port = 8080;  // replaced by a free port when the run starts
+    QString server_url;
+    int ready_timeout = 60;
+
+    void stop();
+
+    // One outcome of translate_one.
+    struct Answer {
+        enum Kind { Text, RequestFailure, Malformed, OtherFailure } kind = Text;
+        QString text;  // the translation, or the failure's text
+    };
+    Answer translate_one(const QString &_system_prompt, const QString &text);
+
+    static QString clean_answer(const QString &content);
+    // Positions whose text gives the context of row i among n rows.
+    static QList<int> context_positions(int i, int n);
+    static QString row_system_text(const QString &prompt, const QList<QVariantMap> &items, int i);
+
+signals:
+    void row_text_bus(const QVariantMap &row);
+    void error_occurred(const QString &message);
+    void finished_all();
+    void finished_stop();
+
+protected:
+    void run() override;
+
+private:
+    bool _start_server(QString *failure);
+    void _stop_server();
+    void _translate_rows();
+
+    std::unique_ptr<QProcess> server_process;
+    QByteArray m_api_key;
+    HttpClient m_client;  // one connection to the server for all rows of a run
+    std::atomic<bool> _is_running{false};
+    std::atomic<bool> _is_kill{false};
+};

@@ -1,0 +1,176 @@
+#include "utils/web/llmanswer.h"
+
+#include "utils/devlog.h"
+#include "utils/isset.h"
+
+namespace llmanswer {
+
+QList<ojson::Value> take_stream_rows(QString &buffer)
+{
+    QList<ojson::Value> rows;
+    bool inString = false;
+    bool escaped = false;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i < buffer.size(); ++i) {
+        const QChar ch = buffer.at(i);
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (ch == QLatin1Char('\\'))
+                escaped = true;
+            else if (ch == QLatin1Char('"'))
+                inString = false;
+            continue;
+        }
+        if (ch == QLatin1Char('"')) {
+            inString = true;
+        } else if (ch == QLatin1Char('{')) {
+            start = i;
+        } else if (ch == QLatin1Char('}') && start >= 0) {
+            const QString candidate = buffer.mid(start, i - start + 1);
+            if (auto row = ojson::loads(candidate.toUtf8()))
+                rows.append(*row);
+            else
+                dev_log(QStringLiteral("流式片段无法解析，已丢弃: ") + candidate);
+            // Everything up to here is consumed; scanning goes on outside any string.
+            buffer.remove(0, i + 1);
+            i = -1;
+            start = -1;
+        }
+    }
+    return rows;
+}
+
+ojson::Value rows_of_answer(const ojson::Value &content)
+{
+    if (!content.isObject())
+        return content;
+    for (const auto &member : content.members()) {
+        if (member.second.isArray())
+            return member.second;
+    }
+    return ojson::Value::array();
+}
+
+QList<ojson::Value> batch_rows(const ojson::Value &batch)
+{
+    if (batch.isArray())
+        return QList<ojson::Value>(batch.items().begin(), batch.items().end());
+    return {batch};
+}
+
+bool row_in_batch(const ojson::Value &row, const ojson::Value &batch)
+{
+    for (const auto &rec : batch_rows(batch)) {
+        if (rec.isObject() && rec.contains(QStringLiteral("row")) && json_equal(rec.value(QStringLiteral("row")), row))
+            return true;
+    }
+    return false;
+}
+
+QString type_name(const ojson::Value &v)
+{
+    switch (v.kind()) {
+    case ojson::Value::Kind::Null: return QStringLiteral("NoneType");
+    case ojson::Value::Kind::Bool: return QStringLiteral("bool");
+    case ojson::Value::Kind::Int: return QStringLiteral("int");
+    case ojson::Value::Kind::Double: return QStringLiteral("float");
+    case ojson::Value::Kind::String: return QStringLiteral("str");
+    case ojson::Value::Kind::Array: return QStringLiteral("list");
+    case ojson::Value::Kind::Object: return QStringLiteral("dict");
+    }
+    return {};
+}
+
+QString value_text(const ojson::Value &v)
+{
+    switch (v.kind()) {
+    case ojson::Value::Kind::Null: return QStringLiteral("None");
+    case ojson::Value::Kind::Bool: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case ojson::Value::Kind::Int: return QString::number(v.toInt());
+    case ojson::Value::Kind::Double: return ojson::float_repr(v.toDouble());
+    case ojson::Value::Kind::String: return v.toString();
+    default: return QString::fromUtf8(ojson::dumps(v, false));
+    }
+}
+
+bool json_equal(const ojson::Value &a, const ojson::Value &b)
+{
+    const auto numeric = [](const ojson::Value &v) {
+        return v.isNumber() || v.kind() == ojson::Value::Kind::Bool;
+    };
+    if (numeric(a) && numeric(b)) {
+        const double x = a.kind() == ojson::Value::Kind::Bool ? double(a.toBool()) : a.toDouble();
+        const double y = b.kind() == ojson::Value::Kind::Bool ? double(b.toBool()) : b.toDouble();
+        return x == y;
+    }
+    return a == b;
+}
+
+namespace {
+
+QString typeMessage(const ojson::Value &result)
+{
+    return QStringLiteral("返回结果类型错误: 期望 list，实际为 ") + type_name(result);
+}
+
+}  // namespace
+
+std::pair<bool, QString> validate_translation_result(const ojson::Value &batch, const ojson::Value &result)
+{
+    if (!result.isArray())
+        return {false, typeMessage(result)};
+    const QList<ojson::Value> sent = batch_rows(batch);
+    if (sent.size() != result.size())
+        return {false, QStringLiteral("元素数量不一致: 期望 %1 条，实际返回 %2 条").arg(sent.size()).arg(result.size())};
+    for (int idx = 0; idx < result.size(); ++idx) {
+        const ojson::Value &req = sent.at(idx);
+        const ojson::Value &ans = result.at(idx);
+        if (!ans.isObject() || !ans.contains(QStringLiteral("row")) || !ans.contains(QStringLiteral("text"))
+            || !ans.contains(QStringLiteral("translation")))
+            return {false, QStringLiteral("第 %1 项缺失必要字段(row/text/translation)").arg(idx)};
+        const ojson::Value reqRow = req.value(QStringLiteral("row"));
+        const ojson::Value ansRow = ans.value(QStringLiteral("row"));
+        if (!json_equal(reqRow, ansRow))
+            return {false, QStringLiteral("第 %1 项 row 不匹配: 期望 %2, 实际 %3")
+                               .arg(idx)
+                               .arg(value_text(reqRow), value_text(ansRow))};
+        const ojson::Value reqText = req.value(QStringLiteral("text"));
+        const ojson::Value ansText = ans.value(QStringLiteral("text"));
+        if (!(reqText == ansText))
+            return {false, QStringLiteral("第 %1 项 text 不匹配:\n期望: %2\n实际: %3")
+                               .arg(idx)
+                               .arg(value_text(reqText), value_text(ansText))};
+        const ojson::Value tr = ans.value(QStringLiteral("translation"));
+        if (!tr.isString() || tr.toString().isEmpty())
+            return {false, QStringLiteral("第 %1 项 translation 为空或格式不正确").arg(idx)};
+    }
+    return {true, QStringLiteral("验证通过")};
+}
+
+std::pair<bool, QString> validate_correct_result(const ojson::Value &batch, const ojson::Value &result)
+{
+    if (!result.isArray())
+        return {false, typeMessage(result)};
+    // A batch that is one record counts its members, as the answer's length is compared with it.
+    const int batchLength = batch.isArray() ? batch.size() : int(batch.members().size());
+    const int n = std::min(result.size(), batchLength);
+    for (int idx = 0; idx < n; ++idx) {
+        const ojson::Value &ans = result.at(idx);
+        if (!ans.isObject() || !ans.contains(QStringLiteral("row")) || !ans.contains(QStringLiteral("text")))
+            return {false, QStringLiteral("第 %1 项缺失必要字段(row/text)").arg(idx)};
+        const ojson::Value text = ans.value(QStringLiteral("text"));
+        if (!is_set(text))
+            return {false, QStringLiteral("第 %1 项 text 为空了 %2").arg(idx).arg(value_text(text))};
+    }
+    // Every corrected row must name a row that was sent, also those beyond the tested ones.
+    for (int idx = 0; idx < result.size(); ++idx) {
+        const ojson::Value &ans = result.at(idx);
+        const ojson::Value row = ans.isObject() ? ans.value(QStringLiteral("row")) : ojson::Value();
+        if (!row_in_batch(row, batch))
+            return {false, QStringLiteral("第 %1 项 row 不在本批次中: %2").arg(idx).arg(value_text(row))};
+    }
+    return {true, QStringLiteral("验证通过")};
+}
+
+}  // namespace llmanswer

@@ -1,0 +1,61 @@
+#include "utils/web/localserver.h"
+
+#include "utils/devlog.h"
+#include "utils/web/httpclient.h"
+
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QProcess>
+#include <QTcpServer>
+
+namespace localserver {
+
+int find_free_port()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
+bool check_health(const QString &base_url)
+{
+    HttpRequest req;
+    req.url = base_url + QStringLiteral("/health");
+    req.connectTimeout = 1;
+    req.totalTimeout = 1;
+    HttpClient client;
+    const HttpResponse res = client.perform(req);
+    return res.ok && res.status == 200;
+}
+
+bool child_alive(QProcess *process)
+{
+    return process && process->state() != QProcess::NotRunning && !process->waitForFinished(0);
+}
+
+bool wait_for_server_ready(QProcess *process, const QString &base_url, int timeout_s, const QString &server_name,
+                           QString *failure)
+{
+    dev_log(QStringLiteral("⏳ 正在等待 %1 模型加载并就绪 (%2)...").arg(server_name, base_url));
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < qint64(timeout_s) * 1000) {
+        if (!child_alive(process)) {
+            *failure = QStringLiteral("%1 启动失败，进程已提前退出，退出码: %2")
+                           .arg(server_name)
+                           .arg(process ? process->exitCode() : -1);
+            return false;
+        }
+        if (check_health(base_url) && child_alive(process)) {
+            dev_log(QStringLiteral("✅ %1 服务已成功就绪！").arg(server_name));
+            return true;
+        }
+        // Sleeps the second, but wakes at once when the process ends.
+        process->waitForFinished(1000);
+    }
+    *failure = QStringLiteral("❌ %1 在 %2 秒内未能响应 HTTP 请求！").arg(server_name).arg(timeout_s);
+    return false;
+}
+
+}  // namespace localserver
