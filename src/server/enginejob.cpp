@@ -1,6 +1,6 @@
 #include "server/enginejob.h"
 
-#include "config/jobrunner.h"
+#include "utils/childprocess.h"
 #include "utils/processutil.h"
 #include "utils/utils_app.h"
 #include "utils/worknames.h"
@@ -51,14 +51,9 @@ std::unique_ptr<QProcess> start_task(const QString &program, const QStringList &
 {
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::MergedChannels);
-    global_job_manager.prepare(process.get());
-    process->start(program, args, QIODevice::ReadOnly);
-    if (!process->waitForStarted(30000)) {
-        if (error)
-            *error = process->errorString() + QStringLiteral(": ") + program;
+    process->setStandardInputFile(QProcess::nullDevice());
+    if (!utool::start_registered(*process, program, args, error))
         return nullptr;
-    }
-    global_job_manager.registerProcess(process.get());
     return process;
 }
 

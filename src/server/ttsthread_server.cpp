@@ -1,8 +1,8 @@
 // The dubbing job's speech server: start with one retry, readiness wait, stop.
 #include "server/ttsthread.h"
 
-#include "config/jobrunner.h"
 #include "server/enginejob.h"
+#include "utils/childprocess.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/fileutil.h"
@@ -69,13 +69,8 @@ bool TTSThread::_start_server_once(QString *failure, bool *refused)
     process->setStandardErrorFile(QProcess::nullDevice());
     // Unlike the one-shot tasks the server is stopped by the job itself; the job object only
     // makes sure it cannot outlive the program.
-    global_job_manager.prepare(process.get());
-    process->start(program, args);
-    if (!process->waitForStarted(30000)) {
-        *failure = process->errorString() + QStringLiteral(": ") + program;
+    if (!utool::start_registered(*process, program, args, failure))
         return false;
-    }
-    global_job_manager.registerProcess(process.get());
     QProcess *child = process.get();
     {
         QMutexLocker locker(&m_lock);

@@ -1,4 +1,6 @@
+#include "support/processtree.h"
 #include "support/testsupport.h"
+#include "utils/httpclient.h"
 #include "utils/llamaclientthread.h"
 #include "utils/orderedjson.h"
 
@@ -39,6 +41,7 @@ private slots:
     void startFailureSignalsError_data();
     void startFailureSignalsError();
     void stopWhenIdle();
+    void keyStaysOffTheCommandLine();
 };
 
 void TestLlamaClientThread::contextWindow_data()
@@ -164,6 +167,43 @@ void TestLlamaClientThread::stopWhenIdle()
     QSignalSpy stopped(&job, &llamaClientThread::finished_stop);
     job.stop();
     QCOMPARE(stopped.size(), 1);
+}
+
+void TestLlamaClientThread::keyStaysOffTheCommandLine()
+{
+    QTemporaryDir dir;
+    llamaClientThread job;
+    job.server_path = testsupport::binDir() + QStringLiteral("/vesk_llamaserver");
+    job.model_path = writeModel(dir, R"({"load_seconds": 2})");
+    job.items_to_translate = rows({QStringLiteral("hello")});
+    QSignalSpy all(&job, &llamaClientThread::finished_all);
+    job.start();
+    const qint64 server = testsupport::waitForChild(QCoreApplication::applicationPid(), 10000);
+    QVERIFY(server > 0);
+    // Every local user can read a command line; only the owner can read the environment.
+    const QList<QByteArray> args = testsupport::procEntries(server, "cmdline");
+    const int portAt = int(args.indexOf("--port"));
+    QVERIFY(portAt > 0 && portAt + 1 < args.size());
+    QVERIFY2(!args.contains("--api-key"), args.join(' ').constData());
+    QByteArray key;
+    for (const QByteArray &entry : testsupport::procEntries(server, "environ")) {
+        if (entry.startsWith("LLAMA_API_KEY="))
+            key = entry.mid(int(qstrlen("LLAMA_API_KEY=")));
+    }
+    QVERIFY(key.size() >= 32);
+    for (const QByteArray &arg : args)
+        QVERIFY(!arg.contains(key));
+    // The server took the key: a request without it is refused.
+    HttpRequest req = HttpClient::jsonPost(QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(args.at(portAt + 1))
+                                               + QStringLiteral("/chat/completions"),
+                                           R"({"messages": [{}, {"content": "x"}]})");
+    req.connectTimeout = req.totalTimeout = 5;
+    HttpClient client;
+    const HttpResponse refused = client.perform(req);
+    QVERIFY(refused.ok);
+    QCOMPARE(refused.status, 401);
+    QVERIFY(job.wait(30000));
+    QCOMPARE(all.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestLlamaClientThread)
