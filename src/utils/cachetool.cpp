@@ -1,6 +1,7 @@
 #include "utils/cachetool.h"
 
 #include "config/failurehook.h"
+#include "utils/childprocess.h"
 #include "utils/devlog.h"
 #include "utils/fileutil.h"
 #include "utils/fonts.h"
@@ -9,7 +10,6 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <exception>
 
@@ -17,7 +17,9 @@ namespace {
 
 const QString kQualitySlot = QStringLiteral("#cqtihuan#");
 // A trial encode opens the device and encodes one frame; a wedged driver must not hold the worker.
+// Listing the encoders is quicker still.
 constexpr int kTrialTimeoutMs = 20000;
+constexpr int kListTimeoutMs = 20000;
 
 VideoEncoder makeEncoder(const QString &name, QStringList tuning)
 {
@@ -27,21 +29,16 @@ VideoEncoder makeEncoder(const QString &name, QStringList tuning)
     return {name, args};
 }
 
-bool trialEncode(const QString &ffmpeg, const QString &encoder)
+bool trialEncode(const QString &ffmpeg, const QString &encoder, const std::atomic_bool *stop)
 {
-    QProcess proc;
-    proc.setStandardInputFile(QProcess::nullDevice());
-    proc.start(ffmpeg, {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                        QStringLiteral("color=c=black:s=256x256:d=1"), QStringLiteral("-frames:v"), QStringLiteral("1"),
-                        QStringLiteral("-c:v"), encoder, QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
-                        QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
-    if (!proc.waitForFinished(kTrialTimeoutMs)) {
-        proc.kill();
-        proc.waitForFinished();
-        return false;
-    }
-    return proc.exitStatus() == QProcess::NormalExit && proc.exitCode() == 0;
+    return utool::run_child(ffmpeg,
+                            {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                             QStringLiteral("color=c=black:s=256x256:d=1"), QStringLiteral("-frames:v"), QStringLiteral("1"),
+                             QStringLiteral("-c:v"), encoder, QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                             QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")},
+                            kTrialTimeoutMs, stop)
+        .ok();
 }
 
 }  // namespace
@@ -129,20 +126,17 @@ VideoEncoder amf_encoder()
                                                      QStringLiteral("-rc"), QStringLiteral("cqp"), QStringLiteral("-qv")});
 }
 
-VideoEncoder get_hw_video_encoder()
+VideoEncoder get_hw_video_encoder(const std::atomic_bool *stop)
 {
     const QString ffmpeg = ffmpeg_tool(QStringLiteral("ffmpeg"));
     if (ffmpeg.isEmpty())
         return libx264_encoder();
-    QProcess proc;
-    proc.setStandardInputFile(QProcess::nullDevice());
-    proc.start(ffmpeg, {QStringLiteral("-encoders")});
-    if (!proc.waitForStarted() || !proc.waitForFinished(-1) || proc.exitStatus() != QProcess::NormalExit
-        || proc.exitCode() != 0)
+    const ChildRun run = run_child(ffmpeg, {QStringLiteral("-encoders")}, kListTimeoutMs, stop);
+    if (!run.ok())
         return libx264_encoder();
-    const QString listed = QString::fromUtf8(proc.readAllStandardOutput());
+    const QString listed = QString::fromUtf8(run.output);
     for (const VideoEncoder &candidate : {nvenc_encoder(), qsv_encoder(), amf_encoder()}) {
-        if (listed.contains(candidate.name) && trialEncode(ffmpeg, candidate.name))
+        if (listed.contains(candidate.name) && trialEncode(ffmpeg, candidate.name, stop))
             return candidate;
     }
     return libx264_encoder();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
 #include <functional>
 
 // Measures the engine, output and data folders, lists the fonts and picks the video encoder, once
@@ -33,8 +34,9 @@ VideoEncoder qsv_encoder();
 VideoEncoder amf_encoder();
 
 // What `ffmpeg -encoders` lists can still fail to open (no device, no driver), so a listed hardware
-// encoder is taken only after a one-frame trial encode succeeds; libx264 otherwise.
-VideoEncoder get_hw_video_encoder();
+// encoder is taken only after a one-frame trial encode succeeds; libx264 otherwise. Every ffmpeg run
+// is time-limited, and a true *stop ends it (libx264 then).
+VideoEncoder get_hw_video_encoder(const std::atomic_bool *stop = nullptr);
 
 // The encoder the export uses: the stored choice, else libx264.
 VideoEncoder current_video_encoder();

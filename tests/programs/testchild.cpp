@@ -1,7 +1,10 @@
 // Child program the tests start: a fake launcher, a holder of the single-instance lock,
-// and a host of the job object whose registered child must end with it.
+// and a host of the job object whose registered child must end with it, among them the media
+// helpers' ffmpeg runs and the local language-model server.
+#include "childsites.h"
 #include "config/jobrunner.h"
 #include "platform/singleinstance.h"
+#include "utils/llamaclientthread.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -57,6 +60,25 @@ int hostJob(const QString &how)
     return 0;
 }
 
+// Runs one media place on a source that delivers nothing, until it is killed from outside.
+int hostSite(const QString &name, const QString &source, const QString &out_dir)
+{
+    childsites::run(name, source, out_dir, nullptr);
+    return 3;
+}
+
+// Runs the local language-model job on a server still loading its model, until killed from outside.
+int hostLlama(const QString &server, const QString &model)
+{
+    llamaClientThread job;
+    job.server_path = server;
+    job.model_path = model;
+    job.ready_timeout = 300;
+    job.start();
+    job.wait();
+    return 3;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -68,5 +90,9 @@ int main(int argc, char *argv[])
         return holdLock(arguments.value(1));
     if (mode == QLatin1String("job"))
         return hostJob(arguments.value(1));
+    if (mode == QLatin1String("site"))
+        return hostSite(arguments.value(1), arguments.value(2), arguments.value(3));
+    if (mode == QLatin1String("llama"))
+        return hostLlama(arguments.value(1), arguments.value(2));
     return recordArguments(arguments);
 }
