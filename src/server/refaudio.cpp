@@ -29,8 +29,30 @@ bool is_integer_pcm(int subtype)
            subtype == SF_FORMAT_PCM_32;
 }
 
-// Anything but a WAV with sound chunks (other formats, video, a malformed WAV) is decoded by ffmpeg,
-// in a child process a stop can end, so libsndfile only ever parses sound WAV headers.
+struct SndClose {
+    void operator()(SNDFILE *f) const { sf_close(f); }
+};
+
+// The file opened for reading, its format in `sound` and its length in `frames`.
+std::unique_ptr<SNDFILE, SndClose> open_checked(const QString &path, Sound &sound, sf_count_t &frames)
+{
+    if (!utool::safe_for_sndfile(path))
+        return nullptr;
+    SF_INFO info{};
+    std::unique_ptr<SNDFILE, SndClose> f(sf_open(QFile::encodeName(path).constData(), SFM_READ, &info));
+    if (!f)
+        return nullptr;
+    sound.rate = info.samplerate;
+    sound.channels = info.channels;
+    const int subtype = info.format & SF_FORMAT_SUBMASK;
+    // Only integer PCM widths are kept; anything else is written as 16-bit PCM.
+    sound.subtype = is_integer_pcm(subtype) ? subtype : SF_FORMAT_PCM_16;
+    frames = info.frames;
+    return f;
+}
+
+// What libsndfile cannot or must not read (video, compressed audio, a WAV with stray chunk lengths)
+// is decoded by ffmpeg first, in a child process that a stop ends.
 std::optional<Sound> decode(const QString &path, const std::atomic_bool *stop)
 {
     if (auto sound = read_sound(path))
@@ -53,32 +75,6 @@ qint64 frame_at(qint64 ms, int rate, qint64 total_frames)
 {
     const qint64 last_ms = total_frames * 1000 / std::max(rate, 1) + 1;
     return std::min(std::clamp(ms, qint64(0), last_ms) * rate / 1000, total_frames);
-}
-
-}  // namespace
-
-namespace {
-
-struct SndClose {
-    void operator()(SNDFILE *f) const { sf_close(f); }
-};
-
-// The file opened for reading, its format in `sound` and its length in `frames`.
-std::unique_ptr<SNDFILE, SndClose> open_checked(const QString &path, Sound &sound, sf_count_t &frames)
-{
-    if (!utool::wav_chunks_in_bounds(path))
-        return nullptr;
-    SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndClose> f(sf_open(QFile::encodeName(path).constData(), SFM_READ, &info));
-    if (!f)
-        return nullptr;
-    sound.rate = info.samplerate;
-    sound.channels = info.channels;
-    const int subtype = info.format & SF_FORMAT_SUBMASK;
-    // Only integer PCM widths are kept; anything else is written as 16-bit PCM.
-    sound.subtype = is_integer_pcm(subtype) ? subtype : SF_FORMAT_PCM_16;
-    frames = info.frames;
-    return f;
 }
 
 }  // namespace

@@ -24,8 +24,8 @@ std::optional<qint64> time_to_ms(const QString &time_str);
 bool crop_and_resample(const QList<srt_row> &data_list, const QString &input_file, const QString &out_dir,
                        int target_frame_rate = 16000, const std::atomic_bool *stop = nullptr);
 
-// Interleaved float samples of a WAV file and its format; nothing for any other file and for a WAV
-// whose chunks do not stay inside it (utool::wav_chunks_in_bounds).
+// Interleaved float samples of a file libsndfile reads, and its format; nothing for a file it must
+// not be handed (utool::safe_for_sndfile).
 struct Sound {
     int rate = 0;
     int channels = 0;

@@ -60,10 +60,11 @@ struct SndClose {
     void operator()(SNDFILE *f) const { sf_close(f); }
 };
 
-// WAV headers give the length directly; everything else, a malformed WAV included, goes to ffprobe.
+// WAV headers give the length directly; everything else, a WAV with stray chunk lengths included,
+// goes to ffprobe.
 std::optional<double> wavLength(const QString &path)
 {
-    if (!wav_chunks_in_bounds(path))
+    if (!safe_for_sndfile(path))
         return std::nullopt;
     SF_INFO info{};
     std::unique_ptr<SNDFILE, SndClose> f(sf_open(QFile::encodeName(path).constData(), SFM_READ, &info));

@@ -6,9 +6,8 @@
 
 namespace utool {
 
-bool wav_chunks_in_bounds(const QString &path)
+bool safe_for_sndfile(const QString &path)
 {
-    // Not a regular file (a pipe, a device): opening it could already wait for ever.
     if (!QFileInfo(path).isFile())
         return false;
     QFile file(path);
@@ -16,8 +15,9 @@ bool wav_chunks_in_bounds(const QString &path)
         return false;
     const qint64 size = file.size();
     const QByteArray riff = file.read(12);
-    if (riff.size() != 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WAVE")
-        return false;
+    const bool little = riff.startsWith("RIFF");
+    if (riff.size() != 12 || !(little || riff.startsWith("RIFX")) || riff.mid(8, 4) != "WAVE")
+        return true;
     bool has_format = false;
     bool has_data = false;
     qint64 pos = 12;
@@ -28,7 +28,8 @@ bool wav_chunks_in_bounds(const QString &path)
         if (head.size() != 8)
             return false;
         const QByteArray id = head.left(4);
-        const qint64 length = qFromLittleEndian<quint32>(head.constData() + 4);
+        const qint64 length = little ? qFromLittleEndian<quint32>(head.constData() + 4)
+                                     : qFromBigEndian<quint32>(head.constData() + 4);
         const qint64 end = pos + 8 + length;
         if (id == "data") {
             has_data = true;

@@ -4,10 +4,11 @@
 
 namespace utool {
 
-// True when `path` is a RIFF/WAVE file whose chunk lengths all stay inside the file (only the sound
-// data may run past its end, as in a cut-off recording) and that has a format and a data chunk.
-// libsndfile is given a WAV only after this check: a chunk claiming a length that points back at
-// itself sends its header parser round in circles inside sf_open.
-bool wav_chunks_in_bounds(const QString &path);
+// Whether libsndfile may be handed `path`: a regular file (opening a pipe can wait for ever) that,
+// when it is a RIFF or RIFX WAVE file, has a format and a data chunk and whose chunk lengths all stay
+// inside it (only the sound data may run past its end, as in a cut-off recording). A chunk claiming a
+// length that points back at itself sends libsndfile's WAV header parser round in circles inside
+// sf_open. Files of other formats pass; libsndfile judges them itself.
+bool safe_for_sndfile(const QString &path);
 
 }  // namespace utool

@@ -1,4 +1,4 @@
-// WAV files reach libsndfile only when their chunks stay inside them; others go to ffmpeg.
+// WAV files reach libsndfile only when their chunks stay inside them; the others are read by ffmpeg.
 #include "server/refaudio.h"
 #include "support/processtree.h"
 #include "support/testsupport.h"
@@ -10,35 +10,52 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <functional>
+
 
 namespace {
 
-QByteArray le32(quint32 v)
+// Chunk lengths little-endian as in RIFF, or big-endian as in RIFX.
+bool bigEndian = false;
+
+QByteArray u32(quint32 v)
 {
     QByteArray out(4, '\0');
-    qToLittleEndian(v, out.data());
+    if (bigEndian)
+        qToBigEndian(v, out.data());
+    else
+        qToLittleEndian(v, out.data());
+    return out;
+}
+
+QByteArray u16(quint16 v)
+{
+    QByteArray out(2, '\0');
+    if (bigEndian)
+        qToBigEndian(v, out.data());
+    else
+        qToLittleEndian(v, out.data());
     return out;
 }
 
 // A chunk whose length field says `claimed` (its real length when negative), padded to even length.
 QByteArray chunk(const QByteArray &id, const QByteArray &data, qint64 claimed = -1)
 {
-    QByteArray out = id + le32(quint32(claimed < 0 ? data.size() : claimed)) + data;
+    QByteArray out = id + u32(quint32(claimed < 0 ? data.size() : claimed)) + data;
     if (data.size() % 2)
         out += '\0';
     return out;
 }
 
+// PCM, mono, 44.1 kHz, 16 bits.
 QByteArray formatChunk()
 {
-    QByteArray fmt;
-    fmt += QByteArray::fromHex("0100" "0100") + le32(44100) + le32(88200) + QByteArray::fromHex("0200" "1000");
-    return chunk("fmt ", fmt);
+    return chunk("fmt ", u16(1) + u16(1) + u32(44100) + u32(88200) + u16(2) + u16(16));
 }
 
 QByteArray samples()
 {
-    return QByteArray(200, '\x01');  // 100 frames of 16-bit mono
+    return QByteArray(200, '\x01');  // 100 frames
 }
 
 QByteArray wav(const QList<QByteArray> &chunks)
@@ -46,13 +63,21 @@ QByteArray wav(const QList<QByteArray> &chunks)
     QByteArray body = "WAVE";
     for (const QByteArray &c : chunks)
         body += c;
-    return "RIFF" + le32(quint32(body.size())) + body;
+    return (bigEndian ? "RIFX" : "RIFF") + u32(quint32(body.size())) + body;
 }
 
 // A list chunk that claims a length of -8 sends libsndfile's header parser back to the same chunk.
 QByteArray backwardList()
 {
     return chunk("LIST", "adtl", 0xFFFFFFF8);
+}
+
+QByteArray rifx(const std::function<QByteArray()> &make)
+{
+    bigEndian = true;
+    const QByteArray out = make();
+    bigEndian = false;
+    return out;
 }
 
 }  // namespace
@@ -82,34 +107,40 @@ QString TestWavChunks::write(const QString &name, const QByteArray &bytes)
 void TestWavChunks::chunkCheck_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("inBounds");
-    QTest::newRow("plain PCM") << wav({formatChunk(), chunk("data", samples())}) << true;
-    QTest::newRow("info list before the data") << wav({formatChunk(), chunk("LIST", "INFO" + chunk("INAM", "ab")),
-                                                       chunk("data", samples())})
-                                               << true;
+    QTest::addColumn<bool>("safe");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("plain PCM") << wav({formatChunk(), chunk("data", samples())}) << true << true;
+    QTest::newRow("info list before the data")
+        << wav({formatChunk(), chunk("LIST", "INFO" + chunk("INAM", "ab")), chunk("data", samples())}) << true << true;
     QTest::newRow("odd chunk with its pad byte") << wav({formatChunk(), chunk("note", "abc"), chunk("data", samples())})
-                                                 << true;
-    QTest::newRow("data cut off by the file's end") << wav({formatChunk(), chunk("data", samples(), 0xFFFFFFFF)}) << true;
-    QTest::newRow("backward list before the data")
-        << wav({formatChunk(), backwardList(), backwardList(), chunk("data", samples())}) << false;
+                                                 << true << true;
+    QTest::newRow("data cut off by the file's end") << wav({formatChunk(), chunk("data", samples(), 0xFFFFFFFF)}) << true
+                                                    << true;
+    QTest::newRow("big-endian PCM") << rifx([] { return wav({formatChunk(), chunk("data", samples())}); }) << true << true;
+    QTest::newRow("backward lists before the data")
+        << wav({formatChunk(), backwardList(), backwardList(), chunk("data", samples())}) << false << false;
     QTest::newRow("backward lists after the data")
-        << wav({formatChunk(), chunk("data", samples()), backwardList(), backwardList()}) << false;
-    QTest::newRow("list longer than the file") << wav({formatChunk(), chunk("LIST", "INFO", 5000), chunk("data", samples())})
-                                               << false;
-    QTest::newRow("no data chunk") << wav({formatChunk()}) << false;
-    QTest::newRow("no format chunk") << wav({chunk("data", samples())}) << false;
-    QTest::newRow("big-endian RIFX") << "RIFX" + wav({formatChunk(), chunk("data", samples())}).mid(4) << false;
-    QTest::newRow("header only") << QByteArray("RIFF\x04\0\0\0WAV", 11) << false;
+        << wav({formatChunk(), chunk("data", samples()), backwardList(), backwardList()}) << false << false;
+    QTest::newRow("big-endian backward lists")
+        << rifx([] { return wav({formatChunk(), chunk("data", samples()), backwardList(), backwardList()}); }) << false
+        << false;
+    QTest::newRow("list longer than the file")
+        << wav({formatChunk(), chunk("LIST", "INFO", 5000), chunk("data", samples())}) << false << false;
+    QTest::newRow("no data chunk") << wav({formatChunk()}) << false << false;
+    QTest::newRow("no format chunk") << wav({chunk("data", samples())}) << false << false;
+    // Not a WAV at all: libsndfile itself says no.
+    QTest::newRow("cut-off RIFF header") << QByteArray("RIFF\x04\0\0\0WAV", 11) << true << false;
+    QTest::newRow("text") << QByteArray("plain words, no sound") << true << false;
 }
 
 void TestWavChunks::chunkCheck()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(bool, inBounds);
+    QFETCH(bool, safe);
+    QFETCH(bool, readable);
     const QString path = write(QStringLiteral("case.wav"), bytes);
-    QCOMPARE(utool::wav_chunks_in_bounds(path), inBounds);
-    // Whatever libsndfile gets, it reads; what it does not get never reaches it.
-    QCOMPARE(refaudio::read_sound(path).has_value(), inBounds);
+    QCOMPARE(utool::safe_for_sndfile(path), safe);
+    QCOMPARE(refaudio::read_sound(path).has_value(), readable);
 }
 
 void TestWavChunks::pipeIsNoWav()
@@ -117,7 +148,7 @@ void TestWavChunks::pipeIsNoWav()
     // Opening a pipe to read its header would wait for a writer.
     const QString pipe = testsupport::makeSilentPipe(dir.filePath("pipe.wav"));
     QVERIFY(!pipe.isEmpty());
-    QVERIFY(!utool::wav_chunks_in_bounds(pipe));
+    QVERIFY(!utool::safe_for_sndfile(pipe));
     QVERIFY(!refaudio::read_sound(pipe));
 }
 

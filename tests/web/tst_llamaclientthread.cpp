@@ -193,14 +193,14 @@ void TestLlamaClientThread::keyStaysOffTheCommandLine()
     QVERIFY(key.size() >= 32);
     for (const QByteArray &arg : args)
         QVERIFY(!arg.contains(key));
-    // The server took the key: a request without it is refused.
+    // The server took the key: a request without it is refused (once the server listens).
     HttpRequest req = HttpClient::jsonPost(QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(args.at(portAt + 1))
                                                + QStringLiteral("/chat/completions"),
                                            R"({"messages": [{}, {"content": "x"}]})");
     req.connectTimeout = req.totalTimeout = 5;
     HttpClient client;
-    const HttpResponse refused = client.perform(req);
-    QVERIFY(refused.ok);
+    HttpResponse refused;
+    QTRY_VERIFY_WITH_TIMEOUT((refused = client.perform(req)).ok, 10000);
     QCOMPARE(refused.status, 401);
     QVERIFY(job.wait(30000));
     QCOMPARE(all.size(), 1);
