@@ -18,9 +18,10 @@ namespace {
 // Chunk lengths little-endian as in RIFF, or big-endian as in RIFX.
 bool bigEndian = false;
 
-QByteArray u32(quint32 v)
+template <typename T>
+QByteArray number(T v)
 {
-    QByteArray out(4, '\0');
+    QByteArray out(sizeof(T), '\0');
     if (bigEndian)
         qToBigEndian(v, out.data());
     else
@@ -28,14 +29,14 @@ QByteArray u32(quint32 v)
     return out;
 }
 
+QByteArray u32(quint32 v)
+{
+    return number(v);
+}
+
 QByteArray u16(quint16 v)
 {
-    QByteArray out(2, '\0');
-    if (bigEndian)
-        qToBigEndian(v, out.data());
-    else
-        qToLittleEndian(v, out.data());
-    return out;
+    return number(v);
 }
 
 // A chunk whose length field says `claimed` (its real length when negative), padded to even length.
