@@ -16,8 +16,8 @@
 namespace {
 
 const QString kQualitySlot = QStringLiteral("#cqtihuan#");
-// A trial encode opens the device and encodes one frame; a wedged driver must not hold the worker.
-// Listing the encoders is quicker still.
+// Listing the encoders loads every codec library and a trial encode opens the device: a wedged
+// driver must not hold the worker.
 constexpr int kTrialTimeoutMs = 20000;
 constexpr int kListTimeoutMs = 20000;
 
