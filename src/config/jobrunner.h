@@ -2,8 +2,8 @@
 
 #include "platform/jobobject.h"
 
-// The engine's one-shot tasks end with the program: workers call prepare() before starting a task
-// and registerProcess() right after.
+// Every child process ends with the program: it is started through utool::start_registered or
+// utool::run_child, which call prepare() before the start and registerProcess() right after.
 using GlobalJobManager = platform::JobObject;
 
 GlobalJobManager &globalJobManager();

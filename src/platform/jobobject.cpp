@@ -136,6 +136,15 @@ void JobObject::registerProcess(QProcess *process)
     QObject::connect(process, &QObject::destroyed, [pid] { forget(pid); });
 }
 
+void JobObject::endProcess(QProcess *process)
+{
+    if (!process || process->state() == QProcess::NotRunning)
+        return;
+    const pid_t pid = static_cast<pid_t>(process->processId());
+    if (pid > 0)
+        endChild(pid);
+}
+
 void JobObject::endAll()
 {
     endAllChildren();

@@ -20,6 +20,8 @@ public:
     // Call right after the start. Nothing happens without a process or before it has a process id;
     // registering the same process again changes nothing. Safe from any thread.
     void registerProcess(QProcess *process);
+    // Ends one running child at once, with its process group when it was prepared; the caller reaps it.
+    void endProcess(QProcess *process);
     // Ends every registered process that still runs (with its process group).
     void endAll();
 

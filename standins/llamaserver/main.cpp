@@ -1,4 +1,5 @@
-// Stand-in for a llama.cpp-style server: "-m MODEL --host 127.0.0.1 --port N --api-key KEY".
+// Stand-in for a llama.cpp-style server: "-m MODEL --host 127.0.0.1 --port N [--api-key KEY]"; like
+// the real one it takes the key from LLAMA_API_KEY in its environment when the option is absent.
 // The "model" file is JSON that scripts the server:
 //   {"exit_code": 3}                  end at once with that code
 //   {"load_seconds": 2}               /health answers 503 that long, then 200
@@ -35,6 +36,8 @@ int main(int argc, char **argv)
         else if (name == QLatin1String("--api-key"))
             key = value;
     }
+    if (key.isEmpty())
+        key = qEnvironmentVariable("LLAMA_API_KEY");
     if (host != QLatin1String("127.0.0.1")) {
         std::fprintf(stderr, "vesk_llamaserver: only 127.0.0.1 is served\n");
         return 2;

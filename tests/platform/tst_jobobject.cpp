@@ -1,44 +1,14 @@
 #include "config/jobrunner.h"
+#include "support/processtree.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTest>
-#include <QThread>
 
 #include <csignal>
 
-namespace {
-
-QString testChild()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/vesk_testchild");
-}
-
-// A process that has ended but not been reaped yet counts as gone.
-bool processRuns(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const int close = text.lastIndexOf(')');
-    return close > 0 && text.mid(close + 2, 1) != "Z";
-}
-
-bool endsWithin(qint64 pid, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired()) {
-        if (!processRuns(pid))
-            return true;
-        QThread::msleep(20);
-    }
-    return !processRuns(pid);
-}
-
-}  // namespace
+using testsupport::endsWithin;
+using testsupport::testChild;
 
 class TestJobObject : public QObject {
     Q_OBJECT

@@ -1,9 +1,12 @@
 // Child program the tests start: a fake launcher, a holder of the single-instance lock,
-// a host of the job object whose registered child must end with it, a process that ignores
-// SIGTERM, and a writer of settings beside another one.
+// a host of the job object whose registered child must end with it (among them the media
+// helpers' ffmpeg runs and the local language-model server), a process that ignores SIGTERM,
+// and a writer of settings beside another one.
+#include "childsites.h"
 #include "config/jobrunner.h"
 #include "platform/singleinstance.h"
 #include "utils/settings/regsettings.h"
+#include "utils/web/llamaclientthread.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,6 +83,25 @@ int writeSettings(const QString &prefix, int count)
     return 0;
 }
 
+// Runs one media place on a source that delivers nothing, until it is killed from outside.
+int hostSite(const QString &name, const QString &source, const QString &out_dir)
+{
+    childsites::run(name, source, out_dir, nullptr);
+    return 3;
+}
+
+// Runs the local language-model job on a server still loading its model, until killed from outside.
+int hostLlama(const QString &server, const QString &model)
+{
+    llamaClientThread job;
+    job.server_path = server;
+    job.model_path = model;
+    job.ready_timeout = 300;
+    job.start();
+    job.wait();
+    return 3;
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -95,5 +117,9 @@ int main(int argc, char *argv[])
         return ignoreTerm();
     if (mode == QLatin1String("write-settings"))
         return writeSettings(arguments.value(1), arguments.value(2).toInt());
+    if (mode == QLatin1String("site"))
+        return hostSite(arguments.value(1), arguments.value(2), arguments.value(3));
+    if (mode == QLatin1String("llama"))
+        return hostLlama(arguments.value(1), arguments.value(2));
     return recordArguments(arguments);
 }

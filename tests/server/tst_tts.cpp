@@ -524,6 +524,10 @@ private slots:
         QTest::newRow("truncated product") << "00:00:01,001" << qint64(1000);
         QTest::newRow("two fields") << "01:02,500" << qint64(-1);
         QTest::newRow("four fields") << "00:00:01:02" << qint64(-1);
+        QTest::newRow("infinite hours") << "inf:0:0" << qint64(-1);
+        QTest::newRow("not a number") << "nan:00:00" << qint64(-1);
+        QTest::newRow("beyond 64 bits") << "1e300:00:00,000" << qint64(-1);
+        QTest::newRow("large but countable") << "1000000:00:00" << qint64(3600000000000);
     }
 
     void timeTexts()
@@ -554,8 +558,24 @@ private slots:
             QVERIFY(std::abs(double(info.frames) / 16000 - expected[k]) < 0.002);
         }
         QVERIFY(!refaudio::crop_and_resample({make_row(0, "a", "01:02,500", "00:00:01,000")}, src, out));
+        QVERIFY(!refaudio::crop_and_resample({make_row(0, "a", "00:00:00,000", "1e300:00:00,000")}, src, out));
         QVERIFY(refaudio::crop_and_resample({}, src, tmp.filePath("empty/cut")));
         QVERIFY(QFileInfo(tmp.filePath("empty/cut")).isDir());
+    }
+
+    void resamplesTooFewFramesToNothing()
+    {
+        const float one = 0.5f;
+        QVERIFY(refaudio::resample(&one, 1, 1, 48000, 16000).empty());
+        // 44101 frames at 44.1 kHz: the second second holds one frame, a clip of no frames at 16 kHz.
+        const QString src = tmp.filePath("one_frame_over.wav");
+        refaudio::WavWriter(src, 44100, 1, SF_FORMAT_PCM_16).write(std::vector<float>(44101, 0.25f));
+        const QString out = tmp.filePath("cut_one_frame");
+        QVERIFY(refaudio::crop_and_resample({make_row(0, "a", "00:00:01,000", "00:00:02,000")}, src, out));
+        const auto clip = refaudio::read_sound(out + "/0.wav");
+        QVERIFY(clip);
+        QCOMPARE(clip->rate, 16000);
+        QVERIFY(clip->samples.empty());
     }
 };
 

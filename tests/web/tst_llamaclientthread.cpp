@@ -1,5 +1,7 @@
+#include "support/processtree.h"
 #include "support/testsupport.h"
 #include "utils/web/llamaclientthread.h"
+#include "utils/web/httpclient.h"
 #include "utils/orderedjson.h"
 
 #include <QSignalSpy>
@@ -39,6 +41,7 @@ private slots:
     void startFailureSignalsError_data();
     void startFailureSignalsError();
     void stopWhenIdle();
+    void keyStaysOffTheCommandLine();
 };
 
 void TestLlamaClientThread::contextWindow_data()
@@ -164,6 +167,43 @@ void TestLlamaClientThread::stopWhenIdle()
     QSignalSpy stopped(&job, &llamaClientThread::finished_stop);
     job.stop();
     QCOMPARE(stopped.size(), 1);
+}
+
+void TestLlamaClientThread::keyStaysOffTheCommandLine()
+{
+    QTemporaryDir dir;
+    llamaClientThread job;
+    job.server_path = testsupport::binDir() + QStringLiteral("/vesk_llamaserver");
+    job.model_path = writeModel(dir, R"({"load_seconds": 2})");
+    job.items_to_translate = rows({QStringLiteral("hello")});
+    QSignalSpy all(&job, &llamaClientThread::finished_all);
+    job.start();
+    const qint64 server = testsupport::waitForChild(QCoreApplication::applicationPid(), 10000);
+    QVERIFY(server > 0);
+    // Every local user can read a command line; only the owner can read the environment.
+    const QList<QByteArray> args = testsupport::procEntries(server, "cmdline");
+    const int portAt = int(args.indexOf("--port"));
+    QVERIFY(portAt > 0 && portAt + 1 < args.size());
+    QVERIFY2(!args.contains("--api-key"), args.join(' ').constData());
+    QByteArray key;
+    for (const QByteArray &entry : testsupport::procEntries(server, "environ")) {
+        if (entry.startsWith("LLAMA_API_KEY="))
+            key = entry.mid(int(qstrlen("LLAMA_API_KEY=")));
+    }
+    QVERIFY(key.size() >= 32);
+    for (const QByteArray &arg : args)
+        QVERIFY(!arg.contains(key));
+    // The server took the key: a request without it is refused (once the server listens).
+    HttpRequest req = HttpClient::jsonPost(QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(args.at(portAt + 1))
+                                               + QStringLiteral("/chat/completions"),
+                                           R"({"messages": [{}, {"content": "x"}]})");
+    req.connectTimeout = req.totalTimeout = 5;
+    HttpClient client;
+    HttpResponse refused;
+    QTRY_VERIFY_WITH_TIMEOUT((refused = client.perform(req)).ok, 10000);
+    QCOMPARE(refused.status, 401);
+    QVERIFY(job.wait(30000));
+    QCOMPARE(all.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestLlamaClientThread)

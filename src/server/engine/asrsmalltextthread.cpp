@@ -58,7 +58,7 @@ void AsrSmallTextThread::_run(const QString &work_dir)
     QString input = audio_path_16k;
     if (input.isEmpty()) {
         input = utool::convert_to_16k_and_get_duration(
-                    audio_path, enginejob::work_file(QStringLiteral("16k_"), QStringLiteral("wav"), work_dir))
+                    audio_path, enginejob::work_file(QStringLiteral("16k_"), QStringLiteral("wav"), work_dir), &_is_killed)
                     .value_or(QString());
     }
     if (input.isEmpty()) {

@@ -138,7 +138,7 @@ void AsrThread::_run()
     if (enginejob::needs_making(audio_path_16k, source, separate)) {
         emit run_ing_message(QStringLiteral("正在将音频转换成16000Hkz"));
         QFile::remove(audio_path_16k);
-        if (utool::convert_to_16k_and_get_duration(audio_file, audio_path_16k))
+        if (utool::convert_to_16k_and_get_duration(audio_file, audio_path_16k, &_is_killed))
             enginejob::record_source(audio_path_16k, source, separate);
     }
     if (QFileInfo::exists(audio_path_16k)) {

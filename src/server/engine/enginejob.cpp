@@ -4,6 +4,7 @@
 #include "utils/media/processutil.h"
 #include "utils/media/utils_app.h"
 #include "utils/media/worknames.h"
+#include "utils/media/childprocess.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,14 +54,9 @@ std::unique_ptr<QProcess> start_task(const QString &program, const QStringList &
 {
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::MergedChannels);
-    global_job_manager.prepare(process.get());
-    process->start(program, args, QIODevice::ReadOnly);
-    if (!process->waitForStarted(30000)) {
-        if (error)
-            *error = process->errorString() + QStringLiteral(": ") + program;
+    process->setStandardInputFile(QProcess::nullDevice());
+    if (!utool::start_registered(*process, program, args, error))
         return nullptr;
-    }
-    global_job_manager.registerProcess(process.get());
     return process;
 }
 

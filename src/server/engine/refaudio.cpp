@@ -1,17 +1,21 @@
 #include "server/engine/refaudio.h"
 
+#include "utils/media/childprocess.h"
 #include "utils/devlog.h"
 #include "utils/media/mediautil.h"
+#include "utils/media/wavchunks.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sndfile.h>
 #include <soxr.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -25,40 +29,75 @@ bool is_integer_pcm(int subtype)
            subtype == SF_FORMAT_PCM_32;
 }
 
-// Files libsndfile cannot read (video, compressed audio) are decoded by ffmpeg first.
-std::optional<Sound> decode(const QString &path)
-{
-    if (auto sound = read_sound(path))
-        return sound;
-    QTemporaryDir tmp;
-    const QString wav = tmp.filePath(QStringLiteral("decoded.wav"));
-    QProcess ffmpeg;
-    ffmpeg.start(utool::ffmpeg_tool(QStringLiteral("ffmpeg")),
-                 {QStringLiteral("-y"), QStringLiteral("-i"), QFileInfo(path).absoluteFilePath(), QStringLiteral("-vn"),
-                  QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), wav});
-    if (!ffmpeg.waitForStarted() || !ffmpeg.waitForFinished(-1) || ffmpeg.exitCode() != 0)
-        return std::nullopt;
-    return read_sound(wav);
-}
+struct SndClose {
+    void operator()(SNDFILE *f) const { sf_close(f); }
+};
 
-}  // namespace
-
-std::optional<Sound> read_sound(const QString &path)
+// The file opened for reading, its format in `sound` and its length in `frames`.
+std::unique_ptr<SNDFILE, SndClose> open_checked(const QString &path, Sound &sound, sf_count_t &frames)
 {
+    if (!utool::safe_for_sndfile(path))
+        return nullptr;
     SF_INFO info{};
-    SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    std::unique_ptr<SNDFILE, SndClose> f(sf_open(QFile::encodeName(path).constData(), SFM_READ, &info));
     if (!f)
-        return std::nullopt;
-    Sound sound;
+        return nullptr;
     sound.rate = info.samplerate;
     sound.channels = info.channels;
     const int subtype = info.format & SF_FORMAT_SUBMASK;
     // Only integer PCM widths are kept; anything else is written as 16-bit PCM.
     sound.subtype = is_integer_pcm(subtype) ? subtype : SF_FORMAT_PCM_16;
-    sound.samples.resize(size_t(info.frames) * size_t(info.channels));
-    const sf_count_t got = sf_readf_float(f, sound.samples.data(), info.frames);
-    sound.samples.resize(size_t(std::max<sf_count_t>(got, 0)) * size_t(info.channels));
-    sf_close(f);
+    frames = info.frames;
+    return f;
+}
+
+// What libsndfile cannot or must not read (video, compressed audio, a WAV with stray chunk lengths)
+// is decoded by ffmpeg first, in a child process that a stop ends.
+std::optional<Sound> decode(const QString &path, const std::atomic_bool *stop)
+{
+    if (auto sound = read_sound(path))
+        return sound;
+    QTemporaryDir tmp;
+    const QString wav = tmp.filePath(QStringLiteral("decoded.wav"));
+    const utool::ChildRun run = utool::run_child(
+        utool::ffmpeg_tool(QStringLiteral("ffmpeg")),
+        {QStringLiteral("-y"), QStringLiteral("-i"), QFileInfo(path).absoluteFilePath(), QStringLiteral("-vn"),
+         QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), wav},
+        -1, stop);
+    if (!run.ok())
+        return std::nullopt;
+    return read_sound(wav);
+}
+
+// Frame of a time in ms, clamped to [0, total_frames] before it is multiplied, so extreme times
+// cannot overflow.
+qint64 frame_at(qint64 ms, int rate, qint64 total_frames)
+{
+    const qint64 last_ms = total_frames * 1000 / std::max(rate, 1) + 1;
+    return std::min(std::clamp(ms, qint64(0), last_ms) * rate / 1000, total_frames);
+}
+
+}  // namespace
+
+std::optional<Sound> sound_format(const QString &path)
+{
+    Sound sound;
+    sf_count_t frames = 0;
+    if (!open_checked(path, sound, frames))
+        return std::nullopt;
+    return sound;
+}
+
+std::optional<Sound> read_sound(const QString &path)
+{
+    Sound sound;
+    sf_count_t frames = 0;
+    const auto f = open_checked(path, sound, frames);
+    if (!f)
+        return std::nullopt;
+    sound.samples.resize(size_t(frames) * size_t(sound.channels));
+    const sf_count_t got = sf_readf_float(f.get(), sound.samples.data(), frames);
+    sound.samples.resize(size_t(std::max<sf_count_t>(got, 0)) * size_t(sound.channels));
     return sound;
 }
 
@@ -69,6 +108,9 @@ std::vector<float> resample(const float *in, size_t frames, int channels, int fr
     if (from_rate == to_rate)
         return std::vector<float>(in, in + frames * size_t(channels));
     const size_t out_frames = size_t(double(frames) * to_rate / from_rate + 0.5);
+    // soxr is never handed an empty output buffer (its data pointer would be null).
+    if (out_frames == 0)
+        return {};
     std::vector<float> out(out_frames * size_t(channels));
     size_t done = 0;
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
@@ -116,35 +158,42 @@ std::optional<qint64> time_to_ms(const QString &time_str)
         if (!ok)
             return std::nullopt;
     }
-    return qint64((parts[0] * 3600 + parts[1] * 60 + parts[2]) * 1000);
+    const double ms = (parts[0] * 3600 + parts[1] * 60 + parts[2]) * 1000;
+    // Not a time at all (inf, nan) or beyond what a millisecond count can hold.
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    if (!std::isfinite(ms) || std::abs(ms) >= kLimit)
+        return std::nullopt;
+    return qint64(ms);
 }
 
 bool crop_and_resample(const QList<srt_row> &data_list, const QString &input_file, const QString &out_dir,
-                       int target_frame_rate)
+                       int target_frame_rate, const std::atomic_bool *stop)
 {
     if (!QDir().mkpath(out_dir))
         throw std::runtime_error("cannot create " + out_dir.toStdString());
     try {
         dev_log(QStringLiteral("正在加载音频文件: ") + input_file + QStringLiteral(" ..."));
-        const std::optional<Sound> decoded = decode(input_file);
+        const std::optional<Sound> decoded = decode(input_file, stop);
         if (!decoded)
             throw std::runtime_error("cannot decode " + input_file.toStdString());
         const Sound &rec = *decoded;
         const qint64 total_frames = qint64(rec.samples.size()) / std::max(rec.channels, 1);
         for (qsizetype k = 0; k < data_list.size(); ++k) {
+            if (stop && stop->load())
+                throw std::runtime_error("stopped");
             const srt_row &row = data_list[k];
             const auto start_opt = row.start ? time_to_ms(*row.start) : std::nullopt;
             const auto end_opt = row.end ? time_to_ms(*row.end) : std::nullopt;
             if (!start_opt || !end_opt)
                 throw std::runtime_error("row " + std::to_string(k) + " has no valid start or end");
             const qint64 start = start_opt.value_or(0), end = end_opt.value_or(0);
-            const qint64 from = std::clamp(start * rec.rate / 1000, qint64(0), total_frames);
-            const qint64 to = std::clamp(end * rec.rate / 1000, from, total_frames);
+            const qint64 from = frame_at(start, rec.rate, total_frames);
+            const qint64 to = std::max(frame_at(end, rec.rate, total_frames), from);
             const QString path = QDir(out_dir).absoluteFilePath(QString::number(k) + QStringLiteral(".wav"));
             WavWriter(path, target_frame_rate, rec.channels, rec.subtype)
                 .write(resample(rec.samples.data() + from * rec.channels, size_t(to - from), rec.channels, rec.rate,
                                 target_frame_rate));
-            dev_log(QStringLiteral("切割的音频片段 (时长: %1秒)：").arg(double(end - start) / 1000.0, 0, 'f', 2) + path);
+            dev_log(QStringLiteral("切割的音频片段 (时长: %1秒)：").arg((double(end) - double(start)) / 1000.0, 0, 'f', 2) + path);
         }
         return true;
     } catch (const std::exception &e) {

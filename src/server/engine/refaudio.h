@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -12,17 +13,19 @@
 namespace refaudio {
 
 // "HH:MM:SS,mmm" (or with "." before the fraction; any field may have a fraction) in whole
-// milliseconds, truncated; nothing unless there are exactly three numeric fields.
+// milliseconds, truncated; nothing unless there are exactly three numeric fields and the total is a
+// finite count of milliseconds that fits in 64 bits.
 std::optional<qint64> time_to_ms(const QString &time_str);
 
 // Writes clip k (0-based position in data_list) as "k.wav" in out_dir: the span [start, end) of the
 // recording at target_frame_rate, channels and sample width kept. The recording is decoded once.
-// False when a row or the recording cannot be handled (clips written before stay). Throws when
-// out_dir cannot be created.
+// False when a row or the recording cannot be handled, or when *stop becomes true (clips written
+// before stay). Throws when out_dir cannot be created.
 bool crop_and_resample(const QList<srt_row> &data_list, const QString &input_file, const QString &out_dir,
-                       int target_frame_rate = 16000);
+                       int target_frame_rate = 16000, const std::atomic_bool *stop = nullptr);
 
-// Interleaved float samples of a WAV file (any libsndfile-readable file) and its format.
+// Interleaved float samples of a file libsndfile reads, and its format; nothing for a file it must
+// not be handed (utool::safe_for_sndfile).
 struct Sound {
     int rate = 0;
     int channels = 0;
@@ -30,6 +33,8 @@ struct Sound {
     std::vector<float> samples;
 };
 std::optional<Sound> read_sound(const QString &path);
+// The same without the samples: rate, channels and subtype only.
+std::optional<Sound> sound_format(const QString &path);
 // Frames of `channels` interleaved samples from one rate to another (soxr); throws on failure.
 std::vector<float> resample(const float *in, size_t frames, int channels, int from_rate, int to_rate);
 // A WAV file written piece by piece (clipping on); every failure throws.

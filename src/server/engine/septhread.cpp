@@ -4,6 +4,7 @@
 #include "config/failureguard.h"
 #include "server/engine/enginejob.h"
 #include "server/engine/enginejobsource.h"
+#include "utils/media/childprocess.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/media/fileutil.h"
@@ -162,7 +163,7 @@ QVariantMap SepThread::_separate()
     int last_percent = 0;
 
     const QString converted = QDir(m_work_dir).absoluteFilePath(QStringLiteral("audio_44100.wav"));
-    const auto [ok, message] = convert_audio_to_44100(audio_file, converted);
+    const auto [ok, message] = convert_audio_to_44100(audio_file, converted, &_is_killed);
     if (!ok) {
         _result_error(message);
         return failure(QStringLiteral("转换音频到44100采样率失败"));
@@ -320,24 +321,20 @@ SepThread::PieceResult SepThread::process_single_chunk(int index, const QString 
     return {index, false, {}, {}, QStringLiteral("分离失败")};
 }
 
-std::pair<bool, QString> SepThread::convert_audio_to_44100(const QString &input_path, const QString &output_path)
+std::pair<bool, QString> SepThread::convert_audio_to_44100(const QString &input_path, const QString &output_path,
+                                                           const std::atomic_bool *stop)
 {
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"),
-                 {QStringLiteral("-y"), QStringLiteral("-i"), QFileInfo(input_path).absoluteFilePath(), QStringLiteral("-vn"),
-                  QStringLiteral("-acodec"), QStringLiteral("pcm_s16le"), QStringLiteral("-ar"), QStringLiteral("44100"),
-                  QStringLiteral("-ac"), QStringLiteral("2"), QFileInfo(output_path).absoluteFilePath()});
-    if (!ffmpeg.waitForStarted()) {
-        const QString text = ffmpeg.errorString();
-        dev_log(QStringLiteral("音频转换失败: ") + text);
-        return {false, enginejob::tail(text, 100)};
-    }
-    ffmpeg.waitForFinished(-1);
-    if (ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0) {
+    const utool::ChildRun run = utool::run_child(
+        QStringLiteral("ffmpeg"),
+        {QStringLiteral("-y"), QStringLiteral("-i"), QFileInfo(input_path).absoluteFilePath(), QStringLiteral("-vn"),
+         QStringLiteral("-acodec"), QStringLiteral("pcm_s16le"), QStringLiteral("-ar"), QStringLiteral("44100"),
+         QStringLiteral("-ac"), QStringLiteral("2"), QFileInfo(output_path).absoluteFilePath()},
+        -1, stop);
+    if (run.ok()) {
         dev_log(QStringLiteral("成功转换为 44100Hz：") + output_path);
         return {true, output_path};
     }
-    const QString err = QString::fromUtf8(ffmpeg.readAllStandardError()).remove(QChar::ReplacementCharacter);
+    const QString err = run.error_text();
     dev_log(QStringLiteral("音频转换失败: ") + err);
     return {false, enginejob::tail(err, 100)};
 }

@@ -27,7 +27,9 @@ public:
     // sep_res: {error} or {success, sep_back, sep_voice}.
     QVariantMap run_sep();
     void stop();
-    static std::pair<bool, QString> convert_audio_to_44100(const QString &input_path, const QString &output_path);
+    // A true *stop ends ffmpeg and the conversion fails.
+    static std::pair<bool, QString> convert_audio_to_44100(const QString &input_path, const QString &output_path,
+                                                           const std::atomic_bool *stop = nullptr);
     static int pool_size(const QString &backend, int gpusize);
 
 signals:

@@ -7,6 +7,7 @@
 #include "server/engine/refaudio.h"
 #include "server/engine/septhread.h"
 #include "config/failureguard.h"
+#include "utils/media/childprocess.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/media/fileutil.h"
@@ -225,7 +226,7 @@ bool TTSThread::_run()
                     return false;
             }
             dev_log(QStringLiteral("情感控制音频分离后的文件:") + source);
-            if (!refaudio::crop_and_resample(get_tts_data_list, source, emo_cut_dir)) {
+            if (!refaudio::crop_and_resample(get_tts_data_list, source, emo_cut_dir, 16000, &_is_killed)) {
                 _result_error(QStringLiteral("情感控制音频预处理失败"));
                 return false;
             }
@@ -258,7 +259,7 @@ bool TTSThread::_run()
         }
         dev_log(QStringLiteral("原声克隆音频分离后的文件:") + source);
         emit run_ing_message(QStringLiteral("正在预处理原声克隆音频"));
-        if (!refaudio::crop_and_resample(get_tts_data_list, source, clone_cut_dir)) {
+        if (!refaudio::crop_and_resample(get_tts_data_list, source, clone_cut_dir, 16000, &_is_killed)) {
             _result_error(QStringLiteral("原声克隆预处理失败"));
             return false;
         }
@@ -280,37 +281,36 @@ std::pair<bool, QString> TTSThread::_source_sound(const QString &source)
         return {true, target};
     if (!source.isEmpty() && !enginejob::needs_making(target, source, false))
         return {true, target};
-    auto made = extract_audio_to_wav(source, target);
+    auto made = extract_audio_to_wav(source, target, 44100, &_is_killed);
     if (made.first)
         enginejob::record_source(target, source, false);
     return made;
 }
 
 std::pair<bool, QString> TTSThread::extract_audio_to_wav(const QString &video_path, const QString &output_wav_path,
-                                                         int sample_rate)
+                                                         int sample_rate, const std::atomic_bool *stop)
 {
     if (video_path.isEmpty()) {
         dev_log(QStringLiteral("提取失败: 没有输入文件"));
         return {false, QStringLiteral("没有输入文件")};
     }
-    QProcess ffmpeg;
-    ffmpeg.start(utool::ffmpeg_tool(QStringLiteral("ffmpeg")),
-                 {QStringLiteral("-y"), QStringLiteral("-i"), QFileInfo(video_path).absoluteFilePath(), QStringLiteral("-vn"),
-                  QStringLiteral("-acodec"), QStringLiteral("pcm_s16le"), QStringLiteral("-ar"), QString::number(sample_rate),
-                  QStringLiteral("-ac"), QStringLiteral("1"), output_wav_path});
-    if (!ffmpeg.waitForStarted()) {
-        const QString text = ffmpeg.errorString();
-        dev_log(QStringLiteral("提取失败: ") + text);
-        return {false, text};
+    const utool::ChildRun run = utool::run_child(
+        utool::ffmpeg_tool(QStringLiteral("ffmpeg")),
+        {QStringLiteral("-y"), QStringLiteral("-i"), QFileInfo(video_path).absoluteFilePath(), QStringLiteral("-vn"),
+         QStringLiteral("-acodec"), QStringLiteral("pcm_s16le"), QStringLiteral("-ar"), QString::number(sample_rate),
+         QStringLiteral("-ac"), QStringLiteral("1"), QFileInfo(output_wav_path).absoluteFilePath()},
+        -1, stop);
+    if (run.status == utool::ChildRun::Stopped) {
+        dev_log(QStringLiteral("提取失败: ") + run.failure);
+        return {false, QStringLiteral("任务已停止")};
     }
-    ffmpeg.waitForFinished(-1);
-    if (ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0) {
+    if (run.ok()) {
         dev_log(QStringLiteral("成功提取音频至：") + output_wav_path);
         if (QFileInfo::exists(output_wav_path))
             return {true, output_wav_path};
         return {false, QStringLiteral("分离音频写入失败，请检查视频是否存在音轨")};
     }
-    const QString err = QString::fromUtf8(ffmpeg.readAllStandardError()).remove(QChar::ReplacementCharacter);
+    const QString err = run.error_text();
     dev_log(QStringLiteral("提取失败: ") + err);
     return {false, err};
 }

@@ -67,8 +67,9 @@ public:
     // Safe from any thread and with no server running.
     void _stop_server();
 
+    // A true *stop ends ffmpeg; the result is then (false, "任务已停止").
     static std::pair<bool, QString> extract_audio_to_wav(const QString &video_path, const QString &output_wav_path,
-                                                         int sample_rate = 44100);
+                                                         int sample_rate = 44100, const std::atomic_bool *stop = nullptr);
     // "indextts2", "audiocpp", "audio.cpp" in any case become the program's own names.
     static QString rewrite_error_text(const QString &message);
     // Lower-case MD5 of the request body: equal texts with another voice or emotion get another clip.

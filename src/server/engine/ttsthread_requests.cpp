@@ -12,7 +12,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -254,18 +253,16 @@ bool TTSThread::_merge_clips(const QString &path)
     for (qsizetype i = 0; i < srt_data_list.size(); ++i) {
         const QString clip = srt_data_list[i].successpath.value_or(QString());
         dev_log(QStringLiteral("[%1] : ").arg(i) + clip);
-        SF_INFO info{};
-        SNDFILE *f = clip.isEmpty() ? nullptr : sf_open(QFile::encodeName(clip).constData(), SFM_READ, &info);
-        if (!f) {
+        const std::optional<refaudio::Sound> format = clip.isEmpty() ? std::nullopt : refaudio::sound_format(clip);
+        if (!format) {
             dev_log(QStringLiteral("警告：第%1未找到音频文件 ").arg(i) + clip);
             continue;
         }
-        sf_close(f);
         clips << clip;
-        track.rate = std::max(track.rate, info.samplerate);
-        track.channels = std::max(track.channels, info.channels);
-        if (width_rank(info.format & SF_FORMAT_SUBMASK) > width_rank(track.subtype))
-            track.subtype = info.format & SF_FORMAT_SUBMASK;
+        track.rate = std::max(track.rate, format->rate);
+        track.channels = std::max(track.channels, format->channels);
+        if (width_rank(format->subtype) > width_rank(track.subtype))
+            track.subtype = format->subtype;
     }
     if (clips.isEmpty())
         return false;

@@ -3,6 +3,7 @@
 
 #include "config/jobrunner.h"
 #include "server/engine/enginejob.h"
+#include "utils/media/childprocess.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/media/fileutil.h"
@@ -69,13 +70,8 @@ bool TTSThread::_start_server_once(QString *failure, bool *refused)
     process->setStandardErrorFile(QProcess::nullDevice());
     // Unlike the one-shot tasks the server is stopped by the job itself; the job object only
     // makes sure it cannot outlive the program.
-    global_job_manager.prepare(process.get());
-    process->start(program, args);
-    if (!process->waitForStarted(30000)) {
-        *failure = process->errorString() + QStringLiteral(": ") + program;
+    if (!utool::start_registered(*process, program, args, failure))
         return false;
-    }
-    global_job_manager.registerProcess(process.get());
     QProcess *child = process.get();
     {
         QMutexLocker locker(&m_lock);

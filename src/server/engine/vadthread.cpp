@@ -46,7 +46,7 @@ void VadThread::_run()
     if (audio_path_16k.isEmpty() || enginejob::needs_making(audio_path_16k, video_path, false)) {
         const QString target = audio_path_16k;
         QFile::remove(target);
-        const auto made = utool::convert_to_16k_and_get_duration(video_path, target);
+        const auto made = utool::convert_to_16k_and_get_duration(video_path, target, &_is_killed);
         audio_path_16k = made.value_or(QString());
         if (made)
             enginejob::record_source(*made, video_path, false);

@@ -1,6 +1,7 @@
 #include "utils/media/cachetool.h"
 
 #include "config/failureguard.h"
+#include "utils/media/childprocess.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/subtitle/fonts.h"
@@ -10,7 +11,6 @@
 #include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QProcess>
 
 
 namespace {
@@ -26,21 +26,16 @@ VideoEncoder makeEncoder(const QString &name, QStringList tuning)
 }
 
 // A trial encode opens the device and encodes one frame; a wedged driver must not hold the worker.
-bool trialEncode(const QString &ffmpeg, const QString &encoder, int timeoutMs)
+bool trialEncode(const QString &ffmpeg, const QString &encoder, int timeoutMs, const std::atomic_bool *stop)
 {
-    QProcess proc;
-    proc.setStandardInputFile(QProcess::nullDevice());
-    proc.start(ffmpeg, {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                        QStringLiteral("color=c=black:s=256x256:d=1"), QStringLiteral("-frames:v"), QStringLiteral("1"),
-                        QStringLiteral("-c:v"), encoder, QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
-                        QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
-    if (!proc.waitForFinished(timeoutMs)) {
-        proc.kill();
-        proc.waitForFinished();
-        return false;
-    }
-    return proc.exitStatus() == QProcess::NormalExit && proc.exitCode() == 0;
+    return utool::run_child(ffmpeg,
+                            {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                             QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                             QStringLiteral("color=c=black:s=256x256:d=1"), QStringLiteral("-frames:v"), QStringLiteral("1"),
+                             QStringLiteral("-c:v"), encoder, QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                             QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")},
+                            timeoutMs, stop)
+        .ok();
 }
 
 }  // namespace
@@ -150,21 +145,14 @@ VideoEncoder get_hw_video_encoder(int stepTimeoutMs, const std::atomic_bool *sto
     const QString ffmpeg = ffmpeg_tool(QStringLiteral("ffmpeg"));
     if (ffmpeg.isEmpty())
         return libx264_encoder();
-    QProcess proc;
-    proc.setStandardInputFile(QProcess::nullDevice());
-    proc.start(ffmpeg, {QStringLiteral("-encoders")});
-    if (!proc.waitForStarted() || !proc.waitForFinished(stepTimeoutMs)) {
-        proc.kill();
-        proc.waitForFinished();
+    const ChildRun run = run_child(ffmpeg, {QStringLiteral("-encoders")}, stepTimeoutMs, stop);
+    if (!run.ok())
         return libx264_encoder();
-    }
-    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0)
-        return libx264_encoder();
-    const QString listed = QString::fromUtf8(proc.readAllStandardOutput());
+    const QString listed = QString::fromUtf8(run.output);
     for (const VideoEncoder &candidate : {nvenc_encoder(), qsv_encoder(), amf_encoder()}) {
         if (stop && *stop)
             break;
-        if (listed.contains(candidate.name) && trialEncode(ffmpeg, candidate.name, stepTimeoutMs))
+        if (listed.contains(candidate.name) && trialEncode(ffmpeg, candidate.name, stepTimeoutMs, stop))
             return candidate;
     }
     return libx264_encoder();

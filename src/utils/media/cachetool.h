@@ -45,8 +45,8 @@ VideoEncoder qsv_encoder();
 VideoEncoder amf_encoder();
 
 // What `ffmpeg -encoders` lists can still fail to open (no device, no driver), so a listed hardware
-// encoder is taken only after a one-frame trial encode succeeds; libx264 otherwise. A set `stop` ends the
-// choice before its next ffmpeg run (libx264 then).
+// encoder is taken only after a one-frame trial encode succeeds; libx264 otherwise. Every ffmpeg run
+// is limited to `stepTimeoutMs`, and a true *stop ends it (libx264 then).
 VideoEncoder get_hw_video_encoder(int stepTimeoutMs = kEncoderStepTimeoutMs, const std::atomic_bool *stop = nullptr);
 
 // The encoder the export uses: the stored choice, else libx264.

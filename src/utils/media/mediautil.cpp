@@ -1,19 +1,19 @@
 #include "utils/media/mediautil.h"
 
 #include "config/appglobal.h"
+#include "utils/media/childprocess.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/processutil.h"
+#include "utils/media/wavchunks.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
-#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QUuid>
 
@@ -60,9 +60,12 @@ struct SndClose {
     void operator()(SNDFILE *f) const { sf_close(f); }
 };
 
-// WAV headers give the length directly; everything else goes to ffprobe.
+// WAV headers give the length directly; everything else, a WAV with stray chunk lengths included,
+// goes to ffprobe.
 std::optional<double> wavLength(const QString &path)
 {
+    if (!safe_for_sndfile(path))
+        return std::nullopt;
     SF_INFO info{};
     std::unique_ptr<SNDFILE, SndClose> f(sf_open(QFile::encodeName(path).constData(), SFM_READ, &info));
     if (!f || info.samplerate <= 0)
@@ -80,21 +83,19 @@ std::optional<double> probeLength(const QString &path, QString *error)
         *error = QStringLiteral("ffprobe not found");
         return std::nullopt;
     }
-    QProcess proc;
-    proc.setStandardInputFile(QProcess::nullDevice());
-    proc.start(ffprobe, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                         QStringLiteral("format=duration"), QStringLiteral("-of"),
-                         QStringLiteral("default=noprint_wrappers=1:nokey=1"), QFileInfo(path).absoluteFilePath()});
-    if (!proc.waitForFinished(kProbeTimeoutMs)) {
-        proc.kill();
-        proc.waitForFinished();
-        *error = proc.errorString();
+    const ChildRun run = run_child(ffprobe,
+                                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                    QStringLiteral("format=duration"), QStringLiteral("-of"),
+                                    QStringLiteral("default=noprint_wrappers=1:nokey=1"), QFileInfo(path).absoluteFilePath()},
+                                   kProbeTimeoutMs);
+    if (!run.ended()) {
+        *error = run.failure;
         return std::nullopt;
     }
-    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0)
+    if (!run.ok())
         return std::nullopt;
     bool ok = false;
-    const double seconds = QString::fromUtf8(proc.readAllStandardOutput()).trimmed().toDouble(&ok);
+    const double seconds = QString::fromUtf8(run.output).trimmed().toDouble(&ok);
     if (!ok)
         return std::nullopt;
     return seconds;
@@ -132,7 +133,8 @@ QString ffmpeg_tool(const QString &name)
     return QStandardPaths::findExecutable(program);
 }
 
-std::optional<QString> convert_to_16k_and_get_duration(const QString &input_path, const QString &output_path)
+std::optional<QString> convert_to_16k_and_get_duration(const QString &input_path, const QString &output_path,
+                                                       const std::atomic_bool *stop)
 {
     QElapsedTimer timer;
     timer.start();
@@ -146,23 +148,21 @@ std::optional<QString> convert_to_16k_and_get_duration(const QString &input_path
     const QString partial = QDir(out.absolutePath())
                                 .filePath(QStringLiteral(".%1.%2.part")
                                               .arg(out.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
-    QProcess proc;
-    proc.setStandardInputFile(QProcess::nullDevice());
-    // Absolute paths, so no file name is read as a protocol or an option.
-    proc.start(ffmpeg, {QStringLiteral("-y"), QStringLiteral("-i"), QFileInfo(input_path).absoluteFilePath(),
-                        QStringLiteral("-ar"), QStringLiteral("16000"), QStringLiteral("-ac"), QStringLiteral("1"),
-                        QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), QStringLiteral("-f"), QStringLiteral("wav"),
-                        partial});
-    if (!proc.waitForStarted() || !proc.waitForFinished(-1)) {
-        dev_log(QStringLiteral("转换16k音频失败：") + proc.errorString());
+    // Absolute paths, so no file name is read as a protocol or an option. The length of a conversion
+    // follows the source, so it has no time limit; a stop ends it.
+    const ChildRun run = run_child(ffmpeg,
+                                   {QStringLiteral("-y"), QStringLiteral("-i"), QFileInfo(input_path).absoluteFilePath(),
+                                    QStringLiteral("-ar"), QStringLiteral("16000"), QStringLiteral("-ac"), QStringLiteral("1"),
+                                    QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), QStringLiteral("-f"),
+                                    QStringLiteral("wav"), partial},
+                                   -1, stop);
+    if (!run.ended()) {
+        dev_log(QStringLiteral("转换16k音频失败：") + run.failure);
         QFile::remove(partial);
         return std::nullopt;
     }
-    if (proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0) {
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        QString err = decoder(proc.readAllStandardError());
-        err.remove(QChar::ReplacementCharacter);
-        dev_log(QStringLiteral("FFmpeg 转码失败: ") + err);
+    if (!run.ok()) {
+        dev_log(QStringLiteral("FFmpeg 转码失败: ") + run.error_text());
         QFile::remove(partial);
         return std::nullopt;
     }

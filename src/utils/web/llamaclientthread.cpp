@@ -1,6 +1,7 @@
 #include "utils/web/llamaclientthread.h"
 
 #include "config/failureguard.h"
+#include "utils/media/childprocess.h"
 #include "utils/devlog.h"
 #include "utils/web/localserver.h"
 #include "utils/orderedjson.h"
@@ -129,12 +130,18 @@ bool llamaClientThread::_start_server(QString *failure)
     server_process = std::make_unique<QProcess>();
     server_process->setProcessChannelMode(QProcess::ForwardedChannels);
     server_process->setInputChannelMode(QProcess::ForwardedInputChannel);
-    // The key is an option of the server so that nothing else on the machine can use it.
-    server_process->start(server_path, {QStringLiteral("-m"), model_path, QStringLiteral("--host"),
-                                        QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QString::number(port),
-                                        QStringLiteral("--api-key"), QString::fromLatin1(m_api_key)});
-    if (port == 0 || !server_process->waitForStarted(10000)) {
-        *failure = QStringLiteral("llama-server 启动失败: ") + server_process->errorString();
+    // The key guards the server against other programs on the machine. It travels in the
+    // environment, which the server reads as well as its option: a command line is readable by
+    // every local user, a process's environment only by its owner.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LLAMA_API_KEY"), QString::fromLatin1(m_api_key));
+    server_process->setProcessEnvironment(environment);
+    QString error;
+    if (port == 0 || !utool::start_registered(*server_process, server_path,
+                                              {QStringLiteral("-m"), model_path, QStringLiteral("--host"),
+                                               QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QString::number(port)},
+                                              &error)) {
+        *failure = QStringLiteral("llama-server 启动失败: ") + (port == 0 ? QStringLiteral("没有找到未被占用的端口") : error);
         return false;
     }
     return localserver::wait_for_server_ready(server_process.get(), server_url, ready_timeout,

@@ -1,0 +1,79 @@
+#include "utils/media/childprocess.h"
+
+#include "config/jobrunner.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+namespace utool {
+
+namespace {
+
+// How often a waiting run looks at its stop flag and its clock.
+constexpr int kSliceMs = 100;
+constexpr int kStartTimeoutMs = 30000;
+
+}  // namespace
+
+bool start_registered(QProcess &process, const QString &program, const QStringList &arguments, QString *error)
+{
+    global_job_manager.prepare(&process);
+    process.start(program, arguments);
+    if (!process.waitForStarted(kStartTimeoutMs)) {
+        if (error)
+            *error = process.errorString() + QStringLiteral(": ") + program;
+        return false;
+    }
+    global_job_manager.registerProcess(&process);
+    return true;
+}
+
+QString ChildRun::error_text() const
+{
+    if (!ended())
+        return failure;
+    return QString::fromUtf8(errors).remove(QChar::ReplacementCharacter);
+}
+
+ChildRun run_child(const QString &program, const QStringList &arguments, int timeout_ms, const std::atomic_bool *stop)
+{
+    ChildRun run;
+    const auto stopped = [stop] { return stop && stop->load(); };
+    if (stopped()) {
+        run.status = ChildRun::Stopped;
+        run.failure = QStringLiteral("stopped before the start: ") + program;
+        return run;
+    }
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    if (!start_registered(process, program, arguments, &run.failure))
+        return run;
+    QElapsedTimer clock;
+    clock.start();
+    while (!process.waitForFinished(kSliceMs) && process.state() != QProcess::NotRunning) {
+        if (stopped()) {
+            run.status = ChildRun::Stopped;
+            run.failure = QStringLiteral("stopped: ") + program;
+            break;
+        }
+        if (timeout_ms >= 0 && clock.elapsed() >= timeout_ms) {
+            run.status = ChildRun::TimedOut;
+            run.failure = QStringLiteral("no end within %1 ms: %2").arg(timeout_ms).arg(program);
+            break;
+        }
+    }
+    if (run.status == ChildRun::Stopped || run.status == ChildRun::TimedOut) {
+        global_job_manager.endProcess(&process);
+        process.waitForFinished(-1);
+    } else {
+        run.status = process.exitStatus() == QProcess::NormalExit ? ChildRun::Finished : ChildRun::Crashed;
+        run.exitCode = process.exitCode();
+        if (run.status == ChildRun::Crashed)
+            run.failure = process.errorString();
+    }
+    run.output = process.readAllStandardOutput();
+    run.errors = process.readAllStandardError();
+    return run;
+}
+
+}  // namespace utool

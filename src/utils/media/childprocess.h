@@ -1,0 +1,40 @@
+#pragma once
+
+// Child processes tied to the program's life: every one is in the job object, so none outlives a
+// killed program, and a run waits in short slices so a time limit or a stop request can end it.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+class QProcess;
+
+namespace utool {
+
+// Starts `process` in the job object: prepared before the start, registered right after. The
+// thread that calls this must outlive the child (the parent-death signal follows it).
+bool start_registered(QProcess &process, const QString &program, const QStringList &arguments, QString *error);
+
+struct ChildRun {
+    enum Status { Finished, Crashed, FailedToStart, TimedOut, Stopped };
+    Status status = FailedToStart;
+    int exitCode = -1;  // meaningful when Finished
+    QByteArray output;  // standard output
+    QByteArray errors;  // standard error
+    QString failure;    // why it did not finish by itself: the start error, the time limit, the stop
+
+    bool ok() const { return status == Finished && exitCode == 0; }
+    // It ran and ended by itself, well or not; otherwise `failure` says why not.
+    bool ended() const { return status == Finished || status == Crashed; }
+    // What went wrong, for a message: `failure` when it did not end by itself, else its standard
+    // error as UTF-8 with undecodable bytes dropped.
+    QString error_text() const;
+};
+
+// Runs `program` with `arguments` (empty standard input) to its end. timeout_ms < 0: no limit.
+// When the limit passes, or *stop becomes true, the child and its process group are killed.
+ChildRun run_child(const QString &program, const QStringList &arguments, int timeout_ms = -1,
+                   const std::atomic_bool *stop = nullptr);
+
+}  // namespace utool

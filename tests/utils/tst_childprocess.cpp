@@ -1,0 +1,166 @@
+// Child processes end with the program and on a stop: the shared run and every media place using it.
+#include "programs/childsites.h"
+#include "support/processtree.h"
+#include "support/testsupport.h"
+#include "utils/media/childprocess.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+using testsupport::childrenOf;
+using testsupport::endsWithin;
+using testsupport::waitForChild;
+
+namespace {
+
+// Every place but the encoder list reads the source; the language-model server reads none.
+bool readsThePipe(const QString &site)
+{
+    return childsites::names().contains(site) && site != QLatin1String("encoders");
+}
+
+void endIfRunning(qint64 pid)
+{
+    if (pid > 0 && testsupport::processRuns(pid))
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+}
+
+}  // namespace
+
+class TestChildProcess : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void runEndsAsItShould_data();
+    void runEndsAsItShould();
+    void stopEndsEveryMediaRun_data();
+    void stopEndsEveryMediaRun();
+    void killedHostTakesItsChildAlong_data();
+    void killedHostTakesItsChildAlong();
+
+private:
+    QTemporaryDir dir{testsupport::testHome() + "/childXXXXXX"};
+    QString pipe;
+};
+
+void TestChildProcess::initTestCase()
+{
+    QVERIFY(dir.isValid());
+    pipe = testsupport::makeSilentPipe(dir.filePath("silent.wav"));
+    QVERIFY(!pipe.isEmpty());
+}
+
+void TestChildProcess::runEndsAsItShould_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("timeout");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("errors");
+    using R = utool::ChildRun;
+    QTest::newRow("exit code and both outputs") << "sh" << QStringList{"-c", "echo out; echo err >&2; exit 3"} << -1
+                                                << int(R::Finished) << 3 << QByteArray("out\n") << QByteArray("err\n");
+    // cat ends at once only when its standard input is empty rather than an open pipe.
+    QTest::newRow("empty standard input") << "cat" << QStringList{} << 10000 << int(R::Finished) << 0 << QByteArray()
+                                          << QByteArray();
+    QTest::newRow("killed by a signal") << "sh" << QStringList{"-c", "kill -9 $$"} << -1 << int(R::Crashed) << -1
+                                        << QByteArray() << QByteArray();
+    QTest::newRow("missing program") << "/nonexistent/program" << QStringList{} << -1 << int(R::FailedToStart) << -1
+                                     << QByteArray() << QByteArray();
+    QTest::newRow("time limit") << "sleep" << QStringList{"30"} << 300 << int(R::TimedOut) << -1 << QByteArray()
+                                << QByteArray();
+}
+
+void TestChildProcess::runEndsAsItShould()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, timeout);
+    QFETCH(int, status);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, errors);
+    const utool::ChildRun run = utool::run_child(program, arguments, timeout);
+    QCOMPARE(int(run.status), status);
+    if (status == utool::ChildRun::Finished)
+        QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.output, output);
+    QCOMPARE(run.errors, errors);
+    QCOMPARE(run.ok(), status == utool::ChildRun::Finished && exitCode == 0);
+    QCOMPARE(run.failure.isEmpty(), run.ended() && status != utool::ChildRun::Crashed);
+    // Whatever the end, no child is left behind.
+    QVERIFY(childrenOf(QCoreApplication::applicationPid()).isEmpty());
+}
+
+void TestChildProcess::stopEndsEveryMediaRun_data()
+{
+    QTest::addColumn<QString>("site");
+    for (const QString &site : childsites::names()) {
+        if (site != QLatin1String("duration"))
+            QTest::newRow(qPrintable(site)) << site;
+    }
+}
+
+void TestChildProcess::stopEndsEveryMediaRun()
+{
+    QFETCH(QString, site);
+    std::atomic_bool stop{false};
+    const QString out = dir.filePath("stop_" + site);
+    std::unique_ptr<QThread> worker(QThread::create([&] { childsites::run(site, pipe, out, &stop); }));
+    worker->start();
+    const qint64 child = waitForChild(QCoreApplication::applicationPid(), 20000);
+    const testsupport::SilentPipeWriter source(pipe, readsThePipe(site) ? 20000 : 0);
+    QVERIFY2(child > 0, "the place started no child");
+    stop = true;
+    const bool returned = worker->wait(10000);
+    const bool childEnded = endsWithin(child, 1000);
+    endIfRunning(child);
+    worker->wait();
+    QVERIFY2(returned, "the stop did not end the run");
+    QVERIFY(childEnded);
+}
+
+void TestChildProcess::killedHostTakesItsChildAlong_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    for (const QString &site : childsites::names())
+        QTest::newRow(qPrintable(site)) << QStringList{"site", site, pipe, dir.filePath("kill_" + site)};
+    const QString model = dir.filePath("loading.gguf");
+    QFile f(model);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(R"({"load_seconds": 300})");
+    f.close();
+    QTest::newRow("language-model server") << QStringList{"llama", testsupport::binDir() + "/vesk_llamaserver", model};
+}
+
+void TestChildProcess::killedHostTakesItsChildAlong()
+{
+    QFETCH(QStringList, arguments);
+    QProcess host;
+    host.setProcessChannelMode(QProcess::ForwardedChannels);
+    host.start(testsupport::testChild(), arguments);
+    QVERIFY2(host.waitForStarted(), qPrintable(host.errorString()));
+    const qint64 child = waitForChild(host.processId(), 20000);
+    // Killed before it has written its start-up output, ffmpeg would die of the broken pipe anyway.
+    const testsupport::SilentPipeWriter source(pipe, readsThePipe(arguments.value(1)) ? 20000 : 0);
+    if (child <= 0)
+        host.kill();
+    QVERIFY2(child > 0, "the host started no child");
+    ::kill(static_cast<pid_t>(host.processId()), SIGKILL);
+    QVERIFY(host.waitForFinished(5000));
+    const bool ended = endsWithin(child, 3000);
+    endIfRunning(child);
+    QVERIFY2(ended, "the child outlived its killed host");
+}
+
+QTEST_GUILESS_MAIN(TestChildProcess)
+#include "tst_childprocess.moc"
