@@ -1,7 +1,7 @@
 #include "component/subsplit.h"
 
-#include "component/previewcard.h"
 #include "component/autoresizingtextedit.h"
+#include "component/previewcard.h"
 #include "component/waveformwidget.h"
 #include "utils/records/subtitlesplit.h"
 
@@ -109,35 +109,36 @@ void SubtitleSplitBox::_update_time_split(qint64 offset)
     waveform_widget->set_current_offset(offset);
 }
 
-void SubtitleSplitBox::_on_text_slider_changed(int pos)
+void SubtitleSplitBox::_while_updating(const std::function<void()> &work)
 {
     if (_is_updating)
         return;
     _is_updating = true;
-    _update_text_split(pos);
-    const qint64 offset = subsplit::proportional_offset(total_duration, pos, m_source.size());
-    time_slider->setValue(int(offset));
-    _update_time_split(offset);
+    work();
     _is_updating = false;
+}
+
+void SubtitleSplitBox::_on_text_slider_changed(int pos)
+{
+    _while_updating([this, pos] {
+        _update_text_split(pos);
+        const qint64 offset = subsplit::proportional_offset(total_duration, pos, m_source.size());
+        time_slider->setValue(int(offset));
+        _update_time_split(offset);
+    });
 }
 
 void SubtitleSplitBox::_on_time_slider_changed(int offset)
 {
-    if (_is_updating)
-        return;
-    _is_updating = true;
-    _update_time_split(offset);
-    _is_updating = false;
+    _while_updating([this, offset] { _update_time_split(offset); });
 }
 
 void SubtitleSplitBox::_on_waveform_position_changed(int offset)
 {
-    if (_is_updating)
-        return;
-    _is_updating = true;
-    time_slider->setValue(offset);
-    _update_time_split(offset);
-    _is_updating = false;
+    _while_updating([this, offset] {
+        time_slider->setValue(offset);
+        _update_time_split(offset);
+    });
 }
 
 void SubtitleSplitBox::_toggle_play_audio()

@@ -7,6 +7,8 @@
 
 #include <QVariantMap>
 
+#include <functional>
+
 #include <optional>
 
 class QAudioOutput;
@@ -49,6 +51,9 @@ private:
     void _connect_signals();
     void _update_text_split(int pos);
     void _update_time_split(qint64 offset);
+    // Runs `work` unless another control is already moving the others, whose own handlers
+    // then return at once.
+    void _while_updating(const std::function<void()> &work);
 
     const subsplit::CodePoints m_source;
     const subsplit::CodePoints m_translation;

@@ -326,39 +326,48 @@ private slots:
         QVERIFY(!grid.signalsBlocked());
     }
 
-    void splitTheLastRow()
+    // The cut chosen in the dialog; a cut that leaves nothing for a second line adds none,
+    // and the line then keeps its whole time.
+    void splitCuts_data()
     {
-        SubTableWidget grid;
-        load(grid, 3);
-        grid.item(2, 2)->setText(QStringLiteral("one two"));
-        grid.item(2, 3)->setText(QString());
-        grid.selectRow(2);
-        SplitAnswer answer;
-        answer.textPos = 3;
-        answer.timeOffset = 100;
-        const ScopedDialogRunner scope(answer);
-        grid.hover_widget->btn_cut->click();
-        QCOMPARE(grid.rowCount(), 4);
-        QCOMPARE(rowTexts(grid, 2), (QStringList{"00:00:02,000", "00:00:02,100", "one", ""}));
-        QCOMPARE(rowTexts(grid, 3), (QStringList{"00:00:02,100", "00:00:02,900", "two", ""}));
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("textPos");
+        QTest::addColumn<int>("timeOffset");
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("second");  // empty: no row inserted
+        QTest::newRow("last row") << 3 << 2 << "one two" << 3 << 100
+                                  << QStringList{"00:00:02,000", "00:00:02,100", "one", ""}
+                                  << QStringList{"00:00:02,100", "00:00:02,900", "two", ""};
+        QTest::newRow("nothing after the cut") << 2 << 0 << "abc  " << 3 << 200
+                                               << QStringList{"00:00:00,000", "00:00:00,900", "abc", ""}
+                                               << QStringList();
     }
-
-    // A cut that leaves nothing for a second line adds none, and the line keeps its whole time.
-    void splitWithNothingAfterTheCutKeepsTheLine()
+    void splitCuts()
     {
+        QFETCH(int, rows);
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        QFETCH(int, textPos);
+        QFETCH(int, timeOffset);
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, second);
         SubTableWidget grid;
-        load(grid, 2);
-        grid.item(0, 2)->setText(QStringLiteral("abc  "));
-        grid.item(0, 3)->setText(QString());
-        grid.selectRow(0);
+        load(grid, rows);
+        grid.item(row, 2)->setText(text);
+        grid.item(row, 3)->setText(QString());
+        grid.selectRow(row);
         SplitAnswer answer;
-        answer.textPos = 3;
-        answer.timeOffset = 200;
+        answer.textPos = textPos;
+        answer.timeOffset = timeOffset;
         const ScopedDialogRunner scope(answer);
         QSignalSpy saved(&grid, &SubTableWidget::upedit_bus);
         grid.hover_widget->btn_cut->click();
-        QCOMPARE(grid.rowCount(), 2);
-        QCOMPARE(rowTexts(grid, 0), (QStringList{"00:00:00,000", "00:00:00,900", "abc", ""}));
+        QCOMPARE(grid.rowCount(), rows + (second.isEmpty() ? 0 : 1));
+        QCOMPARE(rowTexts(grid, row), first);
+        if (!second.isEmpty())
+            QCOMPARE(rowTexts(grid, row + 1), second);
         QCOMPARE(saved.size(), 1);
     }
 
