@@ -121,11 +121,14 @@ void SubTableWidget::_on_cut_clicked()
                                                              subtitleutil::time_str_to_ms(cell(1)));
     const QPointer<SubtitleSplitBox> box = new SubtitleSplitBox(appglobal.app_self, upjson);
     const int confirmed = dialogRunner().exec(*box);
-    // The box deletes itself once closed; its result is read before control goes back to
-    // the event loop.
-    if (!box || !confirmed || !box->result_data)
+    // The box deletes itself once closed, after control is back in the event loop, so its
+    // result is still there to read; a box that was not closed goes the same way.
+    if (!box)
         return;
-    _up_cut_data(*box->result_data);
+    const std::optional<QVariantMap> result = confirmed ? box->result_data : std::nullopt;
+    box->deleteLater();
+    if (result)
+        _up_cut_data(*result);
 }
 
 void SubTableWidget::_up_cut_data(const QVariantMap &slip_subtext)
