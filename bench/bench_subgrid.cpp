@@ -3,7 +3,7 @@
 #include "component/actiongroupwidget.h"
 #include "component/subtablewidget.h"
 #include "config/appglobal.h"
-#include "utils/message.h"
+#include "utils/messages/message.h"
 #include "utils/records/subtitlesplit.h"
 
 #include "kit/messagebox.h"

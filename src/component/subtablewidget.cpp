@@ -3,11 +3,11 @@
 #include "component/actiongroupwidget.h"
 #include "component/subsplit.h"
 #include "config/appglobal.h"
-#include "utils/message.h"
+#include "utils/messages/message.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/plainmessage.h"
 #include "utils/records/subtitlesplit.h"
-#include "utils/subtitleutil.h"
+#include "utils/subtitle/subtitleutil.h"
 
 #include "kit/toolbutton.h"
 

@@ -2,7 +2,7 @@
 #include "component/subsplit.h"
 #include "component/subtablewidget.h"
 #include "config/appglobal.h"
-#include "utils/message.h"
+#include "utils/messages/message.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/numeric.h"
 #include "utils/records/subtitlesplit.h"
