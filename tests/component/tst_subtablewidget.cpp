@@ -1,6 +1,7 @@
 #include "component/actiongroupwidget.h"
 #include "component/subsplit.h"
 #include "component/subtablewidget.h"
+#include "support/seamfakes.h"
 #include "config/appglobal.h"
 #include "utils/messages/message.h"
 #include "utils/messages/dialogrunner.h"
@@ -58,26 +59,7 @@ public:
     QWidget *parent = nullptr;
 };
 
-// Answers the delete confirmation and keeps what it showed.
-class ConfirmAnswer final : public MessageSink {
-public:
-    int exec(kit::MessageBox &box) override
-    {
-        ++runs;
-        title = box.titleLabel->text();
-        QTextDocument shown;
-        shown.setHtml(box.contentLabel->text());
-        content = shown.toPlainText();
-        yes = box.yesButton->text();
-        cancel = box.cancelButton->text();
-        danger = box.yesButton->styleSheet() == dangerButtonStyle();
-        return answer;
-    }
-    int answer = 1;
-    int runs = 0;
-    QString title, content, yes, cancel;
-    bool danger = false;
-};
+using ConfirmAnswer = seamfakes::AnsweringMessageSink;
 
 QString cell(const SubTableWidget &grid, int row, int col)
 {
