@@ -67,6 +67,8 @@ std::optional<double> number_of(const ojson::Value &v)
 
 QString text_of(const ojson::Value &v)
 {
+    if (v.kind() == ojson::Value::Kind::Int)
+        return QString::number(v.toInt());
     return v.isNumber() ? ojson::float_repr(v.toDouble()) : v.toString();
 }
 

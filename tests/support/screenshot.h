@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace testsupport {
+
+// Saves the widget's picture as <name>.png in the folder named by VESK_SCREENSHOT_DIR; does
+// nothing when it is not set. For looking at what a widget test built.
+void saveScreenshot(QWidget &widget, const QString &name);
+
+}  // namespace testsupport
