@@ -6,11 +6,13 @@
 
 namespace testsupport {
 
+bool screenshotsWanted() { return !qEnvironmentVariableIsEmpty("VESK_SCREENSHOT_DIR"); }
+
 void saveScreenshot(QWidget &widget, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("VESK_SCREENSHOT_DIR");
-    if (dir.isEmpty())
+    if (!screenshotsWanted())
         return;
+    const QString dir = qEnvironmentVariable("VESK_SCREENSHOT_DIR");
     QDir().mkpath(dir);
     widget.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
