@@ -9,6 +9,7 @@
 #include "utils/folders.h"
 #include "utils/mediautil.h"
 #include "utils/numeric.h"
+#include "utils/records/flowdata.h"
 #include "utils/records/info.h"
 #include "utils/records/upjson.h"
 
@@ -163,9 +164,9 @@ std::optional<ojson::Value> VideoCoverThread::_analyse()
     draftdir = utool::get_draftdir_path(filetype);
     if (draftdir.isEmpty())
         return fail(QStringLiteral("：无法创建草稿目录"));
-    if (filetype == QLatin1String("subtitle"))
+    if (filetype == records::flowdata::filetypes::subtitle)
         return _get_subtitle();
-    if (filetype == QLatin1String("audio"))
+    if (filetype == records::flowdata::filetypes::audio)
         return _get_audio();
     return _get_video();
 }
@@ -202,76 +203,72 @@ bool VideoCoverThread::_audio_step(ojson::Value &record)
     return true;
 }
 
+ojson::Value VideoCoverThread::_record(const QStringList &order, const ojson::Value &own) const
+{
+    namespace k = records::info::keys;
+    const ojson::Value common = ojson::Value::object({{k::md5, md5},
+                                                      {k::title, title},
+                                                      {k::file_path, file_path},
+                                                      {k::filesize, filesize},
+                                                      {k::adddate, adddate},
+                                                      {k::base_name, base_name},
+                                                      {k::draftdir, draftdir},
+                                                      {k::ext, ext},
+                                                      {k::file_name, file_name}});
+    ojson::Value record = ojson::Value::object();
+    for (const QString &key : order)
+        record.insert(key, own.contains(key) ? own.value(key) : common.value(key));
+    return record;
+}
+
+std::optional<ojson::Value> VideoCoverThread::_with_audio_step(ojson::Value record, const QString &step)
+{
+    if (_audio_step(record))
+        return record;
+    _step_failed(step);
+    return std::nullopt;
+}
+
 std::optional<ojson::Value> VideoCoverThread::_get_subtitle()
 {
     namespace k = records::info::keys;
-    ojson::Value record = ojson::Value::object({{k::md5, md5},
-                                                {k::title, title},
-                                                {k::file_path, file_path},
-                                                {k::filesize, filesize},
-                                                {k::adddate, adddate},
-                                                {k::base_name, base_name},
-                                                {k::draftdir, draftdir},
-                                                {k::ext, ext},
-                                                {k::file_name, file_name}});
+    static const QStringList order{k::md5,       k::title,    k::file_path, k::filesize, k::adddate,
+                                   k::base_name, k::draftdir, k::ext,       k::file_name};
     dev_log(QStringLiteral("草稿目录地址：") + draftdir);
-    if (!_audio_step(record)) {
-        _step_failed(QStringLiteral("_get_subtitle"));
-        return std::nullopt;
-    }
-    return record;
+    return _with_audio_step(_record(order), QStringLiteral("_get_subtitle"));
 }
 
 std::optional<ojson::Value> VideoCoverThread::_get_audio()
 {
     namespace k = records::info::keys;
+    static const QStringList order{k::md5,       k::strtime,  k::title,    k::file_path, k::filesize, k::adddate,
+                                   k::base_name, k::draftdir, k::duration, k::ext,       k::file_name};
     const auto [known, seconds] = utool::get_wav_duration(file_path);
     // This kind rounds its own duration text; the audio step's truncates.
     const QString strtime = minutes_seconds(static_cast<std::int64_t>(numeric::round_half_even(known ? seconds : 0)));
     dev_log(QStringLiteral("格式化时长: ") + strtime);
     dev_log(QStringLiteral("音频时长: ") + QString::number(seconds) + QStringLiteral(" 秒"));
-    ojson::Value record = ojson::Value::object({{k::md5, md5},
-                                                {k::strtime, strtime},
-                                                {k::title, title},
-                                                {k::file_path, file_path},
-                                                {k::filesize, filesize},
-                                                {k::adddate, adddate},
-                                                {k::base_name, base_name},
-                                                {k::draftdir, draftdir},
-                                                {k::duration, known ? ojson::Value(seconds) : ojson::Value(0)},
-                                                {k::ext, ext},
-                                                {k::file_name, file_name}});
-    if (!_audio_step(record)) {
-        _step_failed(QStringLiteral("_get_audio"));
-        return std::nullopt;
-    }
-    return record;
+    const ojson::Value own = ojson::Value::object(
+        {{k::strtime, strtime}, {k::duration, known ? ojson::Value(seconds) : ojson::Value(0)}});
+    return _with_audio_step(_record(order, own), QStringLiteral("_get_audio"));
 }
 
 std::optional<ojson::Value> VideoCoverThread::_get_video()
 {
     namespace k = records::info::keys;
-    ojson::Value record = ojson::Value::object({{k::md5, md5},
-                                                {k::title, title},
-                                                {k::file_path, file_path},
-                                                {k::filesize, QStringLiteral("0 MB")},
-                                                {k::adddate, adddate},
-                                                {k::base_name, base_name},
-                                                {k::draftdir, draftdir},
-                                                {k::ext, ext},
-                                                {k::file_name, file_name},
-                                                {k::videosize, filesize},
-                                                {k::fenbianlv, QString()},
-                                                {k::fps, 0},
-                                                {k::duration, 0},
-                                                {k::strtime, QString()}});
-    if (!records::upjson::splitaudio(upjson)) {
-        merge(record, get_video_info(file_path));
-        return record;
-    }
-    if (!_audio_step(record)) {
-        _step_failed(QStringLiteral("_get_video"));
-        return std::nullopt;
-    }
+    static const QStringList order{k::md5,      k::title,    k::file_path, k::filesize, k::adddate,
+                                   k::base_name, k::draftdir, k::ext,      k::file_name, k::videosize,
+                                   k::fenbianlv, k::fps,      k::duration, k::strtime};
+    // A video's size text stands under videosize.
+    const ojson::Value own = ojson::Value::object({{k::filesize, QStringLiteral("0 MB")},
+                                                   {k::videosize, filesize},
+                                                   {k::fenbianlv, QString()},
+                                                   {k::fps, 0},
+                                                   {k::duration, 0},
+                                                   {k::strtime, QString()}});
+    ojson::Value record = _record(order, own);
+    if (records::upjson::splitaudio(upjson))
+        return _with_audio_step(record, QStringLiteral("_get_video"));
+    merge(record, get_video_info(file_path));
     return record;
 }

@@ -3,6 +3,7 @@
 #include "utils/orderedjson.h"
 
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <QVariantMap>
 
@@ -80,6 +81,10 @@ private:
     std::optional<ojson::Value> _get_subtitle();
     std::optional<ojson::Value> _get_audio();
     std::optional<ojson::Value> _get_video();
+    // The kind's record: the keys of `order`, each with its value in `own` or else the run's.
+    ojson::Value _record(const QStringList &order, const ojson::Value &own = ojson::Value::object()) const;
+    // `record` after the audio step; nothing after the step's failure, reported for `step`.
+    std::optional<ojson::Value> _with_audio_step(ojson::Value record, const QString &step);
     // Reports a failed step: its diagnostic, and for the subtitle kind the uploaded error report.
     void _step_failed(const QString &step);
     // Runs the audio step when the configuration asks for it and lays its record over `record`;

@@ -42,7 +42,8 @@ uiWidget::~uiWidget() = default;
 
 void uiWidget::updataDoneRes(const QStringList &paths)
 {
-    if (paths.isEmpty() || coverThread->isRunning())
+    // One analysis per dialog.
+    if (paths.isEmpty() || coverThread->isRunning() || coverThread->isFinished())
         return;
     close_button->setEnabled(false);
     escclose = false;
