@@ -3,7 +3,7 @@
 #include "multimedia/standardmediaplaybar.h"
 #include "multimedia/mediaplaybarbutton.h"
 #include "utils/devlog.h"
-#include "utils/message.h"
+#include "utils/messages/message.h"
 #include "widgets/playdialogstyle.h"
 
 #include "kit/videowidget.h"

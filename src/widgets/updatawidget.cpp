@@ -2,8 +2,8 @@
 
 #include "config/appglobal.h"
 #include "utils/devlog.h"
-#include "utils/folders.h"
-#include "utils/message.h"
+#include "utils/media/folders.h"
+#include "utils/messages/message.h"
 #include "utils/messages/filedialogs.h"
 #include "widgets/updatawidgetstyle.h"
 

@@ -2,7 +2,7 @@
 
 #include "config/appglobal.h"
 #include "utils/devlog.h"
-#include "utils/videocoverthread.h"
+#include "utils/media/videocoverthread.h"
 #include "widgets/upfileboxcard.h"
 
 #include <QBoxLayout>

@@ -1,9 +1,9 @@
 #include "widgets/upfileboxcard.h"
 
 #include "utils/devlog.h"
-#include "utils/message.h"
+#include "utils/messages/message.h"
 #include "utils/records/upjson.h"
-#include "utils/videocoverthread.h"
+#include "utils/media/videocoverthread.h"
 #include "widgets/updatawidget.h"
 
 #include "kit/fluenticon.h"

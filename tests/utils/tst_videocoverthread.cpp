@@ -4,11 +4,11 @@
 #include "support/testsupport.h"
 #include "support/webservicefixture.h"
 #include "utils/clock.h"
-#include "utils/fileutil.h"
+#include "utils/media/fileutil.h"
 #include "utils/records/info.h"
 #include "utils/records/upjson.h"
-#include "utils/toolprocess.h"
-#include "utils/videocoverthread.h"
+#include "utils/media/childprocess.h"
+#include "utils/media/videocoverthread.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -336,16 +336,14 @@ void TestVideoCoverThread::toolTimeOut()
     const std::atomic_bool stop{false};
     QElapsedTimer elapsed;
     elapsed.start();
-    const toolprocess::Result run = toolprocess::run(QStringLiteral("/bin/sleep"), {QStringLiteral("30")}, stop, 300);
+    const utool::ChildRun run = utool::run_child(QStringLiteral("/bin/sleep"), {QStringLiteral("30")}, 300, &stop);
     QVERIFY(elapsed.elapsed() < 10000);
-    QVERIFY(run.started);
-    QVERIFY(run.timedOut);
-    QVERIFY(!run.succeeded());
-    QVERIFY(toolprocess::failure_text(QStringLiteral("ffmpeg"), run, 300).startsWith(QStringLiteral("ffmpeg 执行超时")));
+    QCOMPARE(run.status, utool::ChildRun::TimedOut);
+    QVERIFY(VideoCoverThread::tool_failure_text(QStringLiteral("ffmpeg"), run, 300).startsWith(QStringLiteral("ffmpeg 执行超时")));
 
-    const toolprocess::Result missing = toolprocess::run(QString(), {}, stop, 300);
-    QVERIFY(!missing.started);
-    QVERIFY(toolprocess::failure_text(QStringLiteral("ffprobe"), missing, 300).startsWith(QStringLiteral("ffprobe 无法启动")));
+    const utool::ChildRun missing = utool::run_child(QString(), {}, 300, &stop);
+    QCOMPARE(missing.status, utool::ChildRun::FailedToStart);
+    QVERIFY(VideoCoverThread::tool_failure_text(QStringLiteral("ffprobe"), missing, 300).startsWith(QStringLiteral("ffprobe 无法启动")));
 }
 
 void TestVideoCoverThread::titles_data()

@@ -4,7 +4,7 @@
 #include "support/webservicefixture.h"
 #include "utils/records/inputjson.h"
 #include "utils/records/upjson.h"
-#include "utils/regsettings.h"
+#include "utils/settings/regsettings.h"
 #include "views/home/homehooks.h"
 #include "views/home/homewindow.h"
 #include "widgets/inputbox.h"

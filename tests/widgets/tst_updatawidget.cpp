@@ -3,7 +3,7 @@
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
 #include "support/testsupport.h"
-#include "utils/regsettings.h"
+#include "utils/settings/regsettings.h"
 #include "widgets/updatawidget.h"
 #include "widgets/updatawidgetstyle.h"
 

@@ -4,7 +4,7 @@
 #include "support/testsupport.h"
 #include "utils/records/info.h"
 #include "utils/records/upjson.h"
-#include "utils/videocoverthread.h"
+#include "utils/media/videocoverthread.h"
 #include "widgets/updatawidget.h"
 #include "widgets/upfilebox.h"
 #include "widgets/upfileboxcard.h"

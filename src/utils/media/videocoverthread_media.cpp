@@ -1,12 +1,12 @@
 // VideoCoverThread: the ffprobe reads and the copy of a video's audio track.
-#include "utils/videocoverthread.h"
+#include "utils/media/videocoverthread.h"
 
 #include "utils/devlog.h"
-#include "utils/fileutil.h"
-#include "utils/mediautil.h"
+#include "utils/media/fileutil.h"
+#include "utils/media/mediautil.h"
 #include "utils/numeric.h"
 #include "utils/records/info.h"
-#include "utils/toolprocess.h"
+#include "utils/media/childprocess.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,6 +25,27 @@ constexpr int kCopyTimeoutMs = 30 * 60 * 1000;
 const QString kProbeFailed = QStringLiteral("ffprobe 执行失败，请检查。");
 const QString kNoAudio = QStringLiteral("该视频没有音轨，请检查。");
 
+}  // namespace
+
+QString VideoCoverThread::tool_failure_text(const QString &name, const utool::ChildRun &run, int timeoutMs)
+{
+    switch (run.status) {
+    case utool::ChildRun::FailedToStart:
+        return name + QStringLiteral(" 无法启动：") + run.failure;
+    case utool::ChildRun::Stopped:
+        return name + QStringLiteral(" 已停止");
+    case utool::ChildRun::TimedOut:
+        return name + QStringLiteral(" 执行超时（") + QString::number(timeoutMs / 1000) + QStringLiteral(" 秒），已停止");
+    case utool::ChildRun::Crashed:
+        return name + QStringLiteral(" 异常退出");
+    case utool::ChildRun::Finished:
+        break;
+    }
+    return name + QStringLiteral(" 执行失败，退出码：") + QString::number(run.exitCode);
+}
+
+namespace {
+
 // ffprobe's JSON of a file, or nothing with the user's text in `error` (ffprobe's own errors in
 // `stderrText`). A file that ffprobe cannot read ends with a non-zero exit status even though it
 // prints an empty object.
@@ -34,20 +55,19 @@ std::optional<ojson::Value> probe(const QStringList &sections, const QString &pa
     QStringList args{QStringLiteral("-v"), QStringLiteral("quiet"), QStringLiteral("-print_format"),
                      QStringLiteral("json")};
     args << sections << QFileInfo(path).absoluteFilePath();
-    const toolprocess::Result run =
-        toolprocess::run(utool::ffmpeg_tool(QStringLiteral("ffprobe")), args, stop, kProbeTimeoutMs);
+    const utool::ChildRun run = utool::run_child(utool::ffmpeg_tool(QStringLiteral("ffprobe")), args, kProbeTimeoutMs, &stop);
     if (stderrText)
-        *stderrText = QString::fromUtf8(run.err);
-    if (!run.started || run.stopped || run.timedOut) {
-        *error = toolprocess::failure_text(QStringLiteral("ffprobe"), run, kProbeTimeoutMs);
+        *stderrText = QString::fromUtf8(run.errors);
+    if (!run.ended()) {
+        *error = VideoCoverThread::tool_failure_text(QStringLiteral("ffprobe"), run, kProbeTimeoutMs);
         return std::nullopt;
     }
-    if (!run.succeeded() || run.out.trimmed().isEmpty()) {
+    if (!run.ok() || run.output.trimmed().isEmpty()) {
         *error = kProbeFailed;
         return std::nullopt;
     }
     QString why;
-    std::optional<ojson::Value> json = ojson::loads(run.out, &why);
+    std::optional<ojson::Value> json = ojson::loads(run.output, &why);
     if (!json || !json->isObject()) {
         *error = QStringLiteral("ffprobe 输出无法解析：") + why;
         return std::nullopt;
@@ -228,23 +248,23 @@ std::optional<ojson::Value> VideoCoverThread::_extract_audio_fast(const QString 
     const QString name = utool::get_md5(split_extension(path).first);
     const auto copy = [&](const QString &extension, const QString &codec) {
         const QString target = QDir(dir).filePath(name + QLatin1Char('.') + extension);
-        const toolprocess::Result run = toolprocess::run(
+        const utool::ChildRun run = utool::run_child(
             utool::ffmpeg_tool(QStringLiteral("ffmpeg")),
-            {QStringLiteral("-y"), QStringLiteral("-i"), source, QStringLiteral("-map"), stream, QStringLiteral("-vn"),
-             QStringLiteral("-c:a"), codec, target},
-            m_stop, kCopyTimeoutMs, toolprocess::Output::Discard);
-        if (!run.succeeded())
+            {QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-i"), source,
+             QStringLiteral("-map"), stream, QStringLiteral("-vn"), QStringLiteral("-c:a"), codec, target},
+            kCopyTimeoutMs, &m_stop);
+        if (!run.ok())
             QFile::remove(target);
         return std::pair{run, target};
     };
     auto [run, audioPath] = copy(audio_extension(audioCodec), QStringLiteral("copy"));
     // A stream that its container refuses is decoded once into WAV instead.
-    if (run.started && !run.stopped && !run.timedOut && !run.succeeded()) {
+    if (run.ended() && !run.ok()) {
         dev_log(QStringLiteral("复制音频流失败，改为转码 WAV：") + audioCodec);
         std::tie(run, audioPath) = copy(QStringLiteral("wav"), QStringLiteral("pcm_s16le"));
     }
-    if (!run.succeeded()) {
-        *error = toolprocess::failure_text(QStringLiteral("ffmpeg"), run, kCopyTimeoutMs);
+    if (!run.ok()) {
+        *error = tool_failure_text(QStringLiteral("ffmpeg"), run, kCopyTimeoutMs);
         return std::nullopt;
     }
     dev_log(QStringLiteral("复制音频流完成,耗时：") + QString::number(timer.elapsed() / 1000.0, 'f', 4) +

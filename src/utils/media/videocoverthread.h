@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utils/media/childprocess.h"
 #include "utils/orderedjson.h"
 
 #include <QString>
@@ -22,6 +23,9 @@ public:
     explicit VideoCoverThread(QObject *parent = nullptr);
     // Stops a running analysis (its child process is killed) and waits for it.
     ~VideoCoverThread() override;
+
+    // The user's text for a tool run that did not succeed: not started, stopped, timed out, or its exit status.
+    static QString tool_failure_text(const QString &name, const utool::ChildRun &run, int timeoutMs);
 
     // Inputs, set before start(): the chosen file and the dialog's configuration (records/upjson.h).
     QString file_path;
