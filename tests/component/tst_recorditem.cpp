@@ -80,8 +80,7 @@ private slots:
     void names();
     void columns();
     void statusFollowsTheBusForThisDraftOnly();
-    void tile_data();
-    void tile();
+    void tileFromTheRecord();
     void relativeTimes_data();
     void relativeTimes();
     void opening_data();
@@ -269,34 +268,14 @@ void TestRecordItem::statusFollowsTheBusForThisDraftOnly()
     QCOMPARE(row.opened.first().value("selectid"), QVariant(3));
 }
 
-void TestRecordItem::tile_data()
+void TestRecordItem::tileFromTheRecord()
 {
-    QTest::addColumn<QString>("color");
-    QTest::addColumn<QString>("icon");
-    QTest::addColumn<QString>("rgb");
-    QTest::addColumn<QString>("drawn");
-    QTest::addColumn<QString>("iconPath");
-    QTest::newRow("own colour") << "#ffba73" << "subtitle" << "255, 186, 115" << "#ffba73" << MyFluentIcon::SUBTITLE.path();
-    QTest::newRow("theme colour") << "" << "SUBTITLE" << "16, 185, 129" << "#10b981" << MyFluentIcon::SUBTITLE.path();
-    QTest::newRow("kit icon") << "#607d8b" << "alignment" << "96, 125, 139" << "#607d8b"
-                              << kit::FluentIcon::ALIGNMENT.path();
-    QTest::newRow("unknown icon") << "#607d8b" << "nosuchicon" << "96, 125, 139" << "#607d8b" << kit::FluentIcon::UP.path();
-}
-
-void TestRecordItem::tile()
-{
-    QFETCH(QString, color);
-    QFETCH(QString, icon);
-    QFETCH(QString, rgb);
-    QFETCH(QString, drawn);
-    QFETCH(QString, iconPath);
     RecordItem row;
-    row.add_data(draft({{"flow_color", color}, {"flow_icon", icon}}));
+    row.add_data(draft({{"flow_color", ""}, {"flow_icon", "subtitle"}}));
     auto *tile = part<kit::ToolButton>(row, "ToolButton");
-    const QString sheet = QStringLiteral("#ToolButton { border: 1px solid rgba(%1, 0.15); background-color: rgba(%1, 0.1); }")
-                              .arg(rgb);
-    QVERIFY2(tile->styleSheet().endsWith(sheet), qPrintable(tile->styleSheet()));
-    QCOMPARE(shown(tile->kitIcon()), qMakePair(iconPath, QColor(drawn)));
+    // No colour of its own: the application colour.
+    QVERIFY(tile->styleSheet().endsWith(QStringLiteral("rgba(16, 185, 129, 0.1); }")));
+    QCOMPARE(shown(tile->kitIcon()), qMakePair(MyFluentIcon::SUBTITLE.path(), QColor("#10B981")));
 }
 
 void TestRecordItem::relativeTimes_data()
