@@ -2,7 +2,6 @@
 
 #include "bus/signalbus.h"
 #include "config/appglobal.h"
-#include "config/failureguard.h"
 #include "server/engine/enginejob.h"
 #include "server/engine/enginejobsource.h"
 #include "server/engine/septhread.h"
@@ -43,7 +42,7 @@ bool is_set(const QVariant &v)
 
 }  // namespace
 
-AsrThread::AsrThread(QObject *parent, const QVariantMap &record) : QThread(parent), item(record)
+AsrThread::AsrThread(QObject *parent, const QVariantMap &record) : JobThread(parent), item(record)
 {
     dev_log(QStringLiteral("AsrServer init"));
     draftdir = item.value(QStringLiteral("draftdir")).toString();
@@ -55,10 +54,9 @@ AsrThread::AsrThread(QObject *parent, const QVariantMap &record) : QThread(paren
 
 AsrThread::~AsrThread()
 {
-    _is_killed = true;
     if (_SepThread)
-        _SepThread->_is_killed = true;
-    wait();
+        _SepThread->requestStop();
+    stopAndWait();
 }
 
 std::pair<bool, QString> AsrThread::convert_audio_to_44100(const QString &input_path, const QString &output_path)
@@ -66,26 +64,22 @@ std::pair<bool, QString> AsrThread::convert_audio_to_44100(const QString &input_
     return SepThread::convert_audio_to_44100(input_path, output_path);
 }
 
-void AsrThread::run()
+void AsrThread::job()
 {
-    // Whatever escapes the job reaches the program's one failure handler, never the thread.
-    runGuarded(QStringLiteral("AsrThread::run"), [this] {
-        m_work_dir = enginejob::make_work_dir();
-        try {
-            _run();
-        } catch (const std::exception &e) {
-            const QString text = QString::fromUtf8(e.what());
-            utool::up_error_log(enginejob::error_report(text), QStringLiteral("asrthread"));
-            dev_log(QStringLiteral("AsrThread出错：") + text);
-            _result_error(QStringLiteral("转写时出错:\n") + text);
-        }
-        _reload_status();
-    });
+    m_work_dir = enginejob::make_work_dir();
+    try {
+        _run();
+    } catch (const std::exception &e) {
+        const QString text = QString::fromUtf8(e.what());
+        utool::up_error_log(enginejob::error_report(text), QStringLiteral("asrthread"));
+        dev_log(QStringLiteral("AsrThread出错：") + text);
+        _result_error(QStringLiteral("转写时出错:\n") + text);
+    }
+    _reload_status();
 }
 
 void AsrThread::_run()
 {
-    _is_killed = false;
     _is_runing = true;
     if (const QString refusal = enginejob::draft_folder_refusal(draftdir); !refusal.isEmpty())
         return _result_error(refusal);
@@ -181,7 +175,7 @@ void AsrThread::_run()
              << QStringLiteral("--words-out") << words_path;
     }
     dev_log(QStringLiteral("执行的cmd:") + enginejob::command_line_text(cli_path, args));
-    if (_is_killed) {
+    if (stopRequested()) {
         _reload_status();
         emit run_stop(kStopped);
         return;
@@ -195,7 +189,7 @@ void AsrThread::_run()
         throw std::runtime_error(start_error.toStdString());
     bool announced = false;
     QStringList output;
-    enginejob::read_task(*process, _is_killed, [&](const QString &line) {
+    enginejob::read_task(*process, stopFlag(), [&](const QString &line) {
         dev_log(line);
         const auto p = enginejob::parse_progress(line);
         if (!p && !line.isEmpty()) {
@@ -216,7 +210,7 @@ void AsrThread::_run()
         return true;
     });
     emit signalBus.taskbarProgress(100);
-    if (_is_killed) {
+    if (stopRequested()) {
         _reload_status();
         emit run_stop(kStopped);
         return;
@@ -246,7 +240,7 @@ void AsrThread::_run()
 
 void AsrThread::_result_error(const QString &message)
 {
-    const QString text = _is_killed ? QStringLiteral("线程已停止") : message;
+    const QString text = stopRequested() ? QStringLiteral("线程已停止") : message;
     _reload_status();
     emit run_error_message(text);
 }
@@ -254,7 +248,7 @@ void AsrThread::_result_error(const QString &message)
 void AsrThread::_reload_status()
 {
     if (_SepThread)
-        _SepThread->_is_killed = true;
+        _SepThread->requestStop();
     if (!m_work_dir.isEmpty())
         utool::delete_dir(m_work_dir);
     emit signalBus.taskbarProgress(100);
@@ -268,6 +262,6 @@ void AsrThread::stop()
     }
     if (_SepThread)
         _SepThread->stop();
-    // The reading loop sees the flag within 100 ms and ends the engine in its own thread.
-    _is_killed = true;
+    // The reading loop sees the request within 100 ms and ends the engine in its own thread.
+    requestStop();
 }

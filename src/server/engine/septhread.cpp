@@ -93,8 +93,7 @@ SepThread::SepThread(QObject *parent) : QThread(parent)
 
 SepThread::~SepThread()
 {
-    _is_killed = true;
-    wait();
+    stopAndWait();
 }
 
 int SepThread::pool_size(const QString &backend, int gpusize)
@@ -106,23 +105,21 @@ int SepThread::pool_size(const QString &backend, int gpusize)
 
 void SepThread::_begin_job()
 {
-    _is_killed = false;
+    // run_sep() also runs synchronously in another job's thread, where no run() clears the request.
+    clearStopRequest();
     _is_runing = true;
 }
 
-void SepThread::run()
+void SepThread::job()
 {
-    // Whatever escapes the job reaches the program's one failure handler, never the thread.
-    runGuarded(QStringLiteral("SepThread::run"), [this] {
-        _begin_job();
-        const QVariantMap res = run_sep();
-        if (res.isEmpty())
-            emit run_error_message(QStringLiteral("人声分离没有运行成功"));
-        else if (!res.value(QStringLiteral("error")).toString().isEmpty())
-            emit run_error_message(res.value(QStringLiteral("error")).toString());
-        else
-            emit run_success(res.value(QStringLiteral("sep_back")).toString(), res.value(QStringLiteral("sep_voice")).toString());
-    });
+    _begin_job();
+    const QVariantMap res = run_sep();
+    if (res.isEmpty())
+        emit run_error_message(QStringLiteral("人声分离没有运行成功"));
+    else if (!res.value(QStringLiteral("error")).toString().isEmpty())
+        emit run_error_message(res.value(QStringLiteral("error")).toString());
+    else
+        emit run_success(res.value(QStringLiteral("sep_back")).toString(), res.value(QStringLiteral("sep_voice")).toString());
 }
 
 QVariantMap SepThread::run_sep()
@@ -218,7 +215,7 @@ QVariantMap SepThread::_separate()
             r = done.front();
             done.pop_front();
         }
-        if (_is_killed)
+        if (stopRequested())
             break;
         if (r.raised) {
             pool.waitForDone();
@@ -240,7 +237,7 @@ QVariantMap SepThread::_separate()
         }
     }
     pool.waitForDone();
-    if (_is_killed) {
+    if (stopRequested()) {
         _reload_status();
         return failure(QStringLiteral("任务已停止"));
     }
@@ -285,7 +282,7 @@ QVariantMap SepThread::_separate()
 
 SepThread::PieceResult SepThread::process_single_chunk(int index, const QString &piece, const QString &out_root)
 {
-    if (_is_killed)
+    if (stopRequested())
         return {index, false, {}, {}, QStringLiteral("已停止")};
     const QString out_dir = QDir(out_root).absoluteFilePath(QStringLiteral("chunk_%1").arg(index, 4, 10, QLatin1Char('0')));
     QDir().mkpath(out_dir);
@@ -298,7 +295,7 @@ SepThread::PieceResult SepThread::process_single_chunk(int index, const QString 
     if (!process)
         return {index, false, {}, {}, error, true};
     QStringList lines;
-    const bool completed = enginejob::read_task(*process, _is_killed, [&](const QString &line) {
+    const bool completed = enginejob::read_task(*process, stopFlag(), [&](const QString &line) {
         if (!line.isEmpty())
             lines << line;
         return true;
@@ -344,7 +341,7 @@ std::pair<bool, QString> SepThread::convert_audio_to_44100(const QString &input_
 
 void SepThread::_result_error(const QString &message)
 {
-    const QString text = _is_killed ? QStringLiteral("线程已停止") : message;
+    const QString text = stopRequested() ? QStringLiteral("线程已停止") : message;
     _reload_status();
     emit run_error_message(text);
 }
@@ -365,5 +362,5 @@ void SepThread::stop()
         _result_error(QStringLiteral("没有任务正在进行"));
         return;
     }
-    _is_killed = true;
+    requestStop();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "utils/jobthread.h"
+
 #include <QString>
-#include <QThread>
 #include <QVariantMap>
 
 #include <atomic>
@@ -9,7 +10,7 @@
 
 // Splits a file's sound into a voice track and a background track with the engine's "sep" task,
 // in 60 s pieces on a pool of engine processes. Used synchronously through run_sep().
-class SepThread final : public QThread {
+class SepThread final : public JobThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SepThread)
 
@@ -21,7 +22,6 @@ public:
     QString sep_back;
     QString sep_voice;
     std::atomic_bool _is_runing{false};
-    std::atomic_bool _is_killed{false};
     QString cli_path;
 
     // sep_res: {error} or {success, sep_back, sep_voice}.
@@ -37,10 +37,8 @@ signals:
     void run_stop(const QString &message);
     void run_progress(int percent);
 
-protected:
-    void run() override;
-
 private:
+    void job() override;
     struct PieceResult {
         int index;
         bool ok;

@@ -6,7 +6,6 @@
 #include "server/engine/enginejobsource.h"
 #include "server/engine/refaudio.h"
 #include "server/engine/septhread.h"
-#include "config/failureguard.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/media/fileutil.h"
@@ -43,7 +42,7 @@ ojson::Value json_of(const QVariant &v)
 
 }  // namespace
 
-TTSThread::TTSThread(QObject *parent, const QString &draft) : QThread(parent), draftdir(draft)
+TTSThread::TTSThread(QObject *parent, const QString &draft) : JobThread(parent), draftdir(draft)
 {
     dev_log(QStringLiteral("TTSServer init"));
     clone_cut_dir = draft_file(draftdir, "clone_cut");
@@ -65,15 +64,14 @@ TTSThread::TTSThread(QObject *parent, const QString &draft) : QThread(parent), d
 
 TTSThread::~TTSThread()
 {
-    _is_killed = true;
-    _stop_event = true;
+    requestStop();
     {
         QMutexLocker locker(&m_lock);
         if (session)
             session->abort();
     }
     _stop_server();
-    wait();
+    stopAndWait();
 }
 
 void TTSThread::stop()
@@ -84,8 +82,7 @@ void TTSThread::stop()
     }
     if (_SepThread)
         _SepThread->stop();
-    _is_killed = true;
-    _stop_event = true;
+    requestStop();
     emit signalBus.taskbarProgress(100);
     QMutexLocker locker(&m_lock);
     if (session)
@@ -97,7 +94,6 @@ void TTSThread::_reload_status()
     if (_SepThread)
         _SepThread->stop();
     _is_runing = false;
-    _is_killed = false;
 }
 
 void TTSThread::_result_error(const QString &message)
@@ -113,24 +109,21 @@ void TTSThread::_set_payload(const QString &key, const ojson::Value &value)
         m_job_keys << key;
 }
 
-void TTSThread::run()
+void TTSThread::job()
 {
-    // Whatever escapes the job reaches the program's one failure handler, never the thread.
-    runGuarded(QStringLiteral("TTSThread::run"), [this] {
-        try {
-            _run();
-        } catch (const std::exception &e) {
-            const QString text = QString::fromUtf8(e.what());
-            const QString report = enginejob::error_report(text);
-            dev_log(report);
-            utool::up_error_log(report, QStringLiteral("TTSThread_run"));
-            _result_error(QStringLiteral("预处理数据时失败：\n") + text);
-        }
-        _stop_server();
-        if (!m_work_dir.isEmpty())
-            utool::delete_dir(m_work_dir);
-        m_work_dir.clear();
-    });
+    try {
+        _run();
+    } catch (const std::exception &e) {
+        const QString text = QString::fromUtf8(e.what());
+        const QString report = enginejob::error_report(text);
+        dev_log(report);
+        utool::up_error_log(report, QStringLiteral("TTSThread_run"));
+        _result_error(QStringLiteral("预处理数据时失败：\n") + text);
+    }
+    _stop_server();
+    if (!m_work_dir.isEmpty())
+        utool::delete_dir(m_work_dir);
+    m_work_dir.clear();
 }
 
 bool TTSThread::_separate(const QString &source, const QString &back, const QString &voice, QString *voice_out,
@@ -161,9 +154,7 @@ bool TTSThread::_separate(const QString &source, const QString &back, const QStr
 
 bool TTSThread::_run()
 {
-    _stop_event = false;
     _is_runing = true;
-    _is_killed = false;
     for (const QString &key : std::as_const(m_job_keys))
         payload.remove(key);
     m_job_keys.clear();

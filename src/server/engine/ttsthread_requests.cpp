@@ -92,18 +92,17 @@ void TTSThread::_run_post_list()
     {
         QMutexLocker locker(&m_lock);
         session = std::make_unique<HttpClient>();
-        if (_is_killed)
+        if (stopRequested())
             session->abort();
     }
     const QString label = _is_dub_yuanwen ? QStringLiteral("原文字幕") : QStringLiteral("译文字幕");
-    const auto stop_requested = [this] { return _stop_event.load() || _is_killed.load(); };
     bool tts_success = true;
     QString tts_result_message;
     int refused_rows = 0;
     const QList<srt_row> rows = get_tts_data_list;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const srt_row &item = rows[i];
-        if (stop_requested()) {
+        if (stopRequested()) {
             emit run_stop();
             return;
         }
@@ -146,7 +145,7 @@ void TTSThread::_run_post_list()
                 body.insert(key, value);
             const QByteArray post_json = ojson::dumps(body, true);
             dev_log(QStringLiteral("请求参数：") + QString::fromUtf8(post_json));
-            if (stop_requested()) {
+            if (stopRequested()) {
                 emit run_stop();
                 return;
             }
@@ -156,7 +155,7 @@ void TTSThread::_run_post_list()
             req.totalTimeout = kTotalTimeout;
             req.acceptEncoding = false;
             const HttpResponse res = session->perform(req);
-            if (stop_requested()) {
+            if (stopRequested()) {
                 emit run_stop();
                 return;
             }
@@ -210,7 +209,7 @@ void TTSThread::_run_post_list()
             tts_result_message = QStringLiteral("请重试或联系客服");
             utool::up_error_log(enginejob::error_report(error), QStringLiteral("ttsthread_run_post_list"));
             dev_log(QStringLiteral("TTS HTTP 出错：") + error);
-            if (_is_killed)
+            if (stopRequested())
                 emit run_stop();
             if (const auto *failure = dynamic_cast<const RequestFailure *>(&e); failure && failure->no_connection)
                 tts_result_message = QStringLiteral("配音服务未启动，请重试或联系客服。");
@@ -235,7 +234,6 @@ void TTSThread::_run_post_list()
             }
         }
     }
-    _is_killed = false;
     _is_runing = false;
     get_tts_data_list.clear();
     {
