@@ -4,12 +4,10 @@
 #include "utils/media/mediautil.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <sndfile.h>
 #include <soxr.h>
 
 #include <stdexcept>
@@ -23,6 +21,15 @@ bool is_integer_pcm(int subtype)
 {
     return subtype == SF_FORMAT_PCM_U8 || subtype == SF_FORMAT_PCM_16 || subtype == SF_FORMAT_PCM_24 ||
            subtype == SF_FORMAT_PCM_32;
+}
+
+SF_INFO wav_format(int rate, int channels, int subtype)
+{
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | subtype;
+    return info;
 }
 
 // Files libsndfile cannot read (video, compressed audio) are decoded by ffmpeg first.
@@ -45,10 +52,10 @@ std::optional<Sound> decode(const QString &path)
 
 std::optional<Sound> read_sound(const QString &path)
 {
-    SF_INFO info{};
-    SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    const SoundFile f(path);
     if (!f)
         return std::nullopt;
+    const SF_INFO &info = f.info();
     Sound sound;
     sound.rate = info.samplerate;
     sound.channels = info.channels;
@@ -56,9 +63,8 @@ std::optional<Sound> read_sound(const QString &path)
     // Only integer PCM widths are kept; anything else is written as 16-bit PCM.
     sound.subtype = is_integer_pcm(subtype) ? subtype : SF_FORMAT_PCM_16;
     sound.samples.resize(size_t(info.frames) * size_t(info.channels));
-    const sf_count_t got = sf_readf_float(f, sound.samples.data(), info.frames);
+    const sf_count_t got = sf_readf_float(f.get(), sound.samples.data(), info.frames);
     sound.samples.resize(size_t(std::max<sf_count_t>(got, 0)) * size_t(info.channels));
-    sf_close(f);
     return sound;
 }
 
@@ -79,28 +85,18 @@ std::vector<float> resample(const float *in, size_t frames, int channels, int fr
     return out;
 }
 
-WavWriter::WavWriter(const QString &path, int rate, int channels, int subtype) : m_path(path), m_channels(channels)
+WavWriter::WavWriter(const QString &path, int rate, int channels, int subtype)
+    : m_path(path), m_channels(channels), m_file(path, wav_format(rate, channels, subtype))
 {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = SF_FORMAT_WAV | subtype;
-    SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (!f)
+    if (!m_file)
         throw std::runtime_error("cannot write " + path.toStdString() + ": " + sf_strerror(nullptr));
-    sf_command(f, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    m_file = f;
-}
-
-WavWriter::~WavWriter()
-{
-    sf_close(static_cast<SNDFILE *>(m_file));
+    sf_command(m_file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
 }
 
 void WavWriter::write(const std::vector<float> &samples)
 {
     const sf_count_t frames = sf_count_t(samples.size() / size_t(m_channels));
-    if (sf_writef_float(static_cast<SNDFILE *>(m_file), samples.data(), frames) != frames)
+    if (sf_writef_float(m_file.get(), samples.data(), frames) != frames)
         throw std::runtime_error("short write " + m_path.toStdString());
 }
 

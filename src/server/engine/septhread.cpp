@@ -1,13 +1,13 @@
 #include "server/engine/septhread.h"
 
 #include "config/appglobal.h"
-#include "config/failureguard.h"
 #include "server/engine/enginejob.h"
 #include "server/engine/enginejobsource.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/mediautil.h"
+#include "utils/media/soundfile.h"
 #include "utils/media/utils_app.h"
 
 #include <QDir>
@@ -18,8 +18,6 @@
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QWaitCondition>
-
-#include <sndfile.h>
 
 #include <cmath>
 #include <deque>
@@ -42,34 +40,16 @@ QVariantMap success(const QString &text, const QString &back, const QString &voi
     return {{QStringLiteral("success"), text}, {QStringLiteral("sep_back"), back}, {QStringLiteral("sep_voice"), voice}};
 }
 
-struct SndFile {
-    SNDFILE *f = nullptr;
-    SF_INFO info{};
-    SndFile(const QString &path, int mode, const SF_INFO *fmt = nullptr)
-    {
-        if (fmt)
-            info = *fmt;
-        f = sf_open(QFile::encodeName(path).constData(), mode, &info);
-    }
-    ~SndFile()
-    {
-        if (f)
-            sf_close(f);
-    }
-    SndFile(const SndFile &) = delete;
-    SndFile &operator=(const SndFile &) = delete;
-};
-
 // Copies frames [from, from + count) of in to out in blocks, so no track is held whole.
-bool copy_frames(SndFile &in, SndFile &out, sf_count_t count)
+bool copy_frames(const SoundFile &in, const SoundFile &out, sf_count_t count)
 {
-    std::vector<short> buf(size_t(in.info.samplerate) * size_t(in.info.channels));
-    const sf_count_t block = in.info.samplerate;
+    std::vector<short> buf(size_t(in.info().samplerate) * size_t(in.info().channels));
+    const sf_count_t block = in.info().samplerate;
     while (count > 0) {
-        const sf_count_t got = sf_readf_short(in.f, buf.data(), std::min(block, count));
+        const sf_count_t got = sf_readf_short(in.get(), buf.data(), std::min(block, count));
         if (got <= 0)
             break;
-        if (sf_writef_short(out.f, buf.data(), got) != got)
+        if (sf_writef_short(out.get(), buf.data(), got) != got)
             return false;
         count -= got;
     }
@@ -79,13 +59,12 @@ bool copy_frames(SndFile &in, SndFile &out, sf_count_t count)
 // Length of a WAV file in seconds; -1 when it cannot be read.
 double seconds_of(const QString &wav)
 {
-    const SndFile f(wav, SFM_READ);
-    return f.f && f.info.samplerate > 0 ? double(f.info.frames) / double(f.info.samplerate) : -1.0;
+    return SoundFile(wav).seconds().value_or(-1.0);
 }
 
 }  // namespace
 
-SepThread::SepThread(QObject *parent) : QThread(parent)
+SepThread::SepThread(QObject *parent) : JobThread(parent)
 {
     dev_log(QStringLiteral("SepServer init"));
     cli_path = enginejob::program_path(appglobal.backend, QStringLiteral("vesk_cli"));
@@ -169,19 +148,19 @@ QVariantMap SepThread::_separate()
     // Pieces are cut by streaming the converted file, never holding it whole.
     std::vector<std::pair<int, QString>> chunk_files;
     {
-        SndFile in(converted, SFM_READ);
-        if (!in.f)
+        const SoundFile in(converted);
+        if (!in)
             throw std::runtime_error(std::string("cannot read converted audio: ") + sf_strerror(nullptr));
-        const qint64 rate = in.info.samplerate;
-        const qint64 total_ms = std::llround(double(in.info.frames) * 1000.0 / double(rate));
+        const qint64 rate = in.info().samplerate;
+        const qint64 total_ms = std::llround(double(in.info().frames) * 1000.0 / double(rate));
         const QString chunk_dir = QDir(m_work_dir).absoluteFilePath(QStringLiteral("sep_chunks"));
         QDir().mkpath(chunk_dir);
         for (qint64 start = 0, i = 0; start < total_ms; start += kChunkMs, ++i) {
             const sf_count_t from = sf_count_t(start * rate / 1000);
             const sf_count_t to = sf_count_t(std::min(start + kChunkMs, total_ms) * rate / 1000);
             const QString path = QDir(chunk_dir).absoluteFilePath(QStringLiteral("chunk_%1.wav").arg(i, 4, 10, QLatin1Char('0')));
-            SndFile out(path, SFM_WRITE, &in.info);
-            if (!out.f || sf_seek(in.f, from, SEEK_SET) < 0 || !copy_frames(in, out, std::min(to, sf_count_t(in.info.frames)) - from))
+            const SoundFile out(path, in.info());
+            if (!out || sf_seek(in.get(), from, SEEK_SET) < 0 || !copy_frames(in, out, std::min(to, sf_count_t(in.info().frames)) - from))
                 throw std::runtime_error("cannot write piece " + path.toStdString());
             chunk_files.emplace_back(int(i), path);
         }
@@ -250,24 +229,24 @@ QVariantMap SepThread::_separate()
     format.channels = 2;
     format.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     if (!success_results.empty()) {
-        SndFile first(success_results.begin()->second.first, SFM_READ);
-        if (first.f)
-            format = first.info;
+        const SoundFile first(success_results.begin()->second.first);
+        if (first)
+            format = first.info();
     }
     QFile::remove(sep_voice);
     QFile::remove(sep_back);
     {
-        SndFile voice(sep_voice, SFM_WRITE, &format);
-        SndFile back(sep_back, SFM_WRITE, &format);
-        if (!voice.f || !back.f)
+        const SoundFile voice(sep_voice, format);
+        const SoundFile back(sep_back, format);
+        if (!voice || !back)
             throw std::runtime_error(std::string("cannot write the tracks: ") + sf_strerror(nullptr));
         for (const auto &[index, pair] : success_results) {
-            SndFile v(pair.first, SFM_READ), b(pair.second, SFM_READ);
-            if (!v.f || !b.f || v.info.channels != format.channels || b.info.channels != format.channels)
+            const SoundFile v(pair.first), b(pair.second);
+            if (!v || !b || v.info().channels != format.channels || b.info().channels != format.channels)
                 throw std::runtime_error("unreadable separated piece " + std::to_string(index));
-            if (!copy_frames(v, voice, v.info.frames) || !copy_frames(b, back, b.info.frames))
-                throw std::runtime_error(std::string("cannot write the tracks: ") + sf_strerror(voice.f) + " / " +
-                                         sf_strerror(back.f));
+            if (!copy_frames(v, voice, v.info().frames) || !copy_frames(b, back, b.info().frames))
+                throw std::runtime_error(std::string("cannot write the tracks: ") + sf_strerror(voice.get()) + " / " +
+                                         sf_strerror(back.get()));
         }
     }
     dev_log(QStringLiteral("人声音频已保存到：") + sep_voice);

@@ -7,6 +7,7 @@
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/media/fileutil.h"
+#include "utils/media/soundfile.h"
 #include "utils/web/httpclient.h"
 #include "utils/web/localserver.h"
 
@@ -17,8 +18,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
-
-#include <sndfile.h>
 
 #include <cmath>
 #include <stdexcept>
@@ -252,13 +251,12 @@ bool TTSThread::_merge_clips(const QString &path)
     for (qsizetype i = 0; i < srt_data_list.size(); ++i) {
         const QString clip = srt_data_list[i].successpath.value_or(QString());
         dev_log(QStringLiteral("[%1] : ").arg(i) + clip);
-        SF_INFO info{};
-        SNDFILE *f = clip.isEmpty() ? nullptr : sf_open(QFile::encodeName(clip).constData(), SFM_READ, &info);
+        const SoundFile f(clip);
         if (!f) {
             dev_log(QStringLiteral("警告：第%1未找到音频文件 ").arg(i) + clip);
             continue;
         }
-        sf_close(f);
+        const SF_INFO &info = f.info();
         clips << clip;
         track.rate = std::max(track.rate, info.samplerate);
         track.channels = std::max(track.channels, info.channels);

@@ -4,6 +4,7 @@
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/processutil.h"
+#include "utils/media/soundfile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,7 +19,6 @@
 #include <QUuid>
 
 #include <magic.h>
-#include <sndfile.h>
 
 #include <filesystem>
 #include <memory>
@@ -56,21 +56,17 @@ QString sniffMime(const QString &path)
     return mime ? QString::fromLatin1(mime) : QString();
 }
 
-struct SndClose {
-    void operator()(SNDFILE *f) const { sf_close(f); }
-};
-
 // WAV headers give the length directly; everything else goes to ffprobe.
 std::optional<double> wavLength(const QString &path)
 {
-    SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndClose> f(sf_open(QFile::encodeName(path).constData(), SFM_READ, &info));
-    if (!f || info.samplerate <= 0)
+    const SoundFile f(path);
+    const std::optional<double> seconds = f.seconds();
+    if (!seconds)
         return std::nullopt;
-    const int major = info.format & SF_FORMAT_TYPEMASK;
+    const int major = f.info().format & SF_FORMAT_TYPEMASK;
     if (major != SF_FORMAT_WAV && major != SF_FORMAT_WAVEX && major != SF_FORMAT_RF64 && major != SF_FORMAT_W64)
         return std::nullopt;
-    return static_cast<double>(info.frames) / info.samplerate;
+    return seconds;
 }
 
 std::optional<double> probeLength(const QString &path, QString *error)
