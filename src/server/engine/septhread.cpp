@@ -30,14 +30,20 @@ constexpr qint64 kChunkMs = 60000;
 // How much shorter than its piece an engine output may be before it counts as cut off.
 constexpr double kShortTolerance = 0.1;
 
+// Keys of sep_res.
+const QString kError = QStringLiteral("error");
+const QString kSuccess = QStringLiteral("success");
+const QString kSepBack = QStringLiteral("sep_back");
+const QString kSepVoice = QStringLiteral("sep_voice");
+
 QVariantMap failure(const QString &error)
 {
-    return {{QStringLiteral("error"), error}};
+    return {{kError, error}};
 }
 
 QVariantMap success(const QString &text, const QString &back, const QString &voice)
 {
-    return {{QStringLiteral("success"), text}, {QStringLiteral("sep_back"), back}, {QStringLiteral("sep_voice"), voice}};
+    return {{kSuccess, text}, {kSepBack, back}, {kSepVoice, voice}};
 }
 
 // Copies frames [from, from + count) of in to out in blocks, so no track is held whole.
@@ -95,10 +101,24 @@ void SepThread::job()
     const QVariantMap res = run_sep();
     if (res.isEmpty())
         emit run_error_message(QStringLiteral("人声分离没有运行成功"));
-    else if (!res.value(QStringLiteral("error")).toString().isEmpty())
-        emit run_error_message(res.value(QStringLiteral("error")).toString());
+    else if (!res.value(kError).toString().isEmpty())
+        emit run_error_message(res.value(kError).toString());
     else
-        emit run_success(res.value(QStringLiteral("sep_back")).toString(), res.value(QStringLiteral("sep_voice")).toString());
+        emit run_success(res.value(kSepBack).toString(), res.value(kSepVoice).toString());
+}
+
+SepThread::Tracks SepThread::separate(const QString &source, const QString &back, const QString &voice)
+{
+    audio_file = source;
+    sep_back = back;
+    sep_voice = voice;
+    const QVariantMap res = run_sep();
+    if (res.isEmpty())
+        return {QStringLiteral("人声分离没有成功"), {}, {}};
+    if (const QString error = res.value(kError).toString(); !error.isEmpty())
+        return {error, {}, {}};
+    emit run_ing_message(res.value(kSuccess).toString());
+    return {QString(), res.value(kSepBack).toString(), res.value(kSepVoice).toString()};
 }
 
 QVariantMap SepThread::run_sep()

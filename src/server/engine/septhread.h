@@ -26,6 +26,16 @@ public:
 
     // sep_res: {error} or {success, sep_back, sep_voice}.
     QVariantMap run_sep();
+
+    // The tracks of a separation, or the text of its failure.
+    struct Tracks {
+        QString error;  // empty when the tracks were made or are reused
+        QString sep_back;
+        QString sep_voice;
+    };
+    // run_sep() for a job that separates in its own thread (transcription, dubbing): source and the two
+    // targets become audio_file, sep_back and sep_voice, and a success text goes out as run_ing_message.
+    Tracks separate(const QString &source, const QString &back, const QString &voice);
     void stop();
     static std::pair<bool, QString> convert_audio_to_44100(const QString &input_path, const QString &output_path);
     static int pool_size(const QString &backend, int gpusize);

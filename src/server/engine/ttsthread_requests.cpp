@@ -8,6 +8,8 @@
 #include "utils/errorlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/soundfile.h"
+#include "utils/records/emojson.h"
+#include "utils/records/ttstype.h"
 #include "utils/web/httpclient.h"
 #include "utils/web/localserver.h"
 
@@ -110,24 +112,25 @@ void TTSThread::_run_post_list()
             _result_error(QStringLiteral("[") + label + QStringLiteral("] 内容为空,无法完成配音。"));
             return;
         }
-        const QString reference = QDir(_tts_name == QStringLiteral("clone") ? clone_cut_dir : emo_cut_dir)
+        const QString reference = QDir(_tts_name == records::tts_type::modes::clone ? clone_cut_dir : emo_cut_dir)
                                       .absoluteFilePath(QString::number(i) + QStringLiteral(".wav"));
-        if (_tts_name == QStringLiteral("voice")) {
-            const int index = emo_json.value(QStringLiteral("index")).toInt();
-            if ((index == 1 || index == 2) && !payload.value(QStringLiteral("audio")).toString().isEmpty()) {
+        if (_tts_name == records::tts_type::modes::voice) {
+            const qint64 index = records::emo_json::index(emo_json);
+            if ((index == records::emo_json::from_source_audio || index == records::emo_json::from_reference)
+                && !payload.value(QStringLiteral("audio")).toString().isEmpty()) {
                 if (!QFileInfo::exists(reference)) {
                     _result_error(text + QStringLiteral(" 配音失败，情感参考音频不存在，请检查情感参考音频是否和导入的字幕是对应的。"));
                     return;
                 }
                 _set_payload(QStringLiteral("audio"), reference);
             }
-        } else if (_tts_name == QStringLiteral("clone")) {
+        } else if (_tts_name == records::tts_type::modes::clone) {
             if (!QFileInfo::exists(reference)) {
                 _result_error(text + QStringLiteral(" 配音失败，原克隆音频不存在，请检查克隆音频是否和导入的字幕是对应的。"));
                 return;
             }
             _set_payload(QStringLiteral("voice_ref"), reference);
-        } else if (_tts_name == QStringLiteral("roles")) {
+        } else if (_tts_name == records::tts_type::modes::roles) {
             const QString voice = item.voices.value(QStringLiteral("wavpath16k")).toString();
             if (voice.isEmpty()) {
                 _result_error(QStringLiteral("请为 ") + text + QStringLiteral(" 选择音色"));
