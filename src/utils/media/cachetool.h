@@ -12,15 +12,14 @@
 inline constexpr int kEncoderStepTimeoutMs = 10000;
 
 // Measures the engine, output and data folders, lists the fonts and picks the video encoder, once
-// per run, off the UI thread; results go to appglobal and the settings.
+// per run, off the UI thread; results go to appglobal and the settings. A stop ends the run after its
+// current step, and a stopped run stores nothing more.
 class getFolderSizeThread final : public JobThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(getFolderSizeThread)
 public:
     explicit getFolderSizeThread(QObject *parent = nullptr, int encoderStepTimeoutMs = kEncoderStepTimeoutMs);
     ~getFolderSizeThread() override;
-
-    // A stop (stopAndWait) ends the run after its current step; a stopped run stores nothing more.
 
     // Size text of everything below `dirpath`: links to folders are not followed, unreadable parts add 0.
     static QString _get_dir_size(const QString &dirpath);
