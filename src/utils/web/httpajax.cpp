@@ -1,7 +1,6 @@
 #include "utils/web/httpajax.h"
 
 #include "config/appglobal.h"
-#include "config/failureguard.h"
 #include "utils/settings/devinfo.h"
 #include "utils/devlog.h"
 #include "utils/web/webapianswer.h"
@@ -14,34 +13,37 @@ HttpWorker::HttpWorker(const QString &url, const ojson::Value &data, int timeout
 {
 }
 
-void HttpWorker::run()
+HttpWorker::~HttpWorker()
 {
-    // Whatever escapes the job reaches the program's one failure handler, never the thread.
-    runGuarded(QStringLiteral("HttpWorker::run"), [this] {
-        try {
-            dev_log(QStringLiteral("开始请求|timeout|%1 %2").arg(timeout).arg(url));
-            HttpRequest req = _isjson ? HttpClient::jsonPost(url, ojson::dumps(data, true))
-                                      : HttpClient::formPost(url, webapi::formEncode(data));
-            req.addHeader("User-Agent", HttpAjax::userAgent());
-            req.connectTimeout = timeout;
-            req.stallTimeout = timeout;
-            const HttpResponse res = m_client.perform(req);
-            if (res.aborted)
-                return;
-            if (!res.ok) {
-                emit error(res.error);
-                return;
-            }
-            QVariant body;
-            if (const auto parsed = ojson::loads(res.body))
-                body = parsed->toVariant();
-            else
-                body = QString::fromUtf8(res.body);
-            emit finished(QVariantMap{{QStringLiteral("status"), res.status}, {QStringLiteral("data"), body}});
-        } catch (const std::exception &e) {
-            emit error(QString::fromUtf8(e.what()));
+    abortTransfer();
+    stopAndWait();
+}
+
+void HttpWorker::job()
+{
+    try {
+        dev_log(QStringLiteral("开始请求|timeout|%1 %2").arg(timeout).arg(url));
+        HttpRequest req = _isjson ? HttpClient::jsonPost(url, ojson::dumps(data, true))
+                                  : HttpClient::formPost(url, webapi::formEncode(data));
+        req.addHeader("User-Agent", HttpAjax::userAgent());
+        req.connectTimeout = timeout;
+        req.stallTimeout = timeout;
+        const HttpResponse res = m_client.perform(req);
+        if (res.aborted)
+            return;
+        if (!res.ok) {
+            emit error(res.error);
+            return;
         }
-    });
+        QVariant body;
+        if (const auto parsed = ojson::loads(res.body))
+            body = parsed->toVariant();
+        else
+            body = QString::fromUtf8(res.body);
+        emit finished(QVariantMap{{QStringLiteral("status"), res.status}, {QStringLiteral("data"), body}});
+    } catch (const std::exception &e) {
+        emit error(QString::fromUtf8(e.what()));
+    }
 }
 
 HttpAjax::HttpAjax(QObject *parent) : QObject(parent) {}

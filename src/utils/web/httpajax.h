@@ -1,22 +1,23 @@
 #pragma once
 
+#include "utils/jobthread.h"
 #include "utils/web/httpclient.h"
 #include "utils/orderedjson.h"
 
 #include <QList>
 #include <QObject>
-#include <QThread>
 #include <QVariantMap>
 
 #include <functional>
 #include <optional>
 
 // One web request on its own thread; emits exactly one of finished and error.
-class HttpWorker final : public QThread {
+class HttpWorker final : public JobThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(HttpWorker)
 public:
     HttpWorker(const QString &url, const ojson::Value &data, int timeout, bool isjson = false);
+    ~HttpWorker() override;
 
     QString url;
     ojson::Value data;
@@ -29,10 +30,8 @@ signals:
     void finished(const QVariantMap &result);
     void error(const QString &message);
 
-protected:
-    void run() override;
-
 private:
+    void job() override;
     bool _isjson;
     HttpClient m_client;
 };

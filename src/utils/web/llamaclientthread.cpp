@@ -23,7 +23,7 @@ QByteArray randomKey()
 
 }  // namespace
 
-llamaClientThread::llamaClientThread(QObject *parent) : QThread(parent)
+llamaClientThread::llamaClientThread(QObject *parent) : JobThread(parent)
 {
     setObjectName(QStringLiteral("llamaClientThread"));
     server_path = webapi_settings::llamaServerPath();
@@ -33,8 +33,7 @@ llamaClientThread::llamaClientThread(QObject *parent) : QThread(parent)
 
 llamaClientThread::~llamaClientThread()
 {
-    _is_kill = true;
-    wait();
+    stopAndWait();
 }
 
 void llamaClientThread::stop()
@@ -44,7 +43,7 @@ void llamaClientThread::stop()
         return;
     }
     _is_running = false;
-    _is_kill = true;
+    requestStop();
 }
 
 QString llamaClientThread::clean_answer(const QString &content)
@@ -162,26 +161,22 @@ void llamaClientThread::_stop_server()
     server_process.reset();
 }
 
-void llamaClientThread::run()
+void llamaClientThread::job()
 {
-    // Whatever escapes the job reaches the program's one failure handler, never the thread.
-    runGuarded(QStringLiteral("llamaClientThread::run"), [this] {
-        _is_running = true;
-        _is_kill = false;
-        try {
-            QString failure;
-            if (!_start_server(&failure)) {
-                dev_log(failure);
-                _stop_server();
-                emit error_occurred(failure);
-                return;
-            }
-            _translate_rows();
-        } catch (const std::exception &e) {
-            dev_log(QStringLiteral("翻译失败 ") + QString::fromUtf8(e.what()));
+    _is_running = true;
+    try {
+        QString failure;
+        if (!_start_server(&failure)) {
+            dev_log(failure);
+            _stop_server();
+            emit error_occurred(failure);
+            return;
         }
-        _stop_server();
-    });
+        _translate_rows();
+    } catch (const std::exception &e) {
+        dev_log(QStringLiteral("翻译失败 ") + QString::fromUtf8(e.what()));
+    }
+    _stop_server();
 }
 
 void llamaClientThread::_translate_rows()
@@ -192,7 +187,7 @@ void llamaClientThread::_translate_rows()
     for (int i = 0; i < total; ++i) {
         if (i < start_index)
             continue;
-        if (_is_kill) {
+        if (stopRequested()) {
             emit finished_stop();
             return;
         }

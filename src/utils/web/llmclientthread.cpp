@@ -1,6 +1,5 @@
 #include "utils/web/llmclientthread.h"
 
-#include "config/failureguard.h"
 #include "utils/devlog.h"
 #include "utils/web/llmanswer.h"
 #include "utils/settings/webapisettings.h"
@@ -13,7 +12,7 @@ constexpr int kPlainTimeout = 60;
 constexpr int kStreamTimeout = 120;
 }  // namespace
 
-LLMClientThread::LLMClientThread(QObject *parent, const QString &objname) : QThread(parent)
+LLMClientThread::LLMClientThread(QObject *parent, const QString &objname) : JobThread(parent)
 {
     setObjectName(objname);
 }
@@ -22,7 +21,7 @@ LLMClientThread::~LLMClientThread()
 {
     _is_running = false;
     m_client.abort();
-    wait();
+    stopAndWait();
 }
 
 void LLMClientThread::stop()
@@ -70,17 +69,14 @@ HttpRequest LLMClientThread::_request(const ojson::Value &batch, bool stream) co
     return req;
 }
 
-void LLMClientThread::run()
+void LLMClientThread::job()
 {
-    // Whatever escapes the job reaches the program's one failure handler, never the thread.
-    runGuarded(QStringLiteral("LLMClientThread::run"), [this] {
-        try {
-            _run(llm_Stream);
-        } catch (const std::exception &e) {
-            _is_running = false;
-            emit error_occurred(QString::fromUtf8(e.what()));
-        }
-    });
+    try {
+        _run(llm_Stream);
+    } catch (const std::exception &e) {
+        _is_running = false;
+        emit error_occurred(QString::fromUtf8(e.what()));
+    }
 }
 
 void LLMClientThread::_run(bool stream)
