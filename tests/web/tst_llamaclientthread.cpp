@@ -1,3 +1,4 @@
+#include "support/chatserver.h"
 #include "support/testsupport.h"
 #include "utils/llamaclientthread.h"
 #include "utils/orderedjson.h"
@@ -39,6 +40,7 @@ private slots:
     void startFailureSignalsError_data();
     void startFailureSignalsError();
     void stopWhenIdle();
+    void endlessAnswerIsARequestFailure();
 };
 
 void TestLlamaClientThread::contextWindow_data()
@@ -164,6 +166,18 @@ void TestLlamaClientThread::stopWhenIdle()
     QSignalSpy stopped(&job, &llamaClientThread::finished_stop);
     job.stop();
     QCOMPARE(stopped.size(), 1);
+}
+
+void TestLlamaClientThread::endlessAnswerIsARequestFailure()
+{
+    testsupport::ChatServer server;
+    server.enqueue(QStringLiteral("/chat/completions"), testsupport::ChatServer::longBody(QByteArray(64 * 1024, ' '), 1024));
+    llamaClientThread job;
+    job.server_url = server.baseUrl();
+    const llamaClientThread::Answer answer = job.translate_one(QStringLiteral("SYS"), QStringLiteral("hello"));
+    QCOMPARE(answer.kind, llamaClientThread::Answer::RequestFailure);
+    // The client hung up long before the 64 MiB were through.
+    QVERIFY2(server.bytesSent() < qint64(48) << 20, qPrintable(QString::number(server.bytesSent())));
 }
 
 QTEST_GUILESS_MAIN(TestLlamaClientThread)
