@@ -49,7 +49,7 @@ QList<ojson::Value> StreamRows::add(const QString &piece)
                 for (Open &outer : m_open)
                     outer.holdsRow = true;
             } else {
-                dev_log(QStringLiteral("流式片段无法解析，已丢弃: ") + candidate);
+                dev_log(QStringLiteral("流式片段无法解析，已丢弃: ") + candidate.left(200));
             }
         }
     }
