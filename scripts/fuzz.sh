@@ -53,7 +53,7 @@ run_one() {
   # Leak checks stay off: Qt's process-wide objects are never freed.
   # VESK_FUZZ_ARGS adds libFuzzer options, e.g. "-fork=1 -ignore_crashes=1" to go on past a known finding.
   # shellcheck disable=SC2086
-  ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+  TMPDIR="$work" ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     "$build/fuzz/$name" "$work/corpus" -artifact_prefix="$work/crashes/" -max_total_time="$seconds" \
       -rss_limit_mb=2048 -max_len=65536 -timeout=20 -print_final_stats=1 ${VESK_FUZZ_ARGS:-} >"$out/$name.log" 2>&1 || rc=$?
   local runs
