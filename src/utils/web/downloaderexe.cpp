@@ -77,6 +77,7 @@ bool DownloaderExe::_download()
     req.acceptEncoding = false;
     req.connectTimeout = connect_timeout;
     req.stallTimeout = read_timeout;
+    req.totalTimeout = total_timeout;
     req.onHeaders = [&](const HttpResponse &head) {
         if (head.status != 200)
             return false;

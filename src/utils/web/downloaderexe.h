@@ -15,6 +15,9 @@ public:
     QString save_path;
     int connect_timeout = 30;
     int read_timeout = 60;
+    // The whole download; the body has no cap of its own (it goes to disk and must match
+    // its announced length).
+    int total_timeout = 2 * 3600;
 
 signals:
     void progress(int percent);

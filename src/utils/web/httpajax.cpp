@@ -28,6 +28,8 @@ void HttpWorker::job()
         req.addHeader("User-Agent", HttpAjax::userAgent());
         req.connectTimeout = timeout;
         req.stallTimeout = timeout;
+        req.totalTimeout = total_timeout;
+        req.maxBodyBytes = max_answer_bytes;
         const HttpResponse res = m_client.perform(req);
         if (res.aborted)
             return;
@@ -124,6 +126,8 @@ void HttpAjax::post(const QString &url, const ojson::Value &data, OkCallback on_
         return;
     }
     auto *worker = new HttpWorker(address, *fields, request_timeout);
+    worker->total_timeout = request_total_timeout;
+    worker->max_answer_bytes = max_answer_bytes;
     _workers.append(worker);
     connect(worker, &HttpWorker::finished, this,
             [this, worker, on_ok](const QVariantMap &result) { _handle_ok(worker, result, on_ok); });
@@ -175,6 +179,9 @@ std::optional<QByteArray> HttpAjax::downpiccontent(const QString &url)
                         "Chrome/89.0.4389.82 Safari/537.36");
     req.connectTimeout = 20;
     req.stallTimeout = 20;
+    // A support picture is some kilobytes; it is fetched on the user-interface thread.
+    req.totalTimeout = 30;
+    req.maxBodyBytes = qint64(4) << 20;
     req.followRedirects = true;
     const HttpResponse res = client.perform(req);
     if (!res.ok || res.status >= 400) {

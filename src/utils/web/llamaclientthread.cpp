@@ -13,6 +13,11 @@
 
 namespace {
 
+// One row's answer holds at most 256 tokens: a slow machine takes a minute or two, and the
+// JSON around it is a few kilobytes.
+constexpr int kTotalTimeout = 2 * llamaClientThread::TIMEOUT;
+constexpr qint64 kMaxAnswerBytes = qint64(1) << 20;
+
 QByteArray randomKey()
 {
     QByteArray raw(24, Qt::Uninitialized);
@@ -102,6 +107,8 @@ llamaClientThread::Answer llamaClientThread::translate_one(const QString &_syste
     HttpRequest req = HttpClient::jsonPost(server_url + QStringLiteral("/chat/completions"), ojson::dumps(body, true));
     req.addHeader("Authorization", "Bearer " + m_api_key);
     req.connectTimeout = req.stallTimeout = TIMEOUT;
+    req.totalTimeout = kTotalTimeout;
+    req.maxBodyBytes = kMaxAnswerBytes;
     const HttpResponse res = m_client.perform(req);
     if (!res.ok)
         return {Answer::RequestFailure, res.error};

@@ -2,6 +2,7 @@
 
 #include "utils/jobthread.h"
 #include "utils/web/httpclient.h"
+#include "utils/web/llmanswer.h"
 #include "utils/orderedjson.h"
 
 #include <QList>
@@ -26,7 +27,7 @@ public:
     QString system_prompt;
     bool llm_Stream = false;
     QString check_value = QStringLiteral("translation");
-    QString streamcontent;
+    llmanswer::StreamRows streamcontent;  // streamed text not yet turned into rows
 
     void stop();
     // Emits row_item for every row of the batch in flight that `text` completes.
