@@ -100,10 +100,7 @@ InputBox::InputBox(const QVariantMap &upjson) : kit::MessageBoxBase(appglobal.ap
     }
 
     setMaskColor(QColor(0, 0, 0, 155));
-    const auto width = main_window_share(appglobal.windowWidth, 0.5);
-    const auto height = main_window_share(appglobal.windowHeight, 0.5);
-    if (width && height)
-        widget->setFixedSize(*width, *height);
+    fix_to_main_window_share(widget, 0.5, 0.5);
     setObjectName(QStringLiteral("input_box"));
 }
 

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QVariant>
+class QWidget;
 
-#include <optional>
-
-// A share of one side of the main window (appglobal.windowWidth or windowHeight) as whole pixels,
-// halves rounded to even, for dialog cards sized after the window. Nothing while the window does
-// not know its size yet.
-std::optional<int> main_window_share(const QVariant &side, double factor);
+// Fixes a dialog card at shares of the main window's width and height (appglobal.windowWidth,
+// windowHeight), each rounded to whole pixels with halves to even. Left alone while the window
+// does not know its size yet.
+void fix_to_main_window_share(QWidget *card, double widthShare, double heightShare);

@@ -27,10 +27,7 @@ TTSconfigBox::TTSconfigBox(const ojson::Value &upjson_) : kit::MessageBoxBase(ap
     result_data = ojson::Value::object();
     upjson = upjson_.isObject() && !upjson_.members().empty() ? upjson_ : ojson::Value::object();
     setMaskColor(QColor(0, 0, 0, 155));
-    const auto width = main_window_share(appglobal.windowWidth, 0.5);
-    const auto height = main_window_share(appglobal.windowHeight, 0.6);
-    if (width && height)
-        widget->setFixedSize(*width, *height);
+    fix_to_main_window_share(widget, 0.5, 0.6);
     // Not deleted on close: the opener reads result_data after exec() has returned.
     setObjectName(QStringLiteral("TTSconfigBox"));
     yesButton->setText(QStringLiteral("确定"));
