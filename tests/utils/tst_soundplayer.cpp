@@ -2,7 +2,8 @@
 #include "utils/media/soundplayermanager.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 

@@ -9,7 +9,8 @@
 #include <QFrame>
 #include <QSignalSpy>
 #include <QStyle>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 
