@@ -47,14 +47,19 @@ AsrView::AsrView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdget(pa
     verticalLayout->setSpacing(9);
     verticalLayout->setContentsMargins(0, 0, 0, 0);
 
-    const QDir draft(records::info::draftdir(item));
-    audio_path_16k = draft.filePath(draftfiles::audio_path_16k);
-    audio_sep_back = draft.filePath(draftfiles::audio_sep_back);
-    audio_sep_voice = draft.filePath(draftfiles::audio_sep_voice);
-    asr_subtitle_file = draft.filePath(draftfiles::asr_subtitle);
-    new_subtitle_file = draft.filePath(draftfiles::asr_subtitle_new);
-    txt_subtitle_file = draft.filePath(draftfiles::txt_subtitle);
-    up_subtitle_file = draft.filePath(draftfiles::up_subtitle);
+    // Without a draft folder there are no working files: a bare name would land in whatever
+    // folder the program runs in, and clearing would delete files of that name there.
+    const QString draftdir = records::info::draftdir(item);
+    const auto in_draft = [&draftdir](const QString &name) {
+        return draftdir.isEmpty() ? QString() : QDir(draftdir).filePath(name);
+    };
+    audio_path_16k = in_draft(draftfiles::audio_path_16k);
+    audio_sep_back = in_draft(draftfiles::audio_sep_back);
+    audio_sep_voice = in_draft(draftfiles::audio_sep_voice);
+    asr_subtitle_file = in_draft(draftfiles::asr_subtitle);
+    new_subtitle_file = in_draft(draftfiles::asr_subtitle_new);
+    txt_subtitle_file = in_draft(draftfiles::txt_subtitle);
+    up_subtitle_file = in_draft(draftfiles::up_subtitle);
 
     PushButton_8->hide();
     TransparentToolButton->hide();
@@ -92,7 +97,7 @@ AsrView::~AsrView()
     }
     delete _AsrThread;  // stops the engine and waits
     delete llm_thread;  // ends its request and waits
-    if (QFileInfo::exists(new_subtitle_file))
+    if (!new_subtitle_file.isEmpty())
         QFile::remove(new_subtitle_file);
 }
 

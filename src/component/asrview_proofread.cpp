@@ -47,6 +47,8 @@ QStringList glossary_titles()
 
 void AsrView::_on_check_subjiaozheng()
 {
+    if (run_thread)  // one job at a time
+        return;
     deepseekapi = settingText(settingkeys::deepseekapi);
     if (deepseekapi.isEmpty()) {
         pageMessage(QStringLiteral("未配置APIKey，请前往设置页面配置DeepSeek的APIKey"));

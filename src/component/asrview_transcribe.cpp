@@ -39,6 +39,8 @@ QVariantMap AsrView::_asr_payload() const
 
 void AsrView::_on_tiquzimu()
 {
+    if (run_thread)  // one job at a time
+        return;
     if (!_start_check_result(item))
         return;
     if (ComboBox_2->currentIndex() < 1) {

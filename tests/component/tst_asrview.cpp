@@ -4,6 +4,7 @@
 #include "bus/subtitlesbus.h"
 #include "component/actiongroupwidget.h"
 #include "component/asrviewfixture.h"
+#include "component/tablesearchbar.h"
 #include "server/engine/asrthread.h"
 #include "support/seamfakes.h"
 #include "utils/media/utils_app.h"
@@ -74,6 +75,9 @@ private slots:
     void failureAndStopGoBackToIdle_data();
     void failureAndStopGoBackToIdle();
     void rowEditsLockedWhileBusy();
+    void deleteAndSearchKeys();
+    void secondStartWhileBusyIsRefused();
+    void recordWithoutDraftFolderHasNoFiles();
 
 private:
     QString draftDir(const QString &name) { return m_tmp->filePath(name); }
@@ -457,6 +461,58 @@ void TestAsrView::rowEditsLockedWhileBusy()
     view->_SubTableWidget->hover_widget->btn_delete->click();
     QCOMPARE(m_sink->title, QStringLiteral("确认删除"));
     QCOMPARE(view->_SubTableWidget->rowCount(), 1);
+}
+
+void TestAsrView::deleteAndSearchKeys()
+{
+    const auto view = makeView(*m_main, draftRecord(draftDir(QStringLiteral("d"))));
+    writeFile(view->asr_subtitle_file, srtOf({QStringLiteral("一"), QStringLiteral("二")}));
+    load(*view, view->asr_subtitle_file);
+    m_main->window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&m_main->window));
+    view->_SubTableWidget->selectRow(0);
+    view->_SubTableWidget->setFocus();
+    QTest::keyClick(view->_SubTableWidget, Qt::Key_Delete);
+    QCOMPARE(m_sink->title, QStringLiteral("确认删除"));
+    QCOMPARE(m_sink->content, QStringLiteral("一\n"));
+    QCOMPARE(cell(*view, 0), QStringLiteral("二"));
+    QVERIFY(view->search_bar->isHidden());
+    QTest::keyClick(view->_SubTableWidget, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(!view->search_bar->isHidden());
+    QTest::keyClick(view->_SubTableWidget, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(view->search_bar->isHidden());
+}
+
+void TestAsrView::secondStartWhileBusyIsRefused()
+{
+    const auto view = makeView(*m_main, draftRecord(draftDir(QStringLiteral("d"))));
+    view->ComboBox_2->setCurrentIndex(3);
+    view->_set_start_view();
+    view->_on_tiquzimu();
+    view->_on_check_subjiaozheng();
+    QVERIFY(!view->_AsrThread->isRunning());
+    QCOMPARE(m_sink->runs, 0);
+    QVERIFY(m_main->toasts().isEmpty());
+}
+
+void TestAsrView::recordWithoutDraftFolderHasNoFiles()
+{
+    const QString cwd = draftDir(QStringLiteral("cwd"));
+    QDir().mkpath(cwd);
+    writeFile(cwd + QStringLiteral("/asr_subtitle.srt"), srtOf({QStringLiteral("别人的文件")}));
+    writeFile(cwd + QStringLiteral("/up_subtitle.srt"), "mine");
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(cwd));
+    {
+        const auto view = makeView(*m_main, {{QStringLiteral("vid"), QStringLiteral("v")}});
+        QVERIFY(view->asr_subtitle_file.isEmpty());
+        QVERIFY(!view->asrfile_state);
+        view->add_iteminfo({{QStringLiteral("vid"), QStringLiteral("v")}});
+        view->_delete_tables();
+    }
+    QDir::setCurrent(before);
+    QVERIFY(QFileInfo::exists(cwd + QStringLiteral("/asr_subtitle.srt")));
+    QVERIFY(QFileInfo::exists(cwd + QStringLiteral("/up_subtitle.srt")));
 }
 
 QTEST_MAIN(TestAsrView)
