@@ -11,5 +11,8 @@ namespace testsupport {
 void saveScreenshot(QWidget &widget, const QString &name);
 // Whether VESK_SCREENSHOT_DIR is set, for a test that waits for a picture only then.
 bool screenshotsWanted();
+// Saves <name>-light.png and <name>-dark.png, the widget drawn over the kit's page background in
+// each theme; the light theme is in force again afterwards.
+void saveThemedScreenshots(QWidget &widget, const QString &name);
 
 }  // namespace testsupport

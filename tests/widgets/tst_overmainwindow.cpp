@@ -45,7 +45,7 @@ void TestOverMainWindow::initTestCase()
     hooks.nativeMessage = [](const QString &, const QString &) {};
     hooks.quit = [](int) {};
     hooks.startDetached = [](const QString &, const QStringList &, const QString &) { return true; };
-    hooks.killByName = [](const QString &) {};
+    hooks.endLauncher = [] {};
     hooks.trayAvailable = [] { return true; };
     hooks.execDialog = [](QDialog &) {};
     setHomeHooks(hooks);

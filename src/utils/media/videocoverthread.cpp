@@ -43,15 +43,14 @@ void merge(ojson::Value &record, const ojson::Value &update)
 
 }  // namespace
 
-VideoCoverThread::VideoCoverThread(QObject *parent) : QThread(parent) {}
+VideoCoverThread::VideoCoverThread(QObject *parent) : JobThread(parent) {}
 
 VideoCoverThread::~VideoCoverThread()
 {
-    stop();
-    wait();
+    stopAndWait();
 }
 
-void VideoCoverThread::stop() { m_stop = true; }
+void VideoCoverThread::stop() { requestStop(); }
 
 std::optional<QString> VideoCoverThread::get_file_size(const QString &path)
 {
@@ -115,7 +114,7 @@ std::optional<ojson::Value> VideoCoverThread::_get_audio_16k(const QString &file
         {{k::duration, *duration}, {k::strtime, _get_strtime(*duration)}, {k::audio_path, filepath}});
 }
 
-void VideoCoverThread::run()
+void VideoCoverThread::job()
 {
     m_error.clear();
     m_errorFinal = false;

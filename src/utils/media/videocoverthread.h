@@ -1,11 +1,11 @@
 #pragma once
 
 #include "utils/media/childprocess.h"
+#include "utils/jobthread.h"
 #include "utils/orderedjson.h"
 
 #include <QString>
 #include <QStringList>
-#include <QThread>
 #include <QVariantMap>
 
 #include <atomic>
@@ -16,7 +16,7 @@
 // duration and picture facts, and, when the configuration asks for it, the audio track copied
 // out of a video. It ends with exactly one signal, the project record `info` or a text for the
 // user; a failed or stopped analysis removes the draft folder it made.
-class VideoCoverThread final : public QThread {
+class VideoCoverThread final : public JobThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VideoCoverThread)
 public:
@@ -76,7 +76,7 @@ signals:
     void message(const QString &text);  // part of the class; nothing is sent on it
 
 protected:
-    void run() override;
+    void job() override;
 
 private:
     // The record of a successful step, or nothing after the step's failure (its text in m_error,
@@ -95,7 +95,6 @@ private:
     // false after a failure.
     bool _audio_step(ojson::Value &record);
 
-    std::atomic_bool m_stop{false};
     QString m_error;
     // The failure was reported by the operation that met it; the step adds nothing.
     bool m_errorFinal = false;

@@ -126,7 +126,7 @@ ojson::Value VideoCoverThread::get_video_info(const QString &path)
         return no_video_info();
     };
     const std::optional<ojson::Value> json =
-        probe({QStringLiteral("-show_format"), QStringLiteral("-show_streams")}, path, m_stop, &why);
+        probe({QStringLiteral("-show_format"), QStringLiteral("-show_streams")}, path, stopFlag(), &why);
     if (!json)
         return fail(why);
     const ojson::Value *video = nullptr;
@@ -173,7 +173,7 @@ std::optional<ojson::Value> VideoCoverThread::_extract_audio_fast(const QString 
     }
     QString probeErrors;
     const std::optional<ojson::Value> json =
-        probe({QStringLiteral("-show_streams"), QStringLiteral("-show_format")}, path, m_stop, error, &probeErrors);
+        probe({QStringLiteral("-show_streams"), QStringLiteral("-show_format")}, path, stopFlag(), error, &probeErrors);
     if (!json) {
         if (*error == kProbeFailed)
             dev_log(QStringLiteral("❌ ffprobe 执行失败，错误日志如下：") + probeErrors);
@@ -252,7 +252,7 @@ std::optional<ojson::Value> VideoCoverThread::_extract_audio_fast(const QString 
             utool::ffmpeg_tool(QStringLiteral("ffmpeg")),
             {QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-i"), source,
              QStringLiteral("-map"), stream, QStringLiteral("-vn"), QStringLiteral("-c:a"), codec, target},
-            kCopyTimeoutMs, &m_stop);
+            kCopyTimeoutMs, &stopFlag());
         if (!run.ok())
             QFile::remove(target);
         return std::pair{run, target};
