@@ -5,6 +5,8 @@
 #include "utils/subtitle/rowtimeline.h"
 #include "utils/subtitle/subtitleutil.h"
 
+#include "benchtext.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -18,15 +20,7 @@ namespace {
 
 constexpr int kRows = 5000;
 
-QString sentence(std::mt19937 &rng)
-{
-    static const QString pool = QString::fromUtf8("的一是了我不人在他有这个上们来到时大地为子中你说生国年着就那和要她出也得里后自以会家");
-    QString s;
-    const int n = 8 + int(rng() % 30);
-    for (int i = 0; i < n; ++i)
-        s += pool[qsizetype(rng() % pool.size())];
-    return s;
-}
+using benchtext::sentence;
 
 // Back-to-back lines of 2.5 s with 0.5 s gaps.
 QList<RowTimeline::Span> spans(int rows)

@@ -10,6 +10,7 @@
 #include "utils/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/records/draftfiles.h"
+#include "utils/records/draftitem.h"
 #include "utils/records/info.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
@@ -42,7 +43,7 @@ std::optional<QString> audio_of(const QVariantMap &item)
 AsrView::AsrView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdget(parent), item(item_)
 {
     setupUi(this);
-    vid = item.value(QStringLiteral("vid")).toString();
+    vid = records::draftitem::vid(item);
     audio_path = audio_of(item);
     verticalLayout->setSpacing(9);
     verticalLayout->setContentsMargins(0, 0, 0, 0);
@@ -90,7 +91,8 @@ AsrView::AsrView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdget(pa
 
 AsrView::~AsrView()
 {
-    // A running job is stopped and waited for before the widgets it reports to go away.
+    // A running job is stopped and waited for before the widgets it reports to go away; each
+    // worker's own destructor does that, ending first what its job may block on.
     for (QThread *worker : {static_cast<QThread *>(_AsrThread), static_cast<QThread *>(llm_thread)}) {
         if (worker)
             worker->disconnect(this);

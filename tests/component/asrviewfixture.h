@@ -5,12 +5,14 @@
 #include "component/asrview.h"
 #include "component/subtablewidget.h"
 #include "config/appglobal.h"
+#include "support/seamfakes.h"
 #include "widgets/emptyview.h"
 
 #include "kit/infobar.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -42,6 +44,15 @@ struct MainWindow {
     void clearToasts() { qDeleteAll(window.findChildren<kit::InfoBar *>(Qt::FindDirectChildrenOnly)); }
 
     QWidget window;
+};
+
+// What every view test starts from: a scratch folder, the main window and a message sink that
+// confirms every question (a test changes its answer where it matters). Make one per test.
+struct Session {
+    QTemporaryDir tmp;
+    MainWindow main;
+    seamfakes::AnsweringMessageSink sink{1};
+    ScopedMessageSink sinkScope{sink};
 };
 
 inline void writeFile(const QString &path, const QByteArray &bytes)

@@ -80,30 +80,21 @@ private slots:
     void recordWithoutDraftFolderHasNoFiles();
 
 private:
-    QString draftDir(const QString &name) { return m_tmp->filePath(name); }
-    std::unique_ptr<QTemporaryDir> m_tmp;
-    std::unique_ptr<MainWindow> m_main;
-    std::unique_ptr<seamfakes::AnsweringMessageSink> m_sink;
-    std::unique_ptr<ScopedMessageSink> m_sinkScope;
+    QString draftDir(const QString &name) { return m_s->tmp.filePath(name); }
+    std::unique_ptr<Session> m_s;
 };
 
 void TestAsrView::init()
 {
-    m_tmp = std::make_unique<QTemporaryDir>();
-    m_main = std::make_unique<MainWindow>();
-    m_sink = std::make_unique<seamfakes::AnsweringMessageSink>(1);
-    m_sinkScope = std::make_unique<ScopedMessageSink>(*m_sink);
+    m_s = std::make_unique<Session>();
     // No CPU notice in these tests; the device list is set where it matters.
     appglobal.backend = QStringLiteral("cuda");
-    utils_app.temppath = m_tmp->filePath(QStringLiteral("work"));
+    utils_app.temppath = m_s->tmp.filePath(QStringLiteral("work"));
 }
 
 void TestAsrView::cleanup()
 {
-    m_sinkScope.reset();
-    m_sink.reset();
-    m_main.reset();
-    m_tmp.reset();
+    m_s.reset();
     appglobal.backend = QStringLiteral("cpu");
 }
 
@@ -113,14 +104,14 @@ void TestAsrView::restoresOptionsWithoutStoring()
     QVariantMap record = draftRecord(draftDir(QStringLiteral("d")));
     record.insert(QStringLiteral("selectid2"), 5);
     record.insert(QStringLiteral("selectid3"), 1);
-    const auto view = makeView(*m_main, record);
+    const auto view = makeView(m_s->main, record);
     QCOMPARE(view->ComboBox_2->currentIndex(), 5);
     QCOMPARE(view->ComboBox_2->currentText(), QStringLiteral("日语"));
     QVERIFY(view->CheckBox_2->isChecked());
     QCOMPARE(stored.size(), 0);
 
     // A record without the columns opens on the placeholder, separation off.
-    const auto plain = makeView(*m_main, draftRecord(draftDir(QStringLiteral("e"))));
+    const auto plain = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("e"))));
     QCOMPARE(plain->ComboBox_2->currentIndex(), 0);
     QVERIFY(!plain->CheckBox_2->isChecked());
     QCOMPARE(stored.size(), 0);
@@ -140,7 +131,7 @@ void TestAsrView::deviceFollowsTheBackend()
     QFETCH(QString, backend);
     QFETCH(QString, shown);
     appglobal.backend = backend;
-    const auto view = makeView(*m_main, draftRecord(draftDir(QStringLiteral("d"))));
+    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
     QCOMPARE(view->ComboBox_gpu->currentText(), shown);
 }
 
@@ -149,19 +140,19 @@ void TestAsrView::languageChoiceIsStored()
     QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
     const QString notice = QStringLiteral("选择多语种时，会自动识别，若视频只有一种语种，请选择正确语种识别更准确。");
     {
-        const auto view = makeView(*m_main, draftRecord(draftDir(QStringLiteral("d")), QStringLiteral("v7")));
+        const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d")), QStringLiteral("v7")));
         view->ComboBox_2->setCurrentIndex(1);
         view->ComboBox_2->setCurrentIndex(3);
         view->ComboBox_2->setCurrentIndex(1);
         view->ComboBox_2->setCurrentIndex(0);
         QCOMPARE(changes(stored), (QList<Change>{{"v7", "selectid2", 1}, {"v7", "selectid2", 3}, {"v7", "selectid2", 1},
                                                  {"v7", "selectid2", 0}}));
-        QCOMPARE(m_main->toasts(kit::InfoBarIcon::WARNING), QStringList{notice});
+        QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::WARNING), QStringList{notice});
     }
     // Each new view tells it once more.
-    const auto next = makeView(*m_main, draftRecord(draftDir(QStringLiteral("e"))));
+    const auto next = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("e"))));
     next->ComboBox_2->setCurrentIndex(1);
-    QCOMPARE(m_main->toasts(kit::InfoBarIcon::WARNING), (QStringList{notice, notice}));
+    QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::WARNING), (QStringList{notice, notice}));
 }
 
 void TestAsrView::separationChoiceIsStored_data()
@@ -178,23 +169,23 @@ void TestAsrView::separationChoiceIsStored()
     const QVariantMap record = draftRecord(dir, QStringLiteral("v3"));
     if (tracksExist)
         writeFile(dir + QStringLiteral("/audio_sep_back.wav"), "RIFF");
-    const auto view = makeView(*m_main, record);
+    const auto view = makeView(m_s->main, record);
     QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
     // The notice comes before the record is told.
     QStringList seen;
     connect(&subtitlesBus, &SectionSignalBus::up_home_dbdata, view.get(),
-            [&] { seen << QString::number(m_main->toasts(kit::InfoBarIcon::WARNING).size()); });
+            [&] { seen << QString::number(m_s->main.toasts(kit::InfoBarIcon::WARNING).size()); });
     view->CheckBox_2->setChecked(true);
     view->CheckBox_2->setChecked(false);
     QCOMPARE(changes(stored), (QList<Change>{{"v3", "selectid3", 1}, {"v3", "selectid3", 0}}));
-    const QStringList notices = m_main->toasts(kit::InfoBarIcon::WARNING);
+    const QStringList notices = m_s->main.toasts(kit::InfoBarIcon::WARNING);
     QCOMPARE(notices, tracksExist ? QStringList() : QStringList{QStringLiteral("开启人声分离功能，可能增加耗时。")});
     QCOMPARE(seen.first(), tracksExist ? QStringLiteral("0") : QStringLiteral("1"));
 }
 
 void TestAsrView::lineLengthShowsOnlyForCustomLength()
 {
-    const auto view = makeView(*m_main, draftRecord(draftDir(QStringLiteral("d"))));
+    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
     view->ComboBox_3->setCurrentIndex(1);
     QVERIFY(!view->CompactSpinBox->isHidden());
     view->ComboBox_3->setCurrentIndex(2);
@@ -230,7 +221,7 @@ void TestAsrView::payloadPerOption()
     QFETCH(int, duanmaxcount);
     QFETCH(QString, backend);
     const QVariantMap record = draftRecord(draftDir(QStringLiteral("d")));
-    const auto view = makeView(*m_main, record);
+    const auto view = makeView(m_s->main, record);
     view->ComboBox_2->setCurrentIndex(language);
     view->ComboBox_3->setCurrentIndex(breaking);
     view->CompactSpinBox->setValue(35);
@@ -247,20 +238,20 @@ void TestAsrView::payloadPerOption()
                                {payload::srt_state, true}};
     QCOMPARE(view->_AsrThread->payload, expected);
     QVERIFY(view->new_subtitle_file.startsWith(record.value(QStringLiteral("draftdir")).toString()));
-    QCOMPARE(m_sink->runs, 0);  // nothing to replace: no question
+    QCOMPARE(m_s->sink.runs, 0);  // nothing to replace: no question
     finishJob(*view);
 }
 
 void TestAsrView::placeholderLanguageStartsNothing()
 {
-    const auto view = makeView(*m_main, draftRecord(draftDir(QStringLiteral("d"))));
+    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
     view->show();
     view->_on_tiquzimu();
     QVERIFY(view->ComboBox_2->popupMenu()->isVisible());
-    QCOMPARE(m_main->toasts(kit::InfoBarIcon::WARNING), QStringList{QStringLiteral("请选择视频的语种")});
+    QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::WARNING), QStringList{QStringLiteral("请选择视频的语种")});
     QVERIFY(!view->run_thread);
     QVERIFY(!view->_AsrThread->isRunning());
-    QCOMPARE(m_sink->runs, 0);
+    QCOMPARE(m_s->sink.runs, 0);
 }
 
 void TestAsrView::confirmationBeforeReplacing_data()
@@ -282,7 +273,7 @@ void TestAsrView::confirmationBeforeReplacing()
     QFETCH(bool, transcribed);
     QFETCH(QString, question);
     const QString dir = draftDir(QStringLiteral("d"));
-    const auto view = makeView(*m_main, draftRecord(dir));
+    const auto view = makeView(m_s->main, draftRecord(dir));
     const QByteArray result = srtOf({QStringLiteral("旧的转写")});
     if (transcribed)
         writeFile(view->asr_subtitle_file, result);
@@ -293,17 +284,17 @@ void TestAsrView::confirmationBeforeReplacing()
     }
     view->ComboBox_2->setCurrentIndex(3);
 
-    m_sink->answer = 0;
+    m_s->sink.answer = 0;
     view->_on_tiquzimu();
-    QCOMPARE(m_sink->runs, question.isEmpty() ? 0 : 1);
+    QCOMPARE(m_s->sink.runs, question.isEmpty() ? 0 : 1);
     if (!question.isEmpty()) {
-        QCOMPARE(m_sink->content, question);
-        QCOMPARE(m_sink->title, QStringLiteral("提示"));
-        QCOMPARE(m_sink->yes, QStringLiteral("确定"));
+        QCOMPARE(m_s->sink.content, question);
+        QCOMPARE(m_s->sink.title, QStringLiteral("提示"));
+        QCOMPARE(m_s->sink.yes, QStringLiteral("确定"));
         QVERIFY(!view->run_thread);
         QVERIFY(!view->_AsrThread->isRunning());
         QCOMPARE(view->_SubTableWidget->rowCount(), uploaded ? 2 : 0);
-        m_sink->answer = 1;
+        m_s->sink.answer = 1;
         view->_on_tiquzimu();
     }
     QVERIFY(view->run_thread);
@@ -311,7 +302,7 @@ void TestAsrView::confirmationBeforeReplacing()
     QVERIFY(!view->EmptyView->isHidden());
     finishJob(*view);
 
-    QCOMPARE(m_sink->title, QStringLiteral("任务失败"));
+    QCOMPARE(m_s->sink.title, QStringLiteral("任务失败"));
     QCOMPARE(view->_SubTableWidget->rowCount(), uploaded ? 2 : 0);
     QCOMPARE(view->CardWidget_tables->isHidden(), !uploaded);
     QCOMPARE(QFileInfo::exists(view->asr_subtitle_file), transcribed);
@@ -332,15 +323,15 @@ void TestAsrView::stopAsksWithTheStopText_data()
 void TestAsrView::stopAsksWithTheStopText()
 {
     QFETCH(QString, stopText);
-    const auto view = makeView(*m_main, draftRecord(draftDir(QStringLiteral("d"))));
+    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
     if (!stopText.isEmpty()) {
         view->PushButton_5_text = stopText;
         view->PushButton_5->setText(stopText);
     }
     view->_set_start_view();
-    m_sink->answer = 0;
+    m_s->sink.answer = 0;
     view->_stop_tiquzimu();
-    QCOMPARE(m_sink->content, QStringLiteral("确定要") + (stopText.isEmpty() ? QStringLiteral("停止转写") : stopText) +
+    QCOMPARE(m_s->sink.content, QStringLiteral("确定要") + (stopText.isEmpty() ? QStringLiteral("停止转写") : stopText) +
                                   QStringLiteral("吗？"));
     // Declined: the job goes on as it was.
     QVERIFY(view->run_thread);
@@ -350,7 +341,7 @@ void TestAsrView::stopAsksWithTheStopText()
 
 void TestAsrView::statusTextsAndProgress()
 {
-    const auto view = makeView(*m_main, draftRecord(draftDir(QStringLiteral("d"))));
+    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
     view->_set_start_view();
     QCOMPARE(view->EmptyView->title->text(), QStringLiteral("正在转写字幕··"));
     QVERIFY(!view->EmptyView->loading->isHidden());
@@ -371,7 +362,7 @@ void TestAsrView::statusTextsAndProgress()
 
 void TestAsrView::successReplacesTheListAndMarksTheDraft()
 {
-    const auto view = makeView(*m_main, draftRecord(draftDir(QStringLiteral("d")), QStringLiteral("v9")));
+    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d")), QStringLiteral("v9")));
     writeFile(view->asr_subtitle_file, srtOf({QStringLiteral("旧")}));
     load(*view, view->asr_subtitle_file);
     QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
@@ -393,12 +384,12 @@ void TestAsrView::successReplacesTheListAndMarksTheDraft()
 void TestAsrView::successWithoutResultFile()
 {
     QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
-    const auto view = makeView(*m_main, draftRecord(draftDir(QStringLiteral("d"))));
+    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
     view->_set_start_view();
     emit view->_AsrThread->run_success(view->new_subtitle_file);
     QVERIFY(!view->run_thread);
-    QCOMPARE(m_sink->title, QStringLiteral("任务失败"));
-    QCOMPARE(m_sink->content, QStringLiteral("字幕保存失败。"));
+    QCOMPARE(m_s->sink.title, QStringLiteral("任务失败"));
+    QCOMPARE(m_s->sink.content, QStringLiteral("字幕保存失败。"));
     QCOMPARE(stored.size(), 0);
     QCOMPARE(view->_SubTableWidget->rowCount(), 0);
 }
@@ -414,7 +405,7 @@ void TestAsrView::failureAndStopGoBackToIdle()
 {
     QFETCH(bool, stopped);
     QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
-    const auto view = makeView(*m_main, draftRecord(draftDir(QStringLiteral("d"))));
+    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
     view->_set_start_view();
     view->PushButton_5->setText(QStringLiteral("正在停止"));
     view->PushButton_5->setEnabled(false);
@@ -431,22 +422,22 @@ void TestAsrView::failureAndStopGoBackToIdle()
     QVERIFY(view->frame_2->isEnabled());
     QVERIFY(view->frame_3->isEnabled());
     if (stopped) {
-        QCOMPARE(m_main->toasts(), QStringList{QStringLiteral("任务已停止")});
-        QCOMPARE(m_sink->runs, 0);
+        QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("任务已停止")});
+        QCOMPARE(m_s->sink.runs, 0);
     } else {
-        QCOMPARE(m_sink->title, QStringLiteral("任务失败"));
-        QCOMPARE(m_sink->content, QStringLiteral("转写失败，没有识别到任何内容"));
-        QCOMPARE(m_sink->cancel, QStringLiteral("取消"));
+        QCOMPARE(m_s->sink.title, QStringLiteral("任务失败"));
+        QCOMPARE(m_s->sink.content, QStringLiteral("转写失败，没有识别到任何内容"));
+        QCOMPARE(m_s->sink.cancel, QStringLiteral("取消"));
     }
     QCOMPARE(stored.size(), 0);
 }
 
 void TestAsrView::rowEditsLockedWhileBusy()
 {
-    const auto view = makeView(*m_main, draftRecord(draftDir(QStringLiteral("d"))));
+    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
     writeFile(view->asr_subtitle_file, srtOf({QStringLiteral("一"), QStringLiteral("二")}));
     load(*view, view->asr_subtitle_file);
-    m_main->window.show();
+    m_s->main.window.show();
     view->show();
     view->_SubTableWidget->selectRow(1);
     view->_set_start_view();
@@ -454,27 +445,27 @@ void TestAsrView::rowEditsLockedWhileBusy()
     QVERIFY(!view->_SubTableWidget->hover_widget->btn_cut->isEnabled());
     view->_SubTableWidget->hover_widget->btn_delete->click();
     QVERIFY(!view->shortcut_delete->isEnabled());
-    QCOMPARE(m_sink->runs, 0);
+    QCOMPARE(m_s->sink.runs, 0);
     QCOMPARE(view->_SubTableWidget->rowCount(), 2);
     view->_set_stop_view();
     QVERIFY(view->shortcut_delete->isEnabled());
     view->_SubTableWidget->hover_widget->btn_delete->click();
-    QCOMPARE(m_sink->title, QStringLiteral("确认删除"));
+    QCOMPARE(m_s->sink.title, QStringLiteral("确认删除"));
     QCOMPARE(view->_SubTableWidget->rowCount(), 1);
 }
 
 void TestAsrView::deleteAndSearchKeys()
 {
-    const auto view = makeView(*m_main, draftRecord(draftDir(QStringLiteral("d"))));
+    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
     writeFile(view->asr_subtitle_file, srtOf({QStringLiteral("一"), QStringLiteral("二")}));
     load(*view, view->asr_subtitle_file);
-    m_main->window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&m_main->window));
+    m_s->main.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&m_s->main.window));
     view->_SubTableWidget->selectRow(0);
     view->_SubTableWidget->setFocus();
     QTest::keyClick(view->_SubTableWidget, Qt::Key_Delete);
-    QCOMPARE(m_sink->title, QStringLiteral("确认删除"));
-    QCOMPARE(m_sink->content, QStringLiteral("一\n"));
+    QCOMPARE(m_s->sink.title, QStringLiteral("确认删除"));
+    QCOMPARE(m_s->sink.content, QStringLiteral("一\n"));
     QCOMPARE(cell(*view, 0), QStringLiteral("二"));
     QVERIFY(view->search_bar->isHidden());
     QTest::keyClick(view->_SubTableWidget, Qt::Key_F, Qt::ControlModifier);
@@ -485,14 +476,14 @@ void TestAsrView::deleteAndSearchKeys()
 
 void TestAsrView::secondStartWhileBusyIsRefused()
 {
-    const auto view = makeView(*m_main, draftRecord(draftDir(QStringLiteral("d"))));
+    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
     view->ComboBox_2->setCurrentIndex(3);
     view->_set_start_view();
     view->_on_tiquzimu();
     view->_on_check_subjiaozheng();
     QVERIFY(!view->_AsrThread->isRunning());
-    QCOMPARE(m_sink->runs, 0);
-    QVERIFY(m_main->toasts().isEmpty());
+    QCOMPARE(m_s->sink.runs, 0);
+    QVERIFY(m_s->main.toasts().isEmpty());
 }
 
 void TestAsrView::recordWithoutDraftFolderHasNoFiles()
@@ -504,7 +495,7 @@ void TestAsrView::recordWithoutDraftFolderHasNoFiles()
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(cwd));
     {
-        const auto view = makeView(*m_main, {{QStringLiteral("vid"), QStringLiteral("v")}});
+        const auto view = makeView(m_s->main, {{QStringLiteral("vid"), QStringLiteral("v")}});
         QVERIFY(view->asr_subtitle_file.isEmpty());
         QVERIFY(!view->asrfile_state);
         view->add_iteminfo({{QStringLiteral("vid"), QStringLiteral("v")}});

@@ -65,7 +65,7 @@ private slots:
 private:
     std::unique_ptr<AsrView> openView(const QString &name = QStringLiteral("d"))
     {
-        return makeView(*m_main, draftRecord(m_tmp->filePath(name)));
+        return makeView(m_s->main, draftRecord(m_s->tmp.filePath(name)));
     }
     std::unique_ptr<AsrView> loadedView(const QStringList &texts)
     {
@@ -73,48 +73,39 @@ private:
         writeFile(view->asr_subtitle_file, srtOf(texts));
         view->add_iteminfo(view->item);
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!view->CardWidget_tables->isHidden(), 3000); }();
-        m_main->clearToasts();
+        m_s->main.clearToasts();
         return view;
     }
-    std::unique_ptr<QTemporaryDir> m_tmp;
-    std::unique_ptr<MainWindow> m_main;
-    std::unique_ptr<seamfakes::AnsweringMessageSink> m_sink;
-    std::unique_ptr<ScopedMessageSink> m_sinkScope;
+    std::unique_ptr<Session> m_s;
     std::unique_ptr<seamfakes::AnsweringFileDialogs> m_files;
     std::unique_ptr<ScopedFileDialogs> m_filesScope;
 };
 
 void TestAsrViewFiles::init()
 {
-    m_tmp = std::make_unique<QTemporaryDir>();
-    m_main = std::make_unique<MainWindow>();
-    m_sink = std::make_unique<seamfakes::AnsweringMessageSink>(1);
-    m_sinkScope = std::make_unique<ScopedMessageSink>(*m_sink);
+    m_s = std::make_unique<Session>();
     m_files = std::make_unique<seamfakes::AnsweringFileDialogs>();
     m_filesScope = std::make_unique<ScopedFileDialogs>(*m_files);
-    appglobal.last_path = m_tmp->filePath(QStringLiteral("last"));
+    appglobal.last_path = m_s->tmp.filePath(QStringLiteral("last"));
 }
 
 void TestAsrViewFiles::cleanup()
 {
     m_filesScope.reset();
     m_files.reset();
-    m_sinkScope.reset();
-    m_sink.reset();
-    m_main.reset();
-    m_tmp.reset();
+    m_s.reset();
 }
 
 void TestAsrViewFiles::opensDraftWithAResult()
 {
-    const QString dir = m_tmp->filePath(QStringLiteral("d"));
+    const QString dir = m_s->tmp.filePath(QStringLiteral("d"));
     QDir().mkpath(dir);
     QStringList texts;
     for (int i = 0; i < 11; ++i)
         texts << QStringLiteral("第%1句").arg(i);
     texts << QStringLiteral("  第一行\n  第二行");
     writeFile(dir + QStringLiteral("/asr_subtitle.srt"), srtOf(texts));
-    const auto view = makeView(*m_main, draftRecord(dir, QStringLiteral("v12")));
+    const auto view = makeView(m_s->main, draftRecord(dir, QStringLiteral("v12")));
     QVERIFY(view->asrfile_state);
     QVERIFY(!view->EmptyView->loading->isHidden());
     QVERIFY(view->EmptyView->desc->isHidden());
@@ -128,7 +119,7 @@ void TestAsrViewFiles::opensDraftWithAResult()
     QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), 12, 2000);
     QCOMPARE(counted.size(), 1);
     QCOMPARE(counted.first(), (QList<QVariant>{QStringLiteral("v12"), 12}));
-    QCOMPARE(m_main->toasts(), QStringList{QStringLiteral("共加载 12 条字幕")});
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("共加载 12 条字幕")});
     QVERIFY(view->EmptyView->isHidden());
     QVERIFY(!view->CardWidget_tables->isHidden());
     // A cue's lines stay together, leading blanks included.
@@ -142,17 +133,17 @@ void TestAsrViewFiles::opensDraftWithAResult()
 
 void TestAsrViewFiles::opensDraftWithoutAResult()
 {
-    const QString dir = m_tmp->filePath(QStringLiteral("d"));
+    const QString dir = m_s->tmp.filePath(QStringLiteral("d"));
     QDir().mkpath(dir);
     writeFile(dir + QStringLiteral("/txt_subtitle.txt"), "文稿");
-    const auto view = makeView(*m_main, draftRecord(dir));
+    const auto view = makeView(m_s->main, draftRecord(dir));
     QVERIFY(view->txtfile_state);
     QVERIFY(!view->asrfile_state);
     view->add_iteminfo(view->item);
     QTest::qWait(400);
     QVERIFY(!view->EmptyView->desc->isHidden());
     QCOMPARE(view->EmptyView->desc->text(), QStringLiteral("请先转写字幕"));
-    QCOMPARE(m_sink->runs, 0);
+    QCOMPARE(m_s->sink.runs, 0);
     QVERIFY(view->CardWidget_tables->isHidden());
 }
 
@@ -177,32 +168,32 @@ void TestAsrViewFiles::missingOrUnreadableFiles()
     if (create)
         writeFile(path, content);
     view->_jiexi_srtfile(path);
-    QTRY_COMPARE_WITH_TIMEOUT(m_sink->runs, 1, 2000);
-    QCOMPARE(m_sink->content, message);
-    QCOMPARE(m_sink->cancel, QStringLiteral("取消"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_s->sink.runs, 1, 2000);
+    QCOMPARE(m_s->sink.content, message);
+    QCOMPARE(m_s->sink.cancel, QStringLiteral("取消"));
     QVERIFY(view->CardWidget_tables->isHidden());
     QCOMPARE(view->_SubTableWidget->rowCount(), 0);
     QTest::qWait(400);
-    QCOMPARE(m_sink->runs, 1);
-    QVERIFY(m_main->toasts().isEmpty());
+    QCOMPARE(m_s->sink.runs, 1);
+    QVERIFY(m_s->main.toasts().isEmpty());
 }
 
 void TestAsrViewFiles::webVttUploadKeepsFullTimesOnly()
 {
     const auto view = openView();
-    const QString chosen = m_tmp->filePath(QStringLiteral("上传.vtt"));
+    const QString chosen = m_s->tmp.filePath(QStringLiteral("上传.vtt"));
     writeFile(chosen, "WEBVTT\n\nNOTE a note\n\n00:00:01.000 --> 00:00:02.500 align:start\n有小时\n\n"
                       "00:03.000 --> 00:04.000\n没有小时\n\n00:00:05.000 --> 00:00:06.000\nGBK? 不是\n");
     m_files->answer = {chosen};
     view->on_upsubtitle_file();
     QCOMPARE(m_files->asked.first().caption, QStringLiteral("选择字幕文件"));
     QCOMPARE(m_files->asked.first().filter, QStringLiteral("字幕文件 (*.srt *.vtt);"));
-    QCOMPARE(m_files->asked.first().start, m_tmp->filePath(QStringLiteral("last")));
+    QCOMPARE(m_files->asked.first().start, m_s->tmp.filePath(QStringLiteral("last")));
     QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), 2, 2000);
-    QCOMPARE(m_main->toasts(), QStringList{QStringLiteral("共加载 2 条字幕")});
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("共加载 2 条字幕")});
     QCOMPARE(cell(*view, 0, 1), QStringLiteral("00:00:02,500"));
     QCOMPARE(cell(*view, 1), QStringLiteral("GBK? 不是"));
-    QCOMPARE(appglobal.last_path.value_or(QString()), m_tmp->path());
+    QCOMPARE(appglobal.last_path.value_or(QString()), m_s->tmp.path());
 }
 
 // The copy is the file in use, so edits go there, also when a transcription file is in the
@@ -213,7 +204,7 @@ void TestAsrViewFiles::uploadCopiesAndSavesEditsToTheCopy()
     const QByteArray transcribed = srtOf({QStringLiteral("转写")});
     writeFile(view->asr_subtitle_file, transcribed);
     view->asrfile_state = true;
-    const QString chosen = m_tmp->filePath(QStringLiteral("mine.srt"));
+    const QString chosen = m_s->tmp.filePath(QStringLiteral("mine.srt"));
     writeFile(chosen, kGbkCue);
     {
         QFile touched(chosen);
@@ -233,7 +224,7 @@ void TestAsrViewFiles::uploadCopiesAndSavesEditsToTheCopy()
     view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("您好"));
     QCOMPARE(readFile(view->up_subtitle_file), QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\n您好\r\n"));
     QCOMPARE(readFile(view->asr_subtitle_file), transcribed);
-    QCOMPARE(m_main->toasts().last(), QStringLiteral("更新已保存"));
+    QCOMPARE(m_s->main.toasts().last(), QStringLiteral("更新已保存"));
 
     // A cancelled dialog changes nothing.
     m_files->answer.clear();
@@ -291,16 +282,16 @@ void TestAsrViewFiles::clearingTheList()
     if (!rows)
         writeFile(view->asr_subtitle_file, "x");
     QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
-    m_sink->answer = answer;
+    m_s->sink.answer = answer;
     view->PushButton_9->click();
     if (!rows) {
-        QCOMPARE(m_sink->runs, 0);
-        QCOMPARE(m_main->toasts(), QStringList{QStringLiteral("没有可清空的内容")});
+        QCOMPARE(m_s->sink.runs, 0);
+        QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("没有可清空的内容")});
         QVERIFY(QFileInfo::exists(view->asr_subtitle_file));
         return;
     }
-    QCOMPARE(m_sink->content, QStringLiteral("确定要清空字幕列表吗？"));
-    QCOMPARE(m_sink->title, QStringLiteral("提示"));
+    QCOMPARE(m_s->sink.content, QStringLiteral("确定要清空字幕列表吗？"));
+    QCOMPARE(m_s->sink.title, QStringLiteral("提示"));
     const bool cleared = answer == 1;
     QCOMPARE(view->_SubTableWidget->rowCount(), cleared ? 0 : 2);
     QCOMPARE(QFileInfo::exists(view->asr_subtitle_file), !cleared);
@@ -308,7 +299,7 @@ void TestAsrViewFiles::clearingTheList()
     QCOMPARE(stored.size(), cleared ? 1 : 0);
     if (cleared) {
         QCOMPARE(stored.first(), (QList<QVariant>{QStringLiteral("vid-1"), QStringLiteral("status"), 0}));
-        QCOMPARE(m_main->toasts(), QStringList{QStringLiteral("表格已清空")});
+        QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("表格已清空")});
         QVERIFY(view->CardWidget_tables->isHidden());
         QVERIFY(!view->EmptyView->desc->isHidden());
         QVERIFY(view->zimudata.isEmpty());
@@ -344,14 +335,14 @@ void TestAsrViewFiles::plainTranscript()
         QCOMPARE(view->PlainTextEdit->isHidden(), !loaded);
         QCOMPARE(view->PlainTextEdit->toPlainText(), loaded ? QString::fromUtf8(bytes) : QString());
     }
-    QCOMPARE(m_sink->runs, 0);
+    QCOMPARE(m_s->sink.runs, 0);
 }
 
 void TestAsrViewFiles::resetForAnEmptyRecord()
 {
-    QVariantMap record = draftRecord(m_tmp->filePath(QStringLiteral("d")), QStringLiteral("v5"));
+    QVariantMap record = draftRecord(m_s->tmp.filePath(QStringLiteral("d")), QStringLiteral("v5"));
     record.insert(QStringLiteral("selectid3"), 1);
-    const auto view = makeView(*m_main, record);
+    const auto view = makeView(m_s->main, record);
     writeFile(view->asr_subtitle_file, srtOf({QStringLiteral("一")}));
     load(*view, view->asr_subtitle_file);
     view->search_bar->show();
@@ -378,8 +369,8 @@ void TestAsrViewFiles::editsRewriteTheLoadedFile()
     QCOMPARE(readFile(view->asr_subtitle_file),
              QByteArray("1\r\n00:00:01,000 --> 00:00:01,900\r\n第一句\r\n\r\n2\r\n00:00:02,000 --> 00:00:02,900\r\n"
                         "改过的\r\n两行\r\n"));
-    QCOMPARE(m_main->toasts(), QStringList{QStringLiteral("更新已保存")});
-    const auto bars = m_main->window.findChildren<kit::InfoBar *>();
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
+    const auto bars = m_s->main.window.findChildren<kit::InfoBar *>();
     QCOMPARE(bars.last()->duration(), 800);
     QCOMPARE(view->zimudata.size(), 2);
     QCOMPARE(view->zimudata[1].text, QStringLiteral("改过的\n两行"));
@@ -394,8 +385,8 @@ void TestAsrViewFiles::saveWithoutLoadedFileWritesNothing()
         view->_SubTableWidget->add_data(QStringLiteral("00:00:01,000"), QStringLiteral("00:00:02,000"), QStringLiteral("x"));
     }
     view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("y"));
-    QCOMPARE(m_main->toasts(), QStringList{QStringLiteral("更新已保存")});
-    QVERIFY(QDir(m_tmp->filePath(QStringLiteral("d"))).entryList(QDir::Files).isEmpty());
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
+    QVERIFY(QDir(m_s->tmp.filePath(QStringLiteral("d"))).entryList(QDir::Files).isEmpty());
 }
 
 void TestAsrViewFiles::exportFormats_data()
@@ -422,7 +413,7 @@ void TestAsrViewFiles::exportFormats()
         const QSignalBlocker quiet(view->_SubTableWidget);
         view->_SubTableWidget->item(0, 3)->setText(QStringLiteral("hidden"));
     }
-    const QString target = m_tmp->filePath(QStringLiteral("out.any"));
+    const QString target = m_s->tmp.filePath(QStringLiteral("out.any"));
     m_files->answer = {target};
     const QMenu *menu = view->DropDownPushButton->menu();
     for (QAction *action : menu->actions()) {
@@ -431,7 +422,7 @@ void TestAsrViewFiles::exportFormats()
     }
     QCOMPARE(readFile(target), bytes);
     QCOMPARE(m_files->asked.first().filter, fmt.toUpper() + QStringLiteral(" Files (*.") + fmt + QLatin1Char(')'));
-    QCOMPARE(m_main->toasts(), QStringList{QStringLiteral("文件已保存至:\n") + target});
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("文件已保存至:\n") + target});
     for (const srt_row &row : view->zimudata)
         QVERIFY(!row.translation);
 }
@@ -442,9 +433,9 @@ void TestAsrViewFiles::exportNameAndCancel()
     view->_save_subtitle_file(QStringLiteral("vtt"));
     QCOMPARE(m_files->asked.first().caption, QStringLiteral("导出字幕文件"));
     QCOMPARE(m_files->asked.first().start,
-             QDir(m_tmp->filePath(QStringLiteral("last"))).filePath(QStringLiteral("VeskAI[") + kAddress +
+             QDir(m_s->tmp.filePath(QStringLiteral("last"))).filePath(QStringLiteral("VeskAI[") + kAddress +
                                                                     QStringLiteral("]_会议录音.vtt")));
-    QVERIFY(m_main->toasts().isEmpty());  // cancelled: nothing
+    QVERIFY(m_s->main.toasts().isEmpty());  // cancelled: nothing
     // A name that already carries the address gets no second prefix.
     view->item.insert(QStringLiteral("file_name"), QStringLiteral("VeskAI[") + kAddress + QStringLiteral("]_会议录音"));
     QCOMPARE(view->_export_file_name(QStringLiteral("srt")), QStringLiteral("VeskAI[") + kAddress + QStringLiteral("]_会议录音.srt"));
@@ -452,22 +443,22 @@ void TestAsrViewFiles::exportNameAndCancel()
     const auto empty = openView(QStringLiteral("e"));
     empty->_save_subtitle_file();
     QCOMPARE(m_files->asked.size(), 1);
-    QCOMPARE(m_main->toasts(), QStringList{QStringLiteral("没有可导出的字幕内容")});
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("没有可导出的字幕内容")});
 }
 
 void TestAsrViewFiles::exportFailure()
 {
     const auto view = loadedView({QStringLiteral("甲")});
-    m_files->answer = {m_tmp->filePath(QStringLiteral("no/such/folder/out.srt"))};
+    m_files->answer = {m_s->tmp.filePath(QStringLiteral("no/such/folder/out.srt"))};
     view->_save_subtitle_file();
-    QCOMPARE(m_sink->title, QStringLiteral("导出失败"));
-    QCOMPARE(m_sink->runs, 1);
+    QCOMPARE(m_s->sink.title, QStringLiteral("导出失败"));
+    QCOMPARE(m_s->sink.runs, 1);
     // The silent save of an edit shows only its own notice when the file cannot be written.
     QFile::remove(view->asr_subtitle_file);
     QDir().mkpath(view->asr_subtitle_file);
     view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("乙"));
-    QCOMPARE(m_sink->runs, 1);
-    QCOMPARE(m_main->toasts(), QStringList{QStringLiteral("更新已保存")});
+    QCOMPARE(m_s->sink.runs, 1);
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
 }
 
 void TestAsrViewFiles::punctuationRemoval()
@@ -484,17 +475,17 @@ void TestAsrViewFiles::punctuationRemoval()
     QCOMPARE(cell(*view, 2), QStringLiteral("无标点"));
     QCOMPARE(view->_SubTableWidget->item(2, 2)->background().style(), Qt::NoBrush);
     QVERIFY(readFile(view->asr_subtitle_file).contains("你好\r\n"));
-    QCOMPARE(m_main->toasts(), QStringList{QStringLiteral("更新已保存")});
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
 
     const auto empty = openView(QStringLiteral("e"));
     empty->PushButton_10->click();
-    QCOMPARE(m_main->toasts().last(), QStringLiteral("没有字幕内容"));
+    QCOMPARE(m_s->main.toasts().last(), QStringLiteral("没有字幕内容"));
 }
 
 void TestAsrViewFiles::searchBarToggles()
 {
     const auto view = loadedView({QStringLiteral("甲")});
-    m_main->window.show();
+    m_s->main.window.show();
     view->show();
     view->search_bar->search_input->setText(QStringLiteral("甲"));
     QVERIFY(view->search_bar->isHidden());
@@ -513,7 +504,7 @@ void TestAsrViewFiles::replaceOnEmptyList()
     view->search_bar->lbl_count->setText(QStringLiteral("kept"));
     emit view->search_bar->replace_current_signal(QStringLiteral("x"), QStringLiteral("y"));
     emit view->search_bar->replace_all_signal(QStringLiteral("x"), QStringLiteral("y"));
-    QCOMPARE(m_main->toasts(), (QStringList{QStringLiteral("没有字幕内容可搜索"), QStringLiteral("没有字幕内容可搜索")}));
+    QCOMPARE(m_s->main.toasts(), (QStringList{QStringLiteral("没有字幕内容可搜索"), QStringLiteral("没有字幕内容可搜索")}));
     QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("kept"));
 }
 
@@ -525,7 +516,7 @@ void TestAsrViewFiles::translationScopeFindsNothing()
     view->search_bar->search_input->setText(QStringLiteral("乙"));
     QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("0/0 处"));
     emit view->search_bar->replace_all_signal(QStringLiteral("乙"), QStringLiteral("丙"));
-    QCOMPARE(m_main->toasts(), QStringList{QStringLiteral("替换完成，共替换了 0 处内容")});
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("替换完成，共替换了 0 处内容")});
     QCOMPARE(readFile(view->asr_subtitle_file), saved);
     // 全文 finds what 原文 finds.
     view->search_bar->scope_combo->setCurrentIndex(0);
@@ -539,11 +530,11 @@ void TestAsrViewFiles::replacementsSaveOnce()
     QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("1/3 处"));
     emit view->search_bar->replace_current_signal(QStringLiteral("乙"), QStringLiteral("$1\\"));
     QCOMPARE(cell(*view, 0), QStringLiteral("甲$1\\"));
-    QCOMPARE(m_main->toasts(), QStringList{QStringLiteral("更新已保存")});
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
     QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("1/2 处"));
-    m_main->clearToasts();
+    m_s->main.clearToasts();
     emit view->search_bar->replace_all_signal(QStringLiteral("乙"), QStringLiteral("丙"));
-    QCOMPARE(m_main->toasts(), (QStringList{QStringLiteral("更新已保存"), QStringLiteral("替换完成，共替换了 2 处内容")}));
+    QCOMPARE(m_s->main.toasts(), (QStringList{QStringLiteral("更新已保存"), QStringLiteral("替换完成，共替换了 2 处内容")}));
     QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("0/0 处"));
     QVERIFY(readFile(view->asr_subtitle_file).contains("丙丙"));
 }

@@ -50,7 +50,7 @@ private:
         QVariantMap record = draftRecord(m_tmp.filePath(name));
         record.insert(QStringLiteral("audio_path"), m_speech);
         record.insert(QStringLiteral("selectid2"), 3);  // 英语
-        auto view = makeView(*m_main, record);
+        auto view = makeView(m_s->main, record);
         view->show();
         return view;
     }
@@ -68,9 +68,7 @@ private:
 
     QTemporaryDir m_tmp;
     QString m_speech;
-    std::unique_ptr<MainWindow> m_main;
-    std::unique_ptr<seamfakes::AnsweringMessageSink> m_sink;
-    std::unique_ptr<ScopedMessageSink> m_sinkScope;
+    std::unique_ptr<Session> m_s;
 };
 
 void TestAsrViewJob::initTestCase()
@@ -83,19 +81,15 @@ void TestAsrViewJob::initTestCase()
 
 void TestAsrViewJob::init()
 {
-    m_main = std::make_unique<MainWindow>();
-    m_main->window.show();
-    m_sink = std::make_unique<seamfakes::AnsweringMessageSink>(1);
-    m_sinkScope = std::make_unique<ScopedMessageSink>(*m_sink);
+    m_s = std::make_unique<Session>();
+    m_s->main.window.show();
 }
 
 void TestAsrViewJob::cleanup()
 {
     qunsetenv("VESK_ENGINE_FAIL");
     qunsetenv("VESK_ENGINE_SLOW_MS");
-    m_sinkScope.reset();
-    m_sink.reset();
-    m_main.reset();
+    m_s.reset();
 }
 
 void TestAsrViewJob::transcribesSpeechIntoTheGrid()
@@ -105,11 +99,11 @@ void TestAsrViewJob::transcribesSpeechIntoTheGrid()
     QSignalSpy counted(view.get(), &AsrView::upsrt_count);
     start(*view);
     // The CPU notice of this editor came first, once.
-    QCOMPARE(m_sink->content, QStringLiteral("当前设备没有英伟达显卡，将尝试使用CPU推理，CPU推理过程较慢。"));
+    QCOMPARE(m_s->sink.content, QStringLiteral("当前设备没有英伟达显卡，将尝试使用CPU推理，CPU推理过程较慢。"));
     QVERIFY(!view->PushButton_5->isHidden());
     QVERIFY(!view->frame_2->isEnabled());
     waitForRows(*view);
-    QCOMPARE(m_sink->runs, 1);
+    QCOMPARE(m_s->sink.runs, 1);
 
     const QString srt = QString::fromUtf8(readFile(view->asr_subtitle_file));
     QVERIFY2(srt.startsWith(QStringLiteral("1\r\n00:00:0")), qPrintable(srt));
@@ -123,27 +117,27 @@ void TestAsrViewJob::transcribesSpeechIntoTheGrid()
     QCOMPARE(stored.count(), 1);
     QCOMPARE(stored.first(), (QList<QVariant>{QStringLiteral("vid-1"), QStringLiteral("status"), 1}));
     QCOMPARE(counted.size(), 1);
-    QCOMPARE(m_main->toasts().last(), QStringLiteral("共加载 %1 条字幕").arg(cues));
+    QCOMPARE(m_s->main.toasts().last(), QStringLiteral("共加载 %1 条字幕").arg(cues));
     QVERIFY(view->asrfile_state);
     QVERIFY(!view->run_thread);
     QVERIFY(!view->PrimaryPushButton->isHidden());
 
     if (testsupport::screenshotsWanted()) {
         // The view on the page background of each theme, as the window shows it.
-        m_main->clearToasts();
-        m_main->window.setObjectName(QStringLiteral("page"));
-        m_main->window.resize(1235, 620);
+        m_s->main.clearToasts();
+        m_s->main.window.setObjectName(QStringLiteral("page"));
+        m_s->main.window.resize(1235, 620);
         view->resize(1235, 620);
         QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->currentRow(), 0, 2000);
         for (const bool dark : {false, true}) {
             kit::setTheme(dark ? kit::Theme::Dark : kit::Theme::Light);
-            m_main->window.setStyleSheet(dark ? QStringLiteral("#page { background: #202020; }")
+            m_s->main.window.setStyleSheet(dark ? QStringLiteral("#page { background: #202020; }")
                                               : QStringLiteral("#page { background: #f3f3f3; }"));
             QCoreApplication::processEvents();
-            testsupport::saveScreenshot(m_main->window, dark ? QStringLiteral("asrview-dark") : QStringLiteral("asrview-light"));
+            testsupport::saveScreenshot(m_s->main.window, dark ? QStringLiteral("asrview-dark") : QStringLiteral("asrview-light"));
         }
         kit::setTheme(kit::Theme::Light);
-        m_main->window.setStyleSheet(QString());
+        m_s->main.window.setStyleSheet(QString());
     }
 
     // An edit goes back into the result file.
@@ -160,17 +154,17 @@ void TestAsrViewJob::stopKeepsTheEarlierResult()
     qputenv("VESK_ENGINE_FAIL", "slow");
     qputenv("VESK_ENGINE_SLOW_MS", "3000");
     start(*view);
-    QCOMPARE(m_sink->content, QStringLiteral("是否清空已转写的字幕，重新转写。"));
+    QCOMPARE(m_s->sink.content, QStringLiteral("是否清空已转写的字幕，重新转写。"));
     QTRY_VERIFY_WITH_TIMEOUT(view->EmptyView->title->text().startsWith(QStringLiteral("正在转写")) &&
                                  view->EmptyView->title->text() != view->empty_title_text,
                              kJobMs);
     testsupport::saveScreenshot(*view, QStringLiteral("asrview-busy"));
     view->PushButton_5->click();
-    QCOMPARE(m_sink->content, QStringLiteral("确定要停止转写吗？"));
+    QCOMPARE(m_s->sink.content, QStringLiteral("确定要停止转写吗？"));
     QCOMPARE(view->PushButton_5->text(), QStringLiteral("正在停止"));
     QVERIFY(!view->PushButton_5->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!view->run_thread, 10000);
-    QCOMPARE(m_main->toasts().last(), QStringLiteral("任务已停止"));
+    QCOMPARE(m_s->main.toasts().last(), QStringLiteral("任务已停止"));
     QCOMPARE(gridTexts(*view), QStringList{QStringLiteral("earlier result")});
     QVERIFY(!view->CardWidget_tables->isHidden());
     QCOMPARE(readFile(view->asr_subtitle_file), earlier);

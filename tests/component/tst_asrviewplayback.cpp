@@ -4,9 +4,8 @@
 #include "component/asrviewfixture.h"
 #include "multimedia/playbutton.h"
 #include "multimedia/simplemediaplaybar.h"
-#include "support/seamfakes.h"
+#include "support/fakemediaplayer.h"
 
-#include "kit/mediaplayerbase.h"
 #include "kit/slider.h"
 #include "kit/toolbutton.h"
 
@@ -17,40 +16,7 @@ using namespace asrviewfixture;
 
 namespace {
 
-class FakePlayer final : public kit::MediaPlayerBase {
-public:
-    using kit::MediaPlayerBase::MediaPlayerBase;
-    void play() override { playing = true; }
-    void pause() override { playing = false; }
-    void stop() override { playing = false; }
-    bool isPlaying() const override { return playing; }
-    int position() const override { return pos; }
-    int duration() const override { return 60000; }
-    // Like a real player, the position after a seek is reported from the event loop.
-    void setPosition(int position) override
-    {
-        seeks.append(position);
-        QMetaObject::invokeMethod(this, [this, position] { report(position); }, Qt::QueuedConnection);
-    }
-    void setSource(const QUrl &) override {}
-    QUrl source() const override { return {}; }
-    QMediaPlayer::MediaStatus mediaStatus() const override { return QMediaPlayer::LoadedMedia; }
-    void setVideoOutput(QObject *) override {}
-
-    void report(int position)
-    {
-        pos = position;
-        emit positionChanged(position);
-    }
-
-    bool playing = false;
-    int pos = 0;
-    QList<int> seeks;
-
-protected:
-    void _applyVolume(int) override {}
-    void _applyMuted(bool) override {}
-};
+using testsupport::FakeMediaPlayer;
 
 // Rows k = 0..4 from (k + 1) s to (k + 1).9 s: 100 ms gaps between them.
 const QStringList kRows{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"), QStringLiteral("四"),
@@ -67,7 +33,14 @@ int selectedRow(const AsrView &view)
 class TestAsrViewPlayback : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { kit::setMediaPlayerFactory([](QObject *parent) { return new FakePlayer(parent); }); }
+    void initTestCase()
+    {
+        kit::setMediaPlayerFactory([](QObject *parent) {
+            auto *player = new FakeMediaPlayer(parent);
+            player->reportSeeks = true;
+            return player;
+        });
+    }
     void init();
     void cleanup();
 
@@ -81,7 +54,7 @@ private slots:
     void rowButtonPlaysItsSpanOnly();
 
 private:
-    FakePlayer &player() { return *static_cast<FakePlayer *>(m_bar->player); }
+    FakeMediaPlayer &player() { return *static_cast<FakeMediaPlayer *>(m_bar->player); }
     void press()
     {
         m_bar->playButton->click();
@@ -99,18 +72,16 @@ private:
         QTRY_COMPARE_WITH_TIMEOUT(m_view->_SubTableWidget->currentRow(), 0, 2000);
     }
 
-    std::unique_ptr<QTemporaryDir> m_tmp;
-    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<Session> m_s;
     std::unique_ptr<SimpleMediaPlayBar> m_bar;
     std::unique_ptr<AsrView> m_view;
 };
 
 void TestAsrViewPlayback::init()
 {
-    m_tmp = std::make_unique<QTemporaryDir>();
-    m_main = std::make_unique<MainWindow>();
+    m_s = std::make_unique<Session>();
     m_bar = std::make_unique<SimpleMediaPlayBar>();
-    m_view = makeView(*m_main, draftRecord(m_tmp->filePath(QStringLiteral("d"))));
+    m_view = makeView(m_s->main, draftRecord(m_s->tmp.filePath(QStringLiteral("d"))));
     m_view->_init_audiobar(m_bar.get());
 }
 
@@ -118,21 +89,20 @@ void TestAsrViewPlayback::cleanup()
 {
     m_view.reset();
     m_bar.reset();
-    m_main.reset();
-    m_tmp.reset();
+    m_s.reset();
 }
 
 void TestAsrViewPlayback::emptyListPlaysLikeAPlainPlayer()
 {
     press();
     QVERIFY(player().playing);
-    QVERIFY(player().seeks.isEmpty());
+    QVERIFY(player().requested.isEmpty());
     press();
     QVERIFY(!player().playing);
     QVERIFY(!m_view->play_state);
     // A list start without rows says so.
     m_view->_on_play_all();
-    QCOMPARE(m_main->toasts(), QStringList{QStringLiteral("没有可播放的字幕数据")});
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("没有可播放的字幕数据")});
 }
 
 void TestAsrViewPlayback::listPlaysOnAndSelectsTheRowAtThePosition()
@@ -142,7 +112,7 @@ void TestAsrViewPlayback::listPlaysOnAndSelectsTheRowAtThePosition()
     press();
     QVERIFY(m_view->play_state);
     QVERIFY(player().playing);
-    QCOMPARE(player().seeks, QList<int>{3000});
+    QCOMPARE(player().requested, QList<int>{3000});
     QCOMPARE(selectedRow(*m_view), 2);
     // 4950 lies in the gap after row 3: the row before stays selected.
     const QList<QPair<int, int>> reports{{3500, 2}, {3900, 2}, {4000, 3}, {4500, 3}, {4950, 3}, {5000, 4}, {5899, 4}};
@@ -177,7 +147,7 @@ void TestAsrViewPlayback::listStartRow()
     if (current < 0)
         m_view->_SubTableWidget->clearSelection();
     press();
-    QCOMPARE(player().seeks, QList<int>{start});
+    QCOMPARE(player().requested, QList<int>{start});
     QCOMPARE(*m_view->_clip_end_ms, qint64(5900));
 }
 
@@ -194,7 +164,7 @@ void TestAsrViewPlayback::secondPressPausesThenStartsAtTheCurrentRow()
     player().report(3500);  // no handler left
     QCOMPARE(selectedRow(*m_view), 1);
     press();
-    QCOMPARE(player().seeks, (QList<int>{1000, 2000}));
+    QCOMPARE(player().requested, (QList<int>{1000, 2000}));
 }
 
 void TestAsrViewPlayback::seekPastTheEndEndsTheList()
@@ -223,7 +193,7 @@ void TestAsrViewPlayback::overlapAndUnreadableTimes()
     }
     m_view->_SubTableWidget->item(1, 1)->setText(QString());  // saves, which rereads the rows
     playRow(1);
-    QCOMPARE(player().seeks.last(), 0);
+    QCOMPARE(player().requested.last(), 0);
     QVERIFY(!player().playing);
 }
 
@@ -233,7 +203,7 @@ void TestAsrViewPlayback::rowButtonPlaysItsSpanOnly()
     m_view->_SubTableWidget->selectRow(1);
     m_bar->playButton->setPlay(true);
     playRow(3);
-    QCOMPARE(player().seeks, QList<int>{4000});
+    QCOMPARE(player().requested, QList<int>{4000});
     QVERIFY(player().playing);
     QCOMPARE(selectedRow(*m_view), 1);
     player().report(4800);
@@ -244,7 +214,7 @@ void TestAsrViewPlayback::rowButtonPlaysItsSpanOnly()
     QVERIFY(!m_view->_clip_end_ms);
     // A row past the list plays nothing.
     playRow(9);
-    QCOMPARE(player().seeks.size(), 1);
+    QCOMPARE(player().requested.size(), 1);
 }
 
 QTEST_MAIN(TestAsrViewPlayback)

@@ -110,35 +110,29 @@ private slots:
 private:
     std::unique_ptr<AsrView> loadedView(int rows)
     {
-        auto view = makeView(*m_main, draftRecord(m_tmp->filePath(QStringLiteral("d"))));
+        auto view = makeView(m_s->main, draftRecord(m_s->tmp.filePath(QStringLiteral("d"))));
         writeFile(view->asr_subtitle_file, srtOf(rowTexts(rows)));
         view->add_iteminfo(view->item);
         [&] { QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), rows, 3000); }();
-        m_main->clearToasts();
+        m_s->main.clearToasts();
         return view;
     }
     void waitIdle(AsrView &view) { QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, 30000); }
 
-    std::unique_ptr<QTemporaryDir> m_tmp;
-    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<Session> m_s;
     std::unique_ptr<ChatServer> m_server;
-    std::unique_ptr<seamfakes::AnsweringMessageSink> m_sink;
-    std::unique_ptr<ScopedMessageSink> m_sinkScope;
     PromptDialog m_prompt;
     std::unique_ptr<ScopedDialogRunner> m_promptScope;
 };
 
 void TestAsrViewProofread::init()
 {
-    m_tmp = std::make_unique<QTemporaryDir>();
-    m_main = std::make_unique<MainWindow>();
+    m_s = std::make_unique<Session>();
     m_server = std::make_unique<ChatServer>();
     const QString base = m_server->baseUrl();
     webapi_settings::setReader([base](const QString &key) {
         return key == QLatin1String("llm_api_base") ? QVariant(base) : QVariant();
     });
-    m_sink = std::make_unique<seamfakes::AnsweringMessageSink>(1);
-    m_sinkScope = std::make_unique<ScopedMessageSink>(*m_sink);
     m_prompt = PromptDialog();
     m_promptScope = std::make_unique<ScopedDialogRunner>(m_prompt);
     appglobal.llmconfig = {
@@ -153,12 +147,9 @@ void TestAsrViewProofread::init()
 void TestAsrViewProofread::cleanup()
 {
     m_promptScope.reset();
-    m_sinkScope.reset();
-    m_sink.reset();
-    m_main.reset();
+    m_s.reset();
     webapi_settings::setReader({});
     m_server.reset();
-    m_tmp.reset();
 }
 
 void TestAsrViewProofread::instructionsLineByLine()
@@ -234,14 +225,14 @@ void TestAsrViewProofread::answerRowsMustBeSentByTheirBatch()
 
 void TestAsrViewProofread::keyAndRowsAreChecked()
 {
-    const auto empty = makeView(*m_main, draftRecord(m_tmp->filePath(QStringLiteral("e"))));
+    const auto empty = makeView(m_s->main, draftRecord(m_s->tmp.filePath(QStringLiteral("e"))));
     RegWindowSettings.removeValue(QStringLiteral("deepseekapi"));
     empty->PushButton_7->click();
-    QCOMPARE(m_sink->content, QStringLiteral("未配置APIKey，请前往设置页面配置DeepSeek的APIKey"));
+    QCOMPARE(m_s->sink.content, QStringLiteral("未配置APIKey，请前往设置页面配置DeepSeek的APIKey"));
     QCOMPARE(m_prompt.runs, 0);
     RegWindowSettings.setValueDecode(QStringLiteral("deepseekapi"), QStringLiteral("sk-test-key"));
     empty->PushButton_7->click();
-    QCOMPARE(m_main->toasts(), QStringList{QStringLiteral("还没有任何内容")});
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("还没有任何内容")});
     QCOMPARE(m_prompt.runs, 0);
 
     const auto view = loadedView(3);
@@ -297,7 +288,7 @@ void TestAsrViewProofread::threeBatchesTintCorrectedRows()
     // The empty third batch left the text of the second.
     QCOMPARE(view->loadtext->BodyLabel->text(), QStringLiteral("字幕校对进度:83.3%"));
     QVERIFY(view->loadtext->isHidden());
-    QCOMPARE(m_main->toasts(), (QStringList{QStringLiteral("更新已保存"), QStringLiteral("更新已保存"),
+    QCOMPARE(m_s->main.toasts(), (QStringList{QStringLiteral("更新已保存"), QStringLiteral("更新已保存"),
                                             QStringLiteral("更新已保存"), QStringLiteral("校对完毕！")}));
     QVERIFY(view->trans_state);
     QVERIFY(view->PushButton_6->isHidden());
@@ -313,17 +304,17 @@ void TestAsrViewProofread::answersForRowsNotSentAreSkipped()
     m_server->setDefault(kPath, corrections({}));
     view->PushButton_7->click();
     waitIdle(*view);
-    m_main->clearToasts();
+    m_s->main.clearToasts();
     view->_on_row_batch(1, {QVariantMap{{"row", 3}, {"text", QStringLiteral("别的批次")}},
                             QVariantMap{{"row", 200}, {"text", QStringLiteral("没有这行")}},
                             QVariantMap{{"row", 55}, {"text", QStringLiteral("本批次的")}}});
     QCOMPARE(cell(*view, 3), QStringLiteral("第3句。"));
     QCOMPARE(cell(*view, 55), QStringLiteral("本批次的"));
     QCOMPARE(view->_SubTableWidget->currentRow(), 55);
-    QCOMPARE(m_main->toasts(), QStringList{QStringLiteral("更新已保存")});
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
     // An answer without corrections changes and saves nothing.
     view->_on_row_batch(0, {});
-    QCOMPARE(m_main->toasts().size(), 1);
+    QCOMPARE(m_s->main.toasts().size(), 1);
 }
 
 void TestAsrViewProofread::failureEndsTheRun()
@@ -337,8 +328,8 @@ void TestAsrViewProofread::failureEndsTheRun()
     view->PushButton_7->click();
     waitIdle(*view);
     QCOMPARE(m_server->requests().size(), 4);
-    QCOMPARE(m_sink->title, QStringLiteral("校对失败"));
-    QCOMPARE(m_sink->content, QStringLiteral("第 1 批翻译连续失败 3 次，停止处理。"));
+    QCOMPARE(m_s->sink.title, QStringLiteral("校对失败"));
+    QCOMPARE(m_s->sink.content, QStringLiteral("第 1 批翻译连续失败 3 次，停止处理。"));
     QCOMPARE(cell(*view, 1), QStringLiteral("改一"));  // the first batch stays applied and saved
     QVERIFY(readFile(view->asr_subtitle_file).contains("改一"));
     QVERIFY(view->PushButton_6->isHidden());
@@ -367,7 +358,7 @@ void TestAsrViewProofread::stopKeepsEarlierCorrections()
     QVERIFY(!view->PushButton_6->isEnabled());
     QVERIFY(view->run_thread);
     waitIdle(*view);
-    QCOMPARE(m_main->toasts().last(), QStringLiteral("已停止校对"));
+    QCOMPARE(m_s->main.toasts().last(), QStringLiteral("已停止校对"));
     QCOMPARE(cell(*view, 2), QStringLiteral("改二"));
     QCOMPARE(cell(*view, 70), QStringLiteral("第70句。"));
     QVERIFY(view->PushButton_6->isHidden());
