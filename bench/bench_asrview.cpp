@@ -6,8 +6,8 @@
 #include "utils/subtitle/subtitleutil.h"
 
 #include "benchtext.h"
+#include "widgetbenchmain.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -99,13 +99,4 @@ BENCHMARK(BM_RowTimelineBuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return run_widget_benchmarks(argc, argv); }

@@ -10,8 +10,8 @@
 #include "kit/toolbutton.h"
 
 #include "benchtext.h"
+#include "widgetbenchmain.h"
 
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -142,13 +142,4 @@ BENCHMARK(BM_GridRefitEveryRow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return run_widget_benchmarks(argc, argv); }
