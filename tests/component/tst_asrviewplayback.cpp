@@ -52,6 +52,7 @@ private slots:
     void seekPastTheEndEndsTheList();
     void overlapAndUnreadableTimes();
     void rowButtonPlaysItsSpanOnly();
+    void rowButtonEndsTheListPlayback();
 
 private:
     FakeMediaPlayer &player() { return *static_cast<FakeMediaPlayer *>(m_bar->player); }
@@ -215,6 +216,25 @@ void TestAsrViewPlayback::rowButtonPlaysItsSpanOnly()
     // A row past the list plays nothing.
     playRow(9);
     QCOMPARE(player().requested.size(), 1);
+}
+
+// A row's span replaces the list playback, so the bar's next press starts the list again
+// instead of only stopping what no longer plays.
+void TestAsrViewPlayback::rowButtonEndsTheListPlayback()
+{
+    loadRows(kRows);
+    press();
+    QVERIFY(m_view->play_state);
+    playRow(3);
+    QVERIFY(!m_view->play_state);
+    QVERIFY(!m_view->_zimudata_intervals);
+    player().report(2500);  // the list's handler is gone: no selection follows
+    QCOMPARE(selectedRow(*m_view), 0);
+    m_view->_SubTableWidget->selectRow(2);
+    press();
+    QVERIFY(m_view->play_state);
+    QCOMPARE(player().requested.last(), 3000);
+    QVERIFY(player().playing);
 }
 
 QTEST_MAIN(TestAsrViewPlayback)
