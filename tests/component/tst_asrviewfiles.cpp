@@ -3,6 +3,7 @@
 #include "bus/subtitlesbus.h"
 #include "component/asrviewfixture.h"
 #include "component/tablesearchbar.h"
+#include "support/screenshot.h"
 #include "support/seamfakes.h"
 #include "utils/settings/regsettings.h"
 
@@ -491,6 +492,7 @@ void TestAsrViewFiles::searchBarToggles()
     QVERIFY(view->search_bar->isHidden());
     view->TransparentToolButton_2->click();
     QVERIFY(!view->search_bar->isHidden());
+    testsupport::saveScreenshot(*view, QStringLiteral("asrview-search"));
     QCOMPARE(view->search_bar->search_input->selectedText(), QStringLiteral("甲"));
     view->shortcut_search->activated();
     QVERIFY(view->search_bar->isHidden());

@@ -3,6 +3,7 @@
 #include "component/asrviewfixture.h"
 #include "component/proofreadrequest.h"
 #include "support/chatserver.h"
+#include "support/screenshot.h"
 #include "support/seamfakes.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/settings/regsettings.h"
@@ -261,6 +262,7 @@ void TestAsrViewProofread::threeBatchesTintCorrectedRows()
     QVERIFY(view->PrimaryPushButton->isHidden());
     QVERIFY(!view->frame_2->isEnabled());
     QVERIFY(!view->loadtext->isHidden());
+    testsupport::saveScreenshot(*view, QStringLiteral("asrview-proofread"));
     waitIdle(*view);
 
     const auto requests = m_server->requests();
