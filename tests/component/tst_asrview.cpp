@@ -21,7 +21,8 @@
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 using namespace asrviewfixture;
 namespace payload = records::payload::keys;

@@ -17,7 +17,8 @@
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 using namespace asrviewfixture;
 

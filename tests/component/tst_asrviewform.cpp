@@ -13,7 +13,7 @@
 #include <QBoxLayout>
 #include <QMenu>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace asrviewfixture;
 

@@ -10,7 +10,7 @@
 #include "kit/toolbutton.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace asrviewfixture;
 

@@ -9,7 +9,8 @@
 
 #include <QHBoxLayout>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 

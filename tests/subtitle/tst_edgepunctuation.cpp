@@ -1,7 +1,7 @@
 #include "config/appglobal.h"
 #include "utils/subtitle/edgepunctuation.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestEdgePunctuation : public QObject {
     Q_OBJECT

@@ -1,7 +1,7 @@
 // Which row plays at a position: the binary-search lookup against the plain scan it replaces.
 #include "utils/subtitle/rowtimeline.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <random>
 
