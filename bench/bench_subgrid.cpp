@@ -1,5 +1,6 @@
 // Speed of the subtitle grid at the size of a long film's subtitles (5,000 lines), shown
 // offscreen as in an editor page.
+#include "benchmain.h"
 #include "component/actiongroupwidget.h"
 #include "component/subtablewidget.h"
 #include "config/appglobal.h"
@@ -150,11 +151,5 @@ BENCHMARK(BM_GridRefitEveryRow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -30,6 +30,7 @@ SubtitleTable::SubtitleTable(QWidget *parent, const QVariantMap &item_, const QS
 
 SubtitleTable::~SubtitleTable()
 {
+    _save_pending_quietly();
     // A worker still running is told to stop and waited for here, while the editor it reports
     // to is whole; its last signals go nowhere.
     for (QThread *worker : std::initializer_list<QThread *>{llm_thread, local_llm_thread}) {

@@ -134,12 +134,17 @@ private:
     // Rebuilds the rows from the grid and writes them; shows only the empty-grid notice.
     subtitlefiles::ExportResult _write_grid(const QString &path, const QString &fmt, const QString &style);
     void _write_working_file();
+    // Results that arrived since the last save of a run, written without a notice: the editor
+    // is going and there is no page to show one on.
+    void _save_pending_quietly();
     // Row deletion and splitting move rows under results that arrive by row number.
     void _lock_row_actions(bool locked);
     void _start_job(TranslationJob::Worker worker, const QList<QVariantMap> &items_to_translate);
     // The run is over: results no longer land, the stop button is itself again, and with
     // `flush` the rows not yet saved are written.
     void _end_job(bool flush);
+    // Stops the run and lets nothing more of it reach the editor.
+    void _abandon_job();
     bool _is_job_signal(TranslationJob::Worker worker) const;
     void _connect_llm_thread();
     void _connect_local_llm_thread();

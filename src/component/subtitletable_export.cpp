@@ -130,6 +130,14 @@ void SubtitleTable::up_subcachepath()
     _write_working_file();
 }
 
+void SubtitleTable::_save_pending_quietly()
+{
+    if (!m_autosave_timer || !m_autosave_timer->isActive())
+        return;
+    m_autosave_timer->stop();
+    _write_grid(srt_filepath, QStringLiteral("srt"), kWorkingLayout);
+}
+
 void SubtitleTable::_write_working_file()
 {
     m_autosave_timer->stop();

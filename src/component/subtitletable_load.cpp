@@ -71,6 +71,8 @@ void SubtitleTable::_clear_tables()
 
 void SubtitleTable::_clear_fuction()
 {
+    // Results of a run arrive by row number: none may land in the rows of the next record.
+    _abandon_job();
     item.clear();
     file_path.clear();
     _show_fanyibutton();

@@ -199,6 +199,15 @@ void SubtitleTable::_end_job(bool flush)
     PushButton_5->setEnabled(true);
 }
 
+void SubtitleTable::_abandon_job()
+{
+    if (!m_job.active())
+        return;
+    _stop_llm();
+    m_autosave_timer->stop();
+    _end_job(false);
+}
+
 bool SubtitleTable::_is_job_signal(TranslationJob::Worker worker) const
 {
     return m_job.worker() == worker;
