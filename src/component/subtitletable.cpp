@@ -6,6 +6,7 @@
 #include "component/tablesearchbar.h"
 #include "config/appglobal.h"
 #include "config/language.h"
+#include "utils/records/info.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
 #include "utils/web/llamaclientthread.h"
@@ -19,13 +20,26 @@
 #include <QShortcut>
 #include <QTimer>
 
+namespace {
+
+// The draft record's id, and the language-model defaults of appglobal.llmconfig.
+const QString kVid = QStringLiteral("vid");
+namespace llmconfig {
+const QString vendors = QStringLiteral("models");
+const QString vendor_name = QStringLiteral("name");
+const QString vendor_models = QStringLiteral("models");
+const QString trans_prompt = QStringLiteral("trans_prompt");
+}  // namespace llmconfig
+
+}  // namespace
+
 SubtitleTable::SubtitleTable(QWidget *parent, const QVariantMap &item_, const QString &objname)
     : VeskBaseQiwdget(parent), item(item_)
 {
     setupUi(this);
     setObjectName(objname);
     verticalLayout->setContentsMargins(0, 0, 0, 0);
-    vid = item.value(QStringLiteral("vid")).toString();
+    vid = records::text(item, kVid);
 }
 
 SubtitleTable::~SubtitleTable()
@@ -106,11 +120,11 @@ void SubtitleTable::_start_init()
 
     modelApilist.clear();
     modelitems.clear();
-    for (const QVariant &entry : appglobal.llmconfig.value(QStringLiteral("models")).toList()) {
+    for (const QVariant &entry : appglobal.llmconfig.value(llmconfig::vendors).toList()) {
         const QVariantMap vendor = entry.toMap();
-        const QString name = vendor.value(QStringLiteral("name")).toString();
+        const QString name = records::text(vendor, llmconfig::vendor_name);
         modelApilist.append(name);
-        modelitems.insert(name, vendor.value(QStringLiteral("models")).toStringList());
+        modelitems.insert(name, records::text_list(vendor, llmconfig::vendor_models));
     }
     ComboBox_4->clear();
     ComboBox_4->addItems(modelApilist);
@@ -118,7 +132,7 @@ void SubtitleTable::_start_init()
 
     deepseekapi = settingText(settingkeys::deepseekapi);
     trans_prompt = storedText(settingkeys::trans_prompt)
-                       .value_or(appglobal.llmconfig.value(QStringLiteral("trans_prompt")).toString());
+                       .value_or(records::text(appglobal.llmconfig, llmconfig::trans_prompt));
     const qint64 llm_model = settingInt(settingkeys::llm_model);
 
     connect(CheckBox_2, &QCheckBox::toggled, this, [this](bool checked) { on_checkbox2_toggled(checked); });
@@ -161,7 +175,7 @@ void SubtitleTable::_start_init()
 void SubtitleTable::init_subitem(const QVariantMap &item_)
 {
     item = item_;
-    file_path = item.value(QStringLiteral("file_path")).toString();
+    file_path = records::info::file_path(item);
     emit CaptionLabelBus(file_path);
     PrimaryPushButton->setText(QStringLiteral("开始翻译"));
     QTimer::singleShot(300, this, [this] { init_data(); });

@@ -6,6 +6,7 @@
 #include "utils/messages/dialogrunner.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/webapisettings.h"
+#include "utils/web/httpclient.h"
 #include "utils/web/llamaclientthread.h"
 #include "utils/web/llmclientthread.h"
 #include "widgets/inputbox.h"
@@ -487,6 +488,38 @@ private slots:
         for (int r = 0; r < 6; ++r)
             QCOMPARE(t.cell(r, 3), QString());
         QVERIFY(!t.takeToasts().contains(QStringLiteral("已停止翻译")));
+    }
+
+    // The key travels only over https, or to this machine; any other address fails the run
+    // before a request is made.
+    void keyOnlyOverHttps_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("https") << "https://api.deepseek.com" << true;
+        QTest::newRow("loopback http") << "http://127.0.0.1:8080" << true;
+        QTest::newRow("remote http") << "http://api.deepseek.com" << false;
+        QTest::newRow("other scheme") << "ftp://api.deepseek.com" << false;
+        QTest::newRow("no host") << "https:///chat" << false;
+    }
+    void keyOnlyOverHttps()
+    {
+        QFETCH(QString, base);
+        QFETCH(bool, trusted);
+        QCOMPARE(isTrustedServiceUrl(base + QStringLiteral("/chat/completions")), trusted);
+        if (trusted)
+            return;
+        webapi_settings::setReader([base](const QString &key) {
+            return key == QLatin1String("llm_api_base") ? QVariant(base) : QVariant();
+        });
+        Table t;
+        t.load(tablefixture::srtText(2, {}, false));
+        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->CheckBox_2->setChecked(false);
+        t.table->on_start_translate();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+        QCOMPARE(t.sink.content, QStringLiteral("第 0 批翻译连续失败 3 次，停止处理。"));
+        QVERIFY(server->requests().isEmpty());
     }
 
 private:
