@@ -249,14 +249,17 @@ private slots:
     void screenshots_data()
     {
         QTest::addColumn<bool>("dark");
-        QTest::newRow("light") << false;
-        QTest::newRow("dark") << true;
+        QTest::addColumn<bool>("busy");
+        QTest::newRow("light") << false << false;
+        QTest::newRow("dark") << true << false;
+        QTest::newRow("dark, translating") << true << true;
     }
     void screenshots()
     {
         if (!testsupport::screenshotsWanted())
             QSKIP("VESK_SCREENSHOT_DIR is not set");
         QFETCH(bool, dark);
+        QFETCH(bool, busy);
         kit::setTheme(dark ? kit::Theme::Dark : kit::Theme::Light);
         Table t;
         t.loadWorkingCopy(tablefixture::srtText(14, {3, 9}));
@@ -272,9 +275,13 @@ private slots:
         t.table->search_bar->search_input->setText(QStringLiteral("line 1"));
         t.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+        if (busy)
+            t.table->_hide_fanyibutton();
         QTest::qWait(400);
         t.takeToasts();
-        testsupport::saveScreenshot(t.window, dark ? QStringLiteral("subtitletable-dark") : QStringLiteral("subtitletable-light"));
+        testsupport::saveScreenshot(t.window, QStringLiteral("subtitletable-%1%2")
+                                                  .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                                                       busy ? QStringLiteral("-busy") : QString()));
         kit::setTheme(kit::Theme::Light);
     }
 };
