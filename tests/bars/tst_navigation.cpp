@@ -9,7 +9,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QTest>
-#include <QSignalSpy>
 
 using kit::NavigationItemPosition;
 

@@ -17,7 +17,6 @@
 #include <QSignalSpy>
 #include <QPropertyAnimation>
 #include <QTest>
-#include <QSignalSpy>
 
 namespace {
 

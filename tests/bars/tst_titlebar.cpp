@@ -17,7 +17,6 @@
 #include <QXmlStreamReader>
 #include <QSignalSpy>
 #include <QTest>
-#include <QSignalSpy>
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QSignalSpy>
 
 namespace split = records::subtitle_split;
 

@@ -21,7 +21,6 @@
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <QTest>
-#include <QSignalSpy>
 
 #include <functional>
 

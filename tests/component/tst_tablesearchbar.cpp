@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
-#include <QSignalSpy>
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
-#include <QSignalSpy>
 
 class TestWidgets : public QObject {
     Q_OBJECT

@@ -9,7 +9,6 @@
 #include <QSignalSpy>
 #include <QtEndian>
 #include <QTest>
-#include <QSignalSpy>
 
 namespace {
 

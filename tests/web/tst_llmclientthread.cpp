@@ -5,7 +5,6 @@
 #include <QSignalSpy>
 #include <QElapsedTimer>
 #include <QTest>
-#include <QSignalSpy>
 
 using testsupport::ChatServer;
 using testsupport::ScriptedReply;

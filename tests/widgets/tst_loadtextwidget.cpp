@@ -12,7 +12,6 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QTest>
-#include <QSignalSpy>
 
 class TestLoadtextWidget : public QObject {
     Q_OBJECT

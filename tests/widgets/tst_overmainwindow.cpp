@@ -24,7 +24,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QSignalSpy>
 
 #include <memory>
 

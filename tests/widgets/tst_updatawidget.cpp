@@ -18,7 +18,6 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QSignalSpy>
 
 #include <memory>
 

@@ -10,7 +10,6 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
-#include <QSignalSpy>
 
 namespace {
 
