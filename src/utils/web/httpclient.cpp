@@ -43,7 +43,7 @@ size_t onBody(char *ptr, size_t size, size_t nmemb, void *user)
 {
     auto *t = static_cast<Transfer *>(user);
     const size_t n = size * nmemb;
-    if (t->abortFlag->load() || !deliverHeaders(t))
+    if (t->abortFlag->load() || (t->req->cancel && t->req->cancel->load()) || !deliverHeaders(t))
         return 0;
     const QByteArray piece(ptr, qsizetype(n));
     if (t->req->onData) {
@@ -76,7 +76,7 @@ size_t onHeaderLine(char *ptr, size_t size, size_t nmemb, void *user)
 int onProgress(void *user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
 {
     auto *t = static_cast<Transfer *>(user);
-    if (t->abortFlag->load())
+    if (t->abortFlag->load() || (t->req->cancel && t->req->cancel->load()))
         return 1;
     const auto now = std::chrono::steady_clock::now();
     if (dlnow != t->down || ulnow != t->up) {
@@ -256,7 +256,7 @@ HttpResponse HttpClient::perform(const HttpRequest &req)
             res.failure = HttpFailure::Aborted;
         return res;
     }
-    res.aborted = t.stoppedByCallback || m_abort.load();
+    res.aborted = t.stoppedByCallback || m_abort.load() || (req.cancel && req.cancel->load());
     res.failure = failureOf(rc, c, res.aborted, t.stalled);
     if (t.stalled)
         res.error = QStringLiteral("no data for %1 s").arg(req.stallTimeout);
