@@ -1,5 +1,9 @@
 #include "support/seamfakes.h"
 
+#include "kit/label.h"
+#include "kit/messagebox.h"
+#include "kit/pushbutton.h"
+
 #include <cmath>
 
 namespace seamfakes {
@@ -42,6 +46,13 @@ QColor AnsweringColorDialog::getColor(const QColor &initial, QWidget *, const QS
 {
     asked.append({QStringLiteral("color"), title, initial.name(QColor::HexArgb), QString()});
     lastOptions = options;
+    return answer;
+}
+
+int AnsweringMessages::exec(kit::MessageBox &box)
+{
+    asked << box.contentLabel->text();
+    yesTexts << box.yesButton->text();
     return answer;
 }
 

@@ -3,6 +3,7 @@
 #include "utils/clock.h"
 #include "utils/messages/colordialog.h"
 #include "utils/messages/filedialogs.h"
+#include "utils/messages/message.h"
 
 #include <QList>
 #include <QStringList>
@@ -50,6 +51,16 @@ public:
     QColor answer;  // invalid: cancelled
     QList<Asked> asked;
     QColorDialog::ColorDialogOptions lastOptions;
+};
+
+// Answers every message dialog at once with `answer` and keeps the texts it was shown.
+class AnsweringMessages final : public MessageSink {
+public:
+    int exec(kit::MessageBox &box) override;
+
+    int answer = 1;
+    QStringList asked;     // the message of each dialog
+    QStringList yesTexts;  // the caption of its confirm button
 };
 
 }  // namespace seamfakes

@@ -66,6 +66,8 @@ std::optional<int> servicecode(const QVariantMap &pack)
 
 namespace upservice {
 
+QVariantMap from_startup(const QVariantMap &app_data) { return app_data.value(QLatin1String(startup_key)).toMap(); }
+
 QVariantMap list(const QVariantMap &offer) { return offer.value(QLatin1String(keys::list)).toMap(); }
 
 std::optional<double> disksize(const QVariantMap &offer)

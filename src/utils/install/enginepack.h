@@ -52,12 +52,15 @@ std::optional<int> servicecode(const QVariantMap &pack);
 }  // namespace packlist
 
 namespace upservice {
+// The offer's key in the start-up data.
+inline constexpr char startup_key[] = "upService";
 namespace keys {
 inline constexpr char show[] = "show";
 inline constexpr char list[] = "list";
 inline constexpr char modeldownlist[] = "modeldownlist";
 inline constexpr char disksize[] = "disksize";
 }  // namespace keys
+QVariantMap from_startup(const QVariantMap &app_data);
 // The pack list the offer installs.
 QVariantMap list(const QVariantMap &offer);
 // modeldownlist.disksize, when it is a number.
