@@ -8,13 +8,14 @@
 
 namespace testsupport {
 
-WebServiceFixture::WebServiceFixture(const QString &fault, const QString &dataFile)
+WebServiceFixture::WebServiceFixture(const QString &fault, const QString &dataFile, const QStringList &more)
 {
     QStringList args{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--record"), recordPath()};
     if (!dataFile.isEmpty())
         args << QStringLiteral("--data") << dataFile;
     if (!fault.isEmpty())
         args << QStringLiteral("--fault") << fault;
+    args << more;
     proc.start(binDir() + QStringLiteral("/vesk_webservice"), args);
     proc.waitForStarted();
     // The service announces "port=<n>" once it listens.
