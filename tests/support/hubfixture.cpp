@@ -22,12 +22,7 @@ HubFixture::HubFixture(const QString &root, qint64 rate, const QString &fault)
         args << QStringLiteral("--rate") << QString::number(rate);
     if (!fault.isEmpty())
         args << QStringLiteral("--fault") << fault;
-    proc.start(binDir() + QStringLiteral("/vesk_hub"), args);
-    proc.waitForStarted();
-    while (proc.state() == QProcess::Running && !proc.canReadLine())
-        proc.waitForReadyRead(5000);
-    const QByteArray line = proc.readLine().trimmed();
-    port = line.mid(line.indexOf('=') + 1).toInt();
+    port = startStandIn(proc, QStringLiteral("vesk_hub"), args);
     appglobal.hubhost = endpoint();
 }
 

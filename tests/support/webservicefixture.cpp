@@ -16,13 +16,7 @@ WebServiceFixture::WebServiceFixture(const QString &fault, const QString &dataFi
     if (!fault.isEmpty())
         args << QStringLiteral("--fault") << fault;
     args << more;
-    proc.start(binDir() + QStringLiteral("/vesk_webservice"), args);
-    proc.waitForStarted();
-    // The service announces "port=<n>" once it listens.
-    while (proc.state() == QProcess::Running && !proc.canReadLine())
-        proc.waitForReadyRead(5000);
-    const QByteArray line = proc.readLine().trimmed();
-    port = line.mid(line.indexOf('=') + 1).toInt();
+    port = startStandIn(proc, QStringLiteral("vesk_webservice"), args);
     appglobal.host = QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 
