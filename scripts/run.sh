@@ -15,20 +15,21 @@ fi
 # The developer build prints diagnostics and does not relaunch through the launcher.
 export KELB_ENV="${KELB_ENV:-dev}"
 # The stand-ins for the maker's web service and for the model hub, each on a free loopback port
-# that the developer build is pointed at (VESKAI_DEV_HOST, VESKAI_DEV_HUB); they end when the
-# application (this shell's process after exec) does. The hub is slowed so a download can be
-# watched and stopped.
-app_pid=$$
+# that the developer build is pointed at (VESKAI_DEV_HOST, VESKAI_DEV_HUB); they end with this
+# script, which waits for the application. The hub is slowed so a download can be watched and
+# stopped.
+script_pid=$$
 # Starts a stand-in that prints "<NAME>_PORT=<port>" once it listens, and prints the port.
 start_standin() {
   local name="$1"
   shift
   local port_file
   port_file="$(mktemp)"
+  # Its own output goes elsewhere, so the caller's $(...) does not wait for it.
   (
     "$@" >"$port_file" &
     standin_pid=$!
-    tail --pid="$app_pid" -f /dev/null
+    tail --pid="$script_pid" -f /dev/null
     kill "$standin_pid" 2>/dev/null || true
   ) >/dev/null 2>&1 &
   local port=""
@@ -47,4 +48,20 @@ hub_port="$(start_standin VESK_HUB "$build/bin/vesk_hub" --port 0 --root "$build
 [ -n "$port" ] && [ -n "$hub_port" ] || exit 1
 export VESKAI_DEV_HOST="http://127.0.0.1:$port"
 export VESKAI_DEV_HUB="http://127.0.0.1:$hub_port"
-exec "$build/bin/VeskApp" "$@"
+# Every run goes through the launcher (the install folder's VeskAI above bin/): it shows the splash
+# and starts the main program as its child; the main program ends it once its window is up.
+"$build/VeskAI" "$@" &
+launcher_pid=$!
+app_pid=""
+while kill -0 "$launcher_pid" 2>/dev/null; do
+  app_pid="$(pgrep -P "$launcher_pid" -x VeskApp || true)"
+  [ -n "$app_pid" ] && break
+  sleep 0.1
+done
+if [ -z "$app_pid" ]; then
+  # The launcher ended without starting the program (its exit code says so).
+  wait "$launcher_pid"
+  exit $?
+fi
+tail --pid="$app_pid" -f /dev/null
+wait "$launcher_pid" 2>/dev/null || true

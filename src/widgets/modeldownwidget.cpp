@@ -76,12 +76,11 @@ modeldownWidget::modeldownWidget(QWidget *parent, const QVariantMap &updatelist_
 
 modeldownWidget::~modeldownWidget()
 {
-    // A running worker must end before it is destroyed with the dialog.
-    if (threads->isRunning()) {
+    // The workers end before the dialog they report to goes.
+    if (threads->isRunning())
         downmodelBus.stop = true;
-        threads->wait();
-    }
-    _DownMoveFileThread->wait();
+    threads->stopAndWait();
+    _DownMoveFileThread->stopAndWait();
 }
 
 void modeldownWidget::keyPressEvent(QKeyEvent *event)

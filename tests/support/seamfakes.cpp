@@ -4,6 +4,8 @@
 #include "kit/messagebox.h"
 #include "kit/pushbutton.h"
 
+#include <QTextDocument>
+
 #include <cmath>
 
 namespace seamfakes {
@@ -49,10 +51,17 @@ QColor AnsweringColorDialog::getColor(const QColor &initial, QWidget *, const QS
     return answer;
 }
 
-int AnsweringMessages::exec(kit::MessageBox &box)
+int AnsweringMessageSink::exec(kit::MessageBox &box)
 {
-    asked << box.contentLabel->text();
-    yesTexts << box.yesButton->text();
+    ++runs;
+    title = box.titleLabel->text();
+    QTextDocument shown;
+    shown.setHtml(box.contentLabel->text());
+    content = shown.toPlainText();
+    yes = box.yesButton->text();
+    cancel = box.cancelButton->text();
+    danger = box.yesButton->styleSheet() == dangerButtonStyle();
+    parent = box.parentWidget();
     return answer;
 }
 

@@ -53,14 +53,18 @@ public:
     QColorDialog::ColorDialogOptions lastOptions;
 };
 
-// Answers every message dialog at once with `answer` and keeps the texts it was shown.
-class AnsweringMessages final : public MessageSink {
+// Answers every confirmation with `answer` and keeps what the last one showed (its message as
+// plain text) and how many ran.
+class AnsweringMessageSink final : public MessageSink {
 public:
+    explicit AnsweringMessageSink(int answer = 1) : answer(answer) {}
     int exec(kit::MessageBox &box) override;
 
-    int answer = 1;
-    QStringList asked;     // the message of each dialog
-    QStringList yesTexts;  // the caption of its confirm button
+    int answer;
+    int runs = 0;
+    QString title, content, yes, cancel;
+    bool danger = false;  // the confirm button had the destructive style
+    QWidget *parent = nullptr;
 };
 
 }  // namespace seamfakes

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QProcess>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace testsupport {
 
 QString binDir()
@@ -27,6 +30,21 @@ int startStandIn(QProcess &process, const QString &program, const QStringList &a
         process.waitForReadyRead(5000);
     const QByteArray line = process.readLine().trimmed();
     return line.mid(line.indexOf('=') + 1).toInt();
+}
+
+bool withFileSizeLimit(qint64 bytes, const std::function<void()> &body)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    if (::getrlimit(RLIMIT_FSIZE, &saved) != 0)
+        return false;
+    rlimit small = saved;
+    small.rlim_cur = static_cast<rlim_t>(bytes);
+    if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
+        return false;
+    body();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    return true;
 }
 
 }  // namespace testsupport

@@ -68,7 +68,7 @@ private slots:
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<QWidget> m_window;
-    std::unique_ptr<seamfakes::AnsweringMessages> m_messages;
+    std::unique_ptr<seamfakes::AnsweringMessageSink> m_messages;
     std::unique_ptr<ScopedMessageSink> m_sink;
 };
 
@@ -86,7 +86,7 @@ void TestModelDownWidget::init()
     m_window->resize(1100, 700);
     m_window->show();
     appglobal.app_self = m_window.get();
-    m_messages = std::make_unique<seamfakes::AnsweringMessages>();
+    m_messages = std::make_unique<seamfakes::AnsweringMessageSink>();
     m_sink = std::make_unique<ScopedMessageSink>(*m_messages);
 }
 
@@ -144,7 +144,8 @@ void TestModelDownWidget::installRoadWithStopAndResume()
     panel.PrimaryPushButton_2->click();
     QVERIFY(finished.wait(60000));
     QCOMPARE(installed.count(), 1);
-    QCOMPARE(m_messages->asked, QStringList{QStringLiteral("模型下载已完成")});
+    QCOMPARE(m_messages->runs, 1);
+    QCOMPARE(m_messages->content, QStringLiteral("模型下载已完成"));
     const QList<HubFixture::Request> requests = hub.requests();
     QCOMPARE(requests.size(), asked + 1);
     QCOMPARE(requests.last().filePath, kModelsPath);
@@ -202,7 +203,8 @@ void TestModelDownWidget::listFailureKeepsTheRequestingLook()
     modeldownWidget dialog;
     dialog.down->LineEdit->setText(m_dir.filePath(QStringLiteral("VeskAI")));
     dialog.down->PrimaryPushButton_2->click();
-    QTRY_COMPARE_WITH_TIMEOUT(m_messages->asked, QStringList{QStringLiteral("获取模型信息失败，请检查网络或重试。")}, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_messages->runs, 1, 30000);
+    QCOMPARE(m_messages->content, QStringLiteral("获取模型信息失败，请检查网络或重试。"));
     QVERIFY(dialog.down->PrimaryPushButton_2->isHidden());
     QVERIFY(!dialog.down->PushButton->isHidden());
     QVERIFY(dialog.down->TransparentToolButton->isEnabled());
@@ -271,7 +273,8 @@ void TestModelDownWidget::updateOfferRunsByItself()
         QVERIFY(finished.wait(60000));
     else
         QTRY_VERIFY_WITH_TIMEOUT(!panel.PrimaryPushButton_2->isHidden(), 30000);
-    QCOMPARE(m_messages->asked, QStringList{message});
+    QCOMPARE(m_messages->runs, 1);
+    QCOMPARE(m_messages->content, message);
     QCOMPARE(readAll(appglobal.servicversion), stamped ? QByteArray("1005") : QByteArray());
     QCOMPARE(appglobal.servicecode, stamped ? 1005 : 0);
 }

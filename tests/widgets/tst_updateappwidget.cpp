@@ -210,7 +210,7 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<testsupport::WebServiceFixture> m_service;
-    std::unique_ptr<seamfakes::AnsweringMessages> m_messages;
+    std::unique_ptr<seamfakes::AnsweringMessageSink> m_messages;
     std::unique_ptr<ScopedMessageSink> m_sink;
     std::unique_ptr<RecordingLauncher> m_launcher;
     std::unique_ptr<ScopedInstallerLauncher> m_launcherScope;
@@ -235,7 +235,7 @@ void TestUpdateAppWidget::init()
     QFile::copy(updateDir() + QStringLiteral("/files/VeskAI-setup.sh"), files + QStringLiteral("/unsigned.sh"));
     m_service = std::make_unique<testsupport::WebServiceFixture>(QString(), QString(),
                                                                  QStringList{QStringLiteral("--files"), files});
-    m_messages = std::make_unique<seamfakes::AnsweringMessages>();
+    m_messages = std::make_unique<seamfakes::AnsweringMessageSink>();
     m_sink = std::make_unique<ScopedMessageSink>(*m_messages);
     m_launcher = std::make_unique<RecordingLauncher>();
     m_launcherScope = std::make_unique<ScopedInstallerLauncher>(*m_launcher);
@@ -304,7 +304,7 @@ void TestUpdateAppWidget::signedInstallerRunsFromTheCheckedCopy()
     const QString log = m_dir.filePath(QStringLiteral("installer.log"));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(log), 10000);
     QCOMPARE(QString::fromUtf8(readAll(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts), arguments);
-    QVERIFY(m_messages->asked.isEmpty());
+    QCOMPARE(m_messages->runs, 0);
 }
 
 void TestUpdateAppWidget::unverifiedInstallerNeverRuns_data()
@@ -334,8 +334,9 @@ void TestUpdateAppWidget::unverifiedInstallerNeverRuns()
         QFile::copy(updateDir() + QStringLiteral("/files/VeskAI-setup.sh.sig"), content.save_path + QStringLiteral(".sig"));
     }
     content.PrimaryPushButton->click();
-    QTRY_COMPARE_WITH_TIMEOUT(m_messages->asked, QStringList{QStringLiteral("自动下载更新程序失败，请前往官网更新")}, 20000);
-    QCOMPARE(m_messages->yesTexts, QStringList{QStringLiteral("前往官网")});
+    QTRY_COMPARE_WITH_TIMEOUT(m_messages->runs, 1, 20000);
+    QCOMPARE(m_messages->content, QStringLiteral("自动下载更新程序失败，请前往官网更新"));
+    QCOMPARE(m_messages->yes, QStringLiteral("前往官网"));
     QVERIFY(m_launcher->started.isEmpty());
     QCOMPARE(m_launcher->ended, 0);
     QCOMPARE(m_opened, QStringList{QStringLiteral("https://www.veskai.com/download?from=main-updata-error")});

@@ -92,17 +92,22 @@ void remove_staging_folders(const QString &base)
 
 }  // namespace
 
-DownMoveFileThread::DownMoveFileThread(QObject *parent) : QThread(parent) {}
+DownMoveFileThread::DownMoveFileThread(QObject *parent) : JobThread(parent) {}
 
 DownMoveFileThread::~DownMoveFileThread()
 {
-    wait();
+    stopAndWait();
 }
 
-void DownMoveFileThread::run()
+void DownMoveFileThread::job()
 {
     bool ok = false;
-    runGuarded(QStringLiteral("DownMoveFileThread::run"), [this, &ok] { ok = _install(); });
+    // The dialog waits for this one report, also when the installation breaks off.
+    try {
+        ok = _install();
+    } catch (...) {
+        reportCurrentException(QStringLiteral("DownMoveFileThread::job"));
+    }
     emit movefinished(ok);
 }
 
@@ -192,8 +197,8 @@ QString DownMoveFileThread::_on_extract(const QVariantMap &it, int index)
     if (!QDir().mkpath(staging))
         return QStringLiteral("cannot create ") + staging;
     CustomProgressCallback callback(index, int(listing.entries.size()));
-    QString error = sevenzip::extract_all(*archive, password, staging,
-                                          [&callback](const QString &member) { callback.report_end(member); });
+    QString error = sevenzip::extract_all(
+        *archive, password, staging, [&callback](const QString &member) { callback.report_end(member); }, &stopFlag());
     if (error.isEmpty())
         error = archivecheck::unsafe_tree(staging);
     if (error.isEmpty())

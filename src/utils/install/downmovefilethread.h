@@ -1,7 +1,8 @@
 #pragma once
 
+#include "utils/jobthread.h"
+
 #include <QString>
-#include <QThread>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -9,8 +10,9 @@
 // archive is checked against the list's SHA-256, its members are listed and refused when one
 // is absolute, leaves the folder or is a link, it is extracted into a staging folder inside the
 // engine folder and moved into its target only once the extraction is complete; a plain file
-// is checked the same way and moved. One movefinished(ok) ends every run.
-class DownMoveFileThread final : public QThread {
+// is checked the same way and moved. One movefinished(ok) ends every run. There is no stop for
+// the user; a stop request (the owner going away) ends a running extraction as a failure.
+class DownMoveFileThread final : public JobThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DownMoveFileThread)
 public:
@@ -27,10 +29,8 @@ public:
 signals:
     void movefinished(bool state);
 
-protected:
-    void run() override;
-
 private:
+    void job() override;
     enum class Moved { Done, Skipped, Failed };
     bool _install();
     Moved _on_tomove(const QVariantMap &it);

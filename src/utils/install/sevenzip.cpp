@@ -65,7 +65,7 @@ Listing list_entries(const QString &archive, const QString &password)
 }
 
 QString extract_all(const QString &archive, const QString &password, const QString &folder,
-                    const std::function<void(const QString &member)> &onExtracted)
+                    const std::function<void(const QString &member)> &onExtracted, const std::atomic_bool *stop)
 {
     const QString sevenZip = program();
     if (sevenZip.isEmpty())
@@ -78,7 +78,7 @@ QString extract_all(const QString &archive, const QString &password, const QStri
     const utool::ChildRun run = utool::run_child(
         sevenZip, {QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-bb1"), QStringLiteral("-bsp0"),
                    QStringLiteral("-sccUTF-8"), QStringLiteral("-o") + folder, QStringLiteral("--"), archive},
-        io, kExtractTimeoutMs);
+        io, kExtractTimeoutMs, stop);
     return run.ok() ? QString() : failureOf(run);
 }
 

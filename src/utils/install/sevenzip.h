@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 // The 7z program: listing and extracting an archive that may be protected by a password. The
@@ -29,8 +30,9 @@ QString program();
 Listing list_entries(const QString &archive, const QString &password);
 
 // Extracts every member into `folder`, which must exist. `onExtracted` gets the name of each
-// member as 7z writes it. Empty on success, else why it failed.
+// member as 7z writes it; `stop` turning true ends 7z. Empty on success, else why it failed.
 QString extract_all(const QString &archive, const QString &password, const QString &folder,
-                    const std::function<void(const QString &member)> &onExtracted);
+                    const std::function<void(const QString &member)> &onExtracted,
+                    const std::atomic_bool *stop = nullptr);
 
 }  // namespace sevenzip

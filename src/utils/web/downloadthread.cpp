@@ -2,7 +2,6 @@
 
 #include "bus/downmodelbus.h"
 #include "config/appglobal.h"
-#include "config/failureguard.h"
 #include "utils/devlog.h"
 #include "utils/install/enginepack.h"
 #include "utils/media/fileutil.h"
@@ -11,11 +10,14 @@
 #include <QDir>
 #include <QFileInfo>
 
-DownloadThread::DownloadThread(const QString &name, QObject *parent) : QThread(parent), _name(name) {}
+DownloadThread::DownloadThread(const QString &name, QObject *parent) : JobThread(parent), _name(name) {}
 
 DownloadThread::~DownloadThread()
 {
-    wait();
+    // The transfer ends on the bus's stop, which also ends the download of the owner's dialog.
+    if (isRunning())
+        downmodelBus.stop = true;
+    stopAndWait();
 }
 
 void DownloadThread::set_downItem(bool ischunjing_, const QString &cache_dir_, const QVariantMap &downitem_)
@@ -25,20 +27,15 @@ void DownloadThread::set_downItem(bool ischunjing_, const QString &cache_dir_, c
     downitem = downitem_;
 }
 
-void DownloadThread::run()
+void DownloadThread::job()
 {
-    enum { Done, Stopped, Failed } end = Failed;
     QString result;
-    runGuarded(QStringLiteral("DownloadThread::run"), [&] {
-        if (_run(&result))
-            end = downmodelBus.stop.load() ? Stopped : Done;
-    });
-    if (end == Done)
-        emit down_done(result);
-    else if (end == Stopped)
+    if (!_run(&result))
+        emit down_error(kFailure);
+    else if (downmodelBus.stop.load())
         emit down_stop();
     else
-        emit down_error(kFailure);
+        emit down_done(result);
 }
 
 bool DownloadThread::_run(QString *result)

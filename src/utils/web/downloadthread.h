@@ -1,14 +1,15 @@
 #pragma once
 
+#include "utils/jobthread.h"
+
 #include <QString>
-#include <QThread>
 #include <QVariantMap>
 
 // Fetches one file of the engine pack from the model hub into the download cache. Each run ends
 // with exactly one of down_done (the file's path), down_error (a fixed text for the user) or
 // down_stop. The stop request is downmodelBus.stop, which the owner clears when a new download
 // begins: a stop asked for before this run, or between two files, still ends it.
-class DownloadThread final : public QThread {
+class DownloadThread final : public JobThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DownloadThread)
 public:
@@ -30,10 +31,8 @@ signals:
     void down_error(const QString &message);
     void down_stop();
 
-protected:
-    void run() override;
-
 private:
+    void job() override;
     // False after a failure; else *result is the file (or the stop text).
     bool _run(QString *result);
     bool _clean_engine_folder();
