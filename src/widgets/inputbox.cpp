@@ -2,8 +2,8 @@
 
 #include "config/appglobal.h"
 #include "utils/devlog.h"
-#include "utils/numeric.h"
 #include "utils/records/inputjson.h"
+#include "widgets/mainwindowshare.h"
 
 #include "kit/combobox.h"
 #include "kit/label.h"
@@ -28,16 +28,6 @@ QVariantMap &UPJSONDATA()
 namespace {
 
 const QString kEmpty = QStringLiteral("输入的内容不能为空");
-
-// Half of the main window's side, as a whole pixel; nothing before the window knows its size.
-std::optional<int> half_of(const QVariant &side)
-{
-    bool ok = false;
-    const double value = side.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return static_cast<int>(numeric::round_half_even(value * 0.5));
-}
 
 }  // namespace
 
@@ -110,10 +100,7 @@ InputBox::InputBox(const QVariantMap &upjson) : kit::MessageBoxBase(appglobal.ap
     }
 
     setMaskColor(QColor(0, 0, 0, 155));
-    const auto width = half_of(appglobal.windowWidth);
-    const auto height = half_of(appglobal.windowHeight);
-    if (width && height)
-        widget->setFixedSize(*width, *height);
+    fix_to_main_window_share(widget, 0.5, 0.5);
     setObjectName(QStringLiteral("input_box"));
 }
 

@@ -8,7 +8,8 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 using kit::NavigationItemPosition;
 

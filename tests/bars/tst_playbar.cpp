@@ -13,7 +13,9 @@
 #include <QGraphicsVideoItem>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QPropertyAnimation>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 

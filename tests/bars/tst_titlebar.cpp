@@ -16,7 +16,8 @@
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 

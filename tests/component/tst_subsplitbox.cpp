@@ -13,7 +13,8 @@
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace split = records::subtitle_split;
 

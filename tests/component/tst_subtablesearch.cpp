@@ -2,7 +2,8 @@
 #include "component/subtablewidget.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 using Result = SubTableWidget::SearchResult;
 

@@ -20,7 +20,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextDocument>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include <functional>
 

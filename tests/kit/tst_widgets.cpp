@@ -12,7 +12,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 class TestWidgets : public QObject {
     Q_OBJECT

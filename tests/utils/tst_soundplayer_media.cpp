@@ -8,7 +8,8 @@
 #include <QMediaPlayer>
 #include <QSignalSpy>
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 

@@ -4,7 +4,8 @@
 
 #include <QSignalSpy>
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 using testsupport::ChatServer;
 using testsupport::ScriptedReply;

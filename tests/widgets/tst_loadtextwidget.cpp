@@ -11,7 +11,8 @@
 #include <QGraphicsOpacityEffect>
 #include <QSignalSpy>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 class TestLoadtextWidget : public QObject {
     Q_OBJECT

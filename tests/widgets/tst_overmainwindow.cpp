@@ -1,13 +1,18 @@
 #include "config/appglobal.h"
+#include "config/voicesdata.h"
 #include "support/screenshot.h"
 #include "support/testsupport.h"
 #include "support/webservicefixture.h"
 #include "utils/records/inputjson.h"
 #include "utils/records/upjson.h"
+#include "utils/media/soundplayermanager.h"
 #include "utils/settings/regsettings.h"
 #include "views/home/homehooks.h"
 #include "views/home/homewindow.h"
 #include "widgets/inputbox.h"
+#include "widgets/soundbox.h"
+#include "widgets/soundboxview.h"
+#include "widgets/ttsconfigbox.h"
 #include "widgets/updatawidget.h"
 #include "widgets/upfilebox.h"
 #include "widgets/upfileboxcard.h"
@@ -15,13 +20,16 @@
 #include "kit/theme.h"
 
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include <memory>
 
-// The new-project and text-input dialogs over the real main window, started against the
-// web-service stand-in.
+// The new-project, text-input, voice-picker and speech-parameter dialogs over the real main
+// window, started against the web-service stand-in.
 class TestOverMainWindow : public QObject {
     Q_OBJECT
 private slots:
@@ -29,6 +37,8 @@ private slots:
     void cleanupTestCase();
     void newProjectDialogCoversTheWindow();
     void inputBoxIsHalfTheWindow();
+    void voicePickerCoversTheWindow();
+    void speechParametersOverTheWindow();
 
 private:
     std::unique_ptr<testsupport::WebServiceFixture> m_service;
@@ -107,6 +117,56 @@ void TestOverMainWindow::inputBoxIsHalfTheWindow()
     testsupport::saveScreenshot(*m_window, QStringLiteral("inputbox-window-light"));
     kit::setTheme(kit::Theme::Dark);
     testsupport::saveScreenshot(*m_window, QStringLiteral("inputbox-window-dark"));
+    kit::setTheme(kit::Theme::Light);
+    box.reject();
+}
+
+void TestOverMainWindow::voicePickerCoversTheWindow()
+{
+    voice_data.myvoicesList = {
+        {{"title", QStringLiteral("温柔女声")}, {"wavpath16k", QStringLiteral("/voices/a.wav")}},
+        {{"title", QStringLiteral("沉稳男声")}, {"wavpath16k", QStringLiteral("/voices/b.wav")}},
+        {{"title", QStringLiteral("童声")}, {"wavpath16k", QStringLiteral("/voices/c.wav")}},
+        {{"title", QStringLiteral("新闻播报")}, {"wavpath16k", QStringLiteral("/voices/d.wav")}},
+        {{"title", QStringLiteral("客服小美")}, {"wavpath16k", QStringLiteral("/voices/e.wav")}}};
+    SoundBox box;
+    box.show();
+    QTRY_COMPARE(box.geometry(), m_window->rect());
+    QCOMPARE(box.widget->size(), QSize(780, 450));
+    testsupport::saveScreenshot(*m_window, QStringLiteral("soundbox-loading-light"));
+    auto *list = box.SoundBoxView->findChild<QScrollArea *>(QStringLiteral("SmoothScrollArea"));
+    QTRY_VERIFY(list->isVisible());
+    // The second voice as if its sample played: its button shows the pause icon.
+    emit player_manager().playing_state_changed(QStringLiteral("/voices/b.wav"), true);
+    testsupport::saveScreenshot(*m_window, QStringLiteral("soundbox-window-light"));
+    kit::setTheme(kit::Theme::Dark);
+    testsupport::saveScreenshot(*m_window, QStringLiteral("soundbox-window-dark"));
+    kit::setTheme(kit::Theme::Light);
+    // The global-voice row, which the program's pickers keep hidden.
+    box.SoundBoxView->set_sound_mode(true);
+    testsupport::saveScreenshot(*m_window, QStringLiteral("soundbox-globalrow-light"));
+    emit player_manager().playing_state_changed(QStringLiteral("/voices/b.wav"), false);
+    box.hide();
+    voice_data.myvoicesList.clear();
+}
+
+void TestOverMainWindow::speechParametersOverTheWindow()
+{
+    TTSconfigBox box;
+    box.show();
+    QTRY_COMPARE(box.geometry(), m_window->rect());
+    const QSize share(static_cast<int>(std::nearbyint(appglobal.windowWidth.toInt() * 0.5)),
+                      static_cast<int>(std::nearbyint(appglobal.windowHeight.toInt() * 0.6)));
+    QCOMPARE(box.widget->size(), share);
+    // The rows scroll only up and down.
+    auto *rows = box.findChild<QScrollArea *>();
+    QTRY_VERIFY(rows->verticalScrollBar()->isVisible());
+    QTRY_VERIFY(!rows->horizontalScrollBar()->isVisible());
+    testsupport::saveScreenshot(*m_window, QStringLiteral("ttsconfigbox-window-light"));
+    kit::setTheme(kit::Theme::Dark);
+    testsupport::saveScreenshot(*m_window, QStringLiteral("ttsconfigbox-window-dark"));
+    rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum());
+    testsupport::saveScreenshot(*m_window, QStringLiteral("ttsconfigbox-window-request-dark"));
     kit::setTheme(kit::Theme::Light);
     box.reject();
 }

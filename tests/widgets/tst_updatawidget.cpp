@@ -17,7 +17,8 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 #include <memory>
 

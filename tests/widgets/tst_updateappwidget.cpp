@@ -19,7 +19,8 @@
 #include <QFrame>
 #include <QSignalSpy>
 #include <QStyle>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 
 namespace {
 
