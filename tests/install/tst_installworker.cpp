@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
+#include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 

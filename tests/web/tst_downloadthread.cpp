@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
+#include <QTemporaryDir>
+#include <QTimer>
 
 using testsupport::HubFixture;
 

@@ -8,7 +8,9 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <thread>
 

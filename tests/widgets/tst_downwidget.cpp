@@ -8,7 +8,7 @@
 
 #include <QCloseEvent>
 #include <QStyle>
-#include <QtTest>
+#include <QTest>
 
 class TestDownWidget : public QObject {
     Q_OBJECT

@@ -18,7 +18,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
+#include <QTemporaryDir>
+#include <QTimer>
 
 using testsupport::HubFixture;
 using testsupport::WebServiceFixture;
