@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6 libqt6multimedia6
   libqt6opengl6-dev libgl-dev libxkbcommon-dev
-  libsqlite3-dev sqlite3 libssl-dev libcurl4-openssl-dev libcpp-httplib-dev
+  libsqlite3-dev sqlite3 libssl-dev openssl libcurl4-openssl-dev libcpp-httplib-dev
   libbrotli-dev libzstd-dev zlib1g-dev
   libicu-dev libcld2-dev libmagic-dev libsndfile1-dev libsoxr-dev
   ffmpeg p7zip-full espeak-ng libespeak-ng-dev

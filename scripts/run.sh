@@ -7,33 +7,47 @@ build="${VESK_BUILD_DIR:-$root/build}"
 "$root/scripts/build.sh"
 # The stand-in engine goes where the program looks first on a one-volume machine: the folder
 # "service" in its data folder (VeskAI in the user's data home, or below VESKAI_APPDATA).
+# VESK_NO_ENGINE=1 leaves it out, to install it through the model download dialog instead.
 data_home="${VESKAI_APPDATA:-${XDG_DATA_HOME:-$HOME/.local/share}}"
-bash "$root/standins/engine/install-engine.sh" "$build/bin" "$data_home/VeskAI/service"
+if [ "${VESK_NO_ENGINE:-0}" != 1 ]; then
+  bash "$root/standins/engine/install-engine.sh" "$build/bin" "$data_home/VeskAI/service"
+fi
 # The developer build prints diagnostics and does not relaunch through the launcher.
 export KELB_ENV="${KELB_ENV:-dev}"
-# The stand-in for the maker's web service, on a free loopback port that the developer build is
-# pointed at (VESKAI_DEV_HOST); it ends with this script, which waits for the application.
+# The stand-ins for the maker's web service and for the model hub, each on a free loopback port
+# that the developer build is pointed at (VESKAI_DEV_HOST, VESKAI_DEV_HUB); they end with this
+# script, which waits for the application. The hub is slowed so a download can be watched and
+# stopped.
 script_pid=$$
-port_file="$(mktemp)"
-(
-  "$build/bin/vesk_webservice" --port 0 --data "$root/standins/webservice/startdata.json" >"$port_file" &
-  webservice_pid=$!
-  tail --pid="$script_pid" -f /dev/null
-  kill "$webservice_pid" 2>/dev/null || true
-) &
-# The start-up request goes out at once: wait until the service listens and names its port.
-port=""
-for _ in $(seq 50); do
-  port="$(sed -n 's/^VESK_WEBSERVICE_PORT=//p' "$port_file")"
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-rm -f "$port_file"
-if [ -z "$port" ]; then
-  echo "run.sh: the web service stand-in did not start" >&2
-  exit 1
-fi
+# Starts a stand-in that prints "<NAME>_PORT=<port>" once it listens, and prints the port.
+start_standin() {
+  local name="$1"
+  shift
+  local port_file
+  port_file="$(mktemp)"
+  # Its own output goes elsewhere, so the caller's $(...) does not wait for it.
+  (
+    "$@" >"$port_file" &
+    standin_pid=$!
+    tail --pid="$script_pid" -f /dev/null
+    kill "$standin_pid" 2>/dev/null || true
+  ) >/dev/null 2>&1 &
+  local port=""
+  for _ in $(seq 50); do
+    port="$(sed -n "s/^${name}_PORT=//p" "$port_file")"
+    [ -n "$port" ] && break
+    sleep 0.1
+  done
+  rm -f "$port_file"
+  [ -n "$port" ] || echo "run.sh: the stand-in $name did not start" >&2
+  echo "$port"
+}
+port="$(start_standin VESK_WEBSERVICE "$build/bin/vesk_webservice" --port 0 \
+  --data "$root/standins/webservice/startdata.json" --packlist "$build/hub/packlist.json")"
+hub_port="$(start_standin VESK_HUB "$build/bin/vesk_hub" --port 0 --root "$build/hub/files" --rate 2097152)"
+[ -n "$port" ] && [ -n "$hub_port" ] || exit 1
 export VESKAI_DEV_HOST="http://127.0.0.1:$port"
+export VESKAI_DEV_HUB="http://127.0.0.1:$hub_port"
 # Every run goes through the launcher (the install folder's VeskAI above bin/): it shows the splash
 # and starts the main program as its child; the main program ends it once its window is up.
 "$build/VeskAI" "$@" &

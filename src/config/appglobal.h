@@ -27,6 +27,8 @@ public:
     QString color = QStringLiteral("#10B981");
     double start_time = 0;
     QString host = QStringLiteral("http://127.0.0.1:51030");
+    // The model hub the engine packs come from.
+    QString hubhost = QStringLiteral("http://127.0.0.1:51031");
     QString channel = QStringLiteral("app");
     bool UiReady = false;
     QString theme = QStringLiteral("DARK");

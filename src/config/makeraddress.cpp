@@ -9,3 +9,8 @@ QString makerWebSite()
 {
     return QStringLiteral("https://www.veskai.com");
 }
+
+QString modelHubHost()
+{
+    return QStringLiteral("https://www.modelscope.cn");
+}

@@ -6,9 +6,9 @@
 
 class ContactusUI;
 
-// The application update offer, reduced for now to showing it: the start-up data's appUpdate
-// record on the content form, closable unless `isclose` is set. The installer download is not
-// built yet: the action button ends the offer as the confirm button did.
+// The application update offer: the start-up data's appUpdate record on the content form in
+// the kit's mask dialog, without the kit's own buttons. The content runs the update; the dialog
+// closes on the content's close button only, never on Escape. The owner runs it with exec().
 class UpdateAppWidget final : public kit::MessageBoxBase {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(UpdateAppWidget)
@@ -16,6 +16,9 @@ public:
     explicit UpdateAppWidget(QWidget *parent = nullptr, const QVariantMap &appUpdate = {});
 
     ContactusUI *ui_widget;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void _close();

@@ -1,5 +1,7 @@
 // Stand-in for the maker's web API: /api/rudurid/getdata, getdownservice and uplog on
 // 127.0.0.1, answering from a JSON file. Fault modes let tests exercise the client's failure paths.
+// --packlist takes the engine pack list the build made for the hub stand-in; --files serves the
+// update installer and its signature under /download/.
 #include "utils/settings/aescrypto.h"
 #include "utils/orderedjson.h"
 #include "utils/web/webapianswer.h"
@@ -24,6 +26,8 @@ struct Options {
     QString dataFile = QStringLiteral(VESK_WEBSERVICE_DATA);
     QString fault;
     QString recordFile;
+    QString packListFile;
+    QString filesFolder;
 };
 
 std::string json(const ojson::Value &v)
@@ -111,6 +115,15 @@ public:
         m_server.Post("/api/rudurid/getdownservice", [this](const httplib::Request &q, httplib::Response &r) {
             signedCall(q, r, QStringLiteral("getdownservice"));
         });
+        if (!m_opt.filesFolder.isEmpty())
+            m_server.Get(R"(/download/([A-Za-z0-9_.-]+))", [this](const httplib::Request &q, httplib::Response &r) {
+                QFile file(m_opt.filesFolder + QLatin1Char('/') + QString::fromStdString(q.matches[1]));
+                if (q.matches[1].str().front() == '.' || !file.open(QIODevice::ReadOnly)) {
+                    r.status = 404;
+                    return;
+                }
+                r.set_content(file.readAll().toStdString(), "application/octet-stream");
+            });
         m_server.Post("/api/rudurid/uplog", [this](const httplib::Request &q, httplib::Response &r) {
             record(q.path, q.body);
             r.set_content(json(answer(200, QStringLiteral("ok"))), "application/json");
@@ -151,6 +164,10 @@ int main(int argc, char **argv)
             opt.fault = value;
         else if (name == QLatin1String("--record"))
             opt.recordFile = value;
+        else if (name == QLatin1String("--packlist"))
+            opt.packListFile = value;
+        else if (name == QLatin1String("--files"))
+            opt.filesFolder = value;
     }
     QFile file(opt.dataFile);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -162,6 +179,24 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "vesk_webservice: %s is not a JSON object\n", qPrintable(opt.dataFile));
         return 1;
     }
-    WebService service(opt, *data);
+    ojson::Value answers = *data;
+    if (!opt.packListFile.isEmpty()) {
+        QFile packs(opt.packListFile);
+        const auto pack = packs.open(QIODevice::ReadOnly) ? ojson::loads(packs.readAll()) : std::nullopt;
+        if (!pack || !pack->isObject()) {
+            std::fprintf(stderr, "vesk_webservice: %s is not a JSON object\n", qPrintable(opt.packListFile));
+            return 1;
+        }
+        // The same pack for a first installation and for the update offer at start.
+        answers.insert(QStringLiteral("getdownservice"), *pack);
+        ojson::Value getdata = answers.value(QStringLiteral("getdata"));
+        ojson::Value offer = getdata.value(QStringLiteral("upService"));
+        if (offer.isObject()) {
+            offer.insert(QStringLiteral("list"), *pack);
+            getdata.insert(QStringLiteral("upService"), offer);
+            answers.insert(QStringLiteral("getdata"), getdata);
+        }
+    }
+    WebService service(opt, answers);
     return service.serve();
 }

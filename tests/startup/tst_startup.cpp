@@ -356,11 +356,13 @@ void TestStartup::defaultRelaunchStartsTheLauncherProgram()
 void TestStartup::developerAddressCanBeSetForTests()
 {
     qputenv("VESKAI_DEV_HOST", "http://127.0.0.1:4567");
+    qputenv("VESKAI_DEV_HUB", "http://127.0.0.1:4568");
     qputenv("KELB_ENV", "dev");
     Recorder developerRec;
     StartupSequence developer(developerRec.hooks(m_launcherFolder.path()));
     QCOMPARE(developer.beforeApplication({QStringLiteral("VeskApp")}), std::nullopt);
     QCOMPARE(appglobal.host, QStringLiteral("http://127.0.0.1:4567"));
+    QCOMPARE(appglobal.hubhost, QStringLiteral("http://127.0.0.1:4568"));
 
     // The packaged build always asks the maker's service.
     resetAppGlobal();
@@ -369,7 +371,9 @@ void TestStartup::developerAddressCanBeSetForTests()
     StartupSequence packaged(packagedRec.hooks(m_launcherFolder.path()));
     QCOMPARE(packaged.beforeApplication({QStringLiteral("VeskApp"), QStringLiteral("77")}), std::nullopt);
     qunsetenv("VESKAI_DEV_HOST");
+    qunsetenv("VESKAI_DEV_HUB");
     QCOMPARE(appglobal.host, makerServiceHost());
+    QCOMPARE(appglobal.hubhost, modelHubHost());
 }
 
 void TestStartup::deviceRecordFailureEndsTheStart()

@@ -1,6 +1,7 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QProcess>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -19,6 +20,16 @@ QString testHome()
         home = QDir::tempPath() + QStringLiteral("/vesk-test-home");
     QDir().mkpath(home);
     return home;
+}
+
+int startStandIn(QProcess &process, const QString &program, const QStringList &arguments)
+{
+    process.start(binDir() + QLatin1Char('/') + program, arguments);
+    process.waitForStarted();
+    while (process.state() == QProcess::Running && !process.canReadLine())
+        process.waitForReadyRead(5000);
+    const QByteArray line = process.readLine().trimmed();
+    return line.mid(line.indexOf('=') + 1).toInt();
 }
 
 bool withFileSizeLimit(qint64 bytes, const std::function<void()> &body)

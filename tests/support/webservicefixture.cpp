@@ -8,20 +8,15 @@
 
 namespace testsupport {
 
-WebServiceFixture::WebServiceFixture(const QString &fault, const QString &dataFile)
+WebServiceFixture::WebServiceFixture(const QString &fault, const QString &dataFile, const QStringList &more)
 {
     QStringList args{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--record"), recordPath()};
     if (!dataFile.isEmpty())
         args << QStringLiteral("--data") << dataFile;
     if (!fault.isEmpty())
         args << QStringLiteral("--fault") << fault;
-    proc.start(binDir() + QStringLiteral("/vesk_webservice"), args);
-    proc.waitForStarted();
-    // The service announces "port=<n>" once it listens.
-    while (proc.state() == QProcess::Running && !proc.canReadLine())
-        proc.waitForReadyRead(5000);
-    const QByteArray line = proc.readLine().trimmed();
-    port = line.mid(line.indexOf('=') + 1).toInt();
+    args << more;
+    port = startStandIn(proc, QStringLiteral("vesk_webservice"), args);
     appglobal.host = QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 

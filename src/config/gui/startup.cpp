@@ -39,6 +39,7 @@ const QString kDeveloperMutex = QStringLiteral("##||VESKAI_MAIN_MUTEX--DEBUG||##
 const QString kSecondInstance = QStringLiteral("程序已经在运行中，请勿重复操作！");
 // Lets a test (or a second developer service) point the developer build at another address.
 constexpr char kDeveloperHostVariable[] = "VESKAI_DEV_HOST";
+constexpr char kDeveloperHubVariable[] = "VESKAI_DEV_HUB";
 
 // The payload keys are derived from the device record: without one there is nothing to start with.
 std::optional<QString> prepareDeviceIdentity()
@@ -137,6 +138,8 @@ std::optional<int> StartupSequence::beforeApplication(const QStringList &argumen
         appglobal.app_is_exe = false;
     if (!appglobal.app_is_exe && qEnvironmentVariableIsSet(kDeveloperHostVariable))
         appglobal.host = qEnvironmentVariable(kDeveloperHostVariable);
+    if (!appglobal.app_is_exe && qEnvironmentVariableIsSet(kDeveloperHubVariable))
+        appglobal.hubhost = qEnvironmentVariable(kDeveloperHubVariable);
     installFailureHook(m_hooks.failure);
     m_mutexName = kDeveloperMutex;
 
@@ -173,6 +176,7 @@ std::optional<int> StartupSequence::beforeApplication(const QStringList &argumen
 void StartupSequence::readLauncherHandOver(const QStringList &arguments)
 {
     appglobal.host = makerServiceHost();
+    appglobal.hubhost = modelHubHost();
     m_mutexName = kPackagedMutex;
     QString failure;
     if (arguments.size() < 2) {

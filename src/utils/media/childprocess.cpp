@@ -37,6 +37,12 @@ QString ChildRun::error_text() const
 
 ChildRun run_child(const QString &program, const QStringList &arguments, int timeout_ms, const std::atomic_bool *stop)
 {
+    return run_child(program, arguments, ChildIo{}, timeout_ms, stop);
+}
+
+ChildRun run_child(const QString &program, const QStringList &arguments, const ChildIo &io, int timeout_ms,
+                   const std::atomic_bool *stop)
+{
     ChildRun run;
     const auto stopped = [stop] { return stop && stop->load(); };
     if (stopped()) {
@@ -45,12 +51,35 @@ ChildRun run_child(const QString &program, const QStringList &arguments, int tim
         return run;
     }
     QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
+    if (io.input.isEmpty())
+        process.setStandardInputFile(QProcess::nullDevice());
     if (!start_registered(process, program, arguments, &run.failure))
         return run;
+    if (!io.input.isEmpty()) {
+        process.write(io.input);
+        process.closeWriteChannel();
+    }
+    qsizetype delivered = 0;  // bytes of run.output already handed out as lines
+    const auto deliverLines = [&](bool atEnd) {
+        if (!io.onOutputLine)
+            return;
+        run.output += process.readAllStandardOutput();
+        for (qsizetype end; (end = run.output.indexOf('\n', delivered)) >= 0;) {
+            QByteArray line = run.output.mid(delivered, end - delivered);
+            if (line.endsWith('\r'))
+                line.chop(1);
+            delivered = end + 1;
+            io.onOutputLine(line);
+        }
+        if (atEnd && delivered < run.output.size()) {
+            io.onOutputLine(run.output.mid(delivered));
+            delivered = run.output.size();
+        }
+    };
     QElapsedTimer clock;
     clock.start();
     while (!process.waitForFinished(kSliceMs) && process.state() != QProcess::NotRunning) {
+        deliverLines(false);
         if (stopped()) {
             run.status = ChildRun::Stopped;
             run.failure = QStringLiteral("stopped: ") + program;
@@ -71,7 +100,10 @@ ChildRun run_child(const QString &program, const QStringList &arguments, int tim
         if (run.status == ChildRun::Crashed)
             run.failure = process.errorString();
     }
-    run.output = process.readAllStandardOutput();
+    if (io.onOutputLine)
+        deliverLines(true);
+    else
+        run.output = process.readAllStandardOutput();
     run.errors = process.readAllStandardError();
     return run;
 }

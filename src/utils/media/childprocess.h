@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 
 class QProcess;
 
@@ -35,6 +36,18 @@ struct ChildRun {
 // Runs `program` with `arguments` (empty standard input) to its end. timeout_ms < 0: no limit.
 // When the limit passes, or *stop becomes true, the child and its process group are killed.
 ChildRun run_child(const QString &program, const QStringList &arguments, int timeout_ms = -1,
+                   const std::atomic_bool *stop = nullptr);
+
+// What a run hands the child and takes from it while it runs.
+struct ChildIo {
+    // Written to standard input, which is then closed: a secret passed this way never shows
+    // in the process list, as an argument would.
+    QByteArray input;
+    // Each line of standard output (without its line end) as it comes; the lines also stay in
+    // ChildRun::output.
+    std::function<void(const QByteArray &line)> onOutputLine;
+};
+ChildRun run_child(const QString &program, const QStringList &arguments, const ChildIo &io, int timeout_ms = -1,
                    const std::atomic_bool *stop = nullptr);
 
 }  // namespace utool

@@ -88,6 +88,8 @@ inline constexpr char draftdirsize[] = "draftdirsize";
 inline constexpr char servicecore[] = "servicecore";
 // Moved out of code: the address opened by openUrl() without an argument.
 inline constexpr char website[] = "website";
+inline constexpr char update_pubkey[] = "update_pubkey";
+inline constexpr char update_download_page[] = "update_download_page";
 
 // Defaults the readers give.
 inline constexpr int default_llm_model = 0;
@@ -99,6 +101,12 @@ inline constexpr int default_isfull = 0;
 inline constexpr int default_servicecode = 0;
 inline constexpr int default_gpusize = 0;
 inline constexpr int default_servicecore = 0;
+// The maker's release key: every update installer carries a detached signature made with it.
+inline constexpr char default_update_pubkey[] = "-----BEGIN PUBLIC KEY-----\n"
+                                               "MFkwEwYHKoZIzj0CAQYIKoZIzj0DAQcDQgAEE8bDDNKF0U1Pc+8bFR7HJRheIENL\n"
+                                               "SFIF8cf3nc2VKj7R5ULhLawMUsyc3ReWKtGlX3vsOH333HLLVRZgsCjX9w==\n"
+                                               "-----END PUBLIC KEY-----\n";
+inline constexpr char default_update_download_page[] = "https://www.veskai.com/download?from=main-updata-error";
 
 inline constexpr Key table[] = {
     {token, Kind::ProtectedText, "log-in token of the start-up answer's userInfo"},
@@ -123,6 +131,8 @@ inline constexpr Key table[] = {
     {draftdirsize, Kind::Text, "size text of the per-user data folder"},
     {servicecore, Kind::Number, "port of the asynchronous request helper"},
     {website, Kind::Text, "the maker's web site"},
+    {update_pubkey, Kind::Text, "PEM public key that an update installer's detached signature must verify against"},
+    {update_download_page, Kind::Text, "the maker's download page, opened when an update cannot be installed"},
 };
 
 bool isProtected(const QString &key);

@@ -29,6 +29,8 @@ struct TextDefault {
 
 constexpr TextDefault kTextDefaults[] = {
     {settingkeys::theme, settingkeys::default_theme},
+    {settingkeys::update_pubkey, settingkeys::default_update_pubkey},
+    {settingkeys::update_download_page, settingkeys::default_update_download_page},
 };
 
 // Setting names compare without regard to case, as the store compares them.

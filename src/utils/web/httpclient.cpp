@@ -48,7 +48,7 @@ size_t onBody(char *ptr, size_t size, size_t nmemb, void *user)
 {
     auto *t = static_cast<Transfer *>(user);
     const size_t n = size * nmemb;
-    if (t->abortFlag->load() || !deliverHeaders(t))
+    if (t->abortFlag->load() || (t->req->cancel && t->req->cancel->load()) || !deliverHeaders(t))
         return 0;
     t->bodyBytes += qint64(n);
     if (t->req->maxBodyBytes > 0 && t->bodyBytes > t->req->maxBodyBytes) {
@@ -106,7 +106,7 @@ size_t onHeaderLine(char *ptr, size_t size, size_t nmemb, void *user)
 int onProgress(void *user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
 {
     auto *t = static_cast<Transfer *>(user);
-    if (t->abortFlag->load())
+    if (t->abortFlag->load() || (t->req->cancel && t->req->cancel->load()))
         return 1;
     const auto now = std::chrono::steady_clock::now();
     if (dlnow != t->down || ulnow != t->up) {
@@ -290,7 +290,8 @@ HttpResponse HttpClient::perform(const HttpRequest &req)
             res.failure = HttpFailure::Aborted;
         return res;
     }
-    res.aborted = !t.tooLarge && !t.refusedRedirect && (t.stoppedByCallback || m_abort.load());
+    res.aborted = !t.tooLarge && !t.refusedRedirect
+        && (t.stoppedByCallback || m_abort.load() || (req.cancel && req.cancel->load()));
     res.failure = failureOf(rc, c, t, res.aborted);
     if (t.tooLarge)
         res.error = QStringLiteral("answer larger than %1 bytes").arg(req.maxBodyBytes);

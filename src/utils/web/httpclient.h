@@ -30,6 +30,9 @@ struct HttpRequest {
     // Called once the final status line and headers are in (`head` has no body yet);
     // return false to end the transfer.
     std::function<bool(const struct HttpResponse &head)> onHeaders;
+    // Another thread's stop request: when it turns true the transfer ends as Aborted, also while
+    // the connection is still being made.
+    const std::atomic<bool> *cancel = nullptr;
 
     void addHeader(const QByteArray &name, const QByteArray &value) { headers.append({name, value}); }
 };
