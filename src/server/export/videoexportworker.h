@@ -80,6 +80,8 @@ public:
     JobEnd run_cmd_ffmpeg(const QString &ass_file);
     JobEnd _save_video_clip();
     QVariantMap _save_video_dub();  // {out_path} or {error}
+    // The end of the dubbed job from its record.
+    JobEnd _dub_end(const QVariantMap &record);
 
     // ASS parts of the style in videoinfo.
     std::optional<QString> _get_ass_header() const;
@@ -107,7 +109,6 @@ protected:
 
 private:
     JobEnd _run_job();
-    JobEnd _dub_end(const QVariantMap &record);
     QVariantMap _merge_failure(const QString &message, const QString &code, const QString &label);
     // A new file name "<prefix><time>.<ext>" in `dir` (the job's work folder when empty).
     QString _work_file(const QString &prefix, const QString &ext, const QString &dir = {}) const;
