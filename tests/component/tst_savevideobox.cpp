@@ -9,6 +9,7 @@
 #include "utils/messages/message.h"
 
 #include "kit/messagebox.h"
+#include "kit/theme.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -95,6 +96,7 @@ private slots:
     void stopThenClose();
     void escapeClosesNothing();
     void closingStopsAndWaits();
+    void followsTheTheme();
 
 private:
     QTemporaryDir dir{testsupport::testHome() + "/saveXXXXXX"};
@@ -401,6 +403,30 @@ void TestSaveVideoBox::closingStopsAndWaits()
     QTRY_COMPARE(factory.last->starts.load(), 1);
     QVERIFY(factory.last->isRunning());
     ui.reset();  // the worker is stopped and its thread waited for, not left running
+}
+
+void TestSaveVideoBox::followsTheTheme()
+{
+    auto *box = new SaveVideoBox(window.get(), videoinfo());
+    const std::unique_ptr<SaveVideoBox> owner(box);
+    box->show();
+    box->ui_widget->widget_2->show();
+    box->ui_widget->CaptionLabel_9->setText("导出进度：42%");
+    box->ui_widget->ProgressBar->setValue(42);
+    box->ui_widget->ProgressBar->show();
+    QImage shots[2];
+    for (bool dark : {false, true}) {
+        kit::setTheme(dark ? kit::Theme::Dark : kit::Theme::Light);
+        QCoreApplication::processEvents();
+        shots[dark] = box->widget->grab().toImage();
+        // Screenshots for a look by eye: VESK_SCREENSHOT_DIR=<folder>.
+        if (const QString folder = qEnvironmentVariable("VESK_SCREENSHOT_DIR"); !folder.isEmpty())
+            shots[dark].save(folder + (dark ? "/savevideobox-dark.png" : "/savevideobox-light.png"));
+    }
+    kit::setTheme(kit::Theme::Light);
+    const QPoint inside(box->widget->width() / 2, 3);
+    QVERIFY(qGray(shots[0].pixel(inside)) > 180);
+    QVERIFY(qGray(shots[1].pixel(inside)) < 80);
 }
 
 QTEST_MAIN(TestSaveVideoBox)
