@@ -1,5 +1,6 @@
 #include "server/export/audiocodec.h"
 
+#include "server/export/exporttext.h"
 #include "utils/media/childprocess.h"
 #include "utils/media/mediautil.h"
 
@@ -38,7 +39,7 @@ QStringList audio_arguments_for(const QString &codec, const QString &container_e
                            : codec == QLatin1String("opus"));
     if (fits)
         return {QStringLiteral("-c:a"), QStringLiteral("copy")};
-    return {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("192k")};
+    return aac_audio_arguments();
 }
 
 }  // namespace videoexport

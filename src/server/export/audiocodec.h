@@ -10,7 +10,7 @@ namespace videoexport {
 // probe fails.
 QString probe_audio_codec(const QString &media_path);
 
-// "-c:a copy" when the container takes `codec` (or there is no sound), else AAC at 192 kbit/s.
+// "-c:a copy" when the container takes `codec` (or there is no sound), else the export's AAC.
 QStringList audio_arguments_for(const QString &codec, const QString &container_ext);
 
 }  // namespace videoexport

@@ -157,23 +157,17 @@ QStringList clip_piece_arguments(const ClipPiece &piece, const ClipCommandInputs
          << QStringLiteral("0:v:0") << QStringLiteral("-map")
          << (inputs.external_audio.isEmpty() ? QStringLiteral("0:a:0") : QStringLiteral("1:a:0"));
     args << inputs.encoder_args;
-    args << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-b:a") << QStringLiteral("192k")
-         << QStringLiteral("-ar") << QStringLiteral("44100") << QStringLiteral("-ac") << QStringLiteral("2")
-         << QStringLiteral("-af") << clip_audio_filter(inputs.volume_factor) << QStringLiteral("-movflags")
+    args << aac_audio_arguments() << QStringLiteral("-af") << clip_audio_filter(inputs.volume_factor) << QStringLiteral("-movflags")
          << QStringLiteral("+faststart") << QStringLiteral("-stats") << piece_file;
     return args;
 }
 
 QStringList clip_join_arguments(const QString &concat_list, const QStringList &output_arguments)
 {
-    return QStringList{QStringLiteral("-y"),   QStringLiteral("-f"),    QStringLiteral("concat"),
-                       QStringLiteral("-safe"), QStringLiteral("0"),     QStringLiteral("-i"),
-                       concat_list,             QStringLiteral("-c:v"),  QStringLiteral("copy"),
-                       QStringLiteral("-c:a"),  QStringLiteral("aac"),   QStringLiteral("-b:a"),
-                       QStringLiteral("192k"),  QStringLiteral("-ar"),   QStringLiteral("44100"),
-                       QStringLiteral("-ac"),   QStringLiteral("2"),     QStringLiteral("-movflags"),
-                       QStringLiteral("+faststart"), QStringLiteral("-stats")} +
-           output_arguments;
+    return QStringList{QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("concat"), QStringLiteral("-safe"),
+                       QStringLiteral("0"),  QStringLiteral("-i"), concat_list, QStringLiteral("-c:v"), QStringLiteral("copy")} +
+           aac_audio_arguments() +
+           QStringList{QStringLiteral("-movflags"), QStringLiteral("+faststart"), QStringLiteral("-stats")} + output_arguments;
 }
 
 }  // namespace videoexport

@@ -60,6 +60,12 @@ QString coded_failure(const QString &code, const QString &message)
     return code.isEmpty() ? last : code + QLatin1Char('\n') + last;
 }
 
+QStringList aac_audio_arguments()
+{
+    return {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-b:a"), QStringLiteral("192k"),
+            QStringLiteral("-ar"), QStringLiteral("44100"), QStringLiteral("-ac"), QStringLiteral("2")};
+}
+
 bool is_hardware_encoder_failure(const QString &message, const QString &encoder)
 {
     return message.contains(QLatin1String("while opening encoder")) && encoder != QLatin1String("libx264");

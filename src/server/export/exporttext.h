@@ -32,6 +32,9 @@ QString output_log_json(const QStringList &lines);
 // (no code: just the last 300).
 QString coded_failure(const QString &code, const QString &message);
 
+// The export's sound: AAC at 192 kbit/s, 44.1 kHz, stereo.
+QStringList aac_audio_arguments();
+
 // The advice shown when a hardware encoder cannot be opened.
 inline const QString hardware_encoder_failure = QStringLiteral("硬件加速失败，请切换导出编码：libx264 重试");
 // True when `message` says a hardware encoder could not be opened while one was in use.

@@ -105,12 +105,10 @@ QVariantMap VideoExportWorker::_hebing_backaudio(const QList<QStringList> &back_
         const QString output = _work_file(QStringLiteral("back_audio_"), QStringLiteral("m4a"));
         int last = -1;
         const FfmpegResult result = run_ffmpeg(
-            {QStringLiteral("-y"), QStringLiteral("-i"), QFileInfo(audio_sep_back.value_or(QString())).absoluteFilePath(),
+            QStringList{QStringLiteral("-y"), QStringLiteral("-i"), QFileInfo(audio_sep_back.value_or(QString())).absoluteFilePath(),
              QStringLiteral("-i"), audio_path, QStringLiteral("-filter_complex_script"), scriptFile,
-             QStringLiteral("-map"), QStringLiteral("[aout]"), QStringLiteral("-c:a"), QStringLiteral("aac"),
-             QStringLiteral("-b:a"), QStringLiteral("192k"), QStringLiteral("-ar"), QStringLiteral("44100"),
-             QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-movflags"), QStringLiteral("+faststart"),
-             output},
+             QStringLiteral("-map"), QStringLiteral("[aout]")} +
+                aac_audio_arguments() + QStringList{QStringLiteral("-movflags"), QStringLiteral("+faststart"), output},
             _is_kill,
             [&](double t) { _report_percent(t, temp_duration, last, QStringLiteral("正在合成背景音:"), false); });
         if (result.status == FfmpegResult::Stopped)
@@ -186,8 +184,7 @@ QVariantMap VideoExportWorker::_hebing_videos(const QVariantList &filter_script_
         else
             args << QStringLiteral("-map") << QStringLiteral("0:v:0") << QStringLiteral("-map") << QStringLiteral("1:a:0")
                  << QStringLiteral("-c:v") << QStringLiteral("copy");
-        args << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-b:a") << QStringLiteral("192k")
-             << QStringLiteral("-ar") << QStringLiteral("44100") << QStringLiteral("-ac") << QStringLiteral("2") << final_path;
+        args << aac_audio_arguments() << final_path;
         int last = -1;
         const FfmpegResult result = run_ffmpeg(args, _is_kill, [&](double t) {
             _report_percent(t, total, last, QStringLiteral("导出进度："), true);
