@@ -3,6 +3,7 @@
 // how it grows), silence removal one piece at a time, a few at a time, and one encode of the same
 // length. Usage: bench_export [seconds of source, default 180] [folder to keep the outputs in].
 #include "config/appglobal.h"
+#include "server/export/assbuilder.h"
 #include "server/export/videoexportworker.h"
 #include "utils/media/utils_app.h"
 
@@ -12,10 +13,23 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
 namespace {
+
+// Processor seconds of the finished children so far (ffmpeg, ffprobe): unlike wall time, barely
+// moved by the other work on a shared machine.
+double child_cpu_seconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 double timed(const std::function<bool()> &step)
 {
@@ -30,7 +44,9 @@ double timed(const std::function<bool()> &step)
 
 bool ffmpeg(const QStringList &args)
 {
+    // As from a terminal with nothing to read: the worker's children get no input either.
     QProcess p;
+    p.setStandardInputFile(QProcess::nullDevice());
     p.start("ffmpeg", QStringList{"-hide_banner", "-loglevel", "error", "-y"} + args);
     return p.waitForFinished(-1) && p.exitCode() == 0;
 }
@@ -73,7 +89,7 @@ int main(int argc, char **argv)
     const auto source = [&](double length) {
         const QString path = dir + QString("/source_%1.mp4").arg(length);
         if (!QFile::exists(path))
-            ffmpeg({"-f", "lavfi", "-i", QString("testsrc2=size=320x180:rate=25:duration=%1").arg(length), "-f", "lavfi",
+            ffmpeg({"-f", "lavfi", "-i", QString("testsrc2=size=640x360:rate=25:duration=%1").arg(length), "-f", "lavfi",
                     "-i", QString("sine=frequency=300:duration=%1").arg(length), "-c:v", "libx264", "-preset", "veryfast",
                     "-g", "50", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", path});
         return path;
@@ -88,24 +104,61 @@ int main(int argc, char **argv)
     f.open(QIODevice::WriteOnly);
     f.write(srt.toUtf8());
     f.close();
-    VideoExportWorker burn(nullptr, {{"srt_filepath", dir + "/subs.srt"}, {"expstylejson", kStyle}});
-    burn.video_path = video;
-    burn.out_path = dir + "/burned.mp4";
-    burn.duration = seconds;
-    QFile::remove(*burn.out_path);
-    const double worker_burn = timed([&] { return export_with(burn); });
-    ffmpeg({"-i", dir + "/subs.srt", dir + "/bare.ass"});
-    const double bare_burn = timed([&] {
-        return ffmpeg({"-i", video, "-vf", "ass=" + dir + "/bare.ass", "-c:v", "libx264", "-pix_fmt", "yuv420p",
-                       "-preset", "medium", "-crf", "23", "-c:a", "copy", dir + "/bare_burned.mp4"});
-    });
-    std::printf("burn-in %.0f s: worker %.2f s, bare ffmpeg %.2f s, overhead %+.1f %%\n", seconds, worker_burn, bare_burn,
-                (worker_burn / bare_burn - 1) * 100);
+    // The bare command burns the same ASS text the worker writes; each side runs three times, the
+    // faster run counts, as the machine is shared.
+    QFile ass(dir + "/bare.ass");
+    ass.open(QIODevice::WriteOnly);
+    ass.write(videoexport::ass_file_bytes(videoexport::ass_header(kStyle) + *videoexport::srt_to_ass_events(srt, 0)));
+    ass.close();
+    double worker_burn = 1e9, bare_burn = 1e9, worker_cpu = 1e9, bare_cpu = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        double cpu = child_cpu_seconds();
+        bare_burn = std::min(bare_burn, timed([&] {
+            return ffmpeg({"-i", video, "-vf", "ass=" + dir + "/bare.ass", "-c:v", "libx264", "-pix_fmt", "yuv420p",
+                           "-preset", "medium", "-crf", "23", "-c:a", "copy", dir + "/bare_burned.mp4"});
+        }));
+        bare_cpu = std::min(bare_cpu, child_cpu_seconds() - cpu);
+        VideoExportWorker burn(nullptr, {{"srt_filepath", dir + "/subs.srt"}, {"expstylejson", kStyle}});
+        burn.video_path = video;
+        burn.out_path = dir + "/burned.mp4";
+        burn.duration = seconds;
+        QFile::remove(*burn.out_path);
+        cpu = child_cpu_seconds();
+        worker_burn = std::min(worker_burn, timed([&] { return export_with(burn); }));
+        worker_cpu = std::min(worker_cpu, child_cpu_seconds() - cpu);
+    }
+    std::printf("burn-in %.0f s: wall: worker %.2f s, bare ffmpeg %.2f s, overhead %+.1f %%; processor time of the "
+                "children: worker %.2f s, bare %.2f s, overhead %+.1f %%\n",
+                seconds, worker_burn, bare_burn, (worker_burn / bare_burn - 1) * 100, worker_cpu, bare_cpu,
+                (worker_cpu / bare_cpu - 1) * 100);
+    std::fflush(stdout);
+
+    // How long a stop takes to end a running burn-in.
+    {
+        VideoExportWorker burn(nullptr, {{"srt_filepath", dir + "/subs.srt"}, {"expstylejson", kStyle}});
+        burn.video_path = video;
+        burn.out_path = dir + "/stopped.mp4";
+        QElapsedTimer clock;
+        qint64 asked = 0, stopped = 0;
+        QObject::connect(&burn, &VideoExportWorker::onstop_bus, &burn, [&] { stopped = clock.elapsed(); },
+                         Qt::DirectConnection);
+        clock.start();
+        burn.start();
+        QThread::msleep(2000);
+        asked = clock.elapsed();
+        burn.on_stop();
+        burn.wait();
+        std::printf("stop during a burn-in: stopped %lld ms after the request\n", qlonglong(stopped - asked));
+        std::fflush(stdout);
+    }
 
     // Dubbed assembly: a row every 2 s with a clip a little longer than its gap every third row.
     QDir().mkpath(dir + "/draft");
     ffmpeg({"-f", "lavfi", "-i", "sine=frequency=500:sample_rate=16000:duration=1.5", dir + "/draft/short.wav"});
     ffmpeg({"-f", "lavfi", "-i", "sine=frequency=700:sample_rate=16000:duration=2.6", dir + "/draft/long.wav"});
+    // A fast encoder here, so that what the seek saves (decoding) is not hidden by the encode.
+    appglobal.set_video_encoder(VideoEncoder{"fast_x264", {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-preset", "ultrafast",
+                                                           "-crf", "#cqtihuan#"}});
     for (double length : {seconds / 3, seconds}) {
         const QString src = source(length);
         QVariantList rows;
@@ -120,13 +173,17 @@ int main(int argc, char **argv)
             dub.out_path = dir + QString("/dub_%1_%2.mp4").arg(length).arg(seek ? "seek" : "plain");
             QFile::remove(*dub.out_path);
             dub.batch_size = 20;
+            dub.select_encoder = "fast_x264";
             dub.batch_input_seek = seek;
             times[seek] = timed([&] { return export_with(dub); });
         }
         std::printf("dubbed %.0f s, %lld rows in batches of 20: seek per batch %.2f s (%.3f s per source second), "
                     "from the start %.2f s (%.3f)\n",
                     length, qlonglong(rows.size()), times[1], times[1] / length, times[0], times[0] / length);
+        std::fflush(stdout);
     }
+
+    appglobal.set_video_encoder(std::nullopt);
 
     // Silence removal: speech 1.2 s of every 2 s.
     QString segments = "[";
@@ -151,7 +208,7 @@ int main(int argc, char **argv)
     });
     std::printf("silence removal %.0f pieces: one at a time %.2f s (%.2fx one pass), %d at a time %.2f s (%.2fx), "
                 "one pass of the same length %.2f s\n",
-                pieces, clip_times[0], clip_times[0] / one_pass, std::clamp(QThread::idealThreadCount() / 4, 2, 4),
+                pieces, clip_times[0], clip_times[0] / one_pass, std::clamp(QThread::idealThreadCount() / 3, 2, 4),
                 clip_times[1], clip_times[1] / one_pass, one_pass);
     return 0;
 }

@@ -11,6 +11,8 @@ class TestAssExport : public QObject {
 private slots:
     void times_data();
     void times();
+    void positions_data();
+    void positions();
     void colours_data();
     void colours();
     void validColours_data();
@@ -43,6 +45,30 @@ void TestAssExport::times()
     QFETCH(double, seconds);
     QFETCH(QString, ass);
     QCOMPARE(seconds_to_time(seconds), ass);
+}
+
+void TestAssExport::positions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("srt") << "00:00:07,570" << 7.57;
+    QTest::newRow("ffmpeg") << "00:00:07.570" << 7.57;
+    QTest::newRow("short fraction") << "00:01:02.5" << 62.5;
+    QTest::newRow("long hours") << "100:00:00.00" << 360000.0;
+    QTest::newRow("two parts") << "01:02" << -1.0;
+    QTest::newRow("not a number") << "aa:00:01" << -1.0;
+}
+
+void TestAssExport::positions()
+{
+    QFETCH(QString, text);
+    QFETCH(double, seconds);
+    QCOMPARE(time_to_seconds(text).value_or(-1.0), seconds);
+    // ffmpeg's status line and its -progress line both carry the position.
+    const auto m = TIME_PATTERN().match("out_time=00:00:10.000000");
+    QVERIFY(m.hasMatch());
+    QCOMPARE(m.captured(1), QString("00:00:10.000000"));
+    QVERIFY(TIME_PATTERN().match("frame=  250 fps=0.0 q=-1.0 size=  1kB time=00:00:10.00 bitrate=").hasMatch());
 }
 
 void TestAssExport::colours_data()

@@ -300,7 +300,9 @@ void TestExportWorker::silenceRemovalFailures()
 QVariantMap TestExportWorker::dubJob(const QString &mode, bool sep, bool noSubtitle)
 {
     const auto row = [this](int n, const char *start, const char *end, const char *clip, const char *error = nullptr) {
-        QVariantMap r{{"row", n}, {"start", start}, {"end", end}, {"text", "源文本"}, {"translation", "译文"},
+        // Row 3 has nothing to show: it gets no subtitle line and the export goes on.
+        const QString text = n == 3 ? "" : "源文本";
+        QVariantMap r{{"row", n}, {"start", start}, {"end", end}, {"text", text}, {"translation", text},
                       {"voices", QVariantMap()}, {"state", true}, {"successpath", clip ? dir.filePath(QString("draft/") + clip) : ""}};
         if (error)
             r.insert("dub_error", error);

@@ -37,10 +37,10 @@ int parallel_pieces(int configured)
 {
     if (configured > 0)
         return configured;
-    return std::clamp(QThread::idealThreadCount() / 4, 2, 4);
+    return std::clamp(QThread::idealThreadCount() / 3, 2, 4);
 }
 
-QString first_existing(std::initializer_list<QString> candidates)
+QString first_given(std::initializer_list<QString> candidates)
 {
     for (const QString &c : candidates)
         if (!c.isEmpty())
@@ -78,7 +78,7 @@ VideoExportWorker::JobEnd VideoExportWorker::_save_video_clip()
         return {JobEnd::Stopped, {}};
     try {
         const QVariantMap item = records::videoinfo::item(videoinfo);
-        const QString source = first_existing({video_path.value_or(QString()), records::videoinfo::video_path(videoinfo),
+        const QString source = first_given({video_path.value_or(QString()), records::videoinfo::video_path(videoinfo),
                                                records::info::file_path(item)});
         if (source.isEmpty() || !QFileInfo(source).isFile())
             throw ExportFailure(QStringLiteral("原视频文件不见了"));
@@ -86,7 +86,7 @@ VideoExportWorker::JobEnd VideoExportWorker::_save_video_clip()
         duration = get_media_duration(*yuan_video_path);
         if (!(duration > 0))
             throw ExportFailure(QStringLiteral("无法获取视频时长"));
-        const QString external = first_existing({records::info::audio_path(item), records::videoinfo::audio_path(videoinfo)});
+        const QString external = first_given({records::info::audio_path(item), records::videoinfo::audio_path(videoinfo)});
         const QString segments_file = records::videoinfo::video_clip_json(videoinfo);
         if (segments_file.isEmpty() || !QFileInfo(segments_file).isFile())
             throw ExportFailure(QStringLiteral("VAD 检测结果不存在，请先完成人声检测"));

@@ -96,7 +96,8 @@ QVariantMap VideoExportWorker::_save_video_dub()
         const QString source = records::info::file_path(item);
         yuan_video_path = source.isEmpty() ? QString() : QFileInfo(source).absoluteFilePath();
         duration = get_media_duration(*yuan_video_path);
-        const QList<srt_row> rows = records::videoinfo::srt_data_list(videoinfo);
+        srt_data_list = records::videoinfo::srt_data_list(videoinfo);
+        const QList<srt_row> &rows = srt_data_list;
         all_clips_count = int(rows.size());
         if (rows.isEmpty())
             return error_record(QStringLiteral("缺少字幕数据"));
