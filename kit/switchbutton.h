@@ -28,6 +28,9 @@ public:
     void setOnText(const QString &text);
     void setOffText(const QString &text);
     QSize sizeHint() const override;
+    // The track is never drawn smaller: layouts that shrink to minimum sizes (a form in a
+    // resizable scroll area) would cut it.
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 signals:
     void checkedChanged(bool checked);

@@ -14,7 +14,7 @@ packages=(
   ffmpeg p7zip-full espeak-ng libespeak-ng-dev
   pocketsphinx libpocketsphinx-dev pocketsphinx-en-us libsphinxbase-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
-  fonts-noto-cjk fonts-noto-color-emoji xvfb xauth libbenchmark-dev
+  fonts-noto-cjk fonts-noto-color-emoji xvfb xauth libbenchmark-dev procps
 )
 
 missing=()

@@ -38,10 +38,6 @@ StartupHooks programHooks()
 {
     StartupHooks hooks;
     hooks.buildMainWindow = buildHomeWindow;
-    hooks.killByName = [](const QString &name) {
-        utool::kill_by_name(name);
-        return 0;
-    };
     hooks.readSettingText = [](const QString &key, const QString &fallback) {
         return RegWindowSettings.getValueDecode(key, fallback).toString();
     };

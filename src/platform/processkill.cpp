@@ -1,5 +1,7 @@
 #include "platform/processkill.h"
 
+#include "platform/processhandle.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -113,6 +115,20 @@ int killProcessesByName(const QString &name)
             ::kill(pid, SIGKILL);
     }
     return int(signalled.size());
+}
+
+bool endProcessOfProgram(long long pid, const QString &programFile)
+{
+    const QString expected = QFileInfo(programFile).canonicalFilePath();
+    if (pid == ::getpid() || expected.isEmpty())
+        return false;
+    // Opened first: checked and signalled is then the same process, even if it ends in between.
+    const ProcessHandle handle(pid);
+    if (!handle.isValid())
+        return false;
+    // A program file replaced or deleted since the start no longer resolves, and is not ours.
+    const QString running = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath();
+    return running == expected && handle.sendSignal(SIGTERM);
 }
 
 }  // namespace platform

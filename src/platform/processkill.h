@@ -11,4 +11,8 @@ namespace platform {
 // a test that starts the whole program sets it to its own id, so no process it did not start is ended.
 int killProcessesByName(const QString &name);
 
+// Ends (SIGTERM) the one process `pid`, and only while it runs the program file `programFile`; a
+// process that merely took over the id of an ended one is never hit. True when it was signalled.
+bool endProcessOfProgram(long long pid, const QString &programFile);
+
 }  // namespace platform

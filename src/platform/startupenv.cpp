@@ -1,7 +1,9 @@
 #include "platform/startupenv.h"
 
+#include <QFile>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -36,6 +38,16 @@ void ignoreFileSizeSignal()
 long long currentProcessId()
 {
     return static_cast<long long>(::getpid());
+}
+
+long long parentProcessId()
+{
+    return static_cast<long long>(::getppid());
+}
+
+int setCurrentFolder(const QString &folder)
+{
+    return ::chdir(QFile::encodeName(folder).constData()) == 0 ? 0 : errno;
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace platform {
 
 // Sends standard output and standard error to the null device and drops every Qt log message,
@@ -12,12 +14,11 @@ void ignoreFileSizeSignal();
 
 // This process's id.
 long long currentProcessId();
+// The id of the process that started this one (while it runs; an adopting process after it ended).
+long long parentProcessId();
 
-}  // namespace platform
-
-#include <QString>
-
-namespace platform {
+// Makes `folder` this process's current folder: 0, or the system's error code when it cannot be entered.
+int setCurrentFolder(const QString &folder);
 
 // Folder of the running program's file (usable before the application object exists).
 QString executableFolder();

@@ -1,5 +1,7 @@
 #include "platform/userprotect.h"
 
+#include "platform/ciphercontext.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +11,6 @@
 #include <openssl/rand.h>
 
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,11 +22,6 @@ constexpr int kKeyLen = 32;
 constexpr int kNonceLen = 12;
 constexpr int kTagLen = 16;
 const QByteArray kMagic = QByteArrayLiteral("VKP1");
-
-struct CipherCtxFree {
-    void operator()(EVP_CIPHER_CTX *c) const { EVP_CIPHER_CTX_free(c); }
-};
-using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
 
 std::optional<QByteArray> readKey(const QString &path)
 {
@@ -86,7 +82,7 @@ const unsigned char *bytes(const QByteArray &b)
 std::optional<QByteArray> gcm(bool encrypt, const QByteArray &key, const QByteArray &nonce, const QByteArray &input,
                               QByteArray &tag)
 {
-    CipherCtx ctx(EVP_CIPHER_CTX_new());
+    const CipherContext ctx = newCipherContext();
     const int enc = encrypt ? 1 : 0;
     int len = 0;
     if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr, enc) != 1

@@ -95,10 +95,13 @@ void up_error_log(const QString &value, const QString &errorId)
                             + formField(QStringLiteral("vercode"), QString::number(appglobal.vercode));
     const QByteArray url = (appglobal.host + QStringLiteral("/api/rudurid/uplog")).toUtf8();
 
-    // Each blocking step (connect, every read) may take 5 seconds at most.
+    // Each blocking step (connect, every read) may take 5 seconds at most, the whole upload 10;
+    // the answer is only logged, so a few kilobytes of it are plenty.
     HttpRequest req = HttpClient::formPost(QString::fromUtf8(url), body);
     req.connectTimeout = 5;
     req.stallTimeout = 5;
+    req.totalTimeout = 10;
+    req.maxBodyBytes = 64 * 1024;
     req.addHeader("User-Agent", "VeskAI-LogReporter/1.0");
     const HttpResponse res = HttpClient().perform(req);
     if (!res.ok) {

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -150,30 +151,52 @@ void Value::append(Value v)
     m_items.push_back(std::move(v));
 }
 
+namespace {
+constexpr size_t kIndexFrom = 16;
+}
+
+qsizetype Value::findMember(const QString &key) const
+{
+    if (!m_index.isEmpty())
+        return m_index.value(key, -1);
+    for (size_t i = 0; i < m_members.size(); ++i)
+        if (m_members[i].first == key)
+            return qsizetype(i);
+    return -1;
+}
+
+void Value::reindex()
+{
+    m_index.clear();
+    if (m_members.size() < kIndexFrom)
+        return;
+    m_index.reserve(qsizetype(m_members.size()));
+    for (size_t i = 0; i < m_members.size(); ++i)
+        m_index.insert(m_members[i].first, qsizetype(i));
+}
+
 bool Value::contains(const QString &key) const
 {
-    for (const auto &m : m_members)
-        if (m.first == key)
-            return true;
-    return false;
+    return findMember(key) >= 0;
 }
 
 const Value &Value::value(const QString &key) const
 {
-    for (const auto &m : m_members)
-        if (m.first == key)
-            return m.second;
-    return kNull;
+    const qsizetype at = findMember(key);
+    return at < 0 ? kNull : m_members[size_t(at)].second;
 }
 
 Value &Value::operator[](const QString &key)
 {
     if (m_kind != Kind::Object)
         *this = object();
-    for (auto &m : m_members)
-        if (m.first == key)
-            return m.second;
+    if (const qsizetype at = findMember(key); at >= 0)
+        return m_members[size_t(at)].second;
     m_members.emplace_back(key, Value());
+    if (!m_index.isEmpty())
+        m_index.insert(key, qsizetype(m_members.size() - 1));
+    else if (m_members.size() == kIndexFrom)
+        reindex();
     return m_members.back().second;
 }
 
@@ -184,13 +207,12 @@ void Value::insert(const QString &key, Value v)
 
 bool Value::remove(const QString &key)
 {
-    for (auto it = m_members.begin(); it != m_members.end(); ++it) {
-        if (it->first == key) {
-            m_members.erase(it);
-            return true;
-        }
-    }
-    return false;
+    const qsizetype at = findMember(key);
+    if (at < 0)
+        return false;
+    m_members.erase(m_members.begin() + at);
+    reindex();
+    return true;
 }
 
 QJsonValue Value::toQJson() const
@@ -502,23 +524,41 @@ private:
         return parseNumber();
     }
 
+    bool isDigitAt(qsizetype pos) const
+    {
+        return pos < m_text.size() && m_text[pos] >= '0' && m_text[pos] <= '9';
+    }
+
+    // The number grammar of JSON: no leading zeros, digits on both sides of the point and
+    // after the exponent mark; a value beyond the double range is refused, not made 0.
     std::optional<Value> parseNumber()
     {
         const qsizetype start = m_pos;
         bool isFloat = false;
         if (m_pos < m_text.size() && m_text[m_pos] == '-')
             ++m_pos;
-        const qsizetype digits = m_pos;
-        while (m_pos < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[m_pos])))
-            ++m_pos;
-        if (m_pos == digits) {
+        if (!isDigitAt(m_pos)) {
             fail("expected value");
             return std::nullopt;
+        }
+        if (m_text[m_pos] == '0') {
+            ++m_pos;
+            if (isDigitAt(m_pos)) {
+                fail("leading zero in number");
+                return std::nullopt;
+            }
+        } else {
+            while (isDigitAt(m_pos))
+                ++m_pos;
         }
         if (m_pos < m_text.size() && m_text[m_pos] == '.') {
             isFloat = true;
             ++m_pos;
-            while (m_pos < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[m_pos])))
+            if (!isDigitAt(m_pos)) {
+                fail("expected digit after decimal point");
+                return std::nullopt;
+            }
+            while (isDigitAt(m_pos))
                 ++m_pos;
         }
         if (m_pos < m_text.size() && (m_text[m_pos] == 'e' || m_text[m_pos] == 'E')) {
@@ -526,23 +566,120 @@ private:
             ++m_pos;
             if (m_pos < m_text.size() && (m_text[m_pos] == '+' || m_text[m_pos] == '-'))
                 ++m_pos;
-            while (m_pos < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[m_pos])))
+            if (!isDigitAt(m_pos)) {
+                fail("expected digit in exponent");
+                return std::nullopt;
+            }
+            while (isDigitAt(m_pos))
                 ++m_pos;
         }
-        const std::string num(m_text.constData() + start, static_cast<size_t>(m_pos - start));
+        const char *first = m_text.constData() + start;
+        const char *last = m_text.constData() + m_pos;
         if (!isFloat) {
             qint64 i = 0;
-            auto r = std::from_chars(num.data(), num.data() + num.size(), i);
-            if (r.ec == std::errc())
+            if (std::from_chars(first, last, i).ec == std::errc())
                 return Value(i);
         }
         double d = 0;
-        auto r = std::from_chars(num.data(), num.data() + num.size(), d);
-        if (r.ec != std::errc() && r.ec != std::errc::result_out_of_range) {
-            fail("bad number");
+        const auto r = std::from_chars(first, last, d);
+        if (r.ec == std::errc::result_out_of_range) {
+            // Out of range is either too large (refused) or too small (zero, as every reader gives).
+            if (magnitudeAtLeastOne(first, last)) {
+                fail("number out of range");
+                return std::nullopt;
+            }
+            d = *first == '-' ? -0.0 : 0.0;
+        } else if (r.ec != std::errc() || r.ptr != last || std::isinf(d)) {
+            fail(std::isinf(d) ? "number out of range" : "bad number");
             return std::nullopt;
         }
         return Value(d);
+    }
+
+    // Whether a well-formed number text is at least 1 in magnitude: the power of ten of its
+    // first significant digit, plus its exponent, is not negative.
+    static bool magnitudeAtLeastOne(const char *p, const char *end)
+    {
+        if (*p == '-')
+            ++p;
+        qint64 wholeDigits = 0;
+        qint64 firstSignificant = -1;  // position among all digits, the point skipped
+        qint64 digits = 0;
+        bool afterPoint = false;
+        for (; p < end && *p != 'e' && *p != 'E'; ++p) {
+            if (*p == '.') {
+                afterPoint = true;
+                continue;
+            }
+            if (firstSignificant < 0 && *p != '0')
+                firstSignificant = digits;
+            ++digits;
+            if (!afterPoint)
+                ++wholeDigits;
+        }
+        if (firstSignificant < 0)
+            return false;
+        qint64 exponent = 0;
+        bool negative = false;
+        if (p < end) {
+            ++p;
+            if (*p == '+' || *p == '-')
+                negative = *p++ == '-';
+            // Saturates: an exponent this large decides alone.
+            for (; p < end; ++p)
+                exponent = std::min<qint64>(exponent * 10 + (*p - '0'), qint64(1) << 40);
+        }
+        return wholeDigits - 1 - firstSignificant + (negative ? -exponent : exponent) >= 0;
+    }
+
+    // Length of the well-formed UTF-8 sequence at `pos` (RFC 3629: no overlong forms, no
+    // surrogates, nothing past U+10FFFF); 0 when the bytes there are not one.
+    qsizetype utf8SequenceAt(qsizetype pos) const
+    {
+        const auto byte = [&](qsizetype i) {
+            return i < m_text.size() ? static_cast<unsigned char>(m_text[i]) : 0u;
+        };
+        const unsigned b0 = byte(pos);
+        const auto cont = [&](qsizetype i, unsigned lo = 0x80, unsigned hi = 0xBF) {
+            const unsigned b = byte(i);
+            return b >= lo && b <= hi;
+        };
+        if (b0 < 0x80)
+            return 1;
+        if (b0 >= 0xC2 && b0 <= 0xDF)
+            return cont(pos + 1) ? 2 : 0;
+        if (b0 >= 0xE0 && b0 <= 0xEF) {
+            const unsigned lo = b0 == 0xE0 ? 0xA0 : 0x80;
+            const unsigned hi = b0 == 0xED ? 0x9F : 0xBF;
+            return cont(pos + 1, lo, hi) && cont(pos + 2) ? 3 : 0;
+        }
+        if (b0 >= 0xF0 && b0 <= 0xF4) {
+            const unsigned lo = b0 == 0xF0 ? 0x90 : 0x80;
+            const unsigned hi = b0 == 0xF4 ? 0x8F : 0xBF;
+            return cont(pos + 1, lo, hi) && cont(pos + 2) && cont(pos + 3) ? 4 : 0;
+        }
+        return 0;
+    }
+
+    std::optional<char16_t> hexUnit(qsizetype pos) const
+    {
+        if (pos + 4 > m_text.size())
+            return std::nullopt;
+        char16_t code = 0;
+        for (qsizetype i = pos; i < pos + 4; ++i) {
+            const char c = m_text[i];
+            int digit;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
+            else
+                return std::nullopt;
+            code = char16_t(code * 16 + digit);
+        }
+        return code;
     }
 
     std::optional<QString> parseString()
@@ -565,6 +702,15 @@ private:
                 fail("control character in string");
                 return std::nullopt;
             }
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                const qsizetype n = utf8SequenceAt(m_pos);
+                if (n == 0) {
+                    fail("invalid UTF-8 in string");
+                    return std::nullopt;
+                }
+                m_pos += n;
+                continue;
+            }
             if (c == '\\') {
                 flush();
                 ++m_pos;
@@ -581,18 +727,14 @@ private:
                 case 'r': out += QLatin1Char('\r'); break;
                 case 't': out += QLatin1Char('\t'); break;
                 case 'u': {
-                    if (m_pos + 4 > m_text.size()) {
-                        fail("bad escape");
-                        return std::nullopt;
-                    }
-                    bool ok = false;
-                    const uint code = m_text.mid(m_pos, 4).toUInt(&ok, 16);
-                    if (!ok) {
-                        fail("bad escape");
+                    // Exactly four hex digits; a lone surrogate stays as it is written.
+                    const std::optional<char16_t> code = hexUnit(m_pos);
+                    if (!code) {
+                        fail("bad \\u escape");
                         return std::nullopt;
                     }
                     m_pos += 4;
-                    out += QChar(static_cast<char16_t>(code));
+                    out += QChar(*code);
                     break;
                 }
                 default:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QJsonValue>
 #include <QString>
 #include <QVariant>
@@ -71,12 +72,18 @@ public:
     bool operator==(const Value &o) const;
 
 private:
+    qsizetype findMember(const QString &key) const;  // -1 when missing
+    void reindex();
+
     Kind m_kind = Kind::Null;
     qint64 m_int = 0;
     double m_double = 0;
     QString m_string;
     std::vector<Value> m_items;
     std::vector<Member> m_members;
+    // Key positions, kept for objects past a few members so that building and reading a
+    // large object stays linear; empty for small ones, where a scan is cheaper.
+    QHash<QString, qsizetype> m_index;
 };
 
 struct DumpOptions {

@@ -2,69 +2,98 @@
 
 #include "bus/signalbus.h"
 #include "config/appglobal.h"
+#include "widgets/loadtextwidgetstyle.h"
+
 #include "kit/label.h"
 #include "kit/progressring.h"
 #include "kit/theme.h"
 
+#include <QBoxLayout>
 #include <QEvent>
-#include <QPainter>
-#include <QVBoxLayout>
+#include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
 
-LoadtextWidget::LoadtextWidget(QWidget *parent)
-    : QWidget(parent ? parent : appglobal.app_self),
-      progressRing(new kit::IndeterminateProgressRing(this)),
-      label(new kit::BodyLabel(this))
+LoadtextWidget::LoadtextWidget(QWidget *parent, double dop, double lop)
+    : QWidget(parent ? parent : appglobal.app_self), _dop(dop), _lop(lop), windowMask(new QWidget(this))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setSpacing(12);
-    layout->addStretch(1);
-    progressRing->setFixedSize(30, 30);
-    progressRing->setStrokeWidth(3);
-    layout->addWidget(progressRing, 0, Qt::AlignHCenter);
-    label->setAlignment(Qt::AlignCenter);
-    layout->addWidget(label, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
-    _setMask(kit::isDarkTheme());
-    connect(&signalBus, &MainSignalBus::themeBus, this, &LoadtextWidget::_setMask);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *content = new QWidget(this);
+    auto *contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(8);
+    contentLayout->setAlignment(Qt::AlignCenter);
+    IndeterminateProgressRing = new kit::IndeterminateProgressRing(content);
+    IndeterminateProgressRing->setFixedSize(30, 30);
+    IndeterminateProgressRing->setStrokeWidth(3);
+    BodyLabel = new kit::BodyLabel(QString(), content);
+    BodyLabel->setAlignment(Qt::AlignCenter);
+    contentLayout->addWidget(IndeterminateProgressRing, 0, Qt::AlignCenter);
+    contentLayout->addWidget(BodyLabel, 0, Qt::AlignCenter);
+    layout->addWidget(content, 0, Qt::AlignCenter);
+    windowMask->lower();
+
+    m_fade = new QPropertyAnimation(this);
+    m_fade->setPropertyName("opacity");
+    m_fade->setDuration(200);
+    m_fade->setStartValue(0.0);
+    m_fade->setEndValue(1.0);
+    // The effect lives only while the overlay fades in: it renders the whole overlay off screen.
+    connect(m_fade, &QPropertyAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
+
+    connect(&signalBus, &MainSignalBus::themeBus, this, &LoadtextWidget::_theme_dark);
+    _theme_dark(kit::isDarkTheme());
     if (parentWidget())
         parentWidget()->installEventFilter(this);
+    resize_to_parent();
     hide();
 }
 
 void LoadtextWidget::showText(const QString &text)
 {
-    label->setText(text);
-    _fitParent();
+    BodyLabel->setText(text);
     show();
     raise();
 }
 
-QString LoadtextWidget::text() const
-{
-    return label->text();
-}
-
-void LoadtextWidget::_setMask(bool dark)
-{
-    m_maskColor = dark ? QColor(0, 0, 0, 150) : QColor(255, 255, 255, 170);
-    update();
-}
-
-void LoadtextWidget::_fitParent()
+void LoadtextWidget::resize_to_parent()
 {
     if (parentWidget())
-        setGeometry(parentWidget()->rect());
+        setGeometry(0, 0, parentWidget()->width(), parentWidget()->height());
 }
 
-bool LoadtextWidget::eventFilter(QObject *watched, QEvent *event)
+void LoadtextWidget::_theme_dark(bool isdrak)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        _fitParent();
-    return QWidget::eventFilter(watched, event);
+    windowMask->setStyleSheet(loadtextwidgetstyle::mask(isdrak, _dop, _lop));
 }
 
-void LoadtextWidget::paintEvent(QPaintEvent *)
+bool LoadtextWidget::eventFilter(QObject *obj, QEvent *event)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), m_maskColor);
+    if (obj == parentWidget() && event->type() == QEvent::Resize)
+        resize_to_parent();
+    return QWidget::eventFilter(obj, event);
 }
+
+void LoadtextWidget::showEvent(QShowEvent *event)
+{
+    raise();
+    m_fade->stop();
+    auto *effect = new QGraphicsOpacityEffect(this);
+    effect->setOpacity(0.0);
+    setGraphicsEffect(effect);
+    m_fade->setTargetObject(effect);
+    m_fade->start();
+    QWidget::showEvent(event);
+}
+
+void LoadtextWidget::resizeEvent(QResizeEvent *event)
+{
+    windowMask->setGeometry(rect());
+    QWidget::resizeEvent(event);
+}
+
+void LoadtextWidget::mousePressEvent(QMouseEvent *event) { event->accept(); }
+void LoadtextWidget::mouseReleaseEvent(QMouseEvent *event) { event->accept(); }
+void LoadtextWidget::mouseDoubleClickEvent(QMouseEvent *event) { event->accept(); }
+void LoadtextWidget::wheelEvent(QWheelEvent *event) { event->accept(); }

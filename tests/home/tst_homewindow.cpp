@@ -53,6 +53,7 @@ struct Outside {
     QList<QStringList> started;  // program, its arguments, the working folder
     int dialogs = 0;
     QStringList opened;           // addresses handed to the browser
+    int launcherEnds = 0;
 
     explicit Outside(const QString &launcherFolder = QString())
     {
@@ -63,7 +64,7 @@ struct Outside {
             started << (QStringList{program} + arguments + QStringList{folder});
             return true;
         };
-        hooks.killByName = [](const QString &) {};
+        hooks.endLauncher = [this] { ++launcherEnds; };
         hooks.trayAvailable = [] { return true; };
         hooks.execDialog = [this](QDialog &) { ++dialogs; };
         hooks.launcherFolder = launcherFolder;
@@ -210,6 +211,7 @@ void TestHomeWindow::refusedStarts()
     QVERIFY(!window.isVisible());
     QVERIFY(!window.tray_icon || !window.tray_icon->isVisible());
     QVERIFY(!appglobal.UiReady);
+    QCOMPARE(outside.launcherEnds, 0);
 }
 
 void TestHomeWindow::firstRunOpensCentredAndStoresSize()
@@ -226,6 +228,8 @@ void TestHomeWindow::firstRunOpensCentredAndStoresSize()
     QCOMPARE(appglobal.token, QStringLiteral("local-dev-token-7f3a9c"));
     QCOMPARE(RegWindowSettings.getValueDecode(QStringLiteral("token")).toString(), appglobal.token);
     QVERIFY(appglobal.UiReady);
+    // The splash goes once the window is up.
+    QCOMPARE(outside.launcherEnds, 1);
     QVERIFY(window->appTitleBar()->RuloServiceBtn->isHidden());
     QVERIFY(!window->appTitleBar()->RuloUrlBtn->isHidden());
     QVERIFY(outside.nativeMessages.isEmpty());

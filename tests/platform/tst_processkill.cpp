@@ -10,6 +10,9 @@ private slots:
     void endsOnlyExactName();
     void forcesWhatIgnoresTerm();
     void scopeSparesWhatItDidNotStart();
+    void endsOneProcessOnlyWhileItRunsThatProgram_data();
+    void endsOneProcessOnlyWhileItRunsThatProgram();
+    void endsNothingWithoutARunningProcess();
 };
 
 void TestProcessKill::endsOnlyExactName()
@@ -74,6 +77,53 @@ void TestProcessKill::scopeSparesWhatItDidNotStart()
     qunsetenv("VESKAI_KILL_WITHIN_PID");
     QCOMPARE(ended, 0);
     QCOMPARE(platform::killProcessesByName(name), 1);
+}
+
+void TestProcessKill::endsOneProcessOnlyWhileItRunsThatProgram_data()
+{
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("ended");
+    QTest::newRow("its program") << "VeskAI" << true;
+    QTest::newRow("its program through a link") << "link" << true;
+    QTest::newRow("a copy of it elsewhere") << "copy" << false;
+    QTest::newRow("no such file") << "missing" << false;
+}
+
+void TestProcessKill::endsOneProcessOnlyWhileItRunsThatProgram()
+{
+    QFETCH(QString, named);
+    QFETCH(bool, ended);
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("VeskAI"));
+    QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), program));
+    QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), dir.filePath(QStringLiteral("copy"))));
+    QVERIFY(QFile::link(program, dir.filePath(QStringLiteral("link"))));
+    QProcess process;
+    process.start(program, {QStringLiteral("30")});
+    QVERIFY(process.waitForStarted());
+
+    QCOMPARE(platform::endProcessOfProgram(process.processId(), dir.filePath(named)), ended);
+    QCOMPARE(process.waitForFinished(ended ? 5000 : 300), ended);
+    if (ended) {
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    } else {
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
+void TestProcessKill::endsNothingWithoutARunningProcess()
+{
+    QProcess gone;
+    gone.start(QStringLiteral("/bin/true"));
+    QVERIFY(gone.waitForStarted());
+    const qint64 pid = gone.processId();
+    QVERIFY(gone.waitForFinished());
+    QVERIFY(!platform::endProcessOfProgram(pid, QStringLiteral("/bin/true")));
+    QVERIFY(!platform::endProcessOfProgram(0, QStringLiteral("/bin/true")));
+    QVERIFY(!platform::endProcessOfProgram(-1, QStringLiteral("/bin/true")));
+    // Never this process, whatever it runs.
+    QVERIFY(!platform::endProcessOfProgram(QCoreApplication::applicationPid(), QCoreApplication::applicationFilePath()));
 }
 
 QTEST_GUILESS_MAIN(TestProcessKill)

@@ -1,10 +1,11 @@
-// Child program the tests start: a fake launcher, a holder of the single-instance lock,
+// Child program the tests start: a fake launcher or main program, a holder of the single-instance lock,
 // a host of the job object whose registered child must end with it (among them the media
 // helpers' ffmpeg runs and the local language-model server), a process that ignores SIGTERM,
 // and a writer of settings beside another one.
 #include "childsites.h"
 #include "config/jobrunner.h"
 #include "platform/singleinstance.h"
+#include "platform/startupenv.h"
 #include "utils/settings/regsettings.h"
 #include "utils/web/llamaclientthread.h"
 
@@ -20,8 +21,15 @@
 
 namespace {
 
+// Writes its working folder and arguments, and with VESK_FAKE_PARENT_OUT the id of its parent.
 int recordArguments(const QStringList &arguments)
 {
+    if (qEnvironmentVariableIsSet("VESK_FAKE_PARENT_OUT")) {
+        QFile parent(qEnvironmentVariable("VESK_FAKE_PARENT_OUT"));
+        if (!parent.open(QIODevice::WriteOnly))
+            return 2;
+        parent.write(QByteArray::number(platform::parentProcessId()));
+    }
     QFile out(qEnvironmentVariable("VESK_FAKE_LAUNCHER_OUT"));
     if (!out.open(QIODevice::WriteOnly))
         return 2;

@@ -38,7 +38,7 @@ struct Recorder {
     QStringList console;
     QList<QStringList> messages;  // {message, title}
     QList<QStringList> starts;    // {program, working folder, arguments...}
-    QStringList killed;
+    int launcherEnds = 0;
     QStringList logs;
     int silenced = 0;
     int openedUrl = 0;
@@ -49,7 +49,7 @@ struct Recorder {
     std::optional<QString> upkeepMessage;
     std::function<std::unique_ptr<QWidget>()> window = [] { return std::make_unique<QWidget>(); };
 
-    StartupHooks hooks(const QString &programFolder)
+    StartupHooks hooks(const QString &launcherFolder)
     {
         StartupHooks h;
         h.console = [this](const QString &line) { console.append(line); };
@@ -58,7 +58,7 @@ struct Recorder {
             starts.append(QStringList{program, folder} + args);
             return launcherStarts;
         };
-        h.killByName = [this](const QString &name) { killed.append(name); return 0; };
+        h.endLauncher = [this] { ++launcherEnds; };
         h.silenceConsole = [this] { ++silenced; };
         h.settingsUpkeep = [this] {
             steps.append(QStringLiteral("upkeep"));
@@ -76,7 +76,7 @@ struct Recorder {
             steps.append(QStringLiteral("window"));
             return window();
         };
-        h.programFolder = programFolder;
+        h.launcherFolder = launcherFolder;
         h.failure.writeLog = [this](const QString &text) {
             logs.append(text);
             return logResult;
@@ -116,14 +116,14 @@ private slots:
     void fileSizeSignalIsIgnored();
 
 private:
-    QTemporaryDir m_programFolder;
+    QTemporaryDir m_launcherFolder;
 };
 
 void TestStartup::init()
 {
     resetAppGlobal();
     qunsetenv("KELB_ENV");
-    QFile::remove(m_programFolder.filePath(QStringLiteral("VeskAI")));
+    QFile::remove(m_launcherFolder.filePath(QStringLiteral("VeskAI")));
 }
 
 void TestStartup::cleanup()
@@ -145,15 +145,15 @@ void TestStartup::packagedWithoutLauncherIdRelaunches()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, silenced);
-    QFile launcher(m_programFolder.filePath(QStringLiteral("VeskAI")));
+    QFile launcher(m_launcherFolder.filePath(QStringLiteral("VeskAI")));
     QVERIFY(launcher.open(QIODevice::WriteOnly));
     launcher.close();
 
     Recorder rec;
-    StartupSequence startup(rec.hooks(m_programFolder.path()));
+    StartupSequence startup(rec.hooks(m_launcherFolder.path()));
     QCOMPARE(startup.beforeApplication(arguments), std::optional<int>(0));
 
-    const QString folder = m_programFolder.path();
+    const QString folder = m_launcherFolder.path();
     QCOMPARE(rec.starts.size(), 1);
     QCOMPARE(rec.starts.first(), (QStringList{launcher.fileName(), folder, QStringLiteral("--relaunch"),
                                               QStringLiteral("--wait-pid=%1").arg(::getpid())}));
@@ -180,12 +180,12 @@ void TestStartup::relaunchWithoutLauncherFails()
     QFETCH(bool, launcherFile);
     QFETCH(int, starts);
     if (launcherFile) {
-        QFile launcher(m_programFolder.filePath(QStringLiteral("VeskAI")));
+        QFile launcher(m_launcherFolder.filePath(QStringLiteral("VeskAI")));
         QVERIFY(launcher.open(QIODevice::WriteOnly));
     }
     Recorder rec;
     rec.launcherStarts = false;
-    StartupSequence startup(rec.hooks(m_programFolder.path()));
+    StartupSequence startup(rec.hooks(m_launcherFolder.path()));
     const std::optional<int> code = startup.beforeApplication({QStringLiteral("VeskApp")});
     QVERIFY(code.has_value());
     QVERIFY(*code != 0);
@@ -205,12 +205,12 @@ void TestStartup::developerBuildNeverRelaunches()
 {
     QFETCH(QStringList, arguments);
     qputenv("KELB_ENV", "dev");
-    QFile launcher(m_programFolder.filePath(QStringLiteral("VeskAI")));
+    QFile launcher(m_launcherFolder.filePath(QStringLiteral("VeskAI")));
     QVERIFY(launcher.open(QIODevice::WriteOnly));
     launcher.close();
 
     Recorder rec;
-    StartupSequence startup(rec.hooks(m_programFolder.path()));
+    StartupSequence startup(rec.hooks(m_launcherFolder.path()));
     QCOMPARE(startup.beforeApplication(arguments), std::nullopt);
     QVERIFY(rec.starts.isEmpty());
     QCOMPARE(rec.silenced, 0);
@@ -224,7 +224,7 @@ void TestStartup::developerBuildNeverRelaunches()
 void TestStartup::packagedWithLauncherIdGoesOn()
 {
     Recorder rec;
-    StartupSequence startup(rec.hooks(m_programFolder.path()));
+    StartupSequence startup(rec.hooks(m_launcherFolder.path()));
     QCOMPARE(startup.beforeApplication({QStringLiteral("VeskApp"), QStringLiteral(" 4321 ")}), std::nullopt);
     QCOMPARE(appglobal.launcherPID, 4321);
     QCOMPARE(rec.silenced, 1);
@@ -243,21 +243,21 @@ void TestStartup::packagedWithLauncherIdGoesOn()
     QCOMPARE(rec.steps, (QStringList{"upkeep", "device", "setting:token", "window"}));
     QCOMPARE(appglobal.token, QStringLiteral("tok"));
     QVERIFY(startup.mainWindow());
-    QVERIFY(rec.killed.isEmpty());
+    QCOMPARE(rec.launcherEnds, 0);
 }
 
 void TestStartup::secondInstanceIsRefused()
 {
     Recorder first;
-    StartupSequence running(first.hooks(m_programFolder.path()));
+    StartupSequence running(first.hooks(m_launcherFolder.path()));
     QCOMPARE(running.beforeApplication({QStringLiteral("VeskApp"), QStringLiteral("77")}), std::nullopt);
 
     Recorder rec;
-    StartupSequence second(rec.hooks(m_programFolder.path()));
+    StartupSequence second(rec.hooks(m_launcherFolder.path()));
     QCOMPARE(second.beforeApplication({QStringLiteral("VeskApp"), QStringLiteral("78")}), std::nullopt);
     QCOMPARE(second.lockState(), State::AlreadyExists);
     QCOMPARE(second.buildUserInterface(), std::optional<int>(0));
-    QCOMPARE(rec.killed, QStringList{QStringLiteral("VeskAI")});
+    QCOMPARE(rec.launcherEnds, 1);
     QCOMPARE(rec.messages, (QList<QStringList>{{kSecondInstance, QStringLiteral("VeskAI")}}));
     QVERIFY(rec.console.contains(kSecondInstance + QStringLiteral(" error -1000")));
     QVERIFY(!rec.steps.contains(QStringLiteral("window")));
@@ -267,12 +267,12 @@ void TestStartup::secondInstanceIsRefused()
 void TestStartup::developerBesidePackagedIsNotRefused()
 {
     Recorder packagedRec;
-    StartupSequence packaged(packagedRec.hooks(m_programFolder.path()));
+    StartupSequence packaged(packagedRec.hooks(m_launcherFolder.path()));
     QCOMPARE(packaged.beforeApplication({QStringLiteral("VeskApp"), QStringLiteral("77")}), std::nullopt);
     resetAppGlobal();
     qputenv("KELB_ENV", "dev");
     Recorder rec;
-    StartupSequence developer(rec.hooks(m_programFolder.path()));
+    StartupSequence developer(rec.hooks(m_launcherFolder.path()));
     QCOMPARE(developer.beforeApplication({QStringLiteral("VeskApp")}), std::nullopt);
     QCOMPARE(developer.lockState(), State::Acquired);
     QCOMPARE(developer.buildUserInterface(), std::nullopt);
@@ -296,7 +296,7 @@ void TestStartup::mainWindowFailure()
     if (!logWritten)
         rec.logResult.reset();
     rec.window = []() -> std::unique_ptr<QWidget> { throw std::runtime_error("window broke"); };
-    StartupSequence startup(rec.hooks(m_programFolder.path()));
+    StartupSequence startup(rec.hooks(m_launcherFolder.path()));
     QCOMPARE(startup.beforeApplication({QStringLiteral("VeskApp")}), std::nullopt);
     const std::optional<int> code = startup.buildUserInterface();
     QVERIFY(code.has_value() && *code != 0);
@@ -321,7 +321,7 @@ void TestStartup::dataFolderFailureReachesHook()
     qputenv("VESKAI_APPDATA", blocker.toUtf8());
 
     Recorder rec;
-    StartupSequence startup(rec.hooks(m_programFolder.path()));
+    StartupSequence startup(rec.hooks(m_launcherFolder.path()));
     const std::optional<int> code = startup.beforeApplication({QStringLiteral("VeskApp")});
     qputenv("VESKAI_APPDATA", saved);
     QVERIFY(code.has_value() && *code != 0);
@@ -335,13 +335,13 @@ void TestStartup::dataFolderFailureReachesHook()
 void TestStartup::defaultRelaunchStartsTheLauncherProgram()
 {
     // The fake launcher records its working folder and arguments.
-    const QString launcher = m_programFolder.filePath(QStringLiteral("VeskAI"));
+    const QString launcher = m_launcherFolder.filePath(QStringLiteral("VeskAI"));
     QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/vesk_testchild"), launcher));
-    const QString out = m_programFolder.filePath(QStringLiteral("launcher.out"));
+    const QString out = m_launcherFolder.filePath(QStringLiteral("launcher.out"));
     qputenv("VESK_FAKE_LAUNCHER_OUT", out.toUtf8());
 
     Recorder rec;
-    StartupHooks hooks = rec.hooks(m_programFolder.path());
+    StartupHooks hooks = rec.hooks(m_launcherFolder.path());
     hooks.startDetached = nullptr;
     StartupSequence startup(std::move(hooks));
     QCOMPARE(startup.beforeApplication({QStringLiteral("VeskApp")}), std::optional<int>(0));
@@ -349,7 +349,7 @@ void TestStartup::defaultRelaunchStartsTheLauncherProgram()
     QFile recorded(out);
     QVERIFY(recorded.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(recorded.readAll()).split(QLatin1Char('\n'));
-    QCOMPARE(lines, (QStringList{QDir(m_programFolder.path()).canonicalPath(), QStringLiteral("--relaunch"),
+    QCOMPARE(lines, (QStringList{QDir(m_launcherFolder.path()).canonicalPath(), QStringLiteral("--relaunch"),
                                  QStringLiteral("--wait-pid=%1").arg(::getpid())}));
 }
 
@@ -358,7 +358,7 @@ void TestStartup::developerAddressCanBeSetForTests()
     qputenv("VESKAI_DEV_HOST", "http://127.0.0.1:4567");
     qputenv("KELB_ENV", "dev");
     Recorder developerRec;
-    StartupSequence developer(developerRec.hooks(m_programFolder.path()));
+    StartupSequence developer(developerRec.hooks(m_launcherFolder.path()));
     QCOMPARE(developer.beforeApplication({QStringLiteral("VeskApp")}), std::nullopt);
     QCOMPARE(appglobal.host, QStringLiteral("http://127.0.0.1:4567"));
 
@@ -366,7 +366,7 @@ void TestStartup::developerAddressCanBeSetForTests()
     resetAppGlobal();
     qunsetenv("KELB_ENV");
     Recorder packagedRec;
-    StartupSequence packaged(packagedRec.hooks(m_programFolder.path()));
+    StartupSequence packaged(packagedRec.hooks(m_launcherFolder.path()));
     QCOMPARE(packaged.beforeApplication({QStringLiteral("VeskApp"), QStringLiteral("77")}), std::nullopt);
     qunsetenv("VESKAI_DEV_HOST");
     QCOMPARE(appglobal.host, makerServiceHost());
@@ -377,7 +377,7 @@ void TestStartup::deviceRecordFailureEndsTheStart()
     qputenv("KELB_ENV", "dev");
     Recorder rec;
     rec.deviceFailure = QStringLiteral("the device record cannot be built: no volume");
-    StartupSequence startup(rec.hooks(m_programFolder.path()));
+    StartupSequence startup(rec.hooks(m_launcherFolder.path()));
     const std::optional<int> code = startup.beforeApplication({QStringLiteral("VeskApp")});
     QVERIFY(code.has_value() && *code != 0);
     QCOMPARE(rec.exits, QList<int>{kFailureExitCode});
@@ -399,7 +399,7 @@ void TestStartup::damagedSettingsAreToldOnceAndStartGoesOn()
 
     for (int start = 0; start < 2; ++start) {
         Recorder rec;
-        StartupHooks hooks = rec.hooks(m_programFolder.path());
+        StartupHooks hooks = rec.hooks(m_launcherFolder.path());
         hooks.settingsUpkeep = nullptr;  // the real upkeep of the program's store
         StartupSequence startup(std::move(hooks));
         QCOMPARE(startup.beforeApplication({QStringLiteral("VeskApp")}), std::nullopt);
@@ -431,7 +431,7 @@ void TestStartup::windowFailureOpensTheWebSite()
     qputenv("KELB_ENV", "dev");
     Recorder rec;
     rec.window = []() -> std::unique_ptr<QWidget> { throw std::runtime_error("window broke"); };
-    StartupHooks hooks = rec.hooks(m_programFolder.path());
+    StartupHooks hooks = rec.hooks(m_launcherFolder.path());
     hooks.failure.openUrl = nullptr;
     StartupSequence startup(std::move(hooks));
     QCOMPARE(startup.beforeApplication({QStringLiteral("VeskApp")}), std::nullopt);
@@ -445,7 +445,7 @@ void TestStartup::fileSizeSignalIsIgnored()
     std::signal(SIGXFSZ, SIG_DFL);
     qputenv("KELB_ENV", "dev");
     Recorder rec;
-    StartupSequence startup(rec.hooks(m_programFolder.path()));
+    StartupSequence startup(rec.hooks(m_launcherFolder.path()));
     QCOMPARE(startup.beforeApplication({QStringLiteral("VeskApp")}), std::nullopt);
     struct sigaction now {};
     QCOMPARE(::sigaction(SIGXFSZ, nullptr, &now), 0);

@@ -1,4 +1,5 @@
 #include "config/makeraddress.h"
+#include "support/processtree.h"
 #include "support/testsupport.h"
 #include "utils/web/localserver.h"
 
@@ -10,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
 // The real program, started in the developer build.
 class TestVeskApp : public QObject {
     Q_OBJECT
@@ -17,6 +22,7 @@ private slots:
     void secondInstanceIsRefused();
     void unopenableDatabaseEndsTheStart();
     void dataFolderFailureReachesTheUser();
+    void launcherEndsOnceTheWindowShows();
 };
 
 namespace {
@@ -45,6 +51,32 @@ int startWebService(QProcess &service)
     const QByteArray line = service.readLine().trimmed();
     return line.mid(line.indexOf('=') + 1).toInt();
 }
+
+// Main programs that outlived their launcher and came to this test (a child subreaper): ended
+// and reaped when the scope ends.
+struct AdoptedPrograms {
+    AdoptedPrograms() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~AdoptedPrograms()
+    {
+        for (const qint64 pid : find()) {
+            ::kill(static_cast<pid_t>(pid), SIGTERM);
+            if (!testsupport::endsWithin(pid, 5000))
+                ::kill(static_cast<pid_t>(pid), SIGKILL);
+            ::waitpid(static_cast<pid_t>(pid), nullptr, 0);
+        }
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    }
+    static QList<qint64> find()
+    {
+        const QString program = QFileInfo(testsupport::binDir() + QStringLiteral("/VeskApp")).canonicalFilePath();
+        QList<qint64> found;
+        for (const qint64 pid : testsupport::childrenOf(QCoreApplication::applicationPid())) {
+            if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == program)
+                found << pid;
+        }
+        return found;
+    }
+};
 
 }  // namespace
 
@@ -142,6 +174,44 @@ void TestVeskApp::dataFolderFailureReachesTheUser()
     QFile record(opened);
     QVERIFY(record.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(record.readAll()).trimmed(), makerWebSite());
+}
+
+void TestVeskApp::launcherEndsOnceTheWindowShows()
+{
+    // The built install layout: the launcher above the bin folder of the program.
+    const QString appData = testsupport::testHome() + QStringLiteral("/through-launcher");
+    QProcessEnvironment env = programEnvironment(appData);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), testsupport::testHome() + QStringLiteral("/through-launcher-config"));
+    QProcess service;
+    const int port = startWebService(service);
+    QVERIFY(port > 0);
+    env.insert(QStringLiteral("VESKAI_DEV_HOST"), QStringLiteral("http://127.0.0.1:%1").arg(port));
+
+    AdoptedPrograms adopted;
+    // The main program writes into the launcher's streams: a file, which outlives the launcher
+    // (a pipe would close with it).
+    QTemporaryDir scratch;
+    const QString outputFile = scratch.filePath(QStringLiteral("output"));
+    QProcess launcher;
+    launcher.setProcessEnvironment(env);
+    launcher.setStandardOutputFile(outputFile);
+    launcher.setStandardErrorFile(outputFile, QIODevice::Append);
+    launcher.start(testsupport::binDir() + QStringLiteral("/../VeskAI"), {});
+    QVERIFY2(launcher.waitForStarted(), qPrintable(launcher.errorString()));
+    const auto output = [&outputFile] {
+        QFile file(outputFile);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(output().contains(QStringLiteral("启动到显示耗时：")), qPrintable(output()), 15000);
+    // The main program ended it once the window was up.
+    QVERIFY(launcher.state() == QProcess::NotRunning || launcher.waitForFinished(5000));
+    QCOMPARE(launcher.exitStatus(), QProcess::CrashExit);
+    QVERIFY2(output().contains(QStringLiteral("关闭启动器")), qPrintable(output()));
+    // The main program goes on without it.
+    QTRY_COMPARE_WITH_TIMEOUT(AdoptedPrograms::find().size(), 1, 5000);
+    QVERIFY(testsupport::processRuns(AdoptedPrograms::find().first()));
+    service.kill();
+    service.waitForFinished();
 }
 
 QTEST_GUILESS_MAIN(TestVeskApp)

@@ -123,6 +123,17 @@ void TestSrtFiles::parseRules_data()
     QTest::newRow("bom kept on number") << QChar(0xFEFF) + QStringLiteral("1\n00:00:01,000 --> 00:00:02,000\nx")
                                         << QStringList{"00:00:01,000|00:00:02,000|x"};
     QTest::newRow("empty text") << "1\n00:00:01,000 --> 00:00:02,000\n" << QStringList{"00:00:01,000|00:00:02,000|"};
+    // Times beyond 64 bits of milliseconds are unreadable: the block goes, the next one stays.
+    QTest::newRow("hours overflow skipped") << "1\n999999999999999999:00:00,000 --> 00:00:02,000\nx\n\n"
+                                               "2\n00:00:03,000 --> 00:00:04,000\ny\n"
+                                            << QStringList{"00:00:03,000|00:00:04,000|y"};
+    QTest::newRow("leading digits overflow skipped") << "1\n00:00:01,000 --> 00:99999999999999999999x:00,000\nx\n"
+                                                     << QStringList{};
+    QTest::newRow("sum overflow skipped") << "1\n2562047788015:12:56,000 --> 2562047788015:12:56,000\nx\n"
+                                          << QStringList{};
+    // The largest time that fits is written exactly.
+    QTest::newRow("largest time") << "1\n2562047788015:12:55,807 --> 2562047788015:12:55,807\nx\n"
+                                  << QStringList{"2562047788015:12:55,807|2562047788015:12:55,807|x"};
 }
 
 void TestSrtFiles::parseRules()

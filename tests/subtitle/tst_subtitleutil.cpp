@@ -64,6 +64,11 @@ void TestSubtitleUtil::timeStrToMs_data()
     QTest::newRow("four parts") << "1:2:3:4" << qint64(0);
     QTest::newRow("infinity") << "inf" << qint64(0);
     QTest::newRow("nan") << "nan" << qint64(0);
+    // Beyond 64 bits of milliseconds a time is unreadable like letters.
+    QTest::newRow("hours overflow") << "99999999999999999:00:00,000" << qint64(0);
+    QTest::newRow("seconds overflow") << "9223372036854775.808" << qint64(0);
+    QTest::newRow("largest") << "9223372036854775.807" << std::numeric_limits<qint64>::max();
+    QTest::newRow("smallest") << "-9223372036854775.808" << std::numeric_limits<qint64>::min();
 }
 
 void TestSubtitleUtil::timeStrToMs()
@@ -83,6 +88,8 @@ void TestSubtitleUtil::formatTimestamp_data()
     QTest::newRow("100 hours") << 360000000.0 << "100:00:00,000";
     QTest::newRow("nan") << std::numeric_limits<double>::quiet_NaN() << "00:00:00,000";
     QTest::newRow("inf") << std::numeric_limits<double>::infinity() << "00:00:00,000";
+    // 2^63 ms and more have no 64-bit whole number; the clock part stays exact.
+    QTest::newRow("beyond 64 bits") << 9223372036854775808.0 << "2562047788015:12:55,808";
 }
 
 void TestSubtitleUtil::formatTimestamp()

@@ -6,6 +6,7 @@
 
 #include <QThread>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <map>
@@ -17,7 +18,9 @@ namespace testsupport {
 struct ChatServer::Impl {
     httplib::Server server;
     std::thread thread;
+    QString host;
     int port = 0;
+    std::atomic<qint64> sent{0};
     mutable std::mutex lock;
     std::map<QString, std::deque<ScriptedReply>> queues;
     std::map<QString, ScriptedReply> defaults;
@@ -59,13 +62,17 @@ struct ChatServer::Impl {
             res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
             return;
         }
-        auto sent = std::make_shared<int>(0);
-        auto provide = [reply, sent](size_t, httplib::DataSink &sink) {
-            if (*sent < reply.chunks.size()) {
+        auto next = std::make_shared<qint64>(0);
+        const qint64 total = qint64(reply.chunks.size()) * std::max(1, reply.repeat);
+        auto provide = [this, reply, next, total](size_t, httplib::DataSink &sink) {
+            if (*next < total) {
                 if (reply.chunkDelayMs > 0)
                     std::this_thread::sleep_for(std::chrono::milliseconds(reply.chunkDelayMs));
-                const QByteArray &piece = reply.chunks.at((*sent)++);
-                sink.write(piece.constData(), size_t(piece.size()));
+                const QByteArray &piece = reply.chunks.at(qsizetype((*next)++ % reply.chunks.size()));
+                // A client that went away ends the body here rather than after all of it.
+                if (!sink.write(piece.constData(), size_t(piece.size())))
+                    return false;
+                sent += piece.size();
                 return true;
             }
             if (reply.breakOff)
@@ -83,12 +90,13 @@ struct ChatServer::Impl {
     }
 };
 
-ChatServer::ChatServer() : d(std::make_unique<Impl>())
+ChatServer::ChatServer(const QString &host) : d(std::make_unique<Impl>())
 {
+    d->host = host;
     auto handler = [this](const httplib::Request &req, httplib::Response &res) { d->handle(req, res); };
     d->server.Get(".*", handler);
     d->server.Post(".*", handler);
-    d->port = d->server.bind_to_any_port("127.0.0.1");
+    d->port = d->server.bind_to_any_port(host.toStdString());
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
     while (!d->server.is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -108,7 +116,12 @@ int ChatServer::port() const
 
 QString ChatServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(d->port);
+    return QStringLiteral("http://%1:%2").arg(d->host).arg(d->port);
+}
+
+qint64 ChatServer::bytesSent() const
+{
+    return d->sent.load();
 }
 
 void ChatServer::enqueue(const QString &path, const ScriptedReply &reply)
@@ -150,6 +163,16 @@ QByteArray ChatServer::sseEvent(const QString &content)
 QByteArray ChatServer::sseDone()
 {
     return "data: [DONE]\n\n";
+}
+
+ScriptedReply ChatServer::longBody(const QByteArray &piece, int times)
+{
+    ScriptedReply r;
+    r.contentType = "application/octet-stream";
+    r.chunks = {piece};
+    r.repeat = times;
+    r.chunkDelayMs = 1;
+    return r;
 }
 
 }  // namespace testsupport

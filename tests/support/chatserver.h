@@ -20,6 +20,7 @@ struct ScriptedReply {
     int chunkDelayMs = 0;
     qint64 declaredLength = -1;  // with chunks: announce this length instead of chunked encoding
     bool breakOff = false;       // with chunks: drop the connection after the last piece
+    int repeat = 1;              // with chunks: send the whole list this many times (a long body)
     QList<QPair<QByteArray, QByteArray>> headers;
 };
 
@@ -34,13 +35,16 @@ struct RecordedRequest {
 // replies (then from the path's default, else 404) and records every request.
 class ChatServer {
 public:
-    ChatServer();
+    // Listens on `host`, a loopback address, at a free port.
+    explicit ChatServer(const QString &host = QStringLiteral("127.0.0.1"));
     ~ChatServer();
     ChatServer(const ChatServer &) = delete;
     ChatServer &operator=(const ChatServer &) = delete;
 
     int port() const;
-    QString baseUrl() const;  // http://127.0.0.1:<port>
+    QString baseUrl() const;  // http://<host>:<port>
+    // Body bytes written to clients so far; a client that hangs up stops its body.
+    qint64 bytesSent() const;
 
     void enqueue(const QString &path, const ScriptedReply &reply);
     void setDefault(const QString &path, const ScriptedReply &reply);
@@ -51,6 +55,10 @@ public:
     // One "data: {choices:[{delta:{content}}]}" event per text, then "data: [DONE]" when asked.
     static QByteArray sseEvent(const QString &content);
     static QByteArray sseDone();
+    // `piece` sent `times` times, one piece a millisecond: the client keeps up, so bytesSent()
+    // stays close to what the client took in (loopback buffers hold tens of megabytes). Its
+    // type is one the server does not compress, so every piece goes out as it is written.
+    static ScriptedReply longBody(const QByteArray &piece, int times);
 
 private:
     struct Impl;

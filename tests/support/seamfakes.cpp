@@ -1,5 +1,11 @@
 #include "support/seamfakes.h"
 
+#include "kit/label.h"
+#include "kit/messagebox.h"
+#include "kit/pushbutton.h"
+
+#include <QTextDocument>
+
 #include <cmath>
 
 namespace seamfakes {
@@ -42,6 +48,20 @@ QColor AnsweringColorDialog::getColor(const QColor &initial, QWidget *, const QS
 {
     asked.append({QStringLiteral("color"), title, initial.name(QColor::HexArgb), QString()});
     lastOptions = options;
+    return answer;
+}
+
+int AnsweringMessageSink::exec(kit::MessageBox &box)
+{
+    ++runs;
+    title = box.titleLabel->text();
+    QTextDocument shown;
+    shown.setHtml(box.contentLabel->text());
+    content = shown.toPlainText();
+    yes = box.yesButton->text();
+    cancel = box.cancelButton->text();
+    danger = box.yesButton->styleSheet() == dangerButtonStyle();
+    parent = box.parentWidget();
     return answer;
 }
 

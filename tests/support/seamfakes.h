@@ -3,6 +3,7 @@
 #include "utils/clock.h"
 #include "utils/messages/colordialog.h"
 #include "utils/messages/filedialogs.h"
+#include "utils/messages/message.h"
 
 #include <QList>
 #include <QStringList>
@@ -50,6 +51,20 @@ public:
     QColor answer;  // invalid: cancelled
     QList<Asked> asked;
     QColorDialog::ColorDialogOptions lastOptions;
+};
+
+// Answers every confirmation with `answer` and keeps what the last one showed (its message as
+// plain text) and how many ran.
+class AnsweringMessageSink final : public MessageSink {
+public:
+    explicit AnsweringMessageSink(int answer = 1) : answer(answer) {}
+    int exec(kit::MessageBox &box) override;
+
+    int answer;
+    int runs = 0;
+    QString title, content, yes, cancel;
+    bool danger = false;  // the confirm button had the destructive style
+    QWidget *parent = nullptr;
 };
 
 }  // namespace seamfakes

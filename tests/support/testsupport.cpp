@@ -2,6 +2,9 @@
 
 #include <QDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace testsupport {
 
 QString binDir()
@@ -16,6 +19,21 @@ QString testHome()
         home = QDir::tempPath() + QStringLiteral("/vesk-test-home");
     QDir().mkpath(home);
     return home;
+}
+
+bool withFileSizeLimit(qint64 bytes, const std::function<void()> &body)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    if (::getrlimit(RLIMIT_FSIZE, &saved) != 0)
+        return false;
+    rlimit small = saved;
+    small.rlim_cur = static_cast<rlim_t>(bytes);
+    if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
+        return false;
+    body();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    return true;
 }
 
 }  // namespace testsupport

@@ -1,5 +1,6 @@
 #include "config/appglobal.h"
 #include "support/seamfakes.h"
+#include "support/chatserver.h"
 #include "support/testsupport.h"
 #include "utils/errorlog.h"
 #include "utils/media/fileutil.h"
@@ -95,6 +96,7 @@ private slots:
     void secretsNeverLeaveInTheClear();
     void emptyDataFolderWritesUnderWorkingFolder();
     void unreachableServerStillGivesId();
+    void endlessAnswerIsCutShort();
 
 private:
     QTemporaryDir dir{testsupport::testHome() + "/logXXXXXX"};
@@ -250,6 +252,18 @@ void TestErrorLog::unreachableServerStillGivesId()
     QVERIFY(result);
     QVERIFY(QFileInfo::exists(QDir(appglobal.APPDATA).filePath("logs/" + result->first + ".log")));
     QVERIFY2(took < 7500, qPrintable(QString::number(took)));
+}
+
+void TestErrorLog::endlessAnswerIsCutShort()
+{
+    testsupport::ChatServer server;
+    server.setDefault(QStringLiteral("/api/rudurid/uplog"),
+                      testsupport::ChatServer::longBody(QByteArray(64 * 1024, 'x'), 1024));
+    appglobal.host = server.baseUrl();
+    utool::up_error_log(QStringLiteral("trace"), QStringLiteral("test"));
+    QCOMPARE(server.requests().size(), 1);
+    // The upload hung up instead of taking in 64 MiB of an answer it only logs.
+    QVERIFY2(server.bytesSent() < qint64(48) << 20, qPrintable(QString::number(server.bytesSent())));
 }
 
 QTEST_GUILESS_MAIN(TestErrorLog)

@@ -10,9 +10,7 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 class TestFileUtil : public QObject {
@@ -181,15 +179,11 @@ void TestFileUtil::atomicSaveKeepsModeAndNamesTheCause()
     QCOMPARE(st.st_mode & 0777, mode_t(0640));
 
     // A write cut short (file-size limit, as on a full disk) reports its cause and keeps the old content.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
     QString error;
-    const bool written = utool::save_file_atomically(existing, QByteArray(16384, 'x'), &error);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
+    bool written = true;
+    QVERIFY(testsupport::withFileSizeLimit(4096, [&] {
+        written = utool::save_file_atomically(existing, QByteArray(16384, 'x'), &error);
+    }));
     QVERIFY(!written);
     QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
     QFile f(existing);

@@ -13,6 +13,9 @@ private slots:
     void loadsKeepsOrderAndRoundTrips();
     void loadsRejectsMalformed_data();
     void loadsRejectsMalformed();
+    void loadsNumberEdges_data();
+    void loadsNumberEdges();
+    void largeObjectKeepsOrderAndFindsKeys();
 };
 
 void TestOrderedJson::dumpsMatchesReferenceWriter_data()
@@ -95,6 +98,26 @@ void TestOrderedJson::loadsRejectsMalformed_data()
     QTest::newRow("bad escape") << QByteArray(R"(["\q"])");
     QTest::newRow("missing colon") << QByteArray(R"({"a" 1})");
     QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("too large") << QByteArray("[1e400]");
+    QTest::newRow("too large negative") << QByteArray("[-1.5e309]");
+    QTest::newRow("too large by digits") << QByteArray("[" + QByteArray(400, '9') + ".0]");
+    QTest::newRow("leading zero") << QByteArray("[01]");
+    QTest::newRow("negative leading zero") << QByteArray("[-01.5]");
+    QTest::newRow("point without digits") << QByteArray("[1.]");
+    QTest::newRow("point first") << QByteArray("[.5]");
+    QTest::newRow("exponent without digits") << QByteArray("[1e]");
+    QTest::newRow("signed exponent without digits") << QByteArray("[1e+]");
+    QTest::newRow("plus sign") << QByteArray("[+1]");
+    QTest::newRow("blank in \\u escape") << QByteArray(R"(["\u 12a"])");
+    QTest::newRow("sign in \\u escape") << QByteArray(R"(["\u+12a"])");
+    QTest::newRow("short \\u escape") << QByteArray(R"(["\u12"])");
+    QTest::newRow("lone continuation byte") << QByteArray("[\"a\x80" "b\"]");
+    QTest::newRow("overlong slash") << QByteArray("[\"\xc0\xaf\"]");
+    QTest::newRow("overlong three bytes") << QByteArray("[\"\xe0\x80\xaf\"]");
+    QTest::newRow("encoded surrogate") << QByteArray("[\"\xed\xa0\x80\"]");
+    QTest::newRow("beyond U+10FFFF") << QByteArray("[\"\xf4\x90\x80\x80\"]");
+    QTest::newRow("truncated sequence") << QByteArray("[\"\xe4\xbd\"]");
+    QTest::newRow("invalid byte in key") << QByteArray("{\"\xff\": 1}");
 }
 
 void TestOrderedJson::loadsRejectsMalformed()
@@ -103,6 +126,68 @@ void TestOrderedJson::loadsRejectsMalformed()
     QString error;
     QVERIFY(!ojson::loads(text, &error));
     QVERIFY(!error.isEmpty());
+}
+
+void TestOrderedJson::loadsNumberEdges_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("dumped");
+    QTest::newRow("zero") << QByteArray("[0, -0, 0.5, -0.0]") << QByteArray("[0, 0, 0.5, -0.0]");
+    QTest::newRow("exponents") << QByteArray("[1E+2, 2e-3, 1.5e308]") << QByteArray("[100.0, 0.002, 1.5e+308]");
+    // Too small for a double reads as zero with its sign, as every JSON reader gives it.
+    QTest::newRow("underflow") << QByteArray("[1e-400, -0.0000001e-330]") << QByteArray("[0.0, -0.0]");
+    QTest::newRow("long fraction below one") << QByteArray("[0." + QByteArray(400, '0') + "1]") << QByteArray("[0.0]");
+    QTest::newRow("big whole number") << QByteArray("[123456789012345678901]") << QByteArray("[1.2345678901234568e+20]");
+    QTest::newRow("four-byte character") << QByteArray("[\"\xf0\x9f\x98\x80\"]") << QByteArray(R"(["\ud83d\ude00"])");
+    QTest::newRow("escaped surrogate pair") << QByteArray(R"(["\uD83D\ude00"])") << QByteArray(R"(["\ud83d\ude00"])");
+}
+
+void TestOrderedJson::loadsNumberEdges()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, dumped);
+    QString error;
+    const auto v = ojson::loads(text, &error);
+    QVERIFY2(v.has_value(), qPrintable(error));
+    QCOMPARE(ojson::dumps(*v), dumped);
+}
+
+void TestOrderedJson::largeObjectKeepsOrderAndFindsKeys()
+{
+    // Keys in a scrambled order, one repeated: the repeat keeps its first place, takes the last value.
+    QByteArray text = "{";
+    const int count = 500;
+    for (int i = 0; i < count; ++i)
+        text += "\"k" + QByteArray::number((i * 7919) % count) + "\": " + QByteArray::number(i) + ", ";
+    text += "\"k3\": -1}";
+    auto v = ojson::loads(text);
+    QVERIFY(v);
+    QCOMPARE(v->size(), count);
+    for (int i = 0; i < count; ++i) {
+        const QString key = QStringLiteral("k%1").arg((i * 7919) % count);
+        QCOMPARE(v->members()[size_t(i)].first, key);
+        QCOMPARE(v->value(key).toInt(), key == QLatin1String("k3") ? -1 : i);
+    }
+    QVERIFY(!v->contains(QStringLiteral("k500")));
+
+    // Removing shifts the later keys; lookups follow them, also once the object is small again.
+    QVERIFY(v->remove(QStringLiteral("k0")));
+    QVERIFY(!v->remove(QStringLiteral("k0")));
+    QCOMPARE(v->members().front().first, QStringLiteral("k419"));
+    QCOMPARE(v->value(QStringLiteral("k419")).toInt(), 1);
+    ojson::Value copy = *v;
+    while (copy.size() > 3)
+        QVERIFY(copy.remove(copy.members().front().first));
+    const QString last = v->members().back().first;
+    QCOMPARE(copy.value(last), v->value(last));
+    copy.insert(QStringLiteral("new"), 5);
+    copy[last] = 9;
+    QCOMPARE(copy.size(), 4);
+    QCOMPARE(copy.members()[2].first, last);
+    QCOMPARE(copy.value(last).toInt(), 9);
+    // The copy changed alone.
+    QCOMPARE(v->size(), count - 1);
+    QVERIFY(!v->contains(QStringLiteral("new")));
 }
 
 QTEST_GUILESS_MAIN(TestOrderedJson)

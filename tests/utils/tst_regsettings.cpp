@@ -1,5 +1,6 @@
 #include "platform/settingsstore.h"
 #include "platform/userprotect.h"
+#include "support/testsupport.h"
 #include "utils/settings/regsettings.h"
 
 #include <QDir>
@@ -12,9 +13,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -392,16 +391,12 @@ void TestRegSettings::shortWriteReportsItsCause()
 {
     // Past a file-size limit a write is cut short, as on a nearly full disk; the signal is what the
     // program ignores at start.
-    std::signal(SIGXFSZ, SIG_IGN);
     QVERIFY(store.setValue(QStringLiteral("theme"), QStringLiteral("DARK")));
-    rlimit saved{};
-    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
     QString error;
-    const bool written = store.setValue(QStringLiteral("trans_prompt"), QString(16384, QLatin1Char('p')), &error);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
+    bool written = true;
+    QVERIFY(testsupport::withFileSizeLimit(4096, [&] {
+        written = store.setValue(QStringLiteral("trans_prompt"), QString(16384, QLatin1Char('p')), &error);
+    }));
 
     QVERIFY(!written);
     QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));

@@ -1,3 +1,4 @@
+#include "support/fakepreviewplayer.h"
 #include "utils/media/soundplayermanager.h"
 
 #include <QSignalSpy>
@@ -5,25 +6,7 @@
 
 namespace {
 
-// Records what the manager asks of it; state changes are reported the way Qt's player does.
-class FakePlayer final : public PreviewPlayer {
-public:
-    using PreviewPlayer::PreviewPlayer;
-    void setSource(const QUrl &url) override { sources << url; }
-    void play() override { setState(State::Playing); }
-    void stop() override { setState(State::Stopped); }
-    State playbackState() const override { return m_state; }
-    void setState(State s)
-    {
-        if (s == m_state)
-            return;
-        m_state = s;
-        emit playbackStateChanged(s);
-    }
-    // A player that never starts (an undecodable file) stays stopped on play().
-    QList<QUrl> sources;
-    State m_state = State::Stopped;
-};
+using FakePlayer = testsupport::FakePreviewPlayer;
 
 FakePlayer *g_fake = nullptr;
 

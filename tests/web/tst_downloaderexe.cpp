@@ -19,6 +19,7 @@ private slots:
     void downloads();
     void refusesPlainHttpElsewhere();
     void failedLastWriteIsAFailure();
+    void trickleEndsAtDeadline();
 };
 
 void TestDownloaderExe::downloads_data()
@@ -126,6 +127,29 @@ void TestDownloaderExe::failedLastWriteIsAFailure()
     QCOMPARE(failed.size(), 1);
     QVERIFY(!QFile::exists(target));
     QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
+}
+
+// A server that sends a byte every 100 ms never lets the wait for data run out; the
+// download's own deadline ends it.
+void TestDownloaderExe::trickleEndsAtDeadline()
+{
+    ChatServer server;
+    ScriptedReply reply;
+    reply.contentType = "application/octet-stream";
+    reply.chunks = {QByteArray(1, 'x')};
+    reply.repeat = 600;
+    reply.declaredLength = 600;
+    reply.chunkDelayMs = 100;
+    server.enqueue(QStringLiteral("/setup.exe"), reply);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("VeskAI-setup.exe"));
+    DownloaderExe job(server.baseUrl() + QStringLiteral("/setup.exe"), target);
+    job.total_timeout = 2;
+    QSignalSpy failed(&job, &DownloaderExe::down_error);
+    job.start();
+    QVERIFY(job.wait(20000));
+    QCOMPARE(failed.size(), 1);
+    QVERIFY(!QFile::exists(target));
 }
 
 QTEST_GUILESS_MAIN(TestDownloaderExe)

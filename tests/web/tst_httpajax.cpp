@@ -47,6 +47,8 @@ private slots:
     void answerFaults();
     void transportFailures_data();
     void transportFailures();
+    void endlessAnswersEndInError_data();
+    void endlessAnswersEndInError();
     void requestsInFlight();
     void pictureDownload();
 };
@@ -201,6 +203,40 @@ void TestHttpAjax::transportFailures()
     QVERIFY(!out.message.isEmpty());
 }
 
+void TestHttpAjax::endlessAnswersEndInError_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("pieceBytes");
+    QTest::addColumn<int>("pieces");
+    // 64 MiB: the byte cap ends it.
+    QTest::newRow("flood") << 1 << 64 * 1024 << 1024;
+    // A byte every 100 ms for a minute: the wait for data never runs out, the deadline does.
+    QTest::newRow("trickle") << 100 << 1 << 600;
+}
+
+void TestHttpAjax::endlessAnswersEndInError()
+{
+    QFETCH(int, delayMs);
+    QFETCH(int, pieceBytes);
+    QFETCH(int, pieces);
+    testsupport::ChatServer server;
+    testsupport::ScriptedReply endless = testsupport::ChatServer::longBody(QByteArray(pieceBytes, ' '), pieces);
+    endless.chunkDelayMs = delayMs;
+    server.setDefault(QStringLiteral("/api/rudurid/getdata"), endless);
+    appglobal.host = server.baseUrl();
+    HttpAjax client;
+    client.request_timeout = 5;
+    client.request_total_timeout = 2;
+    Outcome out;
+    client.post(QStringLiteral("/api/rudurid/getdata"), ojson::Value::object(), out.onOk(), out.onErr());
+    QTRY_VERIFY_WITH_TIMEOUT(out.ok || out.err, 20000);
+    QVERIFY(out.err);
+    QVERIFY(!out.ok);
+    QVERIFY(client._workers.isEmpty());
+    const qint64 body = qint64(pieceBytes) * pieces;
+    QVERIFY2(server.bytesSent() < body * 3 / 4, qPrintable(QStringLiteral("%1 of %2").arg(server.bytesSent()).arg(body)));
+}
+
 void TestHttpAjax::requestsInFlight()
 {
     WebService service;
@@ -236,6 +272,11 @@ void TestHttpAjax::pictureDownload()
     QCOMPARE(HttpAjax::downpiccontent(server.baseUrl() + QStringLiteral("/qr.png")), std::optional<QByteArray>(png.body));
     QCOMPARE(server.requests().last().headers.value("user-agent").left(11), QByteArray("Mozilla/5.0"));
     QCOMPARE(HttpAjax::downpiccontent(server.baseUrl() + QStringLiteral("/missing.png")), std::nullopt);
+    // A picture that never ends is no picture.
+    testsupport::ScriptedReply endless = testsupport::ChatServer::longBody(QByteArray(64 * 1024, 'x'), 1024);
+    server.enqueue(QStringLiteral("/endless.png"), endless);
+    QCOMPARE(HttpAjax::downpiccontent(server.baseUrl() + QStringLiteral("/endless.png")), std::nullopt);
+    QVERIFY(server.bytesSent() < qint64(48) << 20);
     // A server-given address over plain http to another host is not fetched.
     QCOMPARE(HttpAjax::downpiccontent(QStringLiteral("http://example.com/qr.png")), std::nullopt);
 }

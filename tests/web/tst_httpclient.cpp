@@ -16,6 +16,10 @@ private slots:
     void oneClientKeepsItsConnection();
     void failureKinds_data();
     void failureKinds();
+    void bodyCap_data();
+    void bodyCap();
+    void redirects_data();
+    void redirects();
 };
 
 void TestHttpClient::oneClientKeepsItsConnection()
@@ -92,6 +96,83 @@ void TestHttpClient::failureKinds()
     QCOMPARE(res.failure, failure);
     QCOMPARE(res.ok, failure == HttpFailure::None);
     QCOMPARE(res.aborted, failure == HttpFailure::Aborted);
+}
+
+void TestHttpClient::bodyCap_data()
+{
+    QTest::addColumn<bool>("streamed");
+    QTest::addColumn<int>("pieces");  // of 64 KiB, against a cap of 4 pieces
+    QTest::addColumn<HttpFailure>("failure");
+    QTest::newRow("kept, at the cap") << false << 4 << HttpFailure::None;
+    QTest::newRow("kept, beyond the cap") << false << 1024 << HttpFailure::TooLarge;
+    QTest::newRow("streamed, at the cap") << true << 4 << HttpFailure::None;
+    QTest::newRow("streamed, beyond the cap") << true << 1024 << HttpFailure::TooLarge;
+}
+
+void TestHttpClient::bodyCap()
+{
+    QFETCH(bool, streamed);
+    QFETCH(int, pieces);
+    QFETCH(HttpFailure, failure);
+    constexpr qint64 kPiece = 64 * 1024;
+    ChatServer server;
+    server.enqueue(QStringLiteral("/big"), ChatServer::longBody(QByteArray(kPiece, 'x'), pieces));
+    HttpRequest req;
+    req.url = server.baseUrl() + QStringLiteral("/big");
+    req.maxBodyBytes = 4 * kPiece;
+    qint64 handed = 0;
+    if (streamed)
+        req.onData = [&handed](const QByteArray &piece) {
+            handed += piece.size();
+            return true;
+        };
+    HttpClient client;
+    const HttpResponse res = client.perform(req);
+    QCOMPARE(res.failure, failure);
+    QCOMPARE(res.ok, failure == HttpFailure::None);
+    QVERIFY(!res.aborted);
+    const qint64 got = streamed ? handed : res.body.size();
+    QVERIFY(got <= req.maxBodyBytes);
+    if (failure == HttpFailure::None)
+        QCOMPARE(got, 4 * kPiece);
+    // The client hung up: the server did not get to send its whole 64 MiB.
+    if (failure == HttpFailure::TooLarge)
+        QVERIFY(server.bytesSent() < qint64(48) << 20);
+}
+
+void TestHttpClient::redirects_data()
+{
+    QTest::addColumn<QString>("location");  // %1: the other server's port
+    QTest::addColumn<bool>("followed");
+    // 127.0.0.2 is loopback too, but not the host the rule lets plain http go to.
+    QTest::newRow("plain http to another host") << "http://127.0.0.2:%1/x" << false;
+    QTest::newRow("same host, relative") << "/y" << true;
+}
+
+void TestHttpClient::redirects()
+{
+    QFETCH(QString, location);
+    QFETCH(bool, followed);
+    ChatServer first;
+    ChatServer other(QStringLiteral("127.0.0.2"));
+    testsupport::ScriptedReply moved;
+    moved.status = 302;
+    moved.contentType = "text/plain";
+    moved.headers = {{"Location", location.arg(other.port()).toUtf8()}};
+    first.enqueue(QStringLiteral("/x"), moved);
+    testsupport::ScriptedReply there;
+    there.body = "there";
+    first.enqueue(QStringLiteral("/y"), there);
+    other.enqueue(QStringLiteral("/x"), there);
+    HttpRequest req;
+    req.url = first.baseUrl() + QStringLiteral("/x");
+    req.followRedirects = true;
+    HttpClient client;
+    const HttpResponse res = client.perform(req);
+    QCOMPARE(res.ok, followed);
+    QCOMPARE(res.failure, followed ? HttpFailure::None : HttpFailure::Redirect);
+    QCOMPARE(res.body, followed ? QByteArray("there") : QByteArray());
+    QVERIFY(other.requests().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestHttpClient)

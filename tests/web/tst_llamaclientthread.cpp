@@ -1,4 +1,5 @@
 #include "support/processtree.h"
+#include "support/chatserver.h"
 #include "support/testsupport.h"
 #include "utils/web/llamaclientthread.h"
 #include "utils/web/httpclient.h"
@@ -42,6 +43,7 @@ private slots:
     void startFailureSignalsError();
     void stopWhenIdle();
     void keyStaysOffTheCommandLine();
+    void endlessAnswerIsARequestFailure();
 };
 
 void TestLlamaClientThread::contextWindow_data()
@@ -204,6 +206,18 @@ void TestLlamaClientThread::keyStaysOffTheCommandLine()
     QCOMPARE(refused.status, 401);
     QVERIFY(job.wait(30000));
     QCOMPARE(all.size(), 1);
+}
+
+void TestLlamaClientThread::endlessAnswerIsARequestFailure()
+{
+    testsupport::ChatServer server;
+    server.enqueue(QStringLiteral("/chat/completions"), testsupport::ChatServer::longBody(QByteArray(64 * 1024, ' '), 1024));
+    llamaClientThread job;
+    job.server_url = server.baseUrl();
+    const llamaClientThread::Answer answer = job.translate_one(QStringLiteral("SYS"), QStringLiteral("hello"));
+    QCOMPARE(answer.kind, llamaClientThread::Answer::RequestFailure);
+    // The client hung up long before the 64 MiB were through.
+    QVERIFY2(server.bytesSent() < qint64(48) << 20, qPrintable(QString::number(server.bytesSent())));
 }
 
 QTEST_GUILESS_MAIN(TestLlamaClientThread)

@@ -2,8 +2,6 @@
 
 #include <QtTest>
 
-using llmanswer::take_stream_rows;
-
 namespace {
 ojson::Value parse(const char *text)
 {
@@ -16,6 +14,7 @@ class TestLlmAnswer : public QObject {
 private slots:
     void streamRows_data();
     void streamRows();
+    void streamKeepsOnlyOpenRowText();
     void plainRows();
     void translationCheck_data();
     void translationCheck();
@@ -37,25 +36,54 @@ void TestLlmAnswer::streamRows_data()
         << QStringList{R"({"row": 0, "text": "x}y"})", R"({"row": 1, "text": "{z"})"};
     QTest::newRow("escaped quote") << QStringList{R"([{"row": 0, "text": "say \"}\" now"}])"}
                                    << QStringList{R"({"row": 0, "text": "say \"}\" now"})"};
-    QTest::newRow("nested object") << QStringList{R"([{"row": 0, "x": {"a": 1}}])"} << QStringList{R"({"a": 1})"};
+    // Objects inside a row belong to it; the wrapper holding the rows is no row itself.
+    QTest::newRow("nested object") << QStringList{R"([{"row": 0, "x": {"a": 1}}])"}
+                                   << QStringList{R"({"row": 0, "x": {"a": 1}})"};
+    QTest::newRow("nested object in a wrapper, split")
+        << QStringList{R"({"t": [{"row": 0, "x": {"a")", R"(: [1, {"b": 2}]}}, {"row": 1}]})"}
+        << QStringList{R"({"row": 0, "x": {"a": [1, {"b": 2}]}})", R"({"row": 1})"};
     QTest::newRow("empty object") << QStringList{"[{}]"} << QStringList{"{}"};
     QTest::newRow("bad fragment does not stop later rows")
         << QStringList{R"([{row: 0}, {"row": 1, "text": "ok"}])"} << QStringList{R"({"row": 1, "text": "ok"})"};
+    // Free text in front of the answer: a stray quote or bracket changes nothing.
+    QTest::newRow("stray quote in preamble")
+        << QStringList{R"(Here is the "answer: )", R"({"rows": [{"row": 0, "text": "a"}, {"row": 1, "text": "b"}]})"}
+        << QStringList{R"({"row": 0, "text": "a"})", R"({"row": 1, "text": "b"})"};
+    QTest::newRow("braces in preamble")
+        << QStringList{R"(Rows {as asked]: [{"row": 0}, {"row": 1}])"} << QStringList{R"({"row": 0})", R"({"row": 1})"};
+    QTest::newRow("rows one by one, text between")
+        << QStringList{R"({"row": 0} "and" {"row": 1})"} << QStringList{R"({"row": 0})", R"({"row": 1})"};
 }
 
 void TestLlmAnswer::streamRows()
 {
     QFETCH(QStringList, pieces);
     QFETCH(QStringList, rows);
-    QString buffer;
+    llmanswer::StreamRows stream;
     QStringList got;
     for (const QString &piece : pieces) {
-        buffer += piece;
-        for (const auto &row : take_stream_rows(buffer))
+        for (const auto &row : stream.add(piece))
             got << QString::fromUtf8(ojson::dumps(row, false));
     }
     QCOMPARE(got, rows);
-    QVERIFY(!buffer.contains(QLatin1Char('{')));
+    // Nothing stays behind once the answer is complete.
+    QVERIFY(stream.pending().isEmpty());
+}
+
+void TestLlmAnswer::streamKeepsOnlyOpenRowText()
+{
+    llmanswer::StreamRows stream;
+    QVERIFY(stream.add(QStringLiteral("Sure, here you are: {\"t\": [{\"row\": 0}, {\"row\": 1, \"te")).size() == 1);
+    QCOMPARE(stream.pending(), QStringLiteral("{\"row\": 1, \"te"));
+    QCOMPARE(stream.add(QStringLiteral("xt\": \"}\"}")).size(), 1);
+    QVERIFY(stream.pending().isEmpty());
+    // Still inside the wrapper: the next row comes out, its closing brackets leave nothing.
+    QCOMPARE(stream.add(QStringLiteral(", {\"row\": 2}]}")).size(), 1);
+    QVERIFY(stream.pending().isEmpty());
+    stream.add(QStringLiteral("{\"row\": 3"));
+    stream.clear();
+    QVERIFY(stream.pending().isEmpty());
+    QCOMPARE(stream.add(QStringLiteral("{\"row\": 4}")).size(), 1);
 }
 
 void TestLlmAnswer::plainRows()

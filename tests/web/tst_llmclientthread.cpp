@@ -85,6 +85,8 @@ private slots:
     void streamBrokenOrShortIsRetried_data();
     void streamBrokenOrShortIsRetried();
     void stopAndEmptyRuns();
+    void endlessAnswersFail_data();
+    void endlessAnswersFail();
 
 private:
     std::unique_ptr<ChatServer> server;
@@ -317,6 +319,38 @@ void TestLlmClientThread::stopAndEmptyRuns()
     QCOMPARE(busyRun.stopped.size(), 1);
     QCOMPARE(busyRun.rowBatch.size(), 0);
     busy.wait();
+}
+
+void TestLlmClientThread::endlessAnswersFail_data()
+{
+    QTest::addColumn<bool>("stream");
+    QTest::addColumn<QByteArray>("piece");
+    // 128 MiB with no line break: no event ever completes.
+    QTest::newRow("stream, one endless line") << true << QByteArray("data: ") + QByteArray(128 * 1024 - 6, 'x');
+    // Endless events: each line is fine, the answer never ends.
+    QTest::newRow("stream, endless events") << true << ChatServer::sseEvent(QString(128 * 1024 - 64, u'x'));
+    QTest::newRow("plain, endless body") << false << QByteArray(128 * 1024, ' ');
+}
+
+void TestLlmClientThread::endlessAnswersFail()
+{
+    QFETCH(bool, stream);
+    QFETCH(QByteArray, piece);
+    ScriptedReply endless = ChatServer::longBody(piece, 1024);
+    if (stream)
+        endless.contentType = "text/event-stream";
+    server->setDefault(kPath, endless);
+    LLMClientThread t;
+    t.subtitles = rowsFrom(0, 1);
+    t.llm_Stream = stream;
+    Run run(t);
+    t.start();
+    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 60000);
+    QCOMPARE(run.error.size(), 1);
+    QCOMPARE(server->requests().size(), 3);
+    // Each attempt hung up long before the service's 128 MiB were through.
+    QVERIFY2(server->bytesSent() < 3 * qint64(64) << 20, qPrintable(QString::number(server->bytesSent())));
+    t.wait();
 }
 
 QTEST_GUILESS_MAIN(TestLlmClientThread)

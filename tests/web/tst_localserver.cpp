@@ -51,6 +51,8 @@ void TestLocalServer::healthCheck_data()
     QTest::newRow("503 while loading") << "server" << 503 << false;
     QTest::newRow("nothing on the port") << "none" << 0 << false;
     QTest::newRow("silent peer") << "silent" << 0 << false;
+    // A health answer is a line of JSON; a megabyte of it is no healthy server.
+    QTest::newRow("200 with a huge body") << "huge" << 200 << false;
 }
 
 void TestLocalServer::healthCheck()
@@ -59,7 +61,11 @@ void TestLocalServer::healthCheck()
     QFETCH(int, status);
     QFETCH(bool, healthy);
     ChatServer server;
-    server.setDefault(QStringLiteral("/health"), healthReply(status));
+    ScriptedReply reply = healthReply(status);
+    if (peer == QLatin1String("huge")) {
+        reply = ChatServer::longBody(QByteArray(64 * 1024, ' '), 16);
+    }
+    server.setDefault(QStringLiteral("/health"), reply);
     QTcpServer silent;  // accepts connections (in the kernel) and never answers
     QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
     QString url = server.baseUrl();

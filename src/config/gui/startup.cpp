@@ -9,12 +9,12 @@
 #include "config/appglobal.h"
 #include "config/gui/appmessage.h"
 #include "config/jobrunner.h"
+#include "config/launcherprogram.h"
 #include "config/language.h"
 #include "config/makeraddress.h"
 #include "config/voicesdata.h"
 #include "platform/datahome.h"
 #include "platform/detachedstart.h"
-#include "platform/processkill.h"
 #include "platform/startupenv.h"
 #include "utils/settings/aescrypto.h"
 #include "utils/settings/devinfo.h"
@@ -34,8 +34,6 @@
 namespace {
 
 const QString kProgramName = QStringLiteral("VeskAI");
-// The launcher's program file; it lies beside this program.
-const QString kLauncherName = QStringLiteral("VeskAI");
 const QString kPackagedMutex = QStringLiteral("##||VESKAI_MAIN_MUTEX||##");
 const QString kDeveloperMutex = QStringLiteral("##||VESKAI_MAIN_MUTEX--DEBUG||##");
 const QString kSecondInstance = QStringLiteral("程序已经在运行中，请勿重复操作！");
@@ -73,8 +71,6 @@ StartupHooks withDefaults(StartupHooks hooks)
         hooks.showMessage = [](const QString &message, const QString &title) { app_showmessage(message, title); };
     if (!hooks.startDetached)
         hooks.startDetached = platform::startDetachedQuietly;
-    if (!hooks.killByName)
-        hooks.killByName = platform::killProcessesByName;
     if (!hooks.silenceConsole)
         hooks.silenceConsole = platform::silenceConsole;
     if (!hooks.settingsUpkeep)
@@ -85,8 +81,12 @@ StartupHooks withDefaults(StartupHooks hooks)
         hooks.readSettingText = [](const QString &, const QString &fallback) { return fallback; };
     if (!hooks.buildMainWindow)
         hooks.buildMainWindow = [] { return std::unique_ptr<QWidget>(); };
-    if (hooks.programFolder.isEmpty())
-        hooks.programFolder = platform::executableFolder();
+    if (hooks.launcherFolder.isEmpty())
+        hooks.launcherFolder = launcherprogram::install_folder();
+    if (!hooks.endLauncher)
+        hooks.endLauncher = [folder = hooks.launcherFolder] {
+            launcherprogram::end_launcher(appglobal.launcherPID, folder);
+        };
     if (!hooks.failure.nativeMessage)
         hooks.failure.nativeMessage = hooks.showMessage;
     hooks.failure = withFailureHookDefaults(std::move(hooks.failure));
@@ -196,8 +196,8 @@ void StartupSequence::readLauncherHandOver(const QStringList &arguments)
 int StartupSequence::relaunchThroughLauncher()
 {
     m_hooks.console(QStringLiteral("appglobal.launcherPID ") + QString::number(appglobal.launcherPID));
-    const QString folder = m_hooks.programFolder;
-    const QString launcher = QDir(folder).filePath(kLauncherName);
+    const QString folder = m_hooks.launcherFolder;
+    const QString launcher = QDir(folder).filePath(launcherprogram::file_name());
     bool started = false;
     if (QFileInfo(launcher).isFile()) {
         const QStringList arguments = {QStringLiteral("--relaunch"),
@@ -222,7 +222,7 @@ void StartupSequence::setUpApplication(QApplication &app) const
 std::optional<int> StartupSequence::buildUserInterface()
 {
     if (lockState() == platform::SingleInstanceLock::State::AlreadyExists) {
-        m_hooks.killByName(kLauncherName);
+        m_hooks.endLauncher();
         m_hooks.console(kSecondInstance + QStringLiteral(" error -1000"));
         m_hooks.showMessage(kSecondInstance, kProgramName);
         return 0;

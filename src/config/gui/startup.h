@@ -18,7 +18,8 @@ struct StartupHooks {
     std::function<void(const QString &line)> console;
     std::function<void(const QString &message, const QString &title)> showMessage;
     std::function<bool(const QString &program, const QStringList &arguments, const QString &workingFolder)> startDetached;
-    std::function<int(const QString &name)> killByName;
+    // Ends the launcher that started this instance (a second instance ends its own).
+    std::function<void()> endLauncher;
     std::function<void()> silenceConsole;
     // Upkeep of the settings store before its first use; a text for the user when something was wrong.
     std::function<std::optional<QString>()> settingsUpkeep;
@@ -30,8 +31,8 @@ struct StartupHooks {
     // Builds the main window, starts it and hands it over; a failure is thrown. The entry file
     // gives the program's window; unset, the start-up fails as when no window was built.
     std::function<std::unique_ptr<QWidget>()> buildMainWindow;
-    // Folder of this program's file, where its own programs (the launcher) lie.
-    QString programFolder;
+    // Folder of the launcher: the install folder above this program's `bin` folder.
+    QString launcherFolder;
     // Log writer, web site and the rest of the uncaught-failure handling.
     FailureHookDeps failure;
 };

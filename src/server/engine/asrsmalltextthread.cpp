@@ -1,7 +1,6 @@
 #include "server/engine/asrsmalltextthread.h"
 
 #include "config/appglobal.h"
-#include "config/failureguard.h"
 #include "server/engine/enginejob.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
@@ -16,39 +15,34 @@ namespace {
 const QString kStopped = QStringLiteral("任务已停止");
 }
 
-AsrSmallTextThread::AsrSmallTextThread(QObject *parent) : QThread(parent)
+AsrSmallTextThread::AsrSmallTextThread(QObject *parent) : JobThread(parent)
 {
     dev_log(QStringLiteral("AsrServer init"));
 }
 
 AsrSmallTextThread::~AsrSmallTextThread()
 {
-    _is_killed = true;
-    wait();
+    stopAndWait();
 }
 
 void AsrSmallTextThread::stop()
 {
-    // The reading loop sees the flag within 100 ms and ends the engine in its own thread.
-    _is_killed = true;
+    // The reading loop sees the request within 100 ms and ends the engine in its own thread.
+    requestStop();
 }
 
-void AsrSmallTextThread::run()
+void AsrSmallTextThread::job()
 {
-    // Whatever escapes the job reaches the program's one failure handler, never the thread.
-    runGuarded(QStringLiteral("AsrSmallTextThread::run"), [this] {
-        _is_killed = false;
-        const QString work_dir = enginejob::make_work_dir();
-        try {
-            _run(work_dir);
-        } catch (const std::exception &e) {
-            dev_log(QStringLiteral("转写失败") + QString::fromUtf8(e.what()));
-            emit run_done(false, QStringLiteral("转写失败"));
-        }
-        utool::delete_file(temp_text_path);
-        if (!work_dir.isEmpty())
-            utool::delete_dir(work_dir);
-    });
+    const QString work_dir = enginejob::make_work_dir();
+    try {
+        _run(work_dir);
+    } catch (const std::exception &e) {
+        dev_log(QStringLiteral("转写失败") + QString::fromUtf8(e.what()));
+        emit run_done(false, QStringLiteral("转写失败"));
+    }
+    utool::delete_file(temp_text_path);
+    if (!work_dir.isEmpty())
+        utool::delete_dir(work_dir);
 }
 
 void AsrSmallTextThread::_run(const QString &work_dir)
@@ -58,7 +52,7 @@ void AsrSmallTextThread::_run(const QString &work_dir)
     QString input = audio_path_16k;
     if (input.isEmpty()) {
         input = utool::convert_to_16k_and_get_duration(
-                    audio_path, enginejob::work_file(QStringLiteral("16k_"), QStringLiteral("wav"), work_dir), &_is_killed)
+                    audio_path, enginejob::work_file(QStringLiteral("16k_"), QStringLiteral("wav"), work_dir), &stopFlag())
                     .value_or(QString());
     }
     if (input.isEmpty()) {
@@ -76,7 +70,7 @@ void AsrSmallTextThread::_run(const QString &work_dir)
     if (!language.isEmpty())
         args << QStringLiteral("--language") << language;
     dev_log(QStringLiteral("执行的cmd:") + enginejob::command_line_text(program, args));
-    if (_is_killed) {
+    if (stopRequested()) {
         emit run_done(false, kStopped);
         return;
     }
@@ -84,8 +78,8 @@ void AsrSmallTextThread::_run(const QString &work_dir)
     auto process = enginejob::start_task(program, args, &error);
     if (!process)
         throw std::runtime_error(error.toStdString());
-    enginejob::read_task(*process, _is_killed, [](const QString &) { return true; });
-    if (_is_killed) {
+    enginejob::read_task(*process, stopFlag(), [](const QString &) { return true; });
+    if (stopRequested()) {
         emit run_done(false, kStopped);
         return;
     }

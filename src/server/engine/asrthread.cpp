@@ -2,7 +2,6 @@
 
 #include "bus/signalbus.h"
 #include "config/appglobal.h"
-#include "config/failureguard.h"
 #include "server/engine/enginejob.h"
 #include "server/engine/enginejobsource.h"
 #include "server/engine/septhread.h"
@@ -12,7 +11,11 @@
 #include "utils/media/fileutil.h"
 #include "utils/media/folders.h"
 #include "utils/media/mediautil.h"
+#include "utils/isset.h"
 #include "utils/orderedjson.h"
+#include "utils/records/draftfiles.h"
+#include "utils/records/info.h"
+#include "utils/records/payload.h"
 #include "utils/settings/regsettings.h"
 #include "utils/media/utils_app.h"
 
@@ -30,35 +33,23 @@ namespace {
 const QString kStopped = QStringLiteral("任务已停止");
 const QString kSepHint = QStringLiteral("\n若音频中存在背景音，请勾选 人声分离 后重试。");
 
-bool is_set(const QVariant &v)
-{
-    if (!v.isValid() || v.isNull())
-        return false;
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
-    if (v.typeId() == QMetaType::QString)
-        return !v.toString().isEmpty();
-    return v.toDouble() != 0;
-}
-
 }  // namespace
 
-AsrThread::AsrThread(QObject *parent, const QVariantMap &record) : QThread(parent), item(record)
+AsrThread::AsrThread(QObject *parent, const QVariantMap &record) : JobThread(parent), item(record)
 {
     dev_log(QStringLiteral("AsrServer init"));
-    draftdir = item.value(QStringLiteral("draftdir")).toString();
-    audio_sep_back = QDir(draftdir).absoluteFilePath(QStringLiteral("audio_sep_back.wav"));
-    audio_sep_voice = QDir(draftdir).absoluteFilePath(QStringLiteral("audio_sep_voice.wav"));
-    audio_path_16k = QDir(draftdir).absoluteFilePath(QStringLiteral("16k_audio_path.wav"));
+    draftdir = records::info::draftdir(item);
+    audio_sep_back = QDir(draftdir).absoluteFilePath(draftfiles::audio_sep_back);
+    audio_sep_voice = QDir(draftdir).absoluteFilePath(draftfiles::audio_sep_voice);
+    audio_path_16k = QDir(draftdir).absoluteFilePath(draftfiles::job_audio_16k);
     cli_path = enginejob::program_path(appglobal.backend, QStringLiteral("vesk_cli"));
 }
 
 AsrThread::~AsrThread()
 {
-    _is_killed = true;
     if (_SepThread)
-        _SepThread->_is_killed = true;
-    wait();
+        _SepThread->requestStop();
+    stopAndWait();
 }
 
 std::pair<bool, QString> AsrThread::convert_audio_to_44100(const QString &input_path, const QString &output_path)
@@ -66,32 +57,28 @@ std::pair<bool, QString> AsrThread::convert_audio_to_44100(const QString &input_
     return SepThread::convert_audio_to_44100(input_path, output_path);
 }
 
-void AsrThread::run()
+void AsrThread::job()
 {
-    // Whatever escapes the job reaches the program's one failure handler, never the thread.
-    runGuarded(QStringLiteral("AsrThread::run"), [this] {
-        m_work_dir = enginejob::make_work_dir();
-        try {
-            _run();
-        } catch (const std::exception &e) {
-            const QString text = QString::fromUtf8(e.what());
-            utool::up_error_log(enginejob::error_report(text), QStringLiteral("asrthread"));
-            dev_log(QStringLiteral("AsrThread出错：") + text);
-            _result_error(QStringLiteral("转写时出错:\n") + text);
-        }
-        _reload_status();
-    });
+    m_work_dir = enginejob::make_work_dir();
+    try {
+        _run();
+    } catch (const std::exception &e) {
+        const QString text = QString::fromUtf8(e.what());
+        utool::up_error_log(enginejob::error_report(text), QStringLiteral("asrthread"));
+        dev_log(QStringLiteral("AsrThread出错：") + text);
+        _result_error(QStringLiteral("转写时出错:\n") + text);
+    }
+    _reload_status();
 }
 
 void AsrThread::_run()
 {
-    _is_killed = false;
     _is_runing = true;
     if (const QString refusal = enginejob::draft_folder_refusal(draftdir); !refusal.isEmpty())
         return _result_error(refusal);
     if (payload.isEmpty())
         return _result_error(QStringLiteral("缺少参数"));
-    audio_file = payload.value(QStringLiteral("audio_file")).toString();
+    audio_file = records::payload::audio_file(payload);
     if (audio_file.isEmpty())
         return _result_error(QStringLiteral("缺少音频文件"));
     const QString asr_model = utils_app.qwen3_asr_model.value_or(QString());
@@ -101,36 +88,26 @@ void AsrThread::_run()
     clock.start();
 
     const QString source = audio_file;
-    const bool separate = is_set(payload.value(QStringLiteral("audio_sep")));
+    const bool separate = records::payload::audio_sep(payload);
     if (separate) {
         if (!_SepThread) {
             _SepThread = std::make_unique<SepThread>();
             connect(_SepThread.get(), &SepThread::run_ing_message, this, &AsrThread::run_ing_message, Qt::DirectConnection);
         }
-        _SepThread->sep_back = audio_sep_back;
-        _SepThread->sep_voice = audio_sep_voice;
-        _SepThread->audio_file = audio_file;
-        const QVariantMap res = _SepThread->run_sep();
-        if (res.isEmpty())
-            return _result_error(QStringLiteral("人声分离没有成功"));
-        if (!res.value(QStringLiteral("error")).toString().isEmpty())
-            return _result_error(res.value(QStringLiteral("error")).toString());
-        emit run_ing_message(res.value(QStringLiteral("success")).toString());
-        audio_sep_back = res.value(QStringLiteral("sep_back")).toString();
-        audio_sep_voice = res.value(QStringLiteral("sep_voice")).toString();
+        const SepThread::Tracks tracks = _SepThread->separate(audio_file, audio_sep_back, audio_sep_voice);
+        if (!tracks.error.isEmpty())
+            return _result_error(tracks.error);
+        audio_sep_back = tracks.sep_back;
+        audio_sep_voice = tracks.sep_voice;
         audio_file = audio_sep_voice;
     }
 
-    QString language = payload.value(QStringLiteral("language")).toString();
-    if (language == QStringLiteral("Auto") || language == QStringLiteral("Duoyuzhong"))
-        language.clear();
-    QString backend = appglobal.backend;
-    if (is_set(payload.value(QStringLiteral("select_backend"))))
-        backend = payload.value(QStringLiteral("select_backend")).toString();
-    const bool srt_state = is_set(payload.value(QStringLiteral("srt_state")));
-    const bool align_state = is_set(payload.value(QStringLiteral("align_state")));
-    const QString out_srt_path = payload.value(QStringLiteral("out_srt_path")).toString();
-    QString output_txt_path = payload.value(QStringLiteral("output_txt_path")).toString();
+    const QString language = records::payload::engine_language(payload);
+    const QString backend = records::payload::backend(payload);
+    const bool srt_state = records::payload::srt_state(payload);
+    const bool align_state = records::payload::align_state(payload);
+    const QString out_srt_path = records::payload::out_srt_path(payload);
+    QString output_txt_path = records::payload::output_txt_path(payload);
     if (output_txt_path.isEmpty())
         output_txt_path = enginejob::work_file(QString(), QStringLiteral("txt"), m_work_dir);
 
@@ -138,7 +115,7 @@ void AsrThread::_run()
     if (enginejob::needs_making(audio_path_16k, source, separate)) {
         emit run_ing_message(QStringLiteral("正在将音频转换成16000Hkz"));
         QFile::remove(audio_path_16k);
-        if (utool::convert_to_16k_and_get_duration(audio_file, audio_path_16k, &_is_killed))
+        if (utool::convert_to_16k_and_get_duration(audio_file, audio_path_16k, &stopFlag()))
             enginejob::record_source(audio_path_16k, source, separate);
     }
     if (QFileInfo::exists(audio_path_16k)) {
@@ -181,7 +158,7 @@ void AsrThread::_run()
              << QStringLiteral("--words-out") << words_path;
     }
     dev_log(QStringLiteral("执行的cmd:") + enginejob::command_line_text(cli_path, args));
-    if (_is_killed) {
+    if (stopRequested()) {
         _reload_status();
         emit run_stop(kStopped);
         return;
@@ -195,7 +172,7 @@ void AsrThread::_run()
         throw std::runtime_error(start_error.toStdString());
     bool announced = false;
     QStringList output;
-    enginejob::read_task(*process, _is_killed, [&](const QString &line) {
+    enginejob::read_task(*process, stopFlag(), [&](const QString &line) {
         dev_log(line);
         const auto p = enginejob::parse_progress(line);
         if (!p && !line.isEmpty()) {
@@ -216,7 +193,7 @@ void AsrThread::_run()
         return true;
     });
     emit signalBus.taskbarProgress(100);
-    if (_is_killed) {
+    if (stopRequested()) {
         _reload_status();
         emit run_stop(kStopped);
         return;
@@ -236,17 +213,17 @@ void AsrThread::_run()
     }
     emit run_ing_message(QStringLiteral("正在对齐字幕···"));
     const SrtUtilsTool::Result built =
-        utils_srt.get_srt_path(words_path, output_txt_path, out_srt_path, payload.value(QStringLiteral("duanmaxcount")).toInt(),
-                               align_state, payload.value(QStringLiteral("align_text_file")).toString());
+        utils_srt.get_srt_path(words_path, output_txt_path, out_srt_path, int(records::payload::duanmaxcount(payload)),
+                               align_state, records::payload::align_text_file(payload));
     if (!built.ok)
         return _result_error(built.detail);
-    utool::delete_dir(QDir(draftdir).absoluteFilePath(QStringLiteral("success_cut")));
+    utool::delete_dir(QDir(draftdir).absoluteFilePath(draftfiles::success_cut));
     emit run_success(out_srt_path);
 }
 
 void AsrThread::_result_error(const QString &message)
 {
-    const QString text = _is_killed ? QStringLiteral("线程已停止") : message;
+    const QString text = stopRequested() ? QStringLiteral("线程已停止") : message;
     _reload_status();
     emit run_error_message(text);
 }
@@ -254,7 +231,7 @@ void AsrThread::_result_error(const QString &message)
 void AsrThread::_reload_status()
 {
     if (_SepThread)
-        _SepThread->_is_killed = true;
+        _SepThread->requestStop();
     if (!m_work_dir.isEmpty())
         utool::delete_dir(m_work_dir);
     emit signalBus.taskbarProgress(100);
@@ -268,6 +245,6 @@ void AsrThread::stop()
     }
     if (_SepThread)
         _SepThread->stop();
-    // The reading loop sees the flag within 100 ms and ends the engine in its own thread.
-    _is_killed = true;
+    // The reading loop sees the request within 100 ms and ends the engine in its own thread.
+    requestStop();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "utils/jobthread.h"
+
 #include <QString>
-#include <QThread>
 #include <QVariantMap>
 
 #include <atomic>
@@ -11,7 +12,7 @@
 class SepThread;
 
 // Turns the audio of one draft into a transcript and, in SRT mode, a timed SRT file.
-class AsrThread final : public QThread {
+class AsrThread final : public JobThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AsrThread)
 
@@ -28,7 +29,6 @@ public:
     QString audio_file;
     QString run_title = QStringLiteral("转写");
     std::atomic_bool _is_runing{false};
-    std::atomic_bool _is_killed{false};
     bool is_today_start = false;
     QString cli_path;
 
@@ -42,10 +42,8 @@ signals:
     void run_stop(const QString &message);
     void run_progress(int percent);
 
-protected:
-    void run() override;
-
 private:
+    void job() override;
     void _run();
     void _result_error(const QString &message);
     void _reload_status();

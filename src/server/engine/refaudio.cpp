@@ -3,14 +3,12 @@
 #include "utils/media/childprocess.h"
 #include "utils/devlog.h"
 #include "utils/media/mediautil.h"
-#include "utils/media/wavchunks.h"
+#include "utils/media/soundfile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <sndfile.h>
 #include <soxr.h>
 
 #include <algorithm>
@@ -29,25 +27,27 @@ bool is_integer_pcm(int subtype)
            subtype == SF_FORMAT_PCM_32;
 }
 
-struct SndClose {
-    void operator()(SNDFILE *f) const { sf_close(f); }
-};
-
-// The file opened for reading, its format in `sound` and its length in `frames`.
-std::unique_ptr<SNDFILE, SndClose> open_checked(const QString &path, Sound &sound, sf_count_t &frames)
+SF_INFO wav_format(int rate, int channels, int subtype)
 {
-    if (!utool::safe_for_sndfile(path))
-        return nullptr;
     SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndClose> f(sf_open(QFile::encodeName(path).constData(), SFM_READ, &info));
-    if (!f)
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | subtype;
+    return info;
+}
+
+// The file opened for reading (its chunk structure checked first), its format in `sound`.
+std::unique_ptr<SoundFile> open_checked(const QString &path, Sound &sound)
+{
+    auto f = std::make_unique<SoundFile>(path);
+    if (!*f)
         return nullptr;
+    const SF_INFO &info = f->info();
     sound.rate = info.samplerate;
     sound.channels = info.channels;
     const int subtype = info.format & SF_FORMAT_SUBMASK;
     // Only integer PCM widths are kept; anything else is written as 16-bit PCM.
     sound.subtype = is_integer_pcm(subtype) ? subtype : SF_FORMAT_PCM_16;
-    frames = info.frames;
     return f;
 }
 
@@ -82,8 +82,7 @@ qint64 frame_at(qint64 ms, int rate, qint64 total_frames)
 std::optional<Sound> sound_format(const QString &path)
 {
     Sound sound;
-    sf_count_t frames = 0;
-    if (!open_checked(path, sound, frames))
+    if (!open_checked(path, sound))
         return std::nullopt;
     return sound;
 }
@@ -91,12 +90,12 @@ std::optional<Sound> sound_format(const QString &path)
 std::optional<Sound> read_sound(const QString &path)
 {
     Sound sound;
-    sf_count_t frames = 0;
-    const auto f = open_checked(path, sound, frames);
+    const auto f = open_checked(path, sound);
     if (!f)
         return std::nullopt;
+    const sf_count_t frames = f->info().frames;
     sound.samples.resize(size_t(frames) * size_t(sound.channels));
-    const sf_count_t got = sf_readf_float(f.get(), sound.samples.data(), frames);
+    const sf_count_t got = sf_readf_float(f->get(), sound.samples.data(), frames);
     sound.samples.resize(size_t(std::max<sf_count_t>(got, 0)) * size_t(sound.channels));
     return sound;
 }
@@ -121,28 +120,18 @@ std::vector<float> resample(const float *in, size_t frames, int channels, int fr
     return out;
 }
 
-WavWriter::WavWriter(const QString &path, int rate, int channels, int subtype) : m_path(path), m_channels(channels)
+WavWriter::WavWriter(const QString &path, int rate, int channels, int subtype)
+    : m_path(path), m_channels(channels), m_file(path, wav_format(rate, channels, subtype))
 {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = SF_FORMAT_WAV | subtype;
-    SNDFILE *f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (!f)
+    if (!m_file)
         throw std::runtime_error("cannot write " + path.toStdString() + ": " + sf_strerror(nullptr));
-    sf_command(f, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-    m_file = f;
-}
-
-WavWriter::~WavWriter()
-{
-    sf_close(static_cast<SNDFILE *>(m_file));
+    sf_command(m_file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
 }
 
 void WavWriter::write(const std::vector<float> &samples)
 {
     const sf_count_t frames = sf_count_t(samples.size() / size_t(m_channels));
-    if (sf_writef_float(static_cast<SNDFILE *>(m_file), samples.data(), frames) != frames)
+    if (sf_writef_float(m_file.get(), samples.data(), frames) != frames)
         throw std::runtime_error("short write " + m_path.toStdString());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "utils/media/soundfile.h"
 #include "utils/subtitle/srtrow.h"
 
 #include <QList>
@@ -41,7 +42,6 @@ std::vector<float> resample(const float *in, size_t frames, int channels, int fr
 class WavWriter final {
 public:
     WavWriter(const QString &path, int rate, int channels, int subtype);
-    ~WavWriter();
     WavWriter(const WavWriter &) = delete;
     WavWriter &operator=(const WavWriter &) = delete;
     void write(const std::vector<float> &samples);
@@ -49,7 +49,7 @@ public:
 private:
     QString m_path;
     int m_channels;
-    void *m_file;
+    SoundFile m_file;
 };
 
 }  // namespace refaudio

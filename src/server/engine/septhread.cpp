@@ -1,7 +1,6 @@
 #include "server/engine/septhread.h"
 
 #include "config/appglobal.h"
-#include "config/failureguard.h"
 #include "server/engine/enginejob.h"
 #include "server/engine/enginejobsource.h"
 #include "utils/media/childprocess.h"
@@ -9,6 +8,7 @@
 #include "utils/errorlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/mediautil.h"
+#include "utils/media/soundfile.h"
 #include "utils/media/utils_app.h"
 
 #include <QDir>
@@ -19,8 +19,6 @@
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QWaitCondition>
-
-#include <sndfile.h>
 
 #include <cmath>
 #include <deque>
@@ -33,44 +31,32 @@ constexpr qint64 kChunkMs = 60000;
 // How much shorter than its piece an engine output may be before it counts as cut off.
 constexpr double kShortTolerance = 0.1;
 
+// Keys of sep_res.
+const QString kError = QStringLiteral("error");
+const QString kSuccess = QStringLiteral("success");
+const QString kSepBack = QStringLiteral("sep_back");
+const QString kSepVoice = QStringLiteral("sep_voice");
+
 QVariantMap failure(const QString &error)
 {
-    return {{QStringLiteral("error"), error}};
+    return {{kError, error}};
 }
 
 QVariantMap success(const QString &text, const QString &back, const QString &voice)
 {
-    return {{QStringLiteral("success"), text}, {QStringLiteral("sep_back"), back}, {QStringLiteral("sep_voice"), voice}};
+    return {{kSuccess, text}, {kSepBack, back}, {kSepVoice, voice}};
 }
 
-struct SndFile {
-    SNDFILE *f = nullptr;
-    SF_INFO info{};
-    SndFile(const QString &path, int mode, const SF_INFO *fmt = nullptr)
-    {
-        if (fmt)
-            info = *fmt;
-        f = sf_open(QFile::encodeName(path).constData(), mode, &info);
-    }
-    ~SndFile()
-    {
-        if (f)
-            sf_close(f);
-    }
-    SndFile(const SndFile &) = delete;
-    SndFile &operator=(const SndFile &) = delete;
-};
-
 // Copies frames [from, from + count) of in to out in blocks, so no track is held whole.
-bool copy_frames(SndFile &in, SndFile &out, sf_count_t count)
+bool copy_frames(const SoundFile &in, const SoundFile &out, sf_count_t count)
 {
-    std::vector<short> buf(size_t(in.info.samplerate) * size_t(in.info.channels));
-    const sf_count_t block = in.info.samplerate;
+    std::vector<short> buf(size_t(in.info().samplerate) * size_t(in.info().channels));
+    const sf_count_t block = in.info().samplerate;
     while (count > 0) {
-        const sf_count_t got = sf_readf_short(in.f, buf.data(), std::min(block, count));
+        const sf_count_t got = sf_readf_short(in.get(), buf.data(), std::min(block, count));
         if (got <= 0)
             break;
-        if (sf_writef_short(out.f, buf.data(), got) != got)
+        if (sf_writef_short(out.get(), buf.data(), got) != got)
             return false;
         count -= got;
     }
@@ -80,13 +66,12 @@ bool copy_frames(SndFile &in, SndFile &out, sf_count_t count)
 // Length of a WAV file in seconds; -1 when it cannot be read.
 double seconds_of(const QString &wav)
 {
-    const SndFile f(wav, SFM_READ);
-    return f.f && f.info.samplerate > 0 ? double(f.info.frames) / double(f.info.samplerate) : -1.0;
+    return SoundFile(wav).seconds().value_or(-1.0);
 }
 
 }  // namespace
 
-SepThread::SepThread(QObject *parent) : QThread(parent)
+SepThread::SepThread(QObject *parent) : JobThread(parent)
 {
     dev_log(QStringLiteral("SepServer init"));
     cli_path = enginejob::program_path(appglobal.backend, QStringLiteral("vesk_cli"));
@@ -94,8 +79,7 @@ SepThread::SepThread(QObject *parent) : QThread(parent)
 
 SepThread::~SepThread()
 {
-    _is_killed = true;
-    wait();
+    stopAndWait();
 }
 
 int SepThread::pool_size(const QString &backend, int gpusize)
@@ -107,23 +91,35 @@ int SepThread::pool_size(const QString &backend, int gpusize)
 
 void SepThread::_begin_job()
 {
-    _is_killed = false;
+    // run_sep() also runs synchronously in another job's thread, where no run() clears the request.
+    clearStopRequest();
     _is_runing = true;
 }
 
-void SepThread::run()
+void SepThread::job()
 {
-    // Whatever escapes the job reaches the program's one failure handler, never the thread.
-    runGuarded(QStringLiteral("SepThread::run"), [this] {
-        _begin_job();
-        const QVariantMap res = run_sep();
-        if (res.isEmpty())
-            emit run_error_message(QStringLiteral("人声分离没有运行成功"));
-        else if (!res.value(QStringLiteral("error")).toString().isEmpty())
-            emit run_error_message(res.value(QStringLiteral("error")).toString());
-        else
-            emit run_success(res.value(QStringLiteral("sep_back")).toString(), res.value(QStringLiteral("sep_voice")).toString());
-    });
+    _begin_job();
+    const QVariantMap res = run_sep();
+    if (res.isEmpty())
+        emit run_error_message(QStringLiteral("人声分离没有运行成功"));
+    else if (!res.value(kError).toString().isEmpty())
+        emit run_error_message(res.value(kError).toString());
+    else
+        emit run_success(res.value(kSepBack).toString(), res.value(kSepVoice).toString());
+}
+
+SepThread::Tracks SepThread::separate(const QString &source, const QString &back, const QString &voice)
+{
+    audio_file = source;
+    sep_back = back;
+    sep_voice = voice;
+    const QVariantMap res = run_sep();
+    if (res.isEmpty())
+        return {QStringLiteral("人声分离没有成功"), {}, {}};
+    if (const QString error = res.value(kError).toString(); !error.isEmpty())
+        return {error, {}, {}};
+    emit run_ing_message(res.value(kSuccess).toString());
+    return {QString(), res.value(kSepBack).toString(), res.value(kSepVoice).toString()};
 }
 
 QVariantMap SepThread::run_sep()
@@ -163,7 +159,7 @@ QVariantMap SepThread::_separate()
     int last_percent = 0;
 
     const QString converted = QDir(m_work_dir).absoluteFilePath(QStringLiteral("audio_44100.wav"));
-    const auto [ok, message] = convert_audio_to_44100(audio_file, converted, &_is_killed);
+    const auto [ok, message] = convert_audio_to_44100(audio_file, converted, &stopFlag());
     if (!ok) {
         _result_error(message);
         return failure(QStringLiteral("转换音频到44100采样率失败"));
@@ -173,19 +169,19 @@ QVariantMap SepThread::_separate()
     // Pieces are cut by streaming the converted file, never holding it whole.
     std::vector<std::pair<int, QString>> chunk_files;
     {
-        SndFile in(converted, SFM_READ);
-        if (!in.f)
+        const SoundFile in(converted);
+        if (!in)
             throw std::runtime_error(std::string("cannot read converted audio: ") + sf_strerror(nullptr));
-        const qint64 rate = in.info.samplerate;
-        const qint64 total_ms = std::llround(double(in.info.frames) * 1000.0 / double(rate));
+        const qint64 rate = in.info().samplerate;
+        const qint64 total_ms = std::llround(double(in.info().frames) * 1000.0 / double(rate));
         const QString chunk_dir = QDir(m_work_dir).absoluteFilePath(QStringLiteral("sep_chunks"));
         QDir().mkpath(chunk_dir);
         for (qint64 start = 0, i = 0; start < total_ms; start += kChunkMs, ++i) {
             const sf_count_t from = sf_count_t(start * rate / 1000);
             const sf_count_t to = sf_count_t(std::min(start + kChunkMs, total_ms) * rate / 1000);
             const QString path = QDir(chunk_dir).absoluteFilePath(QStringLiteral("chunk_%1.wav").arg(i, 4, 10, QLatin1Char('0')));
-            SndFile out(path, SFM_WRITE, &in.info);
-            if (!out.f || sf_seek(in.f, from, SEEK_SET) < 0 || !copy_frames(in, out, std::min(to, sf_count_t(in.info.frames)) - from))
+            const SoundFile out(path, in.info());
+            if (!out || sf_seek(in.get(), from, SEEK_SET) < 0 || !copy_frames(in, out, std::min(to, sf_count_t(in.info().frames)) - from))
                 throw std::runtime_error("cannot write piece " + path.toStdString());
             chunk_files.emplace_back(int(i), path);
         }
@@ -219,7 +215,7 @@ QVariantMap SepThread::_separate()
             r = done.front();
             done.pop_front();
         }
-        if (_is_killed)
+        if (stopRequested())
             break;
         if (r.raised) {
             pool.waitForDone();
@@ -241,7 +237,7 @@ QVariantMap SepThread::_separate()
         }
     }
     pool.waitForDone();
-    if (_is_killed) {
+    if (stopRequested()) {
         _reload_status();
         return failure(QStringLiteral("任务已停止"));
     }
@@ -254,24 +250,24 @@ QVariantMap SepThread::_separate()
     format.channels = 2;
     format.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     if (!success_results.empty()) {
-        SndFile first(success_results.begin()->second.first, SFM_READ);
-        if (first.f)
-            format = first.info;
+        const SoundFile first(success_results.begin()->second.first);
+        if (first)
+            format = first.info();
     }
     QFile::remove(sep_voice);
     QFile::remove(sep_back);
     {
-        SndFile voice(sep_voice, SFM_WRITE, &format);
-        SndFile back(sep_back, SFM_WRITE, &format);
-        if (!voice.f || !back.f)
+        const SoundFile voice(sep_voice, format);
+        const SoundFile back(sep_back, format);
+        if (!voice || !back)
             throw std::runtime_error(std::string("cannot write the tracks: ") + sf_strerror(nullptr));
         for (const auto &[index, pair] : success_results) {
-            SndFile v(pair.first, SFM_READ), b(pair.second, SFM_READ);
-            if (!v.f || !b.f || v.info.channels != format.channels || b.info.channels != format.channels)
+            const SoundFile v(pair.first), b(pair.second);
+            if (!v || !b || v.info().channels != format.channels || b.info().channels != format.channels)
                 throw std::runtime_error("unreadable separated piece " + std::to_string(index));
-            if (!copy_frames(v, voice, v.info.frames) || !copy_frames(b, back, b.info.frames))
-                throw std::runtime_error(std::string("cannot write the tracks: ") + sf_strerror(voice.f) + " / " +
-                                         sf_strerror(back.f));
+            if (!copy_frames(v, voice, v.info().frames) || !copy_frames(b, back, b.info().frames))
+                throw std::runtime_error(std::string("cannot write the tracks: ") + sf_strerror(voice.get()) + " / " +
+                                         sf_strerror(back.get()));
         }
     }
     dev_log(QStringLiteral("人声音频已保存到：") + sep_voice);
@@ -286,7 +282,7 @@ QVariantMap SepThread::_separate()
 
 SepThread::PieceResult SepThread::process_single_chunk(int index, const QString &piece, const QString &out_root)
 {
-    if (_is_killed)
+    if (stopRequested())
         return {index, false, {}, {}, QStringLiteral("已停止")};
     const QString out_dir = QDir(out_root).absoluteFilePath(QStringLiteral("chunk_%1").arg(index, 4, 10, QLatin1Char('0')));
     QDir().mkpath(out_dir);
@@ -299,7 +295,7 @@ SepThread::PieceResult SepThread::process_single_chunk(int index, const QString 
     if (!process)
         return {index, false, {}, {}, error, true};
     QStringList lines;
-    const bool completed = enginejob::read_task(*process, _is_killed, [&](const QString &line) {
+    const bool completed = enginejob::read_task(*process, stopFlag(), [&](const QString &line) {
         if (!line.isEmpty())
             lines << line;
         return true;
@@ -341,7 +337,7 @@ std::pair<bool, QString> SepThread::convert_audio_to_44100(const QString &input_
 
 void SepThread::_result_error(const QString &message)
 {
-    const QString text = _is_killed ? QStringLiteral("线程已停止") : message;
+    const QString text = stopRequested() ? QStringLiteral("线程已停止") : message;
     _reload_status();
     emit run_error_message(text);
 }
@@ -362,5 +358,5 @@ void SepThread::stop()
         _result_error(QStringLiteral("没有任务正在进行"));
         return;
     }
-    _is_killed = true;
+    requestStop();
 }

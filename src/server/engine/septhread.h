@@ -1,7 +1,8 @@
 #pragma once
 
+#include "utils/jobthread.h"
+
 #include <QString>
-#include <QThread>
 #include <QVariantMap>
 
 #include <atomic>
@@ -9,7 +10,7 @@
 
 // Splits a file's sound into a voice track and a background track with the engine's "sep" task,
 // in 60 s pieces on a pool of engine processes. Used synchronously through run_sep().
-class SepThread final : public QThread {
+class SepThread final : public JobThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SepThread)
 
@@ -21,11 +22,20 @@ public:
     QString sep_back;
     QString sep_voice;
     std::atomic_bool _is_runing{false};
-    std::atomic_bool _is_killed{false};
     QString cli_path;
 
     // sep_res: {error} or {success, sep_back, sep_voice}.
     QVariantMap run_sep();
+
+    // The tracks of a separation, or the text of its failure.
+    struct Tracks {
+        QString error;  // empty when the tracks were made or are reused
+        QString sep_back;
+        QString sep_voice;
+    };
+    // run_sep() for a job that separates in its own thread (transcription, dubbing): source and the two
+    // targets become audio_file, sep_back and sep_voice, and a success text goes out as run_ing_message.
+    Tracks separate(const QString &source, const QString &back, const QString &voice);
     void stop();
     // A true *stop ends ffmpeg and the conversion fails.
     static std::pair<bool, QString> convert_audio_to_44100(const QString &input_path, const QString &output_path,
@@ -39,10 +49,8 @@ signals:
     void run_stop(const QString &message);
     void run_progress(int percent);
 
-protected:
-    void run() override;
-
 private:
+    void job() override;
     struct PieceResult {
         int index;
         bool ok;

@@ -14,6 +14,10 @@
 #include "utils/web/httpclient.h"
 #include "utils/media/mediautil.h"
 #include "utils/media/utils_app.h"
+#include "utils/records/draftfiles.h"
+#include "utils/records/emojson.h"
+#include "utils/records/payload.h"
+#include "utils/records/ttstype.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,17 +27,18 @@
 
 namespace {
 
-QString draft_file(const QString &draftdir, const char *name)
+QString draft_file(const QString &draftdir, const QString &name)
 {
-    return QDir(draftdir).absoluteFilePath(QString::fromLatin1(name));
+    return QDir(draftdir).absoluteFilePath(name);
 }
 
-// A required value of a caller's record; its absence is an unexpected failure of the job.
-QVariant required(const QVariantMap &record, const char *record_name, const char *key)
+// A required value of a caller's record; its absence is an unexpected failure of the job. The
+// value goes into the request as it is stored, so a weight of 1 stays 1 and not 1.0.
+QVariant required(const QVariantMap &record, const char *record_name, const QString &key)
 {
-    const auto it = record.constFind(QString::fromLatin1(key));
+    const auto it = record.constFind(key);
     if (it == record.constEnd())
-        throw std::runtime_error(std::string(record_name) + " has no '" + key + "'");
+        throw std::runtime_error(std::string(record_name) + " has no '" + key.toStdString() + "'");
     return *it;
 }
 
@@ -44,15 +49,15 @@ ojson::Value json_of(const QVariant &v)
 
 }  // namespace
 
-TTSThread::TTSThread(QObject *parent, const QString &draft) : QThread(parent), draftdir(draft)
+TTSThread::TTSThread(QObject *parent, const QString &draft) : JobThread(parent), draftdir(draft)
 {
     dev_log(QStringLiteral("TTSServer init"));
-    clone_cut_dir = draft_file(draftdir, "clone_cut");
-    emo_cut_dir = draft_file(draftdir, "emo_cut");
-    audio_sep_back = draft_file(draftdir, "audio_sep_back.wav");
-    audio_sep_voice = draft_file(draftdir, "audio_sep_voice.wav");
-    emo_sep_back = draft_file(draftdir, "emo_sep_back.wav");
-    emo_sep_voice = draft_file(draftdir, "emo_sep_voice.wav");
+    clone_cut_dir = draft_file(draftdir, draftfiles::clone_cut);
+    emo_cut_dir = draft_file(draftdir, draftfiles::emo_cut);
+    audio_sep_back = draft_file(draftdir, draftfiles::audio_sep_back);
+    audio_sep_voice = draft_file(draftdir, draftfiles::audio_sep_voice);
+    emo_sep_back = draft_file(draftdir, draftfiles::emo_sep_back);
+    emo_sep_voice = draft_file(draftdir, draftfiles::emo_sep_voice);
     server_url = QStringLiteral("http://127.0.0.1:%1").arg(port);
     server_config = ojson::Value::object(
         {{"host", "127.0.0.1"},
@@ -66,15 +71,14 @@ TTSThread::TTSThread(QObject *parent, const QString &draft) : QThread(parent), d
 
 TTSThread::~TTSThread()
 {
-    _is_killed = true;
-    _stop_event = true;
+    requestStop();
     {
         QMutexLocker locker(&m_lock);
         if (session)
             session->abort();
     }
     _stop_server();
-    wait();
+    stopAndWait();
 }
 
 void TTSThread::stop()
@@ -85,8 +89,7 @@ void TTSThread::stop()
     }
     if (_SepThread)
         _SepThread->stop();
-    _is_killed = true;
-    _stop_event = true;
+    requestStop();
     emit signalBus.taskbarProgress(100);
     QMutexLocker locker(&m_lock);
     if (session)
@@ -98,7 +101,6 @@ void TTSThread::_reload_status()
     if (_SepThread)
         _SepThread->stop();
     _is_runing = false;
-    _is_killed = false;
 }
 
 void TTSThread::_result_error(const QString &message)
@@ -114,24 +116,21 @@ void TTSThread::_set_payload(const QString &key, const ojson::Value &value)
         m_job_keys << key;
 }
 
-void TTSThread::run()
+void TTSThread::job()
 {
-    // Whatever escapes the job reaches the program's one failure handler, never the thread.
-    runGuarded(QStringLiteral("TTSThread::run"), [this] {
-        try {
-            _run();
-        } catch (const std::exception &e) {
-            const QString text = QString::fromUtf8(e.what());
-            const QString report = enginejob::error_report(text);
-            dev_log(report);
-            utool::up_error_log(report, QStringLiteral("TTSThread_run"));
-            _result_error(QStringLiteral("预处理数据时失败：\n") + text);
-        }
-        _stop_server();
-        if (!m_work_dir.isEmpty())
-            utool::delete_dir(m_work_dir);
-        m_work_dir.clear();
-    });
+    try {
+        _run();
+    } catch (const std::exception &e) {
+        const QString text = QString::fromUtf8(e.what());
+        const QString report = enginejob::error_report(text);
+        dev_log(report);
+        utool::up_error_log(report, QStringLiteral("TTSThread_run"));
+        _result_error(QStringLiteral("预处理数据时失败：\n") + text);
+    }
+    _stop_server();
+    if (!m_work_dir.isEmpty())
+        utool::delete_dir(m_work_dir);
+    m_work_dir.clear();
 }
 
 bool TTSThread::_separate(const QString &source, const QString &back, const QString &voice, QString *voice_out,
@@ -141,30 +140,20 @@ bool TTSThread::_separate(const QString &source, const QString &back, const QStr
         _SepThread = std::make_unique<SepThread>();
         connect(_SepThread.get(), &SepThread::run_ing_message, this, &TTSThread::run_ing_message, Qt::DirectConnection);
     }
-    _SepThread->sep_back = back;
-    _SepThread->sep_voice = voice;
-    _SepThread->audio_file = source;
-    const QVariantMap res = _SepThread->run_sep();
-    if (res.isEmpty()) {
-        _result_error(QStringLiteral("人声分离没有成功"));
+    const SepThread::Tracks tracks = _SepThread->separate(source, back, voice);
+    if (!tracks.error.isEmpty()) {
+        _result_error(tracks.error);
         return false;
     }
-    if (const QString error = res.value(QStringLiteral("error")).toString(); !error.isEmpty()) {
-        _result_error(error);
-        return false;
-    }
-    emit run_ing_message(res.value(QStringLiteral("success")).toString());
-    *voice_out = res.value(QStringLiteral("sep_voice")).toString();
+    *voice_out = tracks.sep_voice;
     if (back_out)
-        *back_out = res.value(QStringLiteral("sep_back")).toString();
+        *back_out = tracks.sep_back;
     return true;
 }
 
 bool TTSThread::_run()
 {
-    _stop_event = false;
     _is_runing = true;
-    _is_killed = false;
     for (const QString &key : std::as_const(m_job_keys))
         payload.remove(key);
     m_job_keys.clear();
@@ -181,11 +170,9 @@ bool TTSThread::_run()
         return false;
     }
     if (success_cut_dir.isEmpty())
-        success_cut_dir = draft_file(draftdir, "success_cut");
+        success_cut_dir = draft_file(draftdir, draftfiles::success_cut);
     QDir().mkpath(success_cut_dir);
-    backend = appglobal.backend;
-    if (const QString chosen = payload.value(QStringLiteral("select_backend")).toString(); !chosen.isEmpty())
-        backend = chosen;
+    backend = records::payload::backend(payload);
     all_counts = int(srt_data_list.size());
     if (!server_state) {
         server_config.insert(QStringLiteral("backend"), backend);
@@ -195,24 +182,26 @@ bool TTSThread::_run()
     }
     emit run_ing_message(QStringLiteral("正在配音··"));
     const bool audio_sep = _prames.value(QStringLiteral("audio_sep")).toBool();
-    _tts_name = tts_type.value(QStringLiteral("name")).toString();
+    _tts_name = records::tts_type::name(tts_type);
 
-    if (_tts_name == QStringLiteral("voice")) {
-        _set_payload(QStringLiteral("voice_ref"), json_of(required(select_voice, "select_voice", "wavpath16k")));
-        const int index = emo_json.value(QStringLiteral("index")).toInt();
-        if (index == 1) {
+    namespace emo = records::emo_json;
+    if (_tts_name == records::tts_type::modes::voice) {
+        _set_payload(QStringLiteral("voice_ref"),
+                     json_of(required(select_voice, "select_voice", QStringLiteral("wavpath16k"))));
+        const qint64 index = emo::index(emo_json);
+        if (index == emo::from_source_audio) {
             const auto [ok, result] = _source_sound(video_path);
             if (!ok) {
                 _result_error(result);
                 return false;
             }
-            emo_json.insert(QStringLiteral("audio"), result);
-        } else if (index != 2 && index != 3) {
+            emo_json.insert(emo::keys::audio, result);
+        } else if (index != emo::from_reference && index != emo::from_text) {
             dev_log(QStringLiteral("没有匹配到的情感参考处理方式"));
         }
-        if (index == 1 || index == 2) {
+        if (index == emo::from_source_audio || index == emo::from_reference) {
             emit run_ing_message(QStringLiteral("正在预处理情感控制音频"));
-            QString source = emo_json.value(QStringLiteral("audio")).toString();
+            QString source = emo::audio(emo_json);
             if (source.isEmpty()) {
                 _result_error(QStringLiteral("没有上传情感控制音频文件"));
                 return false;
@@ -220,34 +209,34 @@ bool TTSThread::_run()
             dev_log(QStringLiteral("情感控制音频文件:") + source);
             if (audio_sep) {
                 emit run_ing_message(QStringLiteral("正在分离 情感控制音频 的人声"));
-                const bool from_video = index == 1;
+                const bool from_video = index == emo::from_source_audio;
                 if (!_separate(source, from_video ? audio_sep_back : emo_sep_back,
                                from_video ? audio_sep_voice : emo_sep_voice, &source, nullptr))
                     return false;
             }
             dev_log(QStringLiteral("情感控制音频分离后的文件:") + source);
-            if (!refaudio::crop_and_resample(get_tts_data_list, source, emo_cut_dir, 16000, &_is_killed)) {
+            if (!refaudio::crop_and_resample(get_tts_data_list, source, emo_cut_dir, 16000, &stopFlag())) {
                 _result_error(QStringLiteral("情感控制音频预处理失败"));
                 return false;
             }
             // Replaced by each row's own clip in the request loop.
             _set_payload(QStringLiteral("audio"), QStringLiteral("emo_cut"));
-            _set_payload(QStringLiteral("emotion_alpha"), json_of(required(emo_json, "emo_json", "emotion_alpha")));
-        } else if (index == 3) {
+            _set_payload(QStringLiteral("emotion_alpha"), json_of(required(emo_json, "emo_json", emo::keys::emotion_alpha)));
+        } else if (index == emo::from_text) {
             _set_payload(QStringLiteral("use_emotion_text"), true);
-            _set_payload(QStringLiteral("emotion_text"), json_of(required(emo_json, "emo_json", "emotion_text")));
-            _set_payload(QStringLiteral("emotion_alpha"), json_of(required(emo_json, "emo_json", "emotion_alpha")));
+            _set_payload(QStringLiteral("emotion_text"), json_of(required(emo_json, "emo_json", emo::keys::emotion_text)));
+            _set_payload(QStringLiteral("emotion_alpha"), json_of(required(emo_json, "emo_json", emo::keys::emotion_alpha)));
         }
-    } else if (_tts_name == QStringLiteral("clone")) {
+    } else if (_tts_name == records::tts_type::modes::clone) {
         // The dubbing pages have no video: their uploaded voice sample is the clone source.
         const auto [ok, result] =
-            _source_sound(video_path.isEmpty() ? tts_type.value(QStringLiteral("clone_path")).toString() : video_path);
+            _source_sound(video_path.isEmpty() ? records::tts_type::clone_path(tts_type) : video_path);
         if (!ok) {
             _result_error(result);
             return false;
         }
         QString source = result;
-        tts_type.insert(QStringLiteral("clone_path"), source);
+        tts_type.insert(records::tts_type::keys::clone_path, source);
         dev_log(QStringLiteral("原声克隆音频文件:") + source);
         if (audio_sep) {
             emit run_ing_message(QStringLiteral("正在分离 原声克隆音频 的人声"));
@@ -259,11 +248,11 @@ bool TTSThread::_run()
         }
         dev_log(QStringLiteral("原声克隆音频分离后的文件:") + source);
         emit run_ing_message(QStringLiteral("正在预处理原声克隆音频"));
-        if (!refaudio::crop_and_resample(get_tts_data_list, source, clone_cut_dir, 16000, &_is_killed)) {
+        if (!refaudio::crop_and_resample(get_tts_data_list, source, clone_cut_dir, 16000, &stopFlag())) {
             _result_error(QStringLiteral("原声克隆预处理失败"));
             return false;
         }
-    } else if (_tts_name != QStringLiteral("roles")) {
+    } else if (_tts_name != records::tts_type::modes::roles) {
         _result_error(QStringLiteral("不支持的配音方式"));
         return false;
     }
@@ -274,14 +263,14 @@ bool TTSThread::_run()
 
 std::pair<bool, QString> TTSThread::_source_sound(const QString &source)
 {
-    const QString target = draft_file(draftdir, "video_audio_path.wav");
+    const QString target = draft_file(draftdir, draftfiles::video_audio_path);
     const QFileInfo copy(target);
     // A clone sample that names this copy (as an earlier job left it in tts_type) is the copy itself.
     if (copy.isFile() && QFileInfo(source).canonicalFilePath() == copy.canonicalFilePath())
         return {true, target};
     if (!source.isEmpty() && !enginejob::needs_making(target, source, false))
         return {true, target};
-    auto made = extract_audio_to_wav(source, target, 44100, &_is_killed);
+    auto made = extract_audio_to_wav(source, target, 44100, &stopFlag());
     if (made.first)
         enginejob::record_source(target, source, false);
     return made;

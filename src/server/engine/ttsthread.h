@@ -1,12 +1,12 @@
 #pragma once
 
+#include "utils/jobthread.h"
 #include "utils/orderedjson.h"
 #include "utils/subtitle/srtrow.h"
 
 #include <QList>
 #include <QMutex>
 #include <QString>
-#include <QThread>
 #include <QVariantMap>
 
 #include <atomic>
@@ -20,7 +20,7 @@ class SepThread;
 // Dubs subtitle rows through the engine's local speech server: starts the server for the job,
 // prepares the reference clips of the dubbing mode, sends one synthesis request per row and
 // stops the server again, whatever the outcome.
-class TTSThread final : public QThread {
+class TTSThread final : public JobThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TTSThread)
 
@@ -45,8 +45,6 @@ public:
     ojson::Value payload = ojson::Value::object();
 
     std::atomic_bool _is_runing{false};
-    std::atomic_bool _is_killed{false};
-    std::atomic_bool _stop_event{false};
     QString _tts_name = QStringLiteral("voice");
     QString backend = QStringLiteral("cuda");
     int all_counts = 0;
@@ -84,10 +82,8 @@ signals:
     void run_item_error(int row, const QString &message);
     void run_progress(int percent);
 
-protected:
-    void run() override;
-
 private:
+    void job() override;
     bool _run();
     bool _load_model();
     bool _start_server_once(QString *failure, bool *refused);

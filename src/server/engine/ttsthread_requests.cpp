@@ -7,6 +7,9 @@
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/media/fileutil.h"
+#include "utils/media/soundfile.h"
+#include "utils/records/emojson.h"
+#include "utils/records/ttstype.h"
 #include "utils/web/httpclient.h"
 #include "utils/web/localserver.h"
 
@@ -16,8 +19,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
-
-#include <sndfile.h>
 
 #include <cmath>
 #include <stdexcept>
@@ -91,18 +92,17 @@ void TTSThread::_run_post_list()
     {
         QMutexLocker locker(&m_lock);
         session = std::make_unique<HttpClient>();
-        if (_is_killed)
+        if (stopRequested())
             session->abort();
     }
     const QString label = _is_dub_yuanwen ? QStringLiteral("原文字幕") : QStringLiteral("译文字幕");
-    const auto stop_requested = [this] { return _stop_event.load() || _is_killed.load(); };
     bool tts_success = true;
     QString tts_result_message;
     int refused_rows = 0;
     const QList<srt_row> rows = get_tts_data_list;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const srt_row &item = rows[i];
-        if (stop_requested()) {
+        if (stopRequested()) {
             emit run_stop();
             return;
         }
@@ -111,24 +111,25 @@ void TTSThread::_run_post_list()
             _result_error(QStringLiteral("[") + label + QStringLiteral("] 内容为空,无法完成配音。"));
             return;
         }
-        const QString reference = QDir(_tts_name == QStringLiteral("clone") ? clone_cut_dir : emo_cut_dir)
+        const QString reference = QDir(_tts_name == records::tts_type::modes::clone ? clone_cut_dir : emo_cut_dir)
                                       .absoluteFilePath(QString::number(i) + QStringLiteral(".wav"));
-        if (_tts_name == QStringLiteral("voice")) {
-            const int index = emo_json.value(QStringLiteral("index")).toInt();
-            if ((index == 1 || index == 2) && !payload.value(QStringLiteral("audio")).toString().isEmpty()) {
+        if (_tts_name == records::tts_type::modes::voice) {
+            const qint64 index = records::emo_json::index(emo_json);
+            if ((index == records::emo_json::from_source_audio || index == records::emo_json::from_reference)
+                && !payload.value(QStringLiteral("audio")).toString().isEmpty()) {
                 if (!QFileInfo::exists(reference)) {
                     _result_error(text + QStringLiteral(" 配音失败，情感参考音频不存在，请检查情感参考音频是否和导入的字幕是对应的。"));
                     return;
                 }
                 _set_payload(QStringLiteral("audio"), reference);
             }
-        } else if (_tts_name == QStringLiteral("clone")) {
+        } else if (_tts_name == records::tts_type::modes::clone) {
             if (!QFileInfo::exists(reference)) {
                 _result_error(text + QStringLiteral(" 配音失败，原克隆音频不存在，请检查克隆音频是否和导入的字幕是对应的。"));
                 return;
             }
             _set_payload(QStringLiteral("voice_ref"), reference);
-        } else if (_tts_name == QStringLiteral("roles")) {
+        } else if (_tts_name == records::tts_type::modes::roles) {
             const QString voice = item.voices.value(QStringLiteral("wavpath16k")).toString();
             if (voice.isEmpty()) {
                 _result_error(QStringLiteral("请为 ") + text + QStringLiteral(" 选择音色"));
@@ -145,7 +146,7 @@ void TTSThread::_run_post_list()
                 body.insert(key, value);
             const QByteArray post_json = ojson::dumps(body, true);
             dev_log(QStringLiteral("请求参数：") + QString::fromUtf8(post_json));
-            if (stop_requested()) {
+            if (stopRequested()) {
                 emit run_stop();
                 return;
             }
@@ -155,7 +156,7 @@ void TTSThread::_run_post_list()
             req.totalTimeout = kTotalTimeout;
             req.acceptEncoding = false;
             const HttpResponse res = session->perform(req);
-            if (stop_requested()) {
+            if (stopRequested()) {
                 emit run_stop();
                 return;
             }
@@ -209,7 +210,7 @@ void TTSThread::_run_post_list()
             tts_result_message = QStringLiteral("请重试或联系客服");
             utool::up_error_log(enginejob::error_report(error), QStringLiteral("ttsthread_run_post_list"));
             dev_log(QStringLiteral("TTS HTTP 出错：") + error);
-            if (_is_killed)
+            if (stopRequested())
                 emit run_stop();
             if (const auto *failure = dynamic_cast<const RequestFailure *>(&e); failure && failure->no_connection)
                 tts_result_message = QStringLiteral("配音服务未启动，请重试或联系客服。");
@@ -234,7 +235,6 @@ void TTSThread::_run_post_list()
             }
         }
     }
-    _is_killed = false;
     _is_runing = false;
     get_tts_data_list.clear();
     {

@@ -1,7 +1,6 @@
 #include "server/engine/vadthread.h"
 
 #include "config/appglobal.h"
-#include "config/failureguard.h"
 #include "server/engine/enginejob.h"
 #include "server/engine/enginejobsource.h"
 #include "utils/devlog.h"
@@ -12,41 +11,36 @@
 #include <QFileInfo>
 #include <QProcess>
 
-VadThread::VadThread(QObject *parent) : QThread(parent) {}
+VadThread::VadThread(QObject *parent) : JobThread(parent) {}
 
 VadThread::~VadThread()
 {
-    _is_killed = true;
-    wait();
+    stopAndWait();
 }
 
 void VadThread::stop()
 {
-    _is_killed = true;
+    requestStop();
 }
 
-void VadThread::run()
+void VadThread::job()
 {
-    // Whatever escapes the job reaches the program's one failure handler, never the thread.
-    runGuarded(QStringLiteral("VadThread::run"), [this] {
-        try {
-            _run();
-        } catch (const std::exception &e) {
-            const QString text = QString::fromUtf8(e.what());
-            dev_log(QStringLiteral("转写失败") + text);
-            emit run_done(false, enginejob::tail(text, 100));
-        }
-    });
+    try {
+        _run();
+    } catch (const std::exception &e) {
+        const QString text = QString::fromUtf8(e.what());
+        dev_log(QStringLiteral("转写失败") + text);
+        emit run_done(false, enginejob::tail(text, 100));
+    }
 }
 
 void VadThread::_run()
 {
-    _is_killed = false;
     // A copy recorded from another source (a separated voice track, an older video) is made again.
     if (audio_path_16k.isEmpty() || enginejob::needs_making(audio_path_16k, video_path, false)) {
         const QString target = audio_path_16k;
         QFile::remove(target);
-        const auto made = utool::convert_to_16k_and_get_duration(video_path, target, &_is_killed);
+        const auto made = utool::convert_to_16k_and_get_duration(video_path, target, &stopFlag());
         audio_path_16k = made.value_or(QString());
         if (made)
             enginejob::record_source(*made, video_path, false);
@@ -62,7 +56,7 @@ void VadThread::_run()
                            QStringLiteral("--backend"), backend, QStringLiteral("--audio"), audio_path_16k,
                            QStringLiteral("--segments-out"), video_clip_json};
     dev_log(QStringLiteral("执行的cmd:") + enginejob::command_line_text(program, args));
-    if (_is_killed) {
+    if (stopRequested()) {
         emit run_done(false, QStringLiteral("任务已停止"));
         return;
     }
@@ -70,12 +64,12 @@ void VadThread::_run()
     auto process = enginejob::start_task(program, args, &error);
     if (!process)
         throw std::runtime_error(error.toStdString());
-    enginejob::read_task(*process, _is_killed, [](const QString &line) {
+    enginejob::read_task(*process, stopFlag(), [](const QString &line) {
         dev_log(line);
         return true;
     });
     dev_log(QStringLiteral("已完成：") + video_clip_json);
-    if (_is_killed) {
+    if (stopRequested()) {
         emit run_done(false, QStringLiteral("任务已停止"));
         return;
     }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QString>
-#include <QThread>
+#include "utils/jobthread.h"
 
-#include <atomic>
+#include <QString>
 
 // Runs the engine's "vad" task on a draft's 16 kHz audio and reports the segments file.
-class VadThread final : public QThread {
+class VadThread final : public JobThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VadThread)
 
@@ -17,7 +16,6 @@ public:
     QString audio_path_16k;
     QString video_path;
     QString video_clip_json;
-    std::atomic_bool _is_killed{false};
 
     // Ends the engine of the running detection; the run ends it within 100 ms in its own thread.
     void stop();
@@ -25,9 +23,7 @@ public:
 signals:
     void run_done(bool ok, const QString &value);
 
-protected:
-    void run() override;
-
 private:
+    void job() override;
     void _run();
 };

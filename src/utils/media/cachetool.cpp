@@ -8,7 +8,6 @@
 #include "utils/media/mediautil.h"
 #include "utils/settings/regsettings.h"
 
-#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFileInfo>
 
@@ -41,14 +40,13 @@ bool trialEncode(const QString &ffmpeg, const QString &encoder, int timeoutMs, c
 }  // namespace
 
 getFolderSizeThread::getFolderSizeThread(QObject *parent, int encoderStepTimeoutMs)
-    : QThread(parent), m_encoderStepTimeoutMs(encoderStepTimeoutMs)
+    : JobThread(parent), m_encoderStepTimeoutMs(encoderStepTimeoutMs)
 {
 }
 
-bool getFolderSizeThread::stopAndWait(int timeoutMs)
+getFolderSizeThread::~getFolderSizeThread()
 {
-    m_stop = true;
-    return wait(QDeadlineTimer(timeoutMs));
+    stopAndWait();
 }
 
 QString getFolderSizeThread::format_size(double n)
@@ -82,37 +80,34 @@ QString getFolderSizeThread::_get_dir_size(const QString &dirpath)
     return format_size(static_cast<double>(total));
 }
 
-void getFolderSizeThread::run()
+void getFolderSizeThread::job()
 {
-    // Whatever escapes the job reaches the program's one failure handler, never the thread.
-    runGuarded(QStringLiteral("getFolderSizeThread::run"), [this] {
-        const auto measure = [this](const QString &dir, const char *key, void (AppGlobal::*set)(const QString &)) {
-            const QString size = _get_dir_size(dir);
-            if (m_stop)
-                return false;
-            (appglobal.*set)(size);
-            QString error;
-            if (!RegWindowSettings.setValue(QLatin1String(key), size, &error)) {
-                // A refused write ends the run here, as a failure the user is told of.
-                reportFailure(QStringLiteral("OSError"), error, QStringLiteral("  in getFolderSizeThread::run"));
-                return false;
-            }
-            return true;
-        };
-        if (!measure(appglobal.servicedir, settingkeys::modelsize, &AppGlobal::set_modelsize)
-            || !measure(appglobal.outputs, settingkeys::outputsize, &AppGlobal::set_outputsize)
-            || !measure(appglobal.APPDATA, settingkeys::draftdirsize, &AppGlobal::set_draftdirsize))
-            return;
-        const QStringList fonts = utool::get_all_fonts();
-        if (m_stop)
-            return;
-        appglobal.set_chinese_fonts(fonts);
-        const VideoEncoder encoder = utool::get_hw_video_encoder(m_encoderStepTimeoutMs, &m_stop);
-        if (m_stop)
-            return;
-        appglobal.set_video_encoder(encoder);
-        dev_log(QStringLiteral("appglobal.video_encoder:") + encoder.name + QLatin1Char(' ') + encoder.args.join(' '));
-    });
+    const auto measure = [this](const QString &dir, const char *key, void (AppGlobal::*set)(const QString &)) {
+        const QString size = _get_dir_size(dir);
+        if (stopRequested())
+            return false;
+        (appglobal.*set)(size);
+        QString error;
+        if (!RegWindowSettings.setValue(QLatin1String(key), size, &error)) {
+            // A refused write ends the run here, as a failure the user is told of.
+            reportFailure(QStringLiteral("OSError"), error, QStringLiteral("  in getFolderSizeThread::run"));
+            return false;
+        }
+        return true;
+    };
+    if (!measure(appglobal.servicedir, settingkeys::modelsize, &AppGlobal::set_modelsize)
+        || !measure(appglobal.outputs, settingkeys::outputsize, &AppGlobal::set_outputsize)
+        || !measure(appglobal.APPDATA, settingkeys::draftdirsize, &AppGlobal::set_draftdirsize))
+        return;
+    const QStringList fonts = utool::get_all_fonts();
+    if (stopRequested())
+        return;
+    appglobal.set_chinese_fonts(fonts);
+    const VideoEncoder encoder = utool::get_hw_video_encoder(m_encoderStepTimeoutMs, &stopFlag());
+    if (stopRequested())
+        return;
+    appglobal.set_video_encoder(encoder);
+    dev_log(QStringLiteral("appglobal.video_encoder:") + encoder.name + QLatin1Char(' ') + encoder.args.join(' '));
 }
 
 namespace utool {
@@ -165,9 +160,14 @@ VideoEncoder current_video_encoder()
 
 }  // namespace utool
 
-DeleteBigFolderThread::DeleteBigFolderThread(QString folder) : QThread(nullptr), m_folder(std::move(folder)) {}
+DeleteBigFolderThread::DeleteBigFolderThread(QString folder) : JobThread(nullptr), m_folder(std::move(folder)) {}
 
-void DeleteBigFolderThread::run()
+DeleteBigFolderThread::~DeleteBigFolderThread()
+{
+    stopAndWait();
+}
+
+void DeleteBigFolderThread::job()
 {
     try {
         utool::delete_dir(m_folder);

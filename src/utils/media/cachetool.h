@@ -1,9 +1,9 @@
 #pragma once
 
 #include "config/appglobal.h"
+#include "utils/jobthread.h"
 
 #include <QString>
-#include <QThread>
 
 #include <atomic>
 #include <functional>
@@ -12,27 +12,22 @@
 inline constexpr int kEncoderStepTimeoutMs = 10000;
 
 // Measures the engine, output and data folders, lists the fonts and picks the video encoder, once
-// per run, off the UI thread; results go to appglobal and the settings.
-class getFolderSizeThread final : public QThread {
+// per run, off the UI thread; results go to appglobal and the settings. A stop ends the run after its
+// current step, and a stopped run stores nothing more.
+class getFolderSizeThread final : public JobThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(getFolderSizeThread)
 public:
     explicit getFolderSizeThread(QObject *parent = nullptr, int encoderStepTimeoutMs = kEncoderStepTimeoutMs);
-
-    // Asks the run to end after its current step, then waits at most `timeoutMs`; true once it has ended.
-    // A stopped run stores nothing more.
-    bool stopAndWait(int timeoutMs);
+    ~getFolderSizeThread() override;
 
     // Size text of everything below `dirpath`: links to folders are not followed, unreadable parts add 0.
     static QString _get_dir_size(const QString &dirpath);
     // "1.50 KB": two decimals and a unit among B, KB, MB, GB, TB (powers of 1024, unit chosen before rounding).
     static QString format_size(double n);
 
-protected:
-    void run() override;
-
 private:
-    std::atomic_bool m_stop = false;
+    void job() override;
     int m_encoderStepTimeoutMs;
 };
 
@@ -55,18 +50,17 @@ VideoEncoder current_video_encoder();
 }  // namespace utool
 
 // Deletes one folder off the UI thread, then emits result().
-class DeleteBigFolderThread final : public QThread {
+class DeleteBigFolderThread final : public JobThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DeleteBigFolderThread)
 public:
     explicit DeleteBigFolderThread(QString folder);
+    ~DeleteBigFolderThread() override;
 
 signals:
     void result();
 
-protected:
-    void run() override;
-
 private:
+    void job() override;
     QString m_folder;
 };

@@ -5,7 +5,7 @@
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/processutil.h"
-#include "utils/media/wavchunks.h"
+#include "utils/media/soundfile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,7 +18,6 @@
 #include <QUuid>
 
 #include <magic.h>
-#include <sndfile.h>
 
 #include <filesystem>
 #include <memory>
@@ -56,24 +55,18 @@ QString sniffMime(const QString &path)
     return mime ? QString::fromLatin1(mime) : QString();
 }
 
-struct SndClose {
-    void operator()(SNDFILE *f) const { sf_close(f); }
-};
-
 // WAV headers give the length directly; everything else, a WAV with stray chunk lengths included,
 // goes to ffprobe.
 std::optional<double> wavLength(const QString &path)
 {
-    if (!safe_for_sndfile(path))
+    const SoundFile f(path);
+    const std::optional<double> seconds = f.seconds();
+    if (!seconds)
         return std::nullopt;
-    SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndClose> f(sf_open(QFile::encodeName(path).constData(), SFM_READ, &info));
-    if (!f || info.samplerate <= 0)
-        return std::nullopt;
-    const int major = info.format & SF_FORMAT_TYPEMASK;
+    const int major = f.info().format & SF_FORMAT_TYPEMASK;
     if (major != SF_FORMAT_WAV && major != SF_FORMAT_WAVEX && major != SF_FORMAT_RF64 && major != SF_FORMAT_W64)
         return std::nullopt;
-    return static_cast<double>(info.frames) / info.samplerate;
+    return seconds;
 }
 
 std::optional<double> probeLength(const QString &path, QString *error)

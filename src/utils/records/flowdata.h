@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/appglobal.h"
+#include "utils/records/inputjson.h"
 #include "utils/records/recordref.h"
 
 // `flowdata`: a tool card of a section's home page. It travels with every new draft and is
@@ -23,12 +24,8 @@ inline const QString flow_yulan = QStringLiteral("flow_yulan");
 inline const QString flow_srt_path = QStringLiteral("flow_srt_path");
 }  // namespace keys
 
-// Keys of flow_inputjson, the text dialog of a card that takes typed text.
-namespace inputjson_keys {
-inline const QString title = QStringLiteral("title");
-inline const QString placeholderText = QStringLiteral("placeholderText");
-inline const QString content = QStringLiteral("content");
-}  // namespace inputjson_keys
+// Keys of flow_inputjson, the text dialog's configuration of a card that takes typed text.
+namespace inputjson_keys = records::inputjson::keys;
 
 // Values of flow_name.
 namespace tools {

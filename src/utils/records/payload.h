@@ -46,7 +46,8 @@ inline QString engine_language(RecordRef p)
     return lang == QLatin1String("Auto") || lang == QLatin1String("Duoyuzhong") ? QString() : lang;
 }
 
-// select_backend when set, else the program's backend.
+// select_backend when set, else the program's backend. The dubbing job's request fields (TTSThread's
+// payload) carry select_backend with the same meaning and are read through this too.
 inline QString backend(RecordRef p)
 {
     const QString chosen = select_backend(p);

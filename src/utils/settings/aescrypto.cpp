@@ -1,5 +1,6 @@
 #include "utils/settings/aescrypto.h"
 
+#include "platform/ciphercontext.h"
 #include "utils/settings/devinfo.h"
 #include "utils/media/fileutil.h"
 #include "utils/settings/webapisettings.h"
@@ -8,21 +9,14 @@
 
 #include <openssl/evp.h>
 
-#include <memory>
-
 namespace {
 
 constexpr int kBlock = 16;
 
-struct CtxFree {
-    void operator()(EVP_CIPHER_CTX *c) const { EVP_CIPHER_CTX_free(c); }
-};
-using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
-
 // Padding is ours (added and checked here), so the library's own is switched off.
 std::optional<QByteArray> runCipher(bool encrypt, const QByteArray &key, const QByteArray &iv, const QByteArray &in)
 {
-    CtxPtr ctx(EVP_CIPHER_CTX_new());
+    const platform::CipherContext ctx = platform::newCipherContext();
     if (!ctx || key.size() != 32 || iv.size() != kBlock || in.size() % kBlock != 0)
         return std::nullopt;
     const auto *k = reinterpret_cast<const unsigned char *>(key.constData());

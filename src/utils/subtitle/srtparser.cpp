@@ -6,8 +6,8 @@
 
 #include <optional>
 
-QString SrtCue::startText() const { return subtitleutil::format_timestamp(static_cast<double>(start)); }
-QString SrtCue::endText() const { return subtitleutil::format_timestamp(static_cast<double>(end)); }
+QString SrtCue::startText() const { return subtitleutil::format_timestamp_ms(start); }
+QString SrtCue::endText() const { return subtitleutil::format_timestamp_ms(end); }
 
 namespace srtparser {
 
@@ -31,16 +31,20 @@ bool is_blank(QStringView s)
     return true;
 }
 
-qint64 leading_digits_value(QStringView s)
+// Nothing when the digits make a number beyond 64 bits.
+std::optional<qint64> leading_digits_value(QStringView s)
 {
     qint64 v = 0;
-    for (qsizetype i = 0; i < s.size() && is_ascii_digit(s[i]) && v < 1'000'000'000'000LL; ++i)
-        v = v * 10 + (s[i].unicode() - '0');
+    for (qsizetype i = 0; i < s.size() && is_ascii_digit(s[i]); ++i) {
+        if (__builtin_mul_overflow(v, 10, &v) || __builtin_add_overflow(v, s[i].unicode() - '0', &v))
+            return std::nullopt;
+    }
     return v;
 }
 
-// Hours, minutes, seconds: the whole-number value, else the leading digits, else 0.
-qint64 whole_field(QStringView field)
+// Hours, minutes, seconds: the whole-number value, else the leading digits, else 0; nothing
+// when the number does not fit in 64 bits.
+std::optional<qint64> whole_field(QStringView field)
 {
     const QStringView t = field.trimmed();
     // Plain digits, the usual case, without the general number parser.
@@ -98,8 +102,16 @@ std::optional<qint64> parse_time(QStringView text)
     }
     if (count != 4)
         return std::nullopt;
-    return whole_field(f[0]) * 3600000 + whole_field(f[1]) * 60000 + whole_field(f[2]) * 1000
-           + fraction_field(f[3]);
+    // A time beyond 64 bits of milliseconds is unreadable, like one with a wrong field count.
+    static constexpr qint64 weights[] = {3600000, 60000, 1000};
+    qint64 total = fraction_field(f[3]);
+    for (int k = 0; k < 3; ++k) {
+        const std::optional<qint64> v = whole_field(f[k]);
+        qint64 part = 0;
+        if (!v || __builtin_mul_overflow(*v, weights[k], &part) || __builtin_add_overflow(total, part, &total))
+            return std::nullopt;
+    }
+    return total;
 }
 
 using Lines = QVarLengthArray<QStringView, 8>;

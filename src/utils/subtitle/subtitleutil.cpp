@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace subtitleutil {
@@ -157,14 +158,18 @@ qint64 time_str_to_ms(const QString &time_str)
     __int128 total = 0;  // in units of 10^-18 ms
     for (qsizetype k = 0; k < fields.size(); ++k) {
         const std::optional<__int128> v = parse_exact_decimal(fields[k]);
-        if (!v)
+        __int128 part = 0;
+        // A time beyond what the editors can hold is as unreadable as letters.
+        if (!v || __builtin_mul_overflow(*v, __int128(weights[k]), &part) || __builtin_add_overflow(total, part, &total))
             return 0;
-        total += *v * weights[k];
     }
     __int128 scale = 1;
     for (int d = 0; d < 18; ++d)
         scale *= 10;
-    return static_cast<qint64>(total / scale);  // truncates toward zero
+    const __int128 ms = total / scale;  // truncates toward zero
+    if (ms > std::numeric_limits<qint64>::max() || ms < std::numeric_limits<qint64>::min())
+        return 0;
+    return static_cast<qint64>(ms);
 }
 
 void append_clock(QString &out, qint64 hours, qint64 minutes, qint64 seconds, qint64 millis)
@@ -197,7 +202,20 @@ QString format_timestamp(double ms)
 {
     if (!std::isfinite(ms) || ms < 0)
         ms = 0;
-    const qint64 v = static_cast<qint64>(ms);
+    // 2^63: beyond it no whole number of milliseconds fits; hours are then written from the double.
+    constexpr double kWholeLimit = 9223372036854775808.0;
+    if (ms < kWholeLimit)
+        return format_timestamp_ms(static_cast<qint64>(ms));
+    const double v = std::trunc(ms);
+    const auto rest = static_cast<qint64>(std::fmod(v, 3600000));  // exact
+    QString out;
+    append_clock(out, 0, rest / 60000, (rest / 1000) % 60, rest % 1000);
+    return QString::number(std::floor(v / 3600000), 'f', 0) + out.mid(2);
+}
+
+QString format_timestamp_ms(qint64 ms)
+{
+    const qint64 v = std::max<qint64>(ms, 0);
     QString out;
     out.reserve(12);
     append_clock(out, v / 3600000, (v / 60000) % 60, (v / 1000) % 60, v % 1000);

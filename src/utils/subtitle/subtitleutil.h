@@ -15,6 +15,8 @@ void append_time_for_export(QString &out, QStringView time_str, bool vtt);
 qint64 time_str_to_ms(const QString &time_str);
 // Negative, not-a-number and infinite values give 00:00:00,000.
 QString format_timestamp(double ms);
+// The same for whole milliseconds, exact over the whole range.
+QString format_timestamp_ms(qint64 ms);
 // "HH:MM:SS,mmm" appended to out: each field zero-padded to its width, wider hours as they are.
 void append_clock(QString &out, qint64 hours, qint64 minutes, qint64 seconds, qint64 millis);
 QString vtt_to_srt_content(const QString &vtt_text);

@@ -1,6 +1,5 @@
 #include "utils/web/downloaderexe.h"
 
-#include "config/failureguard.h"
 #include "utils/devlog.h"
 #include "utils/web/httpclient.h"
 
@@ -19,24 +18,21 @@ DownloaderExe::DownloaderExe(const QString &url, const QString &save_path) : url
 
 DownloaderExe::~DownloaderExe()
 {
-    wait();
+    stopAndWait();
 }
 
-void DownloaderExe::run()
+void DownloaderExe::job()
 {
-    // Whatever escapes the job reaches the program's one failure handler, never the thread.
-    runGuarded(QStringLiteral("DownloaderExe::run"), [this] {
-        bool ok = false;
-        try {
-            ok = _download();
-        } catch (const std::exception &e) {
-            dev_log(QStringLiteral("下载出错：") + QString::fromUtf8(e.what()));
-        }
-        if (ok)
-            emit finished(save_path);
-        else
-            emit down_error();
-    });
+    bool ok = false;
+    try {
+        ok = _download();
+    } catch (const std::exception &e) {
+        dev_log(QStringLiteral("下载出错：") + QString::fromUtf8(e.what()));
+    }
+    if (ok)
+        emit finished(save_path);
+    else
+        emit down_error();
 }
 
 bool DownloaderExe::_download()
@@ -81,6 +77,7 @@ bool DownloaderExe::_download()
     req.acceptEncoding = false;
     req.connectTimeout = connect_timeout;
     req.stallTimeout = read_timeout;
+    req.totalTimeout = total_timeout;
     req.onHeaders = [&](const HttpResponse &head) {
         if (head.status != 200)
             return false;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QThread>
+#include "utils/jobthread.h"
 
 // Streams one file from a web address to a local path, reporting percent progress; the file
 // appears at save_path only once it is complete.
-class DownloaderExe final : public QThread {
+class DownloaderExe final : public JobThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DownloaderExe)
 public:
@@ -15,16 +15,17 @@ public:
     QString save_path;
     int connect_timeout = 30;
     int read_timeout = 60;
+    // The whole download; the body has no cap of its own (it goes to disk and must match
+    // its announced length).
+    int total_timeout = 2 * 3600;
 
 signals:
     void progress(int percent);
     void finished(const QString &path);
     void down_error();
 
-protected:
-    void run() override;
-
 private:
+    void job() override;
     bool _download();
     bool m_folder_ok = false;
 };

@@ -1,7 +1,6 @@
 #include "utils/web/httpajax.h"
 
 #include "config/appglobal.h"
-#include "config/failureguard.h"
 #include "utils/settings/devinfo.h"
 #include "utils/devlog.h"
 #include "utils/web/webapianswer.h"
@@ -14,34 +13,39 @@ HttpWorker::HttpWorker(const QString &url, const ojson::Value &data, int timeout
 {
 }
 
-void HttpWorker::run()
+HttpWorker::~HttpWorker()
 {
-    // Whatever escapes the job reaches the program's one failure handler, never the thread.
-    runGuarded(QStringLiteral("HttpWorker::run"), [this] {
-        try {
-            dev_log(QStringLiteral("开始请求|timeout|%1 %2").arg(timeout).arg(url));
-            HttpRequest req = _isjson ? HttpClient::jsonPost(url, ojson::dumps(data, true))
-                                      : HttpClient::formPost(url, webapi::formEncode(data));
-            req.addHeader("User-Agent", HttpAjax::userAgent());
-            req.connectTimeout = timeout;
-            req.stallTimeout = timeout;
-            const HttpResponse res = m_client.perform(req);
-            if (res.aborted)
-                return;
-            if (!res.ok) {
-                emit error(res.error);
-                return;
-            }
-            QVariant body;
-            if (const auto parsed = ojson::loads(res.body))
-                body = parsed->toVariant();
-            else
-                body = QString::fromUtf8(res.body);
-            emit finished(QVariantMap{{QStringLiteral("status"), res.status}, {QStringLiteral("data"), body}});
-        } catch (const std::exception &e) {
-            emit error(QString::fromUtf8(e.what()));
+    abortTransfer();
+    stopAndWait();
+}
+
+void HttpWorker::job()
+{
+    try {
+        dev_log(QStringLiteral("开始请求|timeout|%1 %2").arg(timeout).arg(url));
+        HttpRequest req = _isjson ? HttpClient::jsonPost(url, ojson::dumps(data, true))
+                                  : HttpClient::formPost(url, webapi::formEncode(data));
+        req.addHeader("User-Agent", HttpAjax::userAgent());
+        req.connectTimeout = timeout;
+        req.stallTimeout = timeout;
+        req.totalTimeout = total_timeout;
+        req.maxBodyBytes = max_answer_bytes;
+        const HttpResponse res = m_client.perform(req);
+        if (res.aborted)
+            return;
+        if (!res.ok) {
+            emit error(res.error);
+            return;
         }
-    });
+        QVariant body;
+        if (const auto parsed = ojson::loads(res.body))
+            body = parsed->toVariant();
+        else
+            body = QString::fromUtf8(res.body);
+        emit finished(QVariantMap{{QStringLiteral("status"), res.status}, {QStringLiteral("data"), body}});
+    } catch (const std::exception &e) {
+        emit error(QString::fromUtf8(e.what()));
+    }
 }
 
 HttpAjax::HttpAjax(QObject *parent) : QObject(parent) {}
@@ -122,6 +126,8 @@ void HttpAjax::post(const QString &url, const ojson::Value &data, OkCallback on_
         return;
     }
     auto *worker = new HttpWorker(address, *fields, request_timeout);
+    worker->total_timeout = request_total_timeout;
+    worker->max_answer_bytes = max_answer_bytes;
     _workers.append(worker);
     connect(worker, &HttpWorker::finished, this,
             [this, worker, on_ok](const QVariantMap &result) { _handle_ok(worker, result, on_ok); });
@@ -173,6 +179,9 @@ std::optional<QByteArray> HttpAjax::downpiccontent(const QString &url)
                         "Chrome/89.0.4389.82 Safari/537.36");
     req.connectTimeout = 20;
     req.stallTimeout = 20;
+    // A support picture is some kilobytes; it is fetched on the user-interface thread.
+    req.totalTimeout = 30;
+    req.maxBodyBytes = qint64(4) << 20;
     req.followRedirects = true;
     const HttpResponse res = client.perform(req);
     if (!res.ok || res.status >= 400) {

@@ -1,26 +1,29 @@
 #pragma once
 
+#include "utils/jobthread.h"
 #include "utils/web/httpclient.h"
 #include "utils/orderedjson.h"
 
 #include <QList>
 #include <QObject>
-#include <QThread>
 #include <QVariantMap>
 
 #include <functional>
 #include <optional>
 
 // One web request on its own thread; emits exactly one of finished and error.
-class HttpWorker final : public QThread {
+class HttpWorker final : public JobThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(HttpWorker)
 public:
     HttpWorker(const QString &url, const ojson::Value &data, int timeout, bool isjson = false);
+    ~HttpWorker() override;
 
     QString url;
     ojson::Value data;
     int timeout;
+    int total_timeout = 0;       // seconds for the whole request, 0: none
+    qint64 max_answer_bytes = 0;  // 0: no cap
     // Ends the transfer early, e.g. when the owner goes away; no signal follows then.
     void abortTransfer() { m_client.abort(); }
 
@@ -29,10 +32,8 @@ signals:
     void finished(const QVariantMap &result);
     void error(const QString &message);
 
-protected:
-    void run() override;
-
 private:
+    void job() override;
     bool _isjson;
     HttpClient m_client;
 };
@@ -53,7 +54,12 @@ public:
     std::optional<QString> sign;
     ojson::Value params;  // the envelope, built on the first request
     QList<HttpWorker *> _workers;
-    int request_timeout = 20;  // seconds; a silent service ends in on_err
+    int request_timeout = 20;  // seconds per wait; a silent service ends in on_err
+    // The whole request, also while bytes keep coming: below the main window's 30 s start-up
+    // limit, so the worker has ended by the time the window gives up.
+    int request_total_timeout = 25;
+    // Start-up data and the download list are some kilobytes.
+    qint64 max_answer_bytes = qint64(8) << 20;
 
     void post(const QString &url, const ojson::Value &data = ojson::Value::object(), OkCallback on_ok = {},
               ErrCallback on_err = {});

@@ -17,6 +17,11 @@ struct Transfer {
     bool headersSeen = false;
     bool stoppedByCallback = false;
     bool stalled = false;
+    bool tooLarge = false;
+    bool refusedRedirect = false;
+    QString refusedTarget;
+    qint64 bodyBytes = 0;
+    int lineStatus = 0;  // status of the header block being read
     CURL *curl = nullptr;
     // Stall watch: the last byte counts seen and when they last moved.
     curl_off_t down = -1;
@@ -45,6 +50,11 @@ size_t onBody(char *ptr, size_t size, size_t nmemb, void *user)
     const size_t n = size * nmemb;
     if (t->abortFlag->load() || !deliverHeaders(t))
         return 0;
+    t->bodyBytes += qint64(n);
+    if (t->req->maxBodyBytes > 0 && t->bodyBytes > t->req->maxBodyBytes) {
+        t->tooLarge = true;
+        return 0;
+    }
     const QByteArray piece(ptr, qsizetype(n));
     if (t->req->onData) {
         if (!t->req->onData(piece)) {
@@ -57,6 +67,18 @@ size_t onBody(char *ptr, size_t size, size_t nmemb, void *user)
     return n;
 }
 
+bool redirectAllowed(Transfer *t, const QByteArray &location)
+{
+    char *current = nullptr;
+    curl_easy_getinfo(t->curl, CURLINFO_EFFECTIVE_URL, &current);
+    const QUrl base(QString::fromUtf8(current ? current : ""));
+    const QUrl target = base.resolved(QUrl(QString::fromUtf8(location)));
+    if (isTrustedServiceUrl(target.toString()))
+        return true;
+    t->refusedTarget = target.toString();
+    return false;
+}
+
 size_t onHeaderLine(char *ptr, size_t size, size_t nmemb, void *user)
 {
     auto *t = static_cast<Transfer *>(user);
@@ -65,8 +87,16 @@ size_t onHeaderLine(char *ptr, size_t size, size_t nmemb, void *user)
     // A new status line (after a redirect or 100-continue) starts a fresh header list.
     if (line.startsWith("HTTP/")) {
         t->res->headers.clear();
+        t->lineStatus = line.split(' ').value(1).toInt();
     } else if (const qsizetype colon = line.indexOf(':'); colon > 0) {
-        t->res->headers.append(QPair<QByteArray, QByteArray>(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed()));
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        // curl checks only the scheme of a redirect; the host rule is checked here, before it is followed.
+        if (t->req->followRedirects && name == "location" && t->lineStatus / 100 == 3 && !redirectAllowed(t, value)) {
+            t->refusedRedirect = true;
+            return 0;
+        }
+        t->res->headers.append(QPair<QByteArray, QByteArray>(name, value));
     }
     return n;
 }
@@ -96,11 +126,15 @@ struct ResetOptions {
     void operator()(CURL *c) const { curl_easy_reset(c); }
 };
 
-HttpFailure failureOf(CURLcode rc, CURL *c, bool aborted, bool stalled)
+HttpFailure failureOf(CURLcode rc, CURL *c, const Transfer &t, bool aborted)
 {
+    if (t.tooLarge)
+        return HttpFailure::TooLarge;
+    if (t.refusedRedirect)
+        return HttpFailure::Redirect;
     if (aborted)
         return HttpFailure::Aborted;
-    if (stalled)
+    if (t.stalled)
         return HttpFailure::Timeout;
     switch (rc) {
     case CURLE_COULDNT_CONNECT:
@@ -256,9 +290,13 @@ HttpResponse HttpClient::perform(const HttpRequest &req)
             res.failure = HttpFailure::Aborted;
         return res;
     }
-    res.aborted = t.stoppedByCallback || m_abort.load();
-    res.failure = failureOf(rc, c, res.aborted, t.stalled);
-    if (t.stalled)
+    res.aborted = !t.tooLarge && !t.refusedRedirect && (t.stoppedByCallback || m_abort.load());
+    res.failure = failureOf(rc, c, t, res.aborted);
+    if (t.tooLarge)
+        res.error = QStringLiteral("answer larger than %1 bytes").arg(req.maxBodyBytes);
+    else if (t.refusedRedirect)
+        res.error = QStringLiteral("redirect refused (https only, plain http to loopback only): ") + t.refusedTarget;
+    else if (t.stalled)
         res.error = QStringLiteral("no data for %1 s").arg(req.stallTimeout);
     else
         res.error = QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc));

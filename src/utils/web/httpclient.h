@@ -10,7 +10,9 @@
 #include <optional>
 
 // One request for HttpClient. Time-outs are in seconds; `stallTimeout` bounds every wait
-// for data after the connection stands, `totalTimeout` (0: none) the whole transfer.
+// for data after the connection stands, `totalTimeout` (0: none) the whole transfer, also
+// while bytes keep arriving. `maxBodyBytes` (0: none) caps the decoded body, whether it is
+// kept or handed to onData; a larger answer ends as TooLarge.
 struct HttpRequest {
     QByteArray method = "GET";
     QString url;
@@ -19,8 +21,9 @@ struct HttpRequest {
     int connectTimeout = 30;
     int stallTimeout = 30;
     int totalTimeout = 0;
+    qint64 maxBodyBytes = 0;
     bool followRedirects = false;
-    // Redirect targets must be https; plain http only to the loopback interface.
+    // Every redirect target must pass isTrustedServiceUrl: https, or plain http to the loopback interface.
     bool acceptEncoding = true;  // ask for and decode gzip/deflate/br/zstd bodies
     // Streamed bodies: called with each decoded piece; return false to end the transfer.
     std::function<bool(const QByteArray &piece)> onData;
@@ -33,8 +36,9 @@ struct HttpRequest {
 
 // Why a transfer gave no complete answer. Connect: no connection could be made (refused,
 // unknown host, or the connect time-out ran out); Timeout: the connection stood but the
-// stall or total time-out ran out; Aborted: abort() or a callback ended it.
-enum class HttpFailure { None, Connect, Timeout, Aborted, Other };
+// stall or total time-out ran out; Aborted: abort() or a callback ended it; TooLarge: the
+// body passed maxBodyBytes; Redirect: a redirect pointed at an address the rule refuses.
+enum class HttpFailure { None, Connect, Timeout, Aborted, TooLarge, Redirect, Other };
 
 struct HttpResponse {
     bool ok = false;       // a complete answer arrived (any status)

@@ -13,6 +13,11 @@
 
 namespace {
 
+// One row's answer holds at most 256 tokens: a slow machine takes a minute or two, and the
+// JSON around it is a few kilobytes.
+constexpr int kTotalTimeout = 2 * llamaClientThread::TIMEOUT;
+constexpr qint64 kMaxAnswerBytes = qint64(1) << 20;
+
 QByteArray randomKey()
 {
     QByteArray raw(24, Qt::Uninitialized);
@@ -23,7 +28,7 @@ QByteArray randomKey()
 
 }  // namespace
 
-llamaClientThread::llamaClientThread(QObject *parent) : QThread(parent)
+llamaClientThread::llamaClientThread(QObject *parent) : JobThread(parent)
 {
     setObjectName(QStringLiteral("llamaClientThread"));
     server_path = webapi_settings::llamaServerPath();
@@ -33,8 +38,7 @@ llamaClientThread::llamaClientThread(QObject *parent) : QThread(parent)
 
 llamaClientThread::~llamaClientThread()
 {
-    _is_kill = true;
-    wait();
+    stopAndWait();
 }
 
 void llamaClientThread::stop()
@@ -44,7 +48,7 @@ void llamaClientThread::stop()
         return;
     }
     _is_running = false;
-    _is_kill = true;
+    requestStop();
 }
 
 QString llamaClientThread::clean_answer(const QString &content)
@@ -103,6 +107,8 @@ llamaClientThread::Answer llamaClientThread::translate_one(const QString &_syste
     HttpRequest req = HttpClient::jsonPost(server_url + QStringLiteral("/chat/completions"), ojson::dumps(body, true));
     req.addHeader("Authorization", "Bearer " + m_api_key);
     req.connectTimeout = req.stallTimeout = TIMEOUT;
+    req.totalTimeout = kTotalTimeout;
+    req.maxBodyBytes = kMaxAnswerBytes;
     const HttpResponse res = m_client.perform(req);
     if (!res.ok)
         return {Answer::RequestFailure, res.error};
@@ -162,26 +168,22 @@ void llamaClientThread::_stop_server()
     server_process.reset();
 }
 
-void llamaClientThread::run()
+void llamaClientThread::job()
 {
-    // Whatever escapes the job reaches the program's one failure handler, never the thread.
-    runGuarded(QStringLiteral("llamaClientThread::run"), [this] {
-        _is_running = true;
-        _is_kill = false;
-        try {
-            QString failure;
-            if (!_start_server(&failure)) {
-                dev_log(failure);
-                _stop_server();
-                emit error_occurred(failure);
-                return;
-            }
-            _translate_rows();
-        } catch (const std::exception &e) {
-            dev_log(QStringLiteral("翻译失败 ") + QString::fromUtf8(e.what()));
+    _is_running = true;
+    try {
+        QString failure;
+        if (!_start_server(&failure)) {
+            dev_log(failure);
+            _stop_server();
+            emit error_occurred(failure);
+            return;
         }
-        _stop_server();
-    });
+        _translate_rows();
+    } catch (const std::exception &e) {
+        dev_log(QStringLiteral("翻译失败 ") + QString::fromUtf8(e.what()));
+    }
+    _stop_server();
 }
 
 void llamaClientThread::_translate_rows()
@@ -192,7 +194,7 @@ void llamaClientThread::_translate_rows()
     for (int i = 0; i < total; ++i) {
         if (i < start_index)
             continue;
-        if (_is_kill) {
+        if (stopRequested()) {
             emit finished_stop();
             return;
         }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "utils/jobthread.h"
 #include "utils/web/httpclient.h"
 
 #include <QList>
-#include <QThread>
 #include <QVariantMap>
 
 #include <atomic>
@@ -13,7 +13,7 @@ class QProcess;
 
 // Translates rows one at a time through a local llama.cpp-style server that the job starts
 // for its own run on a free loopback port, guarded by a key made for that run.
-class llamaClientThread final : public QThread {
+class llamaClientThread final : public JobThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(llamaClientThread)
 public:
@@ -53,10 +53,8 @@ signals:
     void finished_all();
     void finished_stop();
 
-protected:
-    void run() override;
-
 private:
+    void job() override;
     bool _start_server(QString *failure);
     void _stop_server();
     void _translate_rows();
@@ -65,5 +63,4 @@ private:
     QByteArray m_api_key;
     HttpClient m_client;  // one connection to the server for all rows of a run
     std::atomic<bool> _is_running{false};
-    std::atomic<bool> _is_kill{false};
 };

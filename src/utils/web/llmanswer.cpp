@@ -5,40 +5,88 @@
 
 namespace llmanswer {
 
-QList<ojson::Value> take_stream_rows(QString &buffer)
+QList<ojson::Value> StreamRows::add(const QString &piece)
 {
     QList<ojson::Value> rows;
-    bool inString = false;
-    bool escaped = false;
-    qsizetype start = -1;
-    for (qsizetype i = 0; i < buffer.size(); ++i) {
-        const QChar ch = buffer.at(i);
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (ch == QLatin1Char('\\'))
-                escaped = true;
-            else if (ch == QLatin1Char('"'))
-                inString = false;
+    m_text += piece;
+    for (; m_pos < m_text.size(); ++m_pos) {
+        const char16_t ch = m_text.at(m_pos).unicode();
+        if (m_open.empty()) {
+            // Outside every object only an opening brace counts: free text may hold anything.
+            if (ch == u'{')
+                m_open.push_back({u'{', m_pos, true, false});
             continue;
         }
-        if (ch == QLatin1Char('"')) {
-            inString = true;
-        } else if (ch == QLatin1Char('{')) {
-            start = i;
-        } else if (ch == QLatin1Char('}') && start >= 0) {
-            const QString candidate = buffer.mid(start, i - start + 1);
-            if (auto row = ojson::loads(candidate.toUtf8()))
+        if (m_inString) {
+            if (m_escaped)
+                m_escaped = false;
+            else if (ch == u'\\')
+                m_escaped = true;
+            else if (ch == u'"')
+                m_inString = false;
+            continue;
+        }
+        if (ch == u'"') {
+            m_inString = true;
+        } else if (ch == u'{' || ch == u'[') {
+            const bool row = ch == u'{' && m_open.back().kind == u'[' && m_openRows == 0;
+            m_open.push_back({ch, m_pos, row, false});
+            m_openRows += row;
+        } else if (ch == u'}' || ch == u']') {
+            const Open top = m_open.back();
+            if ((ch == u'}') != (top.kind == u'{')) {
+                // Brackets that do not pair up: no JSON here, look for the next object.
+                forgetOpen();
+                continue;
+            }
+            m_open.pop_back();
+            if (top.row && m_open.size() > 0)
+                --m_openRows;
+            if (!top.row || top.holdsRow || top.start < 0)
+                continue;
+            const QString candidate = m_text.mid(top.start, m_pos - top.start + 1);
+            if (auto row = ojson::loads(candidate.toUtf8())) {
                 rows.append(*row);
-            else
-                dev_log(QStringLiteral("流式片段无法解析，已丢弃: ") + candidate);
-            // Everything up to here is consumed; scanning goes on outside any string.
-            buffer.remove(0, i + 1);
-            i = -1;
-            start = -1;
+                for (Open &outer : m_open)
+                    outer.holdsRow = true;
+            } else {
+                dev_log(QStringLiteral("流式片段无法解析，已丢弃: ") + candidate.left(200));
+            }
         }
     }
+    dropUnneededText();
     return rows;
+}
+
+void StreamRows::clear()
+{
+    m_text.clear();
+    m_pos = 0;
+    forgetOpen();
+}
+
+void StreamRows::forgetOpen()
+{
+    m_open.clear();
+    m_openRows = 0;
+    m_inString = false;
+    m_escaped = false;
+}
+
+void StreamRows::dropUnneededText()
+{
+    // Only a row not yet complete needs its text: the outermost one decides how much stays.
+    qsizetype keep = m_text.size();
+    for (const Open &o : m_open) {
+        if (o.row && !o.holdsRow && o.start >= 0) {
+            keep = o.start;
+            break;
+        }
+    }
+    m_text.remove(0, keep);
+    m_pos -= keep;
+    for (Open &o : m_open)
+        o.start = o.start >= keep ? o.start - keep : -1;
 }
 
 ojson::Value rows_of_answer(const ojson::Value &content)

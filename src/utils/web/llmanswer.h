@@ -6,15 +6,43 @@
 #include <QString>
 
 #include <utility>
+#include <vector>
 
 // The answer side of the language-model batch format: rows out of streamed text and out of
 // a whole answer, and the checks that accept or refuse a plain answer.
 namespace llmanswer {
 
-// Takes every complete brace-free object (braces inside strings don't count) out of the
-// front of `buffer`, in order, and drops the text up to the last one taken. A candidate
-// that does not read as JSON is dropped too, so later rows still come out.
-QList<ojson::Value> take_stream_rows(QString &buffer);
+// Takes row records out of streamed answer text as it arrives. A row is an object that
+// stands alone or is an element of an array; objects inside a row belong to that row, and a
+// wrapping object whose array holds the rows is not a row itself. Quotes count only inside
+// an object, so free text in front of the answer cannot turn its rows into a string. Each
+// character is looked at once, and only the text of an object still open is kept.
+class StreamRows {
+public:
+    // Rows that `piece` completes, in order. An object that does not read as JSON is dropped,
+    // so later rows still come out.
+    QList<ojson::Value> add(const QString &piece);
+    void clear();
+    // The text kept for objects not yet complete.
+    const QString &pending() const { return m_text; }
+
+private:
+    struct Open {
+        char16_t kind;       // '{' or '['
+        qsizetype start;     // position in m_text; negative once that text is dropped
+        bool row;            // a row candidate
+        bool holdsRow;       // a row inside it was taken: it is a wrapper, not a row
+    };
+    void forgetOpen();
+    void dropUnneededText();
+
+    QString m_text;
+    qsizetype m_pos = 0;
+    std::vector<Open> m_open;
+    int m_openRows = 0;  // row candidates open below the outermost object
+    bool m_inString = false;
+    bool m_escaped = false;
+};
 
 // The rows of a plain answer: the first array member of an object, or the value itself.
 ojson::Value rows_of_answer(const ojson::Value &content);

@@ -1,6 +1,5 @@
 #include "utils/web/llmclientthread.h"
 
-#include "config/failureguard.h"
 #include "utils/devlog.h"
 #include "utils/web/llmanswer.h"
 #include "utils/settings/webapisettings.h"
@@ -11,9 +10,15 @@ namespace {
 constexpr int kAttempts = 3;
 constexpr int kPlainTimeout = 60;
 constexpr int kStreamTimeout = 120;
+// A batch's answer is some kilobytes of rows (streamed: some hundred kilobytes of events) and
+// takes a few minutes at most; more than this is a broken or hostile service.
+constexpr int kTotalTimeout = 600;
+constexpr qint64 kMaxAnswerBytes = qint64(16) << 20;
+// One event line holds one small chunk; a longer line will never end.
+constexpr qsizetype kMaxLineBytes = qsizetype(1) << 20;
 }  // namespace
 
-LLMClientThread::LLMClientThread(QObject *parent, const QString &objname) : QThread(parent)
+LLMClientThread::LLMClientThread(QObject *parent, const QString &objname) : JobThread(parent)
 {
     setObjectName(objname);
 }
@@ -22,7 +27,7 @@ LLMClientThread::~LLMClientThread()
 {
     _is_running = false;
     m_client.abort();
-    wait();
+    stopAndWait();
 }
 
 void LLMClientThread::stop()
@@ -65,22 +70,21 @@ HttpRequest LLMClientThread::_request(const ojson::Value &batch, bool stream) co
                                            request_body(batch, stream));
     req.addHeader("Authorization", "Bearer " + api_key.toUtf8());
     req.connectTimeout = req.stallTimeout = stream ? kStreamTimeout : kPlainTimeout;
+    req.totalTimeout = kTotalTimeout;
+    req.maxBodyBytes = kMaxAnswerBytes;
     // Redirects are not followed, so the key never travels to another host.
     req.followRedirects = false;
     return req;
 }
 
-void LLMClientThread::run()
+void LLMClientThread::job()
 {
-    // Whatever escapes the job reaches the program's one failure handler, never the thread.
-    runGuarded(QStringLiteral("LLMClientThread::run"), [this] {
-        try {
-            _run(llm_Stream);
-        } catch (const std::exception &e) {
-            _is_running = false;
-            emit error_occurred(QString::fromUtf8(e.what()));
-        }
-    });
+    try {
+        _run(llm_Stream);
+    } catch (const std::exception &e) {
+        _is_running = false;
+        emit error_occurred(QString::fromUtf8(e.what()));
+    }
 }
 
 void LLMClientThread::_run(bool stream)
@@ -180,8 +184,7 @@ LLMClientThread::Attempt LLMClientThread::_plain_attempt(int index, const ojson:
 
 void LLMClientThread::_add_content(const QString &text)
 {
-    streamcontent += text;
-    for (const ojson::Value &row : llmanswer::take_stream_rows(streamcontent)) {
+    for (const ojson::Value &row : streamcontent.add(text)) {
         const ojson::Value rowNumber = row.isObject() ? row.value(QStringLiteral("row")) : ojson::Value();
         if (!llmanswer::row_in_batch(rowNumber, m_batch)) {
             dev_log(QStringLiteral("流式返回的行不在本批次中，已拒绝: ") + QString::fromUtf8(ojson::dumps(row, false)));
@@ -253,29 +256,42 @@ LLMClientThread::Attempt LLMClientThread::_stream_attempt(const ojson::Value &ba
     bool badLine = false;
     int status = 0;
     QByteArray pending;
+    qsizetype scanned = 0;  // bytes of pending already searched for a line end
     auto processLines = [&](bool atEnd) {
+        qsizetype from = 0;
+        bool ok = true;
         while (!done) {
             qsizetype cut = -1;
-            for (qsizetype i = 0; i < pending.size(); ++i) {
+            for (qsizetype i = std::max(from, scanned); i < pending.size(); ++i) {
                 if (pending.at(i) == '\n' || pending.at(i) == '\r') {
                     cut = i;
                     break;
                 }
             }
-            if (cut < 0 && !(atEnd && !pending.isEmpty()))
-                return true;
-            const QByteArray line = cut < 0 ? pending : pending.left(cut);
-            pending.remove(0, cut < 0 ? pending.size() : cut + 1);
+            if (cut < 0 && !(atEnd && from < pending.size()))
+                break;
+            const qsizetype end = cut < 0 ? pending.size() : cut;
+            const QByteArray line = pending.mid(from, end - from);
+            from = cut < 0 ? pending.size() : cut + 1;
             if (!_is_running) {
                 stopped = true;
-                return false;
+                ok = false;
+                break;
             }
             if (!_stream_line(line, &done, message)) {
                 badLine = true;
-                return false;
+                ok = false;
+                break;
             }
         }
-        return true;
+        pending.remove(0, from);
+        scanned = pending.size();
+        if (ok && pending.size() > kMaxLineBytes) {
+            *message = QStringLiteral("流式数据行过长 (超过 %1 字节)").arg(kMaxLineBytes);
+            badLine = true;
+            ok = false;
+        }
+        return ok;
     };
     req.onHeaders = [&](const HttpResponse &head) {
         status = head.status;

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "utils/jobthread.h"
 #include "utils/web/httpclient.h"
+#include "utils/web/llmanswer.h"
 #include "utils/orderedjson.h"
 
 #include <QList>
-#include <QThread>
 #include <QVariantMap>
 
 #include <atomic>
 
 // Sends subtitle rows batch by batch to the online chat-completions service; plain mode
 // checks and hands over each batch whole, streamed mode hands over rows as they complete.
-class LLMClientThread final : public QThread {
+class LLMClientThread final : public JobThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LLMClientThread)
 public:
@@ -26,7 +27,7 @@ public:
     QString system_prompt;
     bool llm_Stream = false;
     QString check_value = QStringLiteral("translation");
-    QString streamcontent;
+    llmanswer::StreamRows streamcontent;  // streamed text not yet turned into rows
 
     void stop();
     // Emits row_item for every row of the batch in flight that `text` completes.
@@ -41,10 +42,8 @@ signals:
     void finished_all();
     void finished_stop();
 
-protected:
-    void run() override;
-
 private:
+    void job() override;
     enum class Attempt { Ok, RequestFailed, CheckFailed, Stopped };
 
     QList<ojson::Value> _batches() const;

@@ -24,6 +24,7 @@ bool check_health(const QString &base_url)
     req.url = base_url + QStringLiteral("/health");
     req.connectTimeout = 1;
     req.totalTimeout = 1;
+    req.maxBodyBytes = 64 * 1024;  // a health answer is a line of JSON
     HttpClient client;
     const HttpResponse res = client.perform(req);
     return res.ok && res.status == 200;

@@ -1,8 +1,9 @@
 #include "views/home/homehooks.h"
 
+#include "config/appglobal.h"
 #include "config/gui/appmessage.h"
+#include "config/launcherprogram.h"
 #include "platform/detachedstart.h"
-#include "utils/media/processutil.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -18,8 +19,10 @@ HomeHooks withDefaults(HomeHooks hooks)
         hooks.quit = [](int code) { QCoreApplication::exit(code); };
     if (!hooks.startDetached)
         hooks.startDetached = platform::startDetachedQuietly;
-    if (!hooks.killByName)
-        hooks.killByName = utool::kill_by_name;
+    if (hooks.launcherFolder.isEmpty())
+        hooks.launcherFolder = launcherprogram::install_folder();
+    if (!hooks.endLauncher)
+        hooks.endLauncher = [folder = hooks.launcherFolder] { launcherprogram::end_launcher(appglobal.launcherPID, folder); };
     if (!hooks.trayAvailable)
         hooks.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     if (!hooks.execDialog)

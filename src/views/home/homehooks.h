@@ -15,12 +15,13 @@ struct HomeHooks {
     // Ends the event loop with that code; the start-up script then ends the process.
     std::function<void(int code)> quit;
     std::function<bool(const QString &program, const QStringList &arguments, const QString &workingFolder)> startDetached;
-    std::function<void(const QString &name)> killByName;
+    // Ends the launcher that started this program, once the window is up.
+    std::function<void()> endLauncher;
     // Whether the desktop shows tray icons; without one, closing the window must quit.
     std::function<bool()> trayAvailable;
     // Runs an update dialog modally.
     std::function<void(QDialog &dialog)> execDialog;
-    // Folder of the launcher; the program's own folder when empty.
+    // Folder of the launcher; the install folder above this program's own folder when empty.
     QString launcherFolder;
 };
 

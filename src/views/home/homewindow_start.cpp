@@ -190,7 +190,7 @@ void homeWindow::_connectTitleBarButtons(const QVariantMap &appInfo)
 void homeWindow::show_app()
 {
     dev_log(QStringLiteral("关闭启动器"));
-    homeHooks().killByName(QStringLiteral("VeskAI"));
+    homeHooks().endLauncher();
     if (settingInt(settingkeys::isfull) == 1) {
         appTitleBar()->maxBtn->_isMax = true;
         emit appTitleBar()->maxBtn->clicked();

@@ -3,6 +3,7 @@
 
 #include "bus/signalbus.h"
 #include "config/appglobal.h"
+#include "config/launcherprogram.h"
 #include "kit/fluenticon.h"
 #include "kit/roundmenu.h"
 #include "kit/theme.h"
@@ -23,13 +24,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QTimer>
-
-namespace {
-
-// The launcher's program file.
-const QString kLauncherName = QStringLiteral("VeskAI");
-
-}  // namespace
 
 void homeWindow::add_tray_icon()
 {
@@ -118,10 +112,9 @@ void homeWindow::start_on_click_restart()
 {
     if (tray_icon)
         tray_icon->hide();
-    // The launcher lies beside this program; it waits for this process to end before starting anew.
-    const QString folder =
-        homeHooks().launcherFolder.isEmpty() ? QCoreApplication::applicationDirPath() : homeHooks().launcherFolder;
-    const QString launcher = QDir(folder).filePath(kLauncherName);
+    // The launcher waits for this process to end before it starts the program anew.
+    const QString folder = homeHooks().launcherFolder;
+    const QString launcher = QDir(folder).filePath(launcherprogram::file_name());
     if (QFileInfo(launcher).isFile()) {
         const QStringList arguments = {QStringLiteral("--relaunch"),
                                        QStringLiteral("--wait-pid=") + QString::number(QCoreApplication::applicationPid())};

@@ -1,0 +1,160 @@
+// Speed of the subtitle grid at the size of a long film's subtitles (5,000 lines), shown
+// offscreen as in an editor page.
+#include "component/actiongroupwidget.h"
+#include "component/subtablewidget.h"
+#include "config/appglobal.h"
+#include "utils/messages/message.h"
+#include "utils/records/subtitlesplit.h"
+
+#include "kit/messagebox.h"
+#include "kit/toolbutton.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+constexpr int kRows = 5000;
+
+QString sentence(std::mt19937 &rng)
+{
+    static const QString pool = QString::fromUtf8("的一是了我不人在他有这个上们来到时大地为子中你说生国年着就那和要她出也得里后自以会家");
+    QString s;
+    const int n = 8 + int(rng() % 30);
+    for (int i = 0; i < n; ++i)
+        s += pool[qsizetype(rng() % pool.size())];
+    return s;
+}
+
+void load(SubTableWidget &grid, int rows)
+{
+    std::mt19937 rng(11);
+    const QSignalBlocker quiet(grid);
+    for (int r = 0; r < rows; ++r) {
+        grid.add_data(QStringLiteral("00:%1:%2,000").arg(r / 60 % 60, 2, 10, QLatin1Char('0')).arg(r % 60, 2, 10, QLatin1Char('0')),
+                      QStringLiteral("00:%1:%2,900").arg(r / 60 % 60, 2, 10, QLatin1Char('0')).arg(r % 60, 2, 10, QLatin1Char('0')),
+                      sentence(rng), QStringLiteral("translation of line %1 with a keyword%2").arg(r).arg(r % 50 ? "" : " needle"));
+    }
+}
+
+struct ShownGrid {
+    ShownGrid()
+    {
+        grid.resize(1200, 800);
+        grid.show();
+        QCoreApplication::processEvents();
+    }
+    SubTableWidget grid;
+};
+
+class Confirm final : public MessageSink {
+public:
+    int exec(kit::MessageBox &) override { return 1; }
+};
+
+void BM_GridLoad(benchmark::State &state)
+{
+    ShownGrid shown;
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.grid.setRowCount(0);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        load(shown.grid, kRows);
+        QCoreApplication::processEvents();  // the deferred layout and the first paint
+    }
+}
+BENCHMARK(BM_GridLoad)->Unit(benchmark::kMillisecond);
+
+void BM_GridSearch(benchmark::State &state)
+{
+    ShownGrid shown;
+    load(shown.grid, kRows);
+    const QString kw = state.range(0) ? QStringLiteral("needle") : QStringLiteral("的");
+    for (auto _ : state) {
+        const auto found = shown.grid.perform_search(kw, QStringLiteral("全文"), false);
+        benchmark::DoNotOptimize(found.total);
+    }
+}
+BENCHMARK(BM_GridSearch)->Arg(1)->Arg(0)->ArgName("rare")->Unit(benchmark::kMillisecond);
+
+void BM_GridEditOneCell(benchmark::State &state)
+{
+    ShownGrid shown;
+    load(shown.grid, kRows);
+    shown.grid.selectRow(kRows / 2);
+    int n = 0;
+    for (auto _ : state) {
+        shown.grid.item(kRows / 2, 2)->setText(QStringLiteral("改过的字幕 %1").arg(++n));
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_GridEditOneCell)->Unit(benchmark::kMillisecond);
+
+void BM_GridSplitOneRow(benchmark::State &state)
+{
+    ShownGrid shown;
+    load(shown.grid, kRows);
+    const int row = kRows / 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.grid.selectRow(row);
+        state.ResumeTiming();
+        namespace split = records::subtitle_split;
+        shown.grid._up_cut_data(split::result(split::line(QStringLiteral("前半句"), QString(), 1000, 1500),
+                                              split::line(QStringLiteral("后半句"), QString(), 1500, 2000)));
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        shown.grid.removeRow(row + 1);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GridSplitOneRow)->Unit(benchmark::kMillisecond);
+
+void BM_GridDeleteOneRow(benchmark::State &state)
+{
+    QWidget window;
+    appglobal.app_self = &window;
+    Confirm confirm;
+    const ScopedMessageSink scope(confirm);
+    ShownGrid shown;
+    load(shown.grid, kRows);
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.grid.selectRow(kRows / 2);
+        state.ResumeTiming();
+        shown.grid.hover_widget->btn_delete->click();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        shown.grid.add_data(QStringLiteral("00:00:00,000"), QStringLiteral("00:00:01,000"), QStringLiteral("x"));
+        state.ResumeTiming();
+    }
+    appglobal.app_self = nullptr;
+}
+BENCHMARK(BM_GridDeleteOneRow)->Unit(benchmark::kMillisecond);
+
+// What the grid avoids: fitting every row's height after a change.
+void BM_GridRefitEveryRow(benchmark::State &state)
+{
+    ShownGrid shown;
+    load(shown.grid, kRows);
+    for (auto _ : state)
+        shown.grid.resizeRowsToContents();
+}
+BENCHMARK(BM_GridRefitEveryRow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Builds the fuzzing harnesses with clang, ASan and UBSan into build-fuzz/ (or $VESK_FUZZ_DIR)
+# and runs each for the given time, a few at a time. Not part of the default build or tests.
+#   scripts/fuzz.sh [seconds per harness] [harness ...]   (default: 300 s, every harness)
+# VESK_FUZZ_PARALLEL harnesses run at once (default 3); each keeps its corpus and any crash
+# input under build-fuzz/fuzz-runs/<harness>/, its log in build-fuzz/fuzz-runs/<harness>.log.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${VESK_FUZZ_DIR:-$root/build-fuzz}"
+seconds="${1:-300}"
+shift || true
+parallel="${VESK_FUZZ_PARALLEL:-3}"
+jobs="${VESK_JOBS:-$(nproc)}"
+
+# clang 16, not Debian's default 14: std::source_location needs a compiler builtin that came with 15.
+"$root/scripts/install-deps.sh"
+missing=()
+for p in clang-16 libclang-rt-16-dev; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+if [ ! -f "$build/build.ninja" ]; then
+  CC=clang-16 CXX=clang++-16 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_FUZZ=ON >/dev/null
+fi
+harnesses=("$@")
+if [ ${#harnesses[@]} -eq 0 ]; then
+  for src in "$root"/fuzz/fuzz_*.cpp; do
+    harnesses+=("$(basename "$src" .cpp)")
+  done
+fi
+cmake --build "$build" --parallel "$jobs" --target "${harnesses[@]}"
+
+out="$build/fuzz-runs"
+run_one() {
+  local name="$1"
+  local work="$out/$name"
+  mkdir -p "$work/corpus" "$work/crashes"
+  if [ -d "$root/fuzz/seeds/$name" ]; then
+    cp -n "$root/fuzz/seeds/$name"/* "$work/corpus/" 2>/dev/null || true
+  fi
+  # A small WAV seed made here, so the WAV harness starts from a readable file.
+  if [ "$name" = fuzz_wav ] && command -v ffmpeg >/dev/null && [ ! -f "$work/corpus/seed.wav" ]; then
+    ffmpeg -nostdin -loglevel error -f lavfi -i "sine=frequency=440:duration=0.01" -ac 1 -ar 8000 "$work/corpus/seed.wav" || true
+  fi
+  local rc=0
+  # Leak checks stay off: Qt's process-wide objects are never freed.
+  # VESK_FUZZ_ARGS adds libFuzzer options, e.g. "-fork=1 -ignore_crashes=1" to go on past a known finding.
+  # shellcheck disable=SC2086
+  TMPDIR="$work" ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    "$build/fuzz/$name" "$work/corpus" -artifact_prefix="$work/crashes/" -max_total_time="$seconds" \
+      -rss_limit_mb=2048 -max_len=65536 -timeout=20 -print_final_stats=1 ${VESK_FUZZ_ARGS:-} >"$out/$name.log" 2>&1 || rc=$?
+  local runs
+  runs="$(grep -m1 -o 'stat::number_of_executed_units: [0-9]*' "$out/$name.log" | grep -o '[0-9]*$' || echo '?')"
+  echo "$name: ${seconds} s, ${runs} runs, exit ${rc}, $(ls "$work/crashes" | wc -l) finding(s) in $work/crashes"
+  return "$rc"
+}
+
+status=0
+running=0
+for name in "${harnesses[@]}"; do
+  run_one "$name" &
+  running=$((running + 1))
+  if [ "$running" -ge "$parallel" ]; then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
+done
+exit $status

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ui_recorditem_ui.h"
+
+#include <QVariantMap>
+#include <QWidget>
+
+class QMouseEvent;
+
+// One row of a section home page's draft list: the tool's tile, the draft's name, media length,
+// age and state, and the edit and delete buttons. Each section derives its own row, which connects
+// _up_record_data to its bus and implements on_delete and open_edit.
+class RecordItem : public QWidget, protected Ui_RecordItemForm {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RecordItem)
+public:
+    explicit RecordItem(QWidget *parent = nullptr);
+
+    // Fills the row from the draft record; called once, before the row goes into the list.
+    void add_data(const QVariantMap &item);
+    // A field the home page stored for some draft: only this row's draft is taken.
+    void _up_record_data(const QString &vid, const QString &name, const QVariant &value);
+    void _up_status(qint64 status);
+    void _set_icon_bg(const QString &color = QString(), const QString &icon = QString());
+    // Opens the draft, offering the engine download first when its tool needs the engine.
+    void open_edit_check();
+
+    // A press on the name, any button: reveals the draft's source file.
+    virtual void open_filepath(QMouseEvent *e = nullptr);
+    // The section's row asks, emits its bus's delete_item(vid, objectName) and removes the folder.
+    virtual void on_delete() {}
+    // The section's row emits its bus's opentoedit with item.
+    virtual void open_edit(QMouseEvent *e = nullptr) { Q_UNUSED(e) }
+
+    QVariantMap item;  // the current record: later field changes are written into it
+    QString vid;       // empty until add_data
+    QString objname;   // "RecordItem_" + vid
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+};

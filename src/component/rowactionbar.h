@@ -1,0 +1,44 @@
+#pragma once
+
+#include "kit/fluenticonbase.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QTableView;
+
+namespace kit {
+class TransparentToolButton;
+}
+
+// The floating bar of row actions of a table: one bar per table, a child of it, moved over
+// the last column of the selected row so that the cells there hold no widgets. It keeps the
+// row it stands on in `current_row`; the table's row actions read it.
+class RowActionBar : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RowActionBar)
+public:
+    struct Entry {
+        kit::IconSource icon;
+        QString tooltip;
+        bool visible = true;
+    };
+
+    // The table row the actions work on; -1 for none.
+    int current_row = -1;
+
+    // Stands the bar over the last cell of the table's selected row, 10 px inside its right
+    // edge and centred on the row, or hides it when nothing is selected or the row is out of
+    // view vertically. The selected row is kept even while the bar is hidden.
+    void place_over_selected_row(QTableView &table);
+
+protected:
+    // Builds one 26 x 26 tool button per entry, in order, then sizes the bar to them once
+    // and hides it; later visibility changes do not resize it.
+    RowActionBar(QWidget *parent, const QList<Entry> &entries);
+    const QList<kit::TransparentToolButton *> &buttons() const { return m_buttons; }
+
+private:
+    QList<kit::TransparentToolButton *> m_buttons;
+};

@@ -1,0 +1,177 @@
+// SubTableWidget: the literal search over the text columns and its replacements.
+#include "component/subtablewidget.h"
+
+#include "component/literalmatch.h"
+
+#include <QSignalBlocker>
+
+namespace {
+
+// "原文" searches the source column, "译文" the translation, anything else ("全文") both.
+QList<int> search_columns(const QString &scope)
+{
+    if (scope == QStringLiteral("原文"))
+        return {2};
+    if (scope == QStringLiteral("译文"))
+        return {3};
+    return {2, 3};
+}
+
+Qt::CaseSensitivity sensitivity(bool case_sensitive) { return case_sensitive ? Qt::CaseSensitive : Qt::CaseInsensitive; }
+
+}  // namespace
+
+void SubTableWidget::init_search_context()
+{
+    _matches.clear();
+    _match_index = -1;
+    _matched_rows_count = 0;
+}
+
+void SubTableWidget::_collect_matches(const QString &kw, const QString &scope, bool case_sensitive)
+{
+    init_search_context();
+    if (kw.isEmpty())
+        return;
+    const QList<int> columns = search_columns(scope);
+    const Qt::CaseSensitivity cs = sensitivity(case_sensitive);
+    const int rows = rowCount();
+    for (int row = 0; row < rows; ++row) {
+        bool counted = false;
+        for (const int column : columns) {
+            const QTableWidgetItem *it = item(row, column);
+            if (!it)
+                continue;
+            const QString text = it->text();
+            for (const qsizetype at : literalmatch::occurrences(text, kw, cs)) {
+                _matches.append({row, column, at});
+                counted = true;
+            }
+        }
+        _matched_rows_count += counted ? 1 : 0;
+    }
+}
+
+SubTableWidget::SearchResult SubTableWidget::perform_search(const QString &kw, const QString &scope,
+                                                            bool case_sensitive)
+{
+    _collect_matches(kw, scope, case_sensitive);
+    if (kw.isEmpty())
+        return {0, 0, 0};
+    if (_matches.isEmpty())
+        return {-1, 0, 0};
+    _match_index = 0;
+    _locate_current_match();
+    return {_match_index, int(_matches.size()), _matched_rows_count};
+}
+
+SubTableWidget::SearchResult SubTableWidget::goto_next_match()
+{
+    if (_matches.isEmpty())
+        return {-1, 0, 0};
+    _match_index = (_match_index + 1) % int(_matches.size());
+    _locate_current_match();
+    return {_match_index, int(_matches.size()), _matched_rows_count};
+}
+
+SubTableWidget::SearchResult SubTableWidget::goto_prev_match()
+{
+    if (_matches.isEmpty())
+        return {-1, 0, 0};
+    _match_index = (_match_index - 1 + int(_matches.size())) % int(_matches.size());
+    _locate_current_match();
+    return {_match_index, int(_matches.size()), _matched_rows_count};
+}
+
+void SubTableWidget::_locate_current_match()
+{
+    if (_match_index < 0 || _match_index >= _matches.size())
+        return;
+    const Match &m = _matches.at(_match_index);
+    if (m.row >= rowCount())
+        return;
+    selectRow(m.row);
+    if (QTableWidgetItem *it = item(m.row, m.column))
+        scrollToItem(it, QAbstractItemView::EnsureVisible);
+}
+
+SubTableWidget::SearchResult SubTableWidget::replace_current_match(const QString &target, const QString &replacement,
+                                                                   const QString &scope, bool case_sensitive)
+{
+    if (_matches.isEmpty() || _match_index < 0 || _match_index >= _matches.size())
+        return {-1, 0, 0};
+    const Match current = _matches.at(_match_index);
+    QTableWidgetItem *it = item(current.row, current.column);
+    if (!it)
+        return {-1, 0, 0};
+    // The occurrence the counter points at, not the cell's first; an occurrence that an edit
+    // has moved away since the search is left alone.
+    QString text = it->text();
+    const bool found = literalmatch::matches_at(text, current.offset, target, sensitivity(case_sensitive));
+    if (found) {
+        text.replace(current.offset, target.size(), replacement);
+        const QSignalBlocker blocker(this);
+        it->setText(text);
+    }
+    if (found)
+        _fit_rows({current.row});
+    emit upedit_bus();
+
+    // The search goes on behind the inserted text, wrapping to the first match.
+    _collect_matches(target, scope, case_sensitive);
+    if (_matches.isEmpty())
+        return {-1, 0, 0};
+    const qsizetype resume = found ? current.offset + replacement.size() : current.offset;
+    auto before = [&](const Match &m) {
+        if (m.row != current.row)
+            return m.row < current.row;
+        if (m.column != current.column)
+            return m.column < current.column;
+        return m.offset < resume;
+    };
+    _match_index = 0;
+    for (int i = 0; i < _matches.size(); ++i) {
+        if (!before(_matches.at(i))) {
+            _match_index = i;
+            break;
+        }
+    }
+    _locate_current_match();
+    return {_match_index, int(_matches.size()), _matched_rows_count};
+}
+
+int SubTableWidget::replace_all_matches(const QString &target, const QString &replacement, const QString &scope,
+                                        bool case_sensitive)
+{
+    if (target.isEmpty())
+        return 0;
+    const QList<int> columns = search_columns(scope);
+    const Qt::CaseSensitivity cs = sensitivity(case_sensitive);
+    int total = 0;
+    QList<int> changed_rows;
+    {
+        const QSignalBlocker blocker(this);
+        const int rows = rowCount();
+        for (int row = 0; row < rows; ++row) {
+            bool changed = false;
+            for (const int column : columns) {
+                QTableWidgetItem *it = item(row, column);
+                if (!it)
+                    continue;
+                const literalmatch::Replaced done = literalmatch::replace_all(it->text(), target, replacement, cs);
+                if (done.count == 0)
+                    continue;
+                it->setText(done.text);
+                total += done.count;
+                changed = true;
+            }
+            if (changed)
+                changed_rows.append(row);
+        }
+    }
+    _fit_rows(changed_rows);
+    if (total > 0)
+        emit upedit_bus();
+    perform_search(target, scope, case_sensitive);
+    return total;
+}

@@ -1,0 +1,46 @@
+#include "utils/subtitle/burninrender.h"
+
+#include <QRegularExpression>
+
+namespace burnin {
+
+double style_scale(double frame_height) { return frame_height / play_res_y; }
+
+double border_scale(double frame_height, qint64 video_height)
+{
+    return video_height > 0 ? frame_height / double(video_height) : 1.0;
+}
+
+bool is_valid_color(const QString &color_str)
+{
+    const QString text = color_str.trimmed();
+    if (text.isEmpty())
+        return false;
+    static const QRegularExpression rgba(
+        QStringLiteral(R"(^rgba?\(\s*\d+\s*,\s*\d+\s*,\s*\d+\s*(?:,\s*([\d.]+)\s*)?\)$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = rgba.match(text);
+    if (m.hasMatch() && m.hasCaptured(1)) {
+        bool ok = false;
+        const double alpha = m.captured(1).toDouble(&ok);
+        if (ok && alpha == 0.0)
+            return false;
+    }
+    qsizetype hashes = 0;
+    while (hashes < text.size() && text[hashes] == QLatin1Char('#'))
+        ++hashes;
+    const QString digits = text.mid(hashes);
+    // Either end: #00RRGGBB is transparent, and so is #RRGGBB00 to this rule.
+    return !(digits.size() == 8 && (digits.startsWith(QLatin1String("00")) || digits.endsWith(QLatin1String("00"))));
+}
+
+Border border(const QString &bg_color_hex, const QString &outline_color_hex, qint64 outline_width)
+{
+    if (is_valid_color(bg_color_hex))
+        return {Border::Kind::box, outline_width > 0 ? outline_width : 4};
+    if (is_valid_color(outline_color_hex))
+        return {Border::Kind::outline, outline_width > 0 ? outline_width : 2};
+    return {Border::Kind::none, 0};
+}
+
+}  // namespace burnin

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "kit/messageboxbase.h"
+
+#include <QVariantMap>
+
+#include <optional>
+
+class SoundBoxView;
+
+// The voice picker over the main window: a card of 780 x 450 holding the panel, no standard
+// buttons. Every way out hides it and none destroys it, so the opener reads
+// SoundBoxView->select_voice after exec() and then releases the picker; every way out also stops
+// the sample preview.
+class SoundBox final : public kit::MessageBoxBase {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SoundBox)
+public:
+    SoundBox();
+
+    ::SoundBoxView *SoundBoxView;
+
+    // Esc of the kit's dialog.
+    void reject() override;
+
+protected:
+    // A close request is refused: the dialog hides instead.
+    void closeEvent(QCloseEvent *event) override;
+};
+
+// One pick, as the dubbing editors make it: stops the preview; with no voice of the user's own
+// shows where to get one and opens nothing; otherwise runs a new picker (through dialogRunner())
+// and gives the chosen voice, or nothing when the picker closed without one with a title.
+std::optional<QVariantMap> pick_voice();

@@ -1,0 +1,7 @@
+#include "widgets/soundselectbus.h"
+
+SoundSelectBus &soundSelectBusInstance()
+{
+    static auto *bus = new SoundSelectBus;
+    return *bus;
+}

@@ -1,0 +1,109 @@
+#include "config/appglobal.h"
+#include "support/testsupport.h"
+#include "utils/media/draftdirdelete.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kHex = QStringLiteral("0123456789abcdef0123456789abcdef");
+const QString kOtherHex = QStringLiteral("fedcba9876543210fedcba9876543210");
+
+void touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("x");
+}
+
+}  // namespace
+
+class TestDraftDirDelete : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void onlyProgramDraftFoldersInsideTheRootGo_data();
+    void onlyProgramDraftFoldersInsideTheRootGo();
+    void rootReachedThroughALink();
+    void noRootNoDelete();
+
+private:
+    QString at(const QString &relative) const { return m_dir.filePath(relative); }
+    std::unique_ptr<QTemporaryDir> m_scratch;
+    QDir m_dir;
+};
+
+void TestDraftDirDelete::init()
+{
+    m_scratch = std::make_unique<QTemporaryDir>(testsupport::testHome() + QStringLiteral("/draftXXXXXX"));
+    QVERIFY(m_scratch->isValid());
+    m_dir = QDir(m_scratch->path());
+    appglobal.draftdir = at(QStringLiteral("root"));
+    touch(at(QStringLiteral("root/subtitle/") + kHex + QStringLiteral("/asr_subtitle.srt")));
+    touch(at(QStringLiteral("root/audio/notes/keep.txt")));
+    touch(at(QStringLiteral("root/videos/") + kHex.toUpper() + QStringLiteral("/keep.txt")));
+    touch(at(QStringLiteral("root/audio/") + kOtherHex));  // a file, not a folder
+    touch(at(QStringLiteral("outside/") + kHex + QStringLiteral("/keep.txt")));
+    QVERIFY(QFile::link(at(QStringLiteral("outside/") + kHex), at(QStringLiteral("root/videos/") + kOtherHex)));
+}
+
+void TestDraftDirDelete::cleanup() { appglobal.draftdir.clear(); }
+
+void TestDraftDirDelete::onlyProgramDraftFoldersInsideTheRootGo_data()
+{
+    QTest::addColumn<QString>("draftdir");  // relative to the scratch folder
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("a draft folder") << QStringLiteral("root/subtitle/") + kHex << true;
+    QTest::newRow("written with a trailing slash") << QStringLiteral("root/subtitle/") + kHex + "/" << true;
+    QTest::newRow("the root") << QStringLiteral("root") << false;
+    QTest::newRow("a section folder") << QStringLiteral("root/subtitle") << false;
+    QTest::newRow("another name") << QStringLiteral("root/audio/notes") << false;
+    QTest::newRow("upper-case digits") << QStringLiteral("root/videos/") + kHex.toUpper() << false;
+    QTest::newRow("a file") << QStringLiteral("root/audio/") + kOtherHex << false;
+    QTest::newRow("outside the root") << QStringLiteral("outside/") + kHex << false;
+    QTest::newRow("climbing out") << QStringLiteral("root/subtitle/../../outside/") + kHex << false;
+    QTest::newRow("a link leading out") << QStringLiteral("root/videos/") + kOtherHex << false;
+    QTest::newRow("missing") << QStringLiteral("root/subtitle/") + kOtherHex << false;
+}
+
+void TestDraftDirDelete::onlyProgramDraftFoldersInsideTheRootGo()
+{
+    QFETCH(QString, draftdir);
+    QFETCH(bool, removed);
+    const QString path = at(draftdir);
+    QCOMPARE(utool::removable_draft_dir(path).has_value(), removed);
+    QCOMPARE(utool::delete_draft_dir(path), removed);
+    QCOMPARE(QFileInfo::exists(at(QStringLiteral("root/subtitle/") + kHex)), !removed);
+    // Whatever was asked, nothing else is touched.
+    for (const QString &kept : {QStringLiteral("root/audio/notes/keep.txt"),
+                                QStringLiteral("root/videos/") + kHex.toUpper() + QStringLiteral("/keep.txt"),
+                                QStringLiteral("root/audio/") + kOtherHex,
+                                QStringLiteral("outside/") + kHex + QStringLiteral("/keep.txt")})
+        QVERIFY2(QFileInfo::exists(at(kept)), qPrintable(kept));
+    QVERIFY(QFileInfo(at(QStringLiteral("root/videos/") + kOtherHex)).isSymLink());
+    QVERIFY(QFileInfo::exists(at(QStringLiteral("root/subtitle"))));
+}
+
+void TestDraftDirDelete::rootReachedThroughALink()
+{
+    QVERIFY(QFile::link(at(QStringLiteral("root")), at(QStringLiteral("rootlink"))));
+    appglobal.draftdir = at(QStringLiteral("rootlink"));
+    QVERIFY(utool::delete_draft_dir(at(QStringLiteral("root/subtitle/")) + kHex));
+    QVERIFY(!QFileInfo::exists(at(QStringLiteral("root/subtitle/")) + kHex));
+}
+
+void TestDraftDirDelete::noRootNoDelete()
+{
+    appglobal.draftdir.clear();
+    QVERIFY(!utool::delete_draft_dir(at(QStringLiteral("root/subtitle/")) + kHex));
+    QVERIFY(!utool::delete_draft_dir(QString()));
+    QVERIFY(QFileInfo::exists(at(QStringLiteral("root/subtitle/")) + kHex));
+}
+
+QTEST_GUILESS_MAIN(TestDraftDirDelete)
+#include "tst_draftdirdelete.moc"
