@@ -4,6 +4,7 @@
 #include "config/appglobal.h"
 #include "server/export/videoexportworker.h"
 #include "support/formcheck.h"
+#include "support/screenshot.h"
 #include "support/seamfakes.h"
 #include "support/testsupport.h"
 #include "utils/messages/message.h"
@@ -417,11 +418,9 @@ void TestSaveVideoBox::followsTheTheme()
     QImage shots[2];
     for (bool dark : {false, true}) {
         kit::setTheme(dark ? kit::Theme::Dark : kit::Theme::Light);
-        QCoreApplication::processEvents();
+        QTest::qWait(50);  // the layout takes in the new status text
         shots[dark] = box->widget->grab().toImage();
-        // Screenshots for a look by eye: VESK_SCREENSHOT_DIR=<folder>.
-        if (const QString folder = qEnvironmentVariable("VESK_SCREENSHOT_DIR"); !folder.isEmpty())
-            shots[dark].save(folder + (dark ? "/savevideobox-dark.png" : "/savevideobox-light.png"));
+        testsupport::saveScreenshot(*box->widget, dark ? "savevideobox-dark" : "savevideobox-light");
     }
     kit::setTheme(kit::Theme::Light);
     const QPoint inside(box->widget->width() / 2, 3);

@@ -15,8 +15,6 @@ private slots:
     void positions();
     void colours_data();
     void colours();
-    void validColours_data();
-    void validColours();
     void styleLine_data();
     void styleLine();
     void headerBytes();
@@ -101,29 +99,6 @@ void TestAssExport::colours()
     QFETCH(QString, colour);
     QFETCH(QString, ass);
     QCOMPARE(hex_to_ass(colour), ass);
-}
-
-void TestAssExport::validColours_data()
-{
-    QTest::addColumn<QString>("colour");
-    QTest::addColumn<bool>("valid");
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("blank") << "   " << false;
-    QTest::newRow("rgba 0") << "rgba(0,0,0,0)" << false;
-    QTest::newRow("rgba 0.0") << "rgba(0,0,0,0.0)" << false;
-    QTest::newRow("transparent 8 digits") << "#00FF0000" << false;
-    QTest::newRow("opaque black 8 digits") << "#FF000000" << true;
-    QTest::newRow("rgb") << "rgb(0,0,0)" << true;
-    QTest::newRow("6 digits") << "#000000" << true;
-    QTest::newRow("rgba half") << "rgba(0,0,0,128)" << true;
-    QTest::newRow("name") << "red" << true;
-}
-
-void TestAssExport::validColours()
-{
-    QFETCH(QString, colour);
-    QFETCH(bool, valid);
-    QCOMPARE(is_valid_color(colour), valid);
 }
 
 void TestAssExport::styleLine_data()

@@ -2,6 +2,7 @@
 
 #include "server/export/asscolor.h"
 #include "utils/records/expstylejson.h"
+#include "utils/subtitle/burninrender.h"
 
 #include <QStringList>
 
@@ -12,20 +13,14 @@ namespace style = records::expstylejson;
 QString ass_header(records::RecordRef s)
 {
     const auto boolField = [](bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); };
-    const bool background = is_valid_color(style::bg_color_hex(s));
-    const bool outline = is_valid_color(style::outline_color_hex(s));
-    const qint64 width = style::outline_width(s);
-    QString borderStyle = QStringLiteral("1");
-    QString outlineColour = QStringLiteral("&H00000000&");
-    qint64 outlineSize = 0;
-    if (background) {
-        borderStyle = QStringLiteral("3");
-        outlineColour = hex_to_ass(style::bg_color_hex(s), QStringLiteral("&H00000000&"));
-        outlineSize = width > 0 ? width : 4;
-    } else if (outline) {
-        outlineColour = hex_to_ass(style::outline_color_hex(s), QStringLiteral("&H00000000&"));
-        outlineSize = width > 0 ? width : 2;
-    }
+    // The border case is the preview's too.
+    const burnin::Border border = burnin::border(style::bg_color_hex(s), style::outline_color_hex(s), style::outline_width(s));
+    const QString black = QStringLiteral("&H00000000&");
+    QString outlineColour = black;
+    if (border.kind == burnin::Border::Kind::box)
+        outlineColour = hex_to_ass(style::bg_color_hex(s), black);
+    else if (border.kind == burnin::Border::Kind::outline)
+        outlineColour = hex_to_ass(style::outline_color_hex(s), black);
     const QStringList fields{QStringLiteral("CustomStyle"),
                              style::font_name(s),
                              QString::number(style::font_size(s)),
@@ -41,8 +36,8 @@ QString ass_header(records::RecordRef s)
                              QStringLiteral("100"),
                              QStringLiteral("0"),
                              QStringLiteral("0"),
-                             borderStyle,
-                             QString::number(outlineSize),
+                             QString::number(border.border_style()),
+                             QString::number(border.width),
                              QStringLiteral("0"),
                              QString::number(style::alignment(s)),
                              QStringLiteral("10"),
@@ -53,8 +48,8 @@ QString ass_header(records::RecordRef s)
         QStringLiteral("[Script Info]"),
         QStringLiteral("ScriptType: v4.00+"),
         QStringLiteral("Collisions: Normal"),
-        QStringLiteral("PlayResX: 1280"),
-        QStringLiteral("PlayResY: 720"),
+        QStringLiteral("PlayResX: %1").arg(burnin::play_res_x),
+        QStringLiteral("PlayResY: %1").arg(burnin::play_res_y),
         QStringLiteral("[V4+ Styles]"),
         QStringLiteral("Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, "
                        "Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, "

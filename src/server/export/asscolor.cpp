@@ -1,5 +1,7 @@
 #include "server/export/asscolor.h"
 
+#include "utils/subtitle/burninrender.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -43,33 +45,7 @@ QString assColour(int alpha, int r, int g, int b)
     return QStringLiteral("&H") + hex2(alpha) + hex2(b) + hex2(g) + hex2(r) + QLatin1Char('&');
 }
 
-// The opacity of an rgba fourth value on the 0-255 scale; nothing when it is not a number.
-std::optional<double> opacity(const QString &fourth)
-{
-    bool ok = false;
-    const double a = fourth.toDouble(&ok);
-    return ok ? std::optional<double>(a) : std::nullopt;
-}
-
 }  // namespace
-
-bool is_valid_color(const QString &color_str)
-{
-    const QString text = color_str.trimmed();
-    if (text.isEmpty())
-        return false;
-    const auto m = rgbaPattern().match(text);
-    if (m.hasMatch() && m.hasCaptured(4)) {
-        const std::optional<double> a = opacity(m.captured(4));
-        if (a && *a == 0)
-            return false;
-    }
-    // In #AARRGGBB the first pair alone is the opacity: #FF000000 is opaque black.
-    const QString hex = withoutLeadingHashes(text);
-    if (hex.size() == 8 && hex.startsWith(QLatin1String("00")))
-        return false;
-    return true;
-}
 
 QString hex_to_ass(const QString &color_str, const QString &fallback)
 {
@@ -87,7 +63,7 @@ QString hex_to_ass(const QString &color_str, const QString &fallback)
         }
         int alpha = 0;
         if (m.hasCaptured(4)) {
-            const std::optional<double> a = opacity(m.captured(4));
+            const std::optional<double> a = burnin::rgba_opacity(m.captured(4));
             if (!a || *a > 255)
                 return fallback;
             alpha = int(std::nearbyint(255 - *a));
