@@ -71,11 +71,8 @@ std::optional<QColor> SubtitleOverlayLabel::parse_color(const QString &color_str
     if (!m.hasMatch())
         return QColor(255, 255, 255, 255);
     int alpha = 255;
-    if (m.hasCaptured(4)) {
-        // Up to 1 the alpha is a fraction, above it on the 0-255 scale: 1 is opaque.
-        const double a = m.captured(4).toDouble();
-        alpha = a > 1.0 ? int(a) : int(a * 255);
-    }
+    if (m.hasCaptured(4))
+        alpha = std::clamp(int(burnin::rgba_opacity(m.captured(4)).value_or(0.0)), 0, 255);
     QColor parsed;
     parsed.setRgb(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), alpha);
     return parsed;

@@ -154,12 +154,14 @@ void TestSubtitleOverlayLabel::parseColor_data()
     QTest::newRow("transparent") << "transparent" << false << rgba(0, 0, 0, 0);
     QTest::newRow("svg name") << "red" << false << rgba(255, 0, 0, 255);
     QTest::newRow("rgb") << "rgb(255,222,0)" << false << rgba(255, 222, 0, 255);
-    QTest::newRow("upper case, spaces, fraction") << "RGBA( 0 , 0 , 0 , 0.5 )" << false << rgba(0, 0, 0, 127);
-    QTest::newRow("alpha 1 is opaque") << "rgba(0, 0, 0, 1)" << false << rgba(0, 0, 0, 255);
+    // The fourth value is on the colour picker's 0-255 scale, as the export reads it.
+    QTest::newRow("upper case, spaces") << "RGBA( 0 , 0 , 0 , 200 )" << false << rgba(0, 0, 0, 200);
+    QTest::newRow("alpha 1 is nearly clear") << "rgba(0, 0, 0, 1)" << false << rgba(0, 0, 0, 1);
+    QTest::newRow("a fraction is nearly clear") << "rgba(0, 0, 0, 0.5)" << false << rgba(0, 0, 0, 0);
     QTest::newRow("alpha on 0-255") << "rgba(0, 0, 0, 128)" << false << rgba(0, 0, 0, 128);
     QTest::newRow("alpha 1.5 truncated") << "rgba(0,0,0,1.5)" << false << rgba(0, 0, 0, 1);
     QTest::newRow("rgba with three") << "rgba(1,2,3)" << false << rgba(1, 2, 3, 255);
-    QTest::newRow("rgb with four") << "rgb(1,2,3,0.5)" << false << rgba(1, 2, 3, 127);
+    QTest::newRow("rgb with four") << "rgb(1,2,3,128)" << false << rgba(1, 2, 3, 128);
     QTest::newRow("transparent quick style") << "rgba(0,0,0,0)" << false << rgba(0, 0, 0, 0);
     QTest::newRow("text after the parenthesis") << "rgb(10,20,30) trailing" << false << rgba(10, 20, 30, 255);
     QTest::newRow("leading space") << " rgb(1,2,3)" << false << rgba(255, 255, 255, 255);

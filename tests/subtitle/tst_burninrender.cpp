@@ -52,10 +52,11 @@ private slots:
         QTest::newRow("alpha 0.0") << "rgba(0,0,0,0.0)" << false;
         QTest::newRow("picker, alpha 0") << "rgba(12, 34, 56, 0)" << false;
         QTest::newRow("hex, alpha first 00") << "#00FF0000" << false;
-        QTest::newRow("hex, last pair 00") << "#FF000000" << false;
+        QTest::newRow("opaque black, blue pair 00") << "#FF000000" << true;
         QTest::newRow("black") << "rgb(0,0,0)" << true;
         QTest::newRow("hex black") << "#000000" << true;
-        QTest::newRow("half") << "rgba(0,0,0,0.5)" << true;
+        QTest::newRow("nearly clear") << "rgba(0,0,0,0.5)" << true;
+        QTest::newRow("picker, half") << "rgba(0,0,0,128)" << true;
         QTest::newRow("picker opaque") << "rgba(255, 255, 255, 255)" << true;
         QTest::newRow("a name") << "red" << true;
         QTest::newRow("short hex") << "#12" << true;
@@ -82,6 +83,7 @@ private slots:
         QTest::newRow("background alone: box of 4") << "rgb(0,0,0)" << "" << qint64(0) << box << qint64(4) << 3;
         QTest::newRow("box ignores the outline colour") << "rgb(0,0,0)" << "#ff0000" << qint64(0) << box << qint64(4) << 3;
         QTest::newRow("box padding is the width") << "#202020" << "#ff0000" << qint64(6) << box << qint64(6) << 3;
+        QTest::newRow("opaque 8-digit box") << "#FF000000" << "" << qint64(0) << box << qint64(4) << 3;
         QTest::newRow("outline of the width") << "" << "#000000" << qint64(3) << outline << qint64(3) << 1;
         QTest::newRow("outline of width 0 draws 2") << "" << "#000000" << qint64(0) << outline << qint64(2) << 1;
         QTest::newRow("transparent background, outline") << "rgba(0,0,0,0)" << "rgb(0,0,0)" << qint64(3) << outline

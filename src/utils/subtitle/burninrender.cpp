@@ -11,6 +11,13 @@ double border_scale(double frame_height, qint64 video_height)
     return video_height > 0 ? frame_height / double(video_height) : 1.0;
 }
 
+std::optional<double> rgba_opacity(const QString &fourth)
+{
+    bool ok = false;
+    const double a = fourth.toDouble(&ok);
+    return ok ? std::optional<double>(a) : std::nullopt;
+}
+
 bool is_valid_color(const QString &color_str)
 {
     const QString text = color_str.trimmed();
@@ -21,17 +28,16 @@ bool is_valid_color(const QString &color_str)
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = rgba.match(text);
     if (m.hasMatch() && m.hasCaptured(1)) {
-        bool ok = false;
-        const double alpha = m.captured(1).toDouble(&ok);
-        if (ok && alpha == 0.0)
+        const std::optional<double> alpha = rgba_opacity(m.captured(1));
+        if (alpha && *alpha == 0.0)
             return false;
     }
     qsizetype hashes = 0;
     while (hashes < text.size() && text[hashes] == QLatin1Char('#'))
         ++hashes;
     const QString digits = text.mid(hashes);
-    // Either end: #00RRGGBB is transparent, and so is #RRGGBB00 to this rule.
-    return !(digits.size() == 8 && (digits.startsWith(QLatin1String("00")) || digits.endsWith(QLatin1String("00"))));
+    // Only the first pair of #AARRGGBB is the opacity: #FF000000 is opaque black.
+    return !(digits.size() == 8 && digits.startsWith(QLatin1String("00")));
 }
 
 Border border(const QString &bg_color_hex, const QString &outline_color_hex, qint64 outline_width)

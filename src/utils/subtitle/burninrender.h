@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // How the export's subtitle renderer draws a burned-in style, as far as the preview over the
 // player must follow it: the sizes of the script's play resolution and the border case. One rule
 // for the export's ASS writer and the workbench's overlay, so the preview shows what is burned in.
@@ -21,8 +23,13 @@ double style_scale(double frame_height);
 // in the video's own pixels. 1.0 when the video's height is unknown (0 or less).
 double border_scale(double frame_height, qint64 video_height);
 
-// False for no colour or a fully transparent one ("rgba(r, g, b, 0)", eight hex digits that
-// begin or end with 00); any other non-empty text counts as a colour.
+// The opacity of the fourth value of "rgba(r, g, b, a)", on the 0-255 scale the colour picker
+// writes (255 opaque, 1 nearly clear); nothing when it is no number. The ASS writer and the
+// preview both read it so.
+std::optional<double> rgba_opacity(const QString &fourth);
+
+// False for no colour or a fully transparent one ("rgba(r, g, b, 0)", or eight hex digits
+// #AARRGGBB whose opacity pair is 00); any other non-empty text counts as a colour.
 bool is_valid_color(const QString &color_str);
 
 // The border case of a style, the ASS fields BorderStyle and Outline.

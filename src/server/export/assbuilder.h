@@ -1,0 +1,35 @@
+#pragma once
+
+// The styled ASS file of an export: the header with its one style "CustomStyle" from the style
+// record `expstylejson`, the dialogue lines in the bilingual layout `styleindex`, and the ffmpeg
+// filter that burns such a file in.
+#include "utils/records/recordref.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace videoexport {
+
+// The ten header lines, each ended by "\n". The style must not be empty.
+QString ass_header(records::RecordRef style);
+
+// The text lines of one subtitle in the layout (0 translation above source, 1 translation only,
+// 2 source above translation, 3 source only) joined by "\N"; nothing when no line is shown.
+std::optional<QString> ass_text(const QString &origin_line, const QString &trans_line, qint64 styleindex);
+
+// "Dialogue: 0,<start>,<end>,CustomStyle,,0,0,0,,<text>" without a line break.
+QString ass_dialogue(const QString &start, const QString &end, const QString &text);
+
+// The ASS events of an SRT text whose cues hold the translation first and the source second;
+// cue times are cut to centiseconds. Nothing when a time line does not split at " --> ".
+std::optional<QString> srt_to_ass_events(const QString &srt_text, qint64 styleindex);
+
+// The -vf / -filter text "ass=<path>" with the path escaped for the filter's option parser and
+// then for the filter-graph parser, so no character of it changes the graph.
+QString ass_filter(const QString &ass_path);
+
+// An ASS file as the export writes it: UTF-8 with a byte-order mark.
+QByteArray ass_file_bytes(const QString &ass_text);
+
+}  // namespace videoexport

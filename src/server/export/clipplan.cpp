@@ -1,0 +1,173 @@
+#include "server/export/clipplan.h"
+
+#include "server/export/exporttext.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cmath>
+
+namespace videoexport {
+
+std::optional<double> _clip_num(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull() || value.typeId() == QMetaType::Bool)
+        return std::nullopt;
+    bool ok = false;
+    const double number = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
+                                                               : value.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+double clip_sample_rate(const QJsonValue &vad_data)
+{
+    if (!vad_data.isObject())
+        return 16000;
+    const QJsonObject object = vad_data.toObject();
+    for (const char *key : {"sample_rate", "sampling_rate", "sr"}) {
+        const std::optional<double> rate = _clip_num(object.value(QLatin1String(key)).toVariant());
+        if (rate && std::trunc(*rate) >= 1)
+            return std::trunc(*rate);
+    }
+    return 16000;
+}
+
+namespace {
+
+QJsonArray clip_items(const QJsonValue &vad_data)
+{
+    if (vad_data.isArray())
+        return vad_data.toArray();
+    if (!vad_data.isObject())
+        return {};
+    const QJsonObject object = vad_data.toObject();
+    for (const char *key : {"segments", "clips", "speech", "data", "results", "items"})
+        if (object.value(QLatin1String(key)).isArray())
+            return object.value(QLatin1String(key)).toArray();
+    return QJsonArray{object};
+}
+
+}  // namespace
+
+ClipPieces _extract_clip_segments(const QJsonValue &vad_data, double sample_rate)
+{
+    struct Unit {
+        const char *start;
+        const char *end;
+        double factor;
+    };
+    const Unit units[] = {{"start_sample", "end_sample", 1.0 / sample_rate},
+                          {"start_ms", "end_ms", 0.001},
+                          {"start_time", "end_time", 1.0},
+                          {"start", "end", 1.0}};
+    ClipPieces pieces;
+    for (const QJsonValue &item : clip_items(vad_data)) {
+        if (!item.isObject())
+            continue;
+        const QJsonObject object = item.toObject();
+        for (const Unit &unit : units) {
+            if (!object.contains(QLatin1String(unit.start)) && !object.contains(QLatin1String(unit.end)))
+                continue;
+            const auto start = _clip_num(object.value(QLatin1String(unit.start)).toVariant());
+            const auto end = _clip_num(object.value(QLatin1String(unit.end)).toVariant());
+            if (start && end) {
+                const double s = *start * unit.factor, e = *end * unit.factor;
+                if (e > s)
+                    pieces.emplace_back(std::max(0.0, s), std::max(0.0, e));
+            }
+            break;
+        }
+    }
+    std::sort(pieces.begin(), pieces.end());
+    return pieces;
+}
+
+ClipPieces _merge_clip_segments(ClipPieces segments)
+{
+    std::sort(segments.begin(), segments.end());
+    ClipPieces merged;
+    for (const ClipPiece &piece : segments) {
+        if (!merged.empty() && piece.first <= merged.back().second + 1e-06)
+            merged.back().second = std::max(merged.back().second, piece.second);
+        else
+            merged.push_back(piece);
+    }
+    return merged;
+}
+
+ClipPieces _build_clip_timeline(const ClipPieces &segments, double duration, double pinghua, bool hold_start,
+                                bool hold_end)
+{
+    const ClipPieces merged = _merge_clip_segments(segments);
+    const double pad = pinghua > 0 ? pinghua : 0.0;
+    ClipPieces pieces;
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+        auto [start, end] = merged[i];
+        if (pad > 0) {
+            const double prev_end = i == 0 ? 0.0 : merged[i - 1].second;
+            const double next_start = i + 1 == merged.size() ? duration : merged[i + 1].first;
+            const double widened_start = start - prev_end >= pad ? start - pad : start;
+            const double widened_end = next_start - end >= pad ? end + pad : end;
+            start = widened_start;
+            end = widened_end;
+        }
+        pieces.emplace_back(start, end);
+    }
+    if (!pieces.empty() && hold_start)
+        pieces.front().first = 0.0;
+    if (!pieces.empty() && hold_end)
+        pieces.back().second = duration;
+    ClipPieces kept;
+    for (auto [start, end] : pieces) {
+        start = std::clamp(start, 0.0, duration);
+        end = std::clamp(end, 0.0, duration);
+        if (end - start > 0.0001)
+            kept.emplace_back(start, end);
+    }
+    return _merge_clip_segments(kept);
+}
+
+double clip_length(const ClipPieces &pieces, std::optional<std::size_t> count)
+{
+    double total = 0;
+    const std::size_t n = std::min(pieces.size(), count.value_or(pieces.size()));
+    for (std::size_t i = 0; i < n; ++i)
+        total += pieces[i].second - pieces[i].first;
+    return total;
+}
+
+QString clip_audio_filter(double factor)
+{
+    QString filter = QStringLiteral("apad");
+    if (std::abs(factor - 1.0) > 0.000001)
+        filter += QStringLiteral(",volume=") + fixed(factor, 4);
+    return filter;
+}
+
+QStringList clip_piece_arguments(const ClipPiece &piece, const ClipCommandInputs &inputs, const QString &piece_file)
+{
+    const QString start = fixed(piece.first, 6);
+    QStringList args{QStringLiteral("-y"), QStringLiteral("-ss"), start, QStringLiteral("-i"), inputs.source_video};
+    if (!inputs.external_audio.isEmpty())
+        args << QStringLiteral("-ss") << start << QStringLiteral("-i") << inputs.external_audio;
+    args << QStringLiteral("-t") << fixed(piece.second - piece.first, 6) << QStringLiteral("-map")
+         << QStringLiteral("0:v:0") << QStringLiteral("-map")
+         << (inputs.external_audio.isEmpty() ? QStringLiteral("0:a:0") : QStringLiteral("1:a:0"));
+    args << inputs.encoder_args;
+    args << aac_audio_arguments() << QStringLiteral("-af") << clip_audio_filter(inputs.volume_factor) << QStringLiteral("-movflags")
+         << QStringLiteral("+faststart") << QStringLiteral("-stats") << piece_file;
+    return args;
+}
+
+QStringList clip_join_arguments(const QString &concat_list, const QStringList &output_arguments)
+{
+    return QStringList{QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("concat"), QStringLiteral("-safe"),
+                       QStringLiteral("0"),  QStringLiteral("-i"), concat_list, QStringLiteral("-c:v"), QStringLiteral("copy")} +
+           aac_audio_arguments() +
+           QStringList{QStringLiteral("-movflags"), QStringLiteral("+faststart"), QStringLiteral("-stats")} + output_arguments;
+}
+
+}  // namespace videoexport

@@ -1,0 +1,51 @@
+#pragma once
+
+// The silence-removal plan: speech segments read from the voice-activity file, widened by the
+// smoothing margin and turned into the pieces of the source to keep, and the ffmpeg commands that
+// cut each piece and join them.
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace videoexport {
+
+using ClipPiece = std::pair<double, double>;  // (start, end) in seconds
+using ClipPieces = std::vector<ClipPiece>;
+
+// A number of a JSON or `videoinfo` value; nothing for none, a truth value or what does not read.
+std::optional<double> _clip_num(const QVariant &value);
+
+// The samples per second the segment file names, else 16000.
+double clip_sample_rate(const QJsonValue &vad_data);
+
+ClipPieces _extract_clip_segments(const QJsonValue &vad_data, double sample_rate);
+ClipPieces _merge_clip_segments(ClipPieces segments);
+ClipPieces _build_clip_timeline(const ClipPieces &segments, double duration, double pinghua, bool hold_start,
+                                bool hold_end);
+
+// Sum of the lengths of `pieces`, of the first `count` of them when given.
+double clip_length(const ClipPieces &pieces, std::optional<std::size_t> count = std::nullopt);
+
+// "apad", with ",volume=<factor>" when the gain is not 1.
+QString clip_audio_filter(double factor);
+
+// What a piece command needs besides its piece.
+struct ClipCommandInputs {
+    QString source_video;
+    QString external_audio;  // empty: the video's own first audio stream
+    QStringList encoder_args;
+    double volume_factor = 1.0;
+};
+
+// ffmpeg arguments (without the program) that cut `piece` into `piece_file`.
+QStringList clip_piece_arguments(const ClipPiece &piece, const ClipCommandInputs &inputs, const QString &piece_file);
+
+// ffmpeg arguments (without the program) that join the pieces listed in `concat_list`.
+QStringList clip_join_arguments(const QString &concat_list, const QStringList &output_arguments);
+
+}  // namespace videoexport

@@ -1,0 +1,65 @@
+#include "server/export/outputfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+
+namespace videoexport {
+
+QString partial_path(const QString &out_path)
+{
+    const QFileInfo out(out_path);
+    return QDir(out.absolutePath()).filePath(QLatin1Char('.') + out.fileName() + QStringLiteral(".part"));
+}
+
+QStringList partial_output_arguments(const QString &out_path)
+{
+    const QString ext = QFileInfo(out_path).suffix().toLower();
+    QString muxer = ext;
+    if (ext == QLatin1String("m4v") || ext == QLatin1String("m4a"))
+        muxer = QStringLiteral("mp4");
+    else if (ext == QLatin1String("mkv"))
+        muxer = QStringLiteral("matroska");
+    else if (ext.isEmpty())
+        muxer = QStringLiteral("mp4");
+    return {QStringLiteral("-f"), muxer, partial_path(out_path)};
+}
+
+QString unused_output_path(const QString &out_path)
+{
+    if (!QFileInfo::exists(out_path) && !QFileInfo(out_path).isSymLink())
+        return out_path;
+    const QFileInfo out(out_path);
+    const QString stem = out.completeBaseName();
+    const QString ext = out.suffix().isEmpty() ? QString() : QLatin1Char('.') + out.suffix();
+    for (int n = 1;; ++n) {
+        const QString candidate = out.dir().filePath(stem + QLatin1Char('_') + QString::number(n) + ext);
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
+            return candidate;
+    }
+}
+
+QString place_output(const QString &file, const QString &out_path)
+{
+    const QString partial = partial_path(out_path);
+    if (file != partial) {
+    QFile::remove(partial);
+    // Beside the target first (across file systems rename copies), so the last step is atomic.
+    if (!QFile::rename(file, partial)) {
+        QFile::remove(partial);
+        QFile::remove(file);
+        return {};
+    }
+    }
+    // A name taken meanwhile is not replaced: rename() refuses an existing target.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString target = unused_output_path(out_path);
+        if (QFile::rename(partial, target))
+            return target;
+    }
+    QFile::remove(partial);
+    return {};
+}
+
+}  // namespace videoexport

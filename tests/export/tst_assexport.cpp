@@ -1,0 +1,207 @@
+#include "server/export/asscolor.h"
+#include "server/export/assbuilder.h"
+#include "server/export/exporttext.h"
+
+#include <QtTest>
+
+using namespace videoexport;
+
+class TestAssExport : public QObject {
+    Q_OBJECT
+private slots:
+    void times_data();
+    void times();
+    void positions_data();
+    void positions();
+    void colours_data();
+    void colours();
+    void styleLine_data();
+    void styleLine();
+    void headerBytes();
+    void cueLayouts_data();
+    void cueLayouts();
+    void cueEdges();
+    void dialogueOfSpan();
+    void filterEscaping();
+};
+
+void TestAssExport::times_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("ass");
+    QTest::newRow("minutes") << 75.5 << "0:01:15.50";
+    QTest::newRow("negative") << -3.0 << "0:00:00.00";
+    QTest::newRow("ten hours") << 36000.0 << "10:00:00.00";
+    QTest::newRow("half to even") << 0.125 << "0:00:00.12";
+    // Rounded before the split: the centiseconds carry into the seconds.
+    QTest::newRow("carry") << 125.999 << "0:02:06.00";
+    QTest::newRow("carry to hour") << 3599.996 << "1:00:00.00";
+}
+
+void TestAssExport::times()
+{
+    QFETCH(double, seconds);
+    QFETCH(QString, ass);
+    QCOMPARE(seconds_to_time(seconds), ass);
+}
+
+void TestAssExport::positions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("srt") << "00:00:07,570" << 7.57;
+    QTest::newRow("ffmpeg") << "00:00:07.570" << 7.57;
+    QTest::newRow("short fraction") << "00:01:02.5" << 62.5;
+    QTest::newRow("long hours") << "100:00:00.00" << 360000.0;
+    QTest::newRow("two parts") << "01:02" << -1.0;
+    QTest::newRow("not a number") << "aa:00:01" << -1.0;
+}
+
+void TestAssExport::positions()
+{
+    QFETCH(QString, text);
+    QFETCH(double, seconds);
+    QCOMPARE(time_to_seconds(text).value_or(-1.0), seconds);
+    // ffmpeg's status line and its -progress line both carry the position.
+    const auto m = TIME_PATTERN().match("out_time=00:00:10.000000");
+    QVERIFY(m.hasMatch());
+    QCOMPARE(m.captured(1), QString("00:00:10.000000"));
+    QVERIFY(TIME_PATTERN().match("frame=  250 fps=0.0 q=-1.0 size=  1kB time=00:00:10.00 bitrate=").hasMatch());
+}
+
+void TestAssExport::colours_data()
+{
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<QString>("ass");
+    const QString fallback = "&H00FFFFFF&";
+    QTest::newRow("#FFFFFF") << "#FFFFFF" << "&H00FFFFFF&";
+    QTest::newRow("spaces, lower case") << "  #ffffff  " << "&H00FFFFFF&";
+    QTest::newRow("rrggbb order") << "#ff8000" << "&H000080FF&";
+    QTest::newRow("RGB upper") << "RGB(1,2,3)" << "&H00030201&";
+    QTest::newRow("aarrggbb") << "#80FF0000" << "&H7F0000FF&";
+    QTest::newRow("opaque 8 digits") << "#FF000000" << "&H00000000&";
+    // The fourth value is on the colour picker's 0-255 scale.
+    QTest::newRow("rgba 128") << "rgba(255,0,0,128)" << "&H7F0000FF&";
+    QTest::newRow("rgba 255 opaque") << "rgba(0,0,0,255)" << "&H00000000&";
+    QTest::newRow("rgba 1 nearly clear") << "rgba(0,0,0,1)" << "&HFE000000&";
+    QTest::newRow("rgba 0 clear") << "rgba(0,0,0,0)" << "&HFF000000&";
+    QTest::newRow("rgba half-even") << "rgba(10, 20, 30, 127.5)" << "&H801E140A&";
+    QTest::newRow("empty") << "" << fallback;
+    QTest::newRow("rgb out of range") << "rgb(300,0,0)" << fallback;
+    QTest::newRow("alpha out of range") << "rgba(0,0,0,300)" << fallback;
+    QTest::newRow("alpha two points") << "rgba(0,0,0,1.2.3)" << fallback;
+    QTest::newRow("name") << "red" << fallback;
+    QTest::newRow("not hex") << "#GGGGGG" << fallback;
+}
+
+void TestAssExport::colours()
+{
+    QFETCH(QString, colour);
+    QFETCH(QString, ass);
+    QCOMPARE(hex_to_ass(colour), ass);
+}
+
+void TestAssExport::styleLine_data()
+{
+    QTest::addColumn<QVariantMap>("style");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("outline") << QVariantMap{{"font_name", "Arial"},       {"font_size", 32},
+                                            {"color_hex", "#ffffff"},     {"bg_color_hex", ""},
+                                            {"outline_color_hex", "#000000"}, {"outline_width", 3},
+                                            {"is_bold", true},            {"margin_v", 50},
+                                            {"alignment", 2}}
+                             << "Style: CustomStyle,Arial,32,&H00FFFFFF&,&H000000FF&,&H00000000&,&H00000000&,-1,0,0,0,"
+                                "100,100,0,0,1,3,0,2,10,10,50,1";
+    QTest::newRow("box, outline colour ignored")
+        << QVariantMap{{"bg_color_hex", "rgb(0,0,0)"}, {"outline_color_hex", "#ff0000"}}
+        << "Style: CustomStyle,微软雅黑,38,&H00FFFFFF&,&H000000FF&,&H00000000&,&H00000000&,0,0,0,0,100,100,0,0,3,4,0,2,"
+           "10,10,50,1";
+    QTest::newRow("opaque 8-digit box") << QVariantMap{{"bg_color_hex", "#FF102030"}, {"is_italic", true}, {"is_underline", true}}
+                                        << "Style: CustomStyle,微软雅黑,38,&H00FFFFFF&,&H000000FF&,&H00302010&,&H00000000&,0,"
+                                           "-1,-1,0,100,100,0,0,3,4,0,2,10,10,50,1";
+    QTest::newRow("neither") << QVariantMap{{"bg_color_hex", "rgba(0,0,0,0)"}, {"outline_color_hex", "rgba(0,0,0,0)"},
+                                            {"outline_width", 5}, {"alignment", 8}, {"margin_v", 20}}
+                             << "Style: CustomStyle,微软雅黑,38,&H00FFFFFF&,&H000000FF&,&H00000000&,&H00000000&,0,0,0,0,"
+                                "100,100,0,0,1,0,0,8,10,10,20,1";
+    QTest::newRow("outline default width") << QVariantMap{{"outline_color_hex", "#00ff00"}}
+                                           << "Style: CustomStyle,微软雅黑,38,&H00FFFFFF&,&H000000FF&,&H0000FF00&,"
+                                              "&H00000000&,0,0,0,0,100,100,0,0,1,2,0,2,10,10,50,1";
+}
+
+void TestAssExport::styleLine()
+{
+    QFETCH(QVariantMap, style);
+    QFETCH(QString, line);
+    const QStringList lines = ass_header(style).split('\n');
+    QCOMPARE(lines.size(), 11);  // ten lines, each ended
+    QCOMPARE(lines[7], line);
+}
+
+void TestAssExport::headerBytes()
+{
+    const QString header = ass_header(QVariantMap{{"font_name", "Arial"}});
+    const QByteArray bytes = ass_file_bytes(header + ass_dialogue("0:00:01.00", "0:00:02.00", "你好") + "\n");
+    const QByteArray expected =
+        "\xEF\xBB\xBF[Script Info]\nScriptType: v4.00+\nCollisions: Normal\nPlayResX: 1280\nPlayResY: 720\n"
+        "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, "
+        "Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, "
+        "MarginL, MarginR, MarginV, Encoding\n"
+        "Style: CustomStyle,Arial,38,&H00FFFFFF&,&H000000FF&,&H00000000&,&H00000000&,0,0,0,0,100,100,0,0,1,0,0,2,10,"
+        "10,50,1\n[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+        "Dialogue: 0,0:00:01.00,0:00:02.00,CustomStyle,,0,0,0,,\xE4\xBD\xA0\xE5\xA5\xBD\n";
+    QCOMPARE(bytes, expected);
+}
+
+void TestAssExport::cueLayouts_data()
+{
+    QTest::addColumn<int>("styleindex");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("translation above") << 0 << "Hello\\N你好";
+    QTest::newRow("translation only") << 1 << "Hello";
+    QTest::newRow("source above") << 2 << "你好\\NHello";
+    QTest::newRow("source only") << 3 << "你好";
+}
+
+void TestAssExport::cueLayouts()
+{
+    QFETCH(int, styleindex);
+    QFETCH(QString, text);
+    const auto events = srt_to_ass_events("1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\n你好\r\n\r\n", styleindex);
+    QCOMPARE(events, std::optional<QString>("Dialogue: 0,00:00:01.00,00:00:02.50,CustomStyle,,0,0,0,," + text + "\n"));
+}
+
+void TestAssExport::cueEdges()
+{
+    const QString srt = "1\n00:00:01,000 --> 00:00:02,000\nOnly\n\n"
+                        "2\n00:00:03,000 --> 00:00:04,000\n\n"
+                        "3\n00:00:05,000 --> 00:00:06,509\nT\nS\nthird\n\n"
+                        "4\n00:00:07,000 --> 00:00:08,000\nT\nS\n";
+    // One line shows under every layout, a cue without text gives nothing, a third line is
+    // dropped, the last millisecond digit is cut, a cue at the end of the file needs no blank.
+    QCOMPARE(*srt_to_ass_events(srt, 3), QString("Dialogue: 0,00:00:01.00,00:00:02.00,CustomStyle,,0,0,0,,Only\n"
+                                                 "Dialogue: 0,00:00:05.00,00:00:06.50,CustomStyle,,0,0,0,,S\n"
+                                                 "Dialogue: 0,00:00:07.00,00:00:08.00,CustomStyle,,0,0,0,,S\n"));
+    // Two lines under an unknown layout show nothing; the single line still shows.
+    QCOMPARE(*srt_to_ass_events(srt, 7), QString("Dialogue: 0,00:00:01.00,00:00:02.00,CustomStyle,,0,0,0,,Only\n"));
+    QCOMPARE(srt_to_ass_events("1\n00:00:01,000 -> 00:00:02,000 --> x --> y\nA\n", 0), std::nullopt);
+}
+
+void TestAssExport::dialogueOfSpan()
+{
+    for (int index : {0, 1, 2, 3})
+        QCOMPARE(ass_text("源", "", index), std::optional<QString>("源"));
+    QCOMPARE(ass_text("", "", 0), std::nullopt);
+    QCOMPARE(ass_text("S", "T", 9), std::nullopt);
+    QCOMPARE(ass_dialogue(seconds_to_time(1.5), seconds_to_time(3.25), "源"),
+             QString("Dialogue: 0,0:00:01.50,0:00:03.25,CustomStyle,,0,0,0,,源"));
+}
+
+void TestAssExport::filterEscaping()
+{
+    QCOMPARE(ass_filter("/tmp/a/subs_all.ass"), QString("ass=/tmp/a/subs_all.ass"));
+    // ' and : are escaped for the option, then every backslash and graph character for the graph.
+    QCOMPARE(ass_filter("/d/it's:x,[1];.ass"), QString("ass=/d/it\\\\\\'s\\\\:x\\,\\[1\\]\\;.ass"));
+}
+
+QTEST_APPLESS_MAIN(TestAssExport)
+#include "tst_assexport.moc"

@@ -1,0 +1,413 @@
+#include "config/appglobal.h"
+#include "server/export/videoexportworker.h"
+#include "support/exportfixture.h"
+#include "support/testsupport.h"
+#include "utils/media/utils_app.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace exportfixture;
+
+namespace {
+
+QVariantMap style()
+{
+    return {{"font_name", "Noto Sans CJK SC"}, {"font_size", 40},    {"color_hex", "#ffffff"},
+            {"bg_color_hex", ""},              {"outline_color_hex", "#000000"}, {"outline_width", 3},
+            {"margin_v", 30},                  {"alignment", 2},      {"styleindex", 0}};
+}
+
+// Records every end signal of one run.
+struct Ends {
+    explicit Ends(VideoExportWorker &w) : finished(&w, &VideoExportWorker::run_finished), stopped(&w, &VideoExportWorker::onstop_bus),
+                                          progress(&w, &VideoExportWorker::run_progress) {}
+    QSignalSpy finished;
+    QSignalSpy stopped;
+    QSignalSpy progress;
+    int count() const { return int(finished.size() + stopped.size()); }
+    bool ok() const { return finished.size() == 1 && finished[0][0].toBool(); }
+    QString text() const { return finished.isEmpty() ? QString() : finished[0][1].toString(); }
+};
+
+bool run(VideoExportWorker &worker)
+{
+    worker.start();
+    return worker.wait(240000);
+}
+
+QStringList leftovers(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+}  // namespace
+
+class TestExportWorker : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void encoderArguments_data();
+    void encoderArguments();
+    void dispatchAndDurations();
+    void burnIn();
+    void burnInIntoAwkwardFolder();
+    void burnInPcmSoundGoesToAac();
+    void burnInFailures_data();
+    void burnInFailures();
+    void burnInStop();
+    void silenceRemoval();
+    void silenceRemovalFailures();
+    void dubbedVideo_data();
+    void dubbedVideo();
+    void dubbedVideoStop();
+    void batchSeekKeepsFrames();
+
+private:
+    QVariantMap clipJob(const QByteArray &segments);
+    QVariantMap dubJob(const QString &mode, bool sep, bool noSubtitle);
+    QTemporaryDir dir{testsupport::testHome() + "/exportXXXXXX"};
+    QString video;
+    QString srt;
+};
+
+void TestExportWorker::initTestCase()
+{
+    appglobal.servicedir.clear();
+    utils_app.temppath = dir.filePath("temppath");
+    video = dir.filePath("source.mp4");
+    QVERIFY(make_video(video, 6));
+    QVERIFY(make_video(dir.filePath("pcm.mov"), 2, {"-c:a", "pcm_s16le"}));
+    QDir().mkpath(dir.filePath("draft"));
+    srt = dir.filePath("draft/trans_subtitle_file.srt");
+    QFile f(srt);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("1\n00:00:00,500 --> 00:00:02,500\nHello\n你好\n\n2\n00:00:03,000 --> 00:00:05,000\n单行\n\n");
+    f.close();
+    for (const auto &[name, seconds] : std::vector<std::pair<QString, double>>{{"c1", 1.0}, {"c2", 2.58}, {"c3", 1.2}})
+        QVERIFY(make_wav(dir.filePath("draft/" + name + ".wav"), seconds));
+    QVERIFY(ffmpeg({"-i", video, "-vn", "-c:a", "pcm_s16le", dir.filePath("draft/audio_sep_back.wav")}));
+}
+
+void TestExportWorker::encoderArguments_data()
+{
+    QTest::addColumn<bool>("detected");
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<int>("cq");
+    QTest::addColumn<QStringList>("args");
+    const QStringList nvenc{"-c:v", "h264_nvenc", "-pix_fmt", "yuv420p", "-preset", "p4", "-cq", "#cqtihuan#"};
+    QTest::newRow("detected nvenc") << true << "h264_nvenc" << 18
+                                    << QStringList{"-c:v", "h264_nvenc", "-pix_fmt", "yuv420p", "-preset", "p4", "-cq", "18"};
+    QTest::newRow("libx264 chosen") << true << "libx264" << 26
+                                    << QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p", "-preset", "medium", "-crf", "26"};
+    QTest::newRow("not detected yet") << false << "h264_nvenc" << 23
+                                      << QStringList{"-c:v", "libx264", "-pix_fmt", "yuv420p", "-preset", "medium", "-crf", "23"};
+}
+
+void TestExportWorker::encoderArguments()
+{
+    QFETCH(bool, detected);
+    QFETCH(QString, select);
+    QFETCH(int, cq);
+    QFETCH(QStringList, args);
+    const VideoEncoder nvenc{"h264_nvenc", {"-c:v", "h264_nvenc", "-pix_fmt", "yuv420p", "-preset", "p4", "-cq", "#cqtihuan#"}};
+    appglobal.set_video_encoder(detected ? std::optional<VideoEncoder>(nvenc) : std::nullopt);
+    VideoExportWorker worker;
+    worker.select_encoder = select;
+    worker.cq = cq;
+    worker._choose_encoder();
+    QCOMPARE(worker.encoder_args, args);
+    QCOMPARE(worker.encoder, args[1]);
+    // The detected pair itself keeps its placeholder.
+    if (detected)
+        QCOMPARE(appglobal.video_encoder()->args, nvenc.args);
+    appglobal.set_video_encoder(std::nullopt);
+}
+
+void TestExportWorker::dispatchAndDurations()
+{
+    VideoExportWorker worker;
+    QCOMPARE(worker._dub_end({}).text, QString("导出失败了"));
+    QCOMPARE(worker._dub_end({{"error", "坏了"}}).text, QString("坏了"));
+    const auto ok = worker._dub_end({{"out_path", "/x.mp4"}});
+    QCOMPARE(ok.kind, VideoExportWorker::JobEnd::Finished);
+    QCOMPARE(worker.get_wave_duration(dir.filePath("draft/c2.wav")), 2.58);
+    QVERIFY_THROWS_EXCEPTION(std::exception, VideoExportWorker::get_wave_duration(""));
+    QVERIFY(qAbs(worker.get_media_duration(video) - 6.0) < 0.1);
+    QVERIFY_THROWS_EXCEPTION(std::exception, worker.get_media_duration(dir.filePath("gone.mp4")));
+}
+
+void TestExportWorker::burnIn()
+{
+    VideoExportWorker worker(nullptr, {{"srt_filepath", srt}, {"expstylejson", style()}});
+    worker.video_path = video;
+    worker.out_path = dir.filePath("out/burn.mp4");
+    worker.duration = 6;
+    QDir().mkpath(dir.filePath("out"));
+    Ends ends(worker);
+    QVERIFY(run(worker));
+    QVERIFY2(ends.ok(), qPrintable(ends.text()));
+    QCOMPARE(ends.count(), 1);
+    QCOMPARE(ends.text(), dir.filePath("out/burn.mp4"));
+    QCOMPARE(streams_of(ends.text()), (QStringList{"h264:video", "aac:audio"}));
+    QVERIFY(qAbs(duration_of(ends.text()) - 6.0) < 0.15);
+    QVERIFY(!ends.progress.isEmpty());
+    QCOMPARE(ends.progress.last()[0].toInt(), 100);
+    // The styled file is gone, and no partial file stays; a second export takes a free name.
+    QVERIFY(!QFile::exists(dir.filePath("draft/trans_subtitle_file_styled.ass")));
+    QCOMPARE(leftovers(dir.filePath("out")), QStringList{"burn.mp4"});
+    Ends again(worker);
+    QVERIFY(run(worker));
+    QCOMPARE(again.text(), dir.filePath("out/burn_1.mp4"));
+}
+
+void TestExportWorker::burnInIntoAwkwardFolder()
+{
+    // Quote, colon, comma, brackets and semicolon in the folder of the subtitle file must not
+    // change the filter graph.
+    const QString folder = dir.filePath("it's: a, [odd]; 字幕");
+    QDir().mkpath(folder);
+    const QString copy = folder + "/sub.srt";
+    QVERIFY(QFile::copy(srt, copy));
+    VideoExportWorker worker(nullptr, {{"srt_filepath", copy}, {"expstylejson", style()}});
+    worker.video_path = video;
+    worker.out_path = folder + "/out.mp4";
+    Ends ends(worker);
+    QVERIFY(run(worker));
+    QVERIFY2(ends.ok(), qPrintable(ends.text()));
+    QVERIFY(QFile::exists(folder + "/out.mp4"));
+}
+
+void TestExportWorker::burnInPcmSoundGoesToAac()
+{
+    VideoExportWorker worker(nullptr, {{"srt_filepath", srt}, {"expstylejson", style()}});
+    worker.video_path = dir.filePath("pcm.mov");
+    worker.out_path = dir.filePath("out/pcm.mp4");
+    Ends ends(worker);
+    QVERIFY(run(worker));
+    QVERIFY2(ends.ok(), qPrintable(ends.text()));
+    QCOMPARE(streams_of(ends.text()), (QStringList{"h264:video", "aac:audio"}));
+}
+
+void TestExportWorker::burnInFailures_data()
+{
+    QTest::addColumn<QVariantMap>("job");
+    QTest::addColumn<QString>("select");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty style") << QVariantMap{{"srt_filepath", srt}} << "libx264" << "字幕样式为空";
+    QTest::newRow("no subtitle file") << QVariantMap{{"srt_filepath", dir.filePath("none.srt")}, {"expstylejson", style()}}
+                                      << "libx264" << "压制失败：字幕文件不存在";
+    QTest::newRow("hardware encoder") << QVariantMap{{"srt_filepath", srt}, {"expstylejson", style()}} << "h264_nvenc"
+                                      << "硬件加速失败，请切换导出编码：libx264 重试";
+}
+
+void TestExportWorker::burnInFailures()
+{
+    QFETCH(QVariantMap, job);
+    QFETCH(QString, select);
+    QFETCH(QString, text);
+    appglobal.set_video_encoder(VideoEncoder{"h264_nvenc", {"-c:v", "h264_nvenc", "-pix_fmt", "yuv420p", "-cq", "#cqtihuan#"}});
+    VideoExportWorker worker(nullptr, job);
+    worker.video_path = video;
+    worker.out_path = dir.filePath("fail/out.mp4");
+    worker.select_encoder = select;
+    QDir().mkpath(dir.filePath("fail"));
+    Ends ends(worker);
+    QVERIFY(run(worker));
+    appglobal.set_video_encoder(std::nullopt);
+    QCOMPARE(ends.count(), 1);
+    QCOMPARE(ends.finished[0][0].toBool(), false);
+    QCOMPARE(ends.text(), text);
+    QCOMPARE(leftovers(dir.filePath("fail")), QStringList());
+}
+
+void TestExportWorker::burnInStop()
+{
+    VideoExportWorker worker(nullptr, {{"srt_filepath", srt}, {"expstylejson", style()}});
+    worker.video_path = video;
+    worker.out_path = dir.filePath("stop/out.mp4");
+    worker.duration = 6;
+    worker.select_encoder = "libx264";
+    QDir().mkpath(dir.filePath("stop"));
+    connect(&worker, &VideoExportWorker::run_progress, &worker, [&worker] { worker.on_stop(); }, Qt::DirectConnection);
+    Ends ends(worker);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(run(worker));
+    QCOMPARE(ends.stopped.size(), 1);
+    QCOMPARE(ends.finished.size(), 0);
+    QCOMPARE(leftovers(dir.filePath("stop")), QStringList());
+    QVERIFY(!QFile::exists(dir.filePath("draft/trans_subtitle_file_styled.ass")));
+}
+
+QVariantMap TestExportWorker::clipJob(const QByteArray &segments)
+{
+    const QString json = dir.filePath("draft/video_clip_json.json");
+    QFile f(json);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(segments);
+    return {{"is_clip", true}, {"is_dub", true}, {"item", QVariantMap{{"file_path", video}}}, {"video_clip_json", json},
+            {"pinghua", 0.1}, {"volume", 150}};
+}
+
+void TestExportWorker::silenceRemoval()
+{
+    const QVariantMap job = clipJob(R"({"segments": [{"start": 0.5, "end": 1.5}, {"start": 2.5, "end": 3.0}, {"start": 4.0, "end": 5.5}]})");
+    QStringList checksums;
+    for (int parallel : {1, 3}) {
+        VideoExportWorker worker(nullptr, job);
+        worker.out_path = dir.filePath(QString("clip/clip%1.mp4").arg(parallel));
+        worker.clip_parallel = parallel;
+        QDir().mkpath(dir.filePath("clip"));
+        Ends ends(worker);
+        QVERIFY(run(worker));
+        QVERIFY2(ends.ok(), qPrintable(ends.text()));
+        QCOMPARE(ends.count(), 1);
+        // Pieces 0.4-1.6, 2.4-3.1, 3.9-5.6: 3.6 s.
+        QVERIFY2(qAbs(duration_of(ends.text()) - 3.6) < 0.12, qPrintable(QString::number(duration_of(ends.text()))));
+        QCOMPARE(streams_of(ends.text()), (QStringList{"h264:video", "aac:audio"}));
+        const QStringList frames = frame_checksums(ends.text());
+        QVERIFY2(frames.size() >= 88 && frames.size() <= 92, qPrintable(QString::number(frames.size())));
+        if (!checksums.isEmpty())
+            QCOMPARE(frames, checksums);  // pieces at once give the same video as one after another
+        checksums = frames;
+    }
+    QCOMPARE(QDir(*utils_app.temppath).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestExportWorker::silenceRemovalFailures()
+{
+    struct Case {
+        QByteArray segments;
+        QString text;
+    };
+    for (const Case &c : {Case{"5", "压制失败：VAD 结果中没有有效语音片段"}, Case{R"([{"start": 20, "end": 30}])", "压制失败：没有可保留的片段"}}) {
+        VideoExportWorker worker(nullptr, clipJob(c.segments));
+        worker.out_path = dir.filePath("clip/fail.mp4");
+        Ends ends(worker);
+        QVERIFY(run(worker));
+        QCOMPARE(ends.text(), c.text);
+    }
+    VideoExportWorker missing(nullptr, {{"is_clip", true}, {"item", QVariantMap{{"file_path", dir.filePath("gone.mp4")}}}});
+    Ends ends(missing);
+    QVERIFY(run(missing));
+    QCOMPARE(ends.text(), QString("压制失败：原视频文件不见了"));
+}
+
+QVariantMap TestExportWorker::dubJob(const QString &mode, bool sep, bool noSubtitle)
+{
+    const auto row = [this](int n, const char *start, const char *end, const char *clip, const char *error = nullptr) {
+        // Row 3 has nothing to show: it gets no subtitle line and the export goes on.
+        const QString text = n == 3 ? "" : "源文本";
+        QVariantMap r{{"row", n}, {"start", start}, {"end", end}, {"text", text}, {"translation", text},
+                      {"voices", QVariantMap()}, {"state", true}, {"successpath", clip ? dir.filePath(QString("draft/") + clip) : ""}};
+        if (error)
+            r.insert("dub_error", error);
+        return r;
+    };
+    const QVariantList rows{row(0, "00:00:00,500", "00:00:01,500", "c1.wav"), row(1, "00:00:02,000", "00:00:03,000", "c2.wav"),
+                            row(2, "00:00:02,500", "00:00:02,800", "c1.wav"), row(3, "00:00:04,000", "00:00:04,500", "c3.wav"),
+                            row(4, "00:00:05,000", "00:00:05,500", nullptr, "失败")};
+    return {{"is_dub", true},
+            {"is_sep", sep},
+            {"not_subtitle", noSubtitle},
+            {"item", QVariantMap{{"vid", "v1"}, {"draftdir", dir.filePath("draft")}, {"file_path", video}}},
+            {"expstylejson", style()},
+            {"srt_data_list", rows},
+            {"select_yinhuaduiqi", QVariantMap{{"name", mode}, {"title", mode}}}};
+}
+
+void TestExportWorker::dubbedVideo_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("sep");
+    QTest::addColumn<bool>("noSubtitle");
+    QTest::addColumn<int>("batch");
+    QTest::addColumn<double>("length");
+    // Slots 1.5 (0-1.5), 3.0 (1.5-3.0 with 1.5 s of overrun), the overlapped row 2 moves the cut
+    // back to 2.8, 2.32 (2.8-4.5 with 0.62 overrun), then the tail 4.5-6.0 that the failed last
+    // row leaves: 8.32 s. Borrowing takes 0.5 s of the pause before the failed row: 7.82 s.
+    QTest::newRow("speed, background, subtitles") << "speedframe" << true << false << 100 << 8.32;
+    QTest::newRow("repeat, batches of 2") << "repeatframe" << false << false << 2 << 8.32;
+    QTest::newRow("borrow, no subtitles") << "borrframe" << true << true << 100 << 7.82;
+    // The last batch holds only the failed row and still gets the tail.
+    QTest::newRow("pause, one row a batch") << "pauseframe" << false << true << 1 << 8.32;
+}
+
+void TestExportWorker::dubbedVideo()
+{
+    QFETCH(QString, mode);
+    QFETCH(bool, sep);
+    QFETCH(bool, noSubtitle);
+    QFETCH(int, batch);
+    QFETCH(double, length);
+    VideoExportWorker worker(nullptr, dubJob(mode, sep, noSubtitle));
+    worker.out_path = dir.filePath("dub/" + mode + ".mp4");
+    worker.batch_size = batch;
+    QDir().mkpath(dir.filePath("dub"));
+    Ends ends(worker);
+    QSignalSpy notices(&worker, &VideoExportWorker::run_notice);
+    QVERIFY(run(worker));
+    QVERIFY2(ends.ok(), qPrintable(ends.text()));
+    QCOMPARE(ends.count(), 1);
+    QCOMPARE(streams_of(ends.text()), (QStringList{"h264:video", "aac:audio"}));
+    QVERIFY2(qAbs(duration_of(ends.text()) - length) < 0.25, qPrintable(QString::number(duration_of(ends.text()))));
+    QCOMPARE(notices.size(), 1);
+    QVERIFY(notices[0][0].toString().contains("3"));
+    QCOMPARE(QDir(*utils_app.temppath).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestExportWorker::dubbedVideoStop()
+{
+    VideoExportWorker worker(nullptr, dubJob("speedframe", true, false));
+    worker.out_path = dir.filePath("dub/stopped.mp4");
+    connect(&worker, &VideoExportWorker::run_message, &worker,
+            [&worker](const QString &text) {
+                if (text == "正在处理视频数据")
+                    worker.on_stop();
+            },
+            Qt::DirectConnection);
+    Ends ends(worker);
+    QVERIFY(run(worker));
+    QCOMPARE(ends.stopped.size(), 1);
+    QCOMPARE(ends.finished.size(), 0);
+    QVERIFY(!QFile::exists(dir.filePath("dub/stopped.mp4")));
+    QCOMPARE(QDir(*utils_app.temppath).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestExportWorker::batchSeekKeepsFrames()
+{
+    // A long-ish source so the later batches start well past the first key frame.
+    const QString longVideo = dir.filePath("long.mp4");
+    QVERIFY(make_video(longVideo, 12));
+    QVariantList rows;
+    for (int i = 0; i < 10; ++i) {
+        const auto t = [](double s) { return QString("00:00:%1").arg(s, 6, 'f', 3, QChar('0')).replace('.', ','); };
+        rows << QVariantMap{{"row", i}, {"start", t(i + 0.2)}, {"end", t(i + 1.0)}, {"text", "t"},
+                            {"successpath", dir.filePath(i % 2 ? "draft/c2.wav" : "draft/c1.wav")}};
+    }
+    QStringList checksums;
+    for (bool seek : {false, true}) {
+        VideoExportWorker worker(nullptr, {{"is_dub", true}, {"not_subtitle", true},
+                                           {"item", QVariantMap{{"vid", "s"}, {"draftdir", dir.filePath("draft")}, {"file_path", longVideo}}},
+                                           {"srt_data_list", rows}, {"select_yinhuaduiqi", QVariantMap{{"name", "repeatframe"}}}});
+        worker.out_path = dir.filePath(QString("seek/%1.mp4").arg(seek));
+        worker.batch_size = 3;
+        worker.batch_input_seek = seek;
+        QDir().mkpath(dir.filePath("seek"));
+        Ends ends(worker);
+        QVERIFY(run(worker));
+        QVERIFY2(ends.ok(), qPrintable(ends.text()));
+        const QStringList frames = frame_checksums(ends.text());
+        QVERIFY(frames.size() > 250);
+        if (!checksums.isEmpty())
+            QCOMPARE(frames, checksums);
+        checksums = frames;
+    }
+}
+
+QTEST_GUILESS_MAIN(TestExportWorker)
+#include "tst_exportworker.moc"
