@@ -2,7 +2,7 @@
 #include "server/export/assbuilder.h"
 #include "server/export/exporttext.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace videoexport;
 

@@ -1,7 +1,9 @@
 #include "server/export/clipplan.h"
 
 #include <QJsonDocument>
-#include <QtTest>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
 
 using namespace videoexport;
 

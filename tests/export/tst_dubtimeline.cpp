@@ -1,6 +1,6 @@
 #include "server/export/dubtimeline.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace videoexport;
 

@@ -1,6 +1,6 @@
 #include "server/export/mergescripts.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace videoexport;
 
