@@ -43,6 +43,27 @@ void RowActionBar::place_over_selected_row(QTableView &table)
         hide();
         return;
     }
+    _stand_over(table, rect);
+}
+
+int RowActionBar::row_in(const QTableView &table) const
+{
+    return current_row >= 0 && table.model() && current_row < table.model()->rowCount() ? current_row : -1;
+}
+
+void RowActionBar::place_over_row(QTableView &table, int row)
+{
+    current_row = row;
+    const QRect rect = table.visualRect(table.model()->index(row, table.model()->columnCount() - 1));
+    if (!rect.isValid()) {
+        hide();
+        return;
+    }
+    _stand_over(table, rect);
+}
+
+void RowActionBar::_stand_over(QTableView &table, const QRect &rect)
+{
     const QPoint topLeft = table.viewport()->mapTo(&table, rect.topLeft());
     const int right = topLeft.x() + rect.width();
     const int x = right - width() - 10;

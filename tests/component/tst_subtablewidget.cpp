@@ -2,6 +2,7 @@
 #include "component/subsplit.h"
 #include "component/subtablewidget.h"
 #include "support/seamfakes.h"
+#include "support/splitanswer.h"
 #include "config/appglobal.h"
 #include "utils/messages/message.h"
 #include "utils/messages/dialogrunner.h"
@@ -28,36 +29,7 @@ namespace split = records::subtitle_split;
 
 namespace {
 
-// Works the split dialog the grid opens: records what it was opened with, moves its
-// sliders as the test asks, then confirms (or cancels).
-class SplitAnswer final : public DialogRunner {
-public:
-    int exec(QDialog &dialog) override
-    {
-        auto *box = qobject_cast<SubtitleSplitBox *>(&dialog);
-        if (!box)
-            return 0;
-        ++runs;
-        opened = split::line(box->original_text, box->translation_text, box->start_time_ms, box->end_time_ms);
-        parent = box->parentWidget();
-        if (textPos > 0)
-            box->findChild<QSlider *>(QStringLiteral("text_slider"))->setValue(textPos);
-        if (timeOffset >= 0)
-            box->findChild<QSlider *>(QStringLiteral("time_slider"))->setValue(timeOffset);
-        if (!confirm) {
-            box->reject();
-            return 0;
-        }
-        box->accept();
-        return 1;
-    }
-    bool confirm = true;
-    int textPos = 0;      // 0: as the dialog starts
-    int timeOffset = -1;  // -1: as the text position gives
-    int runs = 0;
-    QVariantMap opened;
-    QWidget *parent = nullptr;
-};
+using testsupport::SplitAnswer;
 
 using ConfirmAnswer = seamfakes::AnsweringMessageSink;
 
