@@ -5,7 +5,6 @@
 #include "component/subsplit.h"
 #include "config/appglobal.h"
 #include "utils/messages/message.h"
-#include "utils/messages/plainmessage.h"
 #include "utils/records/subtitlesplit.h"
 #include "utils/records/videoinfo.h"
 #include "utils/subtitle/subtitleutil.h"
@@ -39,12 +38,8 @@ void DubTableWidget::_on_delete_clicked()
     QString message = source ? source->text() : QString();
     if (translation && !translation->text().isEmpty())
         message += QLatin1Char('\n') + translation->text();
-    selectRow(row);
-    if (!showMessage(plain_message(message), QStringLiteral("确认删除"), QStringLiteral("删除(Enter)"),
-                     QStringLiteral("取消"), nullptr, false, true))
+    if (!hover_widget->confirm_delete(*this, row, message))
         return;
-    hover_widget->hide();
-    hover_widget->current_row = -1;
     removeRow(row);
     emit delete_bus(row);
 }

@@ -1,5 +1,7 @@
 #include "component/rowactionbar.h"
 
+#include "utils/messages/message.h"
+#include "utils/messages/plainmessage.h"
 #include "utils/numeric.h"
 
 #include "kit/toolbutton.h"
@@ -44,6 +46,17 @@ void RowActionBar::place_over_selected_row(QTableView &table)
         return;
     }
     _stand_over(table, rect);
+}
+
+bool RowActionBar::confirm_delete(QTableView &table, int row, const QString &message)
+{
+    table.selectRow(row);
+    if (!showMessage(plain_message(message), QStringLiteral("确认删除"), QStringLiteral("删除(Enter)"),
+                     QStringLiteral("取消"), nullptr, false, true))
+        return false;
+    hide();
+    current_row = -1;
+    return true;
 }
 
 int RowActionBar::row_in(const QTableView &table) const

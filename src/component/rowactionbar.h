@@ -31,6 +31,11 @@ public:
     // `current_row` when it names one of the table's rows, else -1: the row actions' check.
     int row_in(const QTableView &table) const;
 
+    // The delete action's question: selects `row`, asks the shared danger confirmation with
+    // `message` (shown as plain text) and, when the user agrees, hides the bar and forgets its
+    // row; the caller then removes the row.
+    bool confirm_delete(QTableView &table, int row, const QString &message);
+
     // Stands the bar over the last cell of the table's selected row, 10 px inside its right
     // edge and centred on the row, or hides it when nothing is selected or the row is out of
     // view vertically. The selected row is kept even while the bar is hidden.

@@ -3,16 +3,12 @@
 #include "component/actiongroupwidget.h"
 #include "component/subsplit.h"
 #include "config/appglobal.h"
-#include "utils/messages/message.h"
-#include "utils/messages/dialogrunner.h"
-#include "utils/messages/plainmessage.h"
 #include "utils/records/subtitlesplit.h"
 #include "utils/subtitle/subtitleutil.h"
 
 #include "kit/toolbutton.h"
 
 #include <QHeaderView>
-#include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -158,14 +154,10 @@ void SubTableWidget::_on_delete_clicked()
         return;
     const QTableWidgetItem *source = item(row, 2);
     QString message = source ? source->text() : QString();
-    selectRow(row);
     if (const QTableWidgetItem *translation = item(row, 3))
         message += QLatin1Char('\n') + translation->text();
-    if (!showMessage(plain_message(message), QStringLiteral("确认删除"), QStringLiteral("删除(Enter)"),
-                     QStringLiteral("取消"), nullptr, false, true))
+    if (!hover_widget->confirm_delete(*this, row, message))
         return;
-    hover_widget->hide();
-    hover_widget->current_row = -1;
     removeRow(row);
     emit upedit_bus();
 }

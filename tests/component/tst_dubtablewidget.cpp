@@ -8,6 +8,7 @@
 #include "utils/subtitle/srtrow.h"
 
 #include "support/screenshot.h"
+#include "support/mainwindowstandin.h"
 #include "support/seamfakes.h"
 #include "support/splitanswer.h"
 
@@ -70,18 +71,8 @@ constexpr Qt::ItemFlags kFixed = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
 class TestDubTableWidget : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(900, 600);
-        appglobal.app_self = m_window.get();
-        appglobal.showExiting = false;
-    }
-    void cleanup()
-    {
-        appglobal.app_self = nullptr;
-        m_window.reset();
-    }
+    void init() { m_window = std::make_unique<testsupport::MainWindowStandIn>(); }
+    void cleanup() { m_window.reset(); }
 
     void columnsAndLook()
     {
@@ -485,7 +476,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<testsupport::MainWindowStandIn> m_window;
 };
 
 QTEST_MAIN(TestDubTableWidget)

@@ -1,6 +1,7 @@
 #include "component/actiongroupwidget.h"
 #include "component/subsplit.h"
 #include "component/subtablewidget.h"
+#include "support/mainwindowstandin.h"
 #include "support/seamfakes.h"
 #include "support/splitanswer.h"
 #include "config/appglobal.h"
@@ -61,18 +62,8 @@ bool editable(const QTableWidgetItem *it) { return it->flags().testFlag(Qt::Item
 class TestSubTableWidget : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(900, 600);
-        appglobal.app_self = m_window.get();
-        appglobal.showExiting = false;
-    }
-    void cleanup()
-    {
-        appglobal.app_self = nullptr;
-        m_window.reset();
-    }
+    void init() { m_window = std::make_unique<testsupport::MainWindowStandIn>(); }
+    void cleanup() { m_window.reset(); }
 
     void columnsAndSelection()
     {
@@ -464,7 +455,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<testsupport::MainWindowStandIn> m_window;
 };
 
 QTEST_MAIN(TestSubTableWidget)
