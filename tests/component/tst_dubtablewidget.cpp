@@ -331,6 +331,31 @@ private slots:
         }
     }
 
+    // A row lower than the 30 px bar starts it above the cell's top, rounding down.
+    void barOnLowRows_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("24 px") << 24 << -3;
+        QTest::newRow("25 px") << 25 << -3;
+        QTest::newRow("40 px") << 40 << 5;
+    }
+    void barOnLowRows()
+    {
+        QFETCH(int, height);
+        QFETCH(int, offset);
+        DubTableWidget table;
+        table.resize(700, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        load(table, 5);
+        table.setRowHeight(2, height);
+        table._on_cell_entered(2, 0);
+        const QRect rect = table.visualRect(table.model()->index(2, 7));
+        QCOMPARE(rect.height(), height);
+        QCOMPARE(table.hover_widget->y(), table.viewport()->mapTo(&table, rect.topLeft()).y() + offset);
+    }
+
     void deleteAsksFirst()
     {
         DubTableWidget table;
