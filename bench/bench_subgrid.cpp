@@ -9,7 +9,9 @@
 #include "kit/messagebox.h"
 #include "kit/toolbutton.h"
 
-#include <QApplication>
+#include "benchtext.h"
+#include "widgetbenchmain.h"
+
 
 #include <benchmark/benchmark.h>
 
@@ -19,15 +21,7 @@ namespace {
 
 constexpr int kRows = 5000;
 
-QString sentence(std::mt19937 &rng)
-{
-    static const QString pool = QString::fromUtf8("的一是了我不人在他有这个上们来到时大地为子中你说生国年着就那和要她出也得里后自以会家");
-    QString s;
-    const int n = 8 + int(rng() % 30);
-    for (int i = 0; i < n; ++i)
-        s += pool[qsizetype(rng() % pool.size())];
-    return s;
-}
+using benchtext::sentence;
 
 void load(SubTableWidget &grid, int rows)
 {
@@ -148,13 +142,4 @@ BENCHMARK(BM_GridRefitEveryRow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return run_widget_benchmarks(argc, argv); }

@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 using kit::NavigationItemPosition;
 

@@ -1,3 +1,5 @@
+#include "support/fakemediaplayer.h"
+
 #include "kit/flyout.h"
 #include "kit/label.h"
 #include "kit/mediaplayerbase.h"
@@ -13,44 +15,12 @@
 #include <QGraphicsVideoItem>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QPropertyAnimation>
+#include <QTest>
 
 namespace {
 
-class FakePlayer final : public kit::MediaPlayerBase {
-public:
-    using kit::MediaPlayerBase::MediaPlayerBase;
-    void play() override { playing = true; }
-    void pause() override { playing = false; }
-    void stop() override { playing = false; }
-    bool isPlaying() const override { return playing; }
-    int position() const override { return pos; }
-    int duration() const override { return dur; }
-    void setPosition(int position) override { requested.append(position); }
-    void setSource(const QUrl &url) override { src = url; }
-    QUrl source() const override { return src; }
-    QMediaPlayer::MediaStatus mediaStatus() const override { return QMediaPlayer::LoadedMedia; }
-    void setVideoOutput(QObject *output) override { videoOutput = output; }
-
-    void report(int position, int duration)
-    {
-        pos = position;
-        dur = duration;
-        emit durationChanged(duration);
-        emit positionChanged(position);
-    }
-
-    bool playing = false;
-    int pos = 0;
-    int dur = 0;
-    QList<int> requested;
-    QUrl src;
-    QObject *videoOutput = nullptr;
-
-protected:
-    void _applyVolume(int) override {}
-    void _applyMuted(bool) override {}
-};
+using FakePlayer = testsupport::FakeMediaPlayer;
 
 FakePlayer *fake(MediaPlayBarBase &bar) { return static_cast<FakePlayer *>(bar.player); }
 

@@ -16,7 +16,7 @@
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

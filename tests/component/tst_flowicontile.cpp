@@ -7,7 +7,7 @@
 #include "kit/theme.h"
 #include "kit/toolbutton.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestFlowIconTile : public QObject {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "component/fontpushbutton.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestFontPushButton : public QObject {
     Q_OBJECT

@@ -12,7 +12,7 @@
 #include <QBoxLayout>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

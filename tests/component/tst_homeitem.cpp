@@ -19,7 +19,7 @@
 #include <QMainWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(ojson::Value)
 

@@ -20,7 +20,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

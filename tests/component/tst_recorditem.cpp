@@ -19,7 +19,7 @@
 #include <QBoxLayout>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

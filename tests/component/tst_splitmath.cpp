@@ -1,7 +1,7 @@
 #include "component/splitmath.h"
 #include "utils/records/subtitlesplit.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace split = records::subtitle_split;
 

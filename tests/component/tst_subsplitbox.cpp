@@ -13,7 +13,7 @@
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace split = records::subtitle_split;
 

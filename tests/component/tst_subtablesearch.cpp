@@ -2,7 +2,7 @@
 #include "component/subtablewidget.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using Result = SubTableWidget::SearchResult;
 

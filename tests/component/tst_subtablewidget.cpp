@@ -22,7 +22,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextDocument>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

@@ -8,7 +8,7 @@
 
 #include <QPainter>
 #include <QStyle>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

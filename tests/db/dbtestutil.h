@@ -5,7 +5,7 @@
 
 #include <QList>
 #include <QStringList>
-#include <QtTest>
+#include <QTest>
 
 #include <utility>
 

@@ -4,7 +4,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 // The process's one database object: a failed first construction keeps the object and
 // lets the next one check again; once checked, later constructions change nothing.

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QPoint>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <chrono>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "utils/database/dbdatabase.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace db_taskfields;
 

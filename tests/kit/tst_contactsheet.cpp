@@ -29,7 +29,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

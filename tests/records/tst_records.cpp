@@ -9,7 +9,7 @@
 #include "utils/records/videoinfo.h"
 
 #include <QJsonObject>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "utils/subtitle/burninrender.h"
 
-#include <QtTest>
+#include <QTest>
 
 using burnin::Border;
 

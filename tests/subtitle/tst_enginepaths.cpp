@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestEnginePaths : public QObject {
     Q_OBJECT

@@ -8,7 +8,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QJsonDocument>
+#include <QTest>
 
 class TestSrtBuilder : public QObject {
     Q_OBJECT

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestSrtFiles : public QObject {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "utils/subtitle/subtitleutil.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <limits>

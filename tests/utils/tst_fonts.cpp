@@ -2,7 +2,7 @@
 #include "utils/subtitle/utoolcolor.h"
 
 #include <QGuiApplication>
-#include <QtTest>
+#include <QTest>
 
 class TestFonts : public QObject {
     Q_OBJECT

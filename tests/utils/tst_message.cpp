@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "utils/orderedjson.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestOrderedJson : public QObject {
     Q_OBJECT

@@ -3,7 +3,7 @@
 
 #include "kit/messagebox.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "utils/settings/regsettings_reads.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 class TestSettingReads : public QObject {
     Q_OBJECT

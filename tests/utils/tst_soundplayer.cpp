@@ -2,7 +2,7 @@
 #include "utils/media/soundplayermanager.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QMediaPlayer>
 #include <QSignalSpy>
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "views/about/aboutviewstyle.h"
 
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

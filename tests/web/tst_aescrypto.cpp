@@ -3,7 +3,7 @@
 #include "utils/settings/webapisettings.h"
 
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 class TestAesCrypto : public QObject {
     Q_OBJECT

@@ -6,7 +6,7 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestDevInfo : public QObject {
     Q_OBJECT

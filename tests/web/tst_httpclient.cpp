@@ -4,7 +4,7 @@
 
 #include <QHostAddress>
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
 
 using testsupport::ChatServer;
 

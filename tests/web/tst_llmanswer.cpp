@@ -1,6 +1,6 @@
 #include "utils/web/llmanswer.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 ojson::Value parse(const char *text)

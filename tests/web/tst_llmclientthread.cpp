@@ -4,7 +4,7 @@
 
 #include <QSignalSpy>
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 
 using testsupport::ChatServer;
 using testsupport::ScriptedReply;

@@ -5,7 +5,7 @@
 #include <QHostAddress>
 #include <QProcess>
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

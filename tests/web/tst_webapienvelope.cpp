@@ -4,7 +4,7 @@
 #include "utils/media/fileutil.h"
 #include "utils/settings/webapisettings.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestWebApiEnvelope : public QObject {
     Q_OBJECT

@@ -7,7 +7,7 @@
 #include "kit/pushbutton.h"
 #include "kit/theme.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include <QBoxLayout>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QSignalSpy>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 class TestLoadtextWidget : public QObject {
     Q_OBJECT

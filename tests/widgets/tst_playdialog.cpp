@@ -14,7 +14,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 class TestPlayDialog : public QObject {
     Q_OBJECT

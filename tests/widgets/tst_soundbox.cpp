@@ -22,7 +22,7 @@
 #include <QBoxLayout>
 #include <QPointer>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

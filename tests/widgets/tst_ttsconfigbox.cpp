@@ -15,7 +15,7 @@
 #include <QFormLayout>
 #include <QPointer>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

@@ -17,7 +17,7 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

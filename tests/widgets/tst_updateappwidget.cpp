@@ -9,7 +9,7 @@
 #include <QFrame>
 #include <QSignalSpy>
 #include <QStyle>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

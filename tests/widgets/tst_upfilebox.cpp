@@ -20,7 +20,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -12,6 +12,8 @@
 
 #include <openssl/evp.h>
 
+#include <filesystem>
+
 namespace utool {
 
 QString get_md5(const QString &value)
@@ -116,6 +118,15 @@ void delete_file(const QString &path)
 bool save_file_atomically(const QString &path, const QByteArray &content, QString *error)
 {
     return platform::replaceFileAtomically(path, content, error);
+}
+
+bool move_file_over(const QString &from, const QString &to, QString *error)
+{
+    std::error_code failed;
+    std::filesystem::rename(from.toStdString(), to.toStdString(), failed);
+    if (failed && error)
+        *error = QString::fromStdString(failed.message());
+    return !failed;
 }
 
 QString convert_file_size(const QString &file_path)

@@ -18,6 +18,9 @@ void delete_file(const QString &path);
 // Replaces the file whole or not at all: a write that fails part of the way (disk full, size limit)
 // leaves the previous content in place.
 bool save_file_atomically(const QString &path, const QByteArray &content, QString *error = nullptr);
+// Puts the file `from` in place of `to` in one step (both on one volume); `to` keeps its earlier
+// content when that fails.
+bool move_file_over(const QString &from, const QString &to, QString *error = nullptr);
 
 // "1.50 GB" from 1 GiB on, else "12.00 MB"; offered.
 QString convert_file_size(const QString &file_path);

@@ -8,6 +8,8 @@ namespace draftfiles {
 
 // Subtitles and rows.
 inline const QString asr_subtitle = QStringLiteral("asr_subtitle.srt");         // transcription result
+// A transcription's result until it has succeeded and replaces asr_subtitle.
+inline const QString asr_subtitle_new = QStringLiteral("asr_subtitle.new.srt");
 inline const QString up_subtitle = QStringLiteral("up_subtitle.srt");           // copy of an uploaded subtitle
 inline const QString txt_subtitle = QStringLiteral("txt_subtitle.txt");         // plain transcript, media to text
 inline const QString align_text = QStringLiteral("align_text.txt");             // the script to align

@@ -94,6 +94,18 @@ srt_row row_with_times(int index, const SrtCue &cue)
 
 namespace {
 
+// The cue's lines, each trimmed, the blank ones left out.
+QStringList non_blank_lines(const QString &content)
+{
+    QStringList lines;
+    for (const QString &line : content.split(u'\n')) {
+        const QString t = line.trimmed();
+        if (!t.isEmpty())
+            lines.append(t);
+    }
+    return lines;
+}
+
 // Rows by language; a cue too short for its file's layout fails when `strict`.
 std::optional<QList<srt_row>> rows_by_language(const QList<SrtCue> &cues, bool strict, QString *error)
 {
@@ -101,12 +113,7 @@ std::optional<QList<srt_row>> rows_by_language(const QList<SrtCue> &cues, bool s
     QList<srt_row> rows;
     rows.reserve(cues.size());
     for (qsizetype i = 0; i < cues.size(); ++i) {
-        QStringList lines;
-        for (const QString &line : cues[i].content.split(u'\n')) {
-            const QString t = line.trimmed();
-            if (!t.isEmpty())
-                lines.append(t);
-        }
+        QStringList lines = non_blank_lines(cues[i].content);
         if (strict && lines.size() < (bilingual ? 2 : 1)) {
             if (error)
                 *error = lines.isEmpty() ? QStringLiteral("第%1条字幕没有文字").arg(i + 1)
@@ -137,6 +144,25 @@ QList<srt_row> cues_to_rows_by_language(const QList<SrtCue> &cues)
 std::optional<QList<srt_row>> cues_to_rows_by_language_strict(const QList<SrtCue> &cues, QString *error)
 {
     return rows_by_language(cues, true, error);
+}
+
+QList<srt_row> cues_to_rows_translation_above(const QList<SrtCue> &cues)
+{
+    QList<srt_row> rows;
+    rows.reserve(cues.size());
+    for (qsizetype i = 0; i < cues.size(); ++i) {
+        QStringList lines = non_blank_lines(cues[i].content);
+        srt_row r = row_with_times(static_cast<int>(i), cues[i]);
+        if (lines.size() >= 2) {
+            r.translation = lines.takeFirst();
+            r.text = lines.join(u' ');
+        } else {
+            r.text = lines.value(0);
+            r.translation = QString();
+        }
+        rows.append(r);
+    }
+    return rows;
 }
 
 QList<srt_row> cues_to_rows_whole_text(const QList<SrtCue> &cues)

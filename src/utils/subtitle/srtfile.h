@@ -34,6 +34,10 @@ QList<srt_row> cues_to_rows_by_language(const QList<SrtCue> &cues);
 // The same, except that a cue without a line, or with one line in a bilingual file, fails the
 // whole file: nothing, with `error` naming the cue.
 std::optional<QList<srt_row>> cues_to_rows_by_language_strict(const QList<SrtCue> &cues, QString *error = nullptr);
+// The subtitle table's own working copy, which it writes with the translation above the
+// source: a cue of two lines or more is translation (line 1) and source (the other lines joined
+// by a space), whatever their languages; a cue of one line is the source alone.
+QList<srt_row> cues_to_rows_translation_above(const QList<SrtCue> &cues);
 // Dubbing editor and transcription view: the whole cue text, no translation key.
 QList<srt_row> cues_to_rows_whole_text(const QList<SrtCue> &cues);
 

@@ -37,6 +37,9 @@ enum class CueText {
     FirstLines,
     // Video workbench: the same, but such a cue fails the whole file.
     FirstLinesStrict,
+    // Subtitle table's working copy: translation line above the source, not decided by language
+    // (an untranslated row written as its source line alone must not turn the file monolingual).
+    TranslationAbove,
     // Transcription view and dubbing editor: the whole cue text, no translation key.
     Whole,
 };

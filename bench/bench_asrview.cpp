@@ -1,0 +1,102 @@
+// Speed of the transcription view at the size of a long recording's transcript (5,000 lines):
+// filling the grid from the file, and finding the playing row on each position report.
+#include "component/asrview.h"
+#include "config/appglobal.h"
+#include "utils/subtitle/rowtimeline.h"
+#include "utils/subtitle/subtitleutil.h"
+
+#include "benchtext.h"
+#include "widgetbenchmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+constexpr int kRows = 5000;
+
+using benchtext::sentence;
+
+// Back-to-back lines of 2.5 s with 0.5 s gaps.
+QList<RowTimeline::Span> spans(int rows)
+{
+    QList<RowTimeline::Span> out;
+    for (int r = 0; r < rows; ++r)
+        out.append({qint64(r) * 3000, qint64(r) * 3000 + 2500, r});
+    return out;
+}
+
+QByteArray transcript(int rows)
+{
+    std::mt19937 rng(5);
+    QByteArray out;
+    for (const RowTimeline::Span &s : spans(rows)) {
+        out += QByteArray::number(s.row + 1) + '\n';
+        out += (subtitleutil::format_timestamp(double(s.start)) + QStringLiteral(" --> ") +
+                subtitleutil::format_timestamp(double(s.end)) + QLatin1Char('\n') + sentence(rng) + QStringLiteral("\n\n"))
+                   .toUtf8();
+    }
+    return out;
+}
+
+// A shown view of a draft whose "asr_subtitle.srt" holds the transcript.
+struct ShownView {
+    ShownView()
+    {
+        QDir().mkpath(folder.path());
+        QFile file(folder.filePath(QStringLiteral("asr_subtitle.srt")));
+        file.open(QIODevice::WriteOnly);
+        file.write(transcript(kRows));
+        file.close();
+        view = std::make_unique<AsrView>(nullptr, QVariantMap{{QStringLiteral("vid"), QStringLiteral("bench")},
+                                                              {QStringLiteral("draftdir"), folder.path()}});
+        view->_init_start();
+        view->resize(1235, 800);
+        view->show();
+        view->file_path = view->asr_subtitle_file;
+        QCoreApplication::processEvents();
+    }
+    QTemporaryDir folder;
+    std::unique_ptr<AsrView> view;
+};
+
+// Read, parse and fill, up to the first paint of the filled grid.
+void BM_AsrViewFill(benchmark::State &state)
+{
+    ShownView shown;
+    for (auto _ : state) {
+        shown.view->init_data();
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = double(shown.view->zimudata.size());
+}
+BENCHMARK(BM_AsrViewFill)->Unit(benchmark::kMillisecond);
+
+// One position report during list playback: the lookup the handler makes.
+void BM_RowAtPosition(benchmark::State &state)
+{
+    const RowTimeline timeline(spans(int(state.range(0))));
+    std::mt19937 rng(3);
+    const qint64 length = state.range(0) * 3000;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(timeline.row_at(qint64(rng() % quint64(length))));
+}
+BENCHMARK(BM_RowAtPosition)->Arg(500)->Arg(5000)->Arg(50000);
+
+// Building the lookup once per list start.
+void BM_RowTimelineBuild(benchmark::State &state)
+{
+    const QList<RowTimeline::Span> list = spans(kRows);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RowTimeline(list).isEmpty());
+}
+BENCHMARK(BM_RowTimelineBuild)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char **argv) { return run_widget_benchmarks(argc, argv); }

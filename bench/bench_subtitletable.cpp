@@ -1,0 +1,112 @@
+// Speed of the subtitle translation editor at a long film's size: loading a bilingual file
+// into its grid, and the bookkeeping of a translation run for each result, which must not
+// grow with the number of rows.
+#include "widgetbenchmain.h"
+#include "component/subtablewidget.h"
+#include "component/subtitletable.h"
+#include "config/appglobal.h"
+#include "views/home/llmconfig.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QByteArray bilingualSrt(int rows)
+{
+    QByteArray out;
+    for (int i = 0; i < rows; ++i) {
+        const QString at = QStringLiteral("%1:%2:%3").arg(i / 3600, 2, 10, QLatin1Char('0'))
+                               .arg(i / 60 % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
+        out += QByteArray::number(i + 1) + "\r\n" + at.toUtf8() + ",000 --> " + at.toUtf8() + ",900\r\n";
+        out += QStringLiteral("这是第%1行字幕的中文译文，内容稍长一些\r\n").arg(i).toUtf8();
+        out += QStringLiteral("This is the English source line number %1 of the film\r\n\r\n").arg(i).toUtf8();
+    }
+    return out;
+}
+
+// The editor with a run under way, as after a start, without a worker.
+class RunningTable final : public SubtitleTable {
+public:
+    RunningTable() : SubtitleTable(nullptr, {{QStringLiteral("vid"), QStringLiteral("bench")}}) { _start_init(); }
+    void beginRun()
+    {
+        QList<int> rows;
+        for (int r = 0; r < _SubTableWidget->rowCount(); ++r)
+            rows.append(r);
+        m_job.begin(TranslationJob::Worker::Online, rows, rows, _SubTableWidget->rowCount());
+        zimuCount = _SubTableWidget->rowCount();
+        _hide_fanyibutton();
+    }
+};
+
+struct Editor {
+    explicit Editor(int rows)
+    {
+        appglobal.llmconfig = builtin_llmconfig(true);
+        QFile f(dir.filePath(QStringLiteral("film.srt")));
+        f.open(QIODevice::WriteOnly);
+        f.write(bilingualSrt(rows));
+        f.close();
+        table.file_path = f.fileName();
+        table.srt_filepath = dir.filePath(QStringLiteral("trans_srt.srt"));
+        table.resize(1200, 800);
+        table.show();
+        QCoreApplication::processEvents();
+    }
+    QTemporaryDir dir;
+    RunningTable table;
+};
+
+void BM_LoadBilingual5000(benchmark::State &state)
+{
+    Editor editor(5000);
+    for (auto _ : state) {
+        editor.table.init_data();
+        QCoreApplication::processEvents();  // the deferred layout and the first paint
+    }
+    state.counters["rows"] = editor.table._SubTableWidget->rowCount();
+}
+BENCHMARK(BM_LoadBilingual5000)->Unit(benchmark::kMillisecond);
+
+// One streamed result: the cell, the selection, the progress; the save waits for its interval.
+void BM_RowResult(benchmark::State &state)
+{
+    Editor editor(int(state.range(0)));
+    editor.table.init_data();
+    editor.table.beginRun();
+    int row = 0;
+    const int rows = int(state.range(0));
+    for (auto _ : state) {
+        editor.table._trans_row_item({{QStringLiteral("row"), row}, {QStringLiteral("translation"), QStringLiteral("译文")}});
+        row = (row + 1) % rows;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RowResult)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// One batch of 100 plain results.
+void BM_BatchResult(benchmark::State &state)
+{
+    Editor editor(int(state.range(0)));
+    editor.table.init_data();
+    editor.table.beginRun();
+    editor.table.batch_size = 100;
+    QVariantList batch;
+    for (int r = 0; r < 100; ++r)
+        batch.append(QVariantMap{{QStringLiteral("row"), r}, {QStringLiteral("translation"), QStringLiteral("译文")}});
+    for (auto _ : state)
+        editor.table._trans_row_batch(0, batch);
+    state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_BatchResult)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    return run_widget_benchmarks(argc, argv);
+}

@@ -1,0 +1,206 @@
+#pragma once
+
+#include "component/veskbase.h"
+#include "config/language.h"
+#include "ui_asrview_ui.h"
+#include "utils/orderedjson.h"
+#include "utils/subtitle/rowtimeline.h"
+#include "utils/subtitle/srtrow.h"
+
+#include "kit/teachingtip.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <optional>
+
+class AsrThread;
+class LLMClientThread;
+class LoadtextWidget;
+class MediaPlayBarBase;
+class QPlainTextEdit;
+class QShortcut;
+class QThread;
+class SubTableWidget;
+class TableSearchBar;
+class EmptyView;
+
+// 语音转写: the editor of one media-to-subtitle draft. It transcribes the draft's audio with the
+// local engine, shows the subtitles in the grid (start, end, text), proofreads them with the
+// online language model, plays rows against the audio, strips punctuation, searches and replaces,
+// exports them and saves every edit back to the subtitle file it loaded.
+//
+// Built in two stages: the constructor makes the form and the state, `_init_start()` (called by
+// the subclass's constructor, or by the owner of a plain view) the grid, the search bar, the
+// workers and every connection. The subtitle pages' views override the virtual hooks; the
+// connections reach their overrides. The code spans asrview_<job>.cpp, one file per job.
+class AsrView : public VeskBaseQiwdget, public Ui_AsrViewForm {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AsrView)
+public:
+    // `item` is the draft record; it carries `vid` and `draftdir`.
+    explicit AsrView(QWidget *parent = nullptr, const QVariantMap &item = {});
+    ~AsrView() override;
+
+    void _init_start();
+    void _init_drop_list();
+
+    // Opening of a draft (asrview.cpp).
+    virtual void add_iteminfo(const QVariantMap &item);
+    void on_ComboBox_2(int index);
+    void on_checkbox_2_toggled(bool checked);
+    void on_duanju_changed(int index);
+    void show_bus_message(const QString &message);
+    void showTeachingTip(const QString &message, QWidget *target = nullptr, int duration = 2000,
+                         kit::TeachingTipTailPosition tailPosition = kit::TeachingTipTailPosition::TOP);
+
+    // The transcription job (asrview_transcribe.cpp).
+    virtual void _on_tiquzimu();
+    void _stop_tiquzimu();
+    void _on_Asr_Ing(const QString &message);
+    virtual void _on_Asr_Success(const QString &srtpath);
+    void _on_Asr_Error(const QString &message);
+    void _on_Asr_Stop(const QString &message);
+    void _set_start_view();
+    void _set_stop_view();
+    // The job's payload from the options as they stand.
+    QVariantMap _asr_payload() const;
+
+    // Loading, upload and clearing (asrview_load.cpp).
+    void _jiexi_srtfile(const QString &filepath);
+    void init_data();
+    void _select_table_row(int row = 0);
+    virtual void on_upsubtitle_file();
+    void _up_filestatus();
+    void _up_txt_status();
+    void _on_cleartable();
+    void _clear_upsub_file();
+    void _clear_upbutton();
+    void _clear_tables();
+    void _delete_tables();
+    void _clear_fuction();
+
+    // Proofreading (asrview_proofread.cpp).
+    void _on_check_subjiaozheng();
+    virtual void _on_subjiaozheng();
+    virtual void _start_jiaozheng(const QVariantMap &result_data);
+    void _run_http_jiaozheng(const QVariantMap &result_data, const ojson::Value &items_to_translate);
+    virtual void _on_row_batch(int index, const QVariantList &result);
+    void _on_error_occurred(const QString &err_msg);
+    virtual void _on_finished_all();
+    void on_stop_jiaozheng();
+    void _on_finished_stop();
+
+    // Synchronised playback (asrview_playback.cpp).
+    virtual void _init_audiobar(MediaPlayBarBase *audiobar);
+    void _on_play_button();
+    void _on_play_all();
+    void _on_check_clip_progress(int current_pos_ms);
+    void on_playfile(int row);
+    void _on_play(const srt_row &item);
+    void _on_check_clip_end(int current_pos_ms);
+
+    // Export, autosave and punctuation (asrview_export.cpp).
+    void _save_subtitle_file(const QString &fmt = QStringLiteral("srt"));
+    void _save_to_srtfile(const QString &file_path, const QString &fmt, bool jingmo = false);
+    void _on_uptable_clicked();
+    void _on_clear_fuhao();
+    // The export name the save dialog proposes for `fmt`.
+    QString _export_file_name(const QString &fmt) const;
+
+    // Search and replace (asrview_search.cpp).
+    void _toggle_search_bar();
+    void _on_search_triggered(const QString &kw, const QString &scope, bool case_sensitive);
+    void _on_search_next();
+    void _on_search_prev();
+    void _on_replace_current(const QString &target, const QString &replacement);
+    void _on_replace_all(const QString &target, const QString &replacement);
+
+    QVariantMap item;
+    QString vid;
+    std::optional<QString> audio_path;
+    QString audio_path_16k;
+    QString audio_sep_back;
+    QString audio_sep_voice;
+    QString asr_subtitle_file;
+    // Where a transcription writes its result; it replaces asr_subtitle_file only on success, so
+    // a failed or stopped run leaves the earlier result in place.
+    QString new_subtitle_file;
+    bool asrfile_state = false;
+    QString up_subtitle_file;
+    bool upfile_state = false;
+    QString txt_subtitle_file;
+    bool txtfile_state = false;
+    // The file the next init_data reads.
+    QString file_path;
+    // The file the grid was loaded from, which every edit is saved back to; empty while the grid
+    // holds nothing loaded.
+    QString current_subtitle_file;
+    bool srt_state = false;
+    bool trans_state = false;
+
+    QList<srt_row> zimudata;
+    int zimuCount = 0;
+    int batch_size = 50;
+    bool run_thread = false;
+
+    MediaPlayBarBase *audiobar = nullptr;
+    bool play_state = false;
+    // The running list playback's rows from its first row on, looked up by position.
+    std::optional<RowTimeline> _zimudata_intervals;
+    std::optional<qint64> _clip_end_ms;
+    int _last_selected_row = -1;
+
+    LoadtextWidget *loadtext = nullptr;
+    QPlainTextEdit *PlainTextEdit = nullptr;
+
+    QString empty_desc_text = QStringLiteral("请先转写字幕");
+    QString empty_title_text = QStringLiteral("正在转写字幕··");
+    QString PushButton_5_text = QStringLiteral("停止转写");
+
+    // The language table with "多语种" (detect, no name) at 1, parallel to ComboBox_2.
+    QList<LanguageEntry> languagedata;
+    QStringList langTitleList;
+    bool ComboBox_2_tips = false;
+
+    ::EmptyView *EmptyView = nullptr;
+    TableSearchBar *search_bar = nullptr;
+    SubTableWidget *_SubTableWidget = nullptr;
+    QShortcut *shortcut_search = nullptr;
+    QShortcut *shortcut_delete = nullptr;
+
+    QString deepseekapi;
+    QString correct_prompt;
+    int llm_model = 0;
+    // The request rows of the running proofreading; answers are matched against them.
+    ojson::Value sent_rows = ojson::Value::array();
+
+    AsrThread *_AsrThread = nullptr;
+    LLMClientThread *llm_thread = nullptr;
+
+signals:
+    void upsrt_count(const QString &vid, int count);
+    void play_bus(const QVariantMap &item);
+
+protected:
+    // Starts a worker after its previous run has really ended: a worker sends its final signal
+    // before its own clean-up is over, and start() on a thread that still runs does nothing.
+    static void _start_worker(QThread &worker);
+
+private:
+    void _init_search_bar();
+    void _clear_search_view();
+    // While a job runs, row splits and deletions are refused: answers and results address rows
+    // by the numbers they had when the job started.
+    void _lock_row_edits(bool locked);
+    // A job that ends without a new result gives the earlier list back its place.
+    void _restore_after_job();
+    bool _take_new_result();
+    void _disconnect_position_handlers();
+
+    QMetaObject::Connection m_clip_progress;
+    QMetaObject::Connection m_clip_end;
+};

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "component/translationjob.h"
+#include "component/veskbase.h"
+#include "utils/subtitle/srtrow.h"
+#include "utils/subtitle/subtitlefiles.h"
+
+#include "ui_subtitletable_ui.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <QVariantMap>
+
+class EmptyView;
+class LLMClientThread;
+class LoadtextWidget;
+class QShortcut;
+class QThread;
+class QTimer;
+class SubTableWidget;
+class TableSearchBar;
+class llamaClientThread;
+namespace kit {
+class RoundMenu;
+}
+
+// The subtitle translation editor: the subtitles of one draft in the grid, translated by the
+// online language-model service (in batches or streamed) or by the local model server row by
+// row, saved to the draft's bilingual working file after every change, exported on request.
+//
+// Built in two stages: the constructor builds the form and the state, `_start_init` (called by
+// the subclass of a subtitle page first thing) creates the grid, the bar, the menus and the
+// workers' slots and makes every connection. The slots are hooks a subclass may override.
+// Its parts, by job: loading (subtitletable_load.cpp), translation runs
+// (subtitletable_translate.cpp), export and autosave (subtitletable_export.cpp), bulk edits
+// (subtitletable_edit.cpp), search and replace (subtitletable_search.cpp).
+class SubtitleTable : public VeskBaseQiwdget, public Ui_SubtitleTableForm {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SubtitleTable)
+public:
+    SubtitleTable(QWidget *parent, const QVariantMap &item,
+                  const QString &objname = QStringLiteral("SubtitleEditView"));
+    ~SubtitleTable() override;
+
+    // Set-up and record.
+    void _start_init();
+    virtual void init_subitem(const QVariantMap &item);
+    virtual void _hide_fanyibutton();
+    virtual void _show_fanyibutton();
+    virtual void on_llmmodel_changed(int index);
+    virtual void on_checkbox2_toggled(bool checked);
+    // Glossary hook: a subclass that offers glossaries fills ComboBox_6, connects it here and
+    // sets _shuyucontent.
+    virtual void on_shuyuku_changed(int index);
+
+    // Loading.
+    virtual void init_data();
+    void _select_table_row(int row = 0);
+    void _clear_tables();
+    virtual void _clear_fuction();
+
+    // Translation runs.
+    virtual void on_saveprompt();
+    virtual void on_start_translate();
+    void _run_deepseek_post(const QList<QVariantMap> &items_to_translate);
+    void _run_llama_model(const QList<QVariantMap> &items_to_translate);
+    virtual void _trans_row_item(const QVariantMap &item);
+    virtual void _trans_row_batch(int index, const QVariantList &result);
+    virtual void _trans_error_occurred(const QString &err_msg);
+    virtual void _trans_finished_all();
+    virtual void on_stop_translate();
+    void _stop_llm();
+    virtual void _trans_finished_stop();
+
+    // Export and autosave.
+    virtual void _save_subtitle_file(const QString &fmt);
+    // True when the file was written.
+    bool _save_to_srtfile(const QString &file_path, const QString &fmt, const QString &style, bool jingmo = false);
+    virtual void up_subcachepath();
+
+    // Bulk edits.
+    virtual void on_clear_translate();
+    void _clear_translate();
+    virtual void _on_clear_fuhao(const QString &name = QStringLiteral("all"));
+
+    // Search and replace.
+    void _toggle_search_bar();
+    void _on_search_triggered(const QString &kw, const QString &scope, bool case_sensitive);
+    void _on_search_next();
+    void _on_search_prev();
+    void _on_replace_current(const QString &target, const QString &replacement);
+    void _on_replace_all(const QString &target, const QString &replacement);
+
+    QVariantMap item;
+    QString vid;
+    QString file_path;  // empty: none
+    bool srt_state = false;
+    QString srt_filepath;  // empty: none
+    bool trans_state = false;
+    bool run_thread = false;
+    QList<srt_row> zimudata;
+    QString quanwen;
+    int zimuCount = 0;
+    QString _shuyucontent;
+    LoadtextWidget *loadtext = nullptr;
+    ::EmptyView *EmptyView = nullptr;
+    int batch_size = 0;
+    QString deepseekapi;
+    QString trans_prompt;
+    bool llm_stream = true;
+    LLMClientThread *llm_thread = nullptr;
+    llamaClientThread *local_llm_thread = nullptr;
+    SubTableWidget *_SubTableWidget = nullptr;
+    TableSearchBar *search_bar = nullptr;
+    QShortcut *shortcut_search = nullptr;
+    QShortcut *shortcut_delete = nullptr;
+    kit::RoundMenu *export_menu = nullptr;
+    kit::RoundMenu *fuhao_menu = nullptr;
+    QStringList modelApilist;
+    QHash<QString, QStringList> modelitems;
+
+signals:
+    void CaptionLabelBus(const QString &file_path);
+    void upsrt_count(const QString &vid, int count);
+
+protected:
+    // The run under way, if any: its worker and the rows it owes.
+    TranslationJob m_job;
+
+private:
+    // The row list and full text as the grid holds them now.
+    void _rebuild_rows_from_grid();
+    // Rebuilds the rows from the grid and writes them; shows only the empty-grid notice.
+    subtitlefiles::ExportResult _write_grid(const QString &path, const QString &fmt, const QString &style);
+    void _write_working_file();
+    // Results that arrived since the last save of a run, written without a notice: the editor
+    // is going and there is no page to show one on.
+    void _save_pending_quietly();
+    // Row deletion and splitting move rows under results that arrive by row number.
+    void _lock_row_actions(bool locked);
+    void _start_job(TranslationJob::Worker worker, const QList<QVariantMap> &items_to_translate);
+    // The run is over: results no longer land, the stop button is itself again, and with
+    // `flush` the rows not yet saved are written.
+    void _end_job(bool flush);
+    // Stops the run and lets nothing more of it reach the editor.
+    void _abandon_job();
+    bool _is_job_signal(TranslationJob::Worker worker) const;
+    void _connect_llm_thread();
+    void _connect_local_llm_thread();
+    void _on_worker_stopped(TranslationJob::Worker worker, QThread *thread);
+    void _on_worker_thread_ended(TranslationJob::Worker worker, QThread *thread);
+    void _show_progress(double percent);
+
+    int m_stop_calls = 0;  // inside our own call of a worker's stop()
+    // During a run the working file is written at most once per interval, and once more at
+    // its end, so a result costs no rewrite of the whole file.
+    QTimer *m_autosave_timer = nullptr;
+};

@@ -1,0 +1,37 @@
+#include "component/translationjob.h"
+
+void TranslationJob::begin(Worker worker, const QList<int> &rows, const QList<int> &needed, int grid_rows)
+{
+    m_worker = worker;
+    ++m_serial;
+    m_asked.assign(size_t(std::max(grid_rows, 0)), 0);
+    m_done.assign(m_asked.size(), 1);
+    for (const int r : rows)
+        if (r >= 0 && size_t(r) < m_asked.size())
+            m_asked[size_t(r)] = 1;
+    m_missing = 0;
+    for (const int r : needed) {
+        if (r >= 0 && size_t(r) < m_done.size() && m_asked[size_t(r)] && m_done[size_t(r)]) {
+            m_done[size_t(r)] = 0;
+            ++m_missing;
+        }
+    }
+}
+
+void TranslationJob::end()
+{
+    m_worker = Worker::None;
+}
+
+bool TranslationJob::asked(int row) const
+{
+    return row >= 0 && size_t(row) < m_asked.size() && m_asked[size_t(row)];
+}
+
+void TranslationJob::delivered(int row, bool has_text)
+{
+    if (!has_text || !asked(row) || m_done[size_t(row)])
+        return;
+    m_done[size_t(row)] = 1;
+    --m_missing;
+}

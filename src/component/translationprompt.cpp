@@ -1,0 +1,129 @@
+#include "component/translationprompt.h"
+
+#include <QStringList>
+
+namespace translationprompt {
+
+namespace {
+
+// Lines after the first are indented by eight spaces, as the prompts have always been sent.
+QString indented(const QStringList &lines)
+{
+    QString out;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            out += QStringLiteral("\n        ");
+        out += lines[i];
+    }
+    return out;
+}
+
+const QString &online_template()
+{
+    static const QString t = indented({
+        QString(),
+        QStringLiteral("# 角色设定"),
+        prompt_key,
+        QString(),
+        QStringLiteral("# 术语表"),
+        glossary_key,
+        QString(),
+        QStringLiteral("# 翻译步骤"),
+        QStringLiteral("先理解全文含义，再将用户输入的文本逐句翻译为：[目标语言]。将翻译后的内容填充到`translation`字段。"
+                       "若术语表存在，则参考术语表。"),
+        QString(),
+        QStringLiteral("# EXAMPLE JSON OUTPUT:"),
+        QStringLiteral("["),
+        QStringLiteral("  {"),
+        QStringLiteral("    \"row\": 0,"),
+        QStringLiteral("    \"text\": \"原文，保持不变\","),
+        QStringLiteral("    \"translation\": \"填充译文。\""),
+        QStringLiteral("  },"),
+        QStringLiteral("  {"),
+        QStringLiteral("    \"row\": 1,"),
+        QStringLiteral("    \"text\": \"原文，保持不变\","),
+        QStringLiteral("    \"translation\": \"填充译文。\""),
+        QStringLiteral("  }"),
+        QStringLiteral("]"),
+        QString(),
+        QStringLiteral("# 铁律"),
+        QStringLiteral("1、绝对不要包含任何 Markdown 标记（如 ```json 或 ```）"),
+        QStringLiteral("2、输出格式中的`row`和`text`保持原样，严禁改变`row`和`text`字段，只填充`translation`为翻译后的内容。"),
+        QStringLiteral("3、严格按照列表`row`顺序数量，不要遗漏，不要多余添加。"),
+        QString(),
+    });
+    return t;
+}
+
+const QString &local_template()
+{
+    static const QString t = indented({
+        QString(),
+        QStringLiteral("# 角色设定"),
+        QStringLiteral("你是一个字幕翻译助手，根据上下文，把用户给出的文本翻译成[目标语言]。准确翻译。"),
+        QString(),
+        prompt_key,
+        QString(),
+        QStringLiteral("# 术语表"),
+        glossary_key,
+        QString(),
+        QStringLiteral("# 翻译步骤"),
+        QStringLiteral("先理解全文和上下文含义，再将用户输入的文本逐句翻译为：[目标语言]。将翻译后的内容直接返回，"
+                       "若术语表存在，则参考术语表。"),
+        QString(),
+        QStringLiteral("# 铁律"),
+        QStringLiteral("1、绝对不要包含任何 Markdown 标记（如 ```json 或 ```）"),
+        QStringLiteral("2、只输出译文本身，不要解释、不要加引号、不要加任何前后缀。"),
+        QStringLiteral("3、保留原文的语气和标点风格。"),
+        QString(),
+    });
+    return t;
+}
+
+}  // namespace
+
+QString fill(const QString &tmpl, const QList<QPair<QString, QString>> &values)
+{
+    QString out;
+    out.reserve(tmpl.size());
+    qsizetype i = 0;
+    while (i < tmpl.size()) {
+        bool replaced = false;
+        for (const auto &[key, value] : values) {
+            if (!key.isEmpty() && QStringView(tmpl).mid(i).startsWith(key)) {
+                out += value;
+                i += key.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            out += tmpl.at(i++);
+    }
+    return out;
+}
+
+QString user_prompt(const QString &trans_prompt, const QString &language)
+{
+    return fill(trans_prompt, {{language_key, language}});
+}
+
+QString online(const QString &trans_prompt, const QString &language, const QString &glossary,
+               const QString *full_text)
+{
+    QString prompt = fill(online_template(), {{prompt_key, user_prompt(trans_prompt, language)},
+                                              {glossary_key, glossary},
+                                              {language_key, language}});
+    if (full_text)
+        prompt += QStringLiteral("\n\n# 全文参考\n") + *full_text;
+    return prompt;
+}
+
+QString local(const QString &trans_prompt, const QString &language, const QString &glossary)
+{
+    return fill(local_template(), {{prompt_key, user_prompt(trans_prompt, language)},
+                                   {glossary_key, glossary},
+                                   {language_key, language}});
+}
+
+}  // namespace translationprompt

@@ -1,0 +1,115 @@
+#pragma once
+
+// What the transcription view's tests share: a main window for its notices, draft folders and
+// records, a view built in both stages, subtitle files written and loaded.
+#include "component/asrview.h"
+#include "component/subtablewidget.h"
+#include "config/appglobal.h"
+#include "support/seamfakes.h"
+#include "widgets/emptyview.h"
+
+#include "kit/infobar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <memory>
+
+namespace asrviewfixture {
+
+// The main window the notices appear on, for the test's life.
+struct MainWindow {
+    MainWindow()
+    {
+        window.resize(1300, 820);
+        appglobal.app_self = &window;
+    }
+    ~MainWindow() { appglobal.app_self = nullptr; }
+    MainWindow(const MainWindow &) = delete;
+    MainWindow &operator=(const MainWindow &) = delete;
+
+    // The texts of the notice bars shown so far, oldest first.
+    QStringList toasts(kit::InfoBarIcon severity = kit::InfoBarIcon::SUCCESS) const
+    {
+        QStringList texts;
+        for (const kit::InfoBar *bar : window.findChildren<kit::InfoBar *>(Qt::FindDirectChildrenOnly)) {
+            if (bar->severity() == severity)
+                texts << bar->content();
+        }
+        return texts;
+    }
+    void clearToasts() { qDeleteAll(window.findChildren<kit::InfoBar *>(Qt::FindDirectChildrenOnly)); }
+
+    QWidget window;
+};
+
+// What every view test starts from: a scratch folder, the main window and a message sink that
+// confirms every question (a test changes its answer where it matters). Make one per test.
+struct Session {
+    QTemporaryDir tmp;
+    MainWindow main;
+    seamfakes::AnsweringMessageSink sink{1};
+    ScopedMessageSink sinkScope{sink};
+};
+
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// SRT text of cues numbered from 1, one second each from second 1 on, with LF line ends.
+inline QByteArray srtOf(const QStringList &texts)
+{
+    QByteArray out;
+    for (int i = 0; i < texts.size(); ++i) {
+        out += QByteArray::number(i + 1) + '\n';
+        out += QStringLiteral("00:00:%1,000 --> 00:00:%1,900\n").arg(i + 1, 2, 10, QLatin1Char('0')).toUtf8();
+        out += texts[i].toUtf8() + "\n\n";
+    }
+    return out;
+}
+
+// A draft record with its folder; the folder is made.
+inline QVariantMap draftRecord(const QString &draftdir, const QString &vid = QStringLiteral("vid-1"))
+{
+    QDir().mkpath(draftdir);
+    return {{QStringLiteral("vid"), vid},
+            {QStringLiteral("draftdir"), draftdir},
+            {QStringLiteral("audio_path"), QDir(draftdir).filePath(QStringLiteral("source.wav"))},
+            {QStringLiteral("file_name"), QStringLiteral("会议录音")}};
+}
+
+// A view built as the pages build theirs: both stages, inside the main window.
+inline std::unique_ptr<AsrView> makeView(MainWindow &main, const QVariantMap &record)
+{
+    auto view = std::make_unique<AsrView>(&main.window, record);
+    view->_init_start();
+    view->resize(1235, 620);
+    return view;
+}
+
+// Loads a subtitle file the way the view does and waits for the grid to show it.
+inline void load(AsrView &view, const QString &path)
+{
+    view._jiexi_srtfile(path);
+    QTRY_VERIFY_WITH_TIMEOUT(!view.CardWidget_tables->isHidden(), 3000);
+}
+
+inline QString cell(const AsrView &view, int row, int column = 2)
+{
+    const QTableWidgetItem *it = view._SubTableWidget->item(row, column);
+    return it ? it->text() : QString();
+}
+
+}  // namespace asrviewfixture

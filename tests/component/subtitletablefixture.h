@@ -1,0 +1,114 @@
+#pragma once
+
+// An open subtitle table over a window, as the subtitle translation page builds it, with the
+// message seams answered and the toasts readable.
+#include "component/subtablewidget.h"
+#include "component/subtitletable.h"
+#include "config/appglobal.h"
+#include "config/language.h"
+#include "support/seamfakes.h"
+#include "support/subtitlefixtures.h"
+#include "utils/records/draftfiles.h"
+#include "views/home/llmconfig.h"
+
+#include "kit/infobar.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace tablefixture {
+
+// SRT text of `rows` cues: "Line <i>" as source, with "第<i>行" above it where translated.
+inline QByteArray srtText(int rows, const QList<int> &untranslated = {}, bool bilingual = true)
+{
+    QByteArray out;
+    for (int i = 0; i < rows; ++i) {
+        out += QByteArray::number(i + 1) + "\r\n";
+        out += QStringLiteral("00:%1:%2,000 --> 00:%1:%2,900\r\n")
+                   .arg(i / 60, 2, 10, QLatin1Char('0'))
+                   .arg(i % 60, 2, 10, QLatin1Char('0'))
+                   .toUtf8();
+        if (bilingual && !untranslated.contains(i))
+            out += QStringLiteral("这是第%1行的中文翻译内容\r\n").arg(i).toUtf8();
+        out += QStringLiteral("This is the English source text of line %1\r\n\r\n").arg(i).toUtf8();
+    }
+    return out;
+}
+
+struct Table {
+    explicit Table(const QVariantMap &extra = {})
+    {
+        appglobal.llmconfig = builtin_llmconfig(true);
+        appglobal.app_self = &window;
+        appglobal.last_path = dir.path();
+        window.resize(1240, 640);
+        QVariantMap item{{QStringLiteral("vid"), QStringLiteral("vid-1")},
+                         {QStringLiteral("file_name"), QStringLiteral("movie")},
+                         {QStringLiteral("draftdir"), dir.path()}};
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            item.insert(it.key(), it.value());
+        table = std::make_unique<SubtitleTable>(&window, item, QStringLiteral("SubtitleEditView"));
+        table->_start_init();
+        table->resize(window.size());
+        workingFile = dir.filePath(draftfiles::trans_srt);
+    }
+    ~Table() { appglobal.app_self = nullptr; }
+
+    // Opens a source file as the page does, without the two 300 ms waits.
+    void load(const QByteArray &bytes, const QString &name = QStringLiteral("source.srt"))
+    {
+        const QString path = testsupport::writeFixture(dir.path(), name, bytes);
+        table->file_path = path;
+        table->srt_filepath = workingFile;
+        table->init_data();
+    }
+    // Reopens a draft whose working copy exists, as the page does.
+    void loadWorkingCopy(const QByteArray &bytes)
+    {
+        table->file_path = testsupport::writeFixture(dir.path(), QStringLiteral("source.srt"), "1\n");
+        table->srt_filepath = testsupport::writeFixture(dir.path(), draftfiles::trans_srt, bytes);
+        table->srt_state = table->trans_state = true;
+        table->init_data();
+    }
+
+    SubTableWidget &grid() const { return *table->_SubTableWidget; }
+    QString cell(int row, int column) const
+    {
+        const QTableWidgetItem *it = grid().item(row, column);
+        return it ? it->text() : QString();
+    }
+    void setCell(int row, int column, const QString &text) const
+    {
+        const QSignalBlocker quiet(grid());
+        grid().item(row, column)->setText(text);
+    }
+
+    // Every message bar shown over the window so far, oldest first; taking them removes them.
+    QStringList takeToasts()
+    {
+        QStringList out;
+        for (kit::InfoBar *bar : window.findChildren<kit::InfoBar *>()) {
+            out.append(bar->content());
+            delete bar;
+        }
+        return out;
+    }
+
+    QByteArray workingBytes() const
+    {
+        QFile f(workingFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    QWidget window;
+    seamfakes::AnsweringMessageSink sink{1};
+    ScopedMessageSink sinkScope{sink};
+    std::unique_ptr<SubtitleTable> table;
+    QString workingFile;
+};
+
+}  // namespace tablefixture

@@ -1,0 +1,510 @@
+// The transcription view's options, the start of a job and how it takes each outcome. The
+// engine is not installed here, so every started job fails at once; the real runs are in
+// tst_asrviewjob.cpp.
+#include "bus/subtitlesbus.h"
+#include "component/actiongroupwidget.h"
+#include "component/asrviewfixture.h"
+#include "component/tablesearchbar.h"
+#include "server/engine/asrthread.h"
+#include "support/seamfakes.h"
+#include "utils/media/utils_app.h"
+#include "utils/records/payload.h"
+
+#include "kit/checkbox.h"
+#include "kit/combobox.h"
+#include "kit/progressring.h"
+#include "kit/pushbutton.h"
+#include "kit/spinbox.h"
+#include "kit/toolbutton.h"
+
+#include <QMenu>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace asrviewfixture;
+namespace payload = records::payload::keys;
+
+namespace {
+
+using Change = QList<QVariant>;  // vid, field, value
+
+QList<Change> changes(const QSignalSpy &spy)
+{
+    QList<Change> out;
+    for (const QList<QVariant> &call : spy)
+        out << Change{call.at(0).toString(), call.at(1).toString(), call.at(2)};
+    return out;
+}
+
+// Lets the failing job of this program end and its outcome reach the view.
+void finishJob(AsrView &view)
+{
+    QVERIFY(view._AsrThread->wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, 5000);
+}
+
+}  // namespace
+
+class TestAsrView : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void restoresOptionsWithoutStoring();
+    void deviceFollowsTheBackend_data();
+    void deviceFollowsTheBackend();
+    void languageChoiceIsStored();
+    void separationChoiceIsStored_data();
+    void separationChoiceIsStored();
+    void lineLengthShowsOnlyForCustomLength();
+
+    void payloadPerOption_data();
+    void payloadPerOption();
+    void placeholderLanguageStartsNothing();
+    void confirmationBeforeReplacing_data();
+    void confirmationBeforeReplacing();
+    void stopAsksWithTheStopText_data();
+    void stopAsksWithTheStopText();
+
+    void statusTextsAndProgress();
+    void successReplacesTheListAndMarksTheDraft();
+    void successWithoutResultFile();
+    void failureAndStopGoBackToIdle_data();
+    void failureAndStopGoBackToIdle();
+    void rowEditsLockedWhileBusy();
+    void deleteAndSearchKeys();
+    void secondStartWhileBusyIsRefused();
+    void recordWithoutDraftFolderHasNoFiles();
+
+private:
+    QString draftDir(const QString &name) { return m_s->tmp.filePath(name); }
+    std::unique_ptr<Session> m_s;
+};
+
+void TestAsrView::init()
+{
+    m_s = std::make_unique<Session>();
+    // No CPU notice in these tests; the device list is set where it matters.
+    appglobal.backend = QStringLiteral("cuda");
+    utils_app.temppath = m_s->tmp.filePath(QStringLiteral("work"));
+}
+
+void TestAsrView::cleanup()
+{
+    m_s.reset();
+    appglobal.backend = QStringLiteral("cpu");
+}
+
+void TestAsrView::restoresOptionsWithoutStoring()
+{
+    QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
+    QVariantMap record = draftRecord(draftDir(QStringLiteral("d")));
+    record.insert(QStringLiteral("selectid2"), 5);
+    record.insert(QStringLiteral("selectid3"), 1);
+    const auto view = makeView(m_s->main, record);
+    QCOMPARE(view->ComboBox_2->currentIndex(), 5);
+    QCOMPARE(view->ComboBox_2->currentText(), QStringLiteral("日语"));
+    QVERIFY(view->CheckBox_2->isChecked());
+    QCOMPARE(stored.size(), 0);
+
+    // A record without the columns opens on the placeholder, separation off.
+    const auto plain = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("e"))));
+    QCOMPARE(plain->ComboBox_2->currentIndex(), 0);
+    QVERIFY(!plain->CheckBox_2->isChecked());
+    QCOMPARE(stored.size(), 0);
+}
+
+void TestAsrView::deviceFollowsTheBackend_data()
+{
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("cpu") << "cpu" << "cpu";
+    QTest::newRow("cuda") << "cuda" << "cuda";
+    QTest::newRow("anything else") << "CPU" << "cuda";
+}
+
+void TestAsrView::deviceFollowsTheBackend()
+{
+    QFETCH(QString, backend);
+    QFETCH(QString, shown);
+    appglobal.backend = backend;
+    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
+    QCOMPARE(view->ComboBox_gpu->currentText(), shown);
+}
+
+void TestAsrView::languageChoiceIsStored()
+{
+    QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
+    const QString notice = QStringLiteral("选择多语种时，会自动识别，若视频只有一种语种，请选择正确语种识别更准确。");
+    {
+        const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d")), QStringLiteral("v7")));
+        view->ComboBox_2->setCurrentIndex(1);
+        view->ComboBox_2->setCurrentIndex(3);
+        view->ComboBox_2->setCurrentIndex(1);
+        view->ComboBox_2->setCurrentIndex(0);
+        QCOMPARE(changes(stored), (QList<Change>{{"v7", "selectid2", 1}, {"v7", "selectid2", 3}, {"v7", "selectid2", 1},
+                                                 {"v7", "selectid2", 0}}));
+        QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::WARNING), QStringList{notice});
+    }
+    // Each new view tells it once more.
+    const auto next = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("e"))));
+    next->ComboBox_2->setCurrentIndex(1);
+    QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::WARNING), (QStringList{notice, notice}));
+}
+
+void TestAsrView::separationChoiceIsStored_data()
+{
+    QTest::addColumn<bool>("tracksExist");
+    QTest::newRow("no separated tracks yet") << false;
+    QTest::newRow("tracks already made") << true;
+}
+
+void TestAsrView::separationChoiceIsStored()
+{
+    QFETCH(bool, tracksExist);
+    const QString dir = draftDir(QStringLiteral("d"));
+    const QVariantMap record = draftRecord(dir, QStringLiteral("v3"));
+    if (tracksExist)
+        writeFile(dir + QStringLiteral("/audio_sep_back.wav"), "RIFF");
+    const auto view = makeView(m_s->main, record);
+    QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
+    // The notice comes before the record is told.
+    QStringList seen;
+    connect(&subtitlesBus, &SectionSignalBus::up_home_dbdata, view.get(),
+            [&] { seen << QString::number(m_s->main.toasts(kit::InfoBarIcon::WARNING).size()); });
+    view->CheckBox_2->setChecked(true);
+    view->CheckBox_2->setChecked(false);
+    QCOMPARE(changes(stored), (QList<Change>{{"v3", "selectid3", 1}, {"v3", "selectid3", 0}}));
+    const QStringList notices = m_s->main.toasts(kit::InfoBarIcon::WARNING);
+    QCOMPARE(notices, tracksExist ? QStringList() : QStringList{QStringLiteral("开启人声分离功能，可能增加耗时。")});
+    QCOMPARE(seen.first(), tracksExist ? QStringLiteral("0") : QStringLiteral("1"));
+}
+
+void TestAsrView::lineLengthShowsOnlyForCustomLength()
+{
+    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
+    view->ComboBox_3->setCurrentIndex(1);
+    QVERIFY(!view->CompactSpinBox->isHidden());
+    view->ComboBox_3->setCurrentIndex(2);
+    QVERIFY(view->CompactSpinBox->isHidden());
+    view->ComboBox_3->setCurrentIndex(1);
+    view->ComboBox_3->setCurrentIndex(0);
+    QVERIFY(view->CompactSpinBox->isHidden());
+    QCOMPARE(view->CompactSpinBox->value(), 50);
+}
+
+void TestAsrView::payloadPerOption_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("breaking");
+    QTest::addColumn<int>("device");
+    QTest::addColumn<bool>("separation");
+    QTest::addColumn<QString>("languageName");
+    QTest::addColumn<int>("duanmaxcount");
+    QTest::addColumn<QString>("backend");
+    QTest::newRow("several languages, smart breaking") << 1 << 0 << 0 << false << "" << 0 << "cuda";
+    QTest::newRow("English, custom length 35") << 3 << 1 << 0 << true << "English" << 35 << "cuda";
+    QTest::newRow("Chinese, no breaking, on the CPU") << 2 << 2 << 1 << false << "Chinese" << 900 << "cpu";
+    QTest::newRow("Japanese") << 5 << 0 << 1 << true << "Japanese" << 0 << "cpu";
+}
+
+void TestAsrView::payloadPerOption()
+{
+    QFETCH(int, language);
+    QFETCH(int, breaking);
+    QFETCH(int, device);
+    QFETCH(bool, separation);
+    QFETCH(QString, languageName);
+    QFETCH(int, duanmaxcount);
+    QFETCH(QString, backend);
+    const QVariantMap record = draftRecord(draftDir(QStringLiteral("d")));
+    const auto view = makeView(m_s->main, record);
+    view->ComboBox_2->setCurrentIndex(language);
+    view->ComboBox_3->setCurrentIndex(breaking);
+    view->CompactSpinBox->setValue(35);
+    view->ComboBox_gpu->setCurrentIndex(device);
+    view->CheckBox_2->setChecked(separation);
+    view->_on_tiquzimu();
+    QVERIFY(view->run_thread);
+    const QVariantMap expected{{payload::audio_file, record.value(QStringLiteral("audio_path"))},
+                               {payload::out_srt_path, view->new_subtitle_file},
+                               {payload::select_backend, backend},
+                               {payload::language, languageName},
+                               {payload::audio_sep, separation},
+                               {payload::duanmaxcount, duanmaxcount},
+                               {payload::srt_state, true}};
+    QCOMPARE(view->_AsrThread->payload, expected);
+    QVERIFY(view->new_subtitle_file.startsWith(record.value(QStringLiteral("draftdir")).toString()));
+    QCOMPARE(m_s->sink.runs, 0);  // nothing to replace: no question
+    finishJob(*view);
+}
+
+void TestAsrView::placeholderLanguageStartsNothing()
+{
+    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
+    view->show();
+    view->_on_tiquzimu();
+    QVERIFY(view->ComboBox_2->popupMenu()->isVisible());
+    QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::WARNING), QStringList{QStringLiteral("请选择视频的语种")});
+    QVERIFY(!view->run_thread);
+    QVERIFY(!view->_AsrThread->isRunning());
+    QCOMPARE(m_s->sink.runs, 0);
+}
+
+void TestAsrView::confirmationBeforeReplacing_data()
+{
+    QTest::addColumn<bool>("uploaded");  // rows in the grid from an uploaded subtitle
+    QTest::addColumn<bool>("transcribed");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("nothing yet") << false << false << "";
+    QTest::newRow("uploaded rows") << true << false << "是否清空表格的字幕，重新转写。";
+    QTest::newRow("result file, empty grid") << false << true << "是否清空已转写的字幕，重新转写。";
+    QTest::newRow("result file and rows") << true << true << "是否清空已转写的字幕，重新转写。";
+}
+
+// A confirmed start keeps the list and both files until a new result is in: here the job
+// fails, and everything is as it was.
+void TestAsrView::confirmationBeforeReplacing()
+{
+    QFETCH(bool, uploaded);
+    QFETCH(bool, transcribed);
+    QFETCH(QString, question);
+    const QString dir = draftDir(QStringLiteral("d"));
+    const auto view = makeView(m_s->main, draftRecord(dir));
+    const QByteArray result = srtOf({QStringLiteral("旧的转写")});
+    if (transcribed)
+        writeFile(view->asr_subtitle_file, result);
+    if (uploaded) {
+        writeFile(view->up_subtitle_file, srtOf({QStringLiteral("上传一"), QStringLiteral("上传二")}));
+        view->_up_filestatus();
+        QTRY_COMPARE(view->_SubTableWidget->rowCount(), 2);
+    }
+    view->ComboBox_2->setCurrentIndex(3);
+
+    m_s->sink.answer = 0;
+    view->_on_tiquzimu();
+    QCOMPARE(m_s->sink.runs, question.isEmpty() ? 0 : 1);
+    if (!question.isEmpty()) {
+        QCOMPARE(m_s->sink.content, question);
+        QCOMPARE(m_s->sink.title, QStringLiteral("提示"));
+        QCOMPARE(m_s->sink.yes, QStringLiteral("确定"));
+        QVERIFY(!view->run_thread);
+        QVERIFY(!view->_AsrThread->isRunning());
+        QCOMPARE(view->_SubTableWidget->rowCount(), uploaded ? 2 : 0);
+        m_s->sink.answer = 1;
+        view->_on_tiquzimu();
+    }
+    QVERIFY(view->run_thread);
+    QVERIFY(view->CardWidget_tables->isHidden());
+    QVERIFY(!view->EmptyView->isHidden());
+    finishJob(*view);
+
+    QCOMPARE(m_s->sink.title, QStringLiteral("任务失败"));
+    QCOMPARE(view->_SubTableWidget->rowCount(), uploaded ? 2 : 0);
+    QCOMPARE(view->CardWidget_tables->isHidden(), !uploaded);
+    QCOMPARE(QFileInfo::exists(view->asr_subtitle_file), transcribed);
+    if (transcribed)
+        QCOMPARE(readFile(view->asr_subtitle_file), result);
+    QCOMPARE(QFileInfo::exists(view->up_subtitle_file), uploaded);
+    QCOMPARE(view->upfile_state, uploaded);
+    QVERIFY(!QFileInfo::exists(view->new_subtitle_file));
+}
+
+void TestAsrView::stopAsksWithTheStopText_data()
+{
+    QTest::addColumn<QString>("stopText");
+    QTest::newRow("transcription") << "";
+    QTest::newRow("a page's own text") << "停止匹配";
+}
+
+void TestAsrView::stopAsksWithTheStopText()
+{
+    QFETCH(QString, stopText);
+    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
+    if (!stopText.isEmpty()) {
+        view->PushButton_5_text = stopText;
+        view->PushButton_5->setText(stopText);
+    }
+    view->_set_start_view();
+    m_s->sink.answer = 0;
+    view->_stop_tiquzimu();
+    QCOMPARE(m_s->sink.content, QStringLiteral("确定要") + (stopText.isEmpty() ? QStringLiteral("停止转写") : stopText) +
+                                  QStringLiteral("吗？"));
+    // Declined: the job goes on as it was.
+    QVERIFY(view->run_thread);
+    QVERIFY(view->PushButton_5->isEnabled());
+    QCOMPARE(view->PushButton_5->text(), view->PushButton_5_text);
+}
+
+void TestAsrView::statusTextsAndProgress()
+{
+    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
+    view->_set_start_view();
+    QCOMPARE(view->EmptyView->title->text(), QStringLiteral("正在转写字幕··"));
+    QVERIFY(!view->EmptyView->loading->isHidden());
+    emit view->_AsrThread->run_ing_message(QStringLiteral("正在加载转写模型"));
+    QCOMPARE(view->EmptyView->title->text(), QStringLiteral("正在加载转写模型"));
+    emit view->_AsrThread->run_ing_message(QString());
+    QCOMPARE(view->EmptyView->title->text(), QStringLiteral("正在加载转写模型"));
+    emit view->_AsrThread->run_progress(37);
+    QVERIFY(view->EmptyView->loading->isHidden());
+    QVERIFY(!view->EmptyView->ProgressRing->isHidden());
+    QCOMPARE(view->EmptyView->ProgressRing->value(), 37);
+    emit view->_AsrThread->run_stop(QStringLiteral("任务已停止"));
+    QVERIFY(view->EmptyView->ProgressRing->isHidden());
+    QCOMPARE(view->EmptyView->ProgressRing->value(), 0);
+    QVERIFY(view->EmptyView->title->isHidden());
+    QVERIFY(!view->EmptyView->desc->isHidden());
+}
+
+void TestAsrView::successReplacesTheListAndMarksTheDraft()
+{
+    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d")), QStringLiteral("v9")));
+    writeFile(view->asr_subtitle_file, srtOf({QStringLiteral("旧")}));
+    load(*view, view->asr_subtitle_file);
+    QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
+    QSignalSpy counted(view.get(), &AsrView::upsrt_count);
+    view->_set_start_view();
+    writeFile(view->new_subtitle_file, srtOf({QStringLiteral("新一"), QStringLiteral("新二"), QStringLiteral("新三")}));
+    emit view->_AsrThread->run_success(view->new_subtitle_file);
+    QVERIFY(!view->run_thread);
+    QCOMPARE(changes(stored), (QList<Change>{{"v9", "status", 1}}));
+    QVERIFY(!QFileInfo::exists(view->new_subtitle_file));
+    QCOMPARE(readFile(view->asr_subtitle_file), srtOf({QStringLiteral("新一"), QStringLiteral("新二"), QStringLiteral("新三")}));
+    QTRY_COMPARE(view->_SubTableWidget->rowCount(), 3);
+    QCOMPARE(cell(*view, 0), QStringLiteral("新一"));
+    QCOMPARE(counted.size(), 1);
+    QCOMPARE(counted.first(), (QList<QVariant>{QStringLiteral("v9"), 3}));
+    QVERIFY(view->asrfile_state);
+}
+
+void TestAsrView::successWithoutResultFile()
+{
+    QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
+    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
+    view->_set_start_view();
+    emit view->_AsrThread->run_success(view->new_subtitle_file);
+    QVERIFY(!view->run_thread);
+    QCOMPARE(m_s->sink.title, QStringLiteral("任务失败"));
+    QCOMPARE(m_s->sink.content, QStringLiteral("字幕保存失败。"));
+    QCOMPARE(stored.size(), 0);
+    QCOMPARE(view->_SubTableWidget->rowCount(), 0);
+}
+
+void TestAsrView::failureAndStopGoBackToIdle_data()
+{
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("failure") << false;
+    QTest::newRow("stop") << true;
+}
+
+void TestAsrView::failureAndStopGoBackToIdle()
+{
+    QFETCH(bool, stopped);
+    QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
+    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
+    view->_set_start_view();
+    view->PushButton_5->setText(QStringLiteral("正在停止"));
+    view->PushButton_5->setEnabled(false);
+    if (stopped)
+        emit view->_AsrThread->run_stop(QStringLiteral("任务已停止"));
+    else
+        emit view->_AsrThread->run_error_message(QStringLiteral("转写失败，没有识别到任何内容"));
+    QVERIFY(!view->run_thread);
+    QVERIFY(view->PushButton_5->isHidden());
+    QVERIFY(view->PushButton_5->isEnabled());
+    QCOMPARE(view->PushButton_5->text(), QStringLiteral("停止转写"));
+    QVERIFY(!view->PrimaryPushButton->isHidden());
+    QVERIFY(view->PrimaryPushButton->isEnabled());
+    QVERIFY(view->frame_2->isEnabled());
+    QVERIFY(view->frame_3->isEnabled());
+    if (stopped) {
+        QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("任务已停止")});
+        QCOMPARE(m_s->sink.runs, 0);
+    } else {
+        QCOMPARE(m_s->sink.title, QStringLiteral("任务失败"));
+        QCOMPARE(m_s->sink.content, QStringLiteral("转写失败，没有识别到任何内容"));
+        QCOMPARE(m_s->sink.cancel, QStringLiteral("取消"));
+    }
+    QCOMPARE(stored.size(), 0);
+}
+
+void TestAsrView::rowEditsLockedWhileBusy()
+{
+    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
+    writeFile(view->asr_subtitle_file, srtOf({QStringLiteral("一"), QStringLiteral("二")}));
+    load(*view, view->asr_subtitle_file);
+    m_s->main.window.show();
+    view->show();
+    view->_SubTableWidget->selectRow(1);
+    view->_set_start_view();
+    QVERIFY(!view->_SubTableWidget->hover_widget->btn_delete->isEnabled());
+    QVERIFY(!view->_SubTableWidget->hover_widget->btn_cut->isEnabled());
+    view->_SubTableWidget->hover_widget->btn_delete->click();
+    QVERIFY(!view->shortcut_delete->isEnabled());
+    QCOMPARE(m_s->sink.runs, 0);
+    QCOMPARE(view->_SubTableWidget->rowCount(), 2);
+    view->_set_stop_view();
+    QVERIFY(view->shortcut_delete->isEnabled());
+    view->_SubTableWidget->hover_widget->btn_delete->click();
+    QCOMPARE(m_s->sink.title, QStringLiteral("确认删除"));
+    QCOMPARE(view->_SubTableWidget->rowCount(), 1);
+}
+
+void TestAsrView::deleteAndSearchKeys()
+{
+    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
+    writeFile(view->asr_subtitle_file, srtOf({QStringLiteral("一"), QStringLiteral("二")}));
+    load(*view, view->asr_subtitle_file);
+    m_s->main.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&m_s->main.window));
+    view->_SubTableWidget->selectRow(0);
+    view->_SubTableWidget->setFocus();
+    QTest::keyClick(view->_SubTableWidget, Qt::Key_Delete);
+    QCOMPARE(m_s->sink.title, QStringLiteral("确认删除"));
+    QCOMPARE(m_s->sink.content, QStringLiteral("一\n"));
+    QCOMPARE(cell(*view, 0), QStringLiteral("二"));
+    QVERIFY(view->search_bar->isHidden());
+    QTest::keyClick(view->_SubTableWidget, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(!view->search_bar->isHidden());
+    QTest::keyClick(view->_SubTableWidget, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(view->search_bar->isHidden());
+}
+
+void TestAsrView::secondStartWhileBusyIsRefused()
+{
+    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
+    view->ComboBox_2->setCurrentIndex(3);
+    view->_set_start_view();
+    view->_on_tiquzimu();
+    view->_on_check_subjiaozheng();
+    QVERIFY(!view->_AsrThread->isRunning());
+    QCOMPARE(m_s->sink.runs, 0);
+    QVERIFY(m_s->main.toasts().isEmpty());
+}
+
+void TestAsrView::recordWithoutDraftFolderHasNoFiles()
+{
+    const QString cwd = draftDir(QStringLiteral("cwd"));
+    QDir().mkpath(cwd);
+    writeFile(cwd + QStringLiteral("/asr_subtitle.srt"), srtOf({QStringLiteral("别人的文件")}));
+    writeFile(cwd + QStringLiteral("/up_subtitle.srt"), "mine");
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(cwd));
+    {
+        const auto view = makeView(m_s->main, {{QStringLiteral("vid"), QStringLiteral("v")}});
+        QVERIFY(view->asr_subtitle_file.isEmpty());
+        QVERIFY(!view->asrfile_state);
+        view->add_iteminfo({{QStringLiteral("vid"), QStringLiteral("v")}});
+        view->_delete_tables();
+    }
+    QDir::setCurrent(before);
+    QVERIFY(QFileInfo::exists(cwd + QStringLiteral("/asr_subtitle.srt")));
+    QVERIFY(QFileInfo::exists(cwd + QStringLiteral("/up_subtitle.srt")));
+}
+
+QTEST_MAIN(TestAsrView)
+#include "tst_asrview.moc"

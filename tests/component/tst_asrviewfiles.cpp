@@ -1,0 +1,545 @@
+// The transcription view's files: opening a draft, loading, the upload, clearing, the save after
+// every change, export, punctuation removal and search and replace on its grid.
+#include "bus/subtitlesbus.h"
+#include "component/asrviewfixture.h"
+#include "component/tablesearchbar.h"
+#include "support/screenshot.h"
+#include "support/seamfakes.h"
+#include "utils/settings/regsettings.h"
+
+#include "kit/checkbox.h"
+#include "kit/combobox.h"
+#include "kit/lineedit.h"
+#include "kit/pushbutton.h"
+
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace asrviewfixture;
+
+namespace {
+
+const QString kAddress = QStringLiteral("www.veskai.com");
+
+// "Hello" in GBK: 你好 as the legacy encoding writes it.
+const QByteArray kGbkCue = QByteArray("1\n00:00:01,000 --> 00:00:02,000\n") + QByteArray("\xc4\xe3\xba\xc3", 4) + "\n";
+
+}  // namespace
+
+class TestAsrViewFiles : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void opensDraftWithAResult();
+    void opensDraftWithoutAResult();
+    void missingOrUnreadableFiles_data();
+    void missingOrUnreadableFiles();
+    void webVttUploadKeepsFullTimesOnly();
+    void uploadCopiesAndSavesEditsToTheCopy();
+    void removingTheUpload_data();
+    void removingTheUpload();
+    void clearingTheList_data();
+    void clearingTheList();
+    void plainTranscript_data();
+    void plainTranscript();
+    void resetForAnEmptyRecord();
+
+    void editsRewriteTheLoadedFile();
+    void saveWithoutLoadedFileWritesNothing();
+    void exportFormats_data();
+    void exportFormats();
+    void exportNameAndCancel();
+    void exportFailure();
+    void punctuationRemoval();
+
+    void searchBarToggles();
+    void replaceOnEmptyList();
+    void translationScopeFindsNothing();
+    void replacementsSaveOnce();
+
+private:
+    std::unique_ptr<AsrView> openView(const QString &name = QStringLiteral("d"))
+    {
+        return makeView(m_s->main, draftRecord(m_s->tmp.filePath(name)));
+    }
+    std::unique_ptr<AsrView> loadedView(const QStringList &texts)
+    {
+        auto view = openView();
+        writeFile(view->asr_subtitle_file, srtOf(texts));
+        view->add_iteminfo(view->item);
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!view->CardWidget_tables->isHidden(), 3000); }();
+        m_s->main.clearToasts();
+        return view;
+    }
+    std::unique_ptr<Session> m_s;
+    std::unique_ptr<seamfakes::AnsweringFileDialogs> m_files;
+    std::unique_ptr<ScopedFileDialogs> m_filesScope;
+};
+
+void TestAsrViewFiles::init()
+{
+    m_s = std::make_unique<Session>();
+    m_files = std::make_unique<seamfakes::AnsweringFileDialogs>();
+    m_filesScope = std::make_unique<ScopedFileDialogs>(*m_files);
+    appglobal.last_path = m_s->tmp.filePath(QStringLiteral("last"));
+}
+
+void TestAsrViewFiles::cleanup()
+{
+    m_filesScope.reset();
+    m_files.reset();
+    m_s.reset();
+}
+
+void TestAsrViewFiles::opensDraftWithAResult()
+{
+    const QString dir = m_s->tmp.filePath(QStringLiteral("d"));
+    QDir().mkpath(dir);
+    QStringList texts;
+    for (int i = 0; i < 11; ++i)
+        texts << QStringLiteral("第%1句").arg(i);
+    texts << QStringLiteral("  第一行\n  第二行");
+    writeFile(dir + QStringLiteral("/asr_subtitle.srt"), srtOf(texts));
+    const auto view = makeView(m_s->main, draftRecord(dir, QStringLiteral("v12")));
+    QVERIFY(view->asrfile_state);
+    QVERIFY(!view->EmptyView->loading->isHidden());
+    QVERIFY(view->EmptyView->desc->isHidden());
+
+    QSignalSpy counted(view.get(), &AsrView::upsrt_count);
+    QVariantMap reread = view->item;
+    reread.remove(QStringLiteral("audio_path"));
+    view->add_iteminfo(reread);
+    QVERIFY(!view->audio_path);
+    QCOMPARE(view->_SubTableWidget->rowCount(), 0);  // the file comes in 300 ms later
+    QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), 12, 2000);
+    QCOMPARE(counted.size(), 1);
+    QCOMPARE(counted.first(), (QList<QVariant>{QStringLiteral("v12"), 12}));
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("共加载 12 条字幕")});
+    QVERIFY(view->EmptyView->isHidden());
+    QVERIFY(!view->CardWidget_tables->isHidden());
+    // A cue's lines stay together, leading blanks included.
+    QCOMPARE(cell(*view, 11), QStringLiteral("  第一行\n  第二行"));
+    QCOMPARE(cell(*view, 3, 0), QStringLiteral("00:00:04,000"));
+    QCOMPARE(cell(*view, 3, 3), QString());
+    QCOMPARE(view->zimudata.size(), 12);
+    QVERIFY(!view->zimudata.first().translation);
+    QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->currentRow(), 0, 2000);
+}
+
+void TestAsrViewFiles::opensDraftWithoutAResult()
+{
+    const QString dir = m_s->tmp.filePath(QStringLiteral("d"));
+    QDir().mkpath(dir);
+    writeFile(dir + QStringLiteral("/txt_subtitle.txt"), "文稿");
+    const auto view = makeView(m_s->main, draftRecord(dir));
+    QVERIFY(view->txtfile_state);
+    QVERIFY(!view->asrfile_state);
+    view->add_iteminfo(view->item);
+    QTest::qWait(400);
+    QVERIFY(!view->EmptyView->desc->isHidden());
+    QCOMPARE(view->EmptyView->desc->text(), QStringLiteral("请先转写字幕"));
+    QCOMPARE(m_s->sink.runs, 0);
+    QVERIFY(view->CardWidget_tables->isHidden());
+}
+
+void TestAsrViewFiles::missingOrUnreadableFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");  // empty: no file at all
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << QByteArray() << false << "字幕文件不存在 请检查是否已删除";
+    QTest::newRow("empty file") << QByteArray() << true << "读取字幕文件失败，请检查文件是否异常。";
+    QTest::newRow("neither UTF-8 nor GBK") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\xff\xff\xff\n") << true
+                                           << "读取字幕文件失败，请检查文件是否异常。";
+}
+
+void TestAsrViewFiles::missingOrUnreadableFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, create);
+    QFETCH(QString, message);
+    const auto view = openView();
+    const QString path = view->asr_subtitle_file;
+    if (create)
+        writeFile(path, content);
+    view->_jiexi_srtfile(path);
+    QTRY_COMPARE_WITH_TIMEOUT(m_s->sink.runs, 1, 2000);
+    QCOMPARE(m_s->sink.content, message);
+    QCOMPARE(m_s->sink.cancel, QStringLiteral("取消"));
+    QVERIFY(view->CardWidget_tables->isHidden());
+    QCOMPARE(view->_SubTableWidget->rowCount(), 0);
+    QTest::qWait(400);
+    QCOMPARE(m_s->sink.runs, 1);
+    QVERIFY(m_s->main.toasts().isEmpty());
+}
+
+void TestAsrViewFiles::webVttUploadKeepsFullTimesOnly()
+{
+    const auto view = openView();
+    const QString chosen = m_s->tmp.filePath(QStringLiteral("上传.vtt"));
+    writeFile(chosen, "WEBVTT\n\nNOTE a note\n\n00:00:01.000 --> 00:00:02.500 align:start\n有小时\n\n"
+                      "00:03.000 --> 00:04.000\n没有小时\n\n00:00:05.000 --> 00:00:06.000\nGBK? 不是\n");
+    m_files->answer = {chosen};
+    view->on_upsubtitle_file();
+    QCOMPARE(m_files->asked.first().caption, QStringLiteral("选择字幕文件"));
+    QCOMPARE(m_files->asked.first().filter, QStringLiteral("字幕文件 (*.srt *.vtt);"));
+    QCOMPARE(m_files->asked.first().start, m_s->tmp.filePath(QStringLiteral("last")));
+    QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), 2, 2000);
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("共加载 2 条字幕")});
+    QCOMPARE(cell(*view, 0, 1), QStringLiteral("00:00:02,500"));
+    QCOMPARE(cell(*view, 1), QStringLiteral("GBK? 不是"));
+    QCOMPARE(appglobal.last_path.value_or(QString()), m_s->tmp.path());
+}
+
+// The copy is the file in use, so edits go there, also when a transcription file is in the
+// folder as well.
+void TestAsrViewFiles::uploadCopiesAndSavesEditsToTheCopy()
+{
+    const auto view = openView();
+    const QByteArray transcribed = srtOf({QStringLiteral("转写")});
+    writeFile(view->asr_subtitle_file, transcribed);
+    view->asrfile_state = true;
+    const QString chosen = m_s->tmp.filePath(QStringLiteral("mine.srt"));
+    writeFile(chosen, kGbkCue);
+    {
+        QFile touched(chosen);
+        QVERIFY(touched.open(QIODevice::ReadWrite));
+        QVERIFY(touched.setFileTime(QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)), QFileDevice::FileModificationTime));
+    }
+    m_files->answer = {chosen};
+    view->on_upsubtitle_file();
+    QVERIFY(view->upfile_state);
+    QCOMPARE(view->PushButton_8->text(), QStringLiteral("字幕已上传"));
+    QVERIFY(!view->TransparentToolButton->isHidden());
+    QCOMPARE(readFile(view->up_subtitle_file), kGbkCue);
+    QCOMPARE(QFileInfo(view->up_subtitle_file).lastModified(), QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)));
+    QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), 1, 2000);
+    QCOMPARE(cell(*view, 0), QStringLiteral("你好"));
+
+    view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("您好"));
+    QCOMPARE(readFile(view->up_subtitle_file), QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\n您好\r\n"));
+    QCOMPARE(readFile(view->asr_subtitle_file), transcribed);
+    QCOMPARE(m_s->main.toasts().last(), QStringLiteral("更新已保存"));
+
+    // A cancelled dialog changes nothing.
+    m_files->answer.clear();
+    view->on_upsubtitle_file();
+    QCOMPARE(readFile(view->up_subtitle_file), QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\n您好\r\n"));
+}
+
+void TestAsrViewFiles::removingTheUpload_data()
+{
+    QTest::addColumn<bool>("transcribed");
+    QTest::newRow("back to the transcription") << true;
+    QTest::newRow("nothing to go back to") << false;
+}
+
+void TestAsrViewFiles::removingTheUpload()
+{
+    QFETCH(bool, transcribed);
+    const auto view = openView();
+    if (transcribed)
+        writeFile(view->asr_subtitle_file, srtOf({QStringLiteral("转写一"), QStringLiteral("转写二")}));
+    writeFile(view->up_subtitle_file, srtOf({QStringLiteral("上传")}));
+    view->_up_filestatus();
+    QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), 1, 2000);
+    view->TransparentToolButton->click();
+    QVERIFY(!QFileInfo::exists(view->up_subtitle_file));
+    QVERIFY(!view->upfile_state);
+    QCOMPARE(view->PushButton_8->text(), QStringLiteral("上传已有字幕"));
+    QVERIFY(view->TransparentToolButton->isHidden());
+    if (transcribed) {
+        QVERIFY(view->asrfile_state);
+        QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), 2, 2000);
+        QCOMPARE(cell(*view, 1), QStringLiteral("转写二"));
+    } else {
+        QCOMPARE(view->_SubTableWidget->rowCount(), 0);
+        QVERIFY(view->CardWidget_tables->isHidden());
+        QVERIFY(!view->EmptyView->desc->isHidden());
+    }
+}
+
+void TestAsrViewFiles::clearingTheList_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("nothing to clear") << 0 << 1;
+    QTest::newRow("declined") << 2 << 0;
+    QTest::newRow("confirmed") << 2 << 1;
+}
+
+void TestAsrViewFiles::clearingTheList()
+{
+    QFETCH(int, rows);
+    QFETCH(int, answer);
+    const auto view = rows ? loadedView({QStringLiteral("一"), QStringLiteral("二")}) : openView();
+    writeFile(view->up_subtitle_file, "x");
+    if (!rows)
+        writeFile(view->asr_subtitle_file, "x");
+    QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
+    m_s->sink.answer = answer;
+    view->PushButton_9->click();
+    if (!rows) {
+        QCOMPARE(m_s->sink.runs, 0);
+        QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("没有可清空的内容")});
+        QVERIFY(QFileInfo::exists(view->asr_subtitle_file));
+        return;
+    }
+    QCOMPARE(m_s->sink.content, QStringLiteral("确定要清空字幕列表吗？"));
+    QCOMPARE(m_s->sink.title, QStringLiteral("提示"));
+    const bool cleared = answer == 1;
+    QCOMPARE(view->_SubTableWidget->rowCount(), cleared ? 0 : 2);
+    QCOMPARE(QFileInfo::exists(view->asr_subtitle_file), !cleared);
+    QCOMPARE(QFileInfo::exists(view->up_subtitle_file), !cleared);
+    QCOMPARE(stored.size(), cleared ? 1 : 0);
+    if (cleared) {
+        QCOMPARE(stored.first(), (QList<QVariant>{QStringLiteral("vid-1"), QStringLiteral("status"), 0}));
+        QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("表格已清空")});
+        QVERIFY(view->CardWidget_tables->isHidden());
+        QVERIFY(!view->EmptyView->desc->isHidden());
+        QVERIFY(view->zimudata.isEmpty());
+        QVERIFY(!view->asrfile_state);
+    }
+}
+
+void TestAsrViewFiles::plainTranscript_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("editor");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("UTF-8") << QByteArray("转写后的文稿") << true << true;
+    QTest::newRow("GBK is not read") << QByteArray("\xc4\xe3\xba\xc3", 4) << true << false;
+    QTest::newRow("no editor") << QByteArray("文稿") << false << false;
+}
+
+void TestAsrViewFiles::plainTranscript()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, editor);
+    QFETCH(bool, loaded);
+    const auto view = openView();
+    writeFile(view->txt_subtitle_file, bytes);
+    if (editor) {
+        view->PlainTextEdit = new QPlainTextEdit(view.get());
+        view->PlainTextEdit->hide();
+    }
+    view->_up_txt_status();
+    QCOMPARE(view->txtfile_state, loaded);
+    QCOMPARE(view->EmptyView->isHidden(), loaded);
+    if (editor) {
+        QCOMPARE(view->PlainTextEdit->isHidden(), !loaded);
+        QCOMPARE(view->PlainTextEdit->toPlainText(), loaded ? QString::fromUtf8(bytes) : QString());
+    }
+    QCOMPARE(m_s->sink.runs, 0);
+}
+
+void TestAsrViewFiles::resetForAnEmptyRecord()
+{
+    QVariantMap record = draftRecord(m_s->tmp.filePath(QStringLiteral("d")), QStringLiteral("v5"));
+    record.insert(QStringLiteral("selectid3"), 1);
+    const auto view = makeView(m_s->main, record);
+    writeFile(view->asr_subtitle_file, srtOf({QStringLiteral("一")}));
+    load(*view, view->asr_subtitle_file);
+    view->search_bar->show();
+    view->search_bar->search_input->setText(QStringLiteral("一"));
+    QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
+    const QString file = view->asr_subtitle_file;
+    view->_clear_fuction();
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first(), (QList<QVariant>{QStringLiteral("v5"), QStringLiteral("selectid3"), 0}));
+    QVERIFY(view->item.isEmpty());
+    QVERIFY(!view->audio_path);
+    QVERIFY(view->asr_subtitle_file.isEmpty());
+    QCOMPARE(view->vid, QStringLiteral("v5"));
+    QCOMPARE(view->_SubTableWidget->rowCount(), 0);
+    QVERIFY(view->search_bar->isHidden());
+    QVERIFY(view->search_bar->search_input->text().isEmpty());
+    QVERIFY(QFileInfo::exists(file));  // nothing is deleted
+}
+
+void TestAsrViewFiles::editsRewriteTheLoadedFile()
+{
+    const auto view = loadedView({QStringLiteral("第一句"), QStringLiteral("第二句")});
+    view->_SubTableWidget->item(1, 2)->setText(QStringLiteral("改过的\n两行"));
+    QCOMPARE(readFile(view->asr_subtitle_file),
+             QByteArray("1\r\n00:00:01,000 --> 00:00:01,900\r\n第一句\r\n\r\n2\r\n00:00:02,000 --> 00:00:02,900\r\n"
+                        "改过的\r\n两行\r\n"));
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
+    const auto bars = m_s->main.window.findChildren<kit::InfoBar *>();
+    QCOMPARE(bars.last()->duration(), 800);
+    QCOMPARE(view->zimudata.size(), 2);
+    QCOMPARE(view->zimudata[1].text, QStringLiteral("改过的\n两行"));
+    QVERIFY(!view->zimudata[1].translation);
+}
+
+void TestAsrViewFiles::saveWithoutLoadedFileWritesNothing()
+{
+    const auto view = openView();
+    {
+        const QSignalBlocker quiet(view->_SubTableWidget);
+        view->_SubTableWidget->add_data(QStringLiteral("00:00:01,000"), QStringLiteral("00:00:02,000"), QStringLiteral("x"));
+    }
+    view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("y"));
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
+    QVERIFY(QDir(m_s->tmp.filePath(QStringLiteral("d"))).entryList(QDir::Files).isEmpty());
+}
+
+void TestAsrViewFiles::exportFormats_data()
+{
+    QTest::addColumn<QString>("fmt");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("srt") << "srt"
+                         << QByteArray("1\r\n00:00:01,000 --> 00:00:01,900\r\n甲\r\n\r\n2\r\n00:00:02,000 --> 00:00:02,900\r\n"
+                                       "乙\r\n丙\r\n");
+    QTest::newRow("vtt") << "vtt"
+                         << QByteArray("WEBVTT\r\n\r\n1\r\n00:00:01.000 --> 00:00:01.900\r\n甲\r\n\r\n2\r\n"
+                                       "00:00:02.000 --> 00:00:02.900\r\n乙\r\n丙\r\n");
+    QTest::newRow("txt") << "txt"
+                         << QByteArray("[00:00:01,000 -> 00:00:01,900] 甲\r\n[00:00:02,000 -> 00:00:02,900] 乙 丙\r\n");
+}
+
+void TestAsrViewFiles::exportFormats()
+{
+    QFETCH(QString, fmt);
+    QFETCH(QByteArray, bytes);
+    const auto view = loadedView({QStringLiteral("甲"), QStringLiteral("乙\n丙")});
+    // A translation in the hidden column never reaches the file.
+    {
+        const QSignalBlocker quiet(view->_SubTableWidget);
+        view->_SubTableWidget->item(0, 3)->setText(QStringLiteral("hidden"));
+    }
+    const QString target = m_s->tmp.filePath(QStringLiteral("out.any"));
+    m_files->answer = {target};
+    const QMenu *menu = view->DropDownPushButton->menu();
+    for (QAction *action : menu->actions()) {
+        if (action->text() == fmt + QStringLiteral(" 格式"))
+            action->trigger();
+    }
+    QCOMPARE(readFile(target), bytes);
+    QCOMPARE(m_files->asked.first().filter, fmt.toUpper() + QStringLiteral(" Files (*.") + fmt + QLatin1Char(')'));
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("文件已保存至:\n") + target});
+    for (const srt_row &row : view->zimudata)
+        QVERIFY(!row.translation);
+}
+
+void TestAsrViewFiles::exportNameAndCancel()
+{
+    const auto view = loadedView({QStringLiteral("甲")});
+    view->_save_subtitle_file(QStringLiteral("vtt"));
+    QCOMPARE(m_files->asked.first().caption, QStringLiteral("导出字幕文件"));
+    QCOMPARE(m_files->asked.first().start,
+             QDir(m_s->tmp.filePath(QStringLiteral("last"))).filePath(QStringLiteral("VeskAI[") + kAddress +
+                                                                    QStringLiteral("]_会议录音.vtt")));
+    QVERIFY(m_s->main.toasts().isEmpty());  // cancelled: nothing
+    // A name that already carries the address gets no second prefix.
+    view->item.insert(QStringLiteral("file_name"), QStringLiteral("VeskAI[") + kAddress + QStringLiteral("]_会议录音"));
+    QCOMPARE(view->_export_file_name(QStringLiteral("srt")), QStringLiteral("VeskAI[") + kAddress + QStringLiteral("]_会议录音.srt"));
+
+    const auto empty = openView(QStringLiteral("e"));
+    empty->_save_subtitle_file();
+    QCOMPARE(m_files->asked.size(), 1);
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("没有可导出的字幕内容")});
+}
+
+void TestAsrViewFiles::exportFailure()
+{
+    const auto view = loadedView({QStringLiteral("甲")});
+    m_files->answer = {m_s->tmp.filePath(QStringLiteral("no/such/folder/out.srt"))};
+    view->_save_subtitle_file();
+    QCOMPARE(m_s->sink.title, QStringLiteral("导出失败"));
+    QCOMPARE(m_s->sink.runs, 1);
+    // The silent save of an edit shows only its own notice when the file cannot be written.
+    QFile::remove(view->asr_subtitle_file);
+    QDir().mkpath(view->asr_subtitle_file);
+    view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("乙"));
+    QCOMPARE(m_s->sink.runs, 1);
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
+}
+
+void TestAsrViewFiles::punctuationRemoval()
+{
+    const auto view = loadedView({QStringLiteral("，你好。"), QStringLiteral(" ，保留"), QStringLiteral("无标点")});
+    {
+        const QSignalBlocker quiet(view->_SubTableWidget);
+        view->_SubTableWidget->item(2, 2)->setBackground(QColor(40, 167, 69, 60));
+        view->_SubTableWidget->setItem(1, 3, new QTableWidgetItem());
+    }
+    view->PushButton_10->click();
+    QCOMPARE(cell(*view, 0), QStringLiteral("你好"));
+    QCOMPARE(cell(*view, 1), QStringLiteral("，保留"));
+    QCOMPARE(cell(*view, 2), QStringLiteral("无标点"));
+    QCOMPARE(view->_SubTableWidget->item(2, 2)->background().style(), Qt::NoBrush);
+    QVERIFY(readFile(view->asr_subtitle_file).contains("你好\r\n"));
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
+
+    const auto empty = openView(QStringLiteral("e"));
+    empty->PushButton_10->click();
+    QCOMPARE(m_s->main.toasts().last(), QStringLiteral("没有字幕内容"));
+}
+
+void TestAsrViewFiles::searchBarToggles()
+{
+    const auto view = loadedView({QStringLiteral("甲")});
+    m_s->main.window.show();
+    view->show();
+    view->search_bar->search_input->setText(QStringLiteral("甲"));
+    QVERIFY(view->search_bar->isHidden());
+    view->TransparentToolButton_2->click();
+    QVERIFY(!view->search_bar->isHidden());
+    testsupport::saveScreenshot(*view, QStringLiteral("asrview-search"));
+    QCOMPARE(view->search_bar->search_input->selectedText(), QStringLiteral("甲"));
+    view->shortcut_search->activated();
+    QVERIFY(view->search_bar->isHidden());
+}
+
+void TestAsrViewFiles::replaceOnEmptyList()
+{
+    const auto view = openView();
+    view->search_bar->search_input->setText(QStringLiteral("x"));
+    QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("0/0 处"));
+    view->search_bar->lbl_count->setText(QStringLiteral("kept"));
+    emit view->search_bar->replace_current_signal(QStringLiteral("x"), QStringLiteral("y"));
+    emit view->search_bar->replace_all_signal(QStringLiteral("x"), QStringLiteral("y"));
+    QCOMPARE(m_s->main.toasts(), (QStringList{QStringLiteral("没有字幕内容可搜索"), QStringLiteral("没有字幕内容可搜索")}));
+    QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("kept"));
+}
+
+void TestAsrViewFiles::translationScopeFindsNothing()
+{
+    const auto view = loadedView({QStringLiteral("甲乙"), QStringLiteral("乙")});
+    const QByteArray saved = readFile(view->asr_subtitle_file);
+    view->search_bar->scope_combo->setCurrentIndex(2);  // 译文
+    view->search_bar->search_input->setText(QStringLiteral("乙"));
+    QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("0/0 处"));
+    emit view->search_bar->replace_all_signal(QStringLiteral("乙"), QStringLiteral("丙"));
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("替换完成，共替换了 0 处内容")});
+    QCOMPARE(readFile(view->asr_subtitle_file), saved);
+    // 全文 finds what 原文 finds.
+    view->search_bar->scope_combo->setCurrentIndex(0);
+    QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("1/2 处"));
+}
+
+void TestAsrViewFiles::replacementsSaveOnce()
+{
+    const auto view = loadedView({QStringLiteral("甲乙"), QStringLiteral("乙乙")});
+    view->search_bar->search_input->setText(QStringLiteral("乙"));
+    QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("1/3 处"));
+    emit view->search_bar->replace_current_signal(QStringLiteral("乙"), QStringLiteral("$1\\"));
+    QCOMPARE(cell(*view, 0), QStringLiteral("甲$1\\"));
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
+    QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("1/2 处"));
+    m_s->main.clearToasts();
+    emit view->search_bar->replace_all_signal(QStringLiteral("乙"), QStringLiteral("丙"));
+    QCOMPARE(m_s->main.toasts(), (QStringList{QStringLiteral("更新已保存"), QStringLiteral("替换完成，共替换了 2 处内容")}));
+    QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("0/0 处"));
+    QVERIFY(readFile(view->asr_subtitle_file).contains("丙丙"));
+}
+
+QTEST_MAIN(TestAsrViewFiles)
+#include "tst_asrviewfiles.moc"

@@ -1,0 +1,212 @@
+// Real transcriptions in the transcription view: generated English speech through the stand-in
+// engine into the grid and "asr_subtitle.srt", a stop, a start right after a run, a close.
+#include "bus/subtitlesbus.h"
+#include "component/asrviewfixture.h"
+#include "engine/enginefixture.h"
+#include "server/engine/asrthread.h"
+#include "support/screenshot.h"
+#include "support/seamfakes.h"
+
+#include "kit/combobox.h"
+#include "kit/pushbutton.h"
+#include "kit/theme.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace asrviewfixture;
+
+namespace {
+
+constexpr int kJobMs = 120000;
+
+QStringList gridTexts(const AsrView &view)
+{
+    QStringList texts;
+    for (int r = 0; r < view._SubTableWidget->rowCount(); ++r)
+        texts << cell(view, r);
+    return texts;
+}
+
+}  // namespace
+
+class TestAsrViewJob : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void transcribesSpeechIntoTheGrid();
+    void stopKeepsTheEarlierResult();
+    void startRightAfterARunWaitsForTheWorker();
+    void closingStopsTheJob();
+
+private:
+    std::unique_ptr<AsrView> englishView(const QString &name)
+    {
+        QVariantMap record = draftRecord(m_tmp.filePath(name));
+        record.insert(QStringLiteral("audio_path"), m_speech);
+        record.insert(QStringLiteral("selectid2"), 3);  // 英语
+        auto view = makeView(m_s->main, record);
+        view->show();
+        return view;
+    }
+    // Starts a transcription with the start button, confirming any question.
+    static void start(AsrView &view)
+    {
+        view.PrimaryPushButton->click();
+        QVERIFY(view.run_thread);
+    }
+    static void waitForRows(AsrView &view)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, kJobMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!view.CardWidget_tables->isHidden(), 5000);
+    }
+
+    QTemporaryDir m_tmp;
+    QString m_speech;
+    std::unique_ptr<Session> m_s;
+};
+
+void TestAsrViewJob::initTestCase()
+{
+    enginefixture::useStandinEngine();
+    m_speech = m_tmp.filePath(QStringLiteral("speech.wav"));
+    QVERIFY(enginefixture::makeSpeech(m_speech, QStringLiteral("hello world. this is a test of speech recognition.")));
+    appglobal.backend = QStringLiteral("cpu");
+}
+
+void TestAsrViewJob::init()
+{
+    m_s = std::make_unique<Session>();
+    m_s->main.window.show();
+}
+
+void TestAsrViewJob::cleanup()
+{
+    qunsetenv("VESK_ENGINE_FAIL");
+    qunsetenv("VESK_ENGINE_SLOW_MS");
+    m_s.reset();
+}
+
+void TestAsrViewJob::transcribesSpeechIntoTheGrid()
+{
+    const auto view = englishView(QStringLiteral("speech"));
+    QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
+    QSignalSpy counted(view.get(), &AsrView::upsrt_count);
+    start(*view);
+    // The CPU notice of this editor came first, once.
+    QCOMPARE(m_s->sink.content, QStringLiteral("当前设备没有英伟达显卡，将尝试使用CPU推理，CPU推理过程较慢。"));
+    QVERIFY(!view->PushButton_5->isHidden());
+    QVERIFY(!view->frame_2->isEnabled());
+    waitForRows(*view);
+    QCOMPARE(m_s->sink.runs, 1);
+
+    const QString srt = QString::fromUtf8(readFile(view->asr_subtitle_file));
+    QVERIFY2(srt.startsWith(QStringLiteral("1\r\n00:00:0")), qPrintable(srt));
+    QVERIFY(!QFileInfo::exists(view->new_subtitle_file));
+    const int cues = int(srt.count(QStringLiteral(" --> ")));
+    QVERIFY(cues > 0);
+    QCOMPARE(view->_SubTableWidget->rowCount(), cues);
+    QCOMPARE(view->zimudata.size(), cues);
+    const QString heard = gridTexts(*view).join(QLatin1Char(' ')).toLower();
+    QVERIFY2(heard.contains(QStringLiteral("hello")) || heard.contains(QStringLiteral("test")), qPrintable(heard));
+    QCOMPARE(stored.count(), 1);
+    QCOMPARE(stored.first(), (QList<QVariant>{QStringLiteral("vid-1"), QStringLiteral("status"), 1}));
+    QCOMPARE(counted.size(), 1);
+    QCOMPARE(m_s->main.toasts().last(), QStringLiteral("共加载 %1 条字幕").arg(cues));
+    QVERIFY(view->asrfile_state);
+    QVERIFY(!view->run_thread);
+    QVERIFY(!view->PrimaryPushButton->isHidden());
+
+    if (testsupport::screenshotsWanted()) {
+        // The view on the page background of each theme, as the window shows it.
+        m_s->main.clearToasts();
+        m_s->main.window.setObjectName(QStringLiteral("page"));
+        m_s->main.window.resize(1235, 620);
+        view->resize(1235, 620);
+        QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->currentRow(), 0, 2000);
+        for (const bool dark : {false, true}) {
+            kit::setTheme(dark ? kit::Theme::Dark : kit::Theme::Light);
+            m_s->main.window.setStyleSheet(dark ? QStringLiteral("#page { background: #202020; }")
+                                              : QStringLiteral("#page { background: #f3f3f3; }"));
+            QCoreApplication::processEvents();
+            testsupport::saveScreenshot(m_s->main.window, dark ? QStringLiteral("asrview-dark") : QStringLiteral("asrview-light"));
+        }
+        kit::setTheme(kit::Theme::Light);
+        m_s->main.window.setStyleSheet(QString());
+    }
+
+    // An edit goes back into the result file.
+    view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("edited line"));
+    QVERIFY(readFile(view->asr_subtitle_file).contains("edited line\r\n"));
+}
+
+void TestAsrViewJob::stopKeepsTheEarlierResult()
+{
+    const auto view = englishView(QStringLiteral("stop"));
+    const QByteArray earlier = srtOf({QStringLiteral("earlier result")});
+    writeFile(view->asr_subtitle_file, earlier);
+    load(*view, view->asr_subtitle_file);
+    qputenv("VESK_ENGINE_FAIL", "slow");
+    qputenv("VESK_ENGINE_SLOW_MS", "3000");
+    start(*view);
+    QCOMPARE(m_s->sink.content, QStringLiteral("是否清空已转写的字幕，重新转写。"));
+    QTRY_VERIFY_WITH_TIMEOUT(view->EmptyView->title->text().startsWith(QStringLiteral("正在转写")) &&
+                                 view->EmptyView->title->text() != view->empty_title_text,
+                             kJobMs);
+    testsupport::saveScreenshot(*view, QStringLiteral("asrview-busy"));
+    view->PushButton_5->click();
+    QCOMPARE(m_s->sink.content, QStringLiteral("确定要停止转写吗？"));
+    QCOMPARE(view->PushButton_5->text(), QStringLiteral("正在停止"));
+    QVERIFY(!view->PushButton_5->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!view->run_thread, 10000);
+    QCOMPARE(m_s->main.toasts().last(), QStringLiteral("任务已停止"));
+    QCOMPARE(gridTexts(*view), QStringList{QStringLiteral("earlier result")});
+    QVERIFY(!view->CardWidget_tables->isHidden());
+    QCOMPARE(readFile(view->asr_subtitle_file), earlier);
+    QVERIFY(!QFileInfo::exists(view->new_subtitle_file));
+}
+
+// The worker sends its result before its own clean-up is over; a start in that span must still
+// run a job rather than leave the view busy with nothing behind it.
+void TestAsrViewJob::startRightAfterARunWaitsForTheWorker()
+{
+    const auto view = englishView(QStringLiteral("again"));
+    QSignalSpy results(view->_AsrThread, &AsrThread::run_success);
+    const QMetaObject::Connection lingering = connect(
+        view->_AsrThread, &AsrThread::run_success, view->_AsrThread, [] { QThread::msleep(1500); },
+        Qt::DirectConnection);
+    start(*view);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->run_thread, kJobMs);
+    QVERIFY(view->_AsrThread->isRunning());  // still in its clean-up
+    disconnect(lingering);
+    start(*view);
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2, kJobMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->run_thread, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->CardWidget_tables->isHidden(), 5000);
+}
+
+void TestAsrViewJob::closingStopsTheJob()
+{
+    auto view = englishView(QStringLiteral("close"));
+    qputenv("VESK_ENGINE_FAIL", "silent");
+    qputenv("VESK_ENGINE_SLOW_MS", "10000");
+    start(*view);
+    QTRY_VERIFY_WITH_TIMEOUT(view->EmptyView->title->text().startsWith(QStringLiteral("正在加载")), kJobMs);
+    QTest::qWait(300);
+    const QPointer<AsrThread> worker = view->_AsrThread;
+    const QString pending = view->new_subtitle_file;
+    QElapsedTimer clock;
+    clock.start();
+    view.reset();
+    QVERIFY(!worker);
+    QVERIFY(clock.elapsed() < 5000);  // the silent engine would have run on for many seconds
+    QVERIFY(!QFileInfo::exists(pending));
+}
+
+QTEST_MAIN(TestAsrViewJob)
+#include "tst_asrviewjob.moc"

@@ -1,0 +1,290 @@
+#include "bus/signalbus.h"
+#include "component/actiongroupwidget.h"
+#include "component/tablesearchbar.h"
+#include "subtitletablefixture.h"
+#include "support/screenshot.h"
+#include "utils/settings/regsettings.h"
+#include "widgets/emptyview.h"
+#include "widgets/loadtextwidget.h"
+
+#include "kit/checkbox.h"
+#include "kit/combobox.h"
+#include "kit/dropdownbutton.h"
+#include "kit/label.h"
+#include "kit/lineedit.h"
+#include "kit/progressring.h"
+#include "kit/roundmenu.h"
+#include "kit/spinbox.h"
+#include "kit/theme.h"
+
+#include <QShortcut>
+#include <QSignalSpy>
+
+using tablefixture::Table;
+
+namespace {
+
+QStringList actionTexts(const QMenu *menu)
+{
+    QStringList out;
+    for (const QAction *a : menu->actions())
+        out.append(a->text());
+    return out;
+}
+
+QStringList itemTexts(const kit::ComboBox *box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out.append(box->itemText(i));
+    return out;
+}
+
+void storeModel(qint64 position)
+{
+    RegWindowSettings.setValue(QString::fromLatin1(settingkeys::llm_model), position);
+}
+
+}  // namespace
+
+class TestSubtitleTable : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { RegWindowSettings.removeValue(QString::fromLatin1(settingkeys::llm_model)); }
+
+    void setUpState()
+    {
+        appglobal.trans_batch_size = 120;
+        Table t;
+        SubtitleTable &e = *t.table;
+        QCOMPARE(e.objectName(), QStringLiteral("SubtitleEditView"));
+        QCOMPARE(e.vid, QStringLiteral("vid-1"));
+        QCOMPARE(e.verticalLayout->contentsMargins(), QMargins());
+        QCOMPARE(e.verticalLayout->count(), 4);
+        QCOMPARE(e.verticalLayout->itemAt(0)->widget(), e.CardWidget_3);
+        QCOMPARE(e.verticalLayout->itemAt(1)->widget(), e.search_bar);
+        QCOMPARE(e.verticalLayout->itemAt(2)->widget(), e.CardWidget_tables);
+        QCOMPARE(e.verticalLayout->itemAt(3)->widget(), e.EmptyView);
+        QVERIFY(e.search_bar->isHidden());
+        QVERIFY(e.CardWidget_tables->isHidden());
+        QVERIFY(!e.EmptyView->loading->isHidden());
+        QVERIFY(e.PushButton_5->isHidden());
+        QVERIFY(e.BodyLabel_7->isHidden() && e.ComboBox_6->isHidden());
+        QCOMPARE(e.PrimaryPushButton->text(), QStringLiteral("开始翻译"));
+        QCOMPARE(e.CompactSpinBox_5->value(), 120);
+        QCOMPARE(e.batch_size, 120);
+        QVERIFY(e.llm_stream);
+        QVERIFY(!e.run_thread && !e.trans_state && !e.srt_state);
+        QVERIFY(!e.llm_thread && !e.local_llm_thread);
+
+        QCOMPARE(itemTexts(e.ComboBox_2), (QStringList{"译文在上", "原文在上", "仅译文", "仅原文"}));
+        QCOMPARE(e.ComboBox_2->currentText(), QStringLiteral("译文在上"));
+        QCOMPARE(e.ComboBox_3->count(), language_data.langTitleList.size());
+        QCOMPARE(e.ComboBox_3->currentIndex(), 0);
+        QCOMPARE(itemTexts(e.ComboBox_4), (QStringList{"DeepSeek", "本地离线模型"}));
+        QCOMPARE(itemTexts(e.ComboBox_5), (QStringList{"deepseek-chat", "deepseek-reasoner"}));
+        QCOMPARE(actionTexts(e.DropDownPushButton->menu()), (QStringList{"srt 格式", "vtt 格式", "txt 格式"}));
+        QCOMPARE(actionTexts(e.DropDownPushButton_2->menu()), (QStringList{"全部", "原文", "译文"}));
+        QCOMPARE(e.export_menu->itemHeight(), 38);
+        QCOMPARE(e.fuhao_menu->itemHeight(), 38);
+        QCOMPARE(e.shortcut_search->key(), QKeySequence(QStringLiteral("Ctrl+F")));
+        QCOMPARE(e.shortcut_delete->key(), QKeySequence(Qt::Key_Delete));
+        QCOMPARE(e.trans_prompt, appglobal.llmconfig.value("trans_prompt").toString());
+
+        // Choosing another vendor leaves the models of the first.
+        e.ComboBox_4->setCurrentIndex(1);
+        QCOMPARE(itemTexts(e.ComboBox_5), (QStringList{"deepseek-chat", "deepseek-reasoner"}));
+        e.CheckBox_2->setChecked(false);
+        QVERIFY(!e.llm_stream);
+        appglobal.trans_batch_size = 80;
+    }
+
+    void storedModel_data()
+    {
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("second model") << qint64(1) << 1;
+        QTest::newRow("outside the list") << qint64(5) << 0;
+    }
+    void storedModel()
+    {
+        QFETCH(qint64, stored);
+        QFETCH(int, selected);
+        storeModel(stored);
+        Table t;
+        QCOMPARE(t.table->ComboBox_5->currentIndex(), selected);
+        // Restoring wrote nothing back.
+        QCOMPARE(RegWindowSettings.getValue(QString::fromLatin1(settingkeys::llm_model)).toLongLong(), stored);
+        t.table->ComboBox_5->setCurrentIndex(selected == 0 ? 1 : 0);
+        QCOMPARE(RegWindowSettings.getValue(QString::fromLatin1(settingkeys::llm_model)).toLongLong(),
+                 qint64(selected == 0 ? 1 : 0));
+    }
+
+    void openingARecord()
+    {
+        Table t;
+        QSignalSpy caption(t.table.get(), &SubtitleTable::CaptionLabelBus);
+        QSignalSpy count(t.table.get(), &SubtitleTable::upsrt_count);
+        const QString path = testsupport::writeFixture(t.dir.path(), "a.srt", tablefixture::srtText(3));
+        t.table->PrimaryPushButton->setText(QStringLiteral("继续"));
+        t.table->init_subitem({{"vid", "other"}, {"file_path", path}});
+        QCOMPARE(caption.size(), 1);
+        QCOMPARE(caption.first().first().toString(), path);
+        QCOMPARE(t.table->vid, QStringLiteral("vid-1"));
+        QCOMPARE(t.table->PrimaryPushButton->text(), QStringLiteral("开始翻译"));
+        QTest::qWait(150);
+        QVERIFY(t.table->CardWidget_tables->isHidden());
+        QTRY_COMPARE(count.size(), 1);
+        QCOMPARE(count.first(), (QVariantList{QStringLiteral("vid-1"), 3}));
+        QVERIFY(!t.table->CardWidget_tables->isHidden());
+        QVERIFY(t.table->EmptyView->isHidden());
+        QTRY_COMPARE(t.grid().currentRow(), 0);
+    }
+
+    void busyAndIdle()
+    {
+        Table t;
+        t.load(tablefixture::srtText(4));
+        QSignalSpy taskbar(&signalBus, &MainSignalBus::taskbarProgress);
+        SubtitleTable &e = *t.table;
+        e._show_fanyibutton();  // never busy: no overlay to hide
+        QCOMPARE(taskbar.size(), 1);
+        QCOMPARE(taskbar.first().first().toInt(), 100);
+        QVERIFY(!e.loadtext);
+
+        e._hide_fanyibutton();
+        LoadtextWidget *overlay = e.loadtext;
+        e._hide_fanyibutton();
+        QCOMPARE(e.loadtext, overlay);
+        QCOMPARE(e.CardWidget_tables->findChildren<LoadtextWidget *>().size(), 1);
+        QCOMPARE(overlay->BodyLabel->text(), QStringLiteral("正在翻译"));
+        QVERIFY(e.run_thread);
+        QVERIFY(e.PrimaryPushButton->isHidden() && !e.PushButton_5->isHidden());
+        QVERIFY(!e.frame_2->isEnabled() && !e.frame_3->isEnabled() && !e.TransparentToolButton->isEnabled());
+        QVERIFY(e.PushButton_5->isEnabled());
+        // Results land by row number: no row may move while busy.
+        QVERIFY(!e._SubTableWidget->hover_widget->btn_delete->isEnabled());
+        QVERIFY(!e._SubTableWidget->hover_widget->btn_cut->isEnabled());
+        QVERIFY(!e.shortcut_delete->isEnabled());
+        QVERIFY(e.shortcut_search->isEnabled());
+        e.shortcut_search->activated();
+        QVERIFY(!e.search_bar->isHidden());
+
+        e._show_fanyibutton();
+        QVERIFY(!e.run_thread);
+        QVERIFY(!e.PrimaryPushButton->isHidden() && e.PushButton_5->isHidden());
+        QVERIFY(e.frame_2->isEnabled() && e.frame_3->isEnabled());
+        QVERIFY(overlay->isHidden());
+        QVERIFY(e._SubTableWidget->hover_widget->btn_delete->isEnabled());
+        QVERIFY(e._SubTableWidget->hover_widget->btn_cut->isEnabled());
+        QVERIFY(e.shortcut_delete->isEnabled());
+    }
+
+    // Search through the page's own wiring; replacements reach the working file.
+    void searchBarCounterAndAutosave()
+    {
+        Table t;
+        t.load(tablefixture::srtText(3));
+        SubtitleTable &e = *t.table;
+        t.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+        QFile::remove(t.workingFile);
+        t.takeToasts();
+
+        e._toggle_search_bar();
+        QVERIFY(!e.search_bar->isHidden());
+        QCOMPARE(QApplication::focusWidget(), e.search_bar->search_input);
+        QTest::keyClicks(e.search_bar->search_input, QStringLiteral("line"));
+        QCOMPARE(e.search_bar->lbl_count->text(), QStringLiteral("1/3 处"));
+        QTest::mouseClick(e.search_bar->btn_prev, Qt::LeftButton);
+        QCOMPARE(e.search_bar->lbl_count->text(), QStringLiteral("3/3 处"));
+        QCOMPARE(e._SubTableWidget->currentRow(), 2);
+        QTest::mouseClick(e.search_bar->btn_next, Qt::LeftButton);
+        QCOMPARE(e.search_bar->lbl_count->text(), QStringLiteral("1/3 处"));
+
+        e.search_bar->replace_input->setText(QStringLiteral("$1\\row"));
+        QTest::mouseClick(e.search_bar->btn_replace, Qt::LeftButton);
+        QCOMPARE(t.cell(0, 2), QStringLiteral("This is the English source text of $1\\row 0"));
+        QCOMPARE(e.search_bar->lbl_count->text(), QStringLiteral("1/2 处"));
+        QVERIFY(t.workingBytes().contains("$1\\row 0"));
+
+        QTest::mouseClick(e.search_bar->btn_replace_all, Qt::LeftButton);
+        QCOMPARE(e.search_bar->lbl_count->text(), QStringLiteral("0/0 处"));
+        QCOMPARE(t.takeToasts().last(), QStringLiteral("替换完成，共替换了 2 处内容"));
+        QCOMPARE(e.zimudata.at(2).text, QStringLiteral("This is the English source text of $1\\row 2"));
+
+        // No current match: nothing changes, no save, the counter stays.
+        e.search_bar->search_input->setText(QStringLiteral("absent"));
+        QFile::remove(t.workingFile);
+        QTest::mouseClick(e.search_bar->btn_replace, Qt::LeftButton);
+        QCOMPARE(e.search_bar->lbl_count->text(), QStringLiteral("0/0 处"));
+        QVERIFY(!QFile::exists(t.workingFile));
+        QTest::mouseClick(e.search_bar->btn_replace_all, Qt::LeftButton);
+        QCOMPARE(t.takeToasts().last(), QStringLiteral("替换完成，共替换了 0 处内容"));
+        QVERIFY(!QFile::exists(t.workingFile));
+
+        e._toggle_search_bar();
+        QVERIFY(e.search_bar->isHidden());
+        QCOMPARE(e.search_bar->search_input->text(), QStringLiteral("absent"));
+    }
+
+    void resetForAnotherRecord()
+    {
+        Table t;
+        t.load(tablefixture::srtText(3));
+        SubtitleTable &e = *t.table;
+        e.srt_state = e.trans_state = true;
+        e._hide_fanyibutton();
+        e.search_bar->show();
+        e.search_bar->scope_combo->setCurrentIndex(1);
+        e._clear_fuction();
+        QVERIFY(e.item.isEmpty() && e.file_path.isEmpty() && e.srt_filepath.isEmpty());
+        QVERIFY(!e.srt_state && !e.trans_state && !e.run_thread);
+        QCOMPARE(e._SubTableWidget->rowCount(), 0);
+        QVERIFY(e.zimudata.isEmpty());
+        QVERIFY(e.search_bar->isHidden());
+        QCOMPARE(e.search_bar->lbl_count->text(), QStringLiteral("0/0 处"));
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("busy");
+        QTest::newRow("light") << false << false;
+        QTest::newRow("dark") << true << false;
+        QTest::newRow("dark, translating") << true << true;
+    }
+    void screenshots()
+    {
+        if (!testsupport::screenshotsWanted())
+            QSKIP("VESK_SCREENSHOT_DIR is not set");
+        QFETCH(bool, dark);
+        QFETCH(bool, busy);
+        kit::setTheme(dark ? kit::Theme::Dark : kit::Theme::Light);
+        Table t;
+        t.loadWorkingCopy(tablefixture::srtText(14, {3, 9}));
+        auto *layout = new QVBoxLayout(&t.window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(t.table.get());
+        QPalette backdrop = t.window.palette();
+        backdrop.setColor(QPalette::Window, dark ? QColor(0x20, 0x20, 0x20) : QColor(0xf3, 0xf3, 0xf3));
+        t.window.setPalette(backdrop);
+        t.window.setAutoFillBackground(true);
+        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->search_bar->show();
+        t.table->search_bar->search_input->setText(QStringLiteral("line 1"));
+        t.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+        if (busy)
+            t.table->_hide_fanyibutton();
+        QTest::qWait(400);
+        t.takeToasts();
+        testsupport::saveScreenshot(t.window, QStringLiteral("subtitletable-%1%2")
+                                                  .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                                                       busy ? QStringLiteral("-busy") : QString()));
+        kit::setTheme(kit::Theme::Light);
+    }
+};
+
+QTEST_MAIN(TestSubtitleTable)
+#include "tst_subtitletable.moc"

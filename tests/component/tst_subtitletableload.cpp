@@ -1,0 +1,172 @@
+#include "subtitletablefixture.h"
+#include "widgets/emptyview.h"
+
+#include <QSignalSpy>
+#include <QStringDecoder>
+
+using tablefixture::Table;
+
+namespace {
+
+QByteArray gbk(const QString &text)
+{
+    QStringEncoder encoder("GBK");
+    return encoder.encode(text);
+}
+
+// "start|end|text|translation" per grid row.
+QStringList gridRows(const Table &t)
+{
+    QStringList out;
+    for (int r = 0; r < t.grid().rowCount(); ++r)
+        out.append(QStringList{t.cell(r, 0), t.cell(r, 1), t.cell(r, 2), t.cell(r, 3)}.join(u'|'));
+    return out;
+}
+
+const QByteArray kBilingual = tablefixture::srtText(3);
+
+}  // namespace
+
+class TestSubtitleTableLoad : public QObject {
+    Q_OBJECT
+private slots:
+    void files_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("notice");
+
+        const QString one = "00:00:01,000|00:00:02,500|你好世界|";
+        const QByteArray srt = "1\n00:00:01,000 --> 00:00:02,500\n你好世界\n";
+        QTest::newRow("upper-case srt") << "a.SRT" << srt << QStringList{one} << "共加载 1 条字幕" << "";
+        QTest::newRow("gbk") << "g.srt" << gbk(QString::fromUtf8(srt)) << QStringList{one} << "共加载 1 条字幕" << "";
+        QTest::newRow("webvtt") << "b.Vtt"
+                                << QByteArray("WEBVTT\n\nNOTE a note\n\n00:01.000 --> 00:02.500 align:start\n你好世界\n\n"
+                                              "01:00:03.000 --> 01:00:04.000\nsecond\n")
+                                << QStringList{one, "01:00:03,000|01:00:04,000|second|"} << "共加载 2 条字幕" << "";
+        QTest::newRow("numbers out of order or missing")
+            << "n.srt"
+            << QByteArray("7\n00:00:01,000 --> 00:00:02,500\n你好世界\n\n00:00:03,000 --> 00:00:04,000\nsecond\n\n"
+                          "2\n00:00:05,000 --> 00:00:06,000\n\n")
+            << QStringList{one, "00:00:03,000|00:00:04,000|second|", "00:00:05,000|00:00:06,000||"} << "共加载 3 条字幕"
+            << "";
+        QTest::newRow("monolingual wrapped lines keep the first")
+            << "m.srt"
+            << QByteArray("1\n00:00:01,000 --> 00:00:02,500\nWe walked along the river for hours\n"
+                          "and talked about the summer we had spent there\n")
+            << QStringList{"00:00:01,000|00:00:02,500|We walked along the river for hours|"} << "共加载 1 条字幕" << "";
+        QTest::newRow("bilingual source") << "bi.srt" << kBilingual
+                                          << QStringList{"00:00:00,000|00:00:00,900|This is the English source text of line 0|这是第0行的中文翻译内容",
+                                                         "00:00:01,000|00:00:01,900|This is the English source text of line 1|这是第1行的中文翻译内容",
+                                                         "00:00:02,000|00:00:02,900|This is the English source text of line 2|这是第2行的中文翻译内容"}
+                                          << "共加载 3 条字幕" << "";
+        QTest::newRow("prose gives zero rows") << "p.srt" << QByteArray("just some words\nno cues here\n") << QStringList{}
+                                               << "共加载 0 条字幕" << "";
+        QTest::newRow("txt holding srt") << "c.txt" << srt << QStringList{} << "不支持的字幕文件格式" << "";
+        QTest::newRow("empty txt is a read failure") << "e.txt" << QByteArray() << QStringList{} << ""
+                                                     << "读取字幕文件失败，请检查文件是否异常。";
+        QTest::newRow("utf-16 with its mark") << "u.srt" << QByteArray("\xFF\xFE" "1\0\n\0", 6) << QStringList{} << ""
+                                              << "读取字幕文件失败，请检查文件是否异常。";
+    }
+    void files()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, toast);
+        QFETCH(QString, notice);
+        Table t;
+        QSignalSpy count(t.table.get(), &SubtitleTable::upsrt_count);
+        t.table->quanwen = QStringLiteral("before");
+        t.load(bytes, name);
+        QCOMPARE(gridRows(t), rows);
+        QCOMPARE(t.table->zimudata.size(), rows.size());
+        QCOMPARE(t.takeToasts(), toast.isEmpty() ? QStringList() : QStringList{toast});
+        QCOMPARE(t.sink.runs, notice.isEmpty() ? 0 : 1);
+        QCOMPARE(t.sink.content, notice);
+        const bool loaded = toast.startsWith(QStringLiteral("共加载"));
+        QCOMPARE(count.size(), loaded ? 1 : 0);
+        QCOMPARE(t.table->CardWidget_tables->isHidden(), !loaded);
+        QCOMPARE(t.table->EmptyView->isHidden(), loaded);
+        if (loaded)
+            QCOMPARE(count.first(), (QVariantList{QStringLiteral("vid-1"), int(rows.size())}));
+        else
+            QCOMPARE(t.table->quanwen, QStringLiteral("before"));
+    }
+
+    void rowListAndFullText()
+    {
+        Table t;
+        t.load(kBilingual);
+        const QList<srt_row> &rows = t.table->zimudata;
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[1].row, 1);
+        QCOMPARE(rows[1].start, std::optional<QString>("00:00:01,000"));
+        QCOMPARE(rows[1].translation, std::optional<QString>(QString::fromUtf8("这是第1行的中文翻译内容")));
+        QVERIFY(!rows[1].has_dub_keys);
+        QCOMPARE(t.table->quanwen, QStringLiteral("This is the English source text of line 0"
+                                                  "This is the English source text of line 1"
+                                                  "This is the English source text of line 2"));
+        // Filling the grid saved nothing.
+        QVERIFY(!QFile::exists(t.workingFile));
+        QTRY_COMPARE(t.grid().currentRow(), 0);
+    }
+
+    void nothingWithoutSourcePath()
+    {
+        Table t;
+        t.load(kBilingual);
+        t.takeToasts();
+        t.table->file_path.clear();
+        t.table->srt_state = true;
+        t.table->init_data();
+        QCOMPARE(t.grid().rowCount(), 3);
+        QVERIFY(t.takeToasts().isEmpty());
+    }
+
+    // A later failure empties what an earlier load showed; the grid is never half filled.
+    void failedLoadLeavesGridEmpty()
+    {
+        Table t;
+        t.load(kBilingual);
+        t.load(QByteArray("\xFF\xFE" "1\0", 4), QStringLiteral("broken.srt"));
+        QCOMPARE(t.grid().rowCount(), 0);
+        QVERIFY(t.table->zimudata.isEmpty());
+    }
+
+    // The working copy of a partly translated draft: an untranslated early row must not turn
+    // the file monolingual and move translations into the source column.
+    void partlyTranslatedWorkingCopy()
+    {
+        Table t;
+        t.loadWorkingCopy(tablefixture::srtText(6, {0, 4}));
+        QCOMPARE(t.grid().rowCount(), 6);
+        for (int r = 0; r < 6; ++r) {
+            QCOMPARE(t.cell(r, 2), QStringLiteral("This is the English source text of line %1").arg(r));
+            QCOMPARE(t.cell(r, 3), r == 0 || r == 4 ? QString() : QStringLiteral("这是第%1行的中文翻译内容").arg(r));
+        }
+    }
+
+    // Lines typed into a cell come back joined, not lost and not shifted into the other column.
+    void multiLineCellsSurviveSaveAndReload()
+    {
+        Table t;
+        t.load(kBilingual);
+        t.setCell(0, 2, QStringLiteral("First line\n  second line  \n"));
+        t.setCell(1, 3, QStringLiteral("译文一\n译文二"));
+        t.table->up_subcachepath();
+        Table reopened;
+        reopened.loadWorkingCopy(t.workingBytes());
+        QCOMPARE(reopened.cell(0, 2), QStringLiteral("First line second line"));
+        QCOMPARE(reopened.cell(0, 3), QString::fromUtf8("这是第0行的中文翻译内容"));
+        QCOMPARE(reopened.cell(1, 2), QStringLiteral("This is the English source text of line 1"));
+        QCOMPARE(reopened.cell(1, 3), QString::fromUtf8("译文一 译文二"));
+        // The grid itself keeps what was typed.
+        QCOMPARE(t.cell(0, 2), QStringLiteral("First line\n  second line  \n"));
+    }
+};
+
+QTEST_MAIN(TestSubtitleTableLoad)
+#include "tst_subtitletableload.moc"

@@ -1,0 +1,530 @@
+#include "bus/signalbus.h"
+#include "bus/subtitlesbus.h"
+#include "subtitletablefixture.h"
+#include "support/chatserver.h"
+#include "support/testsupport.h"
+#include "utils/messages/dialogrunner.h"
+#include "utils/settings/regsettings.h"
+#include "utils/settings/webapisettings.h"
+#include "utils/web/httpclient.h"
+#include "utils/web/llamaclientthread.h"
+#include "utils/web/llmclientthread.h"
+#include "widgets/inputbox.h"
+#include "widgets/loadtextwidget.h"
+
+#include "kit/checkbox.h"
+#include "kit/combobox.h"
+#include "kit/label.h"
+#include "kit/plaintextedit.h"
+#include "kit/pushbutton.h"
+#include "kit/spinbox.h"
+
+#include <QSignalSpy>
+
+using tablefixture::Table;
+using testsupport::ChatServer;
+using testsupport::ScriptedReply;
+
+namespace {
+
+const QString kPath = QStringLiteral("/chat/completions");
+
+struct SentRequest {
+    QString system;
+    QList<int> rows;
+    QStringList texts;
+};
+
+SentRequest sent(const testsupport::RecordedRequest &request)
+{
+    SentRequest out;
+    const auto body = ojson::loads(request.body);
+    out.system = body->value("messages").at(0).value("content").toString();
+    const auto rows = ojson::loads(body->value("messages").at(1).value("content").toString().toUtf8());
+    for (const auto &r : rows->items()) {
+        out.rows.append(r.value("row").toInt());
+        out.texts.append(r.value("text").toString());
+    }
+    return out;
+}
+
+QString translationOf(int row) { return QStringLiteral("译文%1").arg(row); }
+
+// The answer rows for `rows` of the grid, source texts as loaded by srtText.
+QString answerText(const QList<int> &rows, const QList<int> &emptyTranslations = {})
+{
+    ojson::Value list = ojson::Value::array();
+    for (const int r : rows)
+        list.append(ojson::Value::object({{"row", r},
+                                          {"text", QStringLiteral("This is the English source text of line %1").arg(r)},
+                                          {"translation", emptyTranslations.contains(r) ? QString() : translationOf(r)}}));
+    return QString::fromUtf8(ojson::dumps(ojson::Value::object({{"result", list}}), false));
+}
+
+ScriptedReply plain(const QList<int> &rows) { return ChatServer::chatAnswer(answerText(rows)); }
+
+// The answer streamed a row at a time; `delayMs` between pieces.
+ScriptedReply streamed(const QList<int> &rows, const QList<int> &emptyTranslations = {}, int delayMs = 0)
+{
+    const QString text = answerText(rows, emptyTranslations);
+    ScriptedReply r;
+    r.contentType = "text/event-stream";
+    r.chunkDelayMs = delayMs;
+    for (qsizetype i = 0; i < text.size(); i += 40)
+        r.chunks << ChatServer::sseEvent(text.mid(i, 40));
+    r.chunks << ChatServer::sseDone();
+    return r;
+}
+
+ScriptedReply failing()
+{
+    ScriptedReply r;
+    r.status = 500;
+    r.body = R"({"error": "busy"})";
+    return r;
+}
+
+QList<int> range(int from, int to)
+{
+    QList<int> out;
+    for (int i = from; i < to; ++i)
+        out.append(i);
+    return out;
+}
+
+// Accepts the prompt editor with the given text.
+class PromptRunner final : public DialogRunner {
+public:
+    explicit PromptRunner(QString text) : text(std::move(text)) {}
+    int exec(QDialog &dialog) override
+    {
+        auto &box = static_cast<InputBox &>(dialog);
+        shownContent = box.PlainTextEdit->toPlainText();
+        box.PlainTextEdit->setPlainText(text);
+        box.accept();
+        return dialog.result();
+    }
+    QString text;
+    QString shownContent;
+};
+
+}  // namespace
+
+class TestSubtitleTableTranslate : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        server = std::make_unique<ChatServer>();
+        const QString base = server->baseUrl();
+        webapi_settings::setReader([base](const QString &key) {
+            return key == QLatin1String("llm_api_base") ? QVariant(base) : QVariant();
+        });
+        RegWindowSettings.setValueDecode(QString::fromLatin1(settingkeys::deepseekapi), QStringLiteral("sk-test-key"));
+        RegWindowSettings.removeValue(QString::fromLatin1(settingkeys::trans_prompt));
+    }
+    void cleanup()
+    {
+        webapi_settings::setReader({});
+        server.reset();
+    }
+
+    // With "跳过已翻译" only the untranslated rows travel, and only they are written.
+    void skipTranslatedRowsSentExactly_data()
+    {
+        QTest::addColumn<bool>("stream");
+        QTest::newRow("plain") << false;
+        QTest::newRow("streamed") << true;
+    }
+    void skipTranslatedRowsSentExactly()
+    {
+        QFETCH(bool, stream);
+        Table t;
+        t.loadWorkingCopy(tablefixture::srtText(10, {2, 7}));
+        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->CheckBox_2->setChecked(stream);
+        t.setCell(5, 3, QStringLiteral("   "));  // white space counts as translated
+        server->enqueue(kPath, stream ? streamed({2, 7}) : plain({2, 7}));
+        QSignalSpy done(&subtitlesBus, &SubtitlesSignalBus::up_home_dbdata);
+        t.table->on_start_translate();
+        QVERIFY(t.table->run_thread);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+
+        const auto requests = server->requests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].headers.value("authorization"), QByteArray("Bearer sk-test-key"));
+        QCOMPARE(sent(requests[0]).rows, (QList<int>{2, 7}));
+        QCOMPARE(sent(requests[0]).texts.at(1), QStringLiteral("This is the English source text of line 7"));
+        for (int r = 0; r < 10; ++r) {
+            const QString expected = r == 2 || r == 7 ? translationOf(r)
+                                     : r == 5         ? QStringLiteral("   ")
+                                                      : QStringLiteral("这是第%1行的中文翻译内容").arg(r);
+            QCOMPARE(t.cell(r, 3), expected);
+        }
+        QVERIFY(t.takeToasts().contains(QStringLiteral("所有字幕翻译完毕！")));
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done.first(), (QVariantList{QStringLiteral("vid-1"), QStringLiteral("status"), 1}));
+        QCOMPARE(t.table->item.value("status").toInt(), 1);
+        QVERIFY(t.table->trans_state);
+        QVERIFY(t.workingBytes().contains(translationOf(7).toUtf8() + "\r\nThis is the English source text of line 7"));
+        QCOMPARE(t.table->zimudata[7].translation, std::optional<QString>(translationOf(7)));
+    }
+
+    void batchProgressTexts()
+    {
+        Table t;
+        t.load(tablefixture::srtText(120, {}, false));
+        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->CheckBox_2->setChecked(false);
+        t.table->CompactSpinBox_5->setValue(50);
+        server->enqueue(kPath, plain(range(0, 50)));
+        server->enqueue(kPath, plain(range(50, 100)));
+        server->enqueue(kPath, plain(range(100, 120)));
+        QSignalSpy taskbar(&signalBus, &MainSignalBus::taskbarProgress);
+        t.table->on_start_translate();
+        QStringList overlay;
+        connect(t.table->llm_thread, &LLMClientThread::row_batch, this,
+                [&] { overlay.append(t.table->loadtext->BodyLabel->text()); });
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+        QCOMPARE(overlay, (QStringList{"正在翻译:41.7%", "正在翻译:83.3%", "正在翻译:100.0%"}));
+        QCOMPARE(taskbar.size(), 1);  // only the idle state's clearing
+        QCOMPARE(taskbar.first().first().toInt(), 100);
+        QCOMPARE(server->requests().size(), 3);
+        QCOMPARE(sent(server->requests()[2]).rows, range(100, 120));
+        QCOMPARE(RegWindowSettings.getValue(QString::fromLatin1(settingkeys::trans_batch_size)).toInt(), 50);
+        QCOMPARE(t.cell(119, 3), translationOf(119));
+        const QStringList toasts = t.takeToasts();
+        QVERIFY(toasts.contains(QStringLiteral("更新已保存")));
+        // The completion's own save follows its notice.
+        QCOMPARE(toasts.mid(toasts.size() - 2), (QStringList{"所有字幕翻译完毕！", "更新已保存"}));
+        QVERIFY(t.workingBytes().contains(translationOf(119).toUtf8()));
+    }
+
+    void streamProgress()
+    {
+        Table t;
+        t.load(tablefixture::srtText(24, {}, false));
+        t.table->ComboBox_3->setCurrentIndex(2);
+        server->enqueue(kPath, streamed(range(0, 24)));
+        t.takeToasts();
+        QSignalSpy taskbar(&signalBus, &MainSignalBus::taskbarProgress);
+        t.table->on_start_translate();
+        QMap<int, QString> overlay;
+        connect(t.table->llm_thread, &LLMClientThread::row_item, this, [&](const QVariantMap &row) {
+            overlay.insert(row.value("row").toInt(), t.table->loadtext->BodyLabel->text());
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+        QList<int> percents;
+        for (const QList<QVariant> &args : std::as_const(taskbar))
+            percents.append(args.first().toInt());
+        QCOMPARE(percents.size(), 25);
+        QCOMPARE(percents.at(8), 37);
+        QCOMPARE(percents.at(23), 100);
+        QCOMPARE(percents.last(), 100);
+        QCOMPARE(overlay.value(8), QStringLiteral("正在翻译:37.0%"));
+        QCOMPARE(overlay.value(23), QStringLiteral("正在翻译:100.0%"));
+        // Rows one by one save silently; the run's end wrote the last of them.
+        QCOMPARE(t.takeToasts(), QStringList{QStringLiteral("所有字幕翻译完毕！")});
+        QVERIFY(t.workingBytes().contains(translationOf(23).toUtf8()));
+    }
+
+    void threeAttemptFailure_data()
+    {
+        QTest::addColumn<bool>("stream");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("plain") << false << "第 0 批翻译连续失败 3 次，停止处理。";
+        QTest::newRow("streamed") << true << "第 0 批翻译失败，停止处理。请检查deepseek是否还有额度。";
+    }
+    void threeAttemptFailure()
+    {
+        QFETCH(bool, stream);
+        QFETCH(QString, message);
+        Table t;
+        t.load(tablefixture::srtText(4, {}, false));
+        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->CheckBox_2->setChecked(stream);
+        server->setDefault(kPath, failing());
+        QSignalSpy done(&subtitlesBus, &SubtitlesSignalBus::up_home_dbdata);
+        t.table->on_start_translate();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+        QCOMPARE(server->requests().size(), 3);
+        QCOMPARE(t.sink.title, QStringLiteral("翻译异常"));
+        QCOMPARE(t.sink.content, message);
+        QCOMPARE(done.size(), 0);
+        QVERIFY(!t.table->trans_state);
+        QVERIFY(t.table->PushButton_5->isHidden() && !t.table->PrimaryPushButton->isHidden());
+        QCOMPARE(t.table->PushButton_5->text(), QStringLiteral("停止翻译"));
+        QVERIFY(t.table->PushButton_5->isEnabled());
+        QVERIFY(t.table->loadtext->isHidden());
+    }
+
+    // Rows missing from an answer never end a run as complete.
+    void missingRowsAreNoCompletion_data()
+    {
+        QTest::addColumn<QList<int>>("answered");
+        QTest::addColumn<QList<int>>("empty");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("short stream, three times") << QList<int>{0, 1} << QList<int>{}
+                                                   << "第 0 批翻译失败，停止处理。请检查deepseek是否还有额度。";
+        QTest::newRow("a row without translation") << QList<int>{0, 1, 2, 3} << QList<int>{2}
+                                                   << "有 1 条字幕没有收到译文，请勾选“跳过已翻译”后重新翻译。";
+    }
+    void missingRowsAreNoCompletion()
+    {
+        QFETCH(QList<int>, answered);
+        QFETCH(QList<int>, empty);
+        QFETCH(QString, message);
+        Table t;
+        t.load(tablefixture::srtText(4, {}, false));
+        t.table->ComboBox_3->setCurrentIndex(2);
+        server->setDefault(kPath, streamed(answered, empty));
+        QSignalSpy done(&subtitlesBus, &SubtitlesSignalBus::up_home_dbdata);
+        t.table->on_start_translate();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+        QCOMPARE(t.sink.content, message);
+        QCOMPARE(t.sink.title, QStringLiteral("翻译异常"));
+        QVERIFY(!t.takeToasts().contains(QStringLiteral("所有字幕翻译完毕！")));
+        QCOMPARE(done.size(), 0);
+        QVERIFY(!t.table->trans_state);
+        // What did arrive stays, saved.
+        QCOMPARE(t.cell(1, 3), translationOf(1));
+        QVERIFY(t.workingBytes().contains(translationOf(1).toUtf8()));
+    }
+
+    // The prompt editor's text, the glossary and the full text reach the system message.
+    void promptSent()
+    {
+        Table t;
+        t.load(tablefixture::srtText(2, {}, false));
+        PromptRunner runner(QStringLiteral("  译成[目标语言]，口语化  "));
+        {
+            const ScopedDialogRunner scope(runner);
+            t.table->on_saveprompt();
+        }
+        QCOMPARE(runner.shownContent, appglobal.llmconfig.value("trans_prompt").toString());
+        QCOMPARE(t.table->trans_prompt, QStringLiteral("译成[目标语言]，口语化"));
+        QCOMPARE(RegWindowSettings.getValueDecode(QString::fromLatin1(settingkeys::trans_prompt)).toString(),
+                 QStringLiteral("译成[目标语言]，口语化"));
+        t.table->_shuyucontent = QStringLiteral("line=行");
+        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->CheckBox_2->setChecked(false);
+        server->enqueue(kPath, plain({0, 1}));
+        t.table->on_start_translate();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+        const QString system = sent(server->requests().at(0)).system;
+        QVERIFY(system.startsWith(QStringLiteral("\n        # 角色设定\n        译成英语，口语化\n        \n"
+                                                 "        # 术语表\n        line=行\n")));
+        QVERIFY(system.endsWith(QStringLiteral("\n\n# 全文参考\nThis is the English source text of line 0"
+                                               "This is the English source text of line 1")));
+        QCOMPARE(server->requests().at(0).body.count("deepseek-chat"), 1);
+
+        // Without the full-text box and without a glossary.
+        t.table->CheckBox_6->setChecked(false);
+        t.table->_shuyucontent.clear();
+        t.table->CheckBox->setChecked(false);
+        server->enqueue(kPath, plain({0, 1}));
+        t.table->on_start_translate();  // trans_state is set: the confirmation clears first
+        QCOMPARE(t.sink.content, QStringLiteral("重新翻译将清空现有的译文，确定要继续吗？"));
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+        const QString second = sent(server->requests().at(1)).system;
+        QVERIFY(second.contains(QStringLiteral("        # 术语表\n        \n")));
+        QVERIFY(!second.contains(QStringLiteral("全文参考")));
+        QVERIFY(!second.contains(QStringLiteral("[shuyubiao]")));
+        QCOMPARE(sent(server->requests().at(1)).rows, (QList<int>{0, 1}));
+    }
+
+    void startChecks()
+    {
+        Table t;
+        t.load(tablefixture::srtText(3));
+        t.takeToasts();
+        t.table->on_start_translate();  // no target language
+        QCOMPARE(t.takeToasts(), QStringList{QStringLiteral("请选择翻译的目标语言")});
+        QVERIFY(!t.table->run_thread);
+
+        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->on_start_translate();  // every row translated and skipping
+        QCOMPARE(t.sink.content, QStringLiteral("所有内容都已翻译完成，如需重新翻译，请取消 \"跳过已翻译\" 的勾选。"));
+
+        t.table->trans_state = true;
+        t.table->CheckBox->setChecked(false);
+        t.sink.answer = 0;
+        t.table->on_start_translate();  // declined: translations kept
+        QCOMPARE(t.sink.content, QStringLiteral("重新翻译将清空现有的译文，确定要继续吗？"));
+        QCOMPARE(t.cell(0, 3), QString::fromUtf8("这是第0行的中文翻译内容"));
+
+        t.sink.answer = 1;
+        RegWindowSettings.removeValue(QString::fromLatin1(settingkeys::deepseekapi));
+        t.table->on_start_translate();  // confirmed, but no key
+        QCOMPARE(t.sink.content, QStringLiteral("未配置APIKey，请前往设置页面配置DeepSeek的APIKey"));
+        QCOMPARE(t.cell(0, 3), QString());
+        QVERIFY(!t.table->run_thread && !t.table->llm_thread);
+
+        t.table->_clear_tables();
+        t.table->on_start_translate();
+        QCOMPARE(t.takeToasts().last(), QStringLiteral("当前表格中没有字幕数据"));
+        QVERIFY(server->requests().isEmpty());
+    }
+
+    // A stop reaches only the running worker; the editor turns idle on that worker's end, and
+    // the next run is not ended by the old request.
+    void stopThenRunAgain()
+    {
+        Table t;
+        t.load(tablefixture::srtText(6, {}, false));
+        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->CompactSpinBox_5->setValue(10);
+        server->enqueue(kPath, streamed(range(0, 6), {}, 150));
+        t.table->on_start_translate();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.cell(0, 3).isEmpty(), 20000);
+        QTest::mouseClick(t.table->PushButton_5, Qt::LeftButton);
+        QCOMPARE(t.table->PushButton_5->text(), QStringLiteral("正在停止"));
+        QVERIFY(!t.table->PushButton_5->isEnabled());
+        QVERIFY(t.table->run_thread);  // busy until the worker reports
+        QVERIFY(!t.table->local_llm_thread);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+        QVERIFY(!t.table->llm_thread->isRunning() || t.table->llm_thread->wait(5000));
+        QVERIFY(t.takeToasts().contains(QStringLiteral("已停止翻译")));
+        QCOMPARE(t.table->PushButton_5->text(), QStringLiteral("停止翻译"));
+        QVERIFY(t.table->PushButton_5->isEnabled());
+        QVERIFY(t.cell(5, 3).isEmpty());
+        QVERIFY(t.workingBytes().contains(translationOf(0).toUtf8()));
+
+        // A stop asked for while nothing runs is not kept for the next run.
+        t.table->on_stop_translate();
+        t.table->_stop_llm();
+        server->enqueue(kPath, streamed(range(0, 6)));
+        t.table->on_start_translate();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+        QVERIFY(t.takeToasts().contains(QStringLiteral("所有字幕翻译完毕！")));
+        QCOMPARE(t.cell(5, 3), translationOf(5));
+    }
+
+    // The local model translates the rows collected for the run and nothing in between.
+    void localRunKeepsSkippedRows()
+    {
+        Table t;
+        t.loadWorkingCopy(tablefixture::srtText(6, {1, 4}));
+        const QString record = t.dir.filePath(QStringLiteral("requests.jsonl"));
+        const QString model = testsupport::writeFixture(
+            t.dir.path(), QStringLiteral("model.gguf"),
+            R"({"record": ")" + record.toUtf8()
+                + R"(", "answers": {"This is the English source text of line 1": "\u8bd1\u4e00",
+                   "This is the English source text of line 4": "\u8bd1\u56db"}})");
+        const QString program = testsupport::binDir() + QStringLiteral("/vesk_llamaserver");
+        webapi_settings::setReader([program, model](const QString &key) {
+            if (key == QLatin1String("llama_server_path"))
+                return QVariant(program);
+            if (key == QLatin1String("llama_model_path"))
+                return QVariant(model);
+            return QVariant();
+        });
+        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->ComboBox_4->setCurrentIndex(1);
+        t.table->CheckBox_2->setChecked(false);
+        t.table->on_start_translate();
+        QVERIFY(t.table->local_llm_thread);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 30000);
+        QVERIFY(t.takeToasts().contains(QStringLiteral("所有字幕翻译完毕！")));
+        QCOMPARE(t.cell(1, 3), QString::fromUtf8("译一"));
+        QCOMPARE(t.cell(4, 3), QString::fromUtf8("译四"));
+        for (const int r : {0, 2, 3, 5})
+            QCOMPARE(t.cell(r, 3), QStringLiteral("这是第%1行的中文翻译内容").arg(r));
+        QFile f(record);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().trimmed().split('\n').size(), 2);
+        QVERIFY(t.table->llm_stream);  // rows one by one: saves stay quiet until the box is toggled
+        QVERIFY(!t.table->llm_thread);
+    }
+
+    // With both workers made, a stop of a local run must not be answered by the idle online one.
+    void stopReachesOnlyTheRunningWorker()
+    {
+        Table t;
+        t.load(tablefixture::srtText(3, {}, false));
+        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->CheckBox_2->setChecked(false);
+        server->enqueue(kPath, plain({0, 1, 2}));
+        t.table->on_start_translate();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+        QVERIFY(t.table->llm_thread->wait(5000));
+
+        const QString model = testsupport::writeFixture(t.dir.path(), QStringLiteral("model.gguf"), R"({"load_seconds": 1})");
+        const QString program = testsupport::binDir() + QStringLiteral("/vesk_llamaserver");
+        webapi_settings::setReader([program, model](const QString &key) {
+            return key == QLatin1String("llama_server_path") ? QVariant(program)
+                   : key == QLatin1String("llama_model_path") ? QVariant(model)
+                                                              : QVariant();
+        });
+        t.setCell(1, 3, QString());
+        t.table->ComboBox_4->setCurrentIndex(1);
+        t.table->on_start_translate();
+        QVERIFY(t.table->run_thread);
+        t.takeToasts();
+        t.table->on_stop_translate();
+        QCoreApplication::processEvents();
+        QVERIFY(t.table->run_thread);
+        QVERIFY(!t.table->PushButton_5->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 30000);
+        QCOMPARE(t.takeToasts(), QStringList{QStringLiteral("已停止翻译")});
+        QVERIFY(t.cell(1, 3).isEmpty());
+        QCOMPARE(t.cell(2, 3), translationOf(2));
+    }
+
+    // Opening another record ends the run: its late results must not land in the new rows.
+    void resetDuringRunDropsItsResults()
+    {
+        Table t;
+        t.load(tablefixture::srtText(6, {}, false));
+        t.table->ComboBox_3->setCurrentIndex(2);
+        server->enqueue(kPath, streamed(range(0, 6), {}, 100));
+        t.table->on_start_translate();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.cell(0, 3).isEmpty(), 20000);
+        t.table->_clear_fuction();
+        QVERIFY(!t.table->run_thread);
+        t.load(tablefixture::srtText(6, {}, false), QStringLiteral("next.srt"));
+        QVERIFY(t.table->llm_thread->wait(20000));
+        QCoreApplication::processEvents();
+        for (int r = 0; r < 6; ++r)
+            QCOMPARE(t.cell(r, 3), QString());
+        QVERIFY(!t.takeToasts().contains(QStringLiteral("已停止翻译")));
+    }
+
+    // The key travels only over https, or to this machine; any other address fails the run
+    // before a request is made.
+    void keyOnlyOverHttps_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("https") << "https://api.deepseek.com" << true;
+        QTest::newRow("loopback http") << "http://127.0.0.1:8080" << true;
+        QTest::newRow("remote http") << "http://api.deepseek.com" << false;
+        QTest::newRow("other scheme") << "ftp://api.deepseek.com" << false;
+        QTest::newRow("no host") << "https:///chat" << false;
+    }
+    void keyOnlyOverHttps()
+    {
+        QFETCH(QString, base);
+        QFETCH(bool, trusted);
+        QCOMPARE(isTrustedServiceUrl(base + QStringLiteral("/chat/completions")), trusted);
+        if (trusted)
+            return;
+        webapi_settings::setReader([base](const QString &key) {
+            return key == QLatin1String("llm_api_base") ? QVariant(base) : QVariant();
+        });
+        Table t;
+        t.load(tablefixture::srtText(2, {}, false));
+        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->CheckBox_2->setChecked(false);
+        t.table->on_start_translate();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+        QCOMPARE(t.sink.content, QStringLiteral("第 0 批翻译连续失败 3 次，停止处理。"));
+        QVERIFY(server->requests().isEmpty());
+    }
+
+private:
+    std::unique_ptr<ChatServer> server;
+};
+
+QTEST_MAIN(TestSubtitleTableTranslate)
+#include "tst_subtitletabletranslate.moc"
