@@ -2,7 +2,7 @@
 #include "utils/subtitle/srtrow.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 using Result = DubTableWidget::SearchResult;
 

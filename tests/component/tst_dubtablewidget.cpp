@@ -18,7 +18,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 namespace split = records::subtitle_split;
 
