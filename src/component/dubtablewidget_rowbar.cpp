@@ -46,10 +46,9 @@ void DubTableWidget::_on_delete_clicked()
 
 void DubTableWidget::_on_cut_clicked()
 {
-    const int row = _action_row();
+    const int row = hover_widget->select_row_in(*this);
     if (row < 0)
         return;
-    selectRow(row);
     const qint64 start_ms = subtitleutil::time_str_to_ms(_trimmed_text(row, 2));
     const qint64 end_ms = subtitleutil::time_str_to_ms(_trimmed_text(row, 3));
     const QString audio_path = records::videoinfo::audio_path(videoinfo);

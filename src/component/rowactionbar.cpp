@@ -64,6 +64,14 @@ int RowActionBar::row_in(const QTableView &table) const
     return current_row >= 0 && table.model() && current_row < table.model()->rowCount() ? current_row : -1;
 }
 
+int RowActionBar::select_row_in(QTableView &table) const
+{
+    const int row = row_in(table);
+    if (row >= 0)
+        table.selectRow(row);
+    return row;
+}
+
 void RowActionBar::place_over_row(QTableView &table, int row)
 {
     current_row = row;

@@ -30,6 +30,8 @@ public:
 
     // `current_row` when it names one of the table's rows, else -1: the row actions' check.
     int row_in(const QTableView &table) const;
+    // The same row, selected in the table first when there is one.
+    int select_row_in(QTableView &table) const;
 
     // The delete action's question: selects `row`, asks the shared danger confirmation with
     // `message` (shown as plain text) and, when the user agrees, hides the bar and forgets its

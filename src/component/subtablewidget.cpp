@@ -90,19 +90,17 @@ int SubTableWidget::_action_row() const { return hover_widget->row_in(*this); }
 
 void SubTableWidget::_on_play_clicked()
 {
-    const int row = _action_row();
+    const int row = hover_widget->select_row_in(*this);
     if (row < 0)
         return;
-    selectRow(row);
     emit btnplay_bus(row);
 }
 
 void SubTableWidget::_on_cut_clicked()
 {
-    const int row = _action_row();
+    const int row = hover_widget->select_row_in(*this);
     if (row < 0)
         return;
-    selectRow(row);
     const QVariantMap upjson = records::subtitle_split::line(
         _trimmed_text(row, 2), _trimmed_text(row, 3), subtitleutil::time_str_to_ms(_trimmed_text(row, 0)),
         subtitleutil::time_str_to_ms(_trimmed_text(row, 1)));
