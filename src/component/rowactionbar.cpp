@@ -1,5 +1,7 @@
 #include "component/rowactionbar.h"
 
+#include "utils/messages/message.h"
+#include "utils/messages/plainmessage.h"
 #include "utils/numeric.h"
 
 #include "kit/toolbutton.h"
@@ -43,6 +45,46 @@ void RowActionBar::place_over_selected_row(QTableView &table)
         hide();
         return;
     }
+    _stand_over(table, rect);
+}
+
+bool RowActionBar::confirm_delete(QTableView &table, int row, const QString &message)
+{
+    table.selectRow(row);
+    if (!showMessage(plain_message(message), QStringLiteral("确认删除"), QStringLiteral("删除(Enter)"),
+                     QStringLiteral("取消"), nullptr, false, true))
+        return false;
+    hide();
+    current_row = -1;
+    return true;
+}
+
+int RowActionBar::row_in(const QTableView &table) const
+{
+    return current_row >= 0 && table.model() && current_row < table.model()->rowCount() ? current_row : -1;
+}
+
+int RowActionBar::select_row_in(QTableView &table) const
+{
+    const int row = row_in(table);
+    if (row >= 0)
+        table.selectRow(row);
+    return row;
+}
+
+void RowActionBar::place_over_row(QTableView &table, int row)
+{
+    current_row = row;
+    const QRect rect = table.visualRect(table.model()->index(row, table.model()->columnCount() - 1));
+    if (!rect.isValid()) {
+        hide();
+        return;
+    }
+    _stand_over(table, rect);
+}
+
+void RowActionBar::_stand_over(QTableView &table, const QRect &rect)
+{
     const QPoint topLeft = table.viewport()->mapTo(&table, rect.topLeft());
     const int right = topLeft.x() + rect.width();
     const int x = right - width() - 10;

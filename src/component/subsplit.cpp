@@ -3,6 +3,7 @@
 #include "component/autoresizingtextedit.h"
 #include "component/previewcard.h"
 #include "component/waveformwidget.h"
+#include "utils/messages/dialogrunner.h"
 #include "utils/records/subtitlesplit.h"
 
 #include "kit/fluenticon.h"
@@ -10,6 +11,7 @@
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
+#include <QPointer>
 #include <QUrl>
 
 namespace split = records::subtitle_split;
@@ -163,4 +165,17 @@ void SubtitleSplitBox::accept()
     result_data = subsplit::split_result(original_text, translation_text, start_time_ms, end_time_ms,
                                          text_slider->value(), time_slider->value());
     kit::MessageBoxBase::accept();
+}
+
+std::optional<QVariantMap> SubtitleSplitBox::ask(QWidget *parent, const QVariantMap &upjson)
+{
+    const QPointer<SubtitleSplitBox> box = new SubtitleSplitBox(parent, upjson);
+    const int confirmed = dialogRunner().exec(*box);
+    // The box deletes itself once closed, after control is back in the event loop, so its
+    // result is still there to read; a box that was not closed goes the same way.
+    if (!box)
+        return std::nullopt;
+    std::optional<QVariantMap> result = confirmed ? box->result_data : std::nullopt;
+    box->deleteLater();
+    return result;
 }

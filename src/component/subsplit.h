@@ -41,6 +41,9 @@ public:
 
     void accept() override;
 
+    // Runs the dialog through the dialog runner; the halves when the user confirmed.
+    static std::optional<QVariantMap> ask(QWidget *parent, const QVariantMap &upjson);
+
     void _on_text_slider_changed(int pos);
     void _on_time_slider_changed(int offset);
     void _on_waveform_position_changed(int offset);

@@ -3,16 +3,12 @@
 #include "component/actiongroupwidget.h"
 #include "component/subsplit.h"
 #include "config/appglobal.h"
-#include "utils/messages/message.h"
-#include "utils/messages/dialogrunner.h"
-#include "utils/messages/plainmessage.h"
 #include "utils/records/subtitlesplit.h"
 #include "utils/subtitle/subtitleutil.h"
 
 #include "kit/toolbutton.h"
 
 #include <QHeaderView>
-#include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
@@ -31,7 +27,7 @@ QTableWidgetItem *action_cell()
 
 }  // namespace
 
-SubTableWidget::SubTableWidget(QWidget *parent, const QVariantMap &prams) : kit::TableWidget(parent)
+SubTableWidget::SubTableWidget(QWidget *parent, const QVariantMap &prams) : TextSearchTable(parent, 2, 3)
 {
     setSmoothMode(kit::SmoothMode::NO_SMOOTH);
     setColumnCount(kColumns);
@@ -67,8 +63,6 @@ SubTableWidget::SubTableWidget(QWidget *parent, const QVariantMap &prams) : kit:
     // again: a stale `current_row` would let the next delete take the wrong line.
     connect(model(), &QAbstractItemModel::rowsInserted, this, &SubTableWidget::_update_hover_widget_position);
     connect(model(), &QAbstractItemModel::rowsRemoved, this, &SubTableWidget::_update_hover_widget_position);
-
-    init_search_context();
 }
 
 void SubTableWidget::add_data(const QString &start, const QString &end, const QString &text, const QString &trans_text)
@@ -92,42 +86,25 @@ void SubTableWidget::_on_item_changed(QTableWidgetItem *item)
     emit upedit_bus();
 }
 
-int SubTableWidget::_action_row() const
-{
-    const int row = hover_widget->current_row;
-    return row >= 0 && row < rowCount() ? row : -1;
-}
+int SubTableWidget::_action_row() const { return hover_widget->row_in(*this); }
 
 void SubTableWidget::_on_play_clicked()
 {
-    const int row = _action_row();
+    const int row = hover_widget->select_row_in(*this);
     if (row < 0)
         return;
-    selectRow(row);
     emit btnplay_bus(row);
 }
 
 void SubTableWidget::_on_cut_clicked()
 {
-    const int row = _action_row();
+    const int row = hover_widget->select_row_in(*this);
     if (row < 0)
         return;
-    selectRow(row);
-    auto cell = [this, row](int col) {
-        const QTableWidgetItem *it = item(row, col);
-        return it ? it->text().trimmed() : QString();
-    };
-    const QVariantMap upjson = records::subtitle_split::line(cell(2), cell(3), subtitleutil::time_str_to_ms(cell(0)),
-                                                             subtitleutil::time_str_to_ms(cell(1)));
-    const QPointer<SubtitleSplitBox> box = new SubtitleSplitBox(appglobal.app_self, upjson);
-    const int confirmed = dialogRunner().exec(*box);
-    // The box deletes itself once closed, after control is back in the event loop, so its
-    // result is still there to read; a box that was not closed goes the same way.
-    if (!box)
-        return;
-    const std::optional<QVariantMap> result = confirmed ? box->result_data : std::nullopt;
-    box->deleteLater();
-    if (result)
+    const QVariantMap upjson = records::subtitle_split::line(
+        _trimmed_text(row, 2), _trimmed_text(row, 3), subtitleutil::time_str_to_ms(_trimmed_text(row, 0)),
+        subtitleutil::time_str_to_ms(_trimmed_text(row, 1)));
+    if (const std::optional<QVariantMap> result = SubtitleSplitBox::ask(appglobal.app_self, upjson))
         _up_cut_data(*result);
 }
 
@@ -168,16 +145,6 @@ void SubTableWidget::_up_cut_data(const QVariantMap &slip_subtext)
     emit upedit_bus();
 }
 
-void SubTableWidget::_ensure_and_set_item(int row, int col, const QString &text)
-{
-    QTableWidgetItem *it = item(row, col);
-    if (!it) {
-        it = new QTableWidgetItem();
-        setItem(row, col, it);
-    }
-    it->setText(text);
-}
-
 void SubTableWidget::_on_delete_clicked()
 {
     const int row = _action_row();
@@ -185,14 +152,10 @@ void SubTableWidget::_on_delete_clicked()
         return;
     const QTableWidgetItem *source = item(row, 2);
     QString message = source ? source->text() : QString();
-    selectRow(row);
     if (const QTableWidgetItem *translation = item(row, 3))
         message += QLatin1Char('\n') + translation->text();
-    if (!showMessage(plain_message(message), QStringLiteral("确认删除"), QStringLiteral("删除(Enter)"),
-                     QStringLiteral("取消"), nullptr, false, true))
+    if (!hover_widget->confirm_delete(*this, row, message))
         return;
-    hover_widget->hide();
-    hover_widget->current_row = -1;
     removeRow(row);
     emit upedit_bus();
 }
@@ -201,10 +164,7 @@ void SubTableWidget::_fit_rows(const QList<int> &rows)
 {
     if (rows.isEmpty())
         return;
-    for (const int row : rows) {
-        if (row < rowCount())
-            resizeRowToContents(row);
-    }
+    TextSearchTable::_fit_rows(rows);
     if (hover_widget->isVisible())
         _update_hover_widget_position();
 }
@@ -213,6 +173,6 @@ void SubTableWidget::_update_hover_widget_position() { hover_widget->place_over_
 
 void SubTableWidget::resizeEvent(QResizeEvent *event)
 {
-    kit::TableWidget::resizeEvent(event);
+    TextSearchTable::resizeEvent(event);
     _update_hover_widget_position();
 }

@@ -1,7 +1,9 @@
 #include "component/actiongroupwidget.h"
 #include "component/subsplit.h"
 #include "component/subtablewidget.h"
+#include "support/mainwindowstandin.h"
 #include "support/seamfakes.h"
+#include "support/splitanswer.h"
 #include "config/appglobal.h"
 #include "utils/messages/message.h"
 #include "utils/messages/dialogrunner.h"
@@ -28,36 +30,7 @@ namespace split = records::subtitle_split;
 
 namespace {
 
-// Works the split dialog the grid opens: records what it was opened with, moves its
-// sliders as the test asks, then confirms (or cancels).
-class SplitAnswer final : public DialogRunner {
-public:
-    int exec(QDialog &dialog) override
-    {
-        auto *box = qobject_cast<SubtitleSplitBox *>(&dialog);
-        if (!box)
-            return 0;
-        ++runs;
-        opened = split::line(box->original_text, box->translation_text, box->start_time_ms, box->end_time_ms);
-        parent = box->parentWidget();
-        if (textPos > 0)
-            box->findChild<QSlider *>(QStringLiteral("text_slider"))->setValue(textPos);
-        if (timeOffset >= 0)
-            box->findChild<QSlider *>(QStringLiteral("time_slider"))->setValue(timeOffset);
-        if (!confirm) {
-            box->reject();
-            return 0;
-        }
-        box->accept();
-        return 1;
-    }
-    bool confirm = true;
-    int textPos = 0;      // 0: as the dialog starts
-    int timeOffset = -1;  // -1: as the text position gives
-    int runs = 0;
-    QVariantMap opened;
-    QWidget *parent = nullptr;
-};
+using testsupport::SplitAnswer;
 
 using ConfirmAnswer = seamfakes::AnsweringMessageSink;
 
@@ -89,18 +62,8 @@ bool editable(const QTableWidgetItem *it) { return it->flags().testFlag(Qt::Item
 class TestSubTableWidget : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(900, 600);
-        appglobal.app_self = m_window.get();
-        appglobal.showExiting = false;
-    }
-    void cleanup()
-    {
-        appglobal.app_self = nullptr;
-        m_window.reset();
-    }
+    void init() { m_window = std::make_unique<testsupport::MainWindowStandIn>(); }
+    void cleanup() { m_window.reset(); }
 
     void columnsAndSelection()
     {
@@ -492,7 +455,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<testsupport::MainWindowStandIn> m_window;
 };
 
 QTEST_MAIN(TestSubTableWidget)

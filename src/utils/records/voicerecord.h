@@ -15,3 +15,16 @@ inline QString title(RecordRef v) { return text(v, keys::title); }
 inline QString wavpath16k(RecordRef v) { return text(v, keys::wavpath16k); }
 
 }  // namespace records::voice_record
+
+namespace records::voice_record {
+
+// The record shown for a segment that has no voice of its own yet; a fresh copy each call.
+inline QVariantMap placeholder()
+{
+    return {{QStringLiteral("id"), 0},          {keys::title, QStringLiteral("请选择音色")},
+            {QStringLiteral("content"), QString()}, {QStringLiteral("fav"), 0},
+            {QStringLiteral("lang"), 0},        {QStringLiteral("add_time"), 0},
+            {QStringLiteral("wavpath"), QString()}, {keys::wavpath16k, QString()}};
+}
+
+}  // namespace records::voice_record

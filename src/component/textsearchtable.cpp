@@ -1,5 +1,4 @@
-// SubTableWidget: the literal search over the text columns and its replacements.
-#include "component/subtablewidget.h"
+#include "component/textsearchtable.h"
 
 #include "component/literalmatch.h"
 
@@ -7,33 +6,62 @@
 
 namespace {
 
-// "原文" searches the source column, "译文" the translation, anything else ("全文") both.
-QList<int> search_columns(const QString &scope)
-{
-    if (scope == QStringLiteral("原文"))
-        return {2};
-    if (scope == QStringLiteral("译文"))
-        return {3};
-    return {2, 3};
-}
-
 Qt::CaseSensitivity sensitivity(bool case_sensitive) { return case_sensitive ? Qt::CaseSensitive : Qt::CaseInsensitive; }
 
 }  // namespace
 
-void SubTableWidget::init_search_context()
+TextSearchTable::TextSearchTable(QWidget *parent, int source_column, int translation_column)
+    : kit::TableWidget(parent), m_source_column(source_column), m_translation_column(translation_column)
+{
+    init_search_context();
+}
+
+QList<int> TextSearchTable::_search_columns(const QString &scope) const
+{
+    if (scope == QStringLiteral("原文"))
+        return {m_source_column};
+    if (scope == QStringLiteral("译文"))
+        return {m_translation_column};
+    return {m_source_column, m_translation_column};
+}
+
+QString TextSearchTable::_trimmed_text(int row, int col) const
+{
+    const QTableWidgetItem *it = item(row, col);
+    return it ? it->text().trimmed() : QString();
+}
+
+void TextSearchTable::_ensure_and_set_item(int row, int col, const QString &text)
+{
+    QTableWidgetItem *it = item(row, col);
+    if (!it) {
+        it = new QTableWidgetItem();
+        setItem(row, col, it);
+    }
+    it->setText(text);
+}
+
+void TextSearchTable::_fit_rows(const QList<int> &rows)
+{
+    for (const int row : rows) {
+        if (row < rowCount())
+            resizeRowToContents(row);
+    }
+}
+
+void TextSearchTable::init_search_context()
 {
     _matches.clear();
     _match_index = -1;
     _matched_rows_count = 0;
 }
 
-void SubTableWidget::_collect_matches(const QString &kw, const QString &scope, bool case_sensitive)
+void TextSearchTable::_collect_matches(const QString &kw, const QString &scope, bool case_sensitive)
 {
     init_search_context();
     if (kw.isEmpty())
         return;
-    const QList<int> columns = search_columns(scope);
+    const QList<int> columns = _search_columns(scope);
     const Qt::CaseSensitivity cs = sensitivity(case_sensitive);
     const int rows = rowCount();
     for (int row = 0; row < rows; ++row) {
@@ -52,7 +80,7 @@ void SubTableWidget::_collect_matches(const QString &kw, const QString &scope, b
     }
 }
 
-SubTableWidget::SearchResult SubTableWidget::perform_search(const QString &kw, const QString &scope,
+TextSearchTable::SearchResult TextSearchTable::perform_search(const QString &kw, const QString &scope,
                                                             bool case_sensitive)
 {
     _collect_matches(kw, scope, case_sensitive);
@@ -65,7 +93,7 @@ SubTableWidget::SearchResult SubTableWidget::perform_search(const QString &kw, c
     return {_match_index, int(_matches.size()), _matched_rows_count};
 }
 
-SubTableWidget::SearchResult SubTableWidget::goto_next_match()
+TextSearchTable::SearchResult TextSearchTable::goto_next_match()
 {
     if (_matches.isEmpty())
         return {-1, 0, 0};
@@ -74,7 +102,7 @@ SubTableWidget::SearchResult SubTableWidget::goto_next_match()
     return {_match_index, int(_matches.size()), _matched_rows_count};
 }
 
-SubTableWidget::SearchResult SubTableWidget::goto_prev_match()
+TextSearchTable::SearchResult TextSearchTable::goto_prev_match()
 {
     if (_matches.isEmpty())
         return {-1, 0, 0};
@@ -83,7 +111,7 @@ SubTableWidget::SearchResult SubTableWidget::goto_prev_match()
     return {_match_index, int(_matches.size()), _matched_rows_count};
 }
 
-void SubTableWidget::_locate_current_match()
+void TextSearchTable::_locate_current_match()
 {
     if (_match_index < 0 || _match_index >= _matches.size())
         return;
@@ -95,7 +123,7 @@ void SubTableWidget::_locate_current_match()
         scrollToItem(it, QAbstractItemView::EnsureVisible);
 }
 
-SubTableWidget::SearchResult SubTableWidget::replace_current_match(const QString &target, const QString &replacement,
+TextSearchTable::SearchResult TextSearchTable::replace_current_match(const QString &target, const QString &replacement,
                                                                    const QString &scope, bool case_sensitive)
 {
     if (_matches.isEmpty() || _match_index < 0 || _match_index >= _matches.size())
@@ -140,12 +168,12 @@ SubTableWidget::SearchResult SubTableWidget::replace_current_match(const QString
     return {_match_index, int(_matches.size()), _matched_rows_count};
 }
 
-int SubTableWidget::replace_all_matches(const QString &target, const QString &replacement, const QString &scope,
+int TextSearchTable::replace_all_matches(const QString &target, const QString &replacement, const QString &scope,
                                         bool case_sensitive)
 {
     if (target.isEmpty())
         return 0;
-    const QList<int> columns = search_columns(scope);
+    const QList<int> columns = _search_columns(scope);
     const Qt::CaseSensitivity cs = sensitivity(case_sensitive);
     int total = 0;
     QList<int> changed_rows;
