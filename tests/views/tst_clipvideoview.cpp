@@ -54,6 +54,7 @@ private slots:
     void exportBeforeDetectionOffersIt();
     void fillingShowsAnEarlierDetection();
     void exportJobCarriesTheOptions();
+    void noDetectionWithoutADraftFolder();
 
 private:
     QVariantMap draft(const QString &name, const QVariantMap &extra = {});
@@ -271,6 +272,18 @@ void TestClipVideoView::exportJobCarriesTheOptions()
     QCOMPARE(job.value("hold_end"), QVariant(false));
     QCOMPARE(job.value("video_clip_json"), QVariant(view.video_clip_json));
     QCOMPARE(job.size(), 8);
+}
+
+void TestClipVideoView::noDetectionWithoutADraftFolder()
+{
+    QVariantMap item = draft(QStringLiteral("folderless"));
+    item.insert(QStringLiteral("draftdir"), QString());
+    ClipVideoView view(nullptr, item);
+    view.add_iteminfo(item);
+    view.start_btn_clip();
+    QVERIFY(!view.run_thread);
+    QVERIFY(!view._VadThread->isRunning());
+    QVERIFY(logLines(view).first().endsWith(QStringLiteral("] 草稿文件夹不存在，请重新打开草稿后重试。")));
 }
 
 QTEST_MAIN(TestClipVideoView)

@@ -6,6 +6,7 @@
 #include "multimedia/mediaplaybarbutton.h"
 #include "multimedia/playbutton.h"
 #include "multimedia/standardmediaplaybar.h"
+#include "server/engine/enginejob.h"
 #include "server/engine/vadthread.h"
 #include "utils/clock.h"
 #include "utils/devlog.h"
@@ -109,6 +110,11 @@ void ClipVideoView::add_iteminfo(const QVariantMap &item_)
 
 void ClipVideoView::start_btn_clip()
 {
+    // The run deletes and writes the segments file: never outside an existing draft folder.
+    if (const QString refusal = enginejob::draft_folder_refusal(draftdir); !refusal.isEmpty()) {
+        prepend_message(refusal);
+        return;
+    }
     if (QFileInfo::exists(video_clip_json)) {
         PrimaryPushButton_3->show();
         if (!showMessage(QStringLiteral("识别已完成，请导出视频即可完成。"), QStringLiteral("提示"), QStringLiteral("重新识别")))
