@@ -25,6 +25,7 @@
 #include "views/videos/videohomeview.h"
 #include "views/videos/videosview.h"
 
+#include "support/seamfakes.h"
 #include "support/testsupport.h"
 
 #include "kit/infobar.h"
@@ -125,8 +126,11 @@ public:
         Q_UNUSED(constructed)
     }
 
-    void begin()
+    // Every test runs at the fixed moment `now` (seconds since the Unix epoch).
+    void begin(double now)
     {
+        m_clock = std::make_unique<seamfakes::FixedClock>(now);
+        m_at = std::make_unique<ScopedClock>(*m_clock);
         window = std::make_unique<QMainWindow>();
         window->resize(1000, 700);
         appglobal.app_self = window.get();
@@ -143,6 +147,7 @@ public:
     void end()
     {
         runDeferredDeletes();
+        m_at.reset();
         window.reset();
         appglobal.app_self = nullptr;
         appglobal.serviceisdown = false;
@@ -214,6 +219,8 @@ public:
 private:
     QTemporaryDir m_home{testsupport::testHome() + QStringLiteral("/sectionsXXXXXX")};
     std::unique_ptr<QTemporaryDir> m_drafts;
+    std::unique_ptr<seamfakes::FixedClock> m_clock;
+    std::unique_ptr<ScopedClock> m_at;
 };
 
 // The list layout of a home page, top to bottom: a row's vid, or "|" for a stretch.

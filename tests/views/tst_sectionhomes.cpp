@@ -75,8 +75,6 @@ private:
     QString sourceFile(const QString &name) const;
 
     Environment m_env;
-    std::unique_ptr<seamfakes::FixedClock> m_clock;
-    std::unique_ptr<ScopedClock> m_at;
 };
 
 void TestSectionHomes::initTestCase()
@@ -87,15 +85,12 @@ void TestSectionHomes::initTestCase()
 
 void TestSectionHomes::init()
 {
-    m_env.begin();
-    m_clock = std::make_unique<seamfakes::FixedClock>(kNow);
-    m_at = std::make_unique<ScopedClock>(*m_clock);
+    m_env.begin(kNow);
     failures.clear();
 }
 
 void TestSectionHomes::cleanup()
 {
-    m_at.reset();
     m_env.end();
 }
 

@@ -55,20 +55,15 @@ private slots:
 
 private:
     Environment m_env;
-    std::unique_ptr<seamfakes::FixedClock> m_clock;
-    std::unique_ptr<ScopedClock> m_at;
 };
 
 void TestSectionRows::init()
 {
-    m_env.begin();
-    m_clock = std::make_unique<seamfakes::FixedClock>(kNow);
-    m_at = std::make_unique<ScopedClock>(*m_clock);
+    m_env.begin(kNow);
 }
 
 void TestSectionRows::cleanup()
 {
-    m_at.reset();
     m_env.end();
 }
 

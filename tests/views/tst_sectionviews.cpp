@@ -24,7 +24,7 @@ class TestSectionViews : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { registerResources(); }
-    void init() { m_env.begin(); }
+    void init() { m_env.begin(1700000000); }
     void cleanup() { m_env.end(); }
     void construction_data() { addSectionRows(); }
     void construction();
