@@ -116,6 +116,18 @@ void TestSectionHomes::cardsAndTitle()
         QCOMPARE(card.value("flow_filetype").toString(), s.filetype);
     }
     QCOMPARE(names, s.tools);
+    QStringList keys;
+    for (const auto &member : home->flowlist.first().members())
+        keys << member.first;
+    QCOMPARE(keys, (QStringList{"flow_name", "flow_icon", "flow_title", "flow_in", "flow_out", "flow_desc",
+                                "flow_formats", "flow_color", "flow_filetype"}));
+    // Video dubbing and clipping say outright that they are not previews; dubbing's text card asks for text.
+    for (const ojson::Value &card : home->flowlist) {
+        const QString tool = card.value("flow_name").toString();
+        QCOMPARE(card.contains("flow_yulan"), tool == "video_to_dub" || tool == "video_to_clip");
+        QVERIFY(!card.value("flow_yulan").toBool());
+        QCOMPARE(card.contains("flow_inputjson"), tool == "text_to_dub");
+    }
     // One card widget per tool, in the first row.
     const auto *grid = part<QGridLayout>(*home, "gridLayout");
     for (int i = 0; i < s.tools.size(); ++i)
