@@ -12,14 +12,16 @@
 #include "utils/records/info.h"
 
 #include <cmath>
+#include <utility>
 
-SectionHomeView::SectionHomeView(SectionSignalBus &bus_, const DraftTable &table_, QWidget *parent)
-    : HomeListWidget(parent), bus(bus_), table(table_)
+SectionHomeView::SectionHomeView(SectionSignalBus &bus_, const DraftTable &table_, const QString &objectName,
+                                 const QString &title, const QList<ojson::Value> &cards, RowFactory makeRow,
+                                 QWidget *parent)
+    : HomeListWidget(parent), bus(bus_), table(table_), m_makeRow(std::move(makeRow))
 {
-}
-
-void SectionHomeView::_init_section()
-{
+    setObjectName(objectName);
+    flowlist = cards;
+    StrongBodyLabel_3->setText(title);
     connect(&bus, &SectionSignalBus::delete_item, this, &SectionHomeView::on_deleteItem);
     init_workflow();
     init_record_list();
@@ -116,7 +118,7 @@ bool SectionHomeView::_clear_db_all()
 
 SectionRecordItem *SectionHomeView::_filled_row(const QVariantMap &record)
 {
-    SectionRecordItem *row = _new_row();
+    SectionRecordItem *row = m_makeRow(this);
     row->add_data(record);
     return row;
 }

@@ -2,6 +2,8 @@
 
 #include "component/homelist.h"
 
+#include <functional>
+
 class DraftTable;
 class SectionRecordItem;
 class SectionSignalBus;
@@ -9,14 +11,19 @@ class SectionSignalBus;
 // A section's home page: the one writer of the section's draft table. It lists the stored drafts,
 // stores a card's new draft and hands it to the section to open, writes the single columns the
 // editors report on the bus and passes each stored change on to the rows, and deletes drafts.
-// The section's page sets its object name, cards and title, then calls _init_section.
 class SectionHomeView : public HomeListWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SectionHomeView)
 public:
-    SectionHomeView(SectionSignalBus &bus, const DraftTable &table, QWidget *parent);
+    // An empty row of the section, the page as its parent.
+    using RowFactory = std::function<SectionRecordItem *(SectionHomeView *page)>;
 
-    // Lists the newest stored drafts; called once, by _init_section.
+    // Names the page, sets its cards and title, connects the bus, builds the cards and lists the
+    // stored drafts.
+    SectionHomeView(SectionSignalBus &bus, const DraftTable &table, const QString &objectName, const QString &title,
+                    const QList<ojson::Value> &cards, RowFactory makeRow, QWidget *parent);
+
+    // Lists the newest stored drafts; called once, by the constructor.
     void init_record_list();
     // A card's new draft: stored, listed first and handed on through open_workflow_stacked.
     void add_db_item(const ojson::Value &info) override;
@@ -30,10 +37,6 @@ signals:
     void open_workflow_stacked(const QVariantMap &item);
 
 protected:
-    // Connects the bus, builds the cards of flowlist and lists the drafts.
-    void _init_section();
-    // An empty row of the section, the page as its parent.
-    virtual SectionRecordItem *_new_row() = 0;
     // Work on the new draft's folder before it is stored; false ends the new draft (its folder is
     // removed). The dubbing page copies the uploaded subtitle here.
     virtual bool _prepare_draft(ojson::Value &info);
@@ -42,6 +45,7 @@ protected:
     const DraftTable &table;
 
 private:
+    RowFactory m_makeRow;
     SectionRecordItem *_filled_row(const QVariantMap &record);
     void _discard_draft(const ojson::Value &info);
 };

@@ -33,17 +33,10 @@ QList<ojson::Value> dub_cards()
 
 }  // namespace
 
-DubHomeView::DubHomeView(QWidget *parent) : SectionHomeView(dubsBus, dub_drafts(), parent)
+DubHomeView::DubHomeView(QWidget *parent)
+    : SectionHomeView(dubsBus, dub_drafts(), QStringLiteral("DubHomeView"), QStringLiteral("「配音」工作台"), dub_cards(),
+                      [](SectionHomeView *page) { return new DubRecordItem(page); }, parent)
 {
-    setObjectName(QStringLiteral("DubHomeView"));
-    flowlist = dub_cards();
-    StrongBodyLabel_3->setText(QStringLiteral("「配音」工作台"));
-    _init_section();
-}
-
-SectionRecordItem *DubHomeView::_new_row()
-{
-    return new DubRecordItem(this);
 }
 
 bool DubHomeView::_prepare_draft(ojson::Value &info)

@@ -14,6 +14,5 @@ public:
     void on_openAllEdit();
 
 protected:
-    SectionRecordItem *_new_row() override;
     bool _prepare_draft(ojson::Value &info) override;
 };

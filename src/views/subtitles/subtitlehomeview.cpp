@@ -24,15 +24,8 @@ QList<ojson::Value> subtitle_cards()
 
 }  // namespace
 
-SubtitleHomeView::SubtitleHomeView(QWidget *parent) : SectionHomeView(subtitlesBus, subtitle_drafts(), parent)
+SubtitleHomeView::SubtitleHomeView(QWidget *parent)
+    : SectionHomeView(subtitlesBus, subtitle_drafts(), QStringLiteral("SubtitleHomeView"), QStringLiteral("「字幕」工作台"), subtitle_cards(),
+                      [](SectionHomeView *page) { return new SubtitleRecordItem(page); }, parent)
 {
-    setObjectName(QStringLiteral("SubtitleHomeView"));
-    flowlist = subtitle_cards();
-    StrongBodyLabel_3->setText(QStringLiteral("「字幕」工作台"));
-    _init_section();
-}
-
-SectionRecordItem *SubtitleHomeView::_new_row()
-{
-    return new SubtitleRecordItem(this);
 }

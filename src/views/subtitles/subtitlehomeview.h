@@ -8,7 +8,4 @@ class SubtitleHomeView final : public SectionHomeView {
     Q_DISABLE_COPY_MOVE(SubtitleHomeView)
 public:
     explicit SubtitleHomeView(QWidget *parent = nullptr);
-
-protected:
-    SectionRecordItem *_new_row() override;
 };

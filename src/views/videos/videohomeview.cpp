@@ -26,15 +26,8 @@ QList<ojson::Value> video_cards()
 
 }  // namespace
 
-VideoHomeView::VideoHomeView(QWidget *parent) : SectionHomeView(videosBus, video_drafts(), parent)
+VideoHomeView::VideoHomeView(QWidget *parent)
+    : SectionHomeView(videosBus, video_drafts(), QStringLiteral("VideoHomeView"), QStringLiteral("「视频」工作台"), video_cards(),
+                      [](SectionHomeView *page) { return new VideoRecordItem(page); }, parent)
 {
-    setObjectName(QStringLiteral("VideoHomeView"));
-    flowlist = video_cards();
-    StrongBodyLabel_3->setText(QStringLiteral("「视频」工作台"));
-    _init_section();
-}
-
-SectionRecordItem *VideoHomeView::_new_row()
-{
-    return new VideoRecordItem(this);
 }

@@ -8,7 +8,4 @@ class VideoHomeView final : public SectionHomeView {
     Q_DISABLE_COPY_MOVE(VideoHomeView)
 public:
     explicit VideoHomeView(QWidget *parent = nullptr);
-
-protected:
-    SectionRecordItem *_new_row() override;
 };
