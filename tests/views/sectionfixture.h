@@ -32,6 +32,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
@@ -177,6 +178,16 @@ public:
             || rows.isEmpty())
             return QString();
         return rows.first().value(column).toString();
+    }
+
+    // A small subtitle file of the test's own, as a user would upload it.
+    static QString subtitleFile(const QString &name)
+    {
+        const QString path = QDir(testsupport::testHome()).filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("1\n00:00:01,000 --> 00:00:02,000\nhello\n");
+        return path;
     }
 
     // A new, empty draft folder of the section, as the new-project dialog makes one.

@@ -72,8 +72,6 @@ private slots:
     void screenshots();
 
 private:
-    QString sourceFile(const QString &name) const;
-
     Environment m_env;
 };
 
@@ -92,15 +90,6 @@ void TestSectionHomes::init()
 void TestSectionHomes::cleanup()
 {
     m_env.end();
-}
-
-QString TestSectionHomes::sourceFile(const QString &name) const
-{
-    const QString path = QDir(testsupport::testHome()).filePath(name);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write("1\n00:00:01,000 --> 00:00:02,000\nhello\n");
-    return path;
 }
 
 void TestSectionHomes::cardsAndTitle()
@@ -153,7 +142,7 @@ void TestSectionHomes::listsTheNewest100()
     QCOMPARE(entries.last(), QStringLiteral("|"));
     QVERIFY(listShown(*home));
 
-    home->add_db_item(newDraft(s, QStringLiteral("fresh"), Environment::draftFolder(s), sourceFile("a.srt")));
+    home->add_db_item(newDraft(s, QStringLiteral("fresh"), Environment::draftFolder(s), Environment::subtitleFile("a.srt")));
     QCOMPARE(countLabel(*home), QStringLiteral("本地草稿（101）"));
     QCOMPARE(listEntries(*home).first(), QStringLiteral("fresh"));
     QCOMPARE(listEntries(*home).count(QStringLiteral("|")), 1);
@@ -169,7 +158,7 @@ void TestSectionHomes::newDraftIsStoredListedAndOpened()
     home->add_db_item(ojson::Value::object());
     QCOMPARE(opened.size(), 0);
 
-    home->add_db_item(newDraft(s, QStringLiteral("n1"), folder, sourceFile("b.srt")));
+    home->add_db_item(newDraft(s, QStringLiteral("n1"), folder, Environment::subtitleFile("b.srt")));
     QCOMPARE(opened.size(), 1);
     const QVariantMap record = opened.first().first().toMap();
     QVERIFY(record.value("id").toLongLong() > 0);
@@ -193,7 +182,7 @@ void TestSectionHomes::newDraftIsStoredListedAndOpened()
     QCOMPARE(m_env.rawColumn(s.table(), "n1", "status"), QStringLiteral("0"));
 
     // A second draft goes on top, above the one stretch.
-    home->add_db_item(newDraft(s, QStringLiteral("n2"), Environment::draftFolder(s), sourceFile("c.srt")));
+    home->add_db_item(newDraft(s, QStringLiteral("n2"), Environment::draftFolder(s), Environment::subtitleFile("c.srt")));
     QCOMPARE(listEntries(*home), (QStringList{"n2", "n1", "|"}));
     QVERIFY(m_env.toasts().isEmpty());
 }
@@ -205,12 +194,12 @@ void TestSectionHomes::failedInsertRemovesTheNewFolder()
     std::unique_ptr<SectionHomeView> home(s.makeHome());
     QSignalSpy opened(home.get(), &SectionHomeView::open_workflow_stacked);
     const QString kept = Environment::draftFolder(s);
-    home->add_db_item(newDraft(s, QStringLiteral("same"), kept, sourceFile("d.srt")));
+    home->add_db_item(newDraft(s, QStringLiteral("same"), kept, Environment::subtitleFile("d.srt")));
     QCOMPARE(opened.size(), 1);
 
     // The table already holds that vid: the second draft's folder is no one's.
     const QString orphan = Environment::draftFolder(s);
-    home->add_db_item(newDraft(s, QStringLiteral("same"), orphan, sourceFile("d.srt")));
+    home->add_db_item(newDraft(s, QStringLiteral("same"), orphan, Environment::subtitleFile("d.srt")));
     QCOMPARE(m_env.toasts(), QStringList{"写入记录失败，请重启软件或联系客服。错误码：sql-0001"});
     QCOMPARE(opened.size(), 1);
     QCOMPARE(home->recordlist.size(), 1);
@@ -311,7 +300,7 @@ void TestSectionHomes::dubDraftsKeepTheirSubtitle()
     const Section &s = sections().at(1);
     DubHomeView home;
     QSignalSpy opened(&home, &SectionHomeView::open_workflow_stacked);
-    const QString source = sourceFile(QStringLiteral("upload.vtt"));
+    const QString source = Environment::subtitleFile(QStringLiteral("upload.vtt"));
     const QDateTime stamp = QDateTime::fromSecsSinceEpoch(1600000000);
     {
         QFile file(source);

@@ -197,11 +197,7 @@ void TestSectionViews::newDraftFromACardOpensItsPage()
     view->tools = {{s.tools.first(), probeFactory(s)}};
 
     const QString folder = Environment::draftFolder(s);
-    const QString source = QDir(testsupport::testHome()).filePath(QStringLiteral("source.srt"));
-    QFile file(source);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("1\n00:00:01,000 --> 00:00:02,000\nhello\n");
-    file.close();
+    const QString source = Environment::subtitleFile(QStringLiteral("source.srt"));
     AnsweringFlowDialogs dialogs;
     dialogs.analysed = ojson::Value::object({{"md5", "c3c3c3"},
                                              {"title", "source"},
