@@ -39,6 +39,8 @@ private slots:
     void newDraftFromACardOpensItsPage_data() { addSectionRows(); }
     void newDraftFromACardOpensItsPage();
     void dubsCloseWorkflow();
+    void registeredToolsOpenTheirPage_data();
+    void registeredToolsOpenTheirPage();
 
 private:
     Environment m_env;
@@ -236,6 +238,36 @@ void TestSectionViews::dubsCloseWorkflow()
     QVERIFY(!view.workflow_page);
     runDeferredDeletes();
     QVERIFY(!page);
+}
+
+
+void TestSectionViews::registeredToolsOpenTheirPage_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QString>("flowName");
+    QTest::addColumn<QString>("pageName");
+    const auto row = [](const QString &sectionName, const QString &tool, const QString &page) {
+        for (int i = 0; i < sections().size(); ++i)
+            if (sections().at(i).name == sectionName)
+                QTest::newRow(qPrintable(tool)) << i << tool << page;
+    };
+    row(QStringLiteral("videos"), QStringLiteral("video_to_clip"), QStringLiteral("VideoToClip"));
+}
+
+void TestSectionViews::registeredToolsOpenTheirPage()
+{
+    QFETCH(int, section);
+    QFETCH(QString, flowName);
+    QFETCH(QString, pageName);
+    const Section &s = sections().at(section);
+    std::unique_ptr<SectionView> view(s.makeView());
+    QVERIFY(view->tools.contains(flowName));
+    const QString vid = Environment::storeDraft(s, QStringLiteral("c3"));
+    emit s.bus->opentoedit({{"vid", vid}, {"flow_name", flowName}, {"file_path", "/data/c3.mp4"}});
+    QVERIFY(view->workflow_page);
+    QCOMPARE(view->workflow_page->objectName(), pageName);
+    QCOMPARE(view->stacked_layout->currentWidget(), view->workflow_page.data());
+    QVERIFY(m_env.toasts().isEmpty());
 }
 
 QTEST_MAIN(TestSectionViews)

@@ -1,9 +1,13 @@
 #include "views/videos/videotools.h"
 
+#include "utils/records/flowdata.h"
+#include "views/videos/view/videotoclip.h"
+
 // One line per tool page, e.g. tools.insert(records::flowdata::tools::video_to_clip,
 // page_factory<VideoToClip>()); a draft of a tool without a page is refused by the section.
 WorkflowTools video_tools()
 {
     WorkflowTools tools;
+    tools.insert(records::flowdata::tools::video_to_clip, page_factory<VideoToClip>());
     return tools;
 }

@@ -3,7 +3,8 @@
 #include "bus/videosbus.h"
 #include "utils/messages/message.h"
 #include "views/videos/view/clipvideoview.h"
-#include "views/videos/view/videodraftload.h"
+#include "component/workflowrecord.h"
+#include "views/videos/videodrafts.h"
 
 #include <QTimer>
 
@@ -17,7 +18,7 @@ VideoToClip::VideoToClip(QWidget *parent, const QVariantMap &item_) : HeaderBack
 
 bool VideoToClip::init_iteminfo(const QString &vid)
 {
-    const std::optional<QVariantMap> stored = load_video_draft(vid);
+    const std::optional<QVariantMap> stored = read_workflow_record(video_drafts(), vid);
     if (!stored)
         return false;
     item = *stored;
