@@ -230,7 +230,6 @@ private slots:
         box->ui_widget->process_audio_file(speech);
         box->ui_widget->on_shibie();
         QPointer<AsrSmallTextThread> worker = box->ui_widget->AsrSmallTextThread;
-        QTest::qWait(1500);  // the engine runs
         QVERIFY(worker->isRunning());
         box->reject();
         const bool stopped = worker && !worker->isRunning();
