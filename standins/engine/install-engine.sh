@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Lays out an engine folder around the stand-in programs: cli/<backend>, models, ffmpeg, temppath
-# and the version file whose presence marks the engine installed.
+# Lays out an engine folder around the stand-in programs: cli/<backend>, models, ffmpeg, temppath,
+# the voice gallery voicelist (rendered beside the programs by the build) and the version file
+# whose presence marks the engine installed.
 # Usage: install-engine.sh <folder with vesk_cli and vesk_server> <engine folder>
 set -euo pipefail
 bin="$1"
@@ -18,6 +19,10 @@ done
 for tool in ffmpeg ffprobe; do
   ln -sf "$(command -v "$tool")" "$dest/ffmpeg/$tool"
 done
+if [ -f "$bin/voicelist/voicelist.json" ]; then
+  rm -rf "$dest/voicelist"
+  cp -r "$bin/voicelist" "$dest/voicelist"
+fi
 # Pack code as decimal text, no line end.
 [ -f "$dest/veskversion.ini" ] && [ "$dest/veskversion.ini" -nt "$bin/vesk_cli" ] || printf '1000' > "$dest/veskversion.ini"
 touch "$dest/veskversion.ini"

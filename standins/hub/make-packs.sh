@@ -27,7 +27,7 @@ head -c $((4 * 1048576)) /dev/urandom > "$work/service/models/standin_weights.bi
 files="$hub/files/$dataset"
 rm -rf "$files"
 mkdir -p "$files/service" "$files/models"
-(cd "$work/service" && 7z a -bd -mhe=on -mx=1 -p"$password" "$files/service/engine-core.7z" cli ffmpeg temppath >/dev/null)
+(cd "$work/service" && 7z a -bd -mhe=on -mx=1 -p"$password" "$files/service/engine-core.7z" cli ffmpeg temppath voicelist >/dev/null)
 (cd "$work/service/models" && 7z a -bd -mhe=on -mx=1 -p"$password" "$files/models/asr-small.7z" -- * >/dev/null)
 
 sha() { sha256sum "$1" | cut -d' ' -f1; }

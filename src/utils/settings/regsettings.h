@@ -90,6 +90,7 @@ inline constexpr char servicecore[] = "servicecore";
 inline constexpr char website[] = "website";
 inline constexpr char update_pubkey[] = "update_pubkey";
 inline constexpr char update_download_page[] = "update_download_page";
+inline constexpr char voicelist_dir[] = "voicelist_dir";
 
 // Defaults the readers give.
 inline constexpr int default_llm_model = 0;
@@ -133,6 +134,7 @@ inline constexpr Key table[] = {
     {website, Kind::Text, "the maker's web site"},
     {update_pubkey, Kind::Text, "PEM public key that an update installer's detached signature must verify against"},
     {update_download_page, Kind::Text, "the maker's download page, opened when an update cannot be installed"},
+    {voicelist_dir, Kind::Text, "voice gallery folder of a developer run; the engine folder's voicelist when not set"},
 };
 
 bool isProtected(const QString &key);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "views/sounds/view/soundcommonview.h"
+
+// The read-only voice gallery of the engine folder. Its file is read at construction; its cards
+// are built once, on the first display.
+class ListSoundView final : public SoundCommonView {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ListSoundView)
+public:
+    explicit ListSoundView(QWidget *parent = nullptr);
+
+    bool is_init = false;
+
+    void add_sound_items() override;
+    void get_data_list() override;
+    void _init_view_load();
+};
