@@ -341,30 +341,43 @@ void writeString(QByteArray &out, const QString &s, bool ensure_ascii)
 {
     // ensure_ascii escapes every UTF-16 unit outside space..tilde, so astral
     // characters come out as surrogate pairs; otherwise non-ASCII stays UTF-8.
+    // Runs of characters that need no escape are converted in one piece.
+    static constexpr char hex[] = "0123456789abcdef";
+    out.reserve(out.size() + s.size() + 2);
     out += '"';
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t u = s.at(i).unicode();
+    const QChar *data = s.constData();
+    const qsizetype n = s.size();
+    qsizetype run = 0;
+    const auto flush = [&](qsizetype end) {
+        if (end > run)
+            out += QStringView(data + run, end - run).toUtf8();
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = data[i].unicode();
+        const char *escape = nullptr;
         switch (u) {
-        case '"': out += "\\\""; continue;
-        case '\\': out += "\\\\"; continue;
-        case '\n': out += "\\n"; continue;
-        case '\r': out += "\\r"; continue;
-        case '\t': out += "\\t"; continue;
-        case '\b': out += "\\b"; continue;
-        case '\f': out += "\\f"; continue;
+        case '"': escape = "\\\""; break;
+        case '\\': escape = "\\\\"; break;
+        case '\n': escape = "\\n"; break;
+        case '\r': escape = "\\r"; break;
+        case '\t': escape = "\\t"; break;
+        case '\b': escape = "\\b"; break;
+        case '\f': escape = "\\f"; break;
         default: break;
         }
-        if (u < 0x20 || (ensure_ascii && u > 0x7e)) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(u));
-            out += buf;
-        } else if (QChar::isHighSurrogate(u) && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
-            out += s.mid(i, 2).toUtf8();
-            ++i;
+        const bool as_unicode = !escape && (u < 0x20 || (ensure_ascii && u > 0x7e));
+        if (!escape && !as_unicode)
+            continue;
+        flush(i);
+        run = i + 1;
+        if (escape) {
+            out += escape;
         } else {
-            out += QString(QChar(u)).toUtf8();
+            const char buf[6] = {'\\', 'u', hex[(u >> 12) & 0xf], hex[(u >> 8) & 0xf], hex[(u >> 4) & 0xf], hex[u & 0xf]};
+            out.append(buf, 6);
         }
     }
+    flush(n);
     out += '"';
 }
 
