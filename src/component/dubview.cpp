@@ -176,7 +176,7 @@ void DubView::start_dub_init()
 
     auto *menu = new kit::RoundMenu(DropDownPushButton_dub_1);
     menu->setItemHeight(38);
-    for (const QString ext : {QStringLiteral("wav"), QStringLiteral("mp3"), QStringLiteral("m4a"), QStringLiteral("flac"),
+    for (const QString &ext : {QStringLiteral("wav"), QStringLiteral("mp3"), QStringLiteral("m4a"), QStringLiteral("flac"),
                               QStringLiteral("aac"), QStringLiteral("wma"), QStringLiteral("aiff"), QStringLiteral("ogg")}) {
         QAction *action = menu->addAction(QLatin1Char('.') + ext);
         connect(action, &QAction::triggered, this, [this, ext] { _save_audio_file(ext); });

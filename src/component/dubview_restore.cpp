@@ -68,8 +68,17 @@ bool DubView::add_iteminfo(const QVariantMap &item_)
     }
     _select_emo_type(emo::index(emo_json), emo::title(emo_json));
 
-    if (read_record(item, db_taskfields::dubs::tts_type, tts::default_record(), _tts_type) == Stored::Broken)
+    // A stored mode without its title shows the mode's own title, not the default mode's.
+    switch (read_record(item, db_taskfields::dubs::tts_type, tts::default_record(), _tts_type)) {
+    case Stored::Broken:
         return broken(db_taskfields::dubs::tts_type);
+    case Stored::Read:
+        if (!ojson::loads(db_taskfields::text(item, db_taskfields::dubs::tts_type).toUtf8())->contains(tts::keys::title))
+            _tts_type.insert(tts::keys::title, tts::title_of(tts::name(_tts_type)));
+        break;
+    case Stored::Absent:
+        break;
+    }
     _select_voice_type(tts::name(_tts_type), tts::title(_tts_type));
 
     const QString finished = db_taskfields::text(item, db_taskfields::dubs::dubbed_audio);
