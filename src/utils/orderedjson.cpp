@@ -340,51 +340,65 @@ namespace {
 void writeString(QByteArray &out, const QString &s, bool ensure_ascii)
 {
     // ensure_ascii escapes every UTF-16 unit outside space..tilde, so astral
-    // characters come out as surrogate pairs; otherwise non-ASCII stays UTF-8.
-    // Runs of characters that need no escape are converted in one piece.
+    // characters come out as surrogate pairs; otherwise non-ASCII stays UTF-8
+    // (a lone surrogate becomes U+FFFD). Encoded straight into `out`: this writer
+    // produces every draft file and stored record, so it must not build a string
+    // per character.
     static constexpr char hex[] = "0123456789abcdef";
-    out.reserve(out.size() + s.size() + 2);
-    out += '"';
     const QChar *data = s.constData();
     const qsizetype n = s.size();
-    qsizetype run = 0;
-    const auto flush = [&](qsizetype end) {
-        if (end > run)
-            out += QStringView(data + run, end - run).toUtf8();
-    };
+    out += '"';
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t u = data[i].unicode();
-        const char *escape = nullptr;
+        const char32_t u = data[i].unicode();
+        if (u >= 0x20 && u < 0x7f && u != '"' && u != '\\') {
+            out += char(u);
+            continue;
+        }
         switch (u) {
-        case '"': escape = "\\\""; break;
-        case '\\': escape = "\\\\"; break;
-        case '\n': escape = "\\n"; break;
-        case '\r': escape = "\\r"; break;
-        case '\t': escape = "\\t"; break;
-        case '\b': escape = "\\b"; break;
-        case '\f': escape = "\\f"; break;
+        case '"': out += "\\\""; continue;
+        case '\\': out += "\\\\"; continue;
+        case '\n': out += "\\n"; continue;
+        case '\r': out += "\\r"; continue;
+        case '\t': out += "\\t"; continue;
+        case '\b': out += "\\b"; continue;
+        case '\f': out += "\\f"; continue;
         default: break;
         }
-        const bool as_unicode = !escape && (u < 0x20 || (ensure_ascii && u > 0x7e));
-        if (!escape && !as_unicode)
-            continue;
-        flush(i);
-        run = i + 1;
-        if (escape) {
-            out += escape;
-        } else {
+        if (u < 0x20 || ensure_ascii) {
             const char buf[6] = {'\\', 'u', hex[(u >> 12) & 0xf], hex[(u >> 8) & 0xf], hex[(u >> 4) & 0xf], hex[u & 0xf]};
             out.append(buf, 6);
+            continue;
         }
+        char32_t cp = u;
+        if (QChar::isHighSurrogate(u) && i + 1 < n && data[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(char16_t(u), data[i + 1].unicode());
+            ++i;
+        } else if (QChar::isSurrogate(u)) {
+            cp = 0xfffd;
+        }
+        if (cp < 0x80) {
+            out += char(cp);  // DEL, kept as it is
+            continue;
+        }
+        if (cp < 0x800) {
+            out += char(0xc0 | (cp >> 6));
+        } else if (cp < 0x10000) {
+            out += char(0xe0 | (cp >> 12));
+            out += char(0x80 | ((cp >> 6) & 0x3f));
+        } else {
+            out += char(0xf0 | (cp >> 18));
+            out += char(0x80 | ((cp >> 12) & 0x3f));
+            out += char(0x80 | ((cp >> 6) & 0x3f));
+        }
+        out += char(0x80 | (cp & 0x3f));
     }
-    flush(n);
     out += '"';
 }
 
 void newline(QByteArray &out, const DumpOptions &opt, int depth)
 {
     out += '\n';
-    out += QByteArray(opt.indent * depth, ' ');
+    out.append(qsizetype(opt.indent) * depth, ' ');
 }
 
 void write(QByteArray &out, const Value &v, const DumpOptions &opt, int depth)
