@@ -25,6 +25,7 @@ class TableSearchBar;
 class TTSThread;
 namespace kit {
 class BodyLabel;
+class PushButton;
 }
 
 // 配音编辑器: the work area of one dubbing draft. It holds the segment list (kept in the draft's
@@ -181,9 +182,13 @@ protected:
     void _configure_worker(const QList<srt_row> &to_dub, bool merge);
     // A file path inside this draft's folder (canonical), or empty.
     QString _inside_draft(const QString &path) const;
-    // A reference recording copied byte for byte (replacing an earlier copy, the source's times
-    // kept); false, with the user told, when the copy failed.
-    static bool _copy_reference(const QString &from, const QString &to);
+    // Asks for a reference recording and copies it byte for byte into the draft under `name`
+    // (replacing an earlier copy, the source's times kept). The copy's path; empty when the
+    // dialog was cancelled or the copy failed (the user is told).
+    QString _upload_reference(const QString &name);
+    // An upload button and the buttons that come with an uploaded reference (listen, clear).
+    static void _show_reference(kit::PushButton &upload, bool uploaded, const QString &uploaded_text,
+                                const QString &upload_text, const QList<QWidget *> &with_upload);
 
 private:
     void _on_delete_key();

@@ -94,13 +94,8 @@ void DubView::on_DoubleSpinBox_dub_1_changed(double value)
 
 void DubView::_on_up_emo_audio_path()
 {
-    const QString target = QDir(draftdir).filePath(draftfiles::up_emo_clone);
-    const QString chosen = _get_wav_file();
-    if (chosen.isEmpty())
-        return;
-    if (!_copy_reference(chosen, target))
-        return;
-    _up_emo_audio_status(true, target);
+    if (const QString copy = _upload_reference(draftfiles::up_emo_clone); !copy.isEmpty())
+        _up_emo_audio_status(true, copy);
 }
 
 void DubView::_up_emo_audio_status(bool state, const QString &emo_audio_path)
@@ -108,17 +103,8 @@ void DubView::_up_emo_audio_status(bool state, const QString &emo_audio_path)
     emo_json.insert(emo::keys::audio, emo_audio_path.isEmpty() ? ojson::Value() : ojson::Value(emo_audio_path));
     emo_json.insert(emo::keys::emotion_text, LineEdit_dub_1->text());
     _emit_emo_json();
-    if (state) {
-        PushButton_dub_9->setText(QStringLiteral("使用情感参考音频"));
-        PushButton_dub_9->setIcon(kit::FluentIcon::HEADPHONE.colored(QColor(appglobal.color), QColor(appglobal.color)));
-        TransparentToolButton_dub_7->show();
-        TransparentToolButton_dub_10->show();
-    } else {
-        TransparentToolButton_dub_7->hide();
-        TransparentToolButton_dub_10->hide();
-        PushButton_dub_9->setText(QStringLiteral("上传情感参考音频"));
-        PushButton_dub_9->setIcon(kit::FluentIcon::UP);
-    }
+    _show_reference(*PushButton_dub_9, state, QStringLiteral("使用情感参考音频"), QStringLiteral("上传情感参考音频"),
+                    {TransparentToolButton_dub_7, TransparentToolButton_dub_10});
 }
 
 void DubView::_on_close_emo_clonepath()

@@ -26,21 +26,37 @@
 namespace tts = records::tts_type;
 namespace voice = records::voice_record;
 
-bool DubView::_copy_reference(const QString &from, const QString &to)
+QString DubView::_upload_reference(const QString &name)
 {
-    QFile::remove(to);
-    if (!QFile::copy(from, to)) {
+    const QString target = QDir(draftdir).filePath(name);
+    const QString from = _get_wav_file();
+    if (from.isEmpty())
+        return {};
+    QFile::remove(target);
+    if (!QFile::copy(from, target)) {
         dev_log(QStringLiteral("复制参考音频失败: ") + from);
         ErrorToast(QStringLiteral("复制参考音频失败"));
-        return false;
+        return {};
     }
-    QFile copy(to);
+    QFile copy(target);
     if (copy.open(QIODevice::ReadWrite)) {
         const QFileInfo source(from);
         copy.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
         copy.setFileTime(source.lastRead(), QFileDevice::FileAccessTime);
     }
-    return true;
+    return target;
+}
+
+void DubView::_show_reference(kit::PushButton &upload, bool uploaded, const QString &uploaded_text,
+                              const QString &upload_text, const QList<QWidget *> &with_upload)
+{
+    upload.setText(uploaded ? uploaded_text : upload_text);
+    if (uploaded)
+        upload.setIcon(kit::FluentIcon::HEADPHONE.colored(QColor(appglobal.color), QColor(appglobal.color)));
+    else
+        upload.setIcon(kit::FluentIcon::UP);
+    for (QWidget *widget : with_upload)
+        widget->setVisible(uploaded);
 }
 
 void DubView::_select_voice_type(const QString &key, const QString &title)
@@ -133,33 +149,18 @@ QString DubView::_get_wav_file()
 
 void DubView::_on_up_clone_path()
 {
-    const QString target = QDir(draftdir).filePath(draftfiles::up_clone);
-    const QString chosen = _get_wav_file();
     // A cancelled dialog leaves the uploaded reference as it was.
-    if (chosen.isEmpty())
-        return;
-    if (!_copy_reference(chosen, target))
-        return;
-    _up_clone_status(true, target);
+    if (const QString copy = _upload_reference(draftfiles::up_clone); !copy.isEmpty())
+        _up_clone_status(true, copy);
 }
 
 void DubView::_up_clone_status(bool state, const QString &up_clone_path)
 {
     _tts_type.insert(tts::keys::clone_path, up_clone_path.isEmpty() ? ojson::Value() : ojson::Value(up_clone_path));
     _emit_tts_type();
-    if (state) {
-        clone_wav_path = up_clone_path;
-        PushButton_dub_8->setText(QStringLiteral("使用克隆音频"));
-        PushButton_dub_8->setIcon(kit::FluentIcon::HEADPHONE.colored(QColor(appglobal.color), QColor(appglobal.color)));
-        TransparentToolButton_dub_9->show();
-        TransparentToolButton_dub_0->show();
-    } else {
-        clone_wav_path.clear();
-        TransparentToolButton_dub_9->hide();
-        PushButton_dub_8->setText(QStringLiteral("上传克隆音频"));
-        PushButton_dub_8->setIcon(kit::FluentIcon::UP);
-        TransparentToolButton_dub_0->hide();
-    }
+    clone_wav_path = state ? up_clone_path : QString();
+    _show_reference(*PushButton_dub_8, state, QStringLiteral("使用克隆音频"), QStringLiteral("上传克隆音频"),
+                    {TransparentToolButton_dub_9, TransparentToolButton_dub_0});
 }
 
 void DubView::_on_close_clonepath()
