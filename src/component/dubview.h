@@ -26,6 +26,7 @@ class TTSThread;
 namespace kit {
 class BodyLabel;
 class PushButton;
+class TransparentToolButton;
 }
 
 // 配音编辑器: the work area of one dubbing draft. It holds the segment list (kept in the draft's
@@ -186,6 +187,8 @@ protected:
     // (replacing an earlier copy, the source's times kept). The copy's path; empty when the
     // dialog was cancelled or the copy failed (the user is told).
     QString _upload_reference(const QString &name);
+    // Starts the preview of a reference recording, or stops whichever reference preview plays.
+    void _toggle_reference_preview(const QString &path, kit::TransparentToolButton &button);
     // An upload button and the buttons that come with an uploaded reference (listen, clear).
     static void _show_reference(kit::PushButton &upload, bool uploaded, const QString &uploaded_text,
                                 const QString &upload_text, const QList<QWidget *> &with_upload);

@@ -115,23 +115,7 @@ void DubView::_on_close_emo_clonepath()
     _up_emo_audio_status(false);
 }
 
-void DubView::play_emo_audio_path()
-{
-    if (is_play_yinse) {
-        player_manager().stop();
-        is_play_yinse = false;
-        return;
-    }
-    const QString audio = emo::audio(emo_json);
-    if (!audio.isEmpty() && QFileInfo::exists(audio)) {
-        player_manager().play_sound(audio);
-        is_play_yinse = true;
-        const bool playing = player_manager().current_wavpath == audio;
-        TransparentToolButton_dub_10->setIcon(playing ? kit::FluentIcon::PAUSE_BOLD : kit::FluentIcon::HEADPHONE);
-        return;
-    }
-    Toast(QStringLiteral("音频文件不存在 无法播放"));
-}
+void DubView::play_emo_audio_path() { _toggle_reference_preview(emo::audio(emo_json), *TransparentToolButton_dub_10); }
 
 void DubView::on_TransparentToolButton_dub_6()
 {

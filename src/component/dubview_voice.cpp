@@ -171,20 +171,24 @@ void DubView::_on_close_clonepath()
     _up_clone_status(false);
 }
 
-void DubView::play_audio_path()
+void DubView::play_audio_path() { _toggle_reference_preview(clone_wav_path, *TransparentToolButton_dub_9); }
+
+void DubView::_toggle_reference_preview(const QString &path, kit::TransparentToolButton &button)
 {
+    // One flag for both listen buttons: a press while either preview plays only stops it.
     if (is_play_yinse) {
         player_manager().stop();
+        is_play_yinse = false;
         return;
     }
-    if (!clone_wav_path.isEmpty() && QFileInfo::exists(clone_wav_path)) {
-        player_manager().play_sound(clone_wav_path);
-        is_play_yinse = true;
-        const bool playing = player_manager().current_wavpath == clone_wav_path;
-        TransparentToolButton_dub_9->setIcon(playing ? kit::FluentIcon::PAUSE_BOLD : kit::FluentIcon::HEADPHONE);
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        Toast(QStringLiteral("音频文件不存在 无法播放"));
         return;
     }
-    Toast(QStringLiteral("音频文件不存在 无法播放"));
+    player_manager().play_sound(path);
+    is_play_yinse = true;
+    const bool playing = player_manager().current_wavpath == path;
+    button.setIcon(playing ? kit::FluentIcon::PAUSE_BOLD : kit::FluentIcon::HEADPHONE);
 }
 
 void DubView::_on_open_ttsconfig()
