@@ -14,6 +14,7 @@
 #include "utils/records/draftfiles.h"
 #include "utils/records/draftitem.h"
 #include "utils/records/emojson.h"
+#include "utils/records/flowdata.h"
 #include "utils/records/info.h"
 #include "utils/records/ttstype.h"
 #include "utils/records/videoinfo.h"
@@ -31,7 +32,9 @@
 #include <QTimer>
 #include <QUrl>
 
-DubView::DubView(QWidget *parent, const QVariantMap &item_)
+DubView::DubView(QWidget *parent, const QVariantMap &item_) : DubView(parent, item_, true) {}
+
+DubView::DubView(QWidget *parent, const QVariantMap &item_, bool run_start_dub_init)
     : VeskBaseQiwdget(parent), _tts_type(records::tts_type::default_record()),
       emo_json(records::emo_json::default_record()), item(item_)
 {
@@ -41,7 +44,7 @@ DubView::DubView(QWidget *parent, const QVariantMap &item_)
     stackedWidget_dub->hide();
 
     vid = records::draftitem::vid(item);
-    flow_srt_path = records::text(item, QStringLiteral("flow_srt_path"));
+    flow_srt_path = records::flowdata::flow_srt_path(item);
     draftdir = records::info::draftdir(item);
     success_cut_dir = QDir(draftdir).filePath(draftfiles::success_cut);
     QDir().mkpath(success_cut_dir);
@@ -95,7 +98,8 @@ DubView::DubView(QWidget *parent, const QVariantMap &item_)
     m_draft_write_timer->setInterval(draft_write_interval_ms);
     connect(m_draft_write_timer, &QTimer::timeout, this, &DubView::_flush_draft_write);
 
-    start_dub_init();
+    if (run_start_dub_init)
+        start_dub_init();
 }
 
 DubView::~DubView()

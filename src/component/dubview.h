@@ -100,6 +100,9 @@ public:
     // The speech job (dubview_job.cpp).
     void _on_start_tts();
     virtual void _http_tts_post();
+    // Asked after the checks and before anything of a finished dubbing is touched: false when
+    // the page has nothing to dub (it has told the user), and the start ends there.
+    virtual bool _check_rows_to_dub();
     virtual void _set_dub_start_view();
     virtual void _set_dub_stop_view();
     void _stop_tts_http();
@@ -178,9 +181,16 @@ signals:
     void upsrt_count(const QString &vid, int count);
 
 protected:
+    // For the dubbing pages: without `start_dub_init`, which the page calls at the end of its own
+    // constructor so that its overrides (init_emo_view) are the ones that run.
+    DubView(QWidget *parent, const QVariantMap &item, bool run_start_dub_init);
+
     // The job's inputs as every page hands them: copies of the editor's records, so nothing the
     // worker holds is shared with the page while it runs.
     void _configure_worker(const QList<srt_row> &to_dub, bool merge);
+    // Starts the worker once its previous run has really ended: it reports its result before
+    // its own clean-up (the speech server's stop) is over, and a running thread does not start.
+    void _start_worker();
     // A file path inside this draft's folder (canonical), or empty.
     QString _inside_draft(const QString &path) const;
     // Asks for a reference recording and copies it byte for byte into the draft under `name`

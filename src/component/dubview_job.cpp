@@ -72,6 +72,11 @@ void DubView::_on_start_tts()
             return;
         }
     }
+    get_tts_single = single;
+    const bool has_work = _check_rows_to_dub();
+    get_tts_single.reset();
+    if (!has_work)
+        return;
     if (!single && names_file(dub_wav_path)) {
         if (!showMessage(QStringLiteral("已有配音成功的音频，是否重新配音？")))
             return;
@@ -85,6 +90,14 @@ void DubView::_on_start_tts()
 }
 
 void DubView::_http_tts_post() {}
+
+bool DubView::_check_rows_to_dub() { return true; }
+
+void DubView::_start_worker()
+{
+    tts_worker_thread->wait();
+    tts_worker_thread->start();
+}
 
 void DubView::_configure_worker(const QList<srt_row> &to_dub, bool merge)
 {

@@ -6,6 +6,7 @@
 #include "utils/messages/message.h"
 #include "utils/records/draftitem.h"
 #include "utils/records/emojson.h"
+#include "utils/records/flowdata.h"
 #include "utils/records/ttstype.h"
 #include "widgets/emptyview.h"
 
@@ -40,6 +41,7 @@ bool DubView::add_iteminfo(const QVariantMap &item_)
 {
     item = item_;
     vid = records::draftitem::vid(item);
+    flow_srt_path = records::flowdata::flow_srt_path(item);
     const auto broken = [this](const QString &column) {
         dev_log(QStringLiteral("草稿设置无法解析：") + column);
         EmptyView->loading->hide();
