@@ -5,11 +5,17 @@
 #include "component/asrviewfixture.h"
 #include "component/dubsubtablewidget.h"
 #include "component/dubview.h"
+#include "config/appglobal.h"
+#include "config/resourcesrc.h"
 #include "engine/enginefixture.h"
+#include "multimedia/simplemediaplaybar.h"
 #include "utils/records/draftfiles.h"
+
+#include "kit/label.h"
 
 #include <QDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -52,5 +58,41 @@ inline QString makeClip(const QString &path, double seconds, int rate = 16000)
         path, QStringLiteral("sine=frequency=440:sample_rate=%1:duration=%2").arg(rate).arg(seconds), rate, 1);
     return made ? path : QString();
 }
+
+// What a job test needs once: the program's icons, the stand-in engine, GPU inference (so no
+// CPU notice) and a spoken 16 kHz voice sample, made in `dir`; the sample's path.
+inline QString prepareEngineRun(const QTemporaryDir &dir)
+{
+    registerResources();
+    enginefixture::useStandinEngine();
+    appglobal.backend = QStringLiteral("cuda");
+    const QString raw = dir.filePath(QStringLiteral("raw.wav"));
+    const QString voice = dir.filePath(QStringLiteral("voice16k.wav"));
+    if (!enginefixture::makeSpeech(raw, QStringLiteral("this is my voice")) || !enginefixture::to16k(raw, voice))
+        return {};
+    return voice;
+}
+
+// A plain window holding an editor above the finished-audio label and bar it was handed, as
+// the dubbing pages hold theirs.
+struct HostPage {
+    explicit HostPage(QSize size) { window.resize(size); }
+    template <typename Editor>
+    Editor *host(Editor *editor)
+    {
+        auto *layout = new QVBoxLayout(&window);
+        label = new kit::BodyLabel(QStringLiteral("配音音频"), &window);
+        bar = new SimpleMediaPlayBar(&window);
+        layout->addWidget(editor);
+        layout->addWidget(label);
+        layout->addWidget(bar);
+        editor->_init_audiobar(bar, label);
+        window.show();
+        return editor;
+    }
+    QWidget window;
+    kit::BodyLabel *label = nullptr;
+    SimpleMediaPlayBar *bar = nullptr;
+};
 
 }  // namespace dubviewfixture

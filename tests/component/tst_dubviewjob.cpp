@@ -2,7 +2,6 @@
 #include "bus/dubsbus.h"
 #include "component/dubviewfixture.h"
 #include "config/appglobal.h"
-#include "config/resourcesrc.h"
 #include "multimedia/simplemediaplaybar.h"
 #include "server/engine/ttsthread.h"
 #include "support/screenshot.h"
@@ -67,12 +66,8 @@ class TestDubViewJob : public QObject {
 private slots:
     void initTestCase()
     {
-        registerResources();  // the program's own icons, as the start-up registers them
-        enginefixture::useStandinEngine();
-        appglobal.backend = QStringLiteral("cuda");
-        const QString raw = fixtures.filePath("raw.wav");
-        voice16k = fixtures.filePath("voice16k.wav");
-        QVERIFY(enginefixture::makeSpeech(raw, "this is my voice") && enginefixture::to16k(raw, voice16k));
+        voice16k = prepareEngineRun(fixtures);
+        QVERIFY(!voice16k.isEmpty());
     }
 
     // Three segments become three clips and one merged track, shown in the page's bar, with the
@@ -81,18 +76,11 @@ private slots:
     {
         Session s;
         const QString draft = s.tmp.filePath("d");
-        QWidget page;
-        page.resize(1212, 700);
-        auto *layout = new QVBoxLayout(&page);
-        auto *view = new PageEditor(&page, dubRecord(draft));
+        HostPage page(QSize(1212, 700));
+        auto *view = page.host(new PageEditor(&page.window, dubRecord(draft)));
         view->init_tables();
-        auto *label = new kit::BodyLabel(QStringLiteral("配音音频"), &page);
-        auto *bar = new SimpleMediaPlayBar(&page);
-        layout->addWidget(view);
-        layout->addWidget(label);
-        layout->addWidget(bar);
-        view->_init_audiobar(bar, label);
-        page.show();
+        SimpleMediaPlayBar *bar = page.bar;
+        kit::BodyLabel *label = page.label;
 
         writeFile(s.tmp.filePath("talk.srt"), srtOf({"good morning", "how are you", "see you later"}));
         loadSegments(*view, s.tmp.filePath("talk.srt"));
@@ -136,7 +124,7 @@ private slots:
         QVERIFY(qAbs(probe(view->dub_wav_path).second - clips) < 0.05);
 
         view->_DubSubTableWidget->selectRow(1);
-        testsupport::saveThemedScreenshots(page, QStringLiteral("dubview-after-run"));
+        testsupport::saveThemedScreenshots(page.window, QStringLiteral("dubview-after-run"));
         QVERIFY(view->_close_stop_thread());
     }
 

@@ -3,7 +3,6 @@
 #include "bus/dubsbus.h"
 #include "component/dubviewfixture.h"
 #include "config/appglobal.h"
-#include "config/resourcesrc.h"
 #include "multimedia/simplemediaplaybar.h"
 #include "server/engine/ttsthread.h"
 #include "support/screenshot.h"
@@ -53,12 +52,8 @@ class TestDubEditors : public QObject {
 private slots:
     void initTestCase()
     {
-        registerResources();
-        enginefixture::useStandinEngine();
-        appglobal.backend = QStringLiteral("cuda");
-        const QString raw = fixtures.filePath("raw.wav");
-        voice16k = fixtures.filePath("voice16k.wav");
-        QVERIFY(enginefixture::makeSpeech(raw, "this is my voice") && enginefixture::to16k(raw, voice16k));
+        voice16k = prepareEngineRun(fixtures);
+        QVERIFY(!voice16k.isEmpty());
     }
 
     // The original subtitle moved: the draft's own copy, then its stored rows, stand in.
@@ -146,17 +141,9 @@ private slots:
     {
         Session s;
         const QString draft = s.tmp.filePath("t");
-        QWidget page;
-        page.resize(1000, 600);
-        auto *layout = new QVBoxLayout(&page);
-        auto *view = new TextDubView(&page, textRecord(draft, "created with this"));
-        auto *label = new kit::BodyLabel(QStringLiteral("配音音频"), &page);
-        auto *bar = new SimpleMediaPlayBar(&page);
-        layout->addWidget(view);
-        layout->addWidget(label);
-        layout->addWidget(bar);
-        view->_init_audiobar(bar, label);
-        page.show();
+        HostPage page(QSize(1000, 600));
+        auto *view = page.host(new TextDubView(&page.window, textRecord(draft, "created with this")));
+        SimpleMediaPlayBar *bar = page.bar;
 
         QSignalSpy records(&dubsBus, &SectionSignalBus::up_home_dbdata);
         QVERIFY(view->add_iteminfo(textRecord(draft, "created with this")));
@@ -166,7 +153,7 @@ private slots:
         QVERIFY(view->frame_dub_5->isHidden() && view->EmptyView->isHidden());
         for (const QList<QVariant> &call : records)
             QVERIFY(call.at(1).toString() != QLatin1String("value3"));
-        testsupport::saveThemedScreenshots(page, QStringLiteral("textdubview-loaded"));
+        testsupport::saveThemedScreenshots(page.window, QStringLiteral("textdubview-loaded"));
 
         view->select_voice = ojson::Value::object({{"title", "my voice"}, {"wavpath16k", voice16k}});
         view->_select_voice_type({}, {});
