@@ -340,10 +340,20 @@ namespace {
 void writeString(QByteArray &out, const QString &s, bool ensure_ascii)
 {
     // ensure_ascii escapes every UTF-16 unit outside space..tilde, so astral
-    // characters come out as surrogate pairs; otherwise non-ASCII stays UTF-8.
+    // characters come out as surrogate pairs; otherwise non-ASCII stays UTF-8
+    // (a lone surrogate becomes U+FFFD). Encoded straight into `out`: this writer
+    // produces every draft file and stored record, so it must not build a string
+    // per character.
+    static constexpr char hex[] = "0123456789abcdef";
+    const QChar *data = s.constData();
+    const qsizetype n = s.size();
     out += '"';
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t u = s.at(i).unicode();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char32_t u = data[i].unicode();
+        if (u >= 0x20 && u < 0x7f && u != '"' && u != '\\') {
+            out += char(u);
+            continue;
+        }
         switch (u) {
         case '"': out += "\\\""; continue;
         case '\\': out += "\\\\"; continue;
@@ -354,16 +364,33 @@ void writeString(QByteArray &out, const QString &s, bool ensure_ascii)
         case '\f': out += "\\f"; continue;
         default: break;
         }
-        if (u < 0x20 || (ensure_ascii && u > 0x7e)) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(u));
-            out += buf;
-        } else if (QChar::isHighSurrogate(u) && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
-            out += s.mid(i, 2).toUtf8();
-            ++i;
-        } else {
-            out += QString(QChar(u)).toUtf8();
+        if (u < 0x20 || ensure_ascii) {
+            const char buf[6] = {'\\', 'u', hex[(u >> 12) & 0xf], hex[(u >> 8) & 0xf], hex[(u >> 4) & 0xf], hex[u & 0xf]};
+            out.append(buf, 6);
+            continue;
         }
+        char32_t cp = u;
+        if (QChar::isHighSurrogate(u) && i + 1 < n && data[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(char16_t(u), data[i + 1].unicode());
+            ++i;
+        } else if (QChar::isSurrogate(u)) {
+            cp = 0xfffd;
+        }
+        if (cp < 0x80) {
+            out += char(cp);  // DEL, kept as it is
+            continue;
+        }
+        if (cp < 0x800) {
+            out += char(0xc0 | (cp >> 6));
+        } else if (cp < 0x10000) {
+            out += char(0xe0 | (cp >> 12));
+            out += char(0x80 | ((cp >> 6) & 0x3f));
+        } else {
+            out += char(0xf0 | (cp >> 18));
+            out += char(0x80 | ((cp >> 12) & 0x3f));
+            out += char(0x80 | ((cp >> 6) & 0x3f));
+        }
+        out += char(0x80 | (cp & 0x3f));
     }
     out += '"';
 }
@@ -371,7 +398,7 @@ void writeString(QByteArray &out, const QString &s, bool ensure_ascii)
 void newline(QByteArray &out, const DumpOptions &opt, int depth)
 {
     out += '\n';
-    out += QByteArray(opt.indent * depth, ' ');
+    out.append(qsizetype(opt.indent) * depth, ' ');
 }
 
 void write(QByteArray &out, const Value &v, const DumpOptions &opt, int depth)

@@ -8,6 +8,8 @@ private slots:
     void dumpsMatchesReferenceWriter_data();
     void dumpsMatchesReferenceWriter();
     void prettyKeepsOrderAndNonAscii();
+    void dumpsKeepingNonAscii_data();
+    void dumpsKeepingNonAscii();
     void floatRepr_data();
     void floatRepr();
     void loadsKeepsOrderAndRoundTrips();
@@ -45,6 +47,25 @@ void TestOrderedJson::dumpsMatchesReferenceWriter()
     const auto v = ojson::loads(input, &error);
     QVERIFY2(v.has_value(), qPrintable(error));
     QCOMPARE(ojson::dumps(*v), expected);
+}
+
+void TestOrderedJson::dumpsKeepingNonAscii_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("ascii and DEL as they are") << QStringLiteral("a\x7f b") << QByteArray("[\"a\x7f b\"]");
+    QTest::newRow("two-byte") << QStringLiteral("é") << QByteArray("[\"\xc3\xa9\"]");
+    QTest::newRow("three-byte between escapes") << QStringLiteral("\"你\n好\"") << QByteArray("[\"\\\"\xe4\xbd\xa0\\n\xe5\xa5\xbd\\\"\"]");
+    QTest::newRow("astral") << QString::fromUtf8("x\xf0\x9f\x98\x80y") << QByteArray("[\"x\xf0\x9f\x98\x80y\"]");
+    QTest::newRow("lone surrogate") << QString(QChar(0xd800)) << QByteArray("[\"\xef\xbf\xbd\"]");
+}
+
+// Kept non-ASCII text is written as its UTF-8, escapes only where JSON needs them.
+void TestOrderedJson::dumpsKeepingNonAscii()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(ojson::dumps(ojson::Value::array({text}), false), expected);
 }
 
 void TestOrderedJson::prettyKeepsOrderAndNonAscii()

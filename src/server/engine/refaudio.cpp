@@ -51,13 +51,16 @@ std::unique_ptr<SoundFile> open_checked(const QString &path, Sound &sound)
     return f;
 }
 
-// What libsndfile cannot or must not read (video, compressed audio, a WAV with stray chunk lengths)
-// is decoded by ffmpeg first, in a child process that a stop ends.
-std::optional<Sound> decode(const QString &path, const std::atomic_bool *stop)
+// The recording opened for reading in pieces. What libsndfile cannot or must not read (video,
+// compressed audio, a WAV with stray chunk lengths) is decoded by ffmpeg into a WAV in `tmp`
+// first, in a child process that a stop ends.
+std::unique_ptr<SoundFile> open_stream(const QString &path, const QTemporaryDir &tmp, Sound &format,
+                                       const std::atomic_bool *stop)
 {
-    if (auto sound = read_sound(path))
-        return sound;
-    QTemporaryDir tmp;
+    if (auto f = open_checked(path, format))
+        return f;
+    if (!tmp.isValid())
+        return nullptr;
     const QString wav = tmp.filePath(QStringLiteral("decoded.wav"));
     const utool::ChildRun run = utool::run_child(
         utool::ffmpeg_tool(QStringLiteral("ffmpeg")),
@@ -65,8 +68,8 @@ std::optional<Sound> decode(const QString &path, const std::atomic_bool *stop)
          QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), wav},
         -1, stop);
     if (!run.ok())
-        return std::nullopt;
-    return read_sound(wav);
+        return nullptr;
+    return open_checked(wav, format);
 }
 
 // Frame of a time in ms, clamped to [0, total_frames] before it is multiplied, so extreme times
@@ -162,11 +165,14 @@ bool crop_and_resample(const QList<srt_row> &data_list, const QString &input_fil
         throw std::runtime_error("cannot create " + out_dir.toStdString());
     try {
         dev_log(QStringLiteral("正在加载音频文件: ") + input_file + QStringLiteral(" ..."));
-        const std::optional<Sound> decoded = decode(input_file, stop);
-        if (!decoded)
+        // Each clip is read on its own from the file, so a long recording is never held whole.
+        const QTemporaryDir tmp;
+        Sound rec;
+        const std::unique_ptr<SoundFile> file = open_stream(input_file, tmp, rec, stop);
+        if (!file)
             throw std::runtime_error("cannot decode " + input_file.toStdString());
-        const Sound &rec = *decoded;
-        const qint64 total_frames = qint64(rec.samples.size()) / std::max(rec.channels, 1);
+        const qint64 total_frames = file->info().frames;
+        std::vector<float> piece;
         for (qsizetype k = 0; k < data_list.size(); ++k) {
             if (stop && stop->load())
                 throw std::runtime_error("stopped");
@@ -178,10 +184,16 @@ bool crop_and_resample(const QList<srt_row> &data_list, const QString &input_fil
             const qint64 start = start_opt.value_or(0), end = end_opt.value_or(0);
             const qint64 from = frame_at(start, rec.rate, total_frames);
             const qint64 to = std::max(frame_at(end, rec.rate, total_frames), from);
+            piece.resize(size_t(to - from) * size_t(rec.channels));
+            sf_count_t got = 0;
+            if (to > from) {
+                if (sf_seek(file->get(), from, SEEK_SET) < 0)
+                    throw std::runtime_error("cannot seek in " + input_file.toStdString());
+                got = std::max<sf_count_t>(sf_readf_float(file->get(), piece.data(), to - from), 0);
+            }
             const QString path = QDir(out_dir).absoluteFilePath(QString::number(k) + QStringLiteral(".wav"));
             WavWriter(path, target_frame_rate, rec.channels, rec.subtype)
-                .write(resample(rec.samples.data() + from * rec.channels, size_t(to - from), rec.channels, rec.rate,
-                                target_frame_rate));
+                .write(resample(piece.data(), size_t(got), rec.channels, rec.rate, target_frame_rate));
             dev_log(QStringLiteral("切割的音频片段 (时长: %1秒)：").arg((double(end) - double(start)) / 1000.0, 0, 'f', 2) + path);
         }
         return true;

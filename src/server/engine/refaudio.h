@@ -19,7 +19,8 @@ namespace refaudio {
 std::optional<qint64> time_to_ms(const QString &time_str);
 
 // Writes clip k (0-based position in data_list) as "k.wav" in out_dir: the span [start, end) of the
-// recording at target_frame_rate, channels and sample width kept. The recording is decoded once.
+// recording at target_frame_rate, channels and sample width kept. The recording is read clip by clip,
+// never held whole (one that libsndfile cannot read is first decoded to a temporary WAV).
 // False when a row or the recording cannot be handled, or when *stop becomes true (clips written
 // before stay). Throws when out_dir cannot be created.
 bool crop_and_resample(const QList<srt_row> &data_list, const QString &input_file, const QString &out_dir,

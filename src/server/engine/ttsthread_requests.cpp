@@ -2,6 +2,7 @@
 #include "server/engine/ttsthread.h"
 
 #include "bus/signalbus.h"
+#include "server/engine/clipjoin.h"
 #include "server/engine/enginejob.h"
 #include "server/engine/refaudio.h"
 #include "utils/devlog.h"
@@ -38,28 +39,6 @@ struct RequestFailure : std::runtime_error {
     }
     bool no_connection;
 };
-
-int width_rank(int subtype)
-{
-    switch (subtype) {
-    case SF_FORMAT_PCM_U8: return 1;
-    case SF_FORMAT_PCM_16: return 2;
-    case SF_FORMAT_PCM_24: return 3;
-    case SF_FORMAT_PCM_32: return 4;
-    default: return 2;
-    }
-}
-
-// The clip in the track's rate and channel count (channels only grow: a mono clip is repeated).
-std::vector<float> conform(const refaudio::Sound &clip, const refaudio::Sound &track)
-{
-    const size_t frames = clip.samples.size() / size_t(clip.channels);
-    std::vector<float> spread(frames * size_t(track.channels));
-    for (size_t i = 0; i < frames; ++i)
-        for (int c = 0; c < track.channels; ++c)
-            spread[i * size_t(track.channels) + size_t(c)] = clip.samples[i * size_t(clip.channels) + size_t(c % clip.channels)];
-    return refaudio::resample(spread.data(), frames, track.channels, clip.rate, track.rate);
-}
 
 }  // namespace
 
@@ -248,31 +227,17 @@ void TTSThread::_run_post_list()
 bool TTSThread::_merge_clips(const QString &path)
 {
     QStringList clips;
-    refaudio::Sound track;
-    track.subtype = SF_FORMAT_PCM_16;
     for (qsizetype i = 0; i < srt_data_list.size(); ++i) {
         const QString clip = srt_data_list[i].successpath.value_or(QString());
         dev_log(QStringLiteral("[%1] : ").arg(i) + clip);
-        const std::optional<refaudio::Sound> format = clip.isEmpty() ? std::nullopt : refaudio::sound_format(clip);
-        if (!format) {
+        if (clip.isEmpty() || !refaudio::sound_format(clip)) {
             dev_log(QStringLiteral("警告：第%1未找到音频文件 ").arg(i) + clip);
             continue;
         }
         clips << clip;
-        track.rate = std::max(track.rate, format->rate);
-        track.channels = std::max(track.channels, format->channels);
-        if (width_rank(format->subtype) > width_rank(track.subtype))
-            track.subtype = format->subtype;
     }
     if (clips.isEmpty())
         return false;
-    // Written clip by clip, so no more than one clip is held at a time.
-    refaudio::WavWriter out(path, track.rate, track.channels, track.subtype);
-    for (const QString &clip : std::as_const(clips)) {
-        const std::optional<refaudio::Sound> sound = refaudio::read_sound(clip);
-        if (!sound)
-            throw std::runtime_error("cannot read clip " + clip.toStdString());
-        out.write(conform(*sound, track));
-    }
+    clipjoin::join_wav(clips, path);
     return true;
 }

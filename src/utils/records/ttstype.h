@@ -24,6 +24,18 @@ inline const QString clone = QStringLiteral("原声克隆");
 inline const QString roles = QStringLiteral("分角色配音");
 }  // namespace titles
 
+// The display title of a mode name; empty for an unknown name.
+inline QString title_of(const QString &name)
+{
+    if (name == modes::voice)
+        return titles::voice;
+    if (name == modes::clone)
+        return titles::clone;
+    if (name == modes::roles)
+        return titles::roles;
+    return {};
+}
+
 // The record a new editor starts with, keys in their stored order.
 inline ojson::Value default_record()
 {

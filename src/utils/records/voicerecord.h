@@ -28,3 +28,26 @@ inline QVariantMap placeholder()
 }
 
 }  // namespace records::voice_record
+
+namespace records::voice_record {
+
+// A voice as a picker gives it (a map, keys sorted) in the sounds table's column order, the
+// order its stored JSON shows; keys beyond the table's follow in the map's order.
+inline ojson::Value ordered(const QVariantMap &voice)
+{
+    static const QStringList columns{QStringLiteral("id"),       QStringLiteral("title"),   QStringLiteral("content"),
+                                     QStringLiteral("fav"),      QStringLiteral("lang"),    QStringLiteral("add_time"),
+                                     QStringLiteral("wavpath"),  keys::wavpath16k};
+    ojson::Value out = ojson::Value::object();
+    for (const QString &key : columns) {
+        if (voice.contains(key))
+            out.insert(key, ojson::Value::fromVariant(voice.value(key)));
+    }
+    for (auto it = voice.constBegin(); it != voice.constEnd(); ++it) {
+        if (!columns.contains(it.key()))
+            out.insert(it.key(), ojson::Value::fromVariant(it.value()));
+    }
+    return out;
+}
+
+}  // namespace records::voice_record

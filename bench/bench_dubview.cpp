@@ -1,0 +1,149 @@
+// The dubbing editor at a long film's size: filling the segment table with 1,000 segments
+// (target: under 300 ms), how often a run of 1,000 results rewrites the draft file (target:
+// a bounded number, not once per row) and cutting 1,000 reference clips from a two-hour
+// recording (target: the recording is read in a stream, peak memory under 200 MB).
+#include "widgetbenchmain.h"
+#include "component/dubview.h"
+#include "config/appglobal.h"
+#include "server/engine/refaudio.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <sndfile.h>
+
+namespace {
+
+QList<srt_row> segments(int count)
+{
+    QList<srt_row> rows;
+    for (int i = 0; i < count; ++i) {
+        srt_row row;
+        row.row = i;
+        const QString at = QStringLiteral("%1:%2:%3").arg(i / 3600, 2, 10, QLatin1Char('0'))
+                               .arg(i / 60 % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
+        row.start = at + QStringLiteral(",000");
+        row.end = at + QStringLiteral(",900");
+        row.text = QStringLiteral("这是第%1条需要配音的字幕，内容稍长一些 line %1").arg(i);
+        row.has_dub_keys = true;
+        rows << row;
+    }
+    return rows;
+}
+
+struct Editor {
+    Editor()
+    {
+        appglobal.app_self = &window;
+        view = new DubView(&window, {{QStringLiteral("vid"), QStringLiteral("bench")},
+                                     {QStringLiteral("draftdir"), dir.path()},
+                                     {QStringLiteral("flow_srt_path"), dir.filePath(QStringLiteral("up_srt_path.srt"))}});
+        view->init_tables();
+        view->resize(1212, 700);
+        window.resize(1300, 800);
+        window.show();
+        view->srt_data_list = segments(1000);
+    }
+    ~Editor() { appglobal.app_self = nullptr; }
+    QTemporaryDir dir;
+    QWidget window;
+    DubView *view;
+};
+
+void BM_FillTable1000(benchmark::State &state)
+{
+    Editor editor;
+    for (auto _ : state) {
+        editor.view->init_data();
+        QApplication::processEvents();
+    }
+    state.counters["rows"] = double(editor.view->srt_data_list.size());
+}
+BENCHMARK(BM_FillTable1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Results arrive as queued signals; the event loop runs between them as it does in the program.
+void BM_RunOf1000RowsDraftWrites(benchmark::State &state)
+{
+    Editor editor;
+    editor.view->init_data();
+    int writes = 0;
+    for (auto _ : state) {
+        const int before = editor.view->draft_writes;
+        editor.view->_set_dub_start_view();
+        for (int row = 0; row < 1000; ++row) {
+            editor.view->_tts_on_run_item_success(row, editor.dir.filePath(QStringLiteral("success_cut/%1.wav").arg(row)));
+            QApplication::processEvents();
+        }
+        editor.view->_tts_on_stop();
+        writes = editor.view->draft_writes - before;
+    }
+    state.counters["draft_writes_per_run"] = writes;
+}
+BENCHMARK(BM_RunOf1000RowsDraftWrites)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Peak resident memory since the last reset, in MB.
+double peak_rss_mb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+void reset_peak_rss()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+// Two hours of 8 kHz mono 16-bit sound (115 MB on disk, 230 MB as floats), written in pieces.
+QString two_hour_recording(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("two_hours.wav"));
+    refaudio::WavWriter out(path, 8000, 1, SF_FORMAT_PCM_16);
+    std::vector<float> second(8000);
+    for (int s = 0; s < 2 * 3600; ++s) {
+        for (int i = 0; i < 8000; ++i)
+            second[size_t(i)] = float(((s * 8000 + i) % 200) - 100) / 200.0f;
+        out.write(second);
+    }
+    return path;
+}
+
+void BM_Cut1000ReferenceClips(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString recording = two_hour_recording(dir);
+    QList<srt_row> rows;
+    for (int i = 0; i < 1000; ++i) {
+        srt_row row;
+        const int at = i * 7;  // spread over the two hours
+        row.start = QStringLiteral("%1:%2:%3,000").arg(at / 3600, 2, 10, QLatin1Char('0'))
+                        .arg(at / 60 % 60, 2, 10, QLatin1Char('0')).arg(at % 60, 2, 10, QLatin1Char('0'));
+        row.end = QStringLiteral("%1:%2:%3,500").arg((at + 2) / 3600, 2, 10, QLatin1Char('0'))
+                      .arg((at + 2) / 60 % 60, 2, 10, QLatin1Char('0')).arg((at + 2) % 60, 2, 10, QLatin1Char('0'));
+        rows << row;
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        reset_peak_rss();
+        const bool ok = refaudio::crop_and_resample(rows, recording, dir.filePath(QStringLiteral("clips")), 16000);
+        peak = peak_rss_mb();
+        if (!ok)
+            state.SkipWithError("cutting failed");
+    }
+    state.counters["peak_rss_mb"] = peak;
+}
+BENCHMARK(BM_Cut1000ReferenceClips)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char **argv) { return run_widget_benchmarks(argc, argv); }

@@ -1,0 +1,250 @@
+// DubView: the speech job: start checks, the hand-over to the worker, its reports and listening.
+#include "component/dubview.h"
+
+#include "bus/dubsbus.h"
+#include "component/dubsubtablewidget.h"
+#include "multimedia/simplemediaplaybar.h"
+#include "server/engine/ttsthread.h"
+#include "utils/database/db_taskfields.h"
+#include "utils/devlog.h"
+#include "utils/media/soundplayermanager.h"
+#include "utils/messages/message.h"
+#include "utils/records/draftitem.h"
+#include "utils/records/emojson.h"
+#include "utils/records/ttstype.h"
+
+#include "kit/mediaplayerbase.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace emo = records::emo_json;
+namespace tts = records::tts_type;
+
+namespace {
+
+bool names_file(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+}  // namespace
+
+void DubView::_on_start_tts()
+{
+    // A pending single segment belongs to this click only: every way out forgets it.
+    const std::optional<srt_row> single = std::exchange(get_tts_single, std::nullopt);
+    if (!_start_check_result(item))
+        return;
+    const QString name = tts::name(_tts_type);
+    if (name.isEmpty()) {
+        DropDownPushButton_dub_2->showMenu();
+        ErrorToast(QStringLiteral("请选择一种配音方式"));
+        return;
+    }
+    if (!names_file(clone_wav_path)) {
+        if (name == tts::modes::voice) {
+            ErrorToast(QStringLiteral("请选择一个音色"));
+            DropDownPushButton_dub_3->click();
+            return;
+        }
+        if (name == tts::modes::clone) {
+            if (tts::clone_path(_tts_type).isEmpty())
+                ErrorToast(QStringLiteral("请上传和字幕对应的音频文件作为克隆参考音色"));
+            else
+                ErrorToast(QStringLiteral("克隆音频文件不存在，请重新上传"));
+            return;
+        }
+        if (name != tts::modes::roles) {
+            ErrorToast(QStringLiteral("不支持的配音方式"));
+            return;
+        }
+    }
+    if (name == tts::modes::voice) {
+        const qint64 index = emo::index(emo_json);
+        if (index == emo::from_reference && emo::audio(emo_json).isEmpty()) {
+            ErrorToast(QStringLiteral("请上传和字幕对应的音频文件作为情感参考"));
+            return;
+        }
+        if (index == emo::from_text && emo::emotion_text(emo_json).isEmpty()) {
+            ErrorToast(QStringLiteral("请输入情感控制的描述文本"));
+            return;
+        }
+    }
+    get_tts_single = single;
+    const bool has_work = _check_rows_to_dub();
+    get_tts_single.reset();
+    if (!has_work)
+        return;
+    if (!single && names_file(dub_wav_path)) {
+        if (!showMessage(QStringLiteral("已有配音成功的音频，是否重新配音？")))
+            return;
+        // The finished track stays on disk until the new one exists: a failed or stopped run
+        // must not cost the user the last good dubbing. The bar lets go of it meanwhile.
+        _init_success_wav(false);
+    }
+    get_tts_single = single;
+    _http_tts_post();
+    get_tts_single.reset();
+}
+
+void DubView::_http_tts_post() {}
+
+bool DubView::_check_rows_to_dub() { return true; }
+
+void DubView::_start_worker()
+{
+    tts_worker_thread->wait();
+    tts_worker_thread->start();
+}
+
+void DubView::_configure_worker(const QList<srt_row> &to_dub, bool merge)
+{
+    TTSThread &worker = *tts_worker_thread;
+    worker.select_voice = select_voice.toVariant().toMap();
+    worker.tts_type = _tts_type.toVariant().toMap();
+    worker.emo_json = emo_json.toVariant().toMap();
+    worker.success_cut_dir = success_cut_dir;
+    worker.srt_data_list = srt_data_list;
+    worker.get_tts_data_list = to_dub;
+    worker._is_hebing_audio = merge;
+}
+
+void DubView::_set_dub_start_view()
+{
+    run_thread = true;
+    runload_text_dub->setText(QStringLiteral("正在配音"));
+    ProgressRing_dub_1->setValue(0);
+    frame_dub_runload->show();
+    frame_dub_4->setEnabled(false);
+    frame_dub_5->setEnabled(false);
+    frame_dub_1->setEnabled(false);
+    PrimaryPushButton_dub->hide();
+    PushButton_dub_5->setText(QStringLiteral("停止配音"));
+    PushButton_dub_5->setEnabled(true);
+    PushButton_dub_5->show();
+    _lock_row_edits(true);
+}
+
+void DubView::_set_dub_stop_view()
+{
+    run_thread = false;
+    frame_dub_4->setEnabled(true);
+    frame_dub_5->setEnabled(true);
+    frame_dub_1->setEnabled(true);
+    PushButton_dub_5->hide();
+    frame_dub_runload->hide();
+    PrimaryPushButton_dub->show();
+    _lock_row_edits(false);
+    _flush_draft_write();
+}
+
+void DubView::_stop_tts_http()
+{
+    PushButton_dub_5->setText(QStringLiteral("正在停止"));
+    PushButton_dub_5->setEnabled(false);
+    tts_worker_thread->stop();
+}
+
+void DubView::_tts_on_run_progress(int porgess)
+{
+    ProgressRing_dub_1->setValue(porgess);
+    runload_text_dub->setText(QStringLiteral("配音进度: ") + QString::number(porgess) + QLatin1Char('%'));
+}
+
+void DubView::_tts_on_run_ing_message(const QString &msg) { runload_text_dub->setText(msg); }
+
+void DubView::_tts_on_run_item_success(int row, const QString &successpath)
+{
+    dev_log(QStringLiteral("配音成功：第 %1 / %2 条 %3").arg(row).arg(srt_data_list.size()).arg(successpath));
+    if (row < 0 || row >= srt_data_list.size()) {
+        dev_log(QStringLiteral("配音结果的行号不在列表中：%1").arg(row));
+        return;
+    }
+    if (_DubSubTableWidget) {
+        _DubSubTableWidget->selectRow(row);
+        _DubSubTableWidget->update_column_status(true, row);
+    }
+    srt_row &segment = srt_data_list[row];
+    segment.has_dub_keys = true;
+    segment.state = true;
+    segment.successpath = successpath;
+    _schedule_draft_write();
+}
+
+void DubView::_tts_on_success(const QString &final_output_path)
+{
+    _set_dub_stop_view();
+    if (!names_file(final_output_path)) {
+        pageMessage(QStringLiteral("写入音频文件失败"), QStringLiteral("配音失败"));
+        if (names_file(dub_wav_path))
+            _init_success_wav(true);
+        return;
+    }
+    const QString earlier = dub_wav_path;
+    dub_wav_path = final_output_path;
+    dev_log(QStringLiteral("配音完成：") + dub_wav_path);
+    emit dubsBus.up_home_dbdata(vid, db_taskfields::status, 1);
+    emit dubsBus.up_home_dbdata(vid, db_taskfields::dubs::dubbed_audio, dub_wav_path);
+    _init_success_wav(true);
+    // The track the new one replaces goes now, and only when the draft owns it.
+    if (!earlier.isEmpty() && QFileInfo(earlier).canonicalFilePath() != QFileInfo(dub_wav_path).canonicalFilePath())
+        safe_delete_file(earlier);
+    Toast(QStringLiteral("配音已完成"));
+}
+
+void DubView::_tts_on_error_message(const QString &err_msg)
+{
+    dev_log(QStringLiteral("[TTS 错误/中断]: ") + err_msg);
+    _set_dub_stop_view();
+    if (names_file(dub_wav_path))
+        _init_success_wav(true);
+    pageMessage(err_msg, QStringLiteral("配音失败"));
+}
+
+void DubView::_tts_on_stop()
+{
+    _set_dub_stop_view();
+    if (names_file(dub_wav_path))
+        _init_success_wav(true);
+    Toast(QStringLiteral("配音已停止"));
+}
+
+void DubView::on_tts_sinle_bus(int row)
+{
+    if (run_thread) {
+        ErrorToast(QStringLiteral("已有配音线程正在运行"));
+        return;
+    }
+    if (row < 0 || row >= srt_data_list.size())
+        return;
+    const srt_row &segment = srt_data_list[row];
+    if (!showMessage(QStringLiteral("为[") + segment.text + QStringLiteral("]生成单条配音吗？")))
+        return;
+    dev_log(QStringLiteral("单条配音：第 %1 行").arg(row));
+    get_tts_single = segment;
+    PrimaryPushButton_dub->click();
+}
+
+void DubView::on_playfile(int row)
+{
+    const QString path =
+        row >= 0 && row < srt_data_list.size() ? srt_data_list[row].successpath.value_or(QString()) : QString();
+    if (path.isEmpty()) {
+        InfoToast(QStringLiteral("请先完成配音"));
+        return;
+    }
+    dev_log(QStringLiteral("试听：") + path);
+    player_manager().play_sound(path);
+}
+
+void DubView::_play_dub_success_wav()
+{
+    dev_log(QStringLiteral("播放配音：") + dub_wav_path);
+    if (!names_file(dub_wav_path) || !audiobar) {
+        Toast(QStringLiteral("请先完成配音"));
+        return;
+    }
+    audiobar->togglePlayState();
+}

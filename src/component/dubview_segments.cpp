@@ -1,0 +1,204 @@
+// DubView: the segment list, the table it fills and the draft file that keeps it.
+#include "component/dubview.h"
+
+#include "component/dubsubtablewidget.h"
+#include "utils/devlog.h"
+#include "utils/messages/message.h"
+#include "utils/records/subtitlesplit.h"
+#include "utils/subtitle/subtitlefiles.h"
+#include "utils/subtitle/subtitleutil.h"
+#include "widgets/emptyview.h"
+
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace split = records::subtitle_split;
+
+namespace {
+
+ojson::Value list_json(const QList<srt_row> &rows)
+{
+    ojson::Value list = ojson::Value::array();
+    for (const srt_row &row : rows)
+        list.append(row.toJson());
+    return list;
+}
+
+}  // namespace
+
+bool DubView::_write_draft_file()
+{
+    m_draft_write_timer->stop();
+    m_draft_dirty = false;
+    QString error;
+    ++draft_writes;
+    if (!jsonmanager->add_all_json(list_json(srt_data_list), &error)) {
+        dev_log(QStringLiteral("写入配音数据失败：") + error);
+        return false;
+    }
+    return true;
+}
+
+void DubView::_schedule_draft_write()
+{
+    m_draft_dirty = true;
+    if (!m_draft_write_timer->isActive())
+        m_draft_write_timer->start();
+}
+
+void DubView::_flush_draft_write()
+{
+    if (m_draft_dirty)
+        _write_draft_file();
+}
+
+void DubView::init_srt_data_list()
+{
+    subtitlefiles::LoadOptions options;
+    options.cue_text = subtitlefiles::CueText::Whole;
+    options.dub_keys = true;
+    const subtitlefiles::LoadResult loaded = subtitlefiles::load_subtitle_file(srt_file_path, options);
+    switch (loaded.status) {
+    case subtitlefiles::LoadResult::Status::Ok:
+        break;
+    case subtitlefiles::LoadResult::Status::UnsupportedFormat:
+        srt_data_list.clear();
+        ErrorToast(loaded.message);
+        return;
+    default:
+        pageMessage(loaded.message, loaded.title.isEmpty() ? subtitlefiles::notice_title : loaded.title);
+        return;
+    }
+    srt_data_list = loaded.rows;
+    if (!_write_draft_file())
+        srt_data_list.clear();
+}
+
+bool DubView::_load_segments()
+{
+    // A draft file that exists is the list, even an empty one: the user deleted those segments.
+    if (jsonmanager->file_exists()) {
+        QString error;
+        const std::optional<ojson::Value> stored = jsonmanager->get_json(ojson::Value(), &error);
+        if (!stored || !stored->isArray()) {
+            EmptyView->loading->hide();
+            pageMessage(QStringLiteral("解析字幕数据失败，请检查是否格式不正确。"));
+            return false;
+        }
+        srt_data_list.clear();
+        for (const ojson::Value &row : stored->items())
+            srt_data_list << srt_row::fromJson(row);
+    } else {
+        init_srt_data_list();
+    }
+    if (!srt_data_list.isEmpty())
+        QTimer::singleShot(300, this, &DubView::init_data);
+    return true;
+}
+
+void DubView::init_data()
+{
+    if (srt_data_list.isEmpty() || !_DubSubTableWidget)
+        return;
+    _DubSubTableWidget->setRowCount(0);
+    {
+        const QSignalBlocker blocker(_DubSubTableWidget);
+        // One layout pass for the whole fill instead of one per row.
+        _DubSubTableWidget->setUpdatesEnabled(false);
+        _DubSubTableWidget->setRowCount(int(srt_data_list.size()));
+        for (qsizetype i = 0; i < srt_data_list.size(); ++i)
+            _DubSubTableWidget->_insert_add_data(int(i), srt_data_list[i]);
+        _DubSubTableWidget->setUpdatesEnabled(true);
+    }
+    QTimer::singleShot(300, this, [this] { _select_table_row(0); });
+    Toast(QStringLiteral("共加载 ") + QString::number(srt_data_list.size()) + QStringLiteral(" 条字幕"), QString(),
+          nullptr, true, 1000);
+    emit upsrt_count(vid, int(srt_data_list.size()));
+    CardWidget_tables->show();
+    EmptyView->desc->hide();
+    EmptyView->loading->hide();
+    EmptyView->hide();
+}
+
+void DubView::_select_table_row(int row)
+{
+    if (_DubSubTableWidget)
+        _DubSubTableWidget->selectRow(row);
+}
+
+void DubView::_on_uptable_clicked()
+{
+    if (flow_srt_path.isEmpty())
+        return;
+    _save_to_srtfile(flow_srt_path);
+    Toast(subtitlefiles::autosaved, QString(), nullptr, true, 800);
+}
+
+void DubView::_on_delete_clicked(int del_row)
+{
+    if (del_row < 0 || del_row >= srt_data_list.size())
+        return;
+    srt_data_list.removeAt(del_row);
+    _on_uptable_clicked();
+}
+
+void DubView::_on_cut_srt_data(const QVariantMap &data)
+{
+    if (run_thread)
+        return;
+    const int row = data.value(QStringLiteral("row"), -1).toInt();
+    if (row < 0 || row >= srt_data_list.size())
+        return;
+    const srt_row source = srt_data_list[row];
+    QList<srt_row> parts;
+    const QVariantMap part1 = split::part1(data);
+    const QVariantMap part2 = split::part2(data);
+    for (const QVariantMap &part : {part1, part2}) {
+        if (&part == &part2 && split::text(part).isEmpty() && split::translation(part).isEmpty())
+            continue;
+        srt_row copy = source;
+        copy.start = subtitleutil::format_timestamp(double(split::start_ms(part)));
+        copy.end = subtitleutil::format_timestamp(double(split::end_ms(part)));
+        copy.text = split::text(part);
+        copy.translation = split::translation(part);
+        copy.has_dub_keys = true;
+        copy.state = false;
+        copy.successpath = std::nullopt;
+        copy.voices = ojson::Value::object();
+        parts << copy;
+    }
+    srt_data_list.removeAt(row);
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        srt_data_list.insert(row + i, parts[i]);
+    for (qsizetype i = 0; i < srt_data_list.size(); ++i)
+        srt_data_list[i].row = int(i);
+    _write_draft_file();
+}
+
+void DubView::_save_to_srtfile(const QString &file_path)
+{
+    if (file_path.isEmpty() || !_DubSubTableWidget)
+        return;
+    const auto cell = [this](int r, int c) {
+        const QTableWidgetItem *it = _DubSubTableWidget->item(r, c);
+        return it ? it->text() : QString();
+    };
+    QList<srt_row> rebuilt;
+    const int rows = _DubSubTableWidget->rowCount();
+    rebuilt.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        srt_row row;
+        if (r < srt_data_list.size())
+            row = srt_data_list[r];
+        row.row = r;
+        row.text = cell(r, 0);
+        row.translation = cell(r, 1);
+        row.start = cell(r, 2);
+        row.end = cell(r, 3);
+        rebuilt << row;
+    }
+    srt_data_list = rebuilt;
+    // An empty table is written too: otherwise the last deleted segment would come back when
+    // the draft is opened again.
+    _write_draft_file();
+}

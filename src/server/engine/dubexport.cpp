@@ -1,0 +1,59 @@
+#include "server/engine/dubexport.h"
+
+#include "server/engine/clipjoin.h"
+#include "utils/media/childprocess.h"
+#include "utils/media/fileutil.h"
+#include "utils/media/mediautil.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+namespace dubexport {
+
+QString output_format(const QString &ext)
+{
+    static const QHash<QString, QString> format_map{
+        {QStringLiteral("wav"), QStringLiteral("wav")},   {QStringLiteral("mp3"), QStringLiteral("mp3")},
+        {QStringLiteral("m4a"), QStringLiteral("ipod")},  {QStringLiteral("flac"), QStringLiteral("flac")},
+        {QStringLiteral("aac"), QStringLiteral("adts")},  {QStringLiteral("wma"), QStringLiteral("asf")},
+        {QStringLiteral("aiff"), QStringLiteral("aiff")}, {QStringLiteral("ogg"), QStringLiteral("ogg")}};
+    return format_map.value(ext.toLower(), QStringLiteral("wav"));
+}
+
+Result write_track(const QStringList &clips, const QString &path, const QString &ext)
+{
+    // The temporary files live beside the target, so the last step is one rename on one volume.
+    QTemporaryDir work(QFileInfo(path).absolutePath() + QStringLiteral("/.export-XXXXXX"));
+    if (!work.isValid())
+        return {false, QStringLiteral("无法在导出目录中创建临时文件")};
+    const QString wav = work.filePath(QStringLiteral("joined.wav"));
+    try {
+        clipjoin::join_wav(clips, wav);
+    } catch (const std::exception &e) {
+        return {false, QString::fromUtf8(e.what())};
+    }
+    const QString format = output_format(ext);
+    QString encoded = wav;
+    if (format != QLatin1String("wav")) {
+        const QString ffmpeg = utool::ffmpeg_tool(QStringLiteral("ffmpeg"));
+        if (ffmpeg.isEmpty())
+            return {false, QStringLiteral("找不到 ffmpeg")};
+        encoded = work.filePath(QStringLiteral("encoded.") + ext.toLower());
+        QStringList args{QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("wav"), QStringLiteral("-i"), wav};
+        if (format == QLatin1String("ogg"))
+            args << QStringLiteral("-acodec") << QStringLiteral("libvorbis");
+        args << QStringLiteral("-f") << format << encoded;
+        const utool::ChildRun run = utool::run_child(ffmpeg, args);
+        if (!run.ok())
+            return {false, run.error_text()};
+    }
+    QString error;
+    if (!utool::move_file_over(encoded, QFileInfo(path).absoluteFilePath(), &error))
+        return {false, error};
+    return {true, {}};
+}
+
+}  // namespace dubexport

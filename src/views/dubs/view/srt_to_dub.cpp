@@ -1,0 +1,71 @@
+#include "views/dubs/view/srt_to_dub.h"
+
+#include "server/engine/ttsthread.h"
+#include "utils/messages/message.h"
+#include "utils/records/info.h"
+
+#include "kit/checkbox.h"
+
+#include <QFileInfo>
+
+SrtDubView::SrtDubView(QWidget *parent, const QVariantMap &item) : DubView(parent, item)
+{
+    setObjectName(QStringLiteral("SrtDubView"));
+    init_tables();
+}
+
+bool SrtDubView::add_iteminfo(const QVariantMap &item_)
+{
+    if (!DubView::add_iteminfo(item_))
+        return false;
+    srt_file_path = records::info::file_path(item);
+    // A moved or deleted original still leaves the draft its own copy and its stored rows.
+    if (!QFileInfo(srt_file_path).isFile() && QFileInfo(flow_srt_path).isFile())
+        srt_file_path = flow_srt_path;
+    if (!QFileInfo(srt_file_path).isFile() && !jsonmanager->file_exists()) {
+        pageMessage(QStringLiteral("字幕文件不存在，请检查是否已删除。"));
+        return false;
+    }
+    return _load_segments();
+}
+
+QList<srt_row> SrtDubView::_rows_to_dub() const
+{
+    if (get_tts_single)
+        return {*get_tts_single};
+    if (!CheckBox_dub_1->isChecked())
+        return srt_data_list;
+    QList<srt_row> rows;
+    for (const srt_row &row : srt_data_list) {
+        const QString clip = row.successpath.value_or(QString());
+        if (clip.isEmpty() || !QFileInfo(clip).isFile())
+            rows << row;
+    }
+    return rows;
+}
+
+bool SrtDubView::_check_rows_to_dub()
+{
+    if (!_rows_to_dub().isEmpty())
+        return true;
+    Toast(QStringLiteral("所有配音都已全部完成"));
+    return false;
+}
+
+void SrtDubView::_http_tts_post()
+{
+    QList<srt_row> rows = _rows_to_dub();
+    if (rows.isEmpty())
+        return;
+    // The worker speaks the translation; these rows are dubbed from their own text.
+    for (srt_row &row : rows) {
+        row.translation = row.text;
+        if (row.row >= 0 && row.row < srt_data_list.size())
+            srt_data_list[row.row].translation = row.text;
+    }
+    _configure_worker(rows, true);
+    tts_worker_thread->_prames = {{QStringLiteral("audio_sep"), CheckBox_dub_2->isChecked()}};
+    _set_dub_start_view();
+    _start_worker();
+    get_tts_single.reset();
+}

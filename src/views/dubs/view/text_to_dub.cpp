@@ -1,0 +1,134 @@
+#include "views/dubs/view/text_to_dub.h"
+
+#include "bus/dubsbus.h"
+#include "utils/database/db_taskfields.h"
+#include "utils/messages/message.h"
+#include "utils/records/info.h"
+#include "widgets/emptyview.h"
+#include "widgets/loadtextwidget.h"
+
+#include "kit/plaintextedit.h"
+
+namespace {
+
+srt_row text_row(const QString &text)
+{
+    srt_row row;
+    row.row = 0;
+    row.text = text;
+    row.translation = text;
+    row.has_dub_keys = true;
+    return row;
+}
+
+}  // namespace
+
+TextDubView::TextDubView(QWidget *parent, const QVariantMap &item) : DubView(parent, item, false)
+{
+    start_dub_init();  // reaches this editor's init_emo_view: no mode or emotion menu
+    setObjectName(QStringLiteral("TextDubView"));
+    EmptyView->loading->hide();
+    EmptyView->hide();
+    TransparentToolButton_2->hide();
+    PlainTextEdit = new kit::PlainTextEdit(this);
+    verticalLayout->addWidget(PlainTextEdit);
+    PlainTextEdit->setPlaceholderText(QStringLiteral("请输入需要配音的文稿"));
+    CheckBox_dub_1->hide();
+    CheckBox_dub_2->hide();
+    text_load_text = new LoadtextWidget(PlainTextEdit);
+    srt_data_list = {text_row(QString())};
+}
+
+void TextDubView::init_emo_view()
+{
+    DropDownPushButton_dub_2->setText(QStringLiteral("固定音色"));
+    TransparentToolButton_dub_5->hide();
+    frame_dub_5->hide();
+}
+
+bool TextDubView::add_iteminfo(const QVariantMap &item_)
+{
+    // The text dubbed last is kept in the draft's row list; a draft never dubbed shows the text
+    // it was created with.
+    inputtext = records::info::inputtext(item_);
+    if (const std::optional<ojson::Value> stored = jsonmanager->get_json(); stored && stored->isArray() && stored->size() > 0) {
+        const srt_row row = srt_row::fromJson(stored->at(0));
+        if (!row.text.isEmpty()) {
+            inputtext = row.text;
+            srt_data_list = {row};
+        }
+    }
+    PlainTextEdit->setPlainText(inputtext.value_or(QString()));
+    const bool restored = DubView::add_iteminfo(item_);
+    EmptyView->loading->hide();
+    EmptyView->hide();
+    return restored;
+}
+
+void TextDubView::_select_voice_type(const QString &, const QString &)
+{
+    _up_select_voice();
+    stackedWidget_dub->setCurrentIndex(0);
+    stackedWidget_dub->show();
+}
+
+void TextDubView::_http_tts_post()
+{
+    inputtext = PlainTextEdit->toPlainText();
+    srt_row &row = srt_data_list.first();
+    row.text = *inputtext;
+    row.translation = *inputtext;
+    _write_draft_file();
+    _configure_worker(srt_data_list, false);
+    _set_dub_start_view();
+    _start_worker();
+}
+
+void TextDubView::_set_dub_start_view()
+{
+    run_thread = true;
+    frame_dub_4->setEnabled(false);
+    frame_dub_1->setEnabled(false);
+    PrimaryPushButton_dub->hide();
+    text_load_text->showText(QStringLiteral("正在配音"));
+    PushButton_dub_5->setText(QStringLiteral("停止配音"));
+    PushButton_dub_5->setEnabled(true);
+    PushButton_dub_5->show();
+}
+
+void TextDubView::_set_dub_stop_view()
+{
+    run_thread = false;
+    frame_dub_4->setEnabled(true);
+    frame_dub_1->setEnabled(true);
+    text_load_text->hide();
+    PushButton_dub_5->hide();
+    PrimaryPushButton_dub->show();
+    _flush_draft_write();
+}
+
+void TextDubView::_tts_on_run_item_success(int row, const QString &out_audio)
+{
+    _set_dub_stop_view();
+    if (row < 0 || row >= srt_data_list.size()) {
+        pageMessage(QStringLiteral("写入音频文件失败"), QStringLiteral("配音失败"));
+        return;
+    }
+    dub_wav_path = out_audio;
+    srt_data_list[row].state = true;
+    srt_data_list[row].successpath = out_audio;
+    emit dubsBus.up_home_dbdata(vid, db_taskfields::status, 1);
+    emit dubsBus.up_home_dbdata(vid, db_taskfields::dubs::dubbed_audio, dub_wav_path);
+    if (!_write_draft_file()) {
+        pageMessage(QStringLiteral("写入音频文件失败"), QStringLiteral("配音失败"));
+        return;
+    }
+    _init_success_wav(true);
+    Toast(QStringLiteral("配音已完成"));
+}
+
+void TextDubView::_tts_on_success(const QString &) {}
+
+void TextDubView::_tts_on_run_progress(int) {}
+
+void TextDubView::_tts_on_run_ing_message(const QString &) {}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "component/dubview.h"
+
+class LoadtextWidget;
+namespace kit {
+class PlainTextEdit;
+}
+
+// 文稿配音: the dubbing editor over one typed text, dubbed as a single segment with a fixed voice;
+// its clip is the finished audio.
+class TextDubView final : public DubView {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TextDubView)
+public:
+    explicit TextDubView(QWidget *parent = nullptr, const QVariantMap &item = {});
+
+    bool add_iteminfo(const QVariantMap &item) override;
+    void init_emo_view() override;
+    void _select_voice_type(const QString &key, const QString &title) override;
+    void _http_tts_post() override;
+    void _set_dub_start_view() override;
+    void _set_dub_stop_view() override;
+    void _tts_on_run_item_success(int row, const QString &out_audio) override;
+    void _tts_on_success(const QString &final_output_path) override;
+    void _tts_on_run_progress(int porgess) override;
+    void _tts_on_run_ing_message(const QString &msg) override;
+
+    std::optional<QString> inputtext;
+    kit::PlainTextEdit *PlainTextEdit = nullptr;
+    LoadtextWidget *text_load_text = nullptr;
+};

@@ -1,0 +1,98 @@
+#pragma once
+
+// What the dubbing editor's tests share: the main window and message sink of the editors'
+// tests, a draft with its folder, an editor built as the subtitle page builds its own, clips.
+#include "component/asrviewfixture.h"
+#include "component/dubsubtablewidget.h"
+#include "component/dubview.h"
+#include "config/appglobal.h"
+#include "config/resourcesrc.h"
+#include "engine/enginefixture.h"
+#include "multimedia/simplemediaplaybar.h"
+#include "utils/records/draftfiles.h"
+
+#include "kit/label.h"
+
+#include <QDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace dubviewfixture {
+
+using asrviewfixture::readFile;
+using asrviewfixture::srtOf;
+using asrviewfixture::writeFile;
+
+inline QVariantMap dubRecord(const QString &draftdir, const QString &vid = QStringLiteral("dub-1"))
+{
+    QDir().mkpath(draftdir);
+    return {{QStringLiteral("vid"), vid},
+            {QStringLiteral("draftdir"), draftdir},
+            {QStringLiteral("file_name"), QStringLiteral("talk")},
+            {QStringLiteral("flow_srt_path"), QDir(draftdir).filePath(draftfiles::up_srt_path)}};
+}
+
+// The editor with its table, as the subtitle dubbing page builds it.
+inline std::unique_ptr<DubView> makeEditor(asrviewfixture::MainWindow &main, const QVariantMap &record)
+{
+    auto view = std::make_unique<DubView>(&main.window, record);
+    view->init_tables();
+    view->resize(1212, 640);
+    return view;
+}
+
+// Parses the subtitle file into the editor and waits for the table to show it.
+inline void loadSegments(DubView &view, const QString &srt)
+{
+    view.srt_file_path = srt;
+    QVERIFY(view._load_segments());
+    QTRY_VERIFY_WITH_TIMEOUT(!view.CardWidget_tables->isHidden(), 3000);
+}
+
+// A tone of `seconds` as a WAV of the given rate.
+inline QString makeClip(const QString &path, double seconds, int rate = 16000)
+{
+    const bool made = enginefixture::makeLavfi(
+        path, QStringLiteral("sine=frequency=440:sample_rate=%1:duration=%2").arg(rate).arg(seconds), rate, 1);
+    return made ? path : QString();
+}
+
+// What a job test needs once: the program's icons, the stand-in engine, GPU inference (so no
+// CPU notice) and a spoken 16 kHz voice sample, made in `dir`; the sample's path.
+inline QString prepareEngineRun(const QTemporaryDir &dir)
+{
+    registerResources();
+    enginefixture::useStandinEngine();
+    appglobal.backend = QStringLiteral("cuda");
+    const QString raw = dir.filePath(QStringLiteral("raw.wav"));
+    const QString voice = dir.filePath(QStringLiteral("voice16k.wav"));
+    if (!enginefixture::makeSpeech(raw, QStringLiteral("this is my voice")) || !enginefixture::to16k(raw, voice))
+        return {};
+    return voice;
+}
+
+// A plain window holding an editor above the finished-audio label and bar it was handed, as
+// the dubbing pages hold theirs.
+struct HostPage {
+    explicit HostPage(QSize size) { window.resize(size); }
+    template <typename Editor>
+    Editor *host(Editor *editor)
+    {
+        auto *layout = new QVBoxLayout(&window);
+        label = new kit::BodyLabel(QStringLiteral("配音音频"), &window);
+        bar = new SimpleMediaPlayBar(&window);
+        layout->addWidget(editor);
+        layout->addWidget(label);
+        layout->addWidget(bar);
+        editor->_init_audiobar(bar, label);
+        window.show();
+        return editor;
+    }
+    QWidget window;
+    kit::BodyLabel *label = nullptr;
+    SimpleMediaPlayBar *bar = nullptr;
+};
+
+}  // namespace dubviewfixture

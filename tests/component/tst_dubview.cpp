@@ -1,0 +1,574 @@
+// The dubbing editor without the engine: segments and draft file, row edits, modes and voices,
+// emotion, restore, start checks, result recording, playback timeline, export refusal, search.
+#include "bus/dubsbus.h"
+#include "component/dubactiongroupwidget.h"
+#include "component/dubviewfixture.h"
+#include "component/tablesearchbar.h"
+#include "config/appglobal.h"
+#include "config/voicesdata.h"
+#include "multimedia/simplemediaplaybar.h"
+#include "support/fakemediaplayer.h"
+#include "utils/messages/dialogrunner.h"
+#include "widgets/emptyview.h"
+#include "widgets/soundbox.h"
+#include "widgets/soundboxview.h"
+#include "utils/records/emojson.h"
+#include "utils/records/voicerecord.h"
+
+#include "kit/label.h"
+#include "kit/lineedit.h"
+#include "kit/toolbutton.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace asrviewfixture;
+using namespace dubviewfixture;
+
+namespace {
+
+// The records the editor reported, field by field, in order.
+struct RecordSpy {
+    QSignalSpy spy{&dubsBus, &SectionSignalBus::up_home_dbdata};
+    QList<QPair<QString, QString>> fields() const
+    {
+        QList<QPair<QString, QString>> out;
+        for (const QList<QVariant> &call : spy)
+            out.append({call.at(1).toString(), call.at(2).toString()});
+        return out;
+    }
+    QString last(const QString &field) const
+    {
+        QString value;
+        for (const auto &[name, text] : fields())
+            if (name == field)
+                value = text;
+        return value;
+    }
+};
+
+// Runs each picker it is handed and clicks the voice it is given for that run (none: closed).
+class PickingRunner final : public DialogRunner {
+public:
+    int exec(QDialog &dialog) override
+    {
+        auto &box = static_cast<SoundBox &>(dialog);
+        const QVariantMap choice = choices.value(runs++);
+        if (!choice.isEmpty())
+            box.SoundBoxView->select_voice = choice;
+        return 0;
+    }
+    QList<QVariantMap> choices;
+    int runs = 0;
+};
+
+QVariantMap voiceRecord(int id, const QString &title, const QString &wav)
+{
+    return {{"id", id}, {"title", title}, {"content", ""}, {"fav", 0}, {"lang", 0}, {"add_time", 1700000000},
+            {"wavpath", wav}, {"wavpath16k", wav}};
+}
+
+}  // namespace
+
+class TestDubView : public QObject {
+    Q_OBJECT
+
+    QString srtIn(Session &s, const QStringList &texts)
+    {
+        const QString path = s.tmp.filePath("talk.srt");
+        writeFile(path, srtOf(texts));
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        kit::setMediaPlayerFactory([](QObject *parent) { return new testsupport::FakeMediaPlayer(parent); });
+        appglobal.backend = QStringLiteral("cuda");  // no CPU notice unless a test asks for it
+    }
+
+    // The list comes from the subtitle file once; after that the draft file is the list, also
+    // when every segment has been deleted.
+    void deletingTheLastSegmentStaysDeleted()
+    {
+        Session s;
+        const QVariantMap record = dubRecord(s.tmp.filePath("d"));
+        {
+            const auto view = makeEditor(s.main, record);
+            loadSegments(*view, srtIn(s, {"only one"}));
+            QCOMPARE(view->srt_data_list.size(), 1);
+            view->_DubSubTableWidget->hover_widget->current_row = 0;
+            view->_DubSubTableWidget->hover_widget->btn_delete->click();
+            QCOMPARE(view->_DubSubTableWidget->rowCount(), 0);
+            QVERIFY(view->srt_data_list.isEmpty());
+            QVERIFY(s.main.toasts().contains(QStringLiteral("更新已保存")));
+        }
+        QCOMPARE(readFile(s.tmp.filePath("d/srt_dub_data.json")), QByteArray("[]"));
+        const auto reopened = makeEditor(s.main, record);
+        reopened->srt_file_path = s.tmp.filePath("talk.srt");
+        QVERIFY(reopened->_load_segments());
+        QVERIFY(reopened->srt_data_list.isEmpty());
+    }
+
+    void parsedSegmentsAreWrittenWithTheirDubKeys()
+    {
+        Session s;
+        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
+        loadSegments(*view, srtIn(s, {"你好", "second"}));
+        QCOMPARE(view->_DubSubTableWidget->rowCount(), 2);
+        QVERIFY(s.main.toasts().contains(QStringLiteral("共加载 2 条字幕")));
+        const QByteArray file = readFile(s.tmp.filePath("d/srt_dub_data.json"));
+        QVERIFY2(file.contains("\"text\": \"你好\""), file.constData());
+        QVERIFY(file.contains("\"voices\": {}") && file.contains("\"state\": false") && file.contains("\"successpath\": \"\""));
+        QVERIFY(!file.contains("translation"));
+    }
+
+    // While a job runs its results address rows by position: no row may go or be split.
+    void rowEditsAreLockedWhileAJobRuns()
+    {
+        Session s;
+        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
+        loadSegments(*view, srtIn(s, {"a", "b", "c"}));
+        s.main.window.show();
+        view->show();
+        view->activateWindow();
+        view->_set_dub_start_view();
+        auto *bar = view->_DubSubTableWidget->hover_widget;
+        QVERIFY(!bar->btn_delete->isEnabled() && !bar->btn_cut->isEnabled());
+        view->_DubSubTableWidget->selectRow(1);
+        QVERIFY(!view->shortcut_delete->isEnabled());
+        bar->btn_delete->click();
+        QCOMPARE(view->_DubSubTableWidget->rowCount(), 3);
+        view->_on_cut_srt_data({{"row", 0}, {"part1", QVariantMap{{"text", "x"}, {"start_ms", 0}, {"end_ms", 10}}},
+                                {"part2", QVariantMap{{"text", "y"}, {"start_ms", 10}, {"end_ms", 20}}}});
+        QCOMPARE(view->srt_data_list.size(), 3);
+        view->_set_dub_stop_view();
+        QVERIFY(bar->btn_delete->isEnabled() && view->shortcut_delete->isEnabled());
+    }
+
+    // The Delete key removes the selected row, not the one the mouse last passed over.
+    void deleteKeyActsOnTheSelectedRow()
+    {
+        Session s;
+        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
+        loadSegments(*view, srtIn(s, {"zero", "one", "two"}));
+        s.main.window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&s.main.window));
+        s.main.window.show();
+        view->show();
+        view->_DubSubTableWidget->selectRow(2);
+        view->_DubSubTableWidget->hover_widget->current_row = 0;
+        QTest::keyClick(view->_DubSubTableWidget, Qt::Key_Delete);
+        QCOMPARE(view->_DubSubTableWidget->rowCount(), 2);
+        QCOMPARE(view->srt_data_list.at(0).text, QStringLiteral("zero"));
+        QCOMPARE(view->srt_data_list.at(1).text, QStringLiteral("one"));
+        QCOMPARE(s.sink.content, QStringLiteral("two"));
+    }
+
+    void splitIsHiddenWithoutAudio()
+    {
+        Session s;
+        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
+        QVERIFY(view->_DubSubTableWidget->hover_widget->btn_cut->isHidden());
+        QVERIFY(!view->_DubSubTableWidget->hover_widget->btn_delete->isHidden());
+    }
+
+    void splitReplacesTheSegmentByItsParts()
+    {
+        Session s;
+        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
+        loadSegments(*view, srtIn(s, {"a", "bc", "d"}));
+        view->srt_data_list[1].state = true;
+        view->srt_data_list[1].successpath = QStringLiteral("/x.wav");
+        view->_on_cut_srt_data({{"row", 1},
+                                {"part1", QVariantMap{{"text", "b"}, {"translation", ""}, {"start_ms", 2000}, {"end_ms", 2400}}},
+                                {"part2", QVariantMap{{"text", "c"}, {"translation", ""}, {"start_ms", 2400}, {"end_ms", 2900}}}});
+        QCOMPARE(view->srt_data_list.size(), 4);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(view->srt_data_list[i].row, i);
+        const srt_row &second = view->srt_data_list[2];
+        QCOMPARE(second.text, QStringLiteral("c"));
+        QCOMPARE(second.start.value_or(QString()), QStringLiteral("00:00:02,400"));
+        QVERIFY(!second.state && !second.successpath);
+        QVERIFY(readFile(s.tmp.filePath("d/srt_dub_data.json")).contains("\"successpath\": null"));
+    }
+
+    // Results of a run are written once at its end, not once per row.
+    void resultsOfARunAreWrittenTogether()
+    {
+        Session s;
+        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
+        loadSegments(*view, srtIn(s, {"a", "b", "c"}));
+        const int before = view->draft_writes;
+        view->_set_dub_start_view();
+        for (int row = 0; row < 3; ++row)
+            view->_tts_on_run_item_success(row, s.tmp.filePath(QStringLiteral("clip%1.wav").arg(row)));
+        QCOMPARE(view->draft_writes, before);
+        view->_tts_on_stop();
+        QCOMPARE(view->draft_writes, before + 1);
+        const QByteArray file = readFile(s.tmp.filePath("d/srt_dub_data.json"));
+        QCOMPARE(file.count("\"state\": true"), 3);
+        QVERIFY(file.contains("clip2.wav"));
+        QVERIFY(s.main.toasts().contains(QStringLiteral("配音已停止")));
+        // A row outside the list is dropped without harm.
+        view->_tts_on_run_item_success(7, QStringLiteral("/nowhere.wav"));
+        QCOMPARE(view->srt_data_list.size(), 3);
+    }
+
+    // A new run keeps the finished track until a new one exists; a failed run gives it back.
+    void finishedTrackIsReplacedOnlyByANewOne()
+    {
+        Session s;
+        const QString draft = s.tmp.filePath("d");
+        const auto view = makeEditor(s.main, dubRecord(draft));
+        SimpleMediaPlayBar bar;
+        kit::BodyLabel label;
+        view->_init_audiobar(&bar, &label);
+        const QString old_track = makeClip(draft + "/old.wav", 0.2);
+        view->dub_wav_path = old_track;
+        view->_select_voice_type("roles", "分角色配音");
+        RecordSpy stored;
+
+        view->_on_start_tts();  // confirmed
+        QVERIFY(QFileInfo::exists(old_track));
+        QVERIFY(bar.isHidden());
+        view->_tts_on_error_message(QStringLiteral("配音服务未启动"));
+        QVERIFY(QFileInfo::exists(old_track));
+        QVERIFY(!bar.isHidden());
+        QCOMPARE(bar.player->source(), QUrl::fromLocalFile(old_track));
+
+        const QString new_track = makeClip(draft + "/new.wav", 0.2);
+        view->_tts_on_success(new_track);
+        QCOMPARE(view->dub_wav_path, new_track);
+        QCOMPARE(bar.player->source(), QUrl::fromLocalFile(new_track));
+        QTRY_VERIFY(!QFileInfo::exists(old_track));
+        QCOMPARE(stored.fields().mid(stored.fields().size() - 2),
+                 (QList<QPair<QString, QString>>{{"status", "1"}, {"value5", new_track}}));
+        QVERIFY(s.main.toasts().contains(QStringLiteral("配音已完成")));
+    }
+
+    void startChecks_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("voiceFile");
+        QTest::addColumn<int>("emotion");
+        QTest::addColumn<QString>("emotionInput");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no mode") << "" << false << 0 << "" << "请选择一种配音方式";
+        QTest::newRow("voice without file") << "voice" << false << 0 << "" << "请选择一个音色";
+        QTest::newRow("clone without upload") << "clone" << false << 0 << "" << "请上传和字幕对应的音频文件作为克隆参考音色";
+        QTest::newRow("clone whose file is gone") << "clone" << false << 0 << "gone" << "克隆音频文件不存在，请重新上传";
+        QTest::newRow("unknown mode") << "duet" << false << 0 << "" << "不支持的配音方式";
+        QTest::newRow("reference emotion without audio") << "voice" << true << 2 << "" << "请上传和字幕对应的音频文件作为情感参考";
+        QTest::newRow("text emotion without text") << "voice" << true << 3 << "" << "请输入情感控制的描述文本";
+        QTest::newRow("clone ignores emotion") << "clone" << true << 3 << "" << "";
+        QTest::newRow("roles needs nothing") << "roles" << false << 3 << "" << "";
+    }
+
+    // Every refused start forgets a pending single segment, so the next click dubs them all.
+    void startChecks()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, voiceFile);
+        QFETCH(int, emotion);
+        QFETCH(QString, emotionInput);
+        QFETCH(QString, error);
+        Session s;
+        voice_data.myvoicesList.clear();
+        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
+        view->_tts_type.insert("name", mode);
+        if (mode == "clone" && emotionInput == "gone")
+            view->_tts_type.insert("clone_path", s.tmp.filePath("d/up_clone.wav"));
+        if (voiceFile) {
+            view->clone_wav_path = makeClip(s.tmp.filePath("voice.wav"), 0.1);
+            if (mode == "clone")
+                view->_tts_type.insert("clone_path", view->clone_wav_path);
+        }
+        view->emo_json.insert("index", emotion);
+        srt_row pending;
+        pending.text = QStringLiteral("one");
+        view->get_tts_single = pending;
+        view->_on_start_tts();
+        const QStringList errors = s.main.toasts(kit::InfoBarIcon::ERROR);
+        if (error.isEmpty())
+            QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+        else
+            QCOMPARE(errors, QStringList{error});
+        QVERIFY(!view->get_tts_single);
+        if (mode == "voice" && !voiceFile)  // the picker was asked for: no voices, so the notice
+            QCOMPARE(s.sink.content, QStringLiteral("还没有可用的音色，请在音色库上传音色或在音色广场添加音色。"));
+    }
+
+    void refusedCpuNoticeStartsNothing()
+    {
+        Session s;
+        appglobal.backend = QStringLiteral("cpu");
+        s.sink.answer = 0;
+        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
+        view->_tts_type.insert("name", "");
+        view->_on_start_tts();
+        appglobal.backend = QStringLiteral("cuda");
+        QCOMPARE(s.sink.content, QStringLiteral("当前设备没有英伟达显卡，将尝试使用CPU推理，CPU推理过程较慢。"));
+        QVERIFY(s.main.toasts(kit::InfoBarIcon::ERROR).isEmpty());
+    }
+
+    void progressAndStates()
+    {
+        Session s;
+        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
+        s.main.window.show();
+        view->show();
+        view->_set_dub_start_view();
+        QCOMPARE(view->runload_text_dub->text(), QStringLiteral("正在配音"));
+        QVERIFY(view->run_thread && !view->frame_dub_4->isEnabled() && view->PrimaryPushButton_dub->isHidden());
+        view->_tts_on_run_progress(40);
+        QCOMPARE(view->ProgressRing_dub_1->value(), 40);
+        QCOMPARE(view->runload_text_dub->text(), QStringLiteral("配音进度: 40%"));
+        view->on_tts_sinle_bus(0);
+        QVERIFY(s.main.toasts(kit::InfoBarIcon::ERROR).contains(QStringLiteral("已有配音线程正在运行")));
+        view->_stop_tts_http();  // not running: the worker reports the stop at once
+        QVERIFY(!view->run_thread && view->frame_dub_4->isEnabled() && view->frame_dub_runload->isHidden());
+        QCOMPARE(view->PushButton_dub_5->text(), QStringLiteral("正在停止"));
+    }
+
+    // Each use of a picker is a fresh choice: closing it without a click changes nothing.
+    void eachPickIsFresh()
+    {
+        Session s;
+        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
+        loadSegments(*view, srtIn(s, {"a", "b"}));
+        voice_data.myvoicesList = {voiceRecord(3, "小明", "/v/3.wav")};
+        PickingRunner runner;
+        runner.choices = {voiceRecord(3, "小明", "/v/3.wav"), {}};
+        const ScopedDialogRunner scope(runner);
+        RecordSpy stored;
+        view->_select_voice_type("roles", "分角色配音");
+        view->_on_soundselect_Box(0);
+        view->_on_soundselect_Box(1);
+        QCOMPARE(runner.runs, 2);
+        QCOMPARE(records::voice_record::title(view->srt_data_list[0].voices), QStringLiteral("小明"));
+        QCOMPARE(view->srt_data_list[1].voices, ojson::Value::object());
+        QCOMPARE(view->_DubSubTableWidget->item(0, 6)->text(), QStringLiteral("小明"));
+        // The last voice picked for a segment is the fixed voice "voice" shows, stored in its
+        // own key order with escapes.
+        view->_select_voice_type("voice", "固定音色");
+        QCOMPARE(view->DropDownPushButton_dub_3->text(), QStringLiteral("小明"));
+        QCOMPARE(stored.last("value2"),
+                 QStringLiteral("{\"id\": 3, \"title\": \"\\u5c0f\\u660e\", \"content\": \"\", \"fav\": 0, \"lang\": 0, "
+                                "\"add_time\": 1700000000, \"wavpath\": \"/v/3.wav\", \"wavpath16k\": \"/v/3.wav\"}"));
+        QVERIFY(view->_DubSubTableWidget->isColumnHidden(6));
+        voice_data.myvoicesList.clear();
+    }
+
+    void cloneUploadAndClear()
+    {
+        Session s;
+        const QString draft = s.tmp.filePath("d");
+        const auto view = makeEditor(s.main, dubRecord(draft));
+        view->_select_voice_type("clone", "原声克隆");
+        seamfakes::AnsweringFileDialogs dialogs;
+        const ScopedFileDialogs scope(dialogs);
+        dialogs.answer = {makeClip(s.tmp.filePath("speech.mp3.wav"), 0.1)};
+        view->_on_up_clone_path();
+        const QString copy = draft + "/up_clone.wav";
+        QCOMPARE(readFile(copy), readFile(dialogs.answer.first()));
+        QCOMPARE(view->PushButton_dub_8->text(), QStringLiteral("使用克隆音频"));
+        QCOMPARE(view->clone_wav_path, copy);
+        QCOMPARE(dialogs.asked.last().caption, QStringLiteral("上传参考音频"));
+
+        // Cancelling a second upload keeps the first.
+        dialogs.answer.clear();
+        RecordSpy stored;
+        view->_on_up_clone_path();
+        QCOMPARE(view->clone_wav_path, copy);
+        QCOMPARE(view->PushButton_dub_8->text(), QStringLiteral("使用克隆音频"));
+        QVERIFY(stored.spy.isEmpty());
+        QVERIFY(s.main.toasts(kit::InfoBarIcon::ERROR).isEmpty());
+
+        view->_on_close_clonepath();
+        QVERIFY(!QFileInfo::exists(copy));
+        QCOMPARE(view->PushButton_dub_8->text(), QStringLiteral("上传克隆音频"));
+        QCOMPARE(stored.last("value3"), QStringLiteral("{\"name\": \"clone\", \"title\": \"\\u539f\\u58f0\\u514b\\u9686\", "
+                                                         "\"clone_path\": null}"));
+    }
+
+    // A path from a stored record is deleted only when it lies in the draft's folder.
+    void deletionsStayInsideTheDraft()
+    {
+        Session s;
+        const QString draft = s.tmp.filePath("d");
+        const auto view = makeEditor(s.main, dubRecord(draft));
+        const QString outside = makeClip(s.tmp.filePath("mine.wav"), 0.1);
+        view->_tts_type.insert("clone_path", outside);
+        view->_on_close_clonepath();
+        QVERIFY(QFileInfo::exists(outside));
+        const QString sneaky = draft + "/../mine.wav";
+        view->safe_delete_file(sneaky);
+        QVERIFY(QFileInfo::exists(outside));
+        const QString inside = makeClip(draft + "/up_emo_clone.wav", 0.1);
+        view->emo_json.insert("audio", inside);
+        view->_on_close_emo_clonepath();
+        QVERIFY(!QFileInfo::exists(inside));
+    }
+
+    void emotionModes()
+    {
+        Session s;
+        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
+        s.main.window.show();
+        view->show();
+        RecordSpy stored;
+        view->_select_emo_type(3, "使用文本情感控制");
+        QVERIFY(view->frame_dub_emo_text->isVisible() && view->frame_dub_2->isVisible());
+        QVERIFY(!view->frame_dub_emo_audio->isVisible());
+        QCOMPARE(stored.last("value4"), QStringLiteral("{\"index\": 3, \"title\": \"\\u4f7f\\u7528\\u6587\\u672c\\u60c5\\u611f\\u63a7\\u5236\", "
+                                                         "\"emotion_alpha\": 0.6, \"audio\": null, \"emotion_text\": \"\"}"));
+        view->DoubleSpinBox_dub_1->setValue(0.0);
+        QVERIFY(stored.last("value4").contains("\"emotion_alpha\": 0.0"));
+        view->DoubleSpinBox_dub_1->stepBy(3);
+        QVERIFY(stored.last("value4").contains("\"emotion_alpha\": 0.3,"));
+        view->_select_emo_type(5, "x");  // unknown: nothing changes
+        QCOMPARE(view->DropDownPushButton_dub_4->text(), QStringLiteral("使用文本情感控制"));
+    }
+
+    // An empty record opens in the fixed-voice mode and stores the defaults in their byte form.
+    void restoreOfAnEmptyRecordStoresTheDefaults()
+    {
+        Session s;
+        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
+        s.main.window.show();
+        view->show();
+        RecordSpy stored;
+        QVERIFY(view->add_iteminfo(dubRecord(s.tmp.filePath("d"))));
+        QCOMPARE(stored.last("value2"), QStringLiteral("{}"));
+        QCOMPARE(stored.last("value3"),
+                 QStringLiteral("{\"name\": \"voice\", \"title\": \"\\u56fa\\u5b9a\\u97f3\\u8272\", \"clone_path\": null}"));
+        QCOMPARE(stored.last("value4"),
+                 QStringLiteral("{\"index\": 0, \"title\": \"\\u4e0e\\u53c2\\u8003\\u97f3\\u8272\\u76f8\\u540c\", "
+                                "\"emotion_alpha\": 0.6, \"audio\": null, \"emotion_text\": \"\"}"));
+        QCOMPARE(view->DropDownPushButton_dub_4->text(), QStringLiteral("与参考音色相同"));
+        QVERIFY(!view->frame_dub_2->isVisible() && !view->frame_dub_emo_audio->isVisible() && !view->frame_dub_emo_text->isVisible());
+        QVERIFY(view->stackedWidget_dub->isVisible() && view->stackedWidget_dub->currentIndex() == 0);
+        QVERIFY(view->clone_wav_path.isEmpty());
+    }
+
+    void restoreOfStoredSettings()
+    {
+        Session s;
+        const QString draft = s.tmp.filePath("d");
+        const auto view = makeEditor(s.main, dubRecord(draft));
+        s.main.window.show();
+        view->show();
+        QVariantMap record = dubRecord(draft);
+        // The weight and a title are missing: their defaults stand in.
+        record.insert("value4", QStringLiteral("{\"index\": 3, \"emotion_text\": \"用惊恐的语气\", \"emotion_alpha\": 0}"));
+        record.insert("value3", QStringLiteral("{\"name\": \"clone\", \"clone_path\": \"%1/up_clone.wav\"}").arg(draft));
+        record.insert("value5", draft + "/gone.wav");
+        RecordSpy stored;
+        QVERIFY(view->add_iteminfo(record));
+        QCOMPARE(view->LineEdit_dub_1->text(), QStringLiteral("用惊恐的语气"));
+        QCOMPARE(view->DoubleSpinBox_dub_1->value(), 0.0);
+        QCOMPARE(records::emo_json::title(view->emo_json), QStringLiteral("与参考音色相同"));
+        QVERIFY(stored.last("value4").contains("\"emotion_alpha\": 0.0,"));
+        QCOMPARE(view->DropDownPushButton_dub_2->text(), QStringLiteral("原声克隆"));
+        QCOMPARE(view->PushButton_dub_8->text(), QStringLiteral("使用克隆音频"));
+        QVERIFY(view->TransparentToolButton_dub_0->isVisible());
+        QVERIFY(view->dub_wav_path.isEmpty());
+    }
+
+    void restoreReportsAnUnreadableRecord()
+    {
+        Session s;
+        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
+        s.main.window.show();
+        view->show();
+        QVariantMap record = dubRecord(s.tmp.filePath("d"));
+        record.insert("value3", QStringLiteral("{\"name\": "));
+        QVERIFY(!view->add_iteminfo(record));
+        QCOMPARE(s.sink.content, QStringLiteral("读取配音设置失败，请检查草稿是否损坏。"));
+        QVERIFY(!view->EmptyView->loading->isVisible());
+    }
+
+    // On the finished track the segments lie where their clips were joined, not at their
+    // subtitle times.
+    void playAllFollowsTheMergedTrack()
+    {
+        Session s;
+        const QString draft = s.tmp.filePath("d");
+        const auto view = makeEditor(s.main, dubRecord(draft));
+        writeFile(s.tmp.filePath("t.srt"), "1\n00:00:01,000 --> 00:00:02,000\na\n\n2\n00:00:05,000 --> 00:00:06,000\nb\n\n"
+                                            "3\n00:00:09,000 --> 00:00:10,000\nc\n\n");
+        loadSegments(*view, s.tmp.filePath("t.srt"));
+        SimpleMediaPlayBar bar;
+        kit::BodyLabel label;
+        view->_init_audiobar(&bar, &label);
+        view->srt_data_list[0].successpath = makeClip(draft + "/c0.wav", 0.5);
+        view->srt_data_list[1].successpath = QString();  // not dubbed: not in the track
+        view->srt_data_list[2].successpath = makeClip(draft + "/c2.wav", 1.0);
+        view->dub_wav_path = makeClip(draft + "/merged.wav", 1.5);
+        view->_init_success_wav(true);
+        auto &player = *static_cast<testsupport::FakeMediaPlayer *>(bar.player);
+        view->_DubSubTableWidget->setCurrentCell(-1, -1);
+        view->_on_play_all();
+        QCOMPARE(player.requested.last(), 0);
+        player.report(700);
+        QCOMPARE(view->_DubSubTableWidget->currentRow(), 2);
+        player.report(1500);
+        QVERIFY(!view->play_state && !player.playing);
+
+        view->_on_play(view->srt_data_list[2]);
+        QCOMPARE(player.requested.last(), 500);
+        QCOMPARE(view->_clip_end_ms.value_or(-1), 1500);
+
+        // Another file in the bar: the subtitle times place the segments.
+        bar.player->setSource(QUrl::fromLocalFile(draft + "/c0.wav"));
+        view->_on_play(view->srt_data_list[1]);
+        QCOMPARE(player.requested.last(), 5000);
+    }
+
+    void exportRefusesWithoutClips()
+    {
+        Session s;
+        const QString draft = s.tmp.filePath("d");
+        const auto view = makeEditor(s.main, dubRecord(draft));
+        seamfakes::AnsweringFileDialogs dialogs;
+        const ScopedFileDialogs scope(dialogs);
+        view->_save_audio_file("mp3");
+        QVERIFY(s.main.toasts().contains(QStringLiteral("没有可导出的文件 请先完成配音")));
+        loadSegments(*view, srtIn(s, {"a"}));
+        view->dub_wav_path = makeClip(draft + "/merged.wav", 0.2);
+        view->_save_audio_file("mp3");
+        QCOMPARE(s.sink.title, QStringLiteral("导出失败"));
+        QCOMPARE(s.sink.content, QStringLiteral("没有已配音的片段，无法导出音频。"));
+        QVERIFY(dialogs.asked.isEmpty());
+    }
+
+    void searchCountsWithoutOverlaps()
+    {
+        Session s;
+        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
+        s.main.window.show();
+        view->show();
+        view->_on_replace_all("a", "b");
+        QVERIFY(s.main.toasts().contains(QStringLiteral("没有字幕内容可搜索")));
+        loadSegments(*view, srtIn(s, {"aaaa", "xaax", "none"}));
+        view->_toggle_search_bar();
+        QVERIFY(view->search_bar->isVisible());
+        view->search_bar->search_input->setText(QStringLiteral("aa"));
+        QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("1/3 处"));
+        view->_on_search_next();
+        QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("2/3 处"));
+        view->_on_replace_all("aa", "b");
+        QVERIFY(s.main.toasts().contains(QStringLiteral("替换完成，共替换了 3 处内容")));
+        QCOMPARE(view->srt_data_list[0].text, QStringLiteral("bb"));
+        QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("0/0 处"));
+        view->_toggle_search_bar();
+        QVERIFY(!view->search_bar->isVisible());
+    }
+};
+
+QTEST_MAIN(TestDubView)
+#include "tst_dubview.moc"
