@@ -45,6 +45,10 @@ QStringList glossary_titles()
 
 }  // namespace
 
+QStringList AsrView::_proofread_models() { return first_vendor_models(); }
+
+void AsrView::_reset_proofread_stop_button() { reset_stop_button(*PushButton_6); }
+
 void AsrView::_on_check_subjiaozheng()
 {
     if (run_thread)  // one job at a time
