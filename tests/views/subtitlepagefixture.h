@@ -4,7 +4,10 @@
 // folder is the test's, VESKAI_APPDATA), the page opened as the section opens it, the main window
 // for notices and answered message and text dialogs.
 #include "component/asrviewfixture.h"
+#include "support/chatserver.h"
 #include "support/flowdialogs.h"
+#include "utils/settings/regsettings.h"
+#include "utils/settings/webapisettings.h"
 #include "utils/database/dbdatabase.h"
 #include "utils/messages/dialogrunner.h"
 
@@ -65,6 +68,40 @@ struct PageSession : asrviewfixture::Session {
     PageSession() { main.window.show(); }
     AnsweringFlowDialogs dialogs;
     ScopedDialogRunner dialogScope{dialogs};
+};
+
+// The chat-completions service on a loopback port, with a key configured, for a test's scope.
+struct ChatService {
+    ChatService()
+    {
+        const QString base = server.baseUrl();
+        webapi_settings::setReader([base](const QString &key) {
+            return key == QLatin1String("llm_api_base") ? QVariant(base) : QVariant();
+        });
+        RegWindowSettings.setValueDecode(QString::fromLatin1(settingkeys::deepseekapi), QStringLiteral("sk-test-key"));
+    }
+    ~ChatService() { webapi_settings::setReader({}); }
+    ChatService(const ChatService &) = delete;
+    ChatService &operator=(const ChatService &) = delete;
+
+    // The user message of each request, as the JSON it carried.
+    QList<ojson::Value> userMessages() const
+    {
+        QList<ojson::Value> out;
+        for (const testsupport::RecordedRequest &request : server.requests()) {
+            const auto body = ojson::loads(request.body);
+            const QString user = body ? body->value("messages").at(1).value("content").toString() : QString();
+            out << ojson::loads(user.toUtf8()).value_or(ojson::Value());
+        }
+        return out;
+    }
+    QString systemPrompt(int request) const
+    {
+        const auto body = ojson::loads(server.requests().value(request).body);
+        return body ? body->value("messages").at(0).value("content").toString() : QString();
+    }
+
+    testsupport::ChatServer server;
 };
 
 }  // namespace pagefixture

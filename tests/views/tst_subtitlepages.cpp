@@ -111,6 +111,10 @@ private slots:
         QCOMPARE(headerText(*page, "header_file_text"), draft.record.value("file_path").toString());
         QVERIFY(page->audiobar);
         QCOMPARE(page->audiobar->height(), 40);
+        QVERIFY(page->audiobar->isVisible());
+        QVERIFY2(page->audiobar->width() >= 260, qPrintable(QString::number(page->audiobar->width())));
+        // At the right end of the header card.
+        QVERIFY(page->audiobar->geometry().right() > page->width() - 80);
         QCOMPARE(page->audiobar->parentWidget()->objectName(), QStringLiteral("CardWidget_header"));
         QCOMPARE(page->audiobar->player->source(), QUrl::fromLocalFile(draft.record.value("audio_path").toString()));
         QCOMPARE(page->_MediaAsrView->audiobar, page->audiobar);
