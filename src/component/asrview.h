@@ -199,8 +199,9 @@ protected:
     void _start_asr_job(const QVariantMap &payload);
     // A job that ends without a new result gives the earlier result back its place.
     virtual void _restore_after_job();
-    // The models the proofreading dialog offers: those of the first language-model vendor.
-    static QStringList _proofread_models();
+    // The proofreading prompt dialog (with the glossary choice when asked); a confirmed prompt is
+    // kept and stored, and the dialog's result given back. None: cancelled.
+    std::optional<QVariantMap> _ask_proofread_prompt(bool offer_glossary);
     // Every end of a proofreading leaves its stop button ready for the next run, and hidden.
     void _reset_proofread_stop_button();
 

@@ -4,6 +4,8 @@
 // folder is the test's, VESKAI_APPDATA), the page opened as the section opens it, the main window
 // for notices and answered message and text dialogs.
 #include "component/asrviewfixture.h"
+#include "engine/enginefixture.h"
+#include "support/fakemediaplayer.h"
 #include "support/chatserver.h"
 #include "support/flowdialogs.h"
 #include "utils/settings/regsettings.h"
@@ -68,6 +70,30 @@ struct PageSession : asrviewfixture::Session {
     PageSession() { main.window.show(); }
     AnsweringFlowDialogs dialogs;
     ScopedDialogRunner dialogScope{dialogs};
+};
+
+// What the job tests start from: the stand-in engine, English speech, the CPU backend (so each
+// view asks its CPU question, which the session answers), and players that play nothing.
+struct SpeechJobs {
+    void setUp()
+    {
+        enginefixture::useStandinEngine();
+        speech = tmp.filePath(QStringLiteral("speech.wav"));
+        QVERIFY(enginefixture::makeSpeech(speech, QStringLiteral("hello world. this is a test of speech recognition.")));
+        appglobal.backend = QStringLiteral("cpu");
+        kit::setMediaPlayerFactory([](QObject *parent) { return new testsupport::FakeMediaPlayer(parent); });
+    }
+    void tearDown() { kit::setMediaPlayerFactory({}); }
+
+    // A draft of the tool whose audio is the speech, language English.
+    Draft draft(const PageSession &s, const QString &flow_name, const QString &flow_title) const
+    {
+        return storeDraft(s.tmp.path(), flow_name, flow_title, {{"audio_path", speech}, {"file_path", speech}},
+                          {.selectid2 = 3});
+    }
+
+    QTemporaryDir tmp;
+    QString speech;
 };
 
 // The chat-completions service on a loopback port, with a key configured, for a test's scope.

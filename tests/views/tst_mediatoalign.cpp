@@ -4,9 +4,7 @@
 
 #include "bus/subtitlesbus.h"
 #include "component/subtablewidget.h"
-#include "engine/enginefixture.h"
 #include "server/engine/asrthread.h"
-#include "support/fakemediaplayer.h"
 #include "support/screenshot.h"
 #include "utils/records/draftfiles.h"
 #include "views/subtitles/mediaalignview.h"
@@ -44,15 +42,8 @@ QStringList gridTexts(const AsrView &view)
 class TestMediaToAlign : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        enginefixture::useStandinEngine();
-        m_speech = m_tmp.filePath(QStringLiteral("speech.wav"));
-        QVERIFY(enginefixture::makeSpeech(m_speech, QStringLiteral("hello world. this is a test of speech recognition.")));
-        appglobal.backend = QStringLiteral("cpu");
-        kit::setMediaPlayerFactory([](QObject *parent) { return new testsupport::FakeMediaPlayer(parent); });
-    }
-    void cleanupTestCase() { kit::setMediaPlayerFactory({}); }
+    void initTestCase() { jobs.setUp(); }
+    void cleanupTestCase() { jobs.tearDown(); }
     void cleanup() { qunsetenv("VESK_ENGINE_FAIL"); }
 
     // A script the recognition shares nothing with changes nothing; the recognised text in capitals
@@ -183,7 +174,7 @@ private slots:
     {
         PageSession s;
         const Draft draft = storeDraft(s.tmp.path(), QStringLiteral("media_to_align"), QStringLiteral("文稿匹配字幕"),
-                                       {{"audio_path", m_speech}});
+                                       {{"audio_path", jobs.speech}});
         const auto page = open<MediaToAlign>(s.main, draft);
         QTest::qWait(400);
         page->_MediaAlignView->PrimaryPushButton->click();
@@ -193,14 +184,9 @@ private slots:
     }
 
 private:
-    Draft speechDraft(PageSession &s)
-    {
-        return storeDraft(s.tmp.path(), QStringLiteral("media_to_align"), QStringLiteral("文稿匹配字幕"),
-                          {{"audio_path", m_speech}, {"file_path", m_speech}}, {.selectid2 = 3});
-    }
+    Draft speechDraft(const PageSession &s) const { return jobs.draft(s, QStringLiteral("media_to_align"), QStringLiteral("文稿匹配字幕")); }
 
-    QTemporaryDir m_tmp;
-    QString m_speech;
+    SpeechJobs jobs;
 };
 
 QTEST_MAIN(TestMediaToAlign)

@@ -4,9 +4,7 @@
 
 #include "bus/subtitlesbus.h"
 #include "component/subtablewidget.h"
-#include "engine/enginefixture.h"
 #include "server/engine/asrthread.h"
-#include "support/fakemediaplayer.h"
 #include "support/screenshot.h"
 #include "views/subtitles/mediaasrview.h"
 #include "views/subtitles/mediatosrt.h"
@@ -23,21 +21,13 @@ using namespace pagefixture;
 class TestMediaToSrt : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        enginefixture::useStandinEngine();
-        m_speech = m_tmp.filePath(QStringLiteral("speech.wav"));
-        QVERIFY(enginefixture::makeSpeech(m_speech, QStringLiteral("hello world. this is a test of speech recognition.")));
-        appglobal.backend = QStringLiteral("cpu");
-        kit::setMediaPlayerFactory([](QObject *parent) { return new testsupport::FakeMediaPlayer(parent); });
-    }
-    void cleanupTestCase() { kit::setMediaPlayerFactory({}); }
+    void initTestCase() { jobs.setUp(); }
+    void cleanupTestCase() { jobs.tearDown(); }
 
     void transcribesFromThePage()
     {
         PageSession s;
-        const Draft draft = storeDraft(s.tmp.path(), QStringLiteral("media_to_srt"), QStringLiteral("音视频转字幕"),
-                                       {{"audio_path", m_speech}, {"file_path", m_speech}}, {.selectid2 = 3});
+        const Draft draft = jobs.draft(s, QStringLiteral("media_to_srt"), QStringLiteral("音视频转字幕"));
         auto page = open<MediaToSrt>(s.main, draft);
         MediaAsrView &view = *page->_MediaAsrView;
         QTest::qWait(400);
@@ -66,8 +56,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_tmp;
-    QString m_speech;
+    SpeechJobs jobs;
 };
 
 QTEST_MAIN(TestMediaToSrt)

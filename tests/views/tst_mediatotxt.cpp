@@ -4,9 +4,7 @@
 #include "views/subtitlepagefixture.h"
 
 #include "bus/subtitlesbus.h"
-#include "engine/enginefixture.h"
 #include "server/engine/asrthread.h"
-#include "support/fakemediaplayer.h"
 #include "support/screenshot.h"
 #include "utils/records/draftfiles.h"
 #include "utils/web/llmclientthread.h"
@@ -46,15 +44,8 @@ QString noCorrections() { return QStringLiteral("{\"result\": []}"); }
 class TestMediaToTxt : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        enginefixture::useStandinEngine();
-        m_speech = m_tmp.filePath(QStringLiteral("speech.wav"));
-        QVERIFY(enginefixture::makeSpeech(m_speech, QStringLiteral("hello world. this is a test of speech recognition.")));
-        appglobal.backend = QStringLiteral("cpu");
-        kit::setMediaPlayerFactory([](QObject *parent) { return new testsupport::FakeMediaPlayer(parent); });
-    }
-    void cleanupTestCase() { kit::setMediaPlayerFactory({}); }
+    void initTestCase() { jobs.setUp(); }
+    void cleanupTestCase() { jobs.tearDown(); }
     void cleanup()
     {
         qunsetenv("VESK_ENGINE_FAIL");
@@ -108,10 +99,9 @@ private slots:
         PageSession s;
         const Draft draft = speechDraft(s);
         const QString file = QDir(draft.draftdir).filePath(draftfiles::txt_subtitle);
-        writeFile(file, "earlier transcript\r\n");
-        const auto page = open<MediaToTxt>(s.main, draft);
+        const auto page = openPage(s, draft, "earlier transcript\r\n");
         MediaTxtView &view = *page->_MediaTxtView;
-        QTRY_VERIFY_WITH_TIMEOUT(view.PlainTextEdit->isVisible(), 2000);
+        QVERIFY(view.PlainTextEdit->isVisible());
         view.PlainTextEdit->setPlainText(QStringLiteral("earlier transcript, edited"));
         qputenv("VESK_ENGINE_FAIL", "crash");
         view.PrimaryPushButton->click();
@@ -144,11 +134,10 @@ private slots:
         chat.server.enqueue(QStringLiteral("/chat/completions"), ChatServer::chatAnswer(noCorrections()));
         chat.server.enqueue(QStringLiteral("/chat/completions"), ChatServer::chatAnswer(answer(3, 123)));
         const Draft draft = speechDraft(s);
-        writeFile(QDir(draft.draftdir).filePath(draftfiles::txt_subtitle),
-                  (QStringLiteral("  ") + a + QStringLiteral("\r\n\r\n") + b + QStringLiteral("\r\n") + c + QStringLiteral("\r\n")).toUtf8());
-        const auto page = open<MediaToTxt>(s.main, draft);
+        const auto page = openPage(
+            s, draft, (QStringLiteral("  ") + a + QStringLiteral("\r\n\r\n") + b + QStringLiteral("\r\n") + c + QStringLiteral("\r\n")).toUtf8());
         MediaTxtView &view = *page->_MediaTxtView;
-        QTRY_VERIFY_WITH_TIMEOUT(view.PlainTextEdit->isVisible(), 2000);
+        QVERIFY(view.PlainTextEdit->isVisible());
         QStringList progress;
         connect(view.llm_thread, &LLMClientThread::row_batch, this,
                 [&] { progress << view.loadtext->BodyLabel->text(); });
@@ -190,10 +179,9 @@ private slots:
         chat.server.setDefault(QStringLiteral("/chat/completions"), busy);
         const Draft draft = speechDraft(s);
         const QString file = QDir(draft.draftdir).filePath(draftfiles::txt_subtitle);
-        writeFile(file, QStringLiteral("今天天气很好").toUtf8());
-        const auto page = open<MediaToTxt>(s.main, draft);
+        const auto page = openPage(s, draft, QStringLiteral("今天天气很好").toUtf8());
         MediaTxtView &view = *page->_MediaTxtView;
-        QTRY_VERIFY_WITH_TIMEOUT(view.PlainTextEdit->isVisible(), 2000);
+        QVERIFY(view.PlainTextEdit->isVisible());
         s.dialogs.typed = QStringLiteral("修正标点");
         view.PushButton_7->click();
         QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, 20000);
@@ -208,9 +196,8 @@ private slots:
     {
         PageSession s;
         const Draft draft = speechDraft(s);
-        const auto page = open<MediaToTxt>(s.main, draft);
+        const auto page = openPage(s, draft);
         MediaTxtView &view = *page->_MediaTxtView;
-        QTest::qWait(400);
         QVERIFY(QDir().mkpath(view.txt_subtitle_file));  // a folder where the file belongs
         view.PlainTextEdit->setPlainText(QStringLiteral("新的文稿"));
         view.PushButton_11->click();
@@ -239,9 +226,8 @@ private slots:
         PageSession s;
         const Draft draft = speechDraft(s);
         const QString file = QDir(draft.draftdir).filePath(draftfiles::txt_subtitle);
-        writeFile(file, QByteArray("旧文稿"));
-        auto page = open<MediaToTxt>(s.main, draft);
-        QTRY_VERIFY_WITH_TIMEOUT(page->_MediaTxtView->PlainTextEdit->isVisible(), 2000);
+        auto page = openPage(s, draft, "旧文稿");
+        QVERIFY(page->_MediaTxtView->PlainTextEdit->isVisible());
         page->_MediaTxtView->PlainTextEdit->setPlainText(QStringLiteral("改过的文稿\n第二行"));
         s.sink.answer = answer;
         QSignalSpy home(&subtitlesBus, &SectionSignalBus::opentohome);
@@ -253,7 +239,7 @@ private slots:
         QCOMPARE(readFile(file), fileAfter);
 
         page.reset();
-        const auto again = open<MediaToTxt>(s.main, draft);
+        const auto again = openPage(s, draft);
         QTRY_VERIFY_WITH_TIMEOUT(again->_MediaTxtView->PlainTextEdit->isVisible(), 2000);
         QCOMPARE(again->_MediaTxtView->PlainTextEdit->toPlainText().toUtf8(), QByteArray(fileAfter).replace("\r\n", "\n"));
     }
@@ -261,10 +247,8 @@ private slots:
     void editorActions()
     {
         PageSession s;
-        const Draft draft = speechDraft(s);
-        const auto page = open<MediaToTxt>(s.main, draft);
+        const auto page = openPage(s, speechDraft(s));
         MediaTxtView &view = *page->_MediaTxtView;
-        QTest::qWait(400);
         view.PushButton_11->click();
         view.PushButton_10->click();
         QCOMPARE(s.main.toasts(), (QStringList{"没有可保存的内容", "没有可复制的内容"}));
@@ -276,14 +260,21 @@ private slots:
     }
 
 private:
-    Draft speechDraft(PageSession &s)
+    // The page of a speech draft, its data loaded: the editor showing `transcript` when one is given.
+    std::unique_ptr<MediaToTxt> openPage(PageSession &s, const Draft &draft, const QByteArray &transcript = {})
     {
-        return storeDraft(s.tmp.path(), QStringLiteral("media_to_txt"), QStringLiteral("音视频转文本"),
-                          {{"audio_path", m_speech}, {"file_path", m_speech}}, {.selectid2 = 3});
+        if (!transcript.isNull())
+            writeFile(QDir(draft.draftdir).filePath(draftfiles::txt_subtitle), transcript);
+        auto page = open<MediaToTxt>(s.main, draft);
+        if (transcript.isNull())
+            QTest::qWait(400);
+        else if (!QTest::qWaitFor([&page] { return page->_MediaTxtView->PlainTextEdit->isVisible(); }, 2000))
+            qWarning("the transcript did not come");
+        return page;
     }
+    Draft speechDraft(const PageSession &s) const { return jobs.draft(s, QStringLiteral("media_to_txt"), QStringLiteral("音视频转文本")); }
 
-    QTemporaryDir m_tmp;
-    QString m_speech;
+    SpeechJobs jobs;
 };
 
 QTEST_MAIN(TestMediaToTxt)

@@ -5,16 +5,12 @@
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
-#include "utils/messages/dialogrunner.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
-#include "utils/records/inputjson.h"
 #include "utils/records/payload.h"
 #include "utils/records/recordref.h"
-#include "utils/settings/regsettings.h"
 #include "utils/web/llmclientthread.h"
 #include "widgets/emptyview.h"
-#include "widgets/inputbox.h"
 #include "widgets/loadtextwidget.h"
 
 #include "kit/combobox.h"
@@ -207,23 +203,12 @@ void MediaTxtView::_copy_text()
 
 void MediaTxtView::_on_subjiaozheng()
 {
-    namespace keys = records::inputjson::keys;
     if (PlainTextEdit->toPlainText().isEmpty()) {
         InfoToast(QStringLiteral("没有内容可以校对"));
         return;
     }
-    InputBox box({{keys::title, QStringLiteral("字幕校对提示词")},
-                  {keys::placeholderText,
-                   QStringLiteral("请输入校对的自定义提示词，如去掉口语词，修正标点等。不能为空，（请勿在提示词中添加格式要求）。")},
-                  {keys::content, correct_prompt},
-                  {keys::comboboxlist, _proofread_models()},
-                  {keys::selectbox, llm_model}});
-    if (!dialogRunner().exec(box))
-        return;
-    const QVariantMap result_data = box.result_data;
-    correct_prompt = result_data.value(records::inputjson::result_keys::text).toString();
-    RegWindowSettings.setValueDecode(QString::fromLatin1(settingkeys::correct_prompt), correct_prompt);
-    _start_jiaozheng(result_data);
+    if (const std::optional<QVariantMap> result_data = _ask_proofread_prompt(false))
+        _start_jiaozheng(*result_data);
 }
 
 QStringList MediaTxtView::split_text_into_chunks(const QString &text, int max_chars)
