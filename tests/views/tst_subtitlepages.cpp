@@ -15,6 +15,7 @@
 #include "views/subtitles/mediatotxt.h"
 #include "views/subtitles/mediatxtview.h"
 #include "views/subtitles/srttotrans.h"
+#include "views/subtitles/subtitlesview.h"
 #include "views/subtitles/transsubtitletable.h"
 
 #include "kit/label.h"
@@ -24,6 +25,7 @@
 #include "multimedia/simplemediaplaybar.h"
 
 #include <QSignalSpy>
+#include <QStackedLayout>
 
 using namespace pagefixture;
 using asrviewfixture::readFile;
@@ -64,6 +66,24 @@ private slots:
         kit::setMediaPlayerFactory([](QObject *parent) { return new testsupport::FakeMediaPlayer(parent); });
     }
     void cleanupTestCase() { kit::setMediaPlayerFactory({}); }
+
+    // The section opens each tool's drafts in that tool's page.
+    void sectionOpensEachToolsPage()
+    {
+        PageSession s;
+        SubtitlesView section(&s.main.window);
+        const QList<const QMetaObject *> pages{&SrtToTrans::staticMetaObject, &MediaToSrt::staticMetaObject,
+                                               &MediaToTxt::staticMetaObject, &MediaToAlign::staticMetaObject};
+        for (const Tool tool : {Trans, Srt, Txt, Align}) {
+            const Draft draft = storeDraft(s.tmp.path(), kFlowNames[tool], kTitles[tool]);
+            emit subtitlesBus.opentoedit(draft.record);
+            QVERIFY2(section.workflow_page, qPrintable(kFlowNames[tool]));
+            QCOMPARE(section.workflow_page->metaObject(), pages[tool]);
+            QCOMPARE(section.stacked_layout->currentWidget(), section.workflow_page.data());
+            section.go_to_home();
+        }
+        QCOMPARE(s.sink.runs, 0);
+    }
 
     void refusesMissingDrafts_data()
     {

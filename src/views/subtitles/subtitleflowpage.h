@@ -15,7 +15,7 @@ public:
     SubtitleFlowPage(QWidget *parent, const QVariantMap &item);
 
     // Reads the draft by `vid` and readies the page; false after the page has shown why not.
-    virtual bool init_iteminfo(const QString &vid);
+    bool init_iteminfo(const QString &vid) override;
 
     // The record the section handed over, then the one read back from the database.
     QVariantMap item;
