@@ -60,6 +60,7 @@ AsrView::AsrView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdget(pa
     asr_subtitle_file = in_draft(draftfiles::asr_subtitle);
     new_subtitle_file = in_draft(draftfiles::asr_subtitle_new);
     txt_subtitle_file = in_draft(draftfiles::txt_subtitle);
+    new_txt_file = in_draft(draftfiles::txt_subtitle_new);
     up_subtitle_file = in_draft(draftfiles::up_subtitle);
 
     PushButton_8->hide();
@@ -99,8 +100,10 @@ AsrView::~AsrView()
     }
     delete _AsrThread;  // stops the engine and waits
     delete llm_thread;  // ends its request and waits
-    if (!new_subtitle_file.isEmpty())
-        QFile::remove(new_subtitle_file);
+    for (const QString &aside : {new_subtitle_file, new_txt_file}) {
+        if (!aside.isEmpty())
+            QFile::remove(aside);
+    }
 }
 
 void AsrView::_start_worker(QThread &worker)

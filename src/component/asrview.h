@@ -133,6 +133,8 @@ public:
     QString up_subtitle_file;
     bool upfile_state = false;
     QString txt_subtitle_file;
+    // Where a text transcription writes; it replaces txt_subtitle_file only on success.
+    QString new_txt_file;
     bool txtfile_state = false;
     // The file the next init_data reads.
     QString file_path;
@@ -189,6 +191,19 @@ protected:
     // Starts a worker after its previous run has really ended: a worker sends its final signal
     // before its own clean-up is over, and start() on a thread that still runs does nothing.
     static void _start_worker(QThread &worker);
+    // The checks before a transcription starts: one job at a time, the CPU notice, a language.
+    bool _start_allowed();
+    // Asks before a new run replaces the rows or the stored result; false: the user declined.
+    bool _confirm_replacing(const QString &rows_question, const QString &file_question);
+    // Busy view and worker start; the rows shown stay behind the progress until the result is in.
+    void _start_asr_job(const QVariantMap &payload);
+    // A job that ends without a new result gives the earlier result back its place.
+    virtual void _restore_after_job();
+    // The proofreading prompt dialog (with the glossary choice when asked); a confirmed prompt is
+    // kept and stored, and the dialog's result given back. None: cancelled.
+    std::optional<QVariantMap> _ask_proofread_prompt(bool offer_glossary);
+    // Every end of a proofreading leaves its stop button ready for the next run, and hidden.
+    void _reset_proofread_stop_button();
 
 private:
     void _init_search_bar();
@@ -196,8 +211,6 @@ private:
     // While a job runs, row splits and deletions are refused: answers and results address rows
     // by the numbers they had when the job started.
     void _lock_row_edits(bool locked);
-    // A job that ends without a new result gives the earlier list back its place.
-    void _restore_after_job();
     bool _take_new_result();
     void _disconnect_position_handlers();
 

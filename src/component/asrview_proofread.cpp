@@ -45,6 +45,8 @@ QStringList glossary_titles()
 
 }  // namespace
 
+void AsrView::_reset_proofread_stop_button() { reset_stop_button(*PushButton_6); }
+
 void AsrView::_on_check_subjiaozheng()
 {
     if (run_thread)  // one job at a time
@@ -57,27 +59,35 @@ void AsrView::_on_check_subjiaozheng()
     _on_subjiaozheng();
 }
 
-void AsrView::_on_subjiaozheng()
+std::optional<QVariantMap> AsrView::_ask_proofread_prompt(bool offer_glossary)
 {
     namespace keys = records::inputjson::keys;
+    QVariantMap config{{keys::title, QStringLiteral("字幕校对提示词")},
+                       {keys::placeholderText,
+                        QStringLiteral("请输入校对的自定义提示词，如去掉口语词，修正标点等。不能为空，（请勿在提示词中添加格式要求）。")},
+                       {keys::content, correct_prompt},
+                       {keys::comboboxlist, first_vendor_models()},
+                       {keys::selectbox, llm_model}};
+    if (offer_glossary) {
+        config.insert(keys::shuyutitlelist, glossary_titles());
+        config.insert(keys::shuyukuselectbox, 0);
+    }
+    InputBox box(config);
+    if (!dialogRunner().exec(box))
+        return std::nullopt;
+    correct_prompt = box.result_data.value(records::inputjson::result_keys::text).toString();
+    RegWindowSettings.setValueDecode(QString::fromLatin1(settingkeys::correct_prompt), correct_prompt);
+    return box.result_data;
+}
+
+void AsrView::_on_subjiaozheng()
+{
     if (_SubTableWidget->rowCount() == 0) {
         Toast(QStringLiteral("还没有任何内容"));
         return;
     }
-    InputBox box({{keys::title, QStringLiteral("字幕校对提示词")},
-                  {keys::placeholderText,
-                   QStringLiteral("请输入校对的自定义提示词，如去掉口语词，修正标点等。不能为空，（请勿在提示词中添加格式要求）。")},
-                  {keys::content, correct_prompt},
-                  {keys::comboboxlist, first_vendor_models()},
-                  {keys::selectbox, llm_model},
-                  {keys::shuyutitlelist, glossary_titles()},
-                  {keys::shuyukuselectbox, 0}});
-    if (!dialogRunner().exec(box))
-        return;
-    const QVariantMap result_data = box.result_data;
-    correct_prompt = result_data.value(records::inputjson::result_keys::text).toString();
-    RegWindowSettings.setValueDecode(QString::fromLatin1(settingkeys::correct_prompt), correct_prompt);
-    _start_jiaozheng(result_data);
+    if (const std::optional<QVariantMap> result_data = _ask_proofread_prompt(true))
+        _start_jiaozheng(*result_data);
 }
 
 void AsrView::_start_jiaozheng(const QVariantMap &result_data)

@@ -37,36 +37,51 @@ QVariantMap AsrView::_asr_payload() const
             {keys::srt_state, true}};
 }
 
-void AsrView::_on_tiquzimu()
+bool AsrView::_start_allowed()
 {
     if (run_thread)  // one job at a time
-        return;
+        return false;
     if (!_start_check_result(item))
-        return;
+        return false;
     if (ComboBox_2->currentIndex() < 1) {
         ComboBox_2->showPopup();
         InfoToast(QStringLiteral("请选择视频的语种"));
-        return;
+        return false;
     }
+    return true;
+}
+
+bool AsrView::_confirm_replacing(const QString &rows_question, const QString &file_question)
+{
     QString message;
     if (_SubTableWidget->rowCount() > 0)
-        message = QStringLiteral("是否清空表格的字幕，重新转写。");
+        message = rows_question;
     if (QFileInfo(asr_subtitle_file).isFile()) {
         asrfile_state = true;
-        message = QStringLiteral("是否清空已转写的字幕，重新转写。");
+        message = file_question;
     }
-    if (!message.isEmpty()) {
-        if (!showMessage(message))
-            return;
-        // The list and its file stay until the new result is in (_on_Asr_Success); the job's
-        // progress takes the list's place meanwhile.
-        CardWidget_tables->hide();
-        EmptyView->show();
-    }
+    return message.isEmpty() || showMessage(message);
+}
+
+void AsrView::_start_asr_job(const QVariantMap &payload)
+{
+    // The list and its file stay until the new result is in (_on_Asr_Success); the job's
+    // progress takes the list's place meanwhile.
+    CardWidget_tables->hide();
+    EmptyView->show();
     _set_start_view();
     QFile::remove(new_subtitle_file);
-    _AsrThread->payload = _asr_payload();
+    _AsrThread->payload = payload;
     _start_worker(*_AsrThread);
+}
+
+void AsrView::_on_tiquzimu()
+{
+    if (!_start_allowed())
+        return;
+    if (!_confirm_replacing(QStringLiteral("是否清空表格的字幕，重新转写。"), QStringLiteral("是否清空已转写的字幕，重新转写。")))
+        return;
+    _start_asr_job(_asr_payload());
 }
 
 void AsrView::_set_start_view()

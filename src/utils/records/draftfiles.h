@@ -12,6 +12,8 @@ inline const QString asr_subtitle = QStringLiteral("asr_subtitle.srt");         
 inline const QString asr_subtitle_new = QStringLiteral("asr_subtitle.new.srt");
 inline const QString up_subtitle = QStringLiteral("up_subtitle.srt");           // copy of an uploaded subtitle
 inline const QString txt_subtitle = QStringLiteral("txt_subtitle.txt");         // plain transcript, media to text
+// A text transcription's result until it has succeeded and replaces txt_subtitle.
+inline const QString txt_subtitle_new = QStringLiteral("txt_subtitle.new.txt");
 inline const QString align_text = QStringLiteral("align_text.txt");             // the script to align
 inline const QString trans_srt = QStringLiteral("trans_srt.srt");               // working copy, subtitle translation
 inline const QString trans_subtitle_file = QStringLiteral("trans_subtitle_file.srt");  // working copy, video tools

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "component/subtitletable.h"
+
+// The subtitle translation editor of the translation tool: the subtitle table with a glossary
+// choice, and the draft's target language and glossary kept in its record.
+class TransSubtitleTable final : public SubtitleTable {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TransSubtitleTable)
+public:
+    TransSubtitleTable(QWidget *parent, const QVariantMap &item,
+                       const QString &objname = QStringLiteral("SubtitleEditView"));
+
+    void on_shuyuku_changed(int index) override;
+};

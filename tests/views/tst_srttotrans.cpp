@@ -1,0 +1,100 @@
+// The subtitle translation page: a translation of a stored draft through the chat test server,
+// with the glossary the draft restored, the back button during the run, and reopening.
+#include "views/subtitlepagefixture.h"
+
+#include "bus/subtitlesbus.h"
+#include "component/subtablewidget.h"
+#include "config/language.h"
+#include "support/screenshot.h"
+#include "utils/records/draftfiles.h"
+#include "views/home/llmconfig.h"
+#include "views/subtitles/srttotrans.h"
+#include "views/subtitles/transsubtitletable.h"
+
+#include "kit/checkbox.h"
+#include "kit/combobox.h"
+#include "kit/infobar.h"
+#include "kit/pushbutton.h"
+
+#include <QSignalSpy>
+
+using namespace pagefixture;
+using asrviewfixture::readFile;
+using asrviewfixture::srtOf;
+using asrviewfixture::writeFile;
+using testsupport::ChatServer;
+
+namespace {
+
+QString translated(const QStringList &sources, const QStringList &translations)
+{
+    ojson::Value list = ojson::Value::array();
+    for (int r = 0; r < sources.size(); ++r)
+        list.append(ojson::Value::object({{"row", r}, {"text", sources[r]}, {"translation", translations[r]}}));
+    return QString::fromUtf8(ojson::dumps(ojson::Value::object({{"result", list}}), false));
+}
+
+}  // namespace
+
+class TestSrtToTrans : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { appglobal.llmconfig = builtin_llmconfig(true); }
+
+    // The glossary chosen when the draft was last open goes into the prompt of the first run.
+    void translatesWithTheRestoredGlossary()
+    {
+        PageSession s;
+        ChatService chat;
+        RegWindowSettings.removeValue(QString::fromLatin1(settingkeys::trans_prompt));
+        appglobal.shuyukulist = {QVariantMap{{"title", "无"}, {"content", ""}},
+                                 QVariantMap{{"title", "黑客帝国"}, {"content", "Neo=尼奥\nMatrix=矩阵"}}};
+        const QString source = s.tmp.filePath(QStringLiteral("movie.srt"));
+        writeFile(source, srtOf({"Neo, wake up.", "The Matrix has you."}));
+        const int chinese = int(language_data.langTitleList.indexOf(QStringLiteral("中文(简体)")));
+        QVERIFY(chinese > 0);
+        const Draft draft = storeDraft(s.tmp.path(), QStringLiteral("srt_to_trans"), QStringLiteral("字幕翻译"),
+                                       {{"file_path", source}}, {.selectid = chinese, .selectid1 = 1});
+        auto page = open<SrtToTrans>(s.main, draft);
+        TransSubtitleTable &table = *page->SubtitleTable;
+        QTRY_COMPARE_WITH_TIMEOUT(table._SubTableWidget->rowCount(), 2, 3000);
+        table.CheckBox_2->setChecked(false);
+        chat.server.enqueue(QStringLiteral("/chat/completions"),
+                            ChatServer::chatAnswer(translated({"Neo, wake up.", "The Matrix has you."},
+                                                              {"尼奥，醒醒。", "矩阵控制了你。"})));
+        QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
+        QSignalSpy home(&subtitlesBus, &SectionSignalBus::opentohome);
+        table.PrimaryPushButton->click();
+        QVERIFY(table.run_thread);
+        page->on_backhome();
+        QCOMPARE(home.size(), 0);
+        QCOMPARE(s.main.toasts(kit::InfoBarIcon::WARNING).last(), QStringLiteral("翻译线程正在运行，请停止后再返回。"));
+        QTRY_VERIFY_WITH_TIMEOUT(!table.run_thread, 20000);
+
+        QCOMPARE(chat.server.requests().size(), 1);
+        QVERIFY2(chat.systemPrompt(0).contains(QStringLiteral("Neo=尼奥")), qPrintable(chat.systemPrompt(0)));
+        QCOMPARE(table._SubTableWidget->item(1, 3)->text(), QStringLiteral("矩阵控制了你。"));
+        QCOMPARE(stored.last(), (QVariantList{draft.vid, "status", 1}));
+        const QString working = QDir(draft.draftdir).filePath(draftfiles::trans_srt);
+        QVERIFY(readFile(working).contains(QStringLiteral("矩阵控制了你。\r\nThe Matrix has you.").toUtf8()));
+        page->on_backhome();
+        QCOMPARE(home.size(), 1);
+
+        s.main.clearToasts();
+        testsupport::saveThemedScreenshots(*page, QStringLiteral("srttotrans"));
+
+        // Reopened, the draft shows its translations and its choices as they were left.
+        page.reset();
+        const auto again = open<SrtToTrans>(s.main, draft);
+        TransSubtitleTable &reopened = *again->SubtitleTable;
+        QTRY_COMPARE_WITH_TIMEOUT(reopened._SubTableWidget->rowCount(), 2, 3000);
+        QCOMPARE(reopened._SubTableWidget->item(0, 3)->text(), QStringLiteral("尼奥，醒醒。"));
+        QCOMPARE(reopened._SubTableWidget->item(0, 2)->text(), QStringLiteral("Neo, wake up."));
+        QCOMPARE(reopened.ComboBox_3->currentIndex(), chinese);
+        QCOMPARE(reopened.ComboBox_6->currentText(), QStringLiteral("黑客帝国"));
+        appglobal.shuyukulist.clear();
+    }
+};
+
+QTEST_MAIN(TestSrtToTrans)
+#include "tst_srttotrans.moc"

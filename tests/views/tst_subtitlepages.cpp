@@ -1,0 +1,353 @@
+// The four tool pages of the subtitle section as the section opens them: the refusals of
+// init_iteminfo, the header, the play bar for the draft's audio and the loading of stored drafts.
+#include "views/subtitlepagefixture.h"
+
+#include "bus/subtitlesbus.h"
+#include "component/actiongroupwidget.h"
+#include "component/subtablewidget.h"
+#include "server/engine/asrthread.h"
+#include "support/fakemediaplayer.h"
+#include "utils/records/draftfiles.h"
+#include "views/subtitles/mediaalignview.h"
+#include "views/subtitles/mediaasrview.h"
+#include "views/subtitles/mediatoalign.h"
+#include "views/subtitles/mediatosrt.h"
+#include "views/subtitles/mediatotxt.h"
+#include "views/subtitles/mediatxtview.h"
+#include "views/subtitles/srttotrans.h"
+#include "views/subtitles/subtitlesview.h"
+#include "views/subtitles/transsubtitletable.h"
+
+#include "kit/label.h"
+#include "kit/plaintextedit.h"
+#include "kit/pushbutton.h"
+#include "kit/toolbutton.h"
+#include "multimedia/simplemediaplaybar.h"
+
+#include <QSignalSpy>
+#include <QStackedLayout>
+
+using namespace pagefixture;
+using asrviewfixture::readFile;
+using asrviewfixture::srtOf;
+using asrviewfixture::writeFile;
+
+namespace {
+
+enum Tool { Trans, Srt, Txt, Align };
+
+const QStringList kFlowNames{"srt_to_trans", "media_to_srt", "media_to_txt", "media_to_align"};
+const QStringList kTitles{"字幕翻译", "音视频转字幕", "音视频转文本", "文稿匹配字幕"};
+
+std::unique_ptr<SubtitleFlowPage> makePage(Tool tool, QWidget *parent, const QVariantMap &record)
+{
+    switch (tool) {
+    case Trans: return std::make_unique<SrtToTrans>(parent, record);
+    case Srt: return std::make_unique<MediaToSrt>(parent, record);
+    case Txt: return std::make_unique<MediaToTxt>(parent, record);
+    case Align: return std::make_unique<MediaToAlign>(parent, record);
+    }
+    return nullptr;
+}
+
+QString headerText(const QWidget &page, const char *name)
+{
+    const auto *label = page.findChild<QLabel *>(QString::fromLatin1(name));
+    return label ? label->text() : QString();
+}
+
+}  // namespace
+
+class TestSubtitlePages : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        kit::setMediaPlayerFactory([](QObject *parent) { return new testsupport::FakeMediaPlayer(parent); });
+    }
+    void cleanupTestCase() { kit::setMediaPlayerFactory({}); }
+
+    // The section opens each tool's drafts in that tool's page.
+    void sectionOpensEachToolsPage()
+    {
+        PageSession s;
+        SubtitlesView section(&s.main.window);
+        const QList<const QMetaObject *> pages{&SrtToTrans::staticMetaObject, &MediaToSrt::staticMetaObject,
+                                               &MediaToTxt::staticMetaObject, &MediaToAlign::staticMetaObject};
+        for (const Tool tool : {Trans, Srt, Txt, Align}) {
+            const Draft draft = storeDraft(s.tmp.path(), kFlowNames[tool], kTitles[tool]);
+            emit subtitlesBus.opentoedit(draft.record);
+            QVERIFY2(section.workflow_page, qPrintable(kFlowNames[tool]));
+            QCOMPARE(section.workflow_page->metaObject(), pages[tool]);
+            QCOMPARE(section.stacked_layout->currentWidget(), section.workflow_page.data());
+            section.go_to_home();
+        }
+        QCOMPARE(s.sink.runs, 0);
+    }
+
+    void refusesMissingDrafts_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<QString>("message");
+        for (const Tool tool : {Trans, Srt, Txt, Align}) {
+            QTest::addRow("%s, no vid", qPrintable(kFlowNames[tool])) << int(tool) << false
+                                                                       << "数据不存在，错误码：db-00001";
+            QTest::addRow("%s, deleted", qPrintable(kFlowNames[tool])) << int(tool) << true
+                                                                        << "数据不存在，错误码：db-00002";
+        }
+    }
+    void refusesMissingDrafts()
+    {
+        QFETCH(int, tool);
+        QFETCH(bool, deleted);
+        QFETCH(QString, message);
+        PageSession s;
+        const Draft draft = storeDraft(s.tmp.path(), kFlowNames[tool], kTitles[tool]);
+        QVERIFY(DbDatabse().delete_subtitle(draft.vid));
+        const auto page = makePage(Tool(tool), &s.main.window, draft.record);
+        QVERIFY(!page->init_iteminfo(deleted ? draft.vid : QString()));
+        QCOMPARE(s.sink.runs, 1);
+        QCOMPARE(s.sink.content, message);
+        QTest::qWait(700);  // nothing was scheduled either
+        QVERIFY(!page->audiobar);
+        if (auto *trans = qobject_cast<SrtToTrans *>(page.get()))
+            QVERIFY(!trans->SubtitleTable);
+        // The header shows the record that was handed over.
+        QCOMPARE(headerText(*page, "header_title"), kTitles[tool]);
+    }
+
+    // Each page keeps the record read back and shows what the draft folder holds, 300 ms later.
+    void mediaToSrtLoadsTheStoredResult()
+    {
+        PageSession s;
+        const Draft draft = storeDraft(s.tmp.path(), kFlowNames[Srt], kTitles[Srt], {}, {.selectid2 = 3, .selectid3 = 1});
+        writeFile(QDir(draft.draftdir).filePath(draftfiles::asr_subtitle), srtOf({"first", "second", "third"}));
+        QSignalSpy counts(&subtitlesBus, &SectionSignalBus::upsrtcount);
+        QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
+        const auto page = open<MediaToSrt>(s.main, draft);
+        QCOMPARE(page->objectName(), QStringLiteral("MediaToSrt"));
+        QCOMPARE(headerText(*page, "header_title"), QStringLiteral("音视频转字幕"));
+        QCOMPARE(headerText(*page, "header_file_text"), draft.record.value("file_path").toString());
+        QVERIFY(page->audiobar);
+        QCOMPARE(page->audiobar->height(), 40);
+        QVERIFY(page->audiobar->isVisible());
+        QVERIFY2(page->audiobar->width() >= 260, qPrintable(QString::number(page->audiobar->width())));
+        // At the right end of the header card.
+        QVERIFY(page->audiobar->geometry().right() > page->width() - 80);
+        QCOMPARE(page->audiobar->parentWidget()->objectName(), QStringLiteral("CardWidget_header"));
+        QCOMPARE(page->audiobar->player->source(), QUrl::fromLocalFile(draft.record.value("audio_path").toString()));
+        QCOMPARE(page->_MediaAsrView->audiobar, page->audiobar);
+
+        MediaAsrView &view = *page->_MediaAsrView;
+        QCOMPARE(view.objectName(), QStringLiteral("_MediaAsrView"));
+        QCOMPARE(view.PushButton_5->text(), QStringLiteral("停止转写"));
+        QCOMPARE(view._AsrThread->run_title, QStringLiteral("转写字幕"));
+        QCOMPARE(view.ComboBox_2->currentIndex(), 3);
+        QVERIFY(view.CheckBox_2->isChecked());
+        QTRY_COMPARE_WITH_TIMEOUT(view._SubTableWidget->rowCount(), 3, 3000);
+        QCOMPARE(counts.size(), 1);
+        QCOMPARE(counts.first(), (QVariantList{draft.vid, 3}));
+        QCOMPARE(stored.size(), 0);  // restoring the options stores nothing
+        QCOMPARE(page->item.value("flow_name").toString(), QStringLiteral("media_to_srt"));
+    }
+
+    void newMediaDraftShowsItsPlaceholder_data()
+    {
+        QTest::addColumn<int>("tool");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("media_to_srt") << int(Srt) << "请先转写字幕";
+        QTest::newRow("media_to_txt") << int(Txt) << "请先转写文本";
+        QTest::newRow("media_to_align") << int(Align) << "请先\"添加/编辑文稿\"然后开始匹配对齐字幕吧";
+    }
+    void newMediaDraftShowsItsPlaceholder()
+    {
+        QFETCH(int, tool);
+        QFETCH(QString, description);
+        PageSession s;
+        const Draft draft = storeDraft(s.tmp.path(), kFlowNames[tool], kTitles[tool]);
+        auto page = makePage(Tool(tool), &s.main.window, draft.record);
+        QVERIFY(page->init_iteminfo(draft.vid));
+        page->show();
+        auto *view = page->findChild<AsrView *>();
+        QTRY_VERIFY_WITH_TIMEOUT(view->EmptyView->desc->isVisible(), 2000);
+        QCOMPARE(view->EmptyView->desc->text(), description);
+        QVERIFY(view->CardWidget_tables->isHidden());
+    }
+
+    void draftWithoutAudioHasNoPlayBar()
+    {
+        PageSession s;
+        const Draft draft = storeDraft(s.tmp.path(), kFlowNames[Align], kTitles[Align], {{"audio_path", QString()}});
+        const auto page = open<MediaToAlign>(s.main, draft);
+        QVERIFY(!page->audiobar);
+        QVERIFY(page->_MediaAlignView->_SubTableWidget->hover_widget->btn_play->isHidden());
+    }
+
+    void backGoesHomeWhenIdle_data()
+    {
+        QTest::addColumn<int>("tool");
+        for (const Tool tool : {Trans, Srt, Txt, Align})
+            QTest::newRow(qPrintable(kFlowNames[tool])) << int(tool);
+    }
+    void backGoesHomeWhenIdle()
+    {
+        QFETCH(int, tool);
+        PageSession s;
+        const Draft draft = storeDraft(s.tmp.path(), kFlowNames[tool], kTitles[tool]);
+        auto page = makePage(Tool(tool), &s.main.window, draft.record);
+        QVERIFY(page->init_iteminfo(draft.vid));
+        QTest::qWait(400);
+        QSignalSpy home(&subtitlesBus, &SectionSignalBus::opentohome);
+        page->findChild<QPushButton *>(QStringLiteral("header_back_button"))->click();
+        QCOMPARE(home.size(), 1);
+        QCOMPARE(s.sink.runs, 0);  // nothing to ask
+    }
+
+    // The translation page's editor is built from the stored record: its choices come back and
+    // storing them again is not asked for.
+    void translationDraftRestoresItsChoices()
+    {
+        PageSession s;
+        appglobal.shuyukulist = {QVariantMap{{"title", "无"}, {"content", ""}},
+                                 QVariantMap{{"title", "电影"}, {"content", "Neo=尼奥"}},
+                                 QVariantMap{{"title", "游戏"}, {"content", "HP=生命值"}}};
+        const Draft draft = storeDraft(s.tmp.path(), kFlowNames[Trans], kTitles[Trans], {}, {.selectid = 5, .selectid1 = 2});
+        QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
+        const auto page = open<SrtToTrans>(s.main, draft);
+        TransSubtitleTable &table = *page->SubtitleTable;
+        QCOMPARE(table.objectName(), QStringLiteral("SrtToTrans-View"));
+        QCOMPARE(table.ComboBox_3->currentIndex(), 5);
+        QCOMPARE(table.ComboBox_6->currentText(), QStringLiteral("游戏"));
+        QVERIFY(!table.ComboBox_6->isHidden());
+        QCOMPARE(table._shuyucontent, QStringLiteral("HP=生命值"));
+        QCOMPARE(stored.size(), 0);
+        QVERIFY(!page->audiobar);
+
+        table.ComboBox_3->setCurrentIndex(7);
+        table.ComboBox_6->setCurrentIndex(1);
+        QCOMPARE(table._shuyucontent, QStringLiteral("Neo=尼奥"));
+        table.ComboBox_6->setCurrentIndex(0);
+        QCOMPARE(table._shuyucontent, QString());
+        QCOMPARE(stored.size(), 3);
+        QCOMPARE(stored.at(0), (QVariantList{draft.vid, "selectid", 7}));
+        QCOMPARE(stored.at(1), (QVariantList{draft.vid, "selectid1", 1}));
+        QCOMPARE(stored.at(2), (QVariantList{draft.vid, "selectid1", 0}));
+        appglobal.shuyukulist.clear();
+    }
+
+    void translationDraftWithADeletedGlossaryShowsNone()
+    {
+        PageSession s;
+        appglobal.shuyukulist = {QVariantMap{{"title", "无"}, {"content", ""}}};
+        const Draft draft = storeDraft(s.tmp.path(), kFlowNames[Trans], kTitles[Trans], {}, {.selectid1 = 4});
+        const auto page = open<SrtToTrans>(s.main, draft);
+        QCOMPARE(page->SubtitleTable->ComboBox_6->currentText(), QStringLiteral("无"));
+        QCOMPARE(page->SubtitleTable->_shuyucontent, QString());
+        appglobal.shuyukulist.clear();
+    }
+
+    // The working copy is what a reopening shows; without it the draft's own subtitle file.
+    void translationDraftOpensItsWorkingCopy_data()
+    {
+        QTest::addColumn<bool>("working");
+        QTest::newRow("working copy") << true;
+        QTest::newRow("source only") << false;
+    }
+    void translationDraftOpensItsWorkingCopy()
+    {
+        QFETCH(bool, working);
+        PageSession s;
+        const QString source = s.tmp.filePath(QStringLiteral("movie.srt"));
+        writeFile(source, srtOf({"Hello", "World"}));
+        const Draft draft = storeDraft(s.tmp.path(), kFlowNames[Trans], kTitles[Trans], {{"file_path", source}});
+        if (working)
+            writeFile(QDir(draft.draftdir).filePath(draftfiles::trans_srt), srtOf({"你好\nHello", "世界\nWorld"}));
+        const auto page = open<SrtToTrans>(s.main, draft);
+        SubtitleTable &table = *page->SubtitleTable;
+        QTRY_COMPARE_WITH_TIMEOUT(table._SubTableWidget->rowCount(), 2, 3000);
+        QCOMPARE(table.srt_state, working);
+        QCOMPARE(table.trans_state, working);
+        QCOMPARE(table._SubTableWidget->item(1, 2)->text(), QStringLiteral("World"));
+        const QTableWidgetItem *translation = table._SubTableWidget->item(1, 3);
+        QCOMPARE(translation ? translation->text() : QString(), working ? QStringLiteral("世界") : QString());
+    }
+
+    void clearingTranslationsRemovesTheWorkingCopy()
+    {
+        PageSession s;
+        const QString source = s.tmp.filePath(QStringLiteral("movie.srt"));
+        writeFile(source, srtOf({"Hello", "World"}));
+        const Draft draft = storeDraft(s.tmp.path(), kFlowNames[Trans], kTitles[Trans], {{"file_path", source}});
+        const QString working = QDir(draft.draftdir).filePath(draftfiles::trans_srt);
+        writeFile(working, srtOf({"你好\nHello", "世界\nWorld"}));
+        auto page = open<SrtToTrans>(s.main, draft);
+        QTRY_COMPARE_WITH_TIMEOUT(page->SubtitleTable->_SubTableWidget->rowCount(), 2, 3000);
+
+        s.sink.answer = 0;  // cancelled: nothing changes
+        page->SubtitleTable->PushButton_6->click();
+        QCOMPARE(s.sink.content, QStringLiteral("确定要清空所有译文吗？"));
+        QVERIFY(QFileInfo::exists(working));
+        QCOMPARE(page->SubtitleTable->_SubTableWidget->item(0, 3)->text(), QStringLiteral("你好"));
+
+        s.sink.answer = 1;
+        s.main.clearToasts();
+        page->SubtitleTable->PushButton_6->click();
+        QCOMPARE(page->SubtitleTable->_SubTableWidget->item(0, 3)->text(), QString());
+        QCOMPARE(s.main.toasts(), QStringList{QStringLiteral("已成功清空所有译文")});
+        QVERIFY(!QFileInfo::exists(working));
+        QCOMPARE(readFile(source), srtOf({"Hello", "World"}));
+
+        // Reopened, the draft shows its own file again.
+        page.reset();
+        const auto again = open<SrtToTrans>(s.main, draft);
+        QTRY_COMPARE_WITH_TIMEOUT(again->SubtitleTable->_SubTableWidget->rowCount(), 2, 3000);
+        QVERIFY(!again->SubtitleTable->srt_state);
+    }
+
+    void alignmentDraftReadsItsScript()
+    {
+        PageSession s;
+        const Draft draft = storeDraft(s.tmp.path(), kFlowNames[Align], kTitles[Align]);
+        writeFile(QDir(draft.draftdir).filePath(draftfiles::align_text), QStringLiteral("大家好，欢迎收看。").toUtf8());
+        const auto page = open<MediaToAlign>(s.main, draft);
+        MediaAlignView &view = *page->_MediaAlignView;
+        QCOMPARE(view.align_text, QStringLiteral("大家好，欢迎收看。"));
+        QCOMPARE(view.edit_PrimaryPushButton->text(), QStringLiteral("编辑文稿"));
+        QVERIFY(!view.frame->isHidden());
+        QCOMPARE(view.PrimaryPushButton->text(), QStringLiteral("开始匹配"));
+
+        // The script button shows the script; a confirmed one is stored trimmed.
+        s.dialogs.typed = QStringLiteral("\n  大家好，欢迎收看本期节目。  \n");
+        view.edit_PrimaryPushButton->click();
+        QCOMPARE(s.dialogs.textConfig.value("content").toString(), QStringLiteral("大家好，欢迎收看。"));
+        QCOMPARE(s.dialogs.textConfig.value("title").toString(), QStringLiteral("待对齐的文稿"));
+        QCOMPARE(QString::fromUtf8(readFile(view.align_text_file)), QStringLiteral("大家好，欢迎收看本期节目。"));
+        s.dialogs.typed.reset();  // cancelled: the file stays
+        view.edit_PrimaryPushButton->click();
+        QCOMPARE(QString::fromUtf8(readFile(view.align_text_file)), QStringLiteral("大家好，欢迎收看本期节目。"));
+    }
+
+    void textDraftLoadsItsTranscript()
+    {
+        PageSession s;
+        const Draft draft = storeDraft(s.tmp.path(), kFlowNames[Txt], kTitles[Txt]);
+        writeFile(QDir(draft.draftdir).filePath(draftfiles::txt_subtitle), "第一行\r\n第二行\r\n");
+        const auto page = open<MediaToTxt>(s.main, draft);
+        MediaTxtView &view = *page->_MediaTxtView;
+        QVERIFY(view.CardWidget_tables->isHidden());
+        QVERIFY(view.frame_3->isHidden());
+        QCOMPARE(view.PushButton_11->text(), QStringLiteral("保存"));
+        QTRY_VERIFY_WITH_TIMEOUT(view.PlainTextEdit->isVisible(), 2000);
+        QCOMPARE(view.PlainTextEdit->toPlainText(), QStringLiteral("第一行\n第二行\n"));
+        QCOMPARE(view.yuancontent, view.PlainTextEdit->toPlainText());
+        // Untouched, going back asks nothing.
+        QSignalSpy home(&subtitlesBus, &SectionSignalBus::opentohome);
+        page->on_backhome();
+        QCOMPARE(s.sink.runs, 0);
+        QCOMPARE(home.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestSubtitlePages)
+#include "tst_subtitlepages.moc"
