@@ -1,5 +1,7 @@
 #include "views/settings/view/cardlistpage.h"
 
+#include "component/homeliststyle.h"
+#include "kit/theme.h"
 #include "utils/records/listrow.h"
 
 #include <QLayoutItem>
@@ -9,9 +11,9 @@ CardListPage::CardListPage(const QString &objectName, QWidget *parent) : QWidget
 {
     setupUi(this);
     setObjectName(objectName);
-    // The list shows the page's background in both themes.
-    SmoothScrollArea->viewport()->setAutoFillBackground(false);
-    scrollAreaWidgetContents->setAutoFillBackground(false);
+    // The same transparent, borderless list as the section home pages.
+    const QString listSheet = homeliststyle::draftList();
+    kit::setCustomStyleSheet(SmoothScrollArea, listSheet, listSheet);
     SmoothScrollArea->hide();
     scroll_CaptionLabel->setText(QStringLiteral("正在加载··"));
     widget_empty->show();
