@@ -6,7 +6,6 @@
 #include "kit/separator.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -80,8 +79,8 @@ void TabHostView::on_tab_clicked(int index)
 
     if (page && page->offers_init_loadview() && !page->init_load_done().value_or(false)) {
         // The page that was clicked loads, whichever tab is current when the timer fires.
-        QTimer::singleShot(kInitLoadDelayMs, current, [target = QPointer<QWidget>(current)] {
-            if (TabHostPage *p = protocolOf(target.data()))
+        QTimer::singleShot(kInitLoadDelayMs, current, [current] {
+            if (TabHostPage *p = protocolOf(current))
                 p->_on_init_loadview();
         });
     }

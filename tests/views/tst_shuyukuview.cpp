@@ -116,6 +116,7 @@ private slots:
         };
         QCOMPARE(formcheck::mismatches(item, table), QStringList());
         QCOMPARE(formcheck::autoConnectedHooks(item), QStringList());
+        QCOMPARE(item.objectName(), QStringLiteral("Form"));
         QCOMPARE(item.LineEdit_2->placeholderText(), QStringLiteral("请输入术语库名称"));
         QCOMPARE(item.VerticalSeparator_2->maximumSize(), QSize(2, 16));
         QCOMPARE(item.VerticalSeparator->maximumSize(), QSize(2, 22));
@@ -125,6 +126,26 @@ private slots:
         QVERIFY(item.LineEdit_2->isHidden() && item.PrimaryPushButton->isHidden() && item.TransparentToolButton_4->isHidden());
         QVERIFY(!item.PlainTextEdit->isEnabled());
         QCOMPARE(item.PlainTextEdit->toPlainText(), QString());
+    }
+
+    void scrollListFormNamesABareHostOnly()
+    {
+        QWidget bare;
+        Ui_ScrollListForm form;
+        form.setupUi(&bare);
+        QCOMPARE(bare.objectName(), QStringLiteral("Scroll"));
+        QCOMPARE(form.verticalLayout_list->count(), 1);
+        QVERIFY(form.verticalLayout_list->itemAt(0)->spacerItem());
+        QCOMPARE(form.scroll_CaptionLabel->text(), QStringLiteral("还没有任何内容"));
+        QCOMPARE(form.scroll_CaptionLabel->alignment(), Qt::AlignCenter);
+        QVERIFY(form.SmoothScrollArea->widgetResizable());
+        QCOMPARE(form.SmoothScrollArea->widget(), form.scrollAreaWidgetContents);
+        QCOMPARE(form.verticalLayout_list->spacing(), 9);
+
+        QWidget named;
+        named.setObjectName(QStringLiteral("ShuyukuView"));
+        Ui_ScrollListForm().setupUi(&named);
+        QCOMPARE(named.objectName(), QStringLiteral("ShuyukuView"));
     }
 
     void publishesChoicesOldestFirstAndListsPinnedThenNewest()

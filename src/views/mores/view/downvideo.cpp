@@ -17,7 +17,7 @@ const QString kBadAddress = QStringLiteral("错误：请输入有效的视频地
 // its extractors on something that is not a video page.
 bool isWebAddress(const QString &address)
 {
-    const QUrl url(address, QUrl::StrictMode);
+    const QUrl url(address);
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
            !url.host().isEmpty();

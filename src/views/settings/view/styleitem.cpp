@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace row = records::listrow;
 namespace style = records::expstylejson;
 
