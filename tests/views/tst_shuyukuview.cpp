@@ -37,6 +37,8 @@ public:
             dialog.reject();
             return dialog.result();
         }
+        box->resize(box->parentWidget() ? box->parentWidget()->size() : QSize(900, 600));
+        testsupport::saveThemedScreenshots(*box, QStringLiteral("settings-shuyuku-add"));
         box->_LineEdit->setText(typed->first);
         box->PlainTextEdit->setPlainText(typed->second);
         box->accept();
