@@ -18,6 +18,14 @@ public:
     // `item` is the draft record; only its file_path and flow_title are read, and it is not kept.
     explicit HeaderBack(QWidget *parent = nullptr, const QVariantMap &item = {});
 
+    // Reads the draft `vid` from the section's table and schedules loading it into the editor;
+    // false once the page has shown why it cannot open (the section then discards it). Every
+    // workflow page overrides it: the header alone opens nothing.
+    virtual bool init_iteminfo(const QString &vid)
+    {
+        Q_UNUSED(vid)
+        return false;
+    }
     // The back button's hook: whether the page leaves is the page's decision.
     virtual void on_backhome() {}
     // Reveals the shown file; an empty label or a path that no longer exists does nothing.

@@ -27,9 +27,20 @@ QString typed_text_name(const QString &text)
 {
     static const QRegularExpression lineBreak(QStringLiteral("[\\n\\r\\x{2028}\\x{2029}]"));
     const qsizetype end = text.indexOf(lineBreak);
-    const QList<uint> points = (end < 0 ? text : text.left(end)).toUcs4();
-    const qsizetype kept = qMin<qsizetype>(points.size(), 18);
-    return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), kept) + QStringLiteral("..");
+    return RecordItem::_short_text(end < 0 ? text : text.left(end));
+}
+
+// A record column's value as a key/value record: a map, or the JSON text of an object.
+std::optional<QVariantMap> stored_object(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QVariantMap)
+        return value.toMap();
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    const std::optional<ojson::Value> parsed = ojson::loads(value.toString().toUtf8());
+    if (!parsed || !parsed->isObject())
+        return std::nullopt;
+    return parsed->toVariant().toMap();
 }
 
 }  // namespace
@@ -51,18 +62,7 @@ void RecordItem::add_data(const QVariantMap &record)
     namespace info = records::info;
     item = record;
     vid = records::draftitem::vid(item);
-
-    QString name = info::base_name(item);
-    if (name.isEmpty()) {
-        name = typed_text_name(records::text(item, info::keys::inputtext, QStringLiteral("未命名")));
-        // Typed text has no file to reveal, so the name does not look like a link.
-        QFont plain = BodyLabel->font();
-        plain.setUnderline(false);
-        BodyLabel->setFont(plain);
-        BodyLabel->unsetCursor();
-    }
-    BodyLabel->setText(name);
-    BodyLabel_3->setText(utool::format_relative_time(records::draftitem::add_time(item)));
+    _show_name_and_age();
     const QString duration = info::strtime(item);
     if (!duration.isEmpty())
         BodyLabel_4->setText(duration);
@@ -72,14 +72,49 @@ void RecordItem::add_data(const QVariantMap &record)
     setObjectName(objname);
 }
 
+QString RecordItem::_short_text(const QString &text)
+{
+    const QList<uint> points = text.toUcs4();
+    const qsizetype kept = qMin<qsizetype>(points.size(), 18);
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()), kept) + QStringLiteral("..");
+}
+
 void RecordItem::_up_record_data(const QString &changed_vid, const QString &name, const QVariant &value)
 {
     if (changed_vid.isEmpty() || changed_vid != vid)
         return;
-    if (name == records::draftitem::keys::status)
+    if (name == records::draftitem::keys::status) {
         _up_status(value.toLongLong());
-    else
+        return;
+    }
+    // A new info record is laid over the draft, as a read of the table lays it.
+    const std::optional<QVariantMap> info = stored_object(value);
+    if (name == QLatin1String("info") && info) {
+        for (auto it = info->begin(); it != info->end(); ++it)
+            item.insert(it.key(), it.value());
+    } else {
         item.insert(name, value);
+    }
+    _show_name_and_age();
+}
+
+void RecordItem::_show_name_and_age()
+{
+    namespace info = records::info;
+    QString name = info::base_name(item);
+    const bool typed = name.isEmpty();
+    if (typed)
+        name = typed_text_name(records::text(item, info::keys::inputtext, QStringLiteral("未命名")));
+    // Typed text has no file to reveal, so the name does not look like a link.
+    QFont font = BodyLabel->font();
+    font.setUnderline(!typed);
+    BodyLabel->setFont(font);
+    if (typed)
+        BodyLabel->unsetCursor();
+    else
+        BodyLabel->setCursor(Qt::PointingHandCursor);
+    BodyLabel->setText(name);
+    BodyLabel_3->setText(utool::format_relative_time(records::draftitem::add_time(item)));
 }
 
 void RecordItem::_up_status(qint64 status)

@@ -18,7 +18,8 @@ public:
 
     // Fills the row from the draft record; called once, before the row goes into the list.
     void add_data(const QVariantMap &item);
-    // A field the home page stored for some draft: only this row's draft is taken.
+    // A field the home page stored for some draft: only this row's draft is taken, and its name,
+    // state and age show the change.
     void _up_record_data(const QString &vid, const QString &name, const QVariant &value);
     void _up_status(qint64 status);
     void _set_icon_bg(const QString &color = QString(), const QString &icon = QString());
@@ -32,11 +33,16 @@ public:
     // The section's row emits its bus's opentoedit with item.
     virtual void open_edit(QMouseEvent *e = nullptr) { Q_UNUSED(e) }
 
+    // A typed text as a draft's short name: its first 18 characters, then "..", always.
+    static QString _short_text(const QString &text);
+
     QVariantMap item;  // the current record: later field changes are written into it
     QString vid;       // empty until add_data
     QString objname;   // "RecordItem_" + vid
 
 protected:
+    // The name (file, or typed text) and the age, from item.
+    void _show_name_and_age();
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;

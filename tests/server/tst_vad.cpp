@@ -1,13 +1,20 @@
 // The voice-activity job against the stand-in engine.
 #include "engine/enginefixture.h"
 #include "server/engine/vadthread.h"
+#include "support/processtree.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 using namespace enginefixture;
 
@@ -79,6 +86,94 @@ private slots:
         QCOMPARE(done.size(), 1);
         QCOMPARE(done.first().at(0).toBool(), false);
         QCOMPARE(done.first().at(1).toString(), expected);
+    }
+
+    // A re-run whose engine leaves no fresh result fails, even where an earlier run's segments
+    // file lies: that file is gone before the engine starts, and nothing partial takes its place.
+    void rerunReportsOnlyItsOwnResult_data()
+    {
+        QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no file") << QByteArray("noout") << "检测人声失败，请检查视频是否有人声。";
+        QTest::newRow("empty file") << QByteArray("empty") << "检测人声失败，请检查视频是否有人声。";
+        QTest::newRow("engine crashed") << QByteArray("crash") << "引擎异常终止";
+    }
+
+    void rerunReportsOnlyItsOwnResult()
+    {
+        QFETCH(QByteArray, mode);
+        QFETCH(QString, expected);
+        const QString folder = tmp.filePath(QString("rerun_%1").arg(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(folder));
+        const QString copy = folder + "/16k_audio_path.wav";
+        QVERIFY(makeLavfi(copy, twoTonesGraph(), 16000, 1));
+        QObject page;
+        VadThread t(&page);
+        t.audio_path_16k = copy;
+        t.video_clip_json = folder + "/video_clip_json.json";
+        QSignalSpy done(&t, &VadThread::run_done);
+        t.start();
+        QVERIFY(t.wait(60000));
+        QVERIFY(QFileInfo(t.video_clip_json).size() > 0);
+
+        qputenv("VESK_ENGINE_FAIL", mode);
+        t.start();
+        QVERIFY(t.wait(60000));
+        qunsetenv("VESK_ENGINE_FAIL");
+        QCoreApplication::processEvents();
+        QCOMPARE(done.size(), 2);
+        QCOMPARE(done.at(0).at(0).toBool(), true);
+        QCOMPARE(done.at(1).at(0).toBool(), false);
+        QVERIFY2(done.at(1).at(1).toString().startsWith(expected), qPrintable(done.at(1).at(1).toString()));
+        QVERIFY(!QFileInfo::exists(t.video_clip_json));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"16k_audio_path.wav"});
+    }
+
+    // A stop while the sound is being converted ends the conversion and is reported as a stop; no
+    // partial copy is left under the draft's name for a later run to take as made.
+    void stopWhileConvertingLeavesNoCopy()
+    {
+        const QString folder = tmp.filePath("convert_stop");
+        QVERIFY(QDir().mkpath(folder));
+        const QString pipe = testsupport::makeSilentPipe(folder + "/source.wav");
+        QVERIFY(!pipe.isEmpty());
+        QObject page;
+        VadThread t(&page);
+        t.video_path = pipe;
+        t.audio_path_16k = folder + "/16k_audio_path.wav";
+        t.video_clip_json = folder + "/video_clip_json.json";
+        QSignalSpy done(&t, &VadThread::run_done);
+        std::atomic_bool fed{false};
+        // Feeds a WAV header and six seconds of sound, then nothing more while the pipe stays open.
+        std::thread feeder([&] {
+            QFile writer(pipe);
+            if (!writer.open(QIODevice::WriteOnly))
+                return;
+            QByteArray wav("RIFF\xff\xff\xff\x7fWAVEfmt ", 16);
+            const char fmt[] = {16, 0, 0, 0, 1, 0, 1, 0, char(0x80), char(0x3e), 0, 0, 0, char(0x7d), 0, 0, 2, 0, 16, 0};
+            wav.append(fmt, sizeof fmt);
+            wav.append("data\xff\xff\xff\x7f", 8);
+            for (int i = 0; i < 96000; ++i)
+                wav.append(i % 40 < 20 ? "\x00\x40" : "\x00\xc0", 2);
+            writer.write(wav);
+            writer.flush();
+            fed = true;
+            while (t.isRunning() || !fed)
+                QThread::msleep(20);
+        });
+        t.start();
+        QTRY_VERIFY_WITH_TIMEOUT(fed.load(), 10000);
+        QTest::qWait(500);
+        QVERIFY(t.isRunning());
+        t.stop();
+        QVERIFY(t.wait(5000));
+        feeder.join();
+        QCoreApplication::processEvents();
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done.first().at(1).toString(), QString("任务已停止"));
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        left.removeAll("source.wav");
+        QCOMPARE(left, QStringList());
     }
 
     // Without a video to compare with, the draft's existing 16 kHz copy is analysed as it is.

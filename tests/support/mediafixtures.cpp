@@ -1,5 +1,6 @@
 #include "support/mediafixtures.h"
 
+#include <QFile>
 #include <QProcess>
 
 namespace mediafixtures {
@@ -24,6 +25,28 @@ bool makeVideo(const QString &path, const QString &audioCodec, const QString &ra
     if (!audioCodec.isEmpty())
         args << QStringLiteral("-c:a") << audioCodec;
     return ffmpeg(args << path);
+}
+
+bool makeSpeechVideo(const QString &path, const QString &text, double pause)
+{
+    const QString speech = path + QStringLiteral(".speech.wav");
+    QProcess espeak;
+    espeak.start(QStringLiteral("espeak-ng"), {QStringLiteral("-s"), QStringLiteral("130"), QStringLiteral("-w"), speech, text});
+    if (!espeak.waitForFinished(60000) || espeak.exitStatus() != QProcess::NormalExit || espeak.exitCode() != 0)
+        return false;
+    const QString ms = QString::number(qRound(pause * 1000));
+    const QString secs = QString::number(pause);
+    const QString graph = QStringLiteral("[1:a]aresample=44100,asplit[a][b];[a]adelay=%1:all=1,apad=pad_dur=%2[x];"
+                                         "[b]apad=pad_dur=%2[y];[x][y]concat=n=2:v=0:a=1[out]")
+                              .arg(ms, secs);
+    const bool made = ffmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                              QStringLiteral("testsrc=size=320x240:rate=25"), QStringLiteral("-i"), speech,
+                              QStringLiteral("-filter_complex"), graph, QStringLiteral("-map"), QStringLiteral("0:v"),
+                              QStringLiteral("-map"), QStringLiteral("[out]"), QStringLiteral("-shortest"),
+                              QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"), QStringLiteral("aac"),
+                              path});
+    QFile::remove(speech);
+    return made;
 }
 
 bool makeWav(const QString &path, double seconds)

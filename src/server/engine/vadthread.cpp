@@ -9,7 +9,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <QProcess>
+#include <QUuid>
 
 VadThread::VadThread(QObject *parent) : JobThread(parent) {}
 
@@ -36,6 +38,9 @@ void VadThread::job()
 
 void VadThread::_run()
 {
+    // A re-run starts from nothing: a segments file of an earlier run would otherwise pass for
+    // this run's result when the engine fails.
+    QFile::remove(video_clip_json);
     // A copy recorded from another source (a separated voice track, an older video) is made again.
     if (audio_path_16k.isEmpty() || enginejob::needs_making(audio_path_16k, video_path, false)) {
         const QString target = audio_path_16k;
@@ -45,16 +50,26 @@ void VadThread::_run()
         if (made)
             enginejob::record_source(*made, video_path, false);
     }
+    if (stopRequested()) {
+        emit run_done(false, QStringLiteral("任务已停止"));
+        return;
+    }
     if (audio_path_16k.isEmpty()) {
         emit run_done(false, QStringLiteral("音频文件转换16k失败"));
         return;
     }
     const QString backend = appglobal.backend;
     const QString program = enginejob::program_path(backend, QStringLiteral("vesk_cli"));
+    // The engine writes beside the segments file, which takes its place only when the engine
+    // succeeded: a stopped or failed run leaves no partial segments behind.
+    const QFileInfo target(video_clip_json);
+    const QString partial = QDir(target.absolutePath())
+                                .filePath(QStringLiteral(".%1.%2.part")
+                                              .arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
     const QStringList args{QStringLiteral("--task"), QStringLiteral("vad"), QStringLiteral("--family"),
                            QStringLiteral("silero_vad"), QStringLiteral("--model"), utils_app.silero_vad_model.value_or(QString()),
                            QStringLiteral("--backend"), backend, QStringLiteral("--audio"), audio_path_16k,
-                           QStringLiteral("--segments-out"), video_clip_json};
+                           QStringLiteral("--segments-out"), partial};
     dev_log(QStringLiteral("执行的cmd:") + enginejob::command_line_text(program, args));
     if (stopRequested()) {
         emit run_done(false, QStringLiteral("任务已停止"));
@@ -64,17 +79,28 @@ void VadThread::_run()
     auto process = enginejob::start_task(program, args, &error);
     if (!process)
         throw std::runtime_error(error.toStdString());
-    enginejob::read_task(*process, stopFlag(), [](const QString &line) {
+    QStringList output;
+    enginejob::read_task(*process, stopFlag(), [&output](const QString &line) {
         dev_log(line);
+        output << line;
         return true;
     });
     dev_log(QStringLiteral("已完成：") + video_clip_json);
     if (stopRequested()) {
+        QFile::remove(partial);
         emit run_done(false, QStringLiteral("任务已停止"));
         return;
     }
-    if (QFileInfo(video_clip_json).isFile())
+    if (const QString failure = enginejob::task_failure(*process, output); !failure.isEmpty()) {
+        QFile::remove(partial);
+        emit run_done(false, enginejob::tail(failure, 100));
+        return;
+    }
+    // An empty file is no result either.
+    if (QFileInfo(partial).size() > 0 && QFile::rename(partial, video_clip_json)) {
         emit run_done(true, video_clip_json);
-    else
-        emit run_done(false, QStringLiteral("检测人声失败，请检查视频是否有人声。"));
+        return;
+    }
+    QFile::remove(partial);
+    emit run_done(false, QStringLiteral("检测人声失败，请检查视频是否有人声。"));
 }

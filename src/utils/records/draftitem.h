@@ -7,6 +7,7 @@
 namespace records::draftitem {
 
 namespace keys {
+inline const QString id = QStringLiteral("id");  // the table's row id
 inline const QString vid = QStringLiteral("vid");
 inline const QString add_time = QStringLiteral("add_time");  // whole seconds since the Unix epoch
 inline const QString status = QStringLiteral("status");      // 1 done, 0 not done

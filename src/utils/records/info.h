@@ -23,6 +23,8 @@ inline const QString audio_path = QStringLiteral("audio_path");
 inline const QString fenbianlv = QStringLiteral("fenbianlv");
 inline const QString fps = QStringLiteral("fps");
 inline const QString inputtext = QStringLiteral("inputtext");
+// The card record a tool card adds before handing the new draft's info to its home page.
+inline const QString flowdata = QStringLiteral("flowdata");
 }  // namespace keys
 
 // adddate: local date and time of the analysis, as QDateTime::toString formats it.

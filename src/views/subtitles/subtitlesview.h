@@ -1,9 +1,9 @@
 #pragma once
 
-#include "views/home/standinsectionpage.h"
+#include "component/sectionview.h"
 
-// The subtitle section; its home page and tools are not built yet.
-class SubtitlesView final : public StandinSectionPage {
+// The subtitle section: its home page and the workflow page of the draft being worked on.
+class SubtitlesView final : public SectionView {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SubtitlesView)
 public:

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "views/home/standinsectionpage.h"
+#include "component/sectionview.h"
 
-// The video section; its home page and tools are not built yet.
-class VideosView final : public StandinSectionPage {
+// The video section: its home page and the workflow page of the draft being worked on.
+class VideosView final : public SectionView {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VideosView)
 public:

@@ -1,0 +1,6 @@
+#pragma once
+
+class DraftTable;
+
+// The dubbing section's draft table, veskai_dubs.
+const DraftTable &dub_drafts();

@@ -1,0 +1,5 @@
+#include "views/subtitles/subtitlerecorditem.h"
+
+#include "bus/subtitlesbus.h"
+
+SubtitleRecordItem::SubtitleRecordItem(QWidget *parent) : SectionRecordItem(subtitlesBus, parent) {}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "component/sectionrecorditem.h"
+
+// One subtitle draft in the subtitle home page's list.
+class SubtitleRecordItem final : public SectionRecordItem {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SubtitleRecordItem)
+public:
+    explicit SubtitleRecordItem(QWidget *parent = nullptr);
+};

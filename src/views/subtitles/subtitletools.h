@@ -1,0 +1,6 @@
+#pragma once
+
+#include "component/workflowtools.h"
+
+// The subtitle section's workflow pages by flow_name.
+WorkflowTools subtitle_tools();

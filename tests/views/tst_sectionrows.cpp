@@ -1,0 +1,262 @@
+#include "component/sectionrecorditem.h"
+#include "config/resourcesrc.h"
+#include "support/flowdialogs.h"
+#include "support/seamfakes.h"
+#include "views/dubs/dubrecorditem.h"
+#include "views/sectionfixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace sectionfixture;
+
+namespace {
+
+constexpr double kNow = 1700000000;
+
+SectionRecordItem *rowOf(const SectionHomeView &home, const QString &vid)
+{
+    return home.findChild<SectionRecordItem *>(QStringLiteral("RecordItem_") + vid);
+}
+
+QString fileIn(const QString &folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("asr_subtitle.srt"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("1\n");
+    return path;
+}
+
+}  // namespace
+
+class TestSectionRows : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerResources(); }
+    void init();
+    void cleanup();
+    void deleting_data();
+    void deleting();
+    void failedTableDeleteKeepsTheFolder_data() { addSectionRows(); }
+    void failedTableDeleteKeepsTheFolder();
+    void folderOutsideTheDraftRootStays_data() { addSectionRows(); }
+    void folderOutsideTheDraftRootStays();
+    void followsStoredChanges_data() { addSectionRows(); }
+    void followsStoredChanges();
+    void opening_data() { addSectionRows(); }
+    void opening();
+    void dubDeleteLabel_data();
+    void dubDeleteLabel();
+    void dubTextDraftNameOpensIt();
+
+private:
+    Environment m_env;
+};
+
+void TestSectionRows::init()
+{
+    m_env.begin(kNow);
+}
+
+void TestSectionRows::cleanup()
+{
+    m_env.end();
+}
+
+void TestSectionRows::deleting_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<bool>("withTitle");
+    for (int i = 0; i < sections().size(); ++i) {
+        const QByteArray name = sections().at(i).name.toUtf8();
+        QTest::addRow("%s, confirmed", name.constData()) << i << true << true;
+        QTest::addRow("%s, no title", name.constData()) << i << true << false;
+        QTest::addRow("%s, cancelled", name.constData()) << i << false << true;
+    }
+}
+
+void TestSectionRows::deleting()
+{
+    QFETCH(int, section);
+    QFETCH(bool, confirm);
+    QFETCH(bool, withTitle);
+    const Section &s = sections().at(section);
+    const QString folder = Environment::draftFolder(s);
+    fileIn(folder);
+    Environment::storeDraft(s, QStringLiteral("keep"));
+    Environment::storeDraft(s, QStringLiteral("del"), folder);
+    std::unique_ptr<SectionHomeView> home(s.makeHome());
+    QPointer<SectionRecordItem> row = rowOf(*home, QStringLiteral("del"));
+    QVERIFY(row);
+    if (!withTitle)
+        row->item.remove(QStringLiteral("title"));
+
+    seamfakes::AnsweringMessageSink sink(confirm ? 1 : 0);
+    const ScopedMessageSink scope(sink);
+    QTest::mouseClick(part<QWidget>(*row, "TransparentToolButton"), Qt::LeftButton);
+    QCOMPARE(sink.title, QStringLiteral("确认删除"));
+    QCOMPARE(sink.content, QStringLiteral("del.mp4"));
+    QCOMPARE(sink.yes, QStringLiteral("确定"));
+    QCOMPARE(sink.cancel, QStringLiteral("取消"));
+    QVERIFY(sink.danger);
+    runDeferredDeletes();
+    if (!confirm) {
+        QVERIFY(row);
+        QVERIFY(s.table().get(QStringLiteral("del")));
+        QVERIFY(QFileInfo::exists(folder));
+        QVERIFY(m_env.toasts().isEmpty());
+        return;
+    }
+    QVERIFY(!row);
+    QVERIFY(!s.table().get(QStringLiteral("del")));
+    QVERIFY(s.table().get(QStringLiteral("keep")));
+    QCOMPARE(listEntries(*home), (QStringList{"keep", "|"}));
+    QCOMPARE(countLabel(*home), QStringLiteral("本地草稿（1）"));
+    QVERIFY(!QFileInfo::exists(folder));
+    QCOMPARE(m_env.toasts(), QStringList{withTitle ? QStringLiteral("talk del 已删除") : QStringLiteral("内容 已删除")});
+}
+
+void TestSectionRows::failedTableDeleteKeepsTheFolder()
+{
+    QFETCH(int, section);
+    const Section &s = sections().at(section);
+    const QString folder = Environment::draftFolder(s);
+    const QString file = fileIn(folder);
+    Environment::storeDraft(s, QStringLiteral("stuck"), folder);
+    std::unique_ptr<SectionHomeView> home(s.makeHome());
+    m_env.refuseWrites(s.table(), QStringLiteral("DELETE"));
+
+    seamfakes::AnsweringMessageSink sink(1);
+    const ScopedMessageSink scope(sink);
+    rowOf(*home, QStringLiteral("stuck"))->on_delete();
+    runDeferredDeletes();
+    // The record stays, so its folder stays with it; no success is claimed.
+    QVERIFY(s.table().get(QStringLiteral("stuck")));
+    QVERIFY(QFileInfo::exists(file));
+    QCOMPARE(m_env.toasts(), QStringList{"删除记录失败，请重启软件或联系客服。"});
+    QCOMPARE(listEntries(*home), QStringList{"|"});
+}
+
+void TestSectionRows::folderOutsideTheDraftRootStays()
+{
+    QFETCH(int, section);
+    const Section &s = sections().at(section);
+    // A draft-like folder that a record names but that lies outside the draft root.
+    const QString outside = QDir(testsupport::testHome()).filePath(QStringLiteral("elsewhere/0123456789abcdef0123456789abcdef"));
+    QVERIFY(QDir().mkpath(outside));
+    const QString file = fileIn(outside);
+    Environment::storeDraft(s, QStringLiteral("out"), outside);
+    std::unique_ptr<SectionHomeView> home(s.makeHome());
+
+    seamfakes::AnsweringMessageSink sink(1);
+    const ScopedMessageSink scope(sink);
+    rowOf(*home, QStringLiteral("out"))->on_delete();
+    QVERIFY(!s.table().get(QStringLiteral("out")));
+    QVERIFY(QFileInfo::exists(file));
+    QDir(outside).removeRecursively();
+}
+
+void TestSectionRows::followsStoredChanges()
+{
+    QFETCH(int, section);
+    const Section &s = sections().at(section);
+    Environment::storeDraft(s, QStringLiteral("r1"), QString(), qint64(kNow) - 30);
+    Environment::storeDraft(s, QStringLiteral("r2"), QString(), qint64(kNow) - 30);
+    std::unique_ptr<SectionHomeView> home(s.makeHome());
+    SectionRecordItem *row = rowOf(*home, QStringLiteral("r1"));
+    SectionRecordItem *other = rowOf(*home, QStringLiteral("r2"));
+    const auto texts = [](const RecordItem &r) {
+        return QStringList{part<QLabel>(r, "BodyLabel")->text(), part<QLabel>(r, "BodyLabel_3")->text(),
+                           part<QLabel>(r, "BodyLabel_2")->text()};
+    };
+    const QStringList before = texts(*row);
+    QCOMPARE(before, (QStringList{"r1.mp4", "刚刚", "未完成"}));
+
+    // Through the home page, as an editor reports them.
+    emit s.bus->up_home_dbdata(QStringLiteral("r1"), QStringLiteral("status"), 1);
+    emit s.bus->up_home_dbdata(QStringLiteral("r1"), QStringLiteral("add_time"), qint64(kNow) - 2 * 3600);
+    const QString info = QString::fromUtf8(
+        ojson::dumps(ojson::Value::object({{"base_name", "renamed.mp4"}, {"md5", "r1"}}), false));
+    emit s.bus->up_home_dbdata(QStringLiteral("r1"), QStringLiteral("info"), info);
+    QCOMPARE(texts(*row), (QStringList{"renamed.mp4", "2小时前", "已完成"}));
+    QCOMPARE(texts(*other), (QStringList{"r2.mp4", "刚刚", "未完成"}));
+    // What the table reads back now is what the row shows.
+    QCOMPARE(s.table().get(QStringLiteral("r1"))->value("base_name").toString(), QStringLiteral("renamed.mp4"));
+}
+
+void TestSectionRows::opening()
+{
+    QFETCH(int, section);
+    const Section &s = sections().at(section);
+    Environment::storeDraft(s, QStringLiteral("o1"));
+    std::unique_ptr<SectionHomeView> home(s.makeHome());
+    QSignalSpy opened(s.bus, &SectionSignalBus::opentoedit);
+    SectionRecordItem *row = rowOf(*home, QStringLiteral("o1"));
+    QTest::mouseClick(part<QWidget>(*row, "PushButton"), Qt::LeftButton);
+    QTest::mouseDClick(row, Qt::LeftButton);
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened.first().first().toMap(), row->item);
+
+    // Without the engine a media tool's draft offers the download dialog first, and nothing opens
+    // while the engine stays missing.
+    row->item.insert(QStringLiteral("flow_name"), QStringLiteral("media_to_srt"));
+    appglobal.serviceisdown = false;
+    AnsweringFlowDialogs dialogs;
+    const ScopedDialogRunner scope(dialogs);
+    QTest::mouseClick(part<QWidget>(*row, "PushButton"), Qt::LeftButton);
+    QCOMPARE(dialogs.opened, QStringList{"modeldownWidget"});
+    QCOMPARE(opened.size(), 2);
+}
+
+void TestSectionRows::dubDeleteLabel_data()
+{
+    QTest::addColumn<QString>("base_name");
+    QTest::addColumn<QString>("inputtext");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("subtitle draft") << "lines.srt" << "" << "lines.srt";
+    QTest::newRow("two characters") << "" << "你好" << "你好..";
+    QTest::newRow("30 characters") << "" << QString(30, QChar(0x4e00)) << QString(18, QChar(0x4e00)) + "..";
+    QTest::newRow("beyond the basic plane") << "" << QString::fromUcs4(U"😀😀😀") << QString::fromUcs4(U"😀😀😀") + "..";
+    // The whole text, not its first line (the sink reads the box's text as HTML: the break is a space).
+    QTest::newRow("several lines") << "" << "第一行\n第二行内容" << "第一行 第二行内容..";
+}
+
+void TestSectionRows::dubDeleteLabel()
+{
+    QFETCH(QString, base_name);
+    QFETCH(QString, inputtext);
+    QFETCH(QString, label);
+    DubRecordItem row;
+    row.add_data({{"vid", "t"}, {"base_name", base_name}, {"inputtext", inputtext}});
+    seamfakes::AnsweringMessageSink sink(0);
+    const ScopedMessageSink scope(sink);
+    row.on_delete();
+    QCOMPARE(sink.content, label);
+}
+
+void TestSectionRows::dubTextDraftNameOpensIt()
+{
+    appglobal.serviceisdown = false;  // the name opens a text draft without the engine check
+    AnsweringFlowDialogs dialogs;
+    const ScopedDialogRunner scope(dialogs);
+    QSignalSpy opened(&dubsBus, &SectionSignalBus::opentoedit);
+    DubRecordItem text;
+    text.add_data({{"vid", "t1"}, {"inputtext", "你好"}, {"flow_name", "text_to_dub"}});
+    QTest::mouseClick(part<QWidget>(text, "BodyLabel"), Qt::LeftButton);
+    QCOMPARE(opened.size(), 1);
+    QVERIFY(dialogs.opened.isEmpty());
+
+    // A subtitle draft's name reveals its file instead of opening it.
+    DubRecordItem subtitle;
+    subtitle.add_data({{"vid", "s1"}, {"base_name", "a.srt"}, {"file_path", "/nowhere/a.srt"}, {"flow_name", "srt_to_dub"}});
+    QTest::mouseClick(part<QWidget>(subtitle, "BodyLabel"), Qt::LeftButton);
+    QCOMPARE(opened.size(), 1);
+}
+
+QTEST_MAIN(TestSectionRows)
+#include "tst_sectionrows.moc"

@@ -1,0 +1,242 @@
+#include "component/homeitem.h"
+#include "config/resourcesrc.h"
+#include "support/flowdialogs.h"
+#include "support/seamfakes.h"
+#include "views/sectionfixture.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QTest>
+
+using namespace sectionfixture;
+
+namespace {
+
+QList<HeaderBack *> probes(const QWidget &view)
+{
+    return view.findChildren<HeaderBack *>(QStringLiteral("ProbePage"));
+}
+
+}  // namespace
+
+class TestSectionViews : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerResources(); }
+    void init() { m_env.begin(1700000000); }
+    void cleanup() { m_env.end(); }
+    void construction_data() { addSectionRows(); }
+    void construction();
+    void toolTablesHoldOwnToolsOnly_data() { addSectionRows(); }
+    void toolTablesHoldOwnToolsOnly();
+    void unknownToolRefused_data();
+    void unknownToolRefused();
+    void opensAndGoesHome_data() { addSectionRows(); }
+    void opensAndGoesHome();
+    void pageRefusals_data();
+    void pageRefusals();
+    void newDraftFromACardOpensItsPage_data() { addSectionRows(); }
+    void newDraftFromACardOpensItsPage();
+    void dubsCloseWorkflow();
+
+private:
+    Environment m_env;
+};
+
+void TestSectionViews::construction()
+{
+    QFETCH(int, section);
+    const Section &s = sections().at(section);
+    std::unique_ptr<SectionView> view(s.makeView());
+    QCOMPARE(view->objectName(), s.viewName);
+    QCOMPARE(view->layout(), view->stacked_layout);
+    QCOMPARE(view->stacked_layout->count(), 1);
+    QCOMPARE(view->stacked_layout->currentWidget(), view->home_page);
+    QCOMPARE(view->home_page->parent(), view.get());
+    QCOMPARE(view->home_page->objectName(), s.homeName);
+    QVERIFY(!view->workflow_page);
+
+    // go_to_home with no page only shows the home page.
+    view->go_to_home();
+    QCOMPARE(view->stacked_layout->count(), 1);
+    QCOMPARE(view->stacked_layout->currentIndex(), 0);
+}
+
+void TestSectionViews::toolTablesHoldOwnToolsOnly()
+{
+    QFETCH(int, section);
+    const Section &s = sections().at(section);
+    std::unique_ptr<SectionView> view(s.makeView());
+    for (auto it = view->tools.cbegin(); it != view->tools.cend(); ++it) {
+        QVERIFY2(s.tools.contains(it.key()), qPrintable(it.key()));
+        QVERIFY(it.value());
+    }
+}
+
+void TestSectionViews::unknownToolRefused_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QVariant>("flowName");
+    for (int i = 0; i < sections().size(); ++i) {
+        const Section &s = sections().at(i);
+        const QString other = sections().at((i + 1) % sections().size()).tools.first();
+        const auto row = [&](const char *what, const QVariant &name) {
+            QTest::addRow("%s, %s", qPrintable(s.name), what) << i << name;
+        };
+        row("missing", QVariant());
+        row("empty", QString());
+        row("another section's tool", other);
+        row("own tool without a page", s.tools.last());
+    }
+}
+
+void TestSectionViews::unknownToolRefused()
+{
+    QFETCH(int, section);
+    QFETCH(QVariant, flowName);
+    const Section &s = sections().at(section);
+    std::unique_ptr<SectionView> view(s.makeView());
+    // Only the first tool has a page here.
+    view->tools = {{s.tools.first(), probeFactory(s)}};
+    const QString vid = Environment::storeDraft(s, QStringLiteral("a1"));
+    QVariantMap record{{"vid", vid}, {"file_path", "/data/a1.mp4"}};
+    if (flowName.isValid())
+        record.insert(QStringLiteral("flow_name"), flowName);
+
+    emit s.bus->opentoedit(record);
+    QCOMPARE(m_env.toasts(), QStringList{"不存在的工作流页面"});
+    QCOMPARE(view->stacked_layout->count(), 1);
+    QCOMPARE(view->stacked_layout->currentWidget(), view->home_page);
+    QVERIFY(!view->workflow_page);
+    QVERIFY(probes(*view).isEmpty());
+}
+
+void TestSectionViews::opensAndGoesHome()
+{
+    QFETCH(int, section);
+    const Section &s = sections().at(section);
+    std::unique_ptr<SectionView> view(s.makeView());
+    view->tools = {{s.tools.first(), probeFactory(s)}};
+    const QString vid = Environment::storeDraft(s, QStringLiteral("b2"));
+    const QVariantMap handed{{"vid", vid}, {"flow_name", s.tools.first()}, {"flow_title", "打开的工具"},
+                             {"file_path", "/data/b2.mp4"}};
+
+    // Each opening builds a new page; the one before is gone by then.
+    for (int round = 0; round < 2; ++round) {
+        emit s.bus->opentoedit(handed);
+        auto *page = dynamic_cast<ProbePage *>(view->workflow_page.data());
+        QVERIFY(page);
+        QCOMPARE(probes(*view).size(), 1);
+        QCOMPARE(view->stacked_layout->count(), 2);
+        QCOMPARE(view->stacked_layout->currentWidget(), page);
+        QCOMPARE(page->parent(), view.get());
+        QCOMPARE(page->handed, handed);
+        // The page works on the draft as stored, the header on what was handed over.
+        QCOMPARE(page->record.value("title").toString(), QStringLiteral("talk b2"));
+        QCOMPARE(part<QLabel>(*page, "header_title")->text(), QStringLiteral("打开的工具"));
+        QCOMPARE(part<QLabel>(*page, "header_file_text")->text(), QStringLiteral("/data/b2.mp4"));
+
+        // Its back button asks the section to go home; the page goes only on the event loop.
+        QPointer<HeaderBack> alive(page);
+        QTest::mouseClick(part<QWidget>(*page, "header_back_button"), Qt::LeftButton);
+        QCOMPARE(view->stacked_layout->count(), 1);
+        QCOMPARE(view->stacked_layout->currentWidget(), view->home_page);
+        QVERIFY(!view->workflow_page);
+        QVERIFY(alive);
+        runDeferredDeletes();
+        QVERIFY(!alive);
+    }
+    QVERIFY(m_env.toasts().isEmpty());
+}
+
+void TestSectionViews::pageRefusals_data()
+{
+    QTest::addColumn<int>("section");
+    QTest::addColumn<QString>("vid");
+    QTest::addColumn<QString>("message");
+    for (int i = 0; i < sections().size(); ++i) {
+        const QString name = sections().at(i).name;
+        QTest::addRow("%s, no vid", qPrintable(name)) << i << QString() << "数据不存在，错误码：db-00001";
+        QTest::addRow("%s, deleted draft", qPrintable(name)) << i << "gone" << "数据不存在，错误码：db-00002";
+    }
+}
+
+void TestSectionViews::pageRefusals()
+{
+    QFETCH(int, section);
+    QFETCH(QString, vid);
+    QFETCH(QString, message);
+    const Section &s = sections().at(section);
+    seamfakes::AnsweringMessageSink sink;
+    const ScopedMessageSink scope(sink);
+    std::unique_ptr<SectionView> view(s.makeView());
+    view->tools = {{s.tools.first(), probeFactory(s)}};
+    QVariantMap record{{"flow_name", s.tools.first()}};
+    if (!vid.isEmpty())
+        record.insert(QStringLiteral("vid"), vid);
+
+    view->add_to_workflow(record);
+    QCOMPARE(sink.runs, 1);
+    QCOMPARE(sink.content, message);
+    QCOMPARE(view->stacked_layout->count(), 1);
+    QCOMPARE(view->stacked_layout->currentWidget(), view->home_page);
+    QVERIFY(!view->workflow_page);
+    QPointer<HeaderBack> refused(probes(*view).value(0));
+    QVERIFY(refused);
+    QVERIFY(refused->isHidden());
+    runDeferredDeletes();
+    QVERIFY(!refused);
+}
+
+void TestSectionViews::newDraftFromACardOpensItsPage()
+{
+    QFETCH(int, section);
+    const Section &s = sections().at(section);
+    std::unique_ptr<SectionView> view(s.makeView());
+    view->tools = {{s.tools.first(), probeFactory(s)}};
+
+    const QString folder = Environment::draftFolder(s);
+    const QString source = Environment::subtitleFile(QStringLiteral("source.srt"));
+    AnsweringFlowDialogs dialogs;
+    dialogs.analysed = ojson::Value::object({{"md5", "c3c3c3"},
+                                             {"title", "source"},
+                                             {"file_path", source},
+                                             {"base_name", "source.srt"},
+                                             {"draftdir", folder},
+                                             {"strtime", "00:00"}});
+    const ScopedDialogRunner scope(dialogs);
+    auto *card = view->home_page->findChild<HomeItemWidget *>(s.tools.first());
+    QVERIFY(card);
+    card->show_upload_dialog();
+
+    auto *page = dynamic_cast<ProbePage *>(view->workflow_page.data());
+    QVERIFY(page);
+    QCOMPARE(view->stacked_layout->currentWidget(), page);
+    QCOMPARE(page->handed.value("vid").toString(), QStringLiteral("c3c3c3"));
+    QCOMPARE(page->record.value("vid").toString(), QStringLiteral("c3c3c3"));
+    QCOMPARE(view->home_page->recordlist.size(), 1);
+}
+
+void TestSectionViews::dubsCloseWorkflow()
+{
+    const Section &s = sections().at(1);
+    DubsView view;
+    view.close_workflow();
+    QCOMPARE(view.stacked_layout->count(), 1);
+
+    view.tools = {{s.tools.first(), probeFactory(s)}};
+    const QString vid = Environment::storeDraft(s, QStringLiteral("d4"));
+    view.add_to_workflow({{"vid", vid}, {"flow_name", s.tools.first()}});
+    QPointer<HeaderBack> page = view.workflow_page;
+    QVERIFY(page);
+    view.close_workflow();
+    QCOMPARE(view.stacked_layout->count(), 1);
+    QCOMPARE(view.stacked_layout->currentWidget(), view.home_page);
+    QVERIFY(!view.workflow_page);
+    runDeferredDeletes();
+    QVERIFY(!page);
+}
+
+QTEST_MAIN(TestSectionViews)
+#include "tst_sectionviews.moc"
