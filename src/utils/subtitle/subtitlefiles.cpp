@@ -67,6 +67,9 @@ LoadResult load_subtitle_file(const QString &path, const LoadOptions &options)
         result.rows = std::move(*rows);
         break;
     }
+    case CueText::ByLanguagePerCue:
+        result.rows = srtfile::cues_to_rows_by_language_per_cue(read.cues);
+        break;
     case CueText::TranslationAbove:
         result.rows = srtfile::cues_to_rows_translation_above(read.cues);
         break;

@@ -37,6 +37,8 @@ enum class CueText {
     FirstLines,
     // Video workbench: the same, but such a cue fails the whole file.
     FirstLinesStrict,
+    // Video workbench: every line kept; in a bilingual file each line goes by its language.
+    ByLanguagePerCue,
     // Subtitle table's working copy: translation line above the source, not decided by language
     // (an untranslated row written as its source line alone must not turn the file monolingual).
     TranslationAbove,
