@@ -86,7 +86,7 @@ void VideoView::init_srt_data_list()
         return;
     }
     const LoadResult loaded =
-        subtitlefiles::load_subtitle_file(path, {subtitlefiles::CueText::ByLanguagePerCue, true, true});
+        subtitlefiles::load_subtitle_file(path, {subtitlefiles::CueText::ByLanguagePerCue, true, true, true});
     switch (loaded.status) {
     case LoadResult::Status::Ok:
         break;

@@ -9,6 +9,7 @@
 #include "multimedia/standardmediaplaybar.h"
 #include "utils/devlog.h"
 #include "utils/messages/message.h"
+#include "utils/subtitle/previewplan.h"
 #include "utils/subtitle/subtitleutil.h"
 
 #include "kit/combobox.h"
@@ -72,28 +73,14 @@ void VideoView::_on_play_all()
     }
     play_state = true;
     PushButton_11->setIcon(kit::FluentIcon::PAUSE_BOLD);
-    int target_row = _DubSubTableWidget->currentRow();
-    if (target_row + 1 == srt_data_list.size())
-        target_row = 0;
-    // Times are read once here; the position watcher then only compares numbers.
-    QList<RowTimeline::Span> spans;
-    spans.reserve(srt_data_list.size());
-    for (const srt_row &entry : std::as_const(srt_data_list))
-        spans.append({ms_of(entry.start), ms_of(entry.end), entry.row});
-    qsizetype start_index = 0;
-    for (qsizetype i = 0; i < spans.size(); ++i) {
-        if (spans[i].row == target_row) {
-            start_index = i;
-            break;
-        }
-    }
-    _zimudata_intervals.emplace(spans.mid(start_index));
-    _clip_end_ms = spans.last().end;
+    const PreviewPlan plan = preview_plan(srt_data_list, _DubSubTableWidget->currentRow());
+    _zimudata_intervals.emplace(plan.rows);
+    _clip_end_ms = plan.end_ms;
     _last_selected_row = -1;
     disconnect(m_clip_progress);
     m_clip_progress =
         connect(playBar->player, &kit::MediaPlayerBase::positionChanged, this, &VideoView::_on_check_clip_progress);
-    playBar->player->setPosition(int(spans[start_index].start));
+    playBar->player->setPosition(int(plan.start_ms));
     playBar->player->play();
 }
 

@@ -85,6 +85,7 @@ private slots:
     void stripsPunctuation();
     void uploadAsksBeforeReplacingRows();
     void rowEditsAreLockedWhileAJobRuns();
+    void uploadedAudioIsTranscribed();
     void transcriptionPayload_data();
     void transcriptionPayload();
     void failedTranscriptionKeepsTheEarlierFiles();
@@ -532,6 +533,43 @@ void TestVideoView::rowEditsAreLockedWhileAJobRuns()
     page->_DubSubTableWidget->hover_widget->current_row = 0;
     page->_DubSubTableWidget->hover_widget->btn_delete->click();
     QCOMPARE(page->srt_data_list.size(), 1);
+}
+
+void TestVideoView::uploadedAudioIsTranscribed()
+{
+    const QString dir = draft(QStringLiteral("audio"));
+    const QVariantMap record = videoRecord(dir);
+    auto page = makePage(m_s->main, record);
+    page->add_iteminfo(record);
+    const QString chosen = m_s->tmp.filePath(QStringLiteral("voice.MP3"));
+    writeFile(chosen, "not really audio");
+    seamfakes::AnsweringFileDialogs dialogs;
+    dialogs.answer = {chosen};
+    const ScopedFileDialogs scope(dialogs);
+    QSignalSpy stored(&videosBus, &SectionSignalBus::up_home_dbdata);
+
+    page->on_upaudio_file();
+    QCOMPARE(m_s->sink.content, QStringLiteral("如果你的视频中存在音轨，则无需重复上传音频文件。"));
+    const QString copy = QDir(dir).filePath(QStringLiteral("audio_up_path.MP3"));
+    QCOMPARE(readFile(copy), QByteArray("not really audio"));
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first(), (QList<QVariant>{QStringLiteral("vid-1"), QStringLiteral("value7"), copy}));
+    QCOMPARE(page->_asr_payload().value("audio_file").toString(), copy);
+    QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_20"))->text(), QStringLiteral("音频已上传"));
+
+    // The hint comes once per page; reopening the draft restores the upload from value7.
+    const int hints = m_s->sink.runs;
+    page->on_upaudio_file();
+    QCOMPARE(m_s->sink.runs, hints);
+    auto again = makePage(m_s->main, page->item);
+    again->add_iteminfo(page->item);
+    QCOMPARE(again->_asr_payload().value("audio_file").toString(), copy);
+
+    page->_clear_upaudio_file();
+    QVERIFY(!QFileInfo::exists(copy));
+    QCOMPARE(stored.last(), (QList<QVariant>{QStringLiteral("vid-1"), QStringLiteral("value7"), QString()}));
+    QCOMPARE(page->_asr_payload().value("audio_file").toString(), record.value("audio_path").toString());
+    QVERIFY(part(*page, QStringLiteral("TransparentToolButton_4"))->isHidden());
 }
 
 void TestVideoView::transcriptionPayload_data()

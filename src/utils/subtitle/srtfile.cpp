@@ -70,7 +70,7 @@ bool is_webvtt(const QString &text)
            (head.size() == 6 || head.at(6).isSpace());
 }
 
-ReadResult read_cues(const QString &path, bool by_extension)
+ReadResult read_cues(const QString &path, bool by_extension, bool sniff_webvtt)
 {
     ReadResult result;
     QFile file(path);
@@ -84,8 +84,7 @@ ReadResult read_cues(const QString &path, bool by_extension)
         result.status = ReadResult::Status::UnsupportedFormat;
         return result;
     }
-    // An uploaded WebVTT file is kept under an .srt name: its header tells it apart.
-    const bool vtt = format == QLatin1String("vtt") || is_webvtt(*text);
+    const bool vtt = format == QLatin1String("vtt") || (sniff_webvtt && is_webvtt(*text));
     result.cues = srtparser::parse(vtt ? subtitleutil::vtt_to_srt_content(*text) : *text);
     result.status = ReadResult::Status::Ok;
     return result;

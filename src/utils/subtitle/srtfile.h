@@ -25,9 +25,10 @@ struct ReadResult {
 };
 // Whether subtitle text is WebVTT: its first line (after a byte-order mark) is "WEBVTT".
 bool is_webvtt(const QString &text);
-// Reads, decodes, converts WebVTT (also under another name) and parses. An empty file is a read failure. Without
-// `by_extension` any name is read, as SRT text.
-ReadResult read_cues(const QString &path, bool by_extension = true);
+// Reads, decodes, converts WebVTT and parses. An empty file is a read failure. Without
+// `by_extension` any name is read, as SRT text. With `sniff_webvtt` WebVTT text is converted
+// whatever the name (an uploaded WebVTT file kept under an .srt name).
+ReadResult read_cues(const QString &path, bool by_extension = true, bool sniff_webvtt = false);
 
 // Subtitle table and video workbench, from each cue's non-blank lines: a bilingual file gives
 // translation = line 1 and text = line 2, a monolingual one text = line 1. A cue with fewer

@@ -54,6 +54,8 @@ struct LoadOptions {
     // Rows carry the dubbing keys: voices {}, state false, successpath "" (dubbing editor,
     // video workbench).
     bool dub_keys = false;
+    // WebVTT text is converted also under an .srt name (video workbench's upload copy).
+    bool sniff_webvtt = false;
 };
 
 struct LoadResult {
