@@ -70,6 +70,11 @@ VideoView::VideoView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdge
     setupUi(this);
     for (QPushButton *swatch : {pushButton, pushButton_4, pushButton_2})
         swatch->setStyleSheet(videoviewstyle::colorSwatch());
+    // The step pages' rows only group controls that are disabled together; they draw no panel.
+    for (QFrame *strip : stackedWidget->findChildren<QFrame *>()) {
+        if (strip->metaObject() == &QFrame::staticMetaObject)
+            strip->setFrameShape(QFrame::NoFrame);
+    }
     batch_size = appglobal.trans_batch_size;
     CompactSpinBox_5->setValue(batch_size);
     vid = records::draftitem::vid(item);

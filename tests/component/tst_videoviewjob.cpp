@@ -28,6 +28,7 @@ class TestVideoViewJob : public QObject {
 private slots:
     void initTestCase();
     void transcribesTheVideosSpeech();
+    void stopKeepsTheEarlierRowsAndFiles();
 
 private:
     QTemporaryDir m_media;
@@ -89,6 +90,57 @@ void TestVideoViewJob::transcribesTheVideosSpeech()
     QVERIFY(page->videoPlayWidget->rect().contains(page->playBar->geometry()));
     s.main.clearToasts();
     testsupport::saveThemedScreenshots(*page, QStringLiteral("videoview-transcribed"));
+}
+
+void TestVideoViewJob::stopKeepsTheEarlierRowsAndFiles()
+{
+    Session s;
+    s.main.window.show();
+    QVariantMap record = videoRecord(s.tmp.filePath(QStringLiteral("stop")));
+    record.insert(QStringLiteral("audio_path"), m_speech);
+    const QString dir = s.tmp.filePath(QStringLiteral("stop"));
+    writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf({QStringLiteral("earlier")}));
+    writeFile(QDir(dir).filePath(QStringLiteral("up_subtitle.srt")), srtOf({QStringLiteral("uploaded")}));
+    auto page = makePage(s.main, record);
+    page->show();
+    open(*page, record);
+    const QByteArray asr = readFile(page->asr_subtitle_file);
+
+    // Declined (the CPU notice, then the clearing question): nothing starts.
+    s.sink.answer = 0;
+    auto *start = part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton"));
+    start->click();
+    QVERIFY(!page->run_thread);
+    start->click();
+    QVERIFY(!page->run_thread);
+    QCOMPARE(s.sink.content, QStringLiteral("是否清空已上传的字幕，重新转写。如有已配音文件会全部清空。"));
+
+    s.sink.answer = 1;
+    qputenv("VESK_ENGINE_FAIL", "slow");
+    qputenv("VESK_ENGINE_SLOW_MS", "3000");
+    start->click();
+    QVERIFY(page->run_thread);
+    QVERIFY(!part(*page, QStringLiteral("frame_3"))->isEnabled());
+    // Stopped while the engine runs, past the audio conversion.
+    QTRY_VERIFY_WITH_TIMEOUT(page->EmptyView->title->text().startsWith(QStringLiteral("正在转写")) &&
+                                 page->EmptyView->title->text() != page->empty_title_text,
+                             kJobMs);
+    auto *stop = part<kit::PushButton>(*page, QStringLiteral("PushButton_5"));
+    stop->click();
+    QCOMPARE(s.sink.content, QStringLiteral("确定要停止转写吗？"));
+    QCOMPARE(stop->text(), QStringLiteral("正在停止"));
+    QTRY_VERIFY_WITH_TIMEOUT(!page->run_thread, 20000);
+    qunsetenv("VESK_ENGINE_FAIL");
+    qunsetenv("VESK_ENGINE_SLOW_MS");
+    QCOMPARE(s.main.toasts().last(), QStringLiteral("任务已停止"));
+    QCOMPARE(stop->text(), QStringLiteral("停止转写"));
+    QVERIFY(stop->isHidden());
+    QVERIFY(!start->isHidden());
+    QCOMPARE(texts(page->srt_data_list), QStringList{QStringLiteral("uploaded")});
+    QVERIFY(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
+    QCOMPARE(readFile(page->asr_subtitle_file), asr);
+    QVERIFY(QFileInfo::exists(page->up_subtitle_file));
+    QVERIFY(!QFileInfo::exists(page->new_subtitle_file));
 }
 
 QTEST_MAIN(TestVideoViewJob)

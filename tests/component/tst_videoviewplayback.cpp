@@ -4,6 +4,7 @@
 #include "component/tablesearchbar.h"
 #include "component/videoviewfixture.h"
 #include "config/appglobal.h"
+#include "multimedia/mediaplaybarbutton.h"
 #include "multimedia/playbutton.h"
 
 #include "kit/combobox.h"
@@ -38,6 +39,7 @@ private slots:
     void previewSelectsThePlayingRowAndStopsAtTheEnd();
     void secondClickStopsThePreview();
     void clipPlaysOneRow();
+    void fullScreenPausesTheVideo();
     void stepBarShowsPagesByKey();
     void searchBarToggles();
 
@@ -210,6 +212,18 @@ void TestVideoViewPlayback::clipPlaysOneRow()
     play(*view, 3900);
     QVERIFY(!player(*view).playing);
     QCOMPARE(view->playBar->playButton->toolTip(), QStringLiteral("Play"));
+}
+
+void TestVideoViewPlayback::fullScreenPausesTheVideo()
+{
+    auto view = page();
+    part<kit::PushButton>(*view, QStringLiteral("PushButton_11"))->click();
+    QVERIFY(player(*view).playing);
+    view->playBar->skipFullButton->click();
+    QVERIFY(!player(*view).playing);
+    QVERIFY(!view->play_state);
+    // The draft's video is not on disk here: the dialog says so instead of opening.
+    QCOMPARE(m_s->main.toasts().last(), QStringLiteral("视频文件不见了，请检查是否已删除"));
 }
 
 void TestVideoViewPlayback::stepBarShowsPagesByKey()
