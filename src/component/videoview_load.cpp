@@ -6,6 +6,7 @@
 #include "utils/errorlog.h"
 #include "utils/jsonmanager.h"
 #include "utils/messages/message.h"
+#include "utils/records/draftitem.h"
 #include "utils/records/info.h"
 #include "utils/records/recordref.h"
 #include "utils/database/db_taskfields.h"
@@ -34,7 +35,7 @@ void VideoView::_set_source(Source source)
 void VideoView::add_iteminfo(const QVariantMap &item_)
 {
     item = item_;
-    vid = records::text(item, QStringLiteral("vid"));
+    vid = records::draftitem::vid(item);
     audio_path = _record_audio();
     const QString uploaded = db_taskfields::text(item, db_taskfields::videos::uploaded_audio);
     audio_up_path = uploaded.isEmpty() ? std::nullopt : std::optional<QString>(uploaded);

@@ -60,7 +60,7 @@ void VideoView::_on_delete_clicked(int del_row)
 void VideoView::_on_cut_srt_data(const QVariantMap &data)
 {
     namespace split = records::subtitle_split;
-    const int row_idx = data.value(QStringLiteral("row"), -1).toInt();
+    const int row_idx = int(split::row(data));
     const std::optional<QList<srt_row>> halves = videoviewrows::split(srt_data_list, row_idx, split::part1(data),
                                                                      split::part2(data));
     if (!halves) {
