@@ -58,12 +58,7 @@ class TestVideoView : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { useFakePlayer(); }
-    void init()
-    {
-        m_s = std::make_unique<Session>();
-        m_s->main.window.show();
-        appglobal.backend = QStringLiteral("cuda");  // no CPU question in these tests
-    }
+    void init() { m_s = gpuSession(); }
     void cleanup() { m_s.reset(); }
 
     void buildsFromTheStoredList();

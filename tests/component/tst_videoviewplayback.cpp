@@ -22,12 +22,7 @@ class TestVideoViewPlayback : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { useFakePlayer(); }
-    void init()
-    {
-        m_s = std::make_unique<Session>();
-        m_s->main.window.show();
-        appglobal.backend = QStringLiteral("cuda");
-    }
+    void init() { m_s = gpuSession(); }
     void cleanup() { m_s.reset(); }
 
     void openingMakesNoSoundAndStandsPaused();

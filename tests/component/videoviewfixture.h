@@ -5,6 +5,7 @@
 #include "component/asrviewfixture.h"
 #include "component/dubtablewidget.h"
 #include "component/videoview.h"
+#include "config/appglobal.h"
 #include "config/language.h"
 #include "multimedia/standardmediaplaybar.h"
 #include "support/fakemediaplayer.h"
@@ -30,6 +31,16 @@ inline void useFakePlayer()
         player->reportSeeks = true;
         return player;
     });
+}
+
+// A session with its main window shown, on a machine taken for one with a GPU, so that no CPU
+// question comes before a transcription.
+inline std::unique_ptr<Session> gpuSession()
+{
+    auto session = std::make_unique<Session>();
+    session->main.window.show();
+    appglobal.backend = QStringLiteral("cuda");
+    return session;
 }
 
 // A video draft record with its folder (made), its video and its extracted audio track.
