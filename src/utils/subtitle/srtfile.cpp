@@ -1,11 +1,11 @@
 #include "utils/subtitle/srtfile.h"
 
+#include "utils/media/fileutil.h"
 #include "utils/subtitle/langdetect.h"
 #include "utils/subtitle/subtitlelanguage.h"
 #include "utils/subtitle/subtitleutil.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <unicode/ucnv.h>
@@ -245,11 +245,11 @@ WriteResult write_text_crlf(const QString &path, const QString &text)
             *out++ = '\r';
         *out++ = c;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, file.errorString()};
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return {false, file.errorString()};
+    // Written unbuffered and checked to the last byte before it replaces the file: a buffered
+    // atomic file can report success after a short write.
+    QString error;
+    if (!utool::save_file_atomically(path, bytes, &error))
+        return {false, error};
     return {true, {}};
 }
 
