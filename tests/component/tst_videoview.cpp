@@ -73,6 +73,8 @@ private slots:
     void saveKeepsDubbingFieldsOfUnchangedRows();
     void emptiedTableEmptiesTheFiles();
     void failedSaveIsReported();
+    void exportsInTheChosenLayout_data();
+    void exportsInTheChosenLayout();
     void rowEditorAppliesEveryChangedField();
     void deleteKeepsTheOtherRows();
     void splitReplacesTheRowByItsHalves();
@@ -354,6 +356,47 @@ void TestVideoView::failedSaveIsReported()
     QCOMPARE(dialogs.asked.first().start,
              QDir(appglobal.last_path.value_or(QString())).filePath(QStringLiteral("clip_译文在上.srt")));
     QCOMPARE(dialogs.asked.first().filter, QStringLiteral("SRT Files (*.srt)"));
+}
+
+void TestVideoView::exportsInTheChosenLayout_data()
+{
+    QTest::addColumn<QString>("fmt");
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("srt, translation above") << "srt" << 0
+                                            << "1\r\n00:00:01,000 --> 00:00:01,900\r\nA\r\na\r\n\r\n"
+                                               "2\r\n00:00:02,000 --> 00:00:02,900\r\nb";
+    QTest::newRow("vtt, source above") << "vtt" << 1
+                                       << "WEBVTT\r\n\r\n1\r\n00:00:01.000 --> 00:00:01.900\r\na\r\nA\r\n\r\n"
+                                          "2\r\n00:00:02.000 --> 00:00:02.900\r\nb";
+    QTest::newRow("txt, source only") << "txt" << 3
+                                      << "[00:00:01,000 -> 00:00:01,900] a\r\n[00:00:02,000 -> 00:00:02,900] b";
+}
+
+void TestVideoView::exportsInTheChosenLayout()
+{
+    QFETCH(QString, fmt);
+    QFETCH(int, layout);
+    QFETCH(QString, written);
+    auto page = pageWith(QStringLiteral("export"), {QStringLiteral("a"), QStringLiteral("b")});
+    page->_DubSubTableWidget->item(0, 1)->setText(QStringLiteral("A"));
+    m_s->main.clearToasts();
+    part<kit::ComboBox>(*page, QStringLiteral("ComboBox_14"))->setCurrentIndex(layout);
+    const QString target = m_s->tmp.filePath(QStringLiteral("out.") + fmt);
+    seamfakes::AnsweringFileDialogs dialogs;
+    dialogs.answer = {target};
+    const ScopedFileDialogs scope(dialogs);
+    page->_save_subtitle_file(fmt);
+    QCOMPARE(QString::fromUtf8(readFile(target)), written);
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("文件已保存至:\n") + target});
+    // The working file keeps its own layout, translation above.
+    QVERIFY(QString::fromUtf8(readFile(page->asr_subtitle_file)).contains(QStringLiteral("A\r\na")));
+
+    page->_DubSubTableWidget->setRowCount(0);
+    dialogs.asked.clear();
+    page->_save_subtitle_file(fmt);
+    QVERIFY(dialogs.asked.isEmpty());
+    QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::WARNING), QStringList{QStringLiteral("没有可导出的字幕内容")});
 }
 
 void TestVideoView::rowEditorAppliesEveryChangedField()
