@@ -48,6 +48,10 @@ hub_port="$(start_standin VESK_HUB "$build/bin/vesk_hub" --port 0 --root "$build
 [ -n "$port" ] && [ -n "$hub_port" ] || exit 1
 export VESKAI_DEV_HOST="http://127.0.0.1:$port"
 export VESKAI_DEV_HUB="http://127.0.0.1:$hub_port"
+# The developer build's local language model ("本地离线模型"): the stand-in server, whose
+# script answers every text with "（本地模型译）" and the text. Settings llama_server_path/llama_model_path win.
+export VESKAI_DEV_LLAMA_SERVER="$build/bin/vesk_llamaserver"
+export VESKAI_DEV_LLAMA_MODEL="$root/standins/llamaserver/model.json"
 # Every run goes through the launcher (the install folder's VeskAI above bin/): it shows the splash
 # and starts the main program as its child; the main program ends it once its window is up.
 "$build/VeskAI" "$@" &

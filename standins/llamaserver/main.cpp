@@ -6,7 +6,8 @@
 //   {"answers": {"<user text>": "<content>" | {"status": 500} | {"body": "<raw body>"}}}
 //   {"fail_first": 1}                 the first N chat requests answer 500
 //   {"record": "/path"}               each chat request body is appended there as one line
-// Unknown texts are answered with "译文：" and the text.
+//   {"prefix": "<text>"}              unknown texts are answered with it and the text
+// Without a prefix, unknown texts are answered with "译文：" and the text.
 #include "utils/orderedjson.h"
 
 #include <QByteArray>
@@ -55,6 +56,8 @@ int main(int argc, char **argv)
     const double loadSeconds = script->value("load_seconds").toDouble(0);
     std::atomic<int> failFirst{int(script->value("fail_first").toInt(0))};
     const QString recordPath = script->value("record").toString();
+    const QString prefix =
+        script->value("prefix").isString() ? script->value("prefix").toString() : QStringLiteral("译文：");
     std::mutex recordLock;
 
     httplib::Server server;
@@ -90,7 +93,7 @@ int main(int argc, char **argv)
             res.set_content(scripted.value("body").toString().toStdString(), "application/json");
             return;
         }
-        const QString content = scripted.isString() ? scripted.toString() : QStringLiteral("译文：") + user;
+        const QString content = scripted.isString() ? scripted.toString() : prefix + user;
         const ojson::Value answer = ojson::Value::object(
             {{"choices", ojson::Value::array({ojson::Value::object(
                              {{"index", 0},

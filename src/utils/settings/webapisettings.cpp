@@ -1,5 +1,7 @@
 #include "utils/settings/webapisettings.h"
 
+#include "config/appglobal.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -28,12 +30,21 @@ QVariant lookup(const QString &key)
     return reader ? reader(key) : QVariant();
 }
 
-QString text(const char *key, const char *fallback)
+QString text(const char *key, const QString &fallback)
 {
     const QVariant v = lookup(QString::fromLatin1(key));
     if (v.isValid() && !v.isNull())
         return v.toString();
-    return QString::fromUtf8(fallback);
+    return fallback;
+}
+
+QString text(const char *key, const char *fallback) { return text(key, QString::fromUtf8(fallback)); }
+
+// The developer build's run script points the local model at the stand-in server through the
+// environment, as it does the web service; a stored setting still wins.
+QString developerDefault(const char *variable)
+{
+    return appglobal.app_is_exe ? QString() : qEnvironmentVariable(variable);
 }
 
 }  // namespace
@@ -62,7 +73,7 @@ qint64 signOffset()
 }
 
 QString chatApiBase() { return text("llm_api_base", "https://api.deepseek.com"); }
-QString llamaServerPath() { return text("llama_server_path", ""); }
-QString llamaModelPath() { return text("llama_model_path", ""); }
+QString llamaServerPath() { return text("llama_server_path", developerDefault("VESKAI_DEV_LLAMA_SERVER")); }
+QString llamaModelPath() { return text("llama_model_path", developerDefault("VESKAI_DEV_LLAMA_MODEL")); }
 
 }  // namespace webapi_settings
