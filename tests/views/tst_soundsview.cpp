@@ -187,8 +187,13 @@ private slots:
         for (int i = 0; i < voices; ++i)
             addRow(QStringLiteral("voice %1").arg(i), 1, sampleA);
         MyAddSoundView view;
+        view.resize(1200, 700);
+        view.show();
         const QList<SoundItem *> built = cards(view);
         QCOMPARE(built.size(), voices);
+        // A lone card takes its third of the row, as the gallery's do.
+        QTRY_VERIFY(built.first()->width() > 0);
+        QVERIFY2(built.first()->width() < view.width() / 2, qPrintable(QString::number(built.first()->width())));
         QCOMPARE(voice_data.myvoicesList, view.datalist);
         for (int i = 0; i < voices; ++i) {
             int row = -1, column = -1, span = 0, colspan = 0;

@@ -21,6 +21,9 @@ SoundCommonView::SoundCommonView(QWidget *parent) : QWidget(parent)
     setContentsMargins(0, 0, 0, 0);
     SingleDirectionScrollArea->hide();
     verticalSpacer = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    // Equal columns: a card is a third of the row however many cards there are.
+    for (int column = 0; column < kColumns; ++column)
+        gridLayout_2->setColumnStretch(column, 1);
     setObjectName(QStringLiteral("SoundListView"));
 }
 
