@@ -25,36 +25,6 @@
 #include <QStringDecoder>
 #include <QTimer>
 
-namespace {
-
-// Replaces `target` by a copy of `source` with the source's access and modification times; a copy
-// that fails leaves the earlier `target` as it was.
-bool copy_with_times(const QString &source, const QString &target, QString *error)
-{
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    QFile from(source);
-    if (!from.copy(part)) {
-        *error = from.errorString();
-        return false;
-    }
-    {
-        QFile copy(part);
-        if (copy.open(QIODevice::ReadWrite)) {
-            const QFileInfo info(source);
-            for (const auto kind : {QFileDevice::FileAccessTime, QFileDevice::FileModificationTime})
-                copy.setFileTime(info.fileTime(kind), kind);
-        }
-    }
-    if (!utool::move_file_over(part, target, error)) {
-        QFile::remove(part);
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 void AsrView::_jiexi_srtfile(const QString &filepath)
 {
     if (filepath.isEmpty() || !QFileInfo::exists(filepath)) {
@@ -117,7 +87,7 @@ void AsrView::on_upsubtitle_file()
     // Choosing the copy itself keeps it as it is; a copy that fails changes nothing shown.
     if (QFileInfo(chosen).canonicalFilePath() != QFileInfo(up_subtitle_file).canonicalFilePath()) {
         QString error;
-        if (!copy_with_times(chosen, up_subtitle_file, &error)) {
+        if (!utool::copy_with_times(chosen, up_subtitle_file, &error)) {
             pageMessage(QStringLiteral("复制字幕文件失败：") + error);
             return;
         }

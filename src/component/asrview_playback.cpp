@@ -5,6 +5,7 @@
 #include "multimedia/mediaplaybarbase.h"
 #include "multimedia/playbutton.h"
 #include "utils/messages/message.h"
+#include "utils/subtitle/previewplan.h"
 #include "utils/subtitle/subtitleutil.h"
 
 #include "kit/mediaplayerbase.h"
@@ -58,28 +59,14 @@ void AsrView::_on_play_all()
         return;
     }
     play_state = true;
-    int target_row = _SubTableWidget->currentRow();
-    if (target_row + 1 == zimudata.size())
-        target_row = 0;
-    // Times are read once here; the position handler then only compares numbers.
-    QList<RowTimeline::Span> spans;
-    spans.reserve(zimudata.size());
-    for (const srt_row &entry : zimudata)
-        spans.append({ms_of(entry.start), ms_of(entry.end), entry.row});
-    qsizetype start_index = 0;
-    for (qsizetype i = 0; i < spans.size(); ++i) {
-        if (spans[i].row == target_row) {
-            start_index = i;
-            break;
-        }
-    }
-    _clip_end_ms = spans.last().end;
-    _zimudata_intervals.emplace(spans.mid(start_index));
+    const PreviewPlan plan = preview_plan(zimudata, _SubTableWidget->currentRow());
+    _clip_end_ms = plan.end_ms;
+    _zimudata_intervals.emplace(plan.rows);
     _last_selected_row = -1;
     _disconnect_position_handlers();
     m_clip_progress = connect(audiobar->player, &kit::MediaPlayerBase::positionChanged, this,
                               &AsrView::_on_check_clip_progress);
-    audiobar->player->setPosition(int(spans[start_index].start));
+    audiobar->player->setPosition(int(plan.start_ms));
     audiobar->player->play();
     audiobar->playButton->setPlay(true);
 }

@@ -34,6 +34,11 @@ QString get_ymd(double t)
     return dt.toString(QStringLiteral("M/d HH:mm"));
 }
 
+QString format_local_datetime(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 QString duration_to_time(double duration)
 {
     // Floor division and modulo, as the stored durations were made with.

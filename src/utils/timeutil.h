@@ -11,6 +11,8 @@ QString format_relative_time(qint64 timestamp, int max_days = 2, const QDateTime
 
 // "M/d HH:mm" of a Unix time, local; offered.
 QString get_ymd(double t);
+// "yyyy-MM-dd HH:mm:ss" of a Unix time in seconds, local.
+QString format_local_datetime(qint64 seconds);
 // "HH:MM:SS" of a duration in seconds, each part at least two digits; offered.
 QString duration_to_time(double duration);
 

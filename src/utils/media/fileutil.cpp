@@ -129,6 +129,31 @@ bool move_file_over(const QString &from, const QString &to, QString *error)
     return !failed;
 }
 
+bool copy_with_times(const QString &source, const QString &target, QString *error)
+{
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    QFile from(source);
+    if (!from.copy(part)) {
+        if (error)
+            *error = from.errorString();
+        return false;
+    }
+    {
+        QFile copy(part);
+        if (copy.open(QIODevice::ReadWrite)) {
+            const QFileInfo info(source);
+            for (const auto kind : {QFileDevice::FileAccessTime, QFileDevice::FileModificationTime})
+                copy.setFileTime(info.fileTime(kind), kind);
+        }
+    }
+    if (!move_file_over(part, target, error)) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}
+
 QString convert_file_size(const QString &file_path)
 {
     const double size = static_cast<double>(QFileInfo(file_path).size());

@@ -21,6 +21,9 @@ bool save_file_atomically(const QString &path, const QByteArray &content, QStrin
 // Puts the file `from` in place of `to` in one step (both on one volume); `to` keeps its earlier
 // content when that fails.
 bool move_file_over(const QString &from, const QString &to, QString *error = nullptr);
+// Replaces `target` by a copy of `source` with the source's access and modification times; a copy
+// that fails leaves the earlier `target` as it was.
+bool copy_with_times(const QString &source, const QString &target, QString *error = nullptr);
 
 // "1.50 GB" from 1 GiB on, else "12.00 MB"; offered.
 QString convert_file_size(const QString &file_path);

@@ -15,6 +15,7 @@ inline const QString end_ms = QStringLiteral("end_ms");
 inline const QString audio_path = QStringLiteral("audio_path");  // configuration only
 inline const QString part1 = QStringLiteral("part1");
 inline const QString part2 = QStringLiteral("part2");
+inline const QString row = QStringLiteral("row");  // the split row, added by the dub segment table
 }  // namespace keys
 
 // One line, as the configuration's first four keys and as each half of the result.
@@ -36,6 +37,8 @@ inline QVariantMap line(const QString &text, const QString &translation, qint64 
 // Halves of a result; empty when the key is missing.
 inline QVariantMap part1(RecordRef result) { return record(result, keys::part1); }
 inline QVariantMap part2(RecordRef result) { return record(result, keys::part2); }
+// The dub segment table's split row; -1 when the result names none.
+inline qint64 row(RecordRef result) { return integer(result, keys::row, -1); }
 inline QVariantMap result(const QVariantMap &part1, const QVariantMap &part2)
 {
     return {{keys::part1, part1}, {keys::part2, part2}};

@@ -91,6 +91,9 @@ inline constexpr char website[] = "website";
 inline constexpr char update_pubkey[] = "update_pubkey";
 inline constexpr char update_download_page[] = "update_download_page";
 inline constexpr char voicelist_dir[] = "voicelist_dir";
+inline constexpr char deepseek_console[] = "deepseek_console";
+inline constexpr char ytdlp_path[] = "ytdlp_path";
+inline constexpr char downvideo_dir[] = "downvideo_dir";
 
 // Defaults the readers give.
 inline constexpr int default_llm_model = 0;
@@ -108,6 +111,9 @@ inline constexpr char default_update_pubkey[] = "-----BEGIN PUBLIC KEY-----\n"
                                                "SFIF8cf3nc2VKj7R5ULhLawMUsyc3ReWKtGlX3vsOH333HLLVRZgsCjX9w==\n"
                                                "-----END PUBLIC KEY-----\n";
 inline constexpr char default_update_download_page[] = "https://www.veskai.com/download?from=main-updata-error";
+inline constexpr char default_deepseek_console[] = "https://platform.deepseek.com/api_keys";
+// Where Debian's yt-dlp package puts the program.
+inline constexpr char default_ytdlp_path[] = "/usr/bin/yt-dlp";
 
 inline constexpr Key table[] = {
     {token, Kind::ProtectedText, "log-in token of the start-up answer's userInfo"},
@@ -135,6 +141,9 @@ inline constexpr Key table[] = {
     {update_pubkey, Kind::Text, "PEM public key that an update installer's detached signature must verify against"},
     {update_download_page, Kind::Text, "the maker's download page, opened when an update cannot be installed"},
     {voicelist_dir, Kind::Text, "voice gallery folder of a developer run; the engine folder's voicelist when not set"},
+    {deepseek_console, Kind::Text, "the online language-model service's developer console, where a user makes an API key"},
+    {ytdlp_path, Kind::Text, "absolute path of the video downloader (developer build)"},
+    {downvideo_dir, Kind::Text, "default folder of video downloads; empty: the user's download folder"},
 };
 
 bool isProtected(const QString &key);

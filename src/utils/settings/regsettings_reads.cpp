@@ -31,6 +31,8 @@ constexpr TextDefault kTextDefaults[] = {
     {settingkeys::theme, settingkeys::default_theme},
     {settingkeys::update_pubkey, settingkeys::default_update_pubkey},
     {settingkeys::update_download_page, settingkeys::default_update_download_page},
+    {settingkeys::deepseek_console, settingkeys::default_deepseek_console},
+    {settingkeys::ytdlp_path, settingkeys::default_ytdlp_path},
 };
 
 // Setting names compare without regard to case, as the store compares them.

@@ -1,10 +1,11 @@
 #include "utils/subtitle/srtfile.h"
 
+#include "utils/media/fileutil.h"
+#include "utils/subtitle/langdetect.h"
 #include "utils/subtitle/subtitlelanguage.h"
 #include "utils/subtitle/subtitleutil.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <unicode/ucnv.h>
@@ -59,7 +60,17 @@ QString subtitle_format(const QString &path)
     return ext == QLatin1String("srt") || ext == QLatin1String("vtt") ? ext : QString();
 }
 
-ReadResult read_cues(const QString &path, bool by_extension)
+bool is_webvtt(const QString &text)
+{
+    QStringView head(text);
+    if (head.startsWith(QChar(0xFEFF)))
+        head = head.mid(1);
+    head = head.trimmed();
+    return head.startsWith(QLatin1String("WEBVTT")) &&
+           (head.size() == 6 || head.at(6).isSpace());
+}
+
+ReadResult read_cues(const QString &path, bool by_extension, bool sniff_webvtt)
 {
     ReadResult result;
     QFile file(path);
@@ -73,8 +84,8 @@ ReadResult read_cues(const QString &path, bool by_extension)
         result.status = ReadResult::Status::UnsupportedFormat;
         return result;
     }
-    result.cues = srtparser::parse(format == QLatin1String("vtt") ? subtitleutil::vtt_to_srt_content(*text)
-                                                                  : *text);
+    const bool vtt = format == QLatin1String("vtt") || (sniff_webvtt && is_webvtt(*text));
+    result.cues = srtparser::parse(vtt ? subtitleutil::vtt_to_srt_content(*text) : *text);
     result.status = ReadResult::Status::Ok;
     return result;
 }
@@ -146,6 +157,51 @@ std::optional<QList<srt_row>> cues_to_rows_by_language_strict(const QList<SrtCue
     return rows_by_language(cues, true, error);
 }
 
+QList<srt_row> cues_to_rows_by_language_per_cue(const QList<SrtCue> &cues)
+{
+    QList<srt_row> rows;
+    rows.reserve(cues.size());
+    QList<QStringList> cue_lines;
+    cue_lines.reserve(cues.size());
+    QString first;
+    QString second;
+    for (const SrtCue &cue : cues) {
+        cue_lines.append(non_blank_lines(cue.content));
+        const QStringList &lines = cue_lines.last();
+        if (lines.size() >= 2 && subtitleutil::code_point_count(first) <= 50) {
+            first += lines[0];
+            second += lines[1];
+        }
+    }
+    // The page's own bilingual files hold the translation above the source; the languages of the
+    // first and the second lines tell the two apart in every cue, whatever its number of lines.
+    std::optional<QString> translation_language;
+    if (!first.isEmpty()) {
+        const std::optional<QString> a = langdetect::detect(first);
+        const std::optional<QString> b = langdetect::detect(second);
+        if (a && b && *a != *b)
+            translation_language = a;
+    }
+    for (qsizetype i = 0; i < cues.size(); ++i) {
+        srt_row r = row_with_times(static_cast<int>(i), cues[i]);
+        QStringList source;
+        QStringList translated;
+        bool last_translated = false;
+        for (const QString &line : std::as_const(cue_lines[i])) {
+            if (translation_language) {
+                // A line without a language of its own (numbers, signs) goes with the line before.
+                const std::optional<QString> lang = langdetect::detect(line);
+                last_translated = lang ? *lang == *translation_language : last_translated;
+            }
+            (last_translated ? translated : source).append(line);
+        }
+        r.text = source.join(u'\n');
+        r.translation = translated.join(u'\n');
+        rows.append(r);
+    }
+    return rows;
+}
+
 QList<srt_row> cues_to_rows_translation_above(const QList<SrtCue> &cues)
 {
     QList<srt_row> rows;
@@ -189,11 +245,11 @@ WriteResult write_text_crlf(const QString &path, const QString &text)
             *out++ = '\r';
         *out++ = c;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, file.errorString()};
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return {false, file.errorString()};
+    // Written unbuffered and checked to the last byte before it replaces the file: a buffered
+    // atomic file can report success after a short write.
+    QString error;
+    if (!utool::save_file_atomically(path, bytes, &error))
+        return {false, error};
     return {true, {}};
 }
 

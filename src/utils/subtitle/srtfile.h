@@ -23,9 +23,12 @@ struct ReadResult {
     Status status = Status::ReadFailed;
     QList<SrtCue> cues;
 };
+// Whether subtitle text is WebVTT: its first line (after a byte-order mark) is "WEBVTT".
+bool is_webvtt(const QString &text);
 // Reads, decodes, converts WebVTT and parses. An empty file is a read failure. Without
-// `by_extension` any name is read, as SRT text.
-ReadResult read_cues(const QString &path, bool by_extension = true);
+// `by_extension` any name is read, as SRT text. With `sniff_webvtt` WebVTT text is converted
+// whatever the name (an uploaded WebVTT file kept under an .srt name).
+ReadResult read_cues(const QString &path, bool by_extension = true, bool sniff_webvtt = false);
 
 // Subtitle table and video workbench, from each cue's non-blank lines: a bilingual file gives
 // translation = line 1 and text = line 2, a monolingual one text = line 1. A cue with fewer
@@ -34,6 +37,10 @@ QList<srt_row> cues_to_rows_by_language(const QList<SrtCue> &cues);
 // The same, except that a cue without a line, or with one line in a bilingual file, fails the
 // whole file: nothing, with `error` naming the cue.
 std::optional<QList<srt_row>> cues_to_rows_by_language_strict(const QList<SrtCue> &cues, QString *error = nullptr);
+// Video workbench: every line of a cue is kept, joined by line feeds. In a bilingual file (the
+// first lines and the second lines of the cues are in different languages) each line goes to
+// the translation when it is in the first lines' language, else to the source text.
+QList<srt_row> cues_to_rows_by_language_per_cue(const QList<SrtCue> &cues);
 // The subtitle table's own working copy, which it writes with the translation above the
 // source: a cue of two lines or more is translation (line 1) and source (the other lines joined
 // by a space), whatever their languages; a cue of one line is the source alone.

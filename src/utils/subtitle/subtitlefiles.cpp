@@ -45,7 +45,7 @@ void add_dub_keys(QList<srt_row> &rows)
 
 LoadResult load_subtitle_file(const QString &path, const LoadOptions &options)
 {
-    const srtfile::ReadResult read = srtfile::read_cues(path, options.by_extension);
+    const srtfile::ReadResult read = srtfile::read_cues(path, options.by_extension, options.sniff_webvtt);
     switch (read.status) {
     case srtfile::ReadResult::Status::ReadFailed:
         return failure(LoadResult::Status::ReadFailed, read_failed);
@@ -67,6 +67,9 @@ LoadResult load_subtitle_file(const QString &path, const LoadOptions &options)
         result.rows = std::move(*rows);
         break;
     }
+    case CueText::ByLanguagePerCue:
+        result.rows = srtfile::cues_to_rows_by_language_per_cue(read.cues);
+        break;
     case CueText::TranslationAbove:
         result.rows = srtfile::cues_to_rows_translation_above(read.cues);
         break;

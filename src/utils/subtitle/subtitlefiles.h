@@ -37,6 +37,8 @@ enum class CueText {
     FirstLines,
     // Video workbench: the same, but such a cue fails the whole file.
     FirstLinesStrict,
+    // Video workbench: every line kept; in a bilingual file each line goes by its language.
+    ByLanguagePerCue,
     // Subtitle table's working copy: translation line above the source, not decided by language
     // (an untranslated row written as its source line alone must not turn the file monolingual).
     TranslationAbove,
@@ -52,6 +54,8 @@ struct LoadOptions {
     // Rows carry the dubbing keys: voices {}, state false, successpath "" (dubbing editor,
     // video workbench).
     bool dub_keys = false;
+    // WebVTT text is converted also under an .srt name (video workbench's upload copy).
+    bool sniff_webvtt = false;
 };
 
 struct LoadResult {

@@ -1,11 +1,15 @@
 #pragma once
 
-#include "views/home/standinsectionpage.h"
+#include "component/tabhostview.h"
 
-// The extra tools of the developer build: its tab, with the download view not built yet.
-class MoresView final : public StandinSectionPage {
+class DownvideoView;
+
+// The extra tools of the developer build: the video download tab.
+class MoresView final : public TabHostView {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MoresView)
 public:
     explicit MoresView(QWidget *parent = nullptr);
+
+    DownvideoView *downvideo_view;
 };

@@ -1,0 +1,230 @@
+#pragma once
+
+#include "component/veskbase.h"
+#include "component/videoviewform.h"
+#include "config/language.h"
+#include "utils/subtitle/rowtimeline.h"
+#include "utils/subtitle/srtrow.h"
+
+#include "kit/teachingtip.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+class AsrThread;
+class DubTableWidget;
+class EmptyView;
+class JsonManager;
+class LoadtextWidget;
+class QShortcut;
+class StandardMediaPlayBar;
+class SubtitleOverlayLabel;
+class TableSearchBar;
+
+namespace kit {
+class SegmentedWidget;
+class TransparentToolButton;
+class VideoWidget;
+}  // namespace kit
+
+// 视频翻译: the workbench of one video draft. The video plays with a live subtitle overlay; a step
+// bar switches transcription, translation, dubbing and style-and-export; the subtitle table below
+// is the master copy of the rows, and `srt_data_list` (kept in "srt_dub_data.json") holds the
+// same rows with their dubbing fields.
+//
+// Built in two stages: the constructor makes the form and the state; a page variant sets
+// `pivot_data` and the language lists and then calls `_init_start()`, which builds the player,
+// the step bar, the table and the steps. The code spans videoview_<job>.cpp, one file per job.
+class VideoView : public VeskBaseQiwdget, protected Ui_VideoViewForm {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(VideoView)
+public:
+    struct PivotStep {
+        QString key;
+        QString title;
+    };
+    // Which working file the list comes from; at most one at a time.
+    enum class Source { None, Asr, Upload, Trans };
+
+    // `item` is the draft record; it carries `vid` and `draftdir`.
+    explicit VideoView(QWidget *parent = nullptr, const QVariantMap &item = {});
+    ~VideoView() override;
+
+    // Page set-up (videoview.cpp).
+    void _init_start();
+    void _init_pivot();
+    void _init_asr();
+    void _init_trans_sub();
+    void _init_export();
+    void on_page_changed(int index);
+    void _on_full_video();
+    void on_duanju_changed(int index);
+    void on_checkbox_2_toggled(bool checked);
+    void showTeachingTip(const QString &message, QWidget *target = nullptr, int duration = 2000,
+                         kit::TeachingTipTailPosition tailPosition = kit::TeachingTipTailPosition::TOP);
+    // The dubbing variant's languages: the placeholder, Chinese and English, each with the name
+    // the engine takes (the engine detects the language of a row with none).
+    static QList<LanguageEntry> dubbing_languages();
+    // The box the video gets for a resolution text ("1920x1080"); none is the default resolution.
+    static QSize video_box(const std::optional<QString> &fenbianlv);
+
+    // Opening the record and filling the table (videoview_load.cpp).
+    virtual void add_iteminfo(const QVariantMap &item);
+    void _jiexi_srtfile(const QString &filepath);
+    void init_srt_data_list();
+    void init_data();
+    void _select_table_row(int row = 0);
+    void _set_pivot_item(const QString &key);
+    void _on_pivot(const QString &key);
+
+    // Saving and export (videoview_save.cpp). True when what was asked is on disk.
+    bool _save_to_srtfile(const QString &file_path, const QString &fmt, const QString &style = QStringLiteral("译文在上"),
+                          bool jingmo = false);
+    void _save_subtitle_file(const QString &fmt = QStringLiteral("srt"));
+    void _on_uptable_clicked();
+    // The working file the silent save writes: the translation over the transcription over the upload.
+    QString _silent_save_target() const;
+
+    // Row edits (videoview_rows.cpp).
+    void _on_PushButton_2();
+    void _on_delete_clicked(int del_row);
+    void _on_cut_srt_data(const QVariantMap &data);
+
+    // Clearing, punctuation, pause, deleting (videoview_clear.cpp).
+    void _clear_upsub_file();
+    void _clear_upbutton();
+    void _clear_tables();
+    void _on_clear_fuhao(const QString &name = QStringLiteral("all"));
+    void video_pause();
+    static void safe_delete_file(const QString &file_path, int max_retries = 3);
+
+    // Uploaded subtitle and audio (videoview_upload.cpp).
+    void on_upsubtitle_file();
+    void _up_filestatus();
+    void on_upaudio_file();
+    void _clear_upaudio_file();
+    void _show_up_audio_view(bool state);
+
+    // Transcription and the busy views (videoview_transcribe.cpp).
+    void _on_tiquzimu();
+    void _stop_tiquzimu();
+    void _on_Asr_Ing(const QString &message);
+    void _on_Asr_Success(const QString &srtpath);
+    void _on_Asr_Error(const QString &message);
+    void _on_Asr_Stop(const QString &message);
+    void _done_asr_hide();
+    void _set_start_view();
+    void _set_stop_view();
+    // The job's payload from the controls as they stand.
+    QVariantMap _asr_payload() const;
+
+    // Row selection, overlay and clip playback (videoview_playback.cpp).
+    void on_row_changed(int row);
+    void on_ComboBox_22_changed(const QString &text);
+    void _on_play_all();
+    void _on_check_clip_progress(int current_pos_ms);
+    void _on_play(const srt_row &item);
+    void _on_check_clip_end(int current_pos_ms);
+
+    // The table, search and replace (videoview_search.cpp).
+    void _toggle_search_bar();
+    void _toggle_delete_bar();
+    void _on_search_triggered(const QString &kw, const QString &scope, bool case_sensitive);
+    void _on_search_next();
+    void _on_search_prev();
+    void _on_replace_current(const QString &target, const QString &replacement);
+    void _on_replace_all(const QString &target, const QString &replacement);
+
+    int zimuCount = 0;
+    int batch_size = 80;
+    bool run_thread = false;
+    bool sep_state = false;
+    QVariantMap item;
+    QString vid;
+    std::optional<QString> audio_path;
+    LoadtextWidget *loadtext = nullptr;
+    QList<LanguageEntry> languagedata;
+    QStringList langTitleList;
+    SubtitleOverlayLabel *subtitle_overlay = nullptr;
+    bool is_dub = false;
+    bool play_state = false;
+    std::optional<QString> audio_up_path;
+    QString audio_sep_back;
+    QString audio_sep_voice;
+    bool asrfile_state = false;
+    QString asr_subtitle_file;
+    // Where a transcription writes; it replaces asr_subtitle_file only once the run succeeded.
+    QString new_subtitle_file;
+    bool upfile_state = false;
+    QString up_subtitle_file;
+    bool transfile_state = false;
+    QString trans_subtitle_file;
+    QString srt_dub_data_path;
+    std::unique_ptr<JsonManager> jsonmanager;
+    QList<srt_row> srt_data_list;
+    QString empty_desc_text = QStringLiteral("请先转写字幕或上传已有字幕");
+    QString empty_title_text = QStringLiteral("正在转写字幕··");
+    QString PushButton_5_text = QStringLiteral("停止转写");
+    ::EmptyView *EmptyView = nullptr;
+    QVariantList yinhuaDuiqiList;
+    QVariantMap select_yinhuaduiqi;
+    QList<PivotStep> pivot_data;
+
+    kit::VideoWidget *videoPlayWidget = nullptr;
+    StandardMediaPlayBar *playBar = nullptr;
+    kit::SegmentedWidget *pivot = nullptr;
+    kit::TransparentToolButton *TransparentToolButton_so = nullptr;
+    AsrThread *_AsrThread = nullptr;
+    DubTableWidget *_DubSubTableWidget = nullptr;
+    std::optional<QString> srt_filepath;
+    QString quanwen;
+    TableSearchBar *search_bar = nullptr;
+    QShortcut *shortcut_search = nullptr;
+    QShortcut *shortcut_delete = nullptr;
+
+    std::optional<RowTimeline> _zimudata_intervals;
+    std::optional<qint64> _clip_end_ms;
+    int _last_selected_row = -1;
+    bool _up_audio_tips = false;
+
+    // The step page a key shows, whatever steps the bar offers.
+    static int page_index(const QString &key);
+
+signals:
+    void play_bus(const QVariantMap &item);
+    void upsrt_count(const QString &vid, int count);
+
+protected:
+    // The dubbing choices of the record (value2, value3, value4, value6): the dubbing variant's.
+    virtual void _load_dub_choices() {}
+    // Sets exactly one source flag (or none).
+    void _set_source(Source source);
+
+private:
+    void _init_video_area();
+    void _init_table();
+    // While a job runs, rows are neither split nor deleted: jobs address rows by position.
+    void _lock_row_edits(bool locked);
+    void _restore_after_job();
+    void _clear_row_editor();
+    // The transcription step's rows of controls (frame, frame_3, frame_13).
+    void _enable_asr_rows(bool enabled);
+    void _disconnect_position_handlers();
+    bool _write_list(QString *error);
+    void _report_save_failure(const QString &message, bool jingmo);
+    // The record's own audio track; none when it has no audio_path.
+    std::optional<QString> _record_audio() const;
+
+    // srt_dub_data.json could not be read when the page was built: the next load reads the subtitle file.
+    bool m_list_unreadable = false;
+    // The running transcription replaces the uploaded and translated files when it succeeds.
+    bool m_replace_sources = false;
+    QMetaObject::Connection m_clip_progress;
+    QMetaObject::Connection m_clip_end;
+};

@@ -1,0 +1,81 @@
+#include "component/videoviewrows.h"
+
+#include "utils/records/subtitlesplit.h"
+#include "utils/subtitle/subtitleutil.h"
+
+namespace videoviewrows {
+
+namespace split_keys = records::subtitle_split;
+
+QList<srt_row> rebuild(const QList<Cells> &cells, const QList<srt_row> &old)
+{
+    QList<srt_row> rows;
+    rows.reserve(cells.size());
+    for (qsizetype r = 0; r < cells.size(); ++r) {
+        const Cells &c = cells[r];
+        srt_row entry;
+        if (r < old.size()) {
+            entry = old[r];
+            if (entry.text != c.text || entry.translation.value_or(QString()) != c.translation) {
+                entry.state = false;
+                if (entry.has_dub_keys)
+                    entry.successpath = QString();
+                if (entry.dub_error)
+                    entry.dub_error = QString();
+            }
+        }
+        entry.row = int(r);
+        entry.start = c.start;
+        entry.end = c.end;
+        entry.text = c.text;
+        entry.translation = c.translation;
+        rows.append(entry);
+    }
+    return rows;
+}
+
+namespace {
+
+srt_row half_of(const srt_row &entry, const QVariantMap &part)
+{
+    srt_row half = entry;
+    half.start = subtitleutil::format_timestamp(double(split_keys::start_ms(part)));
+    half.end = subtitleutil::format_timestamp(double(split_keys::end_ms(part)));
+    half.text = split_keys::text(part);
+    half.translation = split_keys::translation(part);
+    half.has_dub_keys = true;
+    half.state = false;
+    half.successpath = std::nullopt;
+    half.voices = ojson::Value::object();
+    return half;
+}
+
+}  // namespace
+
+std::optional<QList<srt_row>> split(const QList<srt_row> &list, int row, const QVariantMap &part1,
+                                    const QVariantMap &part2)
+{
+    if (row < 0 || row >= list.size())
+        return std::nullopt;
+    QList<srt_row> out = list;
+    const srt_row entry = list[row];
+    out[row] = half_of(entry, part1);
+    if (!split_keys::text(part2).isEmpty() || !split_keys::translation(part2).isEmpty())
+        out.insert(row + 1, half_of(entry, part2));
+    for (qsizetype i = 0; i < out.size(); ++i)
+        out[i].row = int(i);
+    return out;
+}
+
+QString overlay_text(const QString &mode, const QString &text, const QString &translation)
+{
+    if (mode.contains(QStringLiteral("仅译文")))
+        return translation;
+    if (mode.contains(QStringLiteral("译文在上")))
+        return translation.isEmpty() ? text : translation + u'\n' + text;
+    if (mode.contains(QStringLiteral("原文在上")))
+        return translation.isEmpty() ? text : text + u'\n' + translation;
+    return text;
+}
+
+}  // namespace videoviewrows

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "utils/subtitle/srtrow.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// The video workbench's row list beside its table: rebuilding the list from the table's cells,
+// splitting one entry, and the overlay text of a row.
+namespace videoviewrows {
+
+// What the table shows of one row.
+struct Cells {
+    QString text;
+    QString translation;
+    QString start;
+    QString end;
+};
+
+// The list after a save: row r is the old entry r with its cells laid over it, numbered from 0;
+// a row past the old list gets only row, start, end, text and translation. A row whose text or
+// translation changed loses its dubbed clip and error: the clip spoke the old words.
+QList<srt_row> rebuild(const QList<Cells> &cells, const QList<srt_row> &old);
+
+// The list with entry `row` replaced by the two halves of a split (`part1`, `part2` with text,
+// translation, start_ms and end_ms; a second half without text or translation gives no entry),
+// each half a copy of the entry without voice, state or clip; none when `row` is outside the list.
+std::optional<QList<srt_row>> split(const QList<srt_row> &list, int row, const QVariantMap &part1,
+                                    const QVariantMap &part2);
+
+// The overlay text of a row by the bilingual mode's text ("单语-仅译文", "双语-译文在上", ...).
+QString overlay_text(const QString &mode, const QString &text, const QString &translation);
+
+}  // namespace videoviewrows

@@ -1,0 +1,107 @@
+#include "views/settings/view/llmconfigview.h"
+
+#include "kit/cardwidget.h"
+#include "kit/label.h"
+#include "kit/lineedit.h"
+#include "kit/pushbutton.h"
+#include "utils/media/utoolshell.h"
+#include "utils/messages/message.h"
+#include "utils/settings/regsettings.h"
+#include "utils/settings/regsettings_reads.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kKey = QLatin1String(settingkeys::deepseekapi);
+const QString kExamplePlaceholder = QStringLiteral("sk-xxxxxxxxxxxxxxxxxxxxxxxx");
+
+QString consoleAddress() { return settingText(settingkeys::deepseek_console); }
+
+QString storedKey() { return RegWindowSettings.getValueDecode(kKey).toString(); }
+
+}  // namespace
+
+LlmconfigView::LlmconfigView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Usellmconfig_uirsView"));
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(9, 9, 9, 9);
+    m_layout->setSpacing(20);
+
+    m_keyCard = new kit::SimpleCardWidget(this);
+    auto *keyLayout = new QVBoxLayout(m_keyCard);
+    keyLayout->setContentsMargins(24, 20, 24, 20);
+    keyLayout->setSpacing(12);
+    m_promptLabel = new kit::BodyLabel(QStringLiteral("请输入deepseek的APIKEY"), m_keyCard);
+    PasswordLineEdit = new kit::PasswordLineEdit(m_keyCard);
+    show_stored_state();
+    PrimaryPushButton = new kit::PrimaryPushButton(QStringLiteral("保存"), m_keyCard);
+    connect(PrimaryPushButton, &QPushButton::clicked, this, &LlmconfigView::_onPrimaryPushButton);
+    keyLayout->addWidget(m_promptLabel);
+    keyLayout->addWidget(PasswordLineEdit);
+    keyLayout->addWidget(PrimaryPushButton);
+    m_layout->addWidget(m_keyCard);
+
+    m_tutorialCard = new kit::SimpleCardWidget(this);
+    auto *tutorialLayout = new QVBoxLayout(m_tutorialCard);
+    tutorialLayout->setContentsMargins(24, 16, 24, 16);
+    m_tutorialLabel = new kit::CaptionLabel(QStringLiteral("获取教程：\n1、打开deepseek开放平台：") + consoleAddress() +
+                                                QStringLiteral("\n2、登录之后，点击左侧：API keys\n3、创建一个新的API key\n"
+                                                               "4、创建完成复制API key输入到上方保存\n"),
+                                            m_tutorialCard);
+    m_tutorialLabel->setWordWrap(true);
+    PrimaryPushButton2 = new kit::PushButton(QStringLiteral("打开deepseek官网"), m_tutorialCard);
+    PrimaryPushButton2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(PrimaryPushButton2, &QPushButton::clicked, this, &LlmconfigView::oncopy);
+    tutorialLayout->addWidget(m_tutorialLabel);
+    tutorialLayout->addWidget(PrimaryPushButton2);
+    m_layout->addWidget(m_tutorialCard);
+    m_layout->addStretch();
+}
+
+QString LlmconfigView::stored_key_hint(const QString &key)
+{
+    // Short keys would be given away by their tail: show nothing of them.
+    if (key.size() < 12)
+        return QStringLiteral("已保存APIKEY，输入新的APIKEY可替换，留空保存即删除");
+    const qsizetype dash = key.indexOf(QLatin1Char('-'));
+    const QString prefix = dash > 0 && dash < 4 ? key.left(dash + 1) : QString();
+    return QStringLiteral("已保存APIKEY：") + prefix + QStringLiteral("****") + key.right(4) +
+           QStringLiteral("，输入新的APIKEY可替换，留空保存即删除");
+}
+
+void LlmconfigView::show_stored_state()
+{
+    const QString key = storedKey();
+    PasswordLineEdit->setPlaceholderText(key.isEmpty() ? kExamplePlaceholder : stored_key_hint(key));
+}
+
+void LlmconfigView::_onPrimaryPushButton()
+{
+    const QString key = PasswordLineEdit->text().trimmed();
+    // Each outcome is read back from the store before it is reported.
+    if (key.isEmpty()) {
+        RegWindowSettings.removeValue(kKey);
+        if (storedKey().isEmpty())
+            Toast(QStringLiteral("APIKEY已删除"));
+        else
+            ErrorToast(QStringLiteral("APIKEY删除失败，请重启软件或联系客服。"));
+    } else {
+        RegWindowSettings.setValueDecode(kKey, key);
+        if (storedKey() == key) {
+            PasswordLineEdit->clear();
+            Toast(QStringLiteral("保存成功"));
+        } else {
+            ErrorToast(QStringLiteral("APIKEY保存失败，请重启软件或联系客服。"));
+        }
+    }
+    show_stored_state();
+}
+
+void LlmconfigView::oncopy(bool /*e*/)
+{
+    const QString address = consoleAddress();
+    if (showMessage(QStringLiteral("是否打开 ") + address))
+        utool::openUrl(address);
+}

@@ -1,0 +1,710 @@
+// The video workbench's subtitle list: building, opening each combination of draft files,
+// reading, saving, row edits, deletion, splitting, punctuation, uploads and the job lock.
+#include "bus/videosbus.h"
+#include "component/dubactiongroupwidget.h"
+#include "component/videoviewfixture.h"
+#include "config/appglobal.h"
+#include "support/seamfakes.h"
+#include "support/splitanswer.h"
+#include "utils/jsonmanager.h"
+#include "utils/messages/dialogrunner.h"
+#include "utils/messages/filedialogs.h"
+#include "widgets/emptyview.h"
+
+#include "kit/checkbox.h"
+#include "kit/combobox.h"
+#include "kit/lineedit.h"
+#include "kit/pivot.h"
+#include "kit/pushbutton.h"
+#include "kit/spinbox.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace videoviewfixture;
+
+namespace {
+
+// A row as srt_dub_data.json holds it, with dubbing fields.
+QByteArray storedRows()
+{
+    return QByteArrayLiteral(
+        "[{\"row\": 0, \"start\": \"00:00:01,000\", \"end\": \"00:00:02,000\", \"text\": \"a\", \"translation\": \"A\", "
+        "\"voices\": {\"title\": \"v0\"}, \"state\": true, \"successpath\": \"/clips/0.wav\"},"
+        "{\"row\": 1, \"start\": \"00:00:03,000\", \"end\": \"00:00:04,000\", \"text\": \"b\", \"translation\": \"B\", "
+        "\"voices\": {\"title\": \"v1\"}, \"state\": true, \"successpath\": \"/clips/1.wav\"},"
+        "{\"row\": 2, \"start\": \"00:00:05,000\", \"end\": \"00:00:06,000\", \"text\": \"c\", \"translation\": \"C\", "
+        "\"voices\": {\"title\": \"v2\"}, \"state\": true, \"successpath\": \"/clips/2.wav\", \"dub_error\": \"\"}]");
+}
+
+QList<srt_row> storedList(const VideoView &page)
+{
+    const std::optional<ojson::Value> json = JsonManager(page.srt_dub_data_path).get_json();
+    QList<srt_row> rows;
+    if (json && json->isArray())
+        for (const ojson::Value &v : json->items())
+            rows.append(srt_row::fromJson(v));
+    return rows;
+}
+
+int sourceFlags(const VideoView &page)
+{
+    return int(page.transfile_state) + int(page.upfile_state) + int(page.asrfile_state);
+}
+
+}  // namespace
+
+class TestVideoView : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { useFakePlayer(); }
+    void init() { m_s = gpuSession(); }
+    void cleanup() { m_s.reset(); }
+
+    void buildsFromTheStoredList();
+    void corruptListFallsBackToTheSubtitleFile();
+    void opensTheFirstSourceThatExists_data();
+    void opensTheFirstSourceThatExists();
+    void readsEveryLineOfACue();
+    void splitsABilingualFileByLanguage();
+    void webvttUploadIsConverted();
+    void silentSaveTarget_data();
+    void silentSaveTarget();
+    void saveKeepsDubbingFieldsOfUnchangedRows();
+    void emptiedTableEmptiesTheFiles();
+    void failedSaveIsReported();
+    void exportsInTheChosenLayout_data();
+    void exportsInTheChosenLayout();
+    void rowEditorAppliesEveryChangedField();
+    void deleteKeepsTheOtherRows();
+    void splitReplacesTheRowByItsHalves();
+    void stripsPunctuation_data();
+    void stripsPunctuation();
+    void uploadAsksBeforeReplacingRows();
+    void rowEditsAreLockedWhileAJobRuns();
+    void uploadedAudioIsTranscribed();
+    void transcriptionPayload_data();
+    void transcriptionPayload();
+    void failedTranscriptionKeepsTheEarlierFiles();
+    void videoBox_data();
+    void videoBox();
+
+private:
+    QString draft(const QString &name) { return m_s->tmp.filePath(name); }
+    std::unique_ptr<VideoView> pageWith(const QString &name, const QStringList &asrTexts)
+    {
+        const QVariantMap record = videoRecord(draft(name));
+        writeFile(QDir(draft(name)).filePath(QStringLiteral("asr_subtitle.srt")), srtOf(asrTexts));
+        auto page = makePage(m_s->main, record);
+        open(*page, record);
+        QTest::qWaitFor([&] { return page->_DubSubTableWidget->currentRow() == 0; }, 2000);
+        m_s->main.clearToasts();
+        return page;
+    }
+
+    std::unique_ptr<Session> m_s;
+};
+
+void TestVideoView::buildsFromTheStoredList()
+{
+    appglobal.trans_batch_size = 120;
+    const QString dir = draft(QStringLiteral("new/draft"));
+    QVariantMap record = videoRecord(dir);
+    QDir(dir).removeRecursively();
+    record.remove(QStringLiteral("audio_path"));
+    {
+        const VideoView page(nullptr, record);
+        QVERIFY(page.srt_data_list.isEmpty());
+        QVERIFY(QFileInfo(dir).isDir());
+        QVERIFY(!page.audio_path);
+        QVERIFY(!page.audio_up_path);
+        QCOMPARE(part<kit::CompactSpinBox>(page, QStringLiteral("CompactSpinBox_5"))->value(), 120);
+        QVERIFY(!page.run_thread);
+    }
+    appglobal.trans_batch_size = 80;
+
+    // The stored list wins over the subtitle files of the folder, which are not read again.
+    writeFile(QDir(dir).filePath(QStringLiteral("srt_dub_data.json")), storedRows());
+    writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf({QStringLiteral("other")}));
+    const QByteArray stored = readFile(QDir(dir).filePath(QStringLiteral("srt_dub_data.json")));
+    auto page = makePage(m_s->main, record);
+    QCOMPARE(texts(page->srt_data_list), (QStringList{"a", "b", "c"}));
+    QVERIFY(part(*page, QStringLiteral("CheckBox_jump"))->isHidden());
+    QVERIFY(part(*page, QStringLiteral("CheckBox_notsub"))->isHidden());
+    open(*page, record);
+    QCOMPARE(page->_DubSubTableWidget->rowCount(), 3);
+    QCOMPARE(cell(*page, 1, 1), QStringLiteral("B"));
+    QCOMPARE(readFile(QDir(dir).filePath(QStringLiteral("srt_dub_data.json"))), stored);
+    QVERIFY(page->asrfile_state);
+    QCOMPARE(m_s->main.toasts().last(), QStringLiteral("共加载 3 条字幕"));
+}
+
+void TestVideoView::corruptListFallsBackToTheSubtitleFile()
+{
+    const QVariantMap record = videoRecord(draft(QStringLiteral("corrupt")));
+    const QString dir = draft(QStringLiteral("corrupt"));
+    writeFile(QDir(dir).filePath(QStringLiteral("srt_dub_data.json")), "[{\"row\": 0, \"text\": ");
+    writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf({QStringLiteral("one"), QStringLiteral("two")}));
+    auto page = makePage(m_s->main, record);
+    QVERIFY(page->srt_data_list.isEmpty());
+    open(*page, record);
+    QCOMPARE(texts(page->srt_data_list), (QStringList{"one", "two"}));
+    QCOMPARE(texts(storedList(*page)), (QStringList{"one", "two"}));
+    QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::WARNING),
+             QStringList{QStringLiteral("字幕列表文件已损坏，已从字幕文件重新读取")});
+}
+
+void TestVideoView::opensTheFirstSourceThatExists_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("flag");
+    QTest::newRow("all three") << QStringList{"trans", "up", "asr"} << "trans" << "trans";
+    QTest::newRow("upload and transcription") << QStringList{"up", "asr"} << "up" << "up";
+    QTest::newRow("translation and transcription") << QStringList{"trans", "asr"} << "trans" << "trans";
+    QTest::newRow("transcription") << QStringList{"asr"} << "asr" << "asr";
+    QTest::newRow("upload") << QStringList{"up"} << "up" << "up";
+    QTest::newRow("none") << QStringList{} << "" << "";
+}
+
+void TestVideoView::opensTheFirstSourceThatExists()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, shown);
+    QFETCH(QString, flag);
+    const QString dir = draft(QStringLiteral("combo"));
+    const QVariantMap record = videoRecord(dir);
+    const QHash<QString, QString> names{{"trans", "trans_subtitle_file.srt"}, {"up", "up_subtitle.srt"},
+                                        {"asr", "asr_subtitle.srt"}};
+    for (const QString &file : files)
+        writeFile(QDir(dir).filePath(names[file]), srtOf({file}));
+    auto page = makePage(m_s->main, record);
+    QSignalSpy counted(page.get(), &VideoView::upsrt_count);
+    page->add_iteminfo(record);
+    QCOMPARE(page->transfile_state, flag == QLatin1String("trans"));
+    QCOMPARE(page->upfile_state, flag == QLatin1String("up"));
+    QCOMPARE(page->asrfile_state, flag == QLatin1String("asr"));
+    auto *upload = part<kit::PushButton>(*page, QStringLiteral("PushButton_19"));
+    QCOMPARE(upload->text(), flag == QLatin1String("up") ? QStringLiteral("字幕已上传") : QStringLiteral("上传已有字幕"));
+    if (shown.isEmpty()) {
+        QVERIFY(!page->EmptyView->desc->isHidden());
+        QVERIFY(page->EmptyView->loading->isHidden());
+        QTest::qWait(400);
+        QVERIFY(part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
+        QCOMPARE(counted.size(), 0);
+        QVERIFY(m_s->main.toasts().isEmpty());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(counted.size(), 1, 2000);
+    QCOMPARE(counted.first(), (QList<QVariant>{QStringLiteral("vid-1"), 1}));
+    QCOMPARE(cell(*page, 0, 0), shown);
+    QCOMPARE(page->srt_filepath.value_or(QString()), QDir(dir).filePath(names[shown]));
+    QCOMPARE(texts(storedList(*page)), QStringList{shown});
+    QVERIFY(part(*page, QStringLiteral("frame_12"))->isEnabled());
+}
+
+void TestVideoView::readsEveryLineOfACue()
+{
+    const QString dir = draft(QStringLiteral("lines"));
+    const QVariantMap record = videoRecord(dir);
+    writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")),
+              "5\n00:00:01,000 --> 00:00:02,000\n  第一行  \n第二行\n第三行\n\n9\n00:00:03,000 --> 00:00:04,000\n单独一行\n\n");
+    auto page = makePage(m_s->main, record);
+    open(*page, record);
+    QCOMPARE(page->srt_data_list.size(), 2);
+    QCOMPARE(page->srt_data_list[0].text, QStringLiteral("第一行\n第二行\n第三行"));
+    QCOMPARE(page->srt_data_list[0].translation.value_or(QStringLiteral("?")), QString());
+    QCOMPARE(page->srt_data_list[1].row, 1);
+    QCOMPARE(page->srt_data_list[1].text, QStringLiteral("单独一行"));
+    QVERIFY(page->srt_data_list[1].has_dub_keys);
+}
+
+void TestVideoView::splitsABilingualFileByLanguage()
+{
+    const QString dir = draft(QStringLiteral("bilingual"));
+    const QVariantMap record = videoRecord(dir);
+    writeFile(QDir(dir).filePath(QStringLiteral("trans_subtitle_file.srt")),
+              "1\n00:00:01,000 --> 00:00:02,000\nGood morning everyone\n大家早上好\n\n"
+              "2\n00:00:03,000 --> 00:00:04,000\nGood evening and welcome\n晚上好\n欢迎大家\n\n"
+              "3\n00:00:05,000 --> 00:00:06,000\n这一行还没有翻译\n\n");
+    auto page = makePage(m_s->main, record);
+    open(*page, record);
+    QCOMPARE(page->srt_data_list.size(), 3);
+    QCOMPARE(page->srt_data_list[0].text, QStringLiteral("大家早上好"));
+    QCOMPARE(page->srt_data_list[0].translation.value_or(QString()), QStringLiteral("Good morning everyone"));
+    QCOMPARE(page->srt_data_list[1].text, QStringLiteral("晚上好\n欢迎大家"));
+    QCOMPARE(page->srt_data_list[1].translation.value_or(QString()), QStringLiteral("Good evening and welcome"));
+    QCOMPARE(page->srt_data_list[2].text, QStringLiteral("这一行还没有翻译"));
+    QCOMPARE(page->srt_data_list[2].translation.value_or(QStringLiteral("?")), QString());
+}
+
+void TestVideoView::webvttUploadIsConverted()
+{
+    const QString dir = draft(QStringLiteral("vtt"));
+    const QVariantMap record = videoRecord(dir);
+    const QString chosen = m_s->tmp.filePath(QStringLiteral("talk.vtt"));
+    writeFile(chosen, "WEBVTT\n\nNOTE made by hand\n\n00:01.000 --> 00:02.500\nhello there\n\n"
+                      "00:00:03.000 --> 00:00:04.000\nsecond cue\n");
+    auto page = makePage(m_s->main, record);
+    page->add_iteminfo(record);
+    seamfakes::AnsweringFileDialogs dialogs;
+    dialogs.answer = {chosen};
+    const ScopedFileDialogs scope(dialogs);
+    page->on_upsubtitle_file();
+    QTRY_VERIFY_WITH_TIMEOUT(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden(), 2000);
+    QCOMPARE(readFile(page->up_subtitle_file), readFile(chosen));
+    QCOMPARE(texts(page->srt_data_list), (QStringList{"hello there", "second cue"}));
+    QCOMPARE(page->srt_data_list[0].start.value_or(QString()), QStringLiteral("00:00:01,000"));
+    QCOMPARE(page->srt_data_list[0].end.value_or(QString()), QStringLiteral("00:00:02,500"));
+    QCOMPARE(dialogs.asked.first().filter, QStringLiteral("字幕文件 (*.srt *.vtt);"));
+}
+
+void TestVideoView::silentSaveTarget_data()
+{
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<bool>("asr");
+    QTest::addColumn<bool>("trans");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("none") << false << false << false << "";
+    QTest::newRow("upload") << true << false << false << "up_subtitle.srt";
+    QTest::newRow("upload and transcription") << true << true << false << "asr_subtitle.srt";
+    QTest::newRow("translation wins") << true << true << true << "trans_subtitle_file.srt";
+    QTest::newRow("translation over upload") << true << false << true << "trans_subtitle_file.srt";
+}
+
+void TestVideoView::silentSaveTarget()
+{
+    QFETCH(bool, up);
+    QFETCH(bool, asr);
+    QFETCH(bool, trans);
+    QFETCH(QString, target);
+    auto page = pageWith(QStringLiteral("target"), {QStringLiteral("x")});
+    page->upfile_state = up;
+    page->asrfile_state = asr;
+    page->transfile_state = trans;
+    const QString dir = draft(QStringLiteral("target"));
+    QCOMPARE(page->_silent_save_target(), target.isEmpty() ? QString() : QDir(dir).filePath(target));
+    page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("edited"));  // the table's own edit signal
+    if (!target.isEmpty())
+        QVERIFY(QString::fromUtf8(readFile(QDir(dir).filePath(target))).endsWith(QStringLiteral("edited")));
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
+}
+
+void TestVideoView::saveKeepsDubbingFieldsOfUnchangedRows()
+{
+    const QString dir = draft(QStringLiteral("dubbed"));
+    const QVariantMap record = videoRecord(dir);
+    writeFile(QDir(dir).filePath(QStringLiteral("srt_dub_data.json")), storedRows());
+    writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf({"a", "b", "c"}));
+    auto page = makePage(m_s->main, record);
+    open(*page, record);
+    page->_DubSubTableWidget->item(1, 1)->setText(QStringLiteral("B2"));
+    const QList<srt_row> rows = storedList(*page);
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows[0].successpath.value_or(QString()), QStringLiteral("/clips/0.wav"));
+    QVERIFY(rows[0].state);
+    // The changed row's clip spoke the old words; its voice stays chosen.
+    QCOMPARE(rows[1].successpath.value_or(QStringLiteral("?")), QString());
+    QVERIFY(!rows[1].state);
+    QCOMPARE(rows[1].voices.value(QStringLiteral("title")).toString(), QStringLiteral("v1"));
+    QCOMPARE(rows[2].successpath.value_or(QString()), QStringLiteral("/clips/2.wav"));
+    QCOMPARE(page->quanwen, QStringLiteral("abc"));
+    QCOMPARE(QString::fromUtf8(readFile(page->asr_subtitle_file)),
+             QStringLiteral("1\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\na\r\n\r\n"
+                            "2\r\n00:00:03,000 --> 00:00:04,000\r\nB2\r\nb\r\n\r\n"
+                            "3\r\n00:00:05,000 --> 00:00:06,000\r\nC\r\nc"));
+}
+
+void TestVideoView::emptiedTableEmptiesTheFiles()
+{
+    auto page = pageWith(QStringLiteral("emptied"), {QStringLiteral("only")});
+    page->_DubSubTableWidget->hover_widget->current_row = 0;
+    page->_DubSubTableWidget->hover_widget->btn_delete->click();
+    QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
+    QVERIFY(page->srt_data_list.isEmpty());
+    QCOMPARE(readFile(page->asr_subtitle_file), QByteArray());
+    QCOMPARE(readFile(page->srt_dub_data_path).trimmed(), QByteArray("[]"));
+
+    // Opened again, the draft has no rows and says so without a failure notice.
+    const int notices = m_s->sink.runs;
+    auto again = makePage(m_s->main, page->item);
+    again->add_iteminfo(page->item);
+    QTRY_VERIFY_WITH_TIMEOUT(again->EmptyView->loading->isHidden(), 2000);
+    QVERIFY(!again->EmptyView->desc->isHidden());
+    QCOMPARE(m_s->sink.runs, notices);
+}
+
+void TestVideoView::failedSaveIsReported()
+{
+    auto page = pageWith(QStringLiteral("fails"), {QStringLiteral("x")});
+    // A folder where the file should be: the save cannot replace it.
+    QFile::remove(page->asr_subtitle_file);
+    QVERIFY(QDir().mkpath(page->asr_subtitle_file));
+    const QByteArray stored = readFile(page->srt_dub_data_path);
+    page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("edited"));
+    QVERIFY(m_s->main.toasts().isEmpty());
+    QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::ERROR).size(), 1);
+    QVERIFY(m_s->main.toasts(kit::InfoBarIcon::ERROR).first().startsWith(QStringLiteral("导出失败")));
+    QCOMPARE(readFile(page->srt_dub_data_path), stored);
+
+    // The export says it in a notice.
+    seamfakes::AnsweringFileDialogs dialogs;
+    dialogs.answer = {page->asr_subtitle_file};
+    const ScopedFileDialogs scope(dialogs);
+    page->_save_subtitle_file(QStringLiteral("srt"));
+    QCOMPARE(m_s->sink.title, QStringLiteral("导出失败"));
+    QCOMPARE(dialogs.asked.first().start,
+             QDir(appglobal.last_path.value_or(QString())).filePath(QStringLiteral("clip_译文在上.srt")));
+    QCOMPARE(dialogs.asked.first().filter, QStringLiteral("SRT Files (*.srt)"));
+}
+
+void TestVideoView::exportsInTheChosenLayout_data()
+{
+    QTest::addColumn<QString>("fmt");
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("srt, translation above") << "srt" << 0
+                                            << "1\r\n00:00:01,000 --> 00:00:01,900\r\nA\r\na\r\n\r\n"
+                                               "2\r\n00:00:02,000 --> 00:00:02,900\r\nb";
+    QTest::newRow("vtt, source above") << "vtt" << 1
+                                       << "WEBVTT\r\n\r\n1\r\n00:00:01.000 --> 00:00:01.900\r\na\r\nA\r\n\r\n"
+                                          "2\r\n00:00:02.000 --> 00:00:02.900\r\nb";
+    QTest::newRow("txt, source only") << "txt" << 3
+                                      << "[00:00:01,000 -> 00:00:01,900] a\r\n[00:00:02,000 -> 00:00:02,900] b";
+}
+
+void TestVideoView::exportsInTheChosenLayout()
+{
+    QFETCH(QString, fmt);
+    QFETCH(int, layout);
+    QFETCH(QString, written);
+    auto page = pageWith(QStringLiteral("export"), {QStringLiteral("a"), QStringLiteral("b")});
+    page->_DubSubTableWidget->item(0, 1)->setText(QStringLiteral("A"));
+    m_s->main.clearToasts();
+    part<kit::ComboBox>(*page, QStringLiteral("ComboBox_14"))->setCurrentIndex(layout);
+    const QString target = m_s->tmp.filePath(QStringLiteral("out.") + fmt);
+    seamfakes::AnsweringFileDialogs dialogs;
+    dialogs.answer = {target};
+    const ScopedFileDialogs scope(dialogs);
+    page->_save_subtitle_file(fmt);
+    QCOMPARE(QString::fromUtf8(readFile(target)), written);
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("文件已保存至:\n") + target});
+    // The working file keeps its own layout, translation above.
+    QVERIFY(QString::fromUtf8(readFile(page->asr_subtitle_file)).contains(QStringLiteral("A\r\na")));
+
+    page->_DubSubTableWidget->setRowCount(0);
+    dialogs.asked.clear();
+    page->_save_subtitle_file(fmt);
+    QVERIFY(dialogs.asked.isEmpty());
+    QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::WARNING), QStringList{QStringLiteral("没有可导出的字幕内容")});
+}
+
+void TestVideoView::rowEditorAppliesEveryChangedField()
+{
+    auto page = pageWith(QStringLiteral("editor"), {QStringLiteral("a"), QStringLiteral("b")});
+    page->_DubSubTableWidget->selectRow(1);
+    QCOMPARE(part<kit::LineEdit>(*page, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("b"));
+    auto *save = part<kit::PushButton>(*page, QStringLiteral("PushButton_2"));
+    QSignalSpy edits(page->_DubSubTableWidget, &DubTableWidget::upedit_bus);
+
+    save->click();  // nothing changed: nothing saved
+    QVERIFY(m_s->main.toasts().isEmpty());
+
+    part<kit::LineEdit>(*page, QStringLiteral("LineEdit"))->setText(QStringLiteral("00:00:02"));
+    part<kit::LineEdit>(*page, QStringLiteral("LineEdit_4"))->setText(QStringLiteral("B"));
+    save->click();
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
+    QCOMPARE(edits.size(), 0);
+    QCOMPARE(page->srt_data_list[1].start.value_or(QString()), QStringLiteral("00:00:02"));
+    QCOMPARE(page->srt_data_list[1].translation.value_or(QString()), QStringLiteral("B"));
+    QCOMPARE(cell(*page, 1, 1), QStringLiteral("B"));
+    QVERIFY(QString::fromUtf8(readFile(page->asr_subtitle_file))
+                .endsWith(QStringLiteral("2\r\n00:00:02,000 --> 00:00:02,900\r\nB\r\nb")));
+    QCOMPARE(part<kit::LineEdit>(*page, QStringLiteral("LineEdit_4"))->text(), QStringLiteral("B"));
+}
+
+void TestVideoView::deleteKeepsTheOtherRows()
+{
+    const QString dir = draft(QStringLiteral("delete"));
+    const QVariantMap record = videoRecord(dir);
+    writeFile(QDir(dir).filePath(QStringLiteral("srt_dub_data.json")), storedRows());
+    writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf({"a", "b", "c"}));
+    auto page = makePage(m_s->main, record);
+    open(*page, record);
+    page->_DubSubTableWidget->hover_widget->current_row = 1;
+    page->_DubSubTableWidget->hover_widget->btn_delete->click();
+    const QList<srt_row> rows = storedList(*page);
+    QCOMPARE(texts(rows), (QStringList{"a", "c"}));
+    QCOMPARE(rows[1].row, 1);
+    QCOMPARE(rows[1].successpath.value_or(QString()), QStringLiteral("/clips/2.wav"));
+    QCOMPARE(QString::fromUtf8(readFile(page->asr_subtitle_file)).count(QStringLiteral(" --> ")), 2);
+}
+
+void TestVideoView::splitReplacesTheRowByItsHalves()
+{
+    const QString dir = draft(QStringLiteral("split"));
+    QVariantMap record = videoRecord(dir);
+    writeFile(QDir(dir).filePath(QStringLiteral("srt_dub_data.json")), storedRows());
+    writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf({"a", "b", "c"}));
+    auto page = makePage(m_s->main, record);
+    open(*page, record);
+
+    page->_on_cut_srt_data({{"row", 1},
+                            {"part1", QVariantMap{{"text", "b1"}, {"translation", "B1"}, {"start_ms", 1000}, {"end_ms", 2500}}},
+                            {"part2", QVariantMap{{"text", "b2"}, {"translation", ""}, {"start_ms", 2500}, {"end_ms", 4000}}}});
+    QList<srt_row> rows = storedList(*page);
+    QCOMPARE(texts(rows), (QStringList{"a", "b1", "b2", "c"}));
+    QCOMPARE(rows[1].start.value_or(QString()), QStringLiteral("00:00:01,000"));
+    QCOMPARE(rows[1].end.value_or(QString()), QStringLiteral("00:00:02,500"));
+    for (const int half : {1, 2}) {
+        QVERIFY(!rows[half].state);
+        QVERIFY(!rows[half].successpath);
+        QCOMPARE(rows[half].voices.size(), 0);
+        QCOMPARE(rows[half].row, half);
+    }
+    QCOMPARE(rows[3].successpath.value_or(QString()), QStringLiteral("/clips/2.wav"));
+    QVERIFY(rows[3].dub_error);
+
+    // A split at the end of the text gives one half.
+    page->_on_cut_srt_data({{"row", 0},
+                            {"part1", QVariantMap{{"text", "a"}, {"translation", "A"}, {"start_ms", 1000}, {"end_ms", 1500}}},
+                            {"part2", QVariantMap{{"text", ""}, {"translation", ""}, {"start_ms", 1500}, {"end_ms", 2000}}}});
+    rows = storedList(*page);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[0].end.value_or(QString()), QStringLiteral("00:00:01,500"));
+    QVERIFY(!rows[0].successpath);
+
+    // Through the table's own split: the list is split first, the table next, the save last.
+    auto fresh = pageWith(QStringLiteral("tablesplit"), {QStringLiteral("ab cd"), QStringLiteral("ef")});
+    testsupport::SplitAnswer answer;
+    answer.textPos = 2;
+    const ScopedDialogRunner scope(answer);
+    fresh->_DubSubTableWidget->hover_widget->current_row = 0;
+    fresh->_DubSubTableWidget->hover_widget->btn_cut->click();
+    QCOMPARE(answer.runs, 1);
+    QCOMPARE(texts(fresh->srt_data_list), (QStringList{"ab", "cd", "ef"}));
+    QCOMPARE(texts(storedList(*fresh)), (QStringList{"ab", "cd", "ef"}));
+    QCOMPARE(QString::fromUtf8(readFile(fresh->asr_subtitle_file)).count(QStringLiteral(" --> ")), 3);
+}
+
+void TestVideoView::stripsPunctuation_data()
+{
+    QTest::addColumn<QString>("scope");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("translation");
+    QTest::addColumn<QString>("newText");
+    QTest::addColumn<QString>("newTranslation");
+    QTest::newRow("inner comma stays") << "all" << "你好，世界。" << "Hello, world." << "你好，世界" << "Hello, world";
+    QTest::newRow("curly quotes") << "text" << "“好。”" << "\"ok.\"" << "好" << "\"ok.\"";
+    QTest::newRow("space before the end") << "text" << "好。 " << "" << "好。" << "";
+    QTest::newRow("space before a comma") << "text" << " ，好" << "" << "，好" << "";
+    QTest::newRow("only marks") << "transtext" << "？！" << "?!" << "？！" << "";
+    QTest::newRow("full-width semicolon and ellipsis") << "all" << "好；" << "ok…" << "好；" << "ok…";
+}
+
+void TestVideoView::stripsPunctuation()
+{
+    QFETCH(QString, scope);
+    QFETCH(QString, text);
+    QFETCH(QString, translation);
+    QFETCH(QString, newText);
+    QFETCH(QString, newTranslation);
+    auto page = pageWith(QStringLiteral("marks"), {QStringLiteral("x"), QStringLiteral("y")});
+    page->_DubSubTableWidget->item(0, 0)->setText(text);
+    page->_DubSubTableWidget->item(0, 1)->setText(translation);
+    m_s->main.clearToasts();
+    page->_on_clear_fuhao(scope);
+    QCOMPARE(cell(*page, 0, 0), newText);
+    QCOMPARE(cell(*page, 0, 1), newTranslation);
+    QCOMPARE(page->srt_data_list[0].text, newText);
+    QCOMPARE(cell(*page, 1, 0), QStringLiteral("y"));
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});  // saved once
+}
+
+void TestVideoView::uploadAsksBeforeReplacingRows()
+{
+    auto page = pageWith(QStringLiteral("upload"), {QStringLiteral("edited row")});
+    page->transfile_state = true;
+    const QString chosen = m_s->tmp.filePath(QStringLiteral("mine.srt"));
+    writeFile(chosen, srtOf({QStringLiteral("uploaded")}));
+    seamfakes::AnsweringFileDialogs dialogs;
+    dialogs.answer = {chosen};
+    const ScopedFileDialogs scope(dialogs);
+
+    m_s->sink.answer = 0;
+    const int asked = m_s->sink.runs;
+    page->on_upsubtitle_file();
+    QCOMPARE(m_s->sink.runs, asked + 1);
+    QVERIFY(!QFileInfo::exists(page->up_subtitle_file));
+    QCOMPARE(texts(page->srt_data_list), QStringList{QStringLiteral("edited row")});
+
+    m_s->sink.answer = 1;
+    page->on_upsubtitle_file();
+    QTRY_COMPARE_WITH_TIMEOUT(cell(*page, 0, 0), QStringLiteral("uploaded"), 2000);
+    QVERIFY(page->upfile_state);
+    QCOMPARE(sourceFlags(*page), 1);
+    QCOMPARE(page->_silent_save_target(), page->up_subtitle_file);
+    QVERIFY(!part(*page, QStringLiteral("TransparentToolButton"))->isHidden());
+
+    // Removing the upload goes back to the transcription.
+    page->_clear_upsub_file();
+    QTRY_COMPARE_WITH_TIMEOUT(cell(*page, 0, 0), QStringLiteral("edited row"), 2000);
+    QVERIFY(page->asrfile_state);
+    QCOMPARE(sourceFlags(*page), 1);
+    QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_19"))->text(), QStringLiteral("上传已有字幕"));
+}
+
+void TestVideoView::rowEditsAreLockedWhileAJobRuns()
+{
+    auto page = pageWith(QStringLiteral("locked"), {QStringLiteral("a"), QStringLiteral("b")});
+    page->_set_start_view();
+    QVERIFY(page->run_thread);
+    QVERIFY(!page->pivot->isEnabled());
+    page->_DubSubTableWidget->hover_widget->current_row = 0;
+    page->_DubSubTableWidget->hover_widget->btn_delete->click();
+    page->_DubSubTableWidget->hover_widget->btn_cut->click();
+    QCOMPARE(page->_DubSubTableWidget->rowCount(), 2);
+    QCOMPARE(page->srt_data_list.size(), 2);
+    page->_set_stop_view();
+    QVERIFY(page->pivot->isEnabled());
+    QVERIFY(part<kit::LineEdit>(*page, QStringLiteral("LineEdit_3"))->text().isEmpty());
+    page->_DubSubTableWidget->hover_widget->current_row = 0;
+    page->_DubSubTableWidget->hover_widget->btn_delete->click();
+    QCOMPARE(page->srt_data_list.size(), 1);
+}
+
+void TestVideoView::uploadedAudioIsTranscribed()
+{
+    const QString dir = draft(QStringLiteral("audio"));
+    const QVariantMap record = videoRecord(dir);
+    auto page = makePage(m_s->main, record);
+    page->add_iteminfo(record);
+    const QString chosen = m_s->tmp.filePath(QStringLiteral("voice.MP3"));
+    writeFile(chosen, "not really audio");
+    seamfakes::AnsweringFileDialogs dialogs;
+    dialogs.answer = {chosen};
+    const ScopedFileDialogs scope(dialogs);
+    QSignalSpy stored(&videosBus, &SectionSignalBus::up_home_dbdata);
+
+    page->on_upaudio_file();
+    QCOMPARE(m_s->sink.content, QStringLiteral("如果你的视频中存在音轨，则无需重复上传音频文件。"));
+    const QString copy = QDir(dir).filePath(QStringLiteral("audio_up_path.MP3"));
+    QCOMPARE(readFile(copy), QByteArray("not really audio"));
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first(), (QList<QVariant>{QStringLiteral("vid-1"), QStringLiteral("value7"), copy}));
+    QCOMPARE(page->_asr_payload().value("audio_file").toString(), copy);
+    QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_20"))->text(), QStringLiteral("音频已上传"));
+
+    // The hint comes once per page; reopening the draft restores the upload from value7.
+    const int hints = m_s->sink.runs;
+    page->on_upaudio_file();
+    QCOMPARE(m_s->sink.runs, hints);
+    auto again = makePage(m_s->main, page->item);
+    again->add_iteminfo(page->item);
+    QCOMPARE(again->_asr_payload().value("audio_file").toString(), copy);
+
+    page->_clear_upaudio_file();
+    QVERIFY(!QFileInfo::exists(copy));
+    QCOMPARE(stored.last(), (QList<QVariant>{QStringLiteral("vid-1"), QStringLiteral("value7"), QString()}));
+    QCOMPARE(page->_asr_payload().value("audio_file").toString(), record.value("audio_path").toString());
+    QVERIFY(part(*page, QStringLiteral("TransparentToolButton_4"))->isHidden());
+}
+
+void TestVideoView::transcriptionPayload_data()
+{
+    QTest::addColumn<bool>("dubbing");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("duanmaxcount");
+    QTest::newRow("smart breaks") << false << 2 << 0 << 50 << "cuda" << "English" << 0;
+    QTest::newRow("own length") << false << 2 << 1 << 37 << "cpu" << "English" << 37;
+    QTest::newRow("no breaks") << false << 1 << 2 << 50 << "cuda" << "Chinese" << 900;
+    QTest::newRow("dubbing, Chinese") << true << 1 << 0 << 50 << "cuda" << "Chinese" << 0;
+    QTest::newRow("dubbing, English") << true << 2 << 0 << 50 << "cpu" << "English" << 0;
+}
+
+void TestVideoView::transcriptionPayload()
+{
+    QFETCH(bool, dubbing);
+    QFETCH(int, language);
+    QFETCH(int, mode);
+    QFETCH(int, length);
+    QFETCH(QString, device);
+    QFETCH(QString, name);
+    QFETCH(int, duanmaxcount);
+    const QVariantMap record = videoRecord(draft(QStringLiteral("payload")));
+    auto page = makePage(m_s->main, record, dubbing ? VideoView::dubbing_languages() : language_data.languagedata);
+    page->add_iteminfo(record);
+    QSignalSpy stored(&videosBus, &SectionSignalBus::up_home_dbdata);
+    part<kit::ComboBox>(*page, QStringLiteral("ComboBox_4"))->setCurrentIndex(language);
+    part<kit::ComboBox>(*page, QStringLiteral("ComboBox_3"))->setCurrentIndex(mode);
+    QCOMPARE(part(*page, QStringLiteral("CompactSpinBox"))->isHidden(), mode != 1);
+    part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox"))->setValue(length);
+    part<kit::ComboBox>(*page, QStringLiteral("ComboBox_gpu"))->setCurrentText(device);
+    part<kit::CheckBox>(*page, QStringLiteral("CheckBox_2"))->setChecked(dubbing);
+
+    const QVariantMap payload = page->_asr_payload();
+    QCOMPARE(payload.value("language").toString(), name);
+    QCOMPARE(payload.value("duanmaxcount").toInt(), duanmaxcount);
+    QCOMPARE(payload.value("select_backend").toString(), device);
+    QCOMPARE(payload.value("audio_sep").toBool(), dubbing);
+    QCOMPARE(payload.value("audio_file").toString(), record.value("audio_path").toString());
+    QCOMPARE(payload.value("out_srt_path").toString(), page->new_subtitle_file);
+    QVERIFY(payload.value("srt_state").toBool());
+    QCOMPARE(stored.size(), language == 2 ? 0 : 1);  // the record held 2 already
+}
+
+void TestVideoView::failedTranscriptionKeepsTheEarlierFiles()
+{
+    auto page = pageWith(QStringLiteral("keep"), {QStringLiteral("earlier")});
+    writeFile(page->up_subtitle_file, srtOf({QStringLiteral("uploaded")}));
+    const QByteArray asr = readFile(page->asr_subtitle_file);
+    // The audio the job is given does not exist: the run fails.
+    page->audio_path = m_s->tmp.filePath(QStringLiteral("gone.wav"));
+    page->item.insert(QStringLiteral("audio_path"), *page->audio_path);
+    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton"))->click();
+    QVERIFY(page->run_thread);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->run_thread, 60000);
+    QCOMPARE(m_s->sink.title, QStringLiteral("任务失败"));
+    QCOMPARE(readFile(page->asr_subtitle_file), asr);
+    QVERIFY(QFileInfo::exists(page->up_subtitle_file));
+    QCOMPARE(texts(page->srt_data_list), QStringList{QStringLiteral("earlier")});
+    QVERIFY(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
+    QVERIFY(!part(*page, QStringLiteral("PrimaryPushButton"))->isHidden());
+    QVERIFY(part(*page, QStringLiteral("PushButton_5"))->isHidden());
+}
+
+void TestVideoView::videoBox_data()
+{
+    QTest::addColumn<QVariant>("resolution");
+    QTest::addColumn<QSize>("box");
+    QTest::newRow("1920x1080") << QVariant("1920x1080") << QSize(550, 309);
+    QTest::newRow("2560x1080") << QVariant("2560x1080") << QSize(550, 232);
+    QTest::newRow("half to even") << QVariant("1100x617") << QSize(550, 308);
+    QTest::newRow("4:3 is cut") << QVariant("1440x1080") << QSize(550, 310);
+    QTest::newRow("portrait") << QVariant("1080x1920") << QSize(310, 310);
+    QTest::newRow("empty") << QVariant("") << QSize(550, 310);
+    QTest::newRow("zero") << QVariant("0x0") << QSize(550, 310);
+    QTest::newRow("three parts") << QVariant("1920x1080x2") << QSize(550, 310);
+    QTest::newRow("missing") << QVariant() << QSize(550, 309);
+}
+
+void TestVideoView::videoBox()
+{
+    QFETCH(QVariant, resolution);
+    QFETCH(QSize, box);
+    QVariantMap record = videoRecord(draft(QStringLiteral("box")));
+    if (resolution.isValid())
+        record.insert(QStringLiteral("fenbianlv"), resolution);
+    else
+        record.remove(QStringLiteral("fenbianlv"));
+    auto page = makePage(m_s->main, record);
+    QCOMPARE(part(*page, QStringLiteral("CardWidget_video"))->size(), box);
+    QCOMPARE(part(*page, QStringLiteral("frame_2"))->maximumHeight(), box.height());
+}
+
+QTEST_MAIN(TestVideoView)
+#include "tst_videoview.moc"

@@ -1,0 +1,255 @@
+// The video workbench's player: a selected row in the editor and on the overlay, the preview
+// of the rows from the current one on, one row's clip, the step bar and the search bar.
+#include "component/subtitleoverlaylabel.h"
+#include "component/tablesearchbar.h"
+#include "component/videoviewfixture.h"
+#include "config/appglobal.h"
+#include "multimedia/mediaplaybarbutton.h"
+#include "multimedia/playbutton.h"
+
+#include "kit/combobox.h"
+#include "kit/lineedit.h"
+#include "kit/pivot.h"
+#include "kit/pushbutton.h"
+
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace videoviewfixture;
+
+class TestVideoViewPlayback : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { useFakePlayer(); }
+    void init() { m_s = gpuSession(); }
+    void cleanup() { m_s.reset(); }
+
+    void openingMakesNoSoundAndStandsPaused();
+    void selectionFillsTheEditorAndMovesAPausedVideo();
+    void overlayFollowsTheMode_data();
+    void overlayFollowsTheMode();
+    void previewStartRow_data();
+    void previewStartRow();
+    void previewSelectsThePlayingRowAndStopsAtTheEnd();
+    void secondClickStopsThePreview();
+    void clipPlaysOneRow();
+    void fullScreenPausesTheVideo();
+    void stepBarShowsPagesByKey();
+    void searchBarToggles();
+
+private:
+    // Four rows at 1-1.9 s, 2-2.9 s, 3-3.9 s, 4-4.9 s, translated, opened and selected at row 0.
+    std::unique_ptr<VideoView> page(const QVariantMap &extra = {})
+    {
+        const QString dir = m_s->tmp.filePath(QStringLiteral("play"));
+        QVariantMap record = videoRecord(dir);
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            record.insert(it.key(), it.value());
+        writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf({"r0", "r1", "r2", "r3"}));
+        auto view = makePage(m_s->main, record);
+        view->show();
+        open(*view, record);
+        QTest::qWaitFor([&] { return view->_DubSubTableWidget->currentRow() == 0; }, 2000);
+        return view;
+    }
+    static void play(VideoView &view, int position)
+    {
+        player(view).report(position);
+        QCoreApplication::processEvents();
+    }
+
+    std::unique_ptr<Session> m_s;
+};
+
+void TestVideoViewPlayback::openingMakesNoSoundAndStandsPaused()
+{
+    const QVariantMap record = videoRecord(m_s->tmp.filePath(QStringLiteral("quiet")));
+    QList<bool> mutedWhilePlaying;
+    kit::setMediaPlayerFactory([&mutedWhilePlaying](QObject *parent) {
+        auto *p = new testsupport::FakeMediaPlayer(parent);
+        QObject::connect(p, &kit::MediaPlayerBase::mutedChanged, p, [p, &mutedWhilePlaying](bool) {
+            mutedWhilePlaying << p->playing;
+        });
+        return p;
+    });
+    auto view = makePage(m_s->main, record);
+    useFakePlayer();
+    QCOMPARE(player(*view).src, QUrl::fromLocalFile(record.value("file_path").toString()));
+    QVERIFY(!player(*view).playing);
+    QVERIFY(!player(*view).isMuted());
+    QCOMPARE(mutedWhilePlaying, (QList<bool>{false, false}));  // muted before play, unmuted after the pause
+    QVERIFY(view->subtitle_overlay);
+    QCOMPARE(view->subtitle_overlay->video_real_height, 720);
+    QCOMPARE(view->subtitle_overlay->parentWidget(), view->videoPlayWidget);
+}
+
+void TestVideoViewPlayback::selectionFillsTheEditorAndMovesAPausedVideo()
+{
+    auto view = page();
+    view->_DubSubTableWidget->selectRow(2);
+    QCOMPARE(part<kit::LineEdit>(*view, QStringLiteral("LineEdit"))->text(), QStringLiteral("00:00:03,000"));
+    QCOMPARE(part<kit::LineEdit>(*view, QStringLiteral("LineEdit_2"))->text(), QStringLiteral("00:00:03,900"));
+    QCOMPARE(part<kit::LineEdit>(*view, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("r2"));
+    QCOMPARE(player(*view).requested.last(), 3000);
+    QVERIFY(!player(*view).playing);
+
+    player(*view).playing = true;
+    const qsizetype seeks = player(*view).requested.size();
+    view->_DubSubTableWidget->selectRow(1);
+    QCOMPARE(player(*view).requested.size(), seeks);  // a playing video is not moved
+    QCOMPARE(part<kit::LineEdit>(*view, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("r1"));
+
+    view->on_row_changed(-1);
+    QCOMPARE(part<kit::LineEdit>(*view, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("r1"));
+}
+
+void TestVideoViewPlayback::overlayFollowsTheMode_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("translation");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("translation above") << "双语-译文在上" << "T" << "T\nr0";
+    QTest::newRow("translation above, none") << "双语-译文在上" << "" << "r0";
+    QTest::newRow("source above") << "双语-原文在上" << "T" << "r0\nT";
+    QTest::newRow("translation only, none") << "单语-仅译文" << "" << "";
+    QTest::newRow("source only") << "单语-仅原文" << "T" << "r0";
+}
+
+void TestVideoViewPlayback::overlayFollowsTheMode()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, translation);
+    QFETCH(QString, shown);
+    auto view = page();
+    view->_DubSubTableWidget->item(0, 1)->setText(translation);
+    auto *layouts = part<kit::ComboBox>(*view, QStringLiteral("ComboBox_22"));
+    layouts->clear();
+    layouts->addItems({mode});
+    view->on_ComboBox_22_changed(mode);
+    QCOMPARE(view->subtitle_overlay->_text, shown);
+}
+
+void TestVideoViewPlayback::previewStartRow_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("seek");
+    QTest::newRow("no current row") << -1 << 1000;
+    QTest::newRow("middle row") << 2 << 3000;
+    QTest::newRow("last row starts over") << 3 << 1000;
+}
+
+void TestVideoViewPlayback::previewStartRow()
+{
+    QFETCH(int, current);
+    QFETCH(int, seek);
+    auto view = page();
+    view->_DubSubTableWidget->setCurrentCell(current, 0);
+    auto *preview = part<kit::PushButton>(*view, QStringLiteral("PushButton_11"));
+    preview->click();
+    QVERIFY(view->play_state);
+    QCOMPARE(player(*view).requested.last(), seek);
+    QVERIFY(player(*view).playing);
+    QCOMPARE(view->_clip_end_ms.value_or(-1), 4900);
+}
+
+void TestVideoViewPlayback::previewSelectsThePlayingRowAndStopsAtTheEnd()
+{
+    auto view = page();
+    view->_DubSubTableWidget->selectRow(1);
+    part<kit::PushButton>(*view, QStringLiteral("PushButton_11"))->click();
+    player(*view).playing = true;
+    play(*view, 1500);  // before the start row: nothing
+    QCOMPARE(view->_DubSubTableWidget->currentRow(), 1);
+    play(*view, 3100);
+    QCOMPARE(view->_DubSubTableWidget->currentRow(), 2);
+    QCOMPARE(view->subtitle_overlay->_text, QStringLiteral("r2"));
+    play(*view, 3950);  // between two rows the last one stays
+    QCOMPARE(view->_DubSubTableWidget->currentRow(), 2);
+    play(*view, 4900);
+    QCOMPARE(view->_DubSubTableWidget->currentRow(), 3);
+    QVERIFY(!view->play_state);
+    QVERIFY(!player(*view).playing);
+    QVERIFY(!view->_clip_end_ms);
+    // The next preview plays the list from the top again.
+    part<kit::PushButton>(*view, QStringLiteral("PushButton_11"))->click();
+    QCOMPARE(player(*view).requested.last(), 1000);
+}
+
+void TestVideoViewPlayback::secondClickStopsThePreview()
+{
+    auto view = page();
+    auto *preview = part<kit::PushButton>(*view, QStringLiteral("PushButton_11"));
+    preview->click();
+    player(*view).playing = true;
+    play(*view, 2100);
+    preview->click();
+    QVERIFY(!view->play_state);
+    QVERIFY(!player(*view).playing);
+    QVERIFY(!view->_zimudata_intervals);
+    const int row = view->_DubSubTableWidget->currentRow();
+    play(*view, 3100);  // no longer followed
+    QCOMPARE(view->_DubSubTableWidget->currentRow(), row);
+
+    view->srt_data_list.clear();
+    preview->click();
+    QCOMPARE(m_s->main.toasts().last(), QStringLiteral("没有可播放的字幕数据"));
+}
+
+void TestVideoViewPlayback::clipPlaysOneRow()
+{
+    auto view = page();
+    view->_on_play(view->srt_data_list[2]);
+    QCOMPARE(player(*view).requested.last(), 3000);
+    QVERIFY(player(*view).playing);
+    play(*view, 3500);
+    QVERIFY(player(*view).playing);
+    play(*view, 3900);
+    QVERIFY(!player(*view).playing);
+    QCOMPARE(view->playBar->playButton->toolTip(), QStringLiteral("Play"));
+}
+
+void TestVideoViewPlayback::fullScreenPausesTheVideo()
+{
+    auto view = page();
+    part<kit::PushButton>(*view, QStringLiteral("PushButton_11"))->click();
+    QVERIFY(player(*view).playing);
+    view->playBar->skipFullButton->click();
+    QVERIFY(!player(*view).playing);
+    QVERIFY(!view->play_state);
+    // The draft's video is not on disk here: the dialog says so instead of opening.
+    QCOMPARE(m_s->main.toasts().last(), QStringLiteral("视频文件不见了，请检查是否已删除"));
+}
+
+void TestVideoViewPlayback::stepBarShowsPagesByKey()
+{
+    auto view = std::make_unique<VideoView>(&m_s->main.window, videoRecord(m_s->tmp.filePath(QStringLiteral("steps"))));
+    view->pivot_data = {{"video_asr", "转写字幕"}, {"video_trans", "翻译字幕"}, {"video_out", "压制导出"}};
+    view->_init_start();
+    auto *pages = part<QStackedWidget>(*view, QStringLiteral("stackedWidget"));
+    part<kit::PushButton>(*view, QStringLiteral("TransparentPushButton"))->click();
+    QCOMPARE(pages->currentIndex(), 1);
+    view->_set_pivot_item(QStringLiteral("video_out"));
+    QCOMPARE(pages->currentIndex(), 3);
+    view->_on_pivot(QStringLiteral("other"));
+    QCOMPARE(pages->currentIndex(), 0);
+}
+
+void TestVideoViewPlayback::searchBarToggles()
+{
+    auto view = page();
+    QVERIFY(view->search_bar->isHidden());
+    view->TransparentToolButton_so->click();
+    QVERIFY(!view->search_bar->isHidden());
+    view->search_bar->search_input->setText(QStringLiteral("r2"));
+    QCOMPARE(view->_DubSubTableWidget->currentRow(), 2);
+    view->_on_replace_all(QStringLiteral("r"), QStringLiteral("row"));
+    QCOMPARE(cell(*view, 3, 0), QStringLiteral("row3"));
+    QCOMPARE(view->srt_data_list[3].text, QStringLiteral("row3"));
+    QVERIFY(m_s->main.toasts().contains(QStringLiteral("替换完成，共替换了 4 处内容")));
+    view->_toggle_search_bar();
+    QVERIFY(view->search_bar->isHidden());
+}
+
+QTEST_MAIN(TestVideoViewPlayback)
+#include "tst_videoviewplayback.moc"

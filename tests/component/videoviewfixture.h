@@ -1,0 +1,106 @@
+#pragma once
+
+// What the video workbench's tests share: a page built as the video pages build it (languages,
+// both stages, a fake player), hosted in a plain window, and the draft files it reads.
+#include "component/asrviewfixture.h"
+#include "component/dubtablewidget.h"
+#include "component/videoview.h"
+#include "config/appglobal.h"
+#include "config/language.h"
+#include "multimedia/standardmediaplaybar.h"
+#include "support/fakemediaplayer.h"
+
+#include "kit/mediaplayerbase.h"
+#include "kit/videowidget.h"
+
+#include <QDir>
+#include <QTableWidgetItem>
+
+namespace videoviewfixture {
+
+using asrviewfixture::readFile;
+using asrviewfixture::Session;
+using asrviewfixture::srtOf;
+using asrviewfixture::writeFile;
+
+// Every player the page makes is a fake one that reports its seeks.
+inline void useFakePlayer()
+{
+    kit::setMediaPlayerFactory([](QObject *parent) {
+        auto *player = new testsupport::FakeMediaPlayer(parent);
+        player->reportSeeks = true;
+        return player;
+    });
+}
+
+// A session with its main window shown, on a machine taken for one with a GPU, so that no CPU
+// question comes before a transcription.
+inline std::unique_ptr<Session> gpuSession()
+{
+    auto session = std::make_unique<Session>();
+    session->main.window.show();
+    appglobal.backend = QStringLiteral("cuda");
+    return session;
+}
+
+// A video draft record with its folder (made), its video and its extracted audio track.
+inline QVariantMap videoRecord(const QString &draftdir, const QString &vid = QStringLiteral("vid-1"))
+{
+    QDir().mkpath(draftdir);
+    return {{QStringLiteral("vid"), vid},
+            {QStringLiteral("draftdir"), draftdir},
+            {QStringLiteral("file_path"), QDir(draftdir).filePath(QStringLiteral("clip.mp4"))},
+            {QStringLiteral("audio_path"), QDir(draftdir).filePath(QStringLiteral("clip.wav"))},
+            {QStringLiteral("file_name"), QStringLiteral("clip")},
+            {QStringLiteral("base_name"), QStringLiteral("clip.mp4")},
+            {QStringLiteral("fenbianlv"), QStringLiteral("1280x720")},
+            {QStringLiteral("selectid1"), 2}};
+}
+
+// A page as the translation variant builds it: the shared languages, then both stages.
+inline std::unique_ptr<VideoView> makePage(asrviewfixture::MainWindow &main, const QVariantMap &record,
+                                           const QList<LanguageEntry> &languages = language_data.languagedata)
+{
+    auto page = std::make_unique<VideoView>(&main.window, record);
+    page->languagedata = languages;
+    page->langTitleList.clear();
+    for (const LanguageEntry &entry : languages)
+        page->langTitleList << entry.title;
+    page->_init_start();
+    page->resize(1235, 760);
+    return page;
+}
+
+// Opens the record and waits for the table to show it.
+inline void open(VideoView &page, const QVariantMap &record)
+{
+    page.add_iteminfo(record);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.findChild<QWidget *>(QStringLiteral("CardWidget_tables"))->isHidden(), 3000);
+}
+
+template <class T = QWidget>
+T *part(const VideoView &page, const QString &name)
+{
+    return page.findChild<T *>(name);
+}
+
+inline testsupport::FakeMediaPlayer &player(const VideoView &page)
+{
+    return *static_cast<testsupport::FakeMediaPlayer *>(page.playBar->player);
+}
+
+inline QString cell(const VideoView &page, int row, int column)
+{
+    const QTableWidgetItem *it = page._DubSubTableWidget->item(row, column);
+    return it ? it->text() : QString();
+}
+
+inline QStringList texts(const QList<srt_row> &rows)
+{
+    QStringList out;
+    for (const srt_row &r : rows)
+        out << r.text;
+    return out;
+}
+
+}  // namespace videoviewfixture
