@@ -47,7 +47,9 @@ DubView::DubView(QWidget *parent, const QVariantMap &item_, bool run_start_dub_i
     flow_srt_path = records::flowdata::flow_srt_path(item);
     draftdir = records::info::draftdir(item);
     success_cut_dir = QDir(draftdir).filePath(draftfiles::success_cut);
-    QDir().mkpath(success_cut_dir);
+    // No folder of the draft: nothing is made beside the program.
+    if (!draftdir.isEmpty())
+        QDir().mkpath(success_cut_dir);
     srt_dub_data_path = QDir(draftdir).filePath(draftfiles::srt_dub_data);
     dev_log(QStringLiteral("草稿路径：") + draftdir);
     jsonmanager = std::make_unique<JsonManager>(srt_dub_data_path);

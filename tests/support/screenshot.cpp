@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGraphicsEffect>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QWidget>
 
@@ -34,6 +36,17 @@ void saveThemedScreenshots(QWidget &widget, const QString &name)
         QImage image(widget.size(), QImage::Format_ARGB32);
         image.fill(kit::colors(dark).window);
         widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        // A child with a graphics effect (the play bars' fade) is left out when its parent is
+        // rendered into an image; its own picture goes on top.
+        QPainter painter(&image);
+        for (QWidget *child : widget.findChildren<QWidget *>()) {
+            if (!child->graphicsEffect() || !child->isVisibleTo(&widget))
+                continue;
+            QImage own(child->size(), QImage::Format_ARGB32);
+            own.fill(Qt::transparent);
+            child->render(&own, QPoint(), QRegion(), QWidget::DrawChildren);
+            painter.drawImage(child->mapTo(&widget, QPoint()), own);
+        }
         image.save(QDir(dir).filePath(name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png"))));
     }
     kit::setTheme(kit::Theme::Light);

@@ -252,6 +252,8 @@ void TestSectionViews::registeredToolsOpenTheirPage_data()
                 QTest::newRow(qPrintable(tool)) << i << tool << page;
     };
     row(QStringLiteral("videos"), QStringLiteral("video_to_clip"), QStringLiteral("VideoToClip"));
+    row(QStringLiteral("dubs"), QStringLiteral("srt_to_dub"), QStringLiteral("SrtToDub"));
+    row(QStringLiteral("dubs"), QStringLiteral("text_to_dub"), QStringLiteral("TextToDub"));
 }
 
 void TestSectionViews::registeredToolsOpenTheirPage()
@@ -262,8 +264,9 @@ void TestSectionViews::registeredToolsOpenTheirPage()
     const Section &s = sections().at(section);
     std::unique_ptr<SectionView> view(s.makeView());
     QVERIFY(view->tools.contains(flowName));
-    const QString vid = Environment::storeDraft(s, QStringLiteral("c3"));
-    emit s.bus->opentoedit({{"vid", vid}, {"flow_name", flowName}, {"file_path", "/data/c3.mp4"}});
+    const QString folder = Environment::draftFolder(s);
+    const QString vid = Environment::storeDraft(s, QStringLiteral("c3"), folder);
+    emit s.bus->opentoedit({{"vid", vid}, {"flow_name", flowName}, {"file_path", "/data/c3.mp4"}, {"draftdir", folder}});
     QVERIFY(view->workflow_page);
     QCOMPARE(view->workflow_page->objectName(), pageName);
     QCOMPARE(view->stacked_layout->currentWidget(), view->workflow_page.data());

@@ -4,7 +4,6 @@
 #include "component/asrview.h"
 #include "component/actiongroupwidget.h"
 #include "component/subtablewidget.h"
-#include "utils/messages/message.h"
 #include "utils/records/info.h"
 
 #include "kit/mediaplayerbase.h"
@@ -30,25 +29,14 @@ void MediaFlowPage::_on_record_read(const QVariantMap &record)
         m_view->_SubTableWidget->hover_widget->btn_play->hide();
         return;
     }
-    if (!audiobar) {
-        audiobar = new SimpleMediaPlayBar(CardWidget_header);
-        audiobar->setFixedHeight(40);
-        audiobar->setMinimumWidth(260);
-        horizontalLayout_4->addWidget(audiobar);
-        m_view->_init_audiobar(audiobar);
-    }
+    if (!audiobar)
+        m_view->_init_audiobar(_add_header_playbar(260));
     audiobar->player->setSource(QUrl::fromLocalFile(audio_path));
 }
 
 void MediaFlowPage::_load_subtables() { m_view->add_iteminfo(item); }
 
-bool MediaFlowPage::_refuse_leaving_while_busy() const
-{
-    if (!m_view->run_thread)
-        return false;
-    InfoToast(QStringLiteral("线程正在运行，请停止后再返回。"));
-    return true;
-}
+bool MediaFlowPage::_refuse_leaving_while_busy() const { return WorkflowPage::_refuse_leaving_while_busy(m_view->run_thread); }
 
 void MediaFlowPage::on_backhome()
 {

@@ -1,31 +1,19 @@
 #include "views/videos/view/videotoclip.h"
 
 #include "bus/videosbus.h"
-#include "utils/messages/message.h"
 #include "views/videos/view/clipvideoview.h"
-#include "component/workflowrecord.h"
 #include "views/videos/videodrafts.h"
 
-#include <QTimer>
-
-VideoToClip::VideoToClip(QWidget *parent, const QVariantMap &item_) : HeaderBack(parent, item_)
+VideoToClip::VideoToClip(QWidget *parent, const QVariantMap &item_) : WorkflowPage(parent, item_, video_drafts())
 {
     setObjectName(QStringLiteral("VideoToClip"));
-    item = item_;
     _ClipVideoView = new ClipVideoView(this, item);
     vLayoutHeader->addWidget(_ClipVideoView);
 }
 
-bool VideoToClip::init_iteminfo(const QString &vid)
+void VideoToClip::_on_record_read(const QVariantMap &record)
 {
-    const std::optional<QVariantMap> stored = read_workflow_record(video_drafts(), vid);
-    if (!stored)
-        return false;
-    item = *stored;
-    _ClipVideoView->item = item;
-    // Tied to the page: a page disposed of before then never fills its view.
-    QTimer::singleShot(300, this, [this] { _load_subtables(); });
-    return true;
+    _ClipVideoView->item = record;
 }
 
 void VideoToClip::_load_subtables()
@@ -35,9 +23,7 @@ void VideoToClip::_load_subtables()
 
 void VideoToClip::on_backhome()
 {
-    if (_ClipVideoView->run_thread) {
-        InfoToast(QStringLiteral("线程正在运行，请停止后再返回。"));
+    if (_refuse_leaving_while_busy(_ClipVideoView->run_thread))
         return;
-    }
     emit videosBus.opentohome();
 }

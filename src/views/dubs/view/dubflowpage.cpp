@@ -1,0 +1,53 @@
+#include "views/dubs/view/dubflowpage.h"
+
+#include "bus/dubsbus.h"
+#include "component/dubview.h"
+#include "config/appglobal.h"
+#include "multimedia/simplemediaplaybar.h"
+#include "utils/subtitle/srtrow.h"
+#include "views/dubs/dubdrafts.h"
+
+#include "kit/label.h"
+
+#include <QColor>
+
+DubFlowPage::DubFlowPage(QWidget *parent, const QVariantMap &item_, const QString &objectName,
+                         EditorFactory makeEditor)
+    : WorkflowPage(parent, item_, dub_drafts())
+{
+    setObjectName(objectName);
+    SrtDubView = makeEditor(this, item);
+    connect(SrtDubView, &DubView::upsrt_count, this,
+            [](const QString &vid, int count) { emit dubsBus.upsrtcount(vid, count); });
+    vLayoutHeader->addWidget(SrtDubView);
+
+    _palyBodyLabel = new kit::BodyLabel(QStringLiteral("配音完成:"), CardWidget_header);
+    const QColor accent(appglobal.color);
+    _palyBodyLabel->setTextColor(accent, accent);
+    horizontalLayout_4->addWidget(_palyBodyLabel);
+    _add_header_playbar(240);
+    _palyBodyLabel->hide();
+    audiobar->hide();
+
+    connect(SrtDubView, &DubView::play_bus, this, &DubFlowPage::_on_play);
+    SrtDubView->_init_audiobar(audiobar, _palyBodyLabel);
+}
+
+void DubFlowPage::_load_subtables() { SrtDubView->add_iteminfo(item); }
+
+void DubFlowPage::on_backhome()
+{
+    if (_refuse_leaving_while_busy(SrtDubView->run_thread))
+        return;
+    if (SrtDubView->_close_stop_thread())
+        emit dubsBus.opentohome();
+}
+
+void DubFlowPage::_on_play(const QVariantMap &item_)
+{
+    srt_row segment = srt_row::fromJson(ojson::Value::fromVariant(item_));
+    // A span without its row number plays by its own times, not by the first row's clip.
+    if (!item_.contains(QStringLiteral("row")))
+        segment.row = -1;
+    SrtDubView->_on_play(segment);
+}
