@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/headback.h"
+#include "views/videos/view/videoflowpage.h"
 
 #include <QVariantMap>
 
@@ -8,19 +8,18 @@ class ClipVideoView;
 
 // The silence-clipping tool page of the video section: the workflow header over the clipping
 // view. It loads the stored draft into the view and stays while a detection runs.
-class VideoToClip final : public HeaderBack {
+class VideoToClip final : public VideoFlowPage {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VideoToClip)
 public:
     // `item` must carry draftdir: the view is built for the draft's folder and video.
     explicit VideoToClip(QWidget *parent = nullptr, const QVariantMap &item = {});
 
-    // True once the stored record of `vid` is on the page and the view is filled 300 ms later;
-    // false after the page's notice when `vid` is empty or not stored.
-    bool init_iteminfo(const QString &vid);
-    void _load_subtables();
-    void on_backhome() override;
+    void _load_subtables() override;
 
-    QVariantMap item;
     ClipVideoView *_ClipVideoView;
+
+protected:
+    void _on_record_read() override;
+    bool _job_running() const override;
 };
