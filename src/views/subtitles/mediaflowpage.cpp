@@ -4,7 +4,6 @@
 #include "component/asrview.h"
 #include "component/actiongroupwidget.h"
 #include "component/subtablewidget.h"
-#include "utils/messages/message.h"
 #include "utils/records/info.h"
 
 #include "kit/mediaplayerbase.h"
@@ -42,17 +41,11 @@ void MediaFlowPage::_on_record_read(const QVariantMap &record)
 
 void MediaFlowPage::_load_subtables() { m_view->add_iteminfo(item); }
 
-bool MediaFlowPage::_refuse_leaving_while_busy() const
-{
-    if (!m_view->run_thread)
-        return false;
-    InfoToast(QStringLiteral("线程正在运行，请停止后再返回。"));
-    return true;
-}
+bool MediaFlowPage::_refuse_leaving_while_busy() const { return _refused_while_running(m_view->run_thread); }
 
 void MediaFlowPage::on_backhome()
 {
     if (_refuse_leaving_while_busy())
         return;
-    emit subtitlesBus.opentohome();
+    _go_home();
 }

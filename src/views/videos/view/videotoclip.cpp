@@ -9,7 +9,7 @@ VideoToClip::VideoToClip(QWidget *parent, const QVariantMap &item_) : VideoFlowP
     vLayoutHeader->addWidget(_ClipVideoView);
 }
 
-void VideoToClip::_on_record_read() { _ClipVideoView->item = item; }
+void VideoToClip::_on_record_read(const QVariantMap &record) { _ClipVideoView->item = record; }
 
 void VideoToClip::_load_subtables() { _ClipVideoView->add_iteminfo(item); }
 

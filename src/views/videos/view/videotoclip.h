@@ -20,6 +20,6 @@ public:
     ClipVideoView *_ClipVideoView;
 
 protected:
-    void _on_record_read() override;
+    void _on_record_read(const QVariantMap &record) override;
     bool _job_running() const override;
 };

@@ -30,12 +30,12 @@ VideoToDub::VideoToDub(QWidget *parent, const QVariantMap &item_) : VideoFlowPag
     audiobar->hide();
 }
 
-void VideoToDub::_on_record_read()
+void VideoToDub::_on_record_read(const QVariantMap &record)
 {
-    audio_path = records::info::audio_path(item);
+    audio_path = records::info::audio_path(record);
     if (!audio_path.isEmpty())
         audiobar->player->setSource(QUrl::fromLocalFile(audio_path));
-    _DubVideoView->item = item;
+    _DubVideoView->item = record;
 }
 
 void VideoToDub::_load_subtables() { _DubVideoView->add_iteminfo(item); }

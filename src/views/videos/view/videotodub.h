@@ -25,6 +25,6 @@ public:
     kit::BodyLabel *_palyBodyLabel;
 
 protected:
-    void _on_record_read() override;
+    void _on_record_read(const QVariantMap &record) override;
     bool _job_running() const override;
 };

@@ -9,7 +9,7 @@ VideoToTrans::VideoToTrans(QWidget *parent, const QVariantMap &item_) : VideoFlo
     _add_workbench(_TransVideoView);
 }
 
-void VideoToTrans::_on_record_read() { _TransVideoView->item = item; }
+void VideoToTrans::_on_record_read(const QVariantMap &record) { _TransVideoView->item = record; }
 
 void VideoToTrans::_load_subtables() { _TransVideoView->add_iteminfo(item); }
 

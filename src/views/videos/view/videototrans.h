@@ -19,6 +19,6 @@ public:
     TransVideoView *_TransVideoView;
 
 protected:
-    void _on_record_read() override;
+    void _on_record_read(const QVariantMap &record) override;
     bool _job_running() const override;
 };
