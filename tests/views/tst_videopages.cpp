@@ -29,6 +29,7 @@
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QStackedLayout>
 #include <QTemporaryDir>
 #include <QTest>
@@ -294,11 +295,15 @@ void TestVideoPages::opensOneWorkingFile()
     const QString vid = storeDraft(tool, QStringLiteral("files"));
     for (const QString &name : files)
         writeSrt(QDir(m_folders.value(vid)).filePath(name), name);
+    QSignalSpy counted(&videosBus, &SectionSignalBus::upsrtcount);
     HeaderBack *page = openDraft(view, vid);
     QVERIFY(page);
     VideoView *body = workbench(*page);
     QTRY_VERIFY_WITH_TIMEOUT(!page->findChild<QWidget *>(QStringLiteral("CardWidget_tables"))->isHidden(), 3000);
     QCOMPARE(rowTexts(body->srt_data_list), QStringList{opened});
+    // The filled table's row count goes out on the section's bus.
+    QCOMPARE(counted.size(), 1);
+    QCOMPARE(counted.first(), (QVariantList{vid, 1}));
     QCOMPARE(body->srt_filepath.value_or(QString()), QDir(m_folders.value(vid)).filePath(opened));
     // Exactly one working file is current, whatever else lies in the folder.
     const QList<bool> flags{body->transfile_state, body->upfile_state, body->asrfile_state};
