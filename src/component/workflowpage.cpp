@@ -1,9 +1,13 @@
 #include "component/workflowpage.h"
 
 #include "component/workflowrecord.h"
+#include "config/appglobal.h"
 #include "multimedia/simplemediaplaybar.h"
 #include "utils/messages/message.h"
 
+#include "kit/label.h"
+
+#include <QColor>
 #include <QTimer>
 
 WorkflowPage::WorkflowPage(QWidget *parent, const QVariantMap &item_, const DraftTable &table)
@@ -39,4 +43,17 @@ SimpleMediaPlayBar *WorkflowPage::_add_header_playbar(int minimum_width)
         horizontalLayout_4->addWidget(audiobar);
     }
     return audiobar;
+}
+
+kit::BodyLabel *WorkflowPage::_add_finished_audio_header()
+{
+    auto *label = new kit::BodyLabel(QStringLiteral("配音完成:"), CardWidget_header);
+    label->setObjectName(QStringLiteral("_palyBodyLabel"));
+    const QColor accent(appglobal.color);
+    label->setTextColor(accent, accent);
+    horizontalLayout_4->addWidget(label);
+    _add_header_playbar(240)->setObjectName(QStringLiteral("audiobar"));
+    label->hide();
+    audiobar->hide();
+    return label;
 }

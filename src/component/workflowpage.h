@@ -6,6 +6,9 @@
 #include <QVariantMap>
 
 class DraftTable;
+namespace kit {
+class BodyLabel;
+}  // namespace kit
 
 // What the sections' tool pages share over the header: the draft as stored, read again by its
 // vid when the page opens, its data handed to the editor 300 ms later, a play bar at the right
@@ -33,6 +36,9 @@ protected:
     static bool _refuse_leaving_while_busy(bool running);
     // Makes `audiobar` in the header card, 40 px high, behind the spacer; once per page.
     SimpleMediaPlayBar *_add_header_playbar(int minimum_width);
+    // The dubbing pages' header end: "配音完成:" in the theme colour and the finished track's play
+    // bar, both hidden until there is a finished track. Returns the label.
+    kit::BodyLabel *_add_finished_audio_header();
 
 private:
     const DraftTable &m_table;

@@ -251,6 +251,8 @@ void TestSectionViews::registeredToolsOpenTheirPage_data()
             if (sections().at(i).name == sectionName)
                 QTest::newRow(qPrintable(tool)) << i << tool << page;
     };
+    row(QStringLiteral("videos"), QStringLiteral("video_to_trans"), QStringLiteral("VideoToTrans"));
+    row(QStringLiteral("videos"), QStringLiteral("video_to_dub"), QStringLiteral("VideoToDub"));
     row(QStringLiteral("videos"), QStringLiteral("video_to_clip"), QStringLiteral("VideoToClip"));
     row(QStringLiteral("dubs"), QStringLiteral("srt_to_dub"), QStringLiteral("SrtToDub"));
     row(QStringLiteral("dubs"), QStringLiteral("text_to_dub"), QStringLiteral("TextToDub"));

@@ -2,14 +2,12 @@
 
 #include "bus/dubsbus.h"
 #include "component/dubview.h"
-#include "config/appglobal.h"
 #include "multimedia/simplemediaplaybar.h"
 #include "utils/subtitle/srtrow.h"
 #include "views/dubs/dubdrafts.h"
 
 #include "kit/label.h"
 
-#include <QColor>
 
 DubFlowPage::DubFlowPage(QWidget *parent, const QVariantMap &item_, const QString &objectName,
                          EditorFactory makeEditor)
@@ -21,13 +19,7 @@ DubFlowPage::DubFlowPage(QWidget *parent, const QVariantMap &item_, const QStrin
             [](const QString &vid, int count) { emit dubsBus.upsrtcount(vid, count); });
     vLayoutHeader->addWidget(SrtDubView);
 
-    _palyBodyLabel = new kit::BodyLabel(QStringLiteral("配音完成:"), CardWidget_header);
-    const QColor accent(appglobal.color);
-    _palyBodyLabel->setTextColor(accent, accent);
-    horizontalLayout_4->addWidget(_palyBodyLabel);
-    _add_header_playbar(240);
-    _palyBodyLabel->hide();
-    audiobar->hide();
+    _palyBodyLabel = _add_finished_audio_header();
 
     connect(SrtDubView, &DubView::play_bus, this, &DubFlowPage::_on_play);
     SrtDubView->_init_audiobar(audiobar, _palyBodyLabel);

@@ -1,0 +1,72 @@
+#include "views/videos/view/dubvideoview.h"
+
+#include "server/engine/asrthread.h"
+#include "utils/messages/message.h"
+
+#include "kit/checkbox.h"
+#include "kit/label.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kRefusedTitle = QStringLiteral("配音失败");
+
+// The table numbers its rows from 1; `position` counts from 0.
+QString row_refusal(qsizetype position, const QString &what)
+{
+    return QStringLiteral("第") + QString::number(position + 1) + QStringLiteral("行字幕，没有") + what +
+           QStringLiteral("，请先翻译内容或上传已翻译的字幕文件");
+}
+
+bool has_clip(const srt_row &row)
+{
+    const QString clip = row.successpath.value_or(QString());
+    return !clip.isEmpty() && QFileInfo(clip).isFile();
+}
+
+}  // namespace
+
+DubVideoView::DubVideoView(QWidget *parent, const QVariantMap &item_) : VideoView(parent, item_)
+{
+    setObjectName(QStringLiteral("DubVideoView"));
+    languagedata = dubbing_languages();
+    langTitleList.clear();
+    for (const LanguageEntry &entry : std::as_const(languagedata))
+        langTitleList << entry.title;
+    BodyLabel_12->setToolTip(QStringLiteral("仅支持中英语种配音"));
+    _init_start();
+    is_dub = true;
+    // The workbench's empty-view, busy and stop texts are this page's; only the task word differs.
+    _AsrThread->run_title = QStringLiteral("转写字幕");
+}
+
+std::optional<QList<srt_row>> DubVideoView::_rows_of_run(const std::optional<srt_row> &single) const
+{
+    QList<srt_row> rows;
+    if (single) {
+        rows << *single;
+    } else if (!CheckBox_dub_1->isChecked()) {
+        rows = srt_data_list;
+    } else {
+        const bool speaks_source = CheckBox_dub_3->isChecked();
+        for (qsizetype position = 0; position < srt_data_list.size(); ++position) {
+            const srt_row &row = srt_data_list.at(position);
+            if (!speaks_source && row.translation.value_or(QString()).isEmpty()) {
+                InfoToast(row_refusal(position, QStringLiteral("译文字幕")), kRefusedTitle);
+                return std::nullopt;
+            }
+            if (row.text.isEmpty()) {
+                InfoToast(row_refusal(position, QStringLiteral("原文字幕")), kRefusedTitle);
+                return std::nullopt;
+            }
+            if (!has_clip(row))
+                rows << row;
+        }
+    }
+    if (rows.isEmpty()) {
+        InfoToast(QStringLiteral("没有需要待配音的字幕内容"));
+        return std::nullopt;
+    }
+    return rows;
+}

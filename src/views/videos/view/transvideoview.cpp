@@ -1,0 +1,34 @@
+#include "views/videos/view/transvideoview.h"
+
+#include "component/dubactiongroupwidget.h"
+#include "component/dubtablewidget.h"
+#include "config/language.h"
+#include "server/engine/asrthread.h"
+
+#include "kit/toolbutton.h"
+
+namespace {
+
+constexpr int kListenColumn = 4;
+constexpr int kStateColumn = 5;
+
+}  // namespace
+
+TransVideoView::TransVideoView(QWidget *parent, const QVariantMap &item_) : VideoView(parent, item_)
+{
+    setObjectName(QStringLiteral("TransVideoView"));
+    pivot_data = {{QStringLiteral("video_asr"), QStringLiteral("转写字幕")},
+                  {QStringLiteral("video_trans"), QStringLiteral("翻译字幕")},
+                  {QStringLiteral("video_out"), QStringLiteral("压制导出")}};
+    languagedata = language_data.languagedata;
+    langTitleList = language_data.langTitleList;
+    _init_start();
+    frame_yinhua_13->hide();
+
+    // The workbench's empty-view, busy and stop texts are this page's; only the task word differs.
+    _AsrThread->run_title = QStringLiteral("转写字幕");
+
+    _DubSubTableWidget->hover_widget->btn_rest->hide();
+    _DubSubTableWidget->hideColumn(kListenColumn);
+    _DubSubTableWidget->hideColumn(kStateColumn);
+}
