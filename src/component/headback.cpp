@@ -11,6 +11,8 @@ HeaderBack::HeaderBack(QWidget *parent, const QVariantMap &item) : QWidget(paren
 {
     setupUi(this);
     header_file_text->setText(records::info::file_path(item));
+    // A draft without a file (typed text) shows no divider before an empty file name.
+    VerticalSeparator_header->setVisible(!header_file_text->text().isEmpty());
     header_back_button->setIcon(kit::FluentIcon::RETURN);
     header_title->setText(records::flowdata::flow_title(item));
     route_mouse_press(header_file_text, [this](QMouseEvent *event) { on_filedir(event); });

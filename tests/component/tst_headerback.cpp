@@ -136,6 +136,8 @@ void TestHeaderBack::recordTexts()
     QCOMPARE(fileLabel->text(), file);
     QCOMPARE(titleLabel->textFormat(), Qt::PlainText);
     QCOMPARE(fileLabel->textFormat(), Qt::PlainText);
+    // The divider stands only between a title and a file name.
+    QCOMPARE(part<QWidget>(header, "VerticalSeparator_header")->isVisibleTo(&header), !file.isEmpty());
 }
 
 void TestHeaderBack::pressOnTheFileRevealsIt_data()
