@@ -11,6 +11,8 @@
 #include "multimedia/mediaplaybarbutton.h"
 #include "multimedia/standardmediaplaybar.h"
 #include "server/engine/asrthread.h"
+#include "utils/web/llamaclientthread.h"
+#include "utils/web/llmclientthread.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
 #include "utils/jsonmanager.h"
@@ -144,6 +146,12 @@ VideoView::~VideoView()
     if (_AsrThread) {
         _AsrThread->disconnect(this);
         delete _AsrThread;
+    }
+    for (QThread *client : std::initializer_list<QThread *>{trans_llm_thread, trans_llama_thread, jiaodui_llm_thread}) {
+        if (client) {
+            client->disconnect(this);
+            delete client;
+        }
     }
     if (!new_subtitle_file.isEmpty())
         QFile::remove(new_subtitle_file);
@@ -297,6 +305,8 @@ void VideoView::_init_asr()
     PushButton_7->setToolTip(QStringLiteral("使用AI智能修复字幕中的错别字"));
     PushButton_6->setIcon(kit::FluentIcon::POWER_BUTTON);
     PushButton_6->hide();
+    connect(PushButton_7, &QAbstractButton::clicked, this, &VideoView::_on_check_subjiaodui);
+    connect(PushButton_6, &QAbstractButton::clicked, this, &VideoView::on_stop_jiaodui);
 
     _AsrThread = new AsrThread(this, item);
     connect(_AsrThread, &AsrThread::run_stop, this, &VideoView::_on_Asr_Stop);

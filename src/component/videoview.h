@@ -1,13 +1,16 @@
 #pragma once
 
 #include "component/veskbase.h"
+#include "component/translationjob.h"
 #include "component/videoviewform.h"
 #include "config/language.h"
+#include "utils/orderedjson.h"
 #include "utils/subtitle/rowtimeline.h"
 #include "utils/subtitle/srtrow.h"
 
 #include "kit/teachingtip.h"
 
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QString>
@@ -21,8 +24,11 @@ class AsrThread;
 class DubTableWidget;
 class EmptyView;
 class JsonManager;
+class LLMClientThread;
+class llamaClientThread;
 class LoadtextWidget;
 class QShortcut;
+class QThread;
 class StandardMediaPlayBar;
 class SubtitleOverlayLabel;
 class TableSearchBar;
@@ -141,6 +147,40 @@ public:
     void _on_replace_current(const QString &target, const QString &replacement);
     void _on_replace_all(const QString &target, const QString &replacement);
 
+    // The translation step's controls and settings, and the translation job (videoview_translate.cpp).
+    void _init_trans_controls();
+    void on_shuyuku_changed(int index);
+    void on_llmmodel_changed(int index);
+    void on_saveprompt();
+    void on_start_translate();
+    void _run_deepseek_post(const QList<QVariantMap> &items_to_translate);
+    void _run_llama_model(const QList<QVariantMap> &items_to_translate);
+    void _trans_row_batch(int index, const QVariantList &result);
+    void _trans_row_item(const QVariantMap &row_item);
+    void _trans_error_occurred(const QString &err_msg);
+    void _trans_finished_all();
+    void _trans_finished_stop();
+    void on_stop_translate();
+    void _hide_fanyibutton();
+    void _show_fanyibutton();
+    void up_subcachepath();
+    void on_clear_translate();
+    void _clear_translate();
+    // The glossary entry a record's stored choice names (by the entry's id, 0 for "无").
+    static int glossary_position(qint64 glossary_id);
+
+    // Proofreading of the source texts (videoview_proofread.cpp).
+    void _on_check_subjiaodui();
+    void _on_subjiaodui();
+    void _start_jiaodui(const QVariantMap &result_data);
+    void _run_http_jiaodui(const QVariantMap &result_data, const ojson::Value &items_to_translate);
+    void _jiaodui_row_batch(int index, const QVariantList &result);
+    void _jiaodui_error_occurred(const QString &err_msg);
+    void _jiaodui_finished_all();
+    void on_stop_jiaodui();
+    void _jiaodui_finished_stop();
+    void _done_jiaodui_hide();
+
     int zimuCount = 0;
     int batch_size = 80;
     bool run_thread = false;
@@ -184,6 +224,15 @@ public:
     DubTableWidget *_DubSubTableWidget = nullptr;
     std::optional<QString> srt_filepath;
     QString quanwen;
+    QString _shuyucontent;
+    bool llm_stream = true;
+    QString deepseekapi;
+    QString trans_prompt;
+    QString correct_prompt;
+    int llm_model = 0;
+    LLMClientThread *trans_llm_thread = nullptr;
+    llamaClientThread *trans_llama_thread = nullptr;
+    LLMClientThread *jiaodui_llm_thread = nullptr;
     TableSearchBar *search_bar = nullptr;
     QShortcut *shortcut_search = nullptr;
     QShortcut *shortcut_delete = nullptr;
@@ -225,6 +274,22 @@ private:
     bool m_list_unreadable = false;
     // The running transcription replaces the uploaded and translated files when it succeeds.
     bool m_replace_sources = false;
+    // The running translation: its worker, the rows it asked for and the text sent for each.
+    TranslationJob m_trans_job;
+    QHash<int, QString> m_trans_sent;
+    int m_trans_answered = 0;
+    // The request rows of the running proofreading; answers are matched against them.
+    ojson::Value m_jiaodui_sent = ojson::Value::array();
+    bool _trans_signal(TranslationJob::Worker worker) const { return m_trans_job.worker() == worker; }
+    void _connect_trans_llm_thread();
+    void _connect_trans_llama_thread();
+    void _start_trans_job(TranslationJob::Worker worker, const QList<QVariantMap> &items_to_translate);
+    void _show_trans_progress(double percent);
+    void _stop_trans_client();
+    void _on_trans_stopped(QThread *client);
+    bool m_trans_stopping = false;
+    // The id of each glossary choice, in the choice's order.
+    QList<qint64> m_glossary_ids;
     QMetaObject::Connection m_clip_progress;
     QMetaObject::Connection m_clip_end;
 };

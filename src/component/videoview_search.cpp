@@ -27,6 +27,7 @@ void VideoView::_init_trans_sub()
 {
     srt_filepath.reset();
     quanwen.clear();
+    _init_trans_controls();
     _init_table();
 
     ComboBox_14->clear();
@@ -34,6 +35,7 @@ void VideoView::_init_trans_sub()
                            QStringLiteral("仅原文")});
 
     auto *exports = new kit::RoundMenu(DropDownPushButton_7);
+    exports->setItemHeight(38);
     for (const QString &fmt : {QStringLiteral("srt"), QStringLiteral("vtt"), QStringLiteral("txt")}) {
         auto *action = new kit::Action(fmt + QStringLiteral(" 格式"), exports);
         connect(action, &QAction::triggered, this, [this, fmt] { _save_subtitle_file(fmt); });
