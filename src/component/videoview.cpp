@@ -320,12 +320,6 @@ void VideoView::_init_asr()
     connect(PushButton_2, &QAbstractButton::clicked, this, &VideoView::_on_PushButton_2);
 }
 
-void VideoView::_init_export()
-{
-    // The style controls come with the export step; the overlay previews the current row meanwhile.
-    subtitle_overlay->show();
-}
-
 int VideoView::page_index(const QString &key)
 {
     if (key == QLatin1String("video_trans"))

@@ -181,6 +181,28 @@ public:
     void _jiaodui_finished_stop();
     void _done_jiaodui_hide();
 
+    // The style-and-export step: quick styles, colours, fonts and style presets (videoview_style.cpp).
+    void on_color_Dialog(const QString &keyname);
+    void _on_select_color(const QString &keyname, const QString &color);
+    void _on_click_yushestyle(const QVariantMap &subjson);
+    void on_ComboBox_15_text_changed(const QString &text);
+    // The current style, read back from the overlay: `expstylejson` in its key order.
+    ojson::Value _get_sub_style_json() const;
+    void on_PushButton_yushe();
+    void _get_expstyle_box();
+    void on_ComboBox_21_index_changed(int index);
+    void _set_sub_default_style();
+    // False, and nothing changed, when the style lacks a key it needs.
+    bool _apply_expstyle(const ojson::Value &default_style);
+    // The eight quick styles, in their order.
+    static QList<QVariantMap> yushefontList();
+
+    // The export hand-over (videoview_export.cpp).
+    void on_PrimaryPushButton_3();
+    void on_CheckBox_notsub(bool checked);
+    // The export job `videoinfo`, in its key order; the records in it are copies.
+    ojson::Value _export_videoinfo(bool is_sep, bool not_subtitle) const;
+
     int zimuCount = 0;
     int batch_size = 80;
     bool run_thread = false;
@@ -215,6 +237,8 @@ public:
     QVariantList yinhuaDuiqiList;
     QVariantMap select_yinhuaduiqi;
     QList<PivotStep> pivot_data;
+    // The preset list's records in its order: {id 0, "无"} first, then the stored presets.
+    QList<QVariantMap> subreslist;
 
     kit::VideoWidget *videoPlayWidget = nullptr;
     StandardMediaPlayBar *playBar = nullptr;
@@ -288,6 +312,10 @@ private:
     void _stop_trans_client();
     void _on_trans_stopped(QThread *client);
     bool m_trans_stopping = false;
+    // Where the font list shows a stored font (its name; a number from older drafts).
+    int font_position(const QVariant &stored) const;
+    // Where the preset list shows the preset of `preset_id`; "无" when it is gone.
+    int preset_position(qint64 preset_id) const;
     // The id of each glossary choice, in the choice's order.
     QList<qint64> m_glossary_ids;
     QMetaObject::Connection m_clip_progress;

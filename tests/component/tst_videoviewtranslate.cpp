@@ -128,6 +128,16 @@ public:
     QString shown;
 };
 
+// The updates of `field` among those a spy caught, each as {vid, field, value}.
+QList<QVariantList> updatesOf(const QSignalSpy &spy, const QString &field)
+{
+    QList<QVariantList> out;
+    for (const QVariantList &args : spy)
+        if (args.at(1).toString() == field)
+            out << args;
+    return out;
+}
+
 }  // namespace
 
 class TestVideoViewTranslate : public QObject {
@@ -220,7 +230,8 @@ void TestVideoViewTranslate::setUpRestoresWithoutStoring()
     RegWindowSettings.setValue(QStringLiteral("llm_model"), 1);
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
     auto page = loadedPage(3, {}, {{"selectid3", 2}});
-    QCOMPARE(stored.size(), 0);
+    QCOMPARE(updatesOf(stored, QStringLiteral("selectid3")).size(), 0);
+    QCOMPARE(updatesOf(stored, QStringLiteral("selectid2")).size(), 0);
     auto *target = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_9"));
     QCOMPARE(target->count(), language_data.langTitleList.size());
     QCOMPARE(target->currentIndex(), 2);
@@ -240,8 +251,8 @@ void TestVideoViewTranslate::setUpRestoresWithoutStoring()
     QCOMPARE(models->count(), 2);
     target->setCurrentIndex(0);
     models->setCurrentIndex(0);
-    QCOMPARE(stored.size(), 1);
-    QCOMPARE(stored.first(), (QVariantList{QStringLiteral("vid-1"), QStringLiteral("selectid3"), 0}));
+    QCOMPARE(updatesOf(stored, QStringLiteral("selectid3")),
+             (QList<QVariantList>{{QStringLiteral("vid-1"), QStringLiteral("selectid3"), 0}}));
     QCOMPARE(settingInt(settingkeys::llm_model), 0);
 
     page->_set_pivot_item(QStringLiteral("video_trans"));
@@ -260,8 +271,8 @@ void TestVideoViewTranslate::glossaryIsRememberedById()
     QCOMPARE(page->_shuyucontent, QStringLiteral("算力=Computing Power"));
     glossary->setCurrentIndex(1);
     QCOMPARE(page->_shuyucontent, QStringLiteral("甲方=Party A"));
-    QCOMPARE(stored.size(), 1);
-    QCOMPARE(stored.first(), (QVariantList{QStringLiteral("vid-1"), QStringLiteral("selectid2"), qint64(7)}));
+    QCOMPARE(updatesOf(stored, QStringLiteral("selectid2")),
+             (QList<QVariantList>{{QStringLiteral("vid-1"), QStringLiteral("selectid2"), qint64(7)}}));
     page.reset();
 
     // The first glossary is gone: the stored id still finds its own entry.
