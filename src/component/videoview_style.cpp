@@ -263,7 +263,7 @@ void VideoView::on_ComboBox_21_index_changed(int index)
 void VideoView::_set_sub_default_style()
 {
     const std::optional<ojson::Value> remembered = parse_style(records::text(item, db_taskfields::videos::expstylejson));
-    if (remembered && !remembered->items().empty() && _apply_expstyle(*remembered))
+    if (remembered && !remembered->members().empty() && _apply_expstyle(*remembered))
         return;
     _apply_expstyle(style::default_style());
 }
