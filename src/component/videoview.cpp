@@ -11,11 +11,13 @@
 #include "multimedia/mediaplaybarbutton.h"
 #include "multimedia/standardmediaplaybar.h"
 #include "server/engine/asrthread.h"
+#include "server/engine/ttsthread.h"
 #include "utils/web/llamaclientthread.h"
 #include "utils/web/llmclientthread.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
 #include "utils/jsonmanager.h"
+#include "utils/media/soundplayermanager.h"
 #include "utils/messages/message.h"
 #include "utils/records/draftfiles.h"
 #include "utils/records/draftitem.h"
@@ -147,7 +149,8 @@ VideoView::~VideoView()
         _AsrThread->disconnect(this);
         delete _AsrThread;
     }
-    for (QThread *client : std::initializer_list<QThread *>{trans_llm_thread, trans_llama_thread, jiaodui_llm_thread}) {
+    for (QThread *client : std::initializer_list<QThread *>{trans_llm_thread, trans_llama_thread,
+                                                                     jiaodui_llm_thread, tts_worker_thread}) {
         if (client) {
             client->disconnect(this);
             delete client;
@@ -290,6 +293,9 @@ void VideoView::_init_asr()
     TransparentToolButton_5->setIcon(kit::FluentIcon::HEADPHONE);
     TransparentToolButton_4->setIcon(kit::FluentIcon::CLOSE.colored(light, dark));
     connect(TransparentToolButton_4, &QAbstractButton::clicked, this, &VideoView::_clear_upaudio_file);
+    connect(TransparentToolButton_5, &QAbstractButton::clicked, this, &VideoView::play_up_audio_path);
+    // The previews' icons follow the shared player; the uploaded track's preview is on every page.
+    connect(&player_manager(), &SoundPlayerManager::playing_state_changed, this, &VideoView::_on_player_state_changed);
 
     PrimaryPushButton->setIcon(kit::FluentIcon::SYNC);
     connect(PrimaryPushButton, &QAbstractButton::clicked, this, &VideoView::_on_tiquzimu);

@@ -27,13 +27,17 @@ class JsonManager;
 class LLMClientThread;
 class llamaClientThread;
 class LoadtextWidget;
+class QAbstractButton;
 class QShortcut;
 class QThread;
 class StandardMediaPlayBar;
 class SubtitleOverlayLabel;
+class SimpleMediaPlayBar;
 class TableSearchBar;
+class TTSThread;
 
 namespace kit {
+class BodyLabel;
 class SegmentedWidget;
 class TransparentToolButton;
 class VideoWidget;
@@ -203,6 +207,58 @@ public:
     // The export job `videoinfo`, in its key order; the records in it are copies.
     ojson::Value _export_videoinfo(bool is_sep, bool not_subtitle) const;
 
+    // The dubbing step: set-up, the dubbing, emotion and alignment options, the run and its
+    // reports, the finished track and the audio export (videoview_dub.cpp, videoview_dubjob.cpp).
+    void _init_dub();
+    void start_dub_init();
+    void init_emo_view();
+    void _select_voice_type(const QString &key, const QString &title);
+    void _select_emo_type(qint64 key, const QString &title);
+    void on_editing_finished();
+    void on_DoubleSpinBox_dub_1_changed(double value);
+    void _init_yinhuaduiqi();
+    void _on_select_yinhuaduiqi(int index);
+    void on_TransparentToolButton_dub_5();
+    void on_TransparentToolButton_dub_6();
+    void on_TransparentToolButton_dub_8();
+    void on_TransparentToolButton_6();
+    // The four audio-to-picture alignment modes {name, title, desc}, in their order.
+    static QList<QVariantMap> yinhuaduiqi_modes();
+    void _on_start_tts();
+    // Fills and starts tts_worker_thread: the video dubbing page's; nothing here.
+    virtual void _http_tts_post() {}
+    void _stop_tts_http();
+    void _set_dub_start_view();
+    void _set_dub_stop_view();
+    void _tts_on_run_progress(int porgess);
+    void _tts_on_run_ing_message(const QString &msg);
+    void _tts_on_run_item_success(int row, const QString &successpath);
+    void _tts_on_run_item_error(int row, const QString &error);
+    void _tts_on_success(const QString &final_output_path);
+    void _tts_on_error_message(const QString &err_msg);
+    void _tts_on_stop();
+    void on_tts_sinle_bus(int row);
+    void on_playfile(int row);
+    void _init_audiobar(SimpleMediaPlayBar *bar, kit::BodyLabel *palyBodyLabel);
+    void _init_success_wav(bool state);
+    void _play_dub_success_wav();
+    void _on_open_ttsconfig();
+    void _save_audio_file(const QString &ext);
+    void _on_player_state_changed(const QString &wavpath, bool is_playing);
+
+    // Voice, clone and emotion reference material (videoview_voice.cpp).
+    void _on_soundselect_All();
+    void _on_soundselect_Box(int index);
+    void _up_select_voice();
+    void _up_fayanren_tables(const ojson::Value &voices, int index);
+    QString _get_wav_file();
+    void _on_up_emo_audio_path();
+    void _up_emo_audio_status(bool state, const QString &emo_audio_path = QString());
+    void _on_close_emo_clonepath();
+    void play_audio_path();
+    void play_emo_audio_path();
+    void play_up_audio_path();
+
     int zimuCount = 0;
     int batch_size = 80;
     bool run_thread = false;
@@ -237,6 +293,19 @@ public:
     QVariantList yinhuaDuiqiList;
     QVariantMap select_yinhuaduiqi;
     QList<PivotStep> pivot_data;
+    // The dubbing step's state; tts_worker_thread exists only once _init_dub has run.
+    std::optional<srt_row> get_tts_single;
+    QString dub_wav_path;
+    QString clone_wav_path;
+    ojson::Value select_voice = ojson::Value::object();
+    ojson::Value _tts_type = ojson::Value::object();
+    ojson::Value emo_json = ojson::Value::object();
+    QString success_cut_dir;
+    TTSThread *tts_worker_thread = nullptr;
+    SimpleMediaPlayBar *audiobar = nullptr;
+    kit::BodyLabel *_palyBodyLabel = nullptr;
+    // One flag for the three preview buttons: a preview started from one of them plays.
+    bool is_play_yinse = false;
     // The preset list's records in its order: {id 0, "无"} first, then the stored presets.
     QList<QVariantMap> subreslist;
 
@@ -274,8 +343,9 @@ signals:
     void upsrt_count(const QString &vid, int count);
 
 protected:
-    // The dubbing choices of the record (value2, value3, value4, value6): the dubbing variant's.
-    virtual void _load_dub_choices() {}
+    // The dubbing choices of the record (value2, value3, value4, value6), applied once the
+    // dubbing step is set up (videoview_dub.cpp).
+    virtual void _load_dub_choices();
     // Sets exactly one source flag (or none).
     void _set_source(Source source);
 
@@ -309,6 +379,9 @@ private:
     void _connect_trans_llama_thread();
     void _start_trans_job(TranslationJob::Worker worker, const QList<QVariantMap> &items_to_translate);
     void _show_trans_progress(double percent);
+    void _emit_dub_record(const QString &field, const ojson::Value &record);
+    // Starts a preview of `path`, or stops whichever of the three previews plays.
+    void _toggle_preview(const std::optional<QString> &path, kit::TransparentToolButton &button);
     void _stop_trans_client();
     void _on_trans_stopped(QThread *client);
     bool m_trans_stopping = false;
