@@ -198,6 +198,8 @@ public:
     void _set_sub_default_style();
     // False, and nothing changed, when the style lacks a key it needs.
     bool _apply_expstyle(const ojson::Value &default_style);
+    // The record a stored JSON text holds; nothing for an empty text or one that is no object.
+    static std::optional<ojson::Value> _json_object(const QString &text);
     // The eight quick styles, in their order.
     static QList<QVariantMap> yushefontList();
 

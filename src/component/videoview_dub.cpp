@@ -37,16 +37,9 @@ namespace tts = records::tts_type;
 
 namespace {
 
-// The record a stored JSON text holds; nothing for an empty or unreadable text.
 std::optional<ojson::Value> stored_record(const QVariantMap &item, const QString &field)
 {
-    const QString text = records::text(item, field);
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
-    std::optional<ojson::Value> parsed = ojson::loads(text.toUtf8());
-    if (!parsed || !parsed->isObject())
-        return std::nullopt;
-    return parsed;
+    return VideoView::_json_object(records::text(item, field));
 }
 
 kit::RoundMenu *menu_for(kit::DropDownPushButton *button)
@@ -72,6 +65,16 @@ QList<QVariantMap> VideoView::yinhuaduiqi_modes()
             mode("pauseframe", u"沉浸教学模式", u"注重信息的清晰传达，在关键节点给予足够的展示时间。适合无人物口型的图文演示与课程。"),
             mode("borrframe", u"自然语境模式", u"充分利用说话间的自然停顿与留白，保持原汁原味的镜头体验。适合对话为主的叙事画面。"),
             mode("repeatframe", u"景别延展模式", u"重组与延展画面镜头，确保视听节奏的顺畅过度。适合画面素材较少、需要时长补足的场景。")};
+}
+
+std::optional<ojson::Value> VideoView::_json_object(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    std::optional<ojson::Value> parsed = ojson::loads(text.toUtf8());
+    if (!parsed || !parsed->isObject())
+        return std::nullopt;
+    return parsed;
 }
 
 void VideoView::_emit_dub_record(const QString &field, const ojson::Value &record)
@@ -103,6 +106,8 @@ void VideoView::_init_dub()
     connect(PushButton_dub_9, &QAbstractButton::clicked, this, &VideoView::_on_up_emo_audio_path);
     TransparentToolButton_dub_7->setIcon(kit::FluentIcon::CLOSE);
     connect(TransparentToolButton_dub_7, &QAbstractButton::clicked, this, &VideoView::_on_close_emo_clonepath);
+    // Nothing to clear until a reference is uploaded.
+    TransparentToolButton_dub_7->hide();
     TransparentToolButton_dub_10->setIcon(kit::FluentIcon::HEADPHONE);
     connect(TransparentToolButton_dub_10, &QAbstractButton::clicked, this, &VideoView::play_emo_audio_path);
     TransparentToolButton_dub_10->hide();

@@ -5,6 +5,7 @@
 #include "bus/videosbus.h"
 #include "component/dubaudioexport.h"
 #include "component/dubtablewidget.h"
+#include "component/dubtrackbar.h"
 #include "config/appglobal.h"
 #include "multimedia/simplemediaplaybar.h"
 #include "server/engine/ttsthread.h"
@@ -21,12 +22,10 @@
 
 #include "kit/dropdownbutton.h"
 #include "kit/label.h"
-#include "kit/mediaplayerbase.h"
 #include "kit/progressring.h"
 #include "kit/pushbutton.h"
 
 #include <QFileInfo>
-#include <QUrl>
 
 namespace emo = records::emo_json;
 namespace tts = records::tts_type;
@@ -225,20 +224,7 @@ void VideoView::_init_audiobar(SimpleMediaPlayBar *bar, kit::BodyLabel *palyBody
 
 void VideoView::_init_success_wav(bool state)
 {
-    if (!audiobar)
-        return;
-    if (state) {
-        audiobar->stop();
-        audiobar->player->setSource(QUrl::fromLocalFile(dub_wav_path));
-        if (_palyBodyLabel)
-            _palyBodyLabel->show();
-        audiobar->show();
-    } else {
-        audiobar->player->setSource(QUrl());
-        if (_palyBodyLabel)
-            _palyBodyLabel->hide();
-        audiobar->hide();
-    }
+    dubtrackbar::show_track(audiobar, _palyBodyLabel, state ? dub_wav_path : QString());
 }
 
 void VideoView::_play_dub_success_wav()

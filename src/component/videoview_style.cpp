@@ -45,16 +45,6 @@ const QStringList &required_keys()
     return keys;
 }
 
-std::optional<ojson::Value> parse_style(const QString &text)
-{
-    if (text.trimmed().isEmpty())
-        return std::nullopt;
-    std::optional<ojson::Value> parsed = ojson::loads(text.toUtf8());
-    if (!parsed || !parsed->isObject())
-        return std::nullopt;
-    return parsed;
-}
-
 }  // namespace
 
 QList<QVariantMap> VideoView::yushefontList()
@@ -252,7 +242,7 @@ void VideoView::on_ComboBox_21_index_changed(int index)
     if (index <= 0)
         return _set_sub_default_style();
     if (index < subreslist.size()) {
-        if (const std::optional<ojson::Value> preset = parse_style(records::listrow::content(subreslist[index]));
+        if (const std::optional<ojson::Value> preset = _json_object(records::listrow::content(subreslist[index]));
             preset && _apply_expstyle(*preset))
             return;
     }
@@ -262,7 +252,7 @@ void VideoView::on_ComboBox_21_index_changed(int index)
 
 void VideoView::_set_sub_default_style()
 {
-    const std::optional<ojson::Value> remembered = parse_style(records::text(item, db_taskfields::videos::expstylejson));
+    const std::optional<ojson::Value> remembered = _json_object(records::text(item, db_taskfields::videos::expstylejson));
     if (remembered && !remembered->members().empty() && _apply_expstyle(*remembered))
         return;
     _apply_expstyle(style::default_style());

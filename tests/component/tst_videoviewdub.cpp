@@ -3,6 +3,7 @@
 #include "bus/videosbus.h"
 #include "component/videoviewfixture.h"
 #include "config/appglobal.h"
+#include "config/resourcesrc.h"
 #include "config/voicesdata.h"
 #include "multimedia/simplemediaplaybar.h"
 #include "server/engine/ttsthread.h"
@@ -85,7 +86,11 @@ public:
 class TestVideoViewDub : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { useFakePlayer(); }
+    void initTestCase()
+    {
+        useFakePlayer();
+        registerResources();
+    }
     void init()
     {
         m_s = gpuSession();
@@ -155,6 +160,7 @@ void TestVideoViewDub::newDraftShowsTheDefaults()
              QStringLiteral("请选择音画对齐方式"));
     QVERIFY(part(*page, QStringLiteral("frame_dub_2"))->isHidden());
     QVERIFY(!part(*page, QStringLiteral("TransparentToolButton_dub_9"))->isHidden());
+    QVERIFY(part(*page, QStringLiteral("TransparentToolButton_dub_7"))->isHidden());
     QVERIFY(page->_DubSubTableWidget->isColumnHidden(6));
     QVERIFY(!part(*page, QStringLiteral("CheckBox_notsub"))->isHidden());
     QVERIFY(QFileInfo(draftFile(QStringLiteral("success_cut"))).isDir());

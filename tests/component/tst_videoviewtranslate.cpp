@@ -5,6 +5,7 @@
 #include "bus/videosbus.h"
 #include "component/videoviewfixture.h"
 #include "config/appglobal.h"
+#include "config/resourcesrc.h"
 #include "support/chatserver.h"
 #include "support/screenshot.h"
 #include "utils/messages/dialogrunner.h"
@@ -143,7 +144,11 @@ QList<QVariantList> updatesOf(const QSignalSpy &spy, const QString &field)
 class TestVideoViewTranslate : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { useFakePlayer(); }
+    void initTestCase()
+    {
+        useFakePlayer();
+        registerResources();
+    }
     void init();
     void cleanup();
 
