@@ -4,6 +4,7 @@
 
 #include "bus/videosbus.h"
 #include "component/dubaudioexport.h"
+#include "component/dubstartcheck.h"
 #include "component/dubtablewidget.h"
 #include "component/dubtrackbar.h"
 #include "config/appglobal.h"
@@ -15,9 +16,7 @@
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/message.h"
 #include "utils/messages/plainmessage.h"
-#include "utils/records/emojson.h"
 #include "utils/records/info.h"
-#include "utils/records/ttstype.h"
 #include "widgets/ttsconfigbox.h"
 
 #include "kit/dropdownbutton.h"
@@ -27,8 +26,6 @@
 
 #include <QFileInfo>
 
-namespace emo = records::emo_json;
-namespace tts = records::tts_type;
 
 namespace {
 
@@ -45,33 +42,16 @@ void VideoView::_on_start_tts()
                     QStringLiteral("GB] 小于最小支持[4GB] 无法使用配音服务"));
         return;
     }
-    const QString name = tts::name(_tts_type);
-    if (name.isEmpty()) {
-        DropDownPushButton_dub_2->showMenu();
-        ErrorToast(QStringLiteral("请选择一种配音方式"));
-        return;
-    }
-    if (!names_file(clone_wav_path)) {
-        if (name == tts::modes::voice) {
-            ErrorToast(QStringLiteral("请选择一个音色"));
+    using dubstartcheck::Refusal;
+    // The clone mode speaks the video's own sound: there is no reference to upload.
+    if (const Refusal refusal = dubstartcheck::check(_tts_type, clone_wav_path, emo_json, false);
+        refusal != Refusal::None) {
+        if (refusal == Refusal::NoMode)
+            DropDownPushButton_dub_2->showMenu();
+        ErrorToast(dubstartcheck::message(refusal));
+        if (refusal == Refusal::NoVoice)
             DropDownPushButton_dub_3->click();
-            return;
-        }
-        if (name != tts::modes::clone && name != tts::modes::roles) {
-            ErrorToast(QStringLiteral("不支持的配音方式"));
-            return;
-        }
-    }
-    if (name == tts::modes::voice) {
-        const qint64 index = emo::index(emo_json);
-        if (index == emo::from_reference && emo::audio(emo_json).isEmpty()) {
-            ErrorToast(QStringLiteral("请上传和字幕对应的音频文件作为情感参考"));
-            return;
-        }
-        if (index == emo::from_text && emo::emotion_text(emo_json).isEmpty()) {
-            ErrorToast(QStringLiteral("请输入情感控制的描述文本"));
-            return;
-        }
+        return;
     }
     if (!single && names_file(dub_wav_path)) {
         if (!showMessage(QStringLiteral("已有配音成功的音频，是否重新配音？")))
