@@ -1,7 +1,10 @@
 #include "component/dubstartcheck.h"
 
+#include "utils/messages/message.h"
 #include "utils/records/emojson.h"
 #include "utils/records/ttstype.h"
+
+#include "kit/dropdownbutton.h"
 
 #include <QFileInfo>
 
@@ -55,6 +58,20 @@ QString message(Refusal refusal)
         return QStringLiteral("请输入情感控制的描述文本");
     }
     return {};
+}
+
+bool passes(const ojson::Value &tts_type, const QString &clone_wav_path, const ojson::Value &emo_json,
+            bool clone_from_upload, kit::DropDownPushButton &mode_button, QAbstractButton &voice_button)
+{
+    const Refusal refusal = check(tts_type, clone_wav_path, emo_json, clone_from_upload);
+    if (refusal == Refusal::None)
+        return true;
+    if (refusal == Refusal::NoMode)
+        mode_button.showMenu();
+    ErrorToast(message(refusal));
+    if (refusal == Refusal::NoVoice)
+        voice_button.click();
+    return false;
 }
 
 }  // namespace dubstartcheck

@@ -4,6 +4,11 @@
 
 #include <QString>
 
+class QAbstractButton;
+namespace kit {
+class DropDownPushButton;
+}
+
 // The checks of the dubbing mode, voice and emotion material that come before a dubbing run,
 // shared by the dubbing editors; what a page does beyond the message is its own.
 namespace dubstartcheck {
@@ -26,5 +31,10 @@ Refusal check(const ojson::Value &tts_type, const QString &clone_wav_path, const
 
 // The error toast's text of a refusal; empty for None.
 QString message(Refusal refusal);
+
+// check(), and for a refusal its toast, with the mode menu opened for a missing mode and the
+// voice picker for a missing voice. True when the run may go on.
+bool passes(const ojson::Value &tts_type, const QString &clone_wav_path, const ojson::Value &emo_json,
+            bool clone_from_upload, kit::DropDownPushButton &mode_button, QAbstractButton &voice_button);
 
 }  // namespace dubstartcheck

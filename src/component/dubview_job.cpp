@@ -34,16 +34,9 @@ void DubView::_on_start_tts()
     const std::optional<srt_row> single = std::exchange(get_tts_single, std::nullopt);
     if (!_start_check_result(item))
         return;
-    using dubstartcheck::Refusal;
-    if (const Refusal refusal = dubstartcheck::check(_tts_type, clone_wav_path, emo_json, true);
-        refusal != Refusal::None) {
-        if (refusal == Refusal::NoMode)
-            DropDownPushButton_dub_2->showMenu();
-        ErrorToast(dubstartcheck::message(refusal));
-        if (refusal == Refusal::NoVoice)
-            DropDownPushButton_dub_3->click();
+    if (!dubstartcheck::passes(_tts_type, clone_wav_path, emo_json, true, *DropDownPushButton_dub_2,
+                               *DropDownPushButton_dub_3))
         return;
-    }
     get_tts_single = single;
     const bool has_work = _check_rows_to_dub();
     get_tts_single.reset();

@@ -128,9 +128,6 @@ void VideoView::_init_dub()
     connect(tts_worker_thread, &TTSThread::run_item_success, this, &VideoView::_tts_on_run_item_success);
     connect(tts_worker_thread, &TTSThread::run_item_error, this, &VideoView::_tts_on_run_item_error);
 
-    connect(_DubSubTableWidget, &DubTableWidget::tts_sinle_bus, this, &VideoView::on_tts_sinle_bus);
-    connect(_DubSubTableWidget, &DubTableWidget::btnplay_bus, this, &VideoView::on_playfile);
-    connect(_DubSubTableWidget, &DubTableWidget::select_sound, this, &VideoView::_on_soundselect_Box);
     start_dub_init();
 }
 

@@ -42,17 +42,10 @@ void VideoView::_on_start_tts()
                     QStringLiteral("GB] 小于最小支持[4GB] 无法使用配音服务"));
         return;
     }
-    using dubstartcheck::Refusal;
-    // The clone mode speaks the video's own sound: there is no reference to upload.
-    if (const Refusal refusal = dubstartcheck::check(_tts_type, clone_wav_path, emo_json, false);
-        refusal != Refusal::None) {
-        if (refusal == Refusal::NoMode)
-            DropDownPushButton_dub_2->showMenu();
-        ErrorToast(dubstartcheck::message(refusal));
-        if (refusal == Refusal::NoVoice)
-            DropDownPushButton_dub_3->click();
+    // The clone mode speaks the video's own sound: no reference is uploaded for it here.
+    if (!dubstartcheck::passes(_tts_type, clone_wav_path, emo_json, false, *DropDownPushButton_dub_2,
+                               *DropDownPushButton_dub_3))
         return;
-    }
     if (!single && names_file(dub_wav_path)) {
         if (!showMessage(QStringLiteral("已有配音成功的音频，是否重新配音？")))
             return;
@@ -163,6 +156,9 @@ void VideoView::_tts_on_stop()
 
 void VideoView::on_tts_sinle_bus(int row)
 {
+    // Only a page with the dubbing step can dub a row.
+    if (!tts_worker_thread)
+        return;
     if (run_thread) {
         ErrorToast(QStringLiteral("已有配音线程正在运行"));
         return;
