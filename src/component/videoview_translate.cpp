@@ -32,7 +32,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <cmath>
 
 namespace {
 
@@ -46,25 +45,6 @@ QString cell_text(const QTableWidget &table, int row, int column)
 {
     const QTableWidgetItem *cell = table.item(row, column);
     return cell ? cell->text() : QString();
-}
-
-// The table row an answer names: a whole number inside the table, else nothing.
-std::optional<int> table_row(const QVariant &value, int rows)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        break;
-    default:
-        return std::nullopt;
-    }
-    const double number = value.toDouble();
-    if (!std::isfinite(number) || number != std::floor(number) || number < 0 || number >= rows)
-        return std::nullopt;
-    return int(number);
 }
 
 QVariantList llm_vendors() { return appglobal.llmconfig.value(QStringLiteral("models")).toList(); }
@@ -351,7 +331,7 @@ void VideoView::_connect_trans_llama_thread()
 void VideoView::_show_trans_progress(double percent)
 {
     if (loadtext)
-        loadtext->showText(QStringLiteral("正在翻译:") + QString::number(percent, 'f', 1) + u'%');
+        loadtext->showText(TranslationJob::progress_text(percent));
 }
 
 void VideoView::_trans_row_batch(int index, const QVariantList &result)
@@ -370,7 +350,7 @@ void VideoView::_trans_row_batch(int index, const QVariantList &result)
         const QSignalBlocker quiet(_DubSubTableWidget);
         for (const QVariant &entry : result) {
             const QVariantMap record = entry.toMap();
-            const std::optional<int> row = table_row(record.value(kRow), row_count);
+            const std::optional<int> row = TranslationJob::table_row(record.value(kRow), row_count);
             if (!row || !m_trans_job.asked(*row))
                 continue;
             const QString text = record.value(kTranslation).toString();
@@ -391,7 +371,7 @@ void VideoView::_trans_row_batch(int index, const QVariantList &result)
 
 void VideoView::_trans_row_item(const QVariantMap &row_item)
 {
-    const std::optional<int> row = table_row(row_item.value(kRow), _DubSubTableWidget->rowCount());
+    const std::optional<int> row = TranslationJob::table_row(row_item.value(kRow), _DubSubTableWidget->rowCount());
     if (!row || !row_item.contains(kTranslation))
         return;
     // Only a row this job sent, answered for the text it was sent with: a streamed answer that
