@@ -376,6 +376,8 @@ private:
     int m_trans_answered = 0;
     // The request rows of the running proofreading; answers are matched against them.
     ojson::Value m_jiaodui_sent = ojson::Value::array();
+    bool m_jiaodui_running = false;
+    bool m_jiaodui_stopping = false;
     bool _trans_signal(TranslationJob::Worker worker) const { return m_trans_job.worker() == worker; }
     void _connect_trans_llm_thread();
     void _connect_trans_llama_thread();

@@ -19,6 +19,7 @@
 
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
+#include <QTimer>
 
 namespace {
 
@@ -86,9 +87,28 @@ void VideoView::_run_http_jiaodui(const QVariantMap &result_data, const ojson::V
     if (!jiaodui_llm_thread) {
         jiaodui_llm_thread = new LLMClientThread(this, QStringLiteral("jiaodui_llm_thread"));
         connect(jiaodui_llm_thread, &LLMClientThread::row_batch, this, &VideoView::_jiaodui_row_batch);
-        connect(jiaodui_llm_thread, &LLMClientThread::error_occurred, this, &VideoView::_jiaodui_error_occurred);
-        connect(jiaodui_llm_thread, &LLMClientThread::finished_all, this, &VideoView::_jiaodui_finished_all);
-        connect(jiaodui_llm_thread, &LLMClientThread::finished_stop, this, &VideoView::_jiaodui_finished_stop);
+        // Only the running proofreading's ends count: the page went idle with the first of them.
+        connect(jiaodui_llm_thread, &LLMClientThread::error_occurred, this, [this](const QString &message) {
+            if (m_jiaodui_running)
+                _jiaodui_error_occurred(message);
+        });
+        connect(jiaodui_llm_thread, &LLMClientThread::finished_all, this, [this] {
+            if (m_jiaodui_running)
+                _jiaodui_finished_all();
+        });
+        connect(jiaodui_llm_thread, &LLMClientThread::finished_stop, this, [this] {
+            if (!m_jiaodui_running)
+                return;
+            // Answered inside our own stop call before the run began: ask again once it has.
+            if (m_jiaodui_stopping && jiaodui_llm_thread->isRunning()) {
+                QTimer::singleShot(50, this, [this] {
+                    if (m_jiaodui_running)
+                        on_stop_jiaodui();
+                });
+                return;
+            }
+            _jiaodui_finished_stop();
+        });
     }
     batch_size = CompactSpinBox_5->value();
     RegWindowSettings.setValue(QString::fromLatin1(settingkeys::trans_batch_size), batch_size);
@@ -103,12 +123,13 @@ void VideoView::_run_http_jiaodui(const QVariantMap &result_data, const ojson::V
     jiaodui_llm_thread->check_value = QStringLiteral("correct");
     // The last run may still be leaving its thread after its final signal.
     jiaodui_llm_thread->wait();
+    m_jiaodui_running = true;
     jiaodui_llm_thread->start();
 }
 
 void VideoView::_jiaodui_row_batch(int index, const QVariantList &result)
 {
-    if (!run_thread || result.isEmpty())
+    if (!m_jiaodui_running || result.isEmpty())
         return;
     const int rows = _DubSubTableWidget->rowCount();
     if (rows == 0) {
@@ -164,7 +185,9 @@ void VideoView::on_stop_jiaodui()
 {
     PushButton_6->setText(QStringLiteral("正在停止"));
     PushButton_6->setEnabled(false);
+    m_jiaodui_stopping = true;
     jiaodui_llm_thread->stop();
+    m_jiaodui_stopping = false;
 }
 
 void VideoView::_jiaodui_finished_stop()
@@ -175,6 +198,7 @@ void VideoView::_jiaodui_finished_stop()
 
 void VideoView::_done_jiaodui_hide()
 {
+    m_jiaodui_running = false;
     PushButton_6->setText(QStringLiteral("停止校对"));
     PushButton_6->setEnabled(true);
     PushButton_6->hide();

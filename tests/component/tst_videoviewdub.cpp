@@ -105,6 +105,7 @@ private slots:
     void newDraftShowsTheDefaults();
     void modesShowTheirControls();
     void alignmentIsRestored();
+    void reopenedDraftRestoresItsChoices();
     void startChecks_data();
     void startChecks();
     void rerunKeepsTheTrackUntilANewOneExists();
@@ -201,6 +202,24 @@ void TestVideoViewDub::alignmentIsRestored()
              QStringLiteral("自然语境模式"));
     QCOMPARE(page->select_yinhuaduiqi.value("name").toString(), QStringLiteral("borrframe"));
     QCOMPARE(updatesOf(stored, QStringLiteral("selectid7")).last().at(2).toInt(), 3);
+}
+
+void TestVideoViewDub::reopenedDraftRestoresItsChoices()
+{
+    const QString track = draftFile(QStringLiteral("dubbed.wav"));
+    QDir().mkpath(QFileInfo(track).path());
+    writeFile(track, "RIFF");
+    auto page = dubPage({{QStringLiteral("value3"), QStringLiteral(R"({"name": "roles", "title": "分角色配音", "clone_path": null})")},
+                         {QStringLiteral("value4"),
+                          QStringLiteral(R"({"index": 3, "title": "使用文本情感控制", "emotion_alpha": 0.8, "audio": null, )"
+                                         R"("emotion_text": "用愤怒的语气"})")},
+                         {QStringLiteral("value6"), track}});
+    QCOMPARE(part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_2"))->text(), QStringLiteral("分角色配音"));
+    QVERIFY(!page->_DubSubTableWidget->isColumnHidden(6));
+    QCOMPARE(part<kit::LineEdit>(*page, QStringLiteral("LineEdit_dub_1"))->text(), QStringLiteral("用愤怒的语气"));
+    QCOMPARE(part<QDoubleSpinBox>(*page, QStringLiteral("DoubleSpinBox_dub_1"))->value(), 0.8);
+    QCOMPARE(page->dub_wav_path, track);
+    QCOMPARE(records::emo_json::emotion_text(page->emo_json), QStringLiteral("用愤怒的语气"));
 }
 
 void TestVideoViewDub::startChecks_data()

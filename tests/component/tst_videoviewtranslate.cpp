@@ -169,6 +169,7 @@ private slots:
 
     void proofreadingBatchesAndTints();
     void proofreadingSendsNoGlossaryPlaceholder();
+    void proofreadingStopKeepsEarlierBatches();
 
     void screenshotsOfEachStep();
 
@@ -561,6 +562,33 @@ void TestVideoViewTranslate::proofreadingSendsNoGlossaryPlaceholder()
     QCOMPARE(requests.size(), 2);
     QVERIFY(!sent(requests[0]).system.contains(QStringLiteral("[shuyubiao]")));
     QVERIFY(sent(requests[1]).system.contains(QStringLiteral("甲方=Party A")));
+}
+
+void TestVideoViewTranslate::proofreadingStopKeepsEarlierBatches()
+{
+    auto page = loadedPage(4);
+    auto *batch = part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_5"));
+    batch->setMinimum(1);
+    batch->setValue(2);
+    m_server->enqueue(kPath, corrections({{0, QStringLiteral("Line zero.")}}));
+    // The second answer comes slowly, piece by piece.
+    ScriptedReply slow = corrections({{3, QStringLiteral("Line three.")}});
+    for (qsizetype i = 0; i < slow.body.size(); i += 8)
+        slow.chunks << slow.body.mid(i, 8);
+    slow.chunkDelayMs = 100;
+    m_server->enqueue(kPath, slow);
+    page->_on_check_subjiaodui();
+    QTRY_COMPARE_WITH_TIMEOUT(cell(*page, 0, 0), QStringLiteral("Line zero."), 10000);
+    part<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->click();
+    QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->text(), QStringLiteral("正在停止"));
+    QVERIFY(page->run_thread);
+    waitIdle(*page);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->jiaodui_llm_thread->isRunning(), 10000);
+    QTest::qWait(100);
+    QCOMPARE(cell(*page, 3, 0), source(3));
+    QCOMPARE(m_s->main.toasts().count(QStringLiteral("已停止校对")), 1);
+    QVERIFY(!m_s->main.toasts().contains(QStringLiteral("校对完毕！")));
+    QVERIFY(readFile(page->asr_subtitle_file).contains("Line zero."));
 }
 
 void TestVideoViewTranslate::screenshotsOfEachStep()
