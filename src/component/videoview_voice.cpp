@@ -133,7 +133,11 @@ void VideoView::_on_close_emo_clonepath()
         player_manager().stop();
         is_play_yinse = false;
     }
-    safe_delete_file(emo::audio(emo_json));
+    // Only the draft's own copy is deleted: the path comes from the stored record.
+    const QString audio = QFileInfo(emo::audio(emo_json)).canonicalFilePath();
+    const QString draft = QFileInfo(records::info::draftdir(item)).canonicalFilePath();
+    if (!audio.isEmpty() && !draft.isEmpty() && QFileInfo(audio).path() == draft)
+        safe_delete_file(audio);
     _up_emo_audio_status(false);
 }
 

@@ -389,6 +389,10 @@ void TestVideoViewDub::emotionUploadKeepsItsExtension()
 
     page->_on_close_emo_clonepath();
     QVERIFY(!QFileInfo::exists(copy));
+    // A record naming a file elsewhere does not get that file deleted.
+    page->_up_emo_audio_status(true, mp3);
+    page->_on_close_emo_clonepath();
+    QVERIFY(QFileInfo::exists(mp3));
     QVERIFY(lastText(stored, QStringLiteral("value4")).contains(QStringLiteral("\"audio\": null")));
     QVERIFY(part(*page, QStringLiteral("TransparentToolButton_dub_7"))->isHidden());
 }
