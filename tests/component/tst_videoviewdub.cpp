@@ -45,15 +45,6 @@ public:
     std::optional<srt_row> single;
 };
 
-QList<QVariantList> updatesOf(const QSignalSpy &spy, const QString &field)
-{
-    QList<QVariantList> out;
-    for (const QVariantList &args : spy)
-        if (args.at(1).toString() == field)
-            out << args;
-    return out;
-}
-
 QString lastText(const QSignalSpy &spy, const QString &field)
 {
     const QList<QVariantList> updates = updatesOf(spy, field);

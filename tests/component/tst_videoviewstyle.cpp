@@ -33,15 +33,6 @@ const QByteArray kDefaultStyle =
     R"("outline_color_hex": "#000000", "outline_width": 3, "is_bold": false, "is_italic": false, "is_underline": false, )"
     R"("margin_v": 50, "alignment": 2, "styleindex": 0, "font_box_index": 0})";
 
-QList<QVariantList> updatesOf(const QSignalSpy &spy, const QString &field)
-{
-    QList<QVariantList> out;
-    for (const QVariantList &args : spy)
-        if (args.at(1).toString() == field)
-            out << args;
-    return out;
-}
-
 QString styleText(const VideoView &page) { return QString::fromUtf8(ojson::dumps(page._get_sub_style_json(), true)); }
 
 // A bold preset with a yellow box and no outline.

@@ -129,16 +129,6 @@ public:
     QString shown;
 };
 
-// The updates of `field` among those a spy caught, each as {vid, field, value}.
-QList<QVariantList> updatesOf(const QSignalSpy &spy, const QString &field)
-{
-    QList<QVariantList> out;
-    for (const QVariantList &args : spy)
-        if (args.at(1).toString() == field)
-            out << args;
-    return out;
-}
-
 }  // namespace
 
 class TestVideoViewTranslate : public QObject {
