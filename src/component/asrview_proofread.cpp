@@ -1,16 +1,15 @@
 // AsrView: proofreading the source texts with the online language model, batch by batch.
 #include "component/asrview.h"
 
+#include "component/proofreadprompt.h"
 #include "component/proofreadrequest.h"
 #include "component/subtablewidget.h"
 #include "config/appglobal.h"
-#include "utils/messages/dialogrunner.h"
 #include "utils/messages/message.h"
 #include "utils/records/inputjson.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
 #include "utils/web/llmclientthread.h"
-#include "widgets/inputbox.h"
 #include "widgets/loadtextwidget.h"
 
 #include <QSignalBlocker>
@@ -26,21 +25,6 @@ void reset_stop_button(QPushButton &button)
     button.setText(QStringLiteral("停止校对"));
     button.setEnabled(true);
     button.hide();
-}
-
-// The model names of the first vendor of the language-model defaults.
-QStringList first_vendor_models()
-{
-    const QVariantList vendors = appglobal.llmconfig.value(QStringLiteral("models")).toList();
-    return vendors.isEmpty() ? QStringList() : vendors.first().toMap().value(QStringLiteral("models")).toStringList();
-}
-
-QStringList glossary_titles()
-{
-    QStringList titles;
-    for (const QVariant &entry : appglobal.shuyukulist)
-        titles << entry.toMap().value(QStringLiteral("title")).toString();
-    return titles;
 }
 
 }  // namespace
@@ -61,23 +45,7 @@ void AsrView::_on_check_subjiaozheng()
 
 std::optional<QVariantMap> AsrView::_ask_proofread_prompt(bool offer_glossary)
 {
-    namespace keys = records::inputjson::keys;
-    QVariantMap config{{keys::title, QStringLiteral("字幕校对提示词")},
-                       {keys::placeholderText,
-                        QStringLiteral("请输入校对的自定义提示词，如去掉口语词，修正标点等。不能为空，（请勿在提示词中添加格式要求）。")},
-                       {keys::content, correct_prompt},
-                       {keys::comboboxlist, first_vendor_models()},
-                       {keys::selectbox, llm_model}};
-    if (offer_glossary) {
-        config.insert(keys::shuyutitlelist, glossary_titles());
-        config.insert(keys::shuyukuselectbox, 0);
-    }
-    InputBox box(config);
-    if (!dialogRunner().exec(box))
-        return std::nullopt;
-    correct_prompt = box.result_data.value(records::inputjson::result_keys::text).toString();
-    RegWindowSettings.setValueDecode(QString::fromLatin1(settingkeys::correct_prompt), correct_prompt);
-    return box.result_data;
+    return proofreadprompt::ask(correct_prompt, llm_model, offer_glossary);
 }
 
 void AsrView::_on_subjiaozheng()

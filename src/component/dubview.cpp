@@ -3,6 +3,7 @@
 
 #include "bus/dubsbus.h"
 #include "component/dubactiongroupwidget.h"
+#include "component/dubtrackbar.h"
 #include "component/dubsubtablewidget.h"
 #include "component/tablesearchbar.h"
 #include "config/gui/myfluenticon.h"
@@ -22,7 +23,6 @@
 
 #include "kit/fluenticon.h"
 #include "kit/label.h"
-#include "kit/mediaplayerbase.h"
 #include "kit/roundmenu.h"
 
 #include <QDir>
@@ -30,7 +30,6 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <QTimer>
-#include <QUrl>
 
 DubView::DubView(QWidget *parent, const QVariantMap &item_) : DubView(parent, item_, true) {}
 
@@ -207,20 +206,7 @@ void DubView::_init_audiobar(SimpleMediaPlayBar *audiobar_, kit::BodyLabel *paly
 
 void DubView::_init_success_wav(bool state)
 {
-    if (!audiobar)
-        return;
-    if (state) {
-        audiobar->stop();
-        audiobar->player->setSource(QUrl::fromLocalFile(dub_wav_path));
-        if (_palyBodyLabel)
-            _palyBodyLabel->show();
-        audiobar->show();
-    } else {
-        audiobar->player->setSource(QUrl());
-        if (_palyBodyLabel)
-            _palyBodyLabel->hide();
-        audiobar->hide();
-    }
+    dubtrackbar::show_track(audiobar, _palyBodyLabel, state ? dub_wav_path : QString());
 }
 
 bool DubView::_close_stop_thread()

@@ -2,6 +2,7 @@
 #include "component/dubview.h"
 
 #include "bus/dubsbus.h"
+#include "component/dubstartcheck.h"
 #include "component/dubsubtablewidget.h"
 #include "multimedia/simplemediaplaybar.h"
 #include "server/engine/ttsthread.h"
@@ -10,8 +11,6 @@
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/message.h"
 #include "utils/records/draftitem.h"
-#include "utils/records/emojson.h"
-#include "utils/records/ttstype.h"
 
 #include "kit/mediaplayerbase.h"
 
@@ -19,8 +18,6 @@
 #include <QFileInfo>
 #include <QUrl>
 
-namespace emo = records::emo_json;
-namespace tts = records::tts_type;
 
 namespace {
 
@@ -37,41 +34,9 @@ void DubView::_on_start_tts()
     const std::optional<srt_row> single = std::exchange(get_tts_single, std::nullopt);
     if (!_start_check_result(item))
         return;
-    const QString name = tts::name(_tts_type);
-    if (name.isEmpty()) {
-        DropDownPushButton_dub_2->showMenu();
-        ErrorToast(QStringLiteral("请选择一种配音方式"));
+    if (!dubstartcheck::passes(_tts_type, clone_wav_path, emo_json, true, *DropDownPushButton_dub_2,
+                               *DropDownPushButton_dub_3))
         return;
-    }
-    if (!names_file(clone_wav_path)) {
-        if (name == tts::modes::voice) {
-            ErrorToast(QStringLiteral("请选择一个音色"));
-            DropDownPushButton_dub_3->click();
-            return;
-        }
-        if (name == tts::modes::clone) {
-            if (tts::clone_path(_tts_type).isEmpty())
-                ErrorToast(QStringLiteral("请上传和字幕对应的音频文件作为克隆参考音色"));
-            else
-                ErrorToast(QStringLiteral("克隆音频文件不存在，请重新上传"));
-            return;
-        }
-        if (name != tts::modes::roles) {
-            ErrorToast(QStringLiteral("不支持的配音方式"));
-            return;
-        }
-    }
-    if (name == tts::modes::voice) {
-        const qint64 index = emo::index(emo_json);
-        if (index == emo::from_reference && emo::audio(emo_json).isEmpty()) {
-            ErrorToast(QStringLiteral("请上传和字幕对应的音频文件作为情感参考"));
-            return;
-        }
-        if (index == emo::from_text && emo::emotion_text(emo_json).isEmpty()) {
-            ErrorToast(QStringLiteral("请输入情感控制的描述文本"));
-            return;
-        }
-    }
     get_tts_single = single;
     const bool has_work = _check_rows_to_dub();
     get_tts_single.reset();

@@ -149,6 +149,7 @@ void uiWidget::_on_export_progress(int prog)
 void uiWidget::_on_export_finished(bool success, const QString &result)
 {
     m_exporting = false;
+    emit export_finished(success);
     _set_ready_view();
     emit signalBus.taskbarProgress(100);
     IndeterminateProgressRing->hide();

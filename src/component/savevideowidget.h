@@ -59,6 +59,8 @@ public:
 
 signals:
     void click_close();
+    // The export run has ended; `success` when the video was written.
+    void export_finished(bool success);
 
 private:
     void _set_ready_view();

@@ -33,31 +33,6 @@ const QString kRow = QStringLiteral("row");
 const QString kText = QStringLiteral("text");
 const QString kTranslation = QStringLiteral("translation");
 
-// The grid row a result names: a whole number inside the grid, else nothing.
-std::optional<int> grid_row(const QVariant &value, int rows)
-{
-    double number = 0;
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        number = value.toDouble();
-        break;
-    default:
-        return std::nullopt;
-    }
-    if (number != std::floor(number) || number < 0 || number >= rows)
-        return std::nullopt;
-    return int(number);
-}
-
-QString percent_text(double percent)
-{
-    return QStringLiteral("正在翻译:") + QString::number(percent, 'f', 1) + u'%';
-}
-
 }  // namespace
 
 void SubtitleTable::on_saveprompt()
@@ -285,12 +260,12 @@ void SubtitleTable::_on_worker_thread_ended(TranslationJob::Worker worker, QThre
 void SubtitleTable::_show_progress(double percent)
 {
     if (loadtext)
-        loadtext->showText(percent_text(percent));
+        loadtext->showText(TranslationJob::progress_text(percent));
 }
 
 void SubtitleTable::_trans_row_item(const QVariantMap &item_)
 {
-    const std::optional<int> row = grid_row(item_.value(kRow), _SubTableWidget->rowCount());
+    const std::optional<int> row = TranslationJob::table_row(item_.value(kRow), _SubTableWidget->rowCount());
     if (!row || !m_job.asked(*row))
         return;
     const QString translation = item_.value(kTranslation).toString();
@@ -322,7 +297,7 @@ void SubtitleTable::_trans_row_batch(int index, const QVariantList &result)
         const QSignalBlocker quiet(_SubTableWidget);
         for (const QVariant &entry : result) {
             const QVariantMap record = entry.toMap();
-            const std::optional<int> row = grid_row(record.value(kRow), row_count);
+            const std::optional<int> row = TranslationJob::table_row(record.value(kRow), row_count);
             if (!row || !m_job.asked(*row))
                 continue;
             const QString text = record.value(kTranslation).toString();

@@ -1,5 +1,7 @@
 #include "component/translationjob.h"
 
+#include <cmath>
+
 void TranslationJob::begin(Worker worker, const QList<int> &rows, const QList<int> &needed, int grid_rows)
 {
     m_worker = worker;
@@ -34,4 +36,27 @@ void TranslationJob::delivered(int row, bool has_text)
         return;
     m_done[size_t(row)] = 1;
     --m_missing;
+}
+
+std::optional<int> TranslationJob::table_row(const QVariant &value, int rows)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        break;
+    default:
+        return std::nullopt;
+    }
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || number != std::floor(number) || number < 0 || number >= rows)
+        return std::nullopt;
+    return int(number);
+}
+
+QString TranslationJob::progress_text(double percent)
+{
+    return QStringLiteral("正在翻译:") + QString::number(percent, 'f', 1) + u'%';
 }

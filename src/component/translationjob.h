@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
 
 #include <vector>
 
@@ -26,6 +30,11 @@ public:
     void delivered(int row, bool has_text);
     // Rows with a source text still without a translation.
     int missing() const { return m_missing; }
+
+    // The table row an answer names: a whole number inside a table of `rows`, else nothing.
+    static std::optional<int> table_row(const QVariant &value, int rows);
+    // The busy overlay's text at `percent`: "正在翻译:37.5%".
+    static QString progress_text(double percent);
 
 private:
     Worker m_worker = Worker::None;

@@ -18,9 +18,9 @@ QString indented(const QStringList &lines)
     return out;
 }
 
-const QString &online_template()
+QString online_template(const QString &example_text)
 {
-    static const QString t = indented({
+    return indented({
         QString(),
         QStringLiteral("# 角色设定"),
         prompt_key,
@@ -36,12 +36,12 @@ const QString &online_template()
         QStringLiteral("["),
         QStringLiteral("  {"),
         QStringLiteral("    \"row\": 0,"),
-        QStringLiteral("    \"text\": \"原文，保持不变\","),
+        QStringLiteral("    \"text\": \"%1\",").arg(example_text),
         QStringLiteral("    \"translation\": \"填充译文。\""),
         QStringLiteral("  },"),
         QStringLiteral("  {"),
         QStringLiteral("    \"row\": 1,"),
-        QStringLiteral("    \"text\": \"原文，保持不变\","),
+        QStringLiteral("    \"text\": \"%1\",").arg(example_text),
         QStringLiteral("    \"translation\": \"填充译文。\""),
         QStringLiteral("  }"),
         QStringLiteral("]"),
@@ -52,7 +52,6 @@ const QString &online_template()
         QStringLiteral("3、严格按照列表`row`顺序数量，不要遗漏，不要多余添加。"),
         QString(),
     });
-    return t;
 }
 
 const QString &local_template()
@@ -109,9 +108,9 @@ QString user_prompt(const QString &trans_prompt, const QString &language)
 }
 
 QString online(const QString &trans_prompt, const QString &language, const QString &glossary,
-               const QString *full_text)
+               const QString *full_text, const QString &example_text)
 {
-    QString prompt = fill(online_template(), {{prompt_key, user_prompt(trans_prompt, language)},
+    QString prompt = fill(online_template(example_text), {{prompt_key, user_prompt(trans_prompt, language)},
                                               {glossary_key, glossary},
                                               {language_key, language}});
     if (full_text)

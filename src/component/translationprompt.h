@@ -21,9 +21,10 @@ QString fill(const QString &tmpl, const QList<QPair<QString, QString>> &values);
 QString user_prompt(const QString &trans_prompt, const QString &language);
 
 // Online service: the rows go as JSON, the answer comes back as JSON. With `full_text` the
-// source texts of the whole file follow under "# 全文参考".
+// source texts of the whole file follow under "# 全文参考". `example_text` is the source text of
+// the template's example rows.
 QString online(const QString &trans_prompt, const QString &language, const QString &glossary,
-               const QString *full_text = nullptr);
+               const QString *full_text = nullptr, const QString &example_text = QStringLiteral("原文，保持不变"));
 
 // Local model server: one row at a time, the answer is the translation itself.
 QString local(const QString &trans_prompt, const QString &language, const QString &glossary);

@@ -11,9 +11,13 @@
 #include "multimedia/mediaplaybarbutton.h"
 #include "multimedia/standardmediaplaybar.h"
 #include "server/engine/asrthread.h"
+#include "server/engine/ttsthread.h"
+#include "utils/web/llamaclientthread.h"
+#include "utils/web/llmclientthread.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
 #include "utils/jsonmanager.h"
+#include "utils/media/soundplayermanager.h"
 #include "utils/messages/message.h"
 #include "utils/records/draftfiles.h"
 #include "utils/records/draftitem.h"
@@ -144,6 +148,13 @@ VideoView::~VideoView()
     if (_AsrThread) {
         _AsrThread->disconnect(this);
         delete _AsrThread;
+    }
+    for (QThread *client : std::initializer_list<QThread *>{trans_llm_thread, trans_llama_thread,
+                                                                     jiaodui_llm_thread, tts_worker_thread}) {
+        if (client) {
+            client->disconnect(this);
+            delete client;
+        }
     }
     if (!new_subtitle_file.isEmpty())
         QFile::remove(new_subtitle_file);
@@ -282,6 +293,9 @@ void VideoView::_init_asr()
     TransparentToolButton_5->setIcon(kit::FluentIcon::HEADPHONE);
     TransparentToolButton_4->setIcon(kit::FluentIcon::CLOSE.colored(light, dark));
     connect(TransparentToolButton_4, &QAbstractButton::clicked, this, &VideoView::_clear_upaudio_file);
+    connect(TransparentToolButton_5, &QAbstractButton::clicked, this, &VideoView::play_up_audio_path);
+    // The previews' icons follow the shared player; the uploaded track's preview is on every page.
+    connect(&player_manager(), &SoundPlayerManager::playing_state_changed, this, &VideoView::_on_player_state_changed);
 
     PrimaryPushButton->setIcon(kit::FluentIcon::SYNC);
     connect(PrimaryPushButton, &QAbstractButton::clicked, this, &VideoView::_on_tiquzimu);
@@ -297,6 +311,8 @@ void VideoView::_init_asr()
     PushButton_7->setToolTip(QStringLiteral("使用AI智能修复字幕中的错别字"));
     PushButton_6->setIcon(kit::FluentIcon::POWER_BUTTON);
     PushButton_6->hide();
+    connect(PushButton_7, &QAbstractButton::clicked, this, &VideoView::_on_check_subjiaodui);
+    connect(PushButton_6, &QAbstractButton::clicked, this, &VideoView::on_stop_jiaodui);
 
     _AsrThread = new AsrThread(this, item);
     connect(_AsrThread, &AsrThread::run_stop, this, &VideoView::_on_Asr_Stop);
@@ -308,12 +324,6 @@ void VideoView::_init_asr()
     connect(TransparentPushButton, &QAbstractButton::clicked, this,
             [this] { _set_pivot_item(QStringLiteral("video_trans")); });
     connect(PushButton_2, &QAbstractButton::clicked, this, &VideoView::_on_PushButton_2);
-}
-
-void VideoView::_init_export()
-{
-    // The style controls come with the export step; the overlay previews the current row meanwhile.
-    subtitle_overlay->show();
 }
 
 int VideoView::page_index(const QString &key)

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "component/veskbase.h"
+#include "component/translationjob.h"
 #include "component/videoviewform.h"
 #include "config/language.h"
+#include "utils/orderedjson.h"
 #include "utils/subtitle/rowtimeline.h"
 #include "utils/subtitle/srtrow.h"
 
 #include "kit/teachingtip.h"
 
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QString>
@@ -21,13 +24,20 @@ class AsrThread;
 class DubTableWidget;
 class EmptyView;
 class JsonManager;
+class LLMClientThread;
+class llamaClientThread;
 class LoadtextWidget;
+class QAbstractButton;
 class QShortcut;
+class QThread;
 class StandardMediaPlayBar;
 class SubtitleOverlayLabel;
+class SimpleMediaPlayBar;
 class TableSearchBar;
+class TTSThread;
 
 namespace kit {
+class BodyLabel;
 class SegmentedWidget;
 class TransparentToolButton;
 class VideoWidget;
@@ -141,6 +151,116 @@ public:
     void _on_replace_current(const QString &target, const QString &replacement);
     void _on_replace_all(const QString &target, const QString &replacement);
 
+    // The translation step's controls and settings, and the translation job (videoview_translate.cpp).
+    void _init_trans_controls();
+    void on_shuyuku_changed(int index);
+    void on_llmmodel_changed(int index);
+    void on_saveprompt();
+    void on_start_translate();
+    void _run_deepseek_post(const QList<QVariantMap> &items_to_translate);
+    void _run_llama_model(const QList<QVariantMap> &items_to_translate);
+    void _trans_row_batch(int index, const QVariantList &result);
+    void _trans_row_item(const QVariantMap &row_item);
+    void _trans_error_occurred(const QString &err_msg);
+    void _trans_finished_all();
+    void _trans_finished_stop();
+    void on_stop_translate();
+    void _hide_fanyibutton();
+    void _show_fanyibutton();
+    void up_subcachepath();
+    void on_clear_translate();
+    void _clear_translate();
+    // The glossary entry a record's stored choice names (by the entry's id, 0 for "无").
+    static int glossary_position(qint64 glossary_id);
+
+    // Proofreading of the source texts (videoview_proofread.cpp).
+    void _on_check_subjiaodui();
+    void _on_subjiaodui();
+    void _start_jiaodui(const QVariantMap &result_data);
+    void _run_http_jiaodui(const QVariantMap &result_data, const ojson::Value &items_to_translate);
+    void _jiaodui_row_batch(int index, const QVariantList &result);
+    void _jiaodui_error_occurred(const QString &err_msg);
+    void _jiaodui_finished_all();
+    void on_stop_jiaodui();
+    void _jiaodui_finished_stop();
+    void _done_jiaodui_hide();
+
+    // The style-and-export step: quick styles, colours, fonts and style presets (videoview_style.cpp).
+    void on_color_Dialog(const QString &keyname);
+    void _on_select_color(const QString &keyname, const QString &color);
+    void _on_click_yushestyle(const QVariantMap &subjson);
+    void on_ComboBox_15_text_changed(const QString &text);
+    // The current style, read back from the overlay: `expstylejson` in its key order.
+    ojson::Value _get_sub_style_json() const;
+    void on_PushButton_yushe();
+    void _get_expstyle_box();
+    void on_ComboBox_21_index_changed(int index);
+    void _set_sub_default_style();
+    // False, and nothing changed, when the style lacks a key it needs.
+    bool _apply_expstyle(const ojson::Value &default_style);
+    // The record a stored JSON text holds; nothing for an empty text or one that is no object.
+    static std::optional<ojson::Value> _json_object(const QString &text);
+    // The eight quick styles, in their order.
+    static QList<QVariantMap> yushefontList();
+
+    // The export hand-over (videoview_export.cpp).
+    void on_PrimaryPushButton_3();
+    void on_CheckBox_notsub(bool checked);
+    // The export job `videoinfo`, in its key order; the records in it are copies.
+    ojson::Value _export_videoinfo(bool is_sep, bool not_subtitle) const;
+
+    // The dubbing step: set-up, the dubbing, emotion and alignment options, the run and its
+    // reports, the finished track and the audio export (videoview_dub.cpp, videoview_dubjob.cpp).
+    void _init_dub();
+    void start_dub_init();
+    void init_emo_view();
+    void _select_voice_type(const QString &key, const QString &title);
+    void _select_emo_type(qint64 key, const QString &title);
+    void on_editing_finished();
+    void on_DoubleSpinBox_dub_1_changed(double value);
+    void _init_yinhuaduiqi();
+    void _on_select_yinhuaduiqi(int index);
+    void on_TransparentToolButton_dub_5();
+    void on_TransparentToolButton_dub_6();
+    void on_TransparentToolButton_dub_8();
+    void on_TransparentToolButton_6();
+    // The four audio-to-picture alignment modes {name, title, desc}, in their order.
+    static QList<QVariantMap> yinhuaduiqi_modes();
+    void _on_start_tts();
+    // Fills and starts tts_worker_thread: the video dubbing page's; nothing here.
+    virtual void _http_tts_post() {}
+    void _stop_tts_http();
+    void _set_dub_start_view();
+    void _set_dub_stop_view();
+    void _tts_on_run_progress(int porgess);
+    void _tts_on_run_ing_message(const QString &msg);
+    void _tts_on_run_item_success(int row, const QString &successpath);
+    void _tts_on_run_item_error(int row, const QString &error);
+    void _tts_on_success(const QString &final_output_path);
+    void _tts_on_error_message(const QString &err_msg);
+    void _tts_on_stop();
+    void on_tts_sinle_bus(int row);
+    void on_playfile(int row);
+    void _init_audiobar(SimpleMediaPlayBar *bar, kit::BodyLabel *palyBodyLabel);
+    void _init_success_wav(bool state);
+    void _play_dub_success_wav();
+    void _on_open_ttsconfig();
+    void _save_audio_file(const QString &ext);
+    void _on_player_state_changed(const QString &wavpath, bool is_playing);
+
+    // Voice, clone and emotion reference material (videoview_voice.cpp).
+    void _on_soundselect_All();
+    void _on_soundselect_Box(int index);
+    void _up_select_voice();
+    void _up_fayanren_tables(const ojson::Value &voices, int index);
+    QString _get_wav_file();
+    void _on_up_emo_audio_path();
+    void _up_emo_audio_status(bool state, const QString &emo_audio_path = QString());
+    void _on_close_emo_clonepath();
+    void play_audio_path();
+    void play_emo_audio_path();
+    void play_up_audio_path();
+
     int zimuCount = 0;
     int batch_size = 80;
     bool run_thread = false;
@@ -175,6 +295,21 @@ public:
     QVariantList yinhuaDuiqiList;
     QVariantMap select_yinhuaduiqi;
     QList<PivotStep> pivot_data;
+    // The dubbing step's state; tts_worker_thread exists only once _init_dub has run.
+    std::optional<srt_row> get_tts_single;
+    QString dub_wav_path;
+    QString clone_wav_path;
+    ojson::Value select_voice = ojson::Value::object();
+    ojson::Value _tts_type = ojson::Value::object();
+    ojson::Value emo_json = ojson::Value::object();
+    QString success_cut_dir;
+    TTSThread *tts_worker_thread = nullptr;
+    SimpleMediaPlayBar *audiobar = nullptr;
+    kit::BodyLabel *_palyBodyLabel = nullptr;
+    // One flag for the three preview buttons: a preview started from one of them plays.
+    bool is_play_yinse = false;
+    // The preset list's records in its order: {id 0, "无"} first, then the stored presets.
+    QList<QVariantMap> subreslist;
 
     kit::VideoWidget *videoPlayWidget = nullptr;
     StandardMediaPlayBar *playBar = nullptr;
@@ -184,6 +319,15 @@ public:
     DubTableWidget *_DubSubTableWidget = nullptr;
     std::optional<QString> srt_filepath;
     QString quanwen;
+    QString _shuyucontent;
+    bool llm_stream = true;
+    QString deepseekapi;
+    QString trans_prompt;
+    QString correct_prompt;
+    int llm_model = 0;
+    LLMClientThread *trans_llm_thread = nullptr;
+    llamaClientThread *trans_llama_thread = nullptr;
+    LLMClientThread *jiaodui_llm_thread = nullptr;
     TableSearchBar *search_bar = nullptr;
     QShortcut *shortcut_search = nullptr;
     QShortcut *shortcut_delete = nullptr;
@@ -201,8 +345,9 @@ signals:
     void upsrt_count(const QString &vid, int count);
 
 protected:
-    // The dubbing choices of the record (value2, value3, value4, value6): the dubbing variant's.
-    virtual void _load_dub_choices() {}
+    // The dubbing choices of the record (value2, value3, value4, value6), applied once the
+    // dubbing step is set up (videoview_dub.cpp).
+    virtual void _load_dub_choices();
     // Sets exactly one source flag (or none).
     void _set_source(Source source);
 
@@ -225,6 +370,31 @@ private:
     bool m_list_unreadable = false;
     // The running transcription replaces the uploaded and translated files when it succeeds.
     bool m_replace_sources = false;
+    // The running translation: its worker, the rows it asked for and the text sent for each.
+    TranslationJob m_trans_job;
+    QHash<int, QString> m_trans_sent;
+    int m_trans_answered = 0;
+    // The request rows of the running proofreading; answers are matched against them.
+    ojson::Value m_jiaodui_sent = ojson::Value::array();
+    bool m_jiaodui_running = false;
+    bool m_jiaodui_stopping = false;
+    bool _trans_signal(TranslationJob::Worker worker) const { return m_trans_job.worker() == worker; }
+    void _connect_trans_llm_thread();
+    void _connect_trans_llama_thread();
+    void _start_trans_job(TranslationJob::Worker worker, const QList<QVariantMap> &items_to_translate);
+    void _show_trans_progress(double percent);
+    void _emit_dub_record(const QString &field, const ojson::Value &record);
+    // Starts a preview of `path`, or stops whichever of the three previews plays.
+    void _toggle_preview(const std::optional<QString> &path, kit::TransparentToolButton &button);
+    void _stop_trans_client();
+    void _on_trans_stopped(QThread *client);
+    bool m_trans_stopping = false;
+    // Where the font list shows a stored font (its name; a number from older drafts).
+    int font_position(const QVariant &stored) const;
+    // Where the preset list shows the preset of `preset_id`; "无" when it is gone.
+    int preset_position(qint64 preset_id) const;
+    // The id of each glossary choice, in the choice's order.
+    QList<qint64> m_glossary_ids;
     QMetaObject::Connection m_clip_progress;
     QMetaObject::Connection m_clip_end;
 };

@@ -27,6 +27,7 @@ void VideoView::_init_trans_sub()
 {
     srt_filepath.reset();
     quanwen.clear();
+    _init_trans_controls();
     _init_table();
 
     ComboBox_14->clear();
@@ -34,6 +35,7 @@ void VideoView::_init_trans_sub()
                            QStringLiteral("仅原文")});
 
     auto *exports = new kit::RoundMenu(DropDownPushButton_7);
+    exports->setItemHeight(38);
     for (const QString &fmt : {QStringLiteral("srt"), QStringLiteral("vtt"), QStringLiteral("txt")}) {
         auto *action = new kit::Action(fmt + QStringLiteral(" 格式"), exports);
         connect(action, &QAction::triggered, this, [this, fmt] { _save_subtitle_file(fmt); });
@@ -72,6 +74,9 @@ void VideoView::_init_table()
     connect(_DubSubTableWidget, &DubTableWidget::upedit_bus, this, &VideoView::_on_uptable_clicked);
     connect(_DubSubTableWidget, &DubTableWidget::delete_bus, this, &VideoView::_on_delete_clicked);
     connect(_DubSubTableWidget, &DubTableWidget::cut_srt_data, this, &VideoView::_on_cut_srt_data);
+    connect(_DubSubTableWidget, &DubTableWidget::tts_sinle_bus, this, &VideoView::on_tts_sinle_bus);
+    connect(_DubSubTableWidget, &DubTableWidget::btnplay_bus, this, &VideoView::on_playfile);
+    connect(_DubSubTableWidget, &DubTableWidget::select_sound, this, &VideoView::_on_soundselect_Box);
     connect(_DubSubTableWidget, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int, int) { on_row_changed(row); });
     verticalLayout_3->addWidget(_DubSubTableWidget);

@@ -14,4 +14,11 @@ inline QString colorSwatch(const QString &color = QStringLiteral("rgb(255, 255, 
            QStringLiteral(";\nborder: 1px solid #eeeeee;\nborder-radius:5px;");
 }
 
+// A swatch for a colour that is none: the checkerboard instead of a fill.
+inline QString transparentSwatch()
+{
+    return QStringLiteral("background-color: transparent;\nbackground-image: url(:/icons/touming);\n"
+                          "background-repeat: no-repeat;\nborder: 1px solid #eeeeee;\nborder-radius:5px;");
+}
+
 }  // namespace videoviewstyle

@@ -14,6 +14,7 @@
 #include "kit/videowidget.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTableWidgetItem>
 
 namespace videoviewfixture {
@@ -93,6 +94,17 @@ inline QString cell(const VideoView &page, int row, int column)
 {
     const QTableWidgetItem *it = page._DubSubTableWidget->item(row, column);
     return it ? it->text() : QString();
+}
+
+// The updates of `field` that a spy on the section bus's up_home_dbdata caught, each as
+// {vid, field, value}, oldest first.
+inline QList<QVariantList> updatesOf(const QSignalSpy &spy, const QString &field)
+{
+    QList<QVariantList> out;
+    for (const QVariantList &args : spy)
+        if (args.at(1).toString() == field)
+            out << args;
+    return out;
 }
 
 inline QStringList texts(const QList<srt_row> &rows)

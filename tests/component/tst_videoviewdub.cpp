@@ -1,0 +1,417 @@
+// The video workbench's dubbing step as the video dubbing page sets it up: options and their
+// record fields, the start checks, the job's reports, listening, voices and the emotion reference.
+#include "bus/videosbus.h"
+#include "component/videoviewfixture.h"
+#include "config/appglobal.h"
+#include "config/resourcesrc.h"
+#include "config/voicesdata.h"
+#include "multimedia/simplemediaplaybar.h"
+#include "server/engine/ttsthread.h"
+#include "support/screenshot.h"
+#include "support/seamfakes.h"
+#include "utils/jsonmanager.h"
+#include "utils/messages/dialogrunner.h"
+#include "utils/messages/filedialogs.h"
+#include "utils/records/emojson.h"
+#include "utils/records/voicerecord.h"
+#include "widgets/soundbox.h"
+#include "widgets/soundboxview.h"
+
+#include "kit/dropdownbutton.h"
+#include "kit/label.h"
+#include "kit/lineedit.h"
+#include "kit/pushbutton.h"
+#include "kit/spinbox.h"
+#include "kit/toolbutton.h"
+
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace videoviewfixture;
+
+namespace {
+
+// The dubbing page's part of a start: it records what it was asked to dub.
+class DubbingPage final : public VideoView {
+public:
+    using VideoView::VideoView;
+    void _http_tts_post() override
+    {
+        ++posts;
+        single = get_tts_single;
+    }
+    int posts = 0;
+    std::optional<srt_row> single;
+};
+
+QString lastText(const QSignalSpy &spy, const QString &field)
+{
+    const QList<QVariantList> updates = updatesOf(spy, field);
+    return updates.isEmpty() ? QString() : updates.last().at(2).toString();
+}
+
+QVariantMap voiceRecord(int id, const QString &title, const QString &wav)
+{
+    return {{"id", id}, {"title", title}, {"content", ""}, {"fav", 0}, {"lang", 0}, {"add_time", 1700000000},
+            {"wavpath", wav}, {"wavpath16k", wav}};
+}
+
+// Runs each picker and clicks the voice given for that run (none: closed without a pick).
+class PickingRunner final : public DialogRunner {
+public:
+    int exec(QDialog &dialog) override
+    {
+        auto &box = static_cast<SoundBox &>(dialog);
+        const QVariantMap choice = choices.value(runs++);
+        if (!choice.isEmpty())
+            box.SoundBoxView->select_voice = choice;
+        return 0;
+    }
+    QList<QVariantMap> choices;
+    int runs = 0;
+};
+
+}  // namespace
+
+class TestVideoViewDub : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        useFakePlayer();
+        registerResources();
+    }
+    void init()
+    {
+        m_s = gpuSession();
+        appglobal.gpusize = 8;
+    }
+    void cleanup()
+    {
+        voice_data.myvoicesList.clear();
+        m_s.reset();
+    }
+
+    void newDraftShowsTheDefaults();
+    void modesShowTheirControls();
+    void alignmentIsRestored();
+    void reopenedDraftRestoresItsChoices();
+    void startChecks_data();
+    void startChecks();
+    void rerunKeepsTheTrackUntilANewOneExists();
+    void rowReportsReachListTableAndFile();
+    void finishedRunStoresTheTrack();
+    void cancelledPickAssignsNothing();
+    void emotionUploadKeepsItsExtension();
+    void emotionUploadCopyErrorIsShown();
+    void screenshotOfTheDubbingStep();
+
+private:
+    std::unique_ptr<DubbingPage> dubPage(const QVariantMap &extra = {}, int rows = 2)
+    {
+        const QString dir = m_s->tmp.filePath(QStringLiteral("draft"));
+        QVariantMap record = videoRecord(dir);
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            record.insert(it.key(), it.value());
+        QStringList texts;
+        for (int r = 0; r < rows; ++r)
+            texts << QStringLiteral("line %1").arg(r);
+        writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf(texts));
+        auto page = std::make_unique<DubbingPage>(&m_s->main.window, record);
+        page->languagedata = VideoView::dubbing_languages();
+        for (const LanguageEntry &entry : page->languagedata)
+            page->langTitleList << entry.title;
+        page->pivot_data = {{QStringLiteral("video_asr"), QStringLiteral("转写字幕")},
+                            {QStringLiteral("video_trans"), QStringLiteral("翻译字幕")},
+                            {QStringLiteral("video_dub"), QStringLiteral("字幕配音")},
+                            {QStringLiteral("video_out"), QStringLiteral("压制导出")}};
+        page->_init_start();
+        page->_init_dub();
+        page->_init_yinhuaduiqi();
+        page->is_dub = true;
+        page->resize(1235, 760);
+        page->show();
+        open(*page, record);
+        m_s->main.clearToasts();
+        return page;
+    }
+    QString draftFile(const QString &name) const { return m_s->tmp.filePath(QStringLiteral("draft/") + name); }
+
+    std::unique_ptr<Session> m_s;
+};
+
+void TestVideoViewDub::newDraftShowsTheDefaults()
+{
+    QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
+    auto page = dubPage();
+    QCOMPARE(part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_2"))->text(), QStringLiteral("固定音色"));
+    QCOMPARE(part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_4"))->text(),
+             QStringLiteral("与参考音色相同"));
+    QCOMPARE(part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_5"))->text(),
+             QStringLiteral("请选择音画对齐方式"));
+    QVERIFY(part(*page, QStringLiteral("frame_dub_2"))->isHidden());
+    QVERIFY(!part(*page, QStringLiteral("TransparentToolButton_dub_9"))->isHidden());
+    QVERIFY(part(*page, QStringLiteral("TransparentToolButton_dub_7"))->isHidden());
+    QVERIFY(page->_DubSubTableWidget->isColumnHidden(6));
+    QVERIFY(!part(*page, QStringLiteral("CheckBox_notsub"))->isHidden());
+    QVERIFY(QFileInfo(draftFile(QStringLiteral("success_cut"))).isDir());
+    QCOMPARE(lastText(stored, QStringLiteral("value2")), QStringLiteral("{}"));
+    QCOMPARE(lastText(stored, QStringLiteral("value3")),
+             QStringLiteral("{\"name\": \"voice\", \"title\": \"\\u56fa\\u5b9a\\u97f3\\u8272\", \"clone_path\": null}"));
+    QCOMPARE(lastText(stored, QStringLiteral("value4")),
+             QStringLiteral("{\"index\": 0, \"title\": \"\\u4e0e\\u53c2\\u8003\\u97f3\\u8272\\u76f8\\u540c\", "
+                            "\"emotion_alpha\": 0.6, \"audio\": null, \"emotion_text\": \"\"}"));
+    QVERIFY(updatesOf(stored, QStringLiteral("selectid7")).isEmpty());
+}
+
+void TestVideoViewDub::modesShowTheirControls()
+{
+    auto page = dubPage();
+    page->_select_voice_type(QStringLiteral("roles"), QStringLiteral("分角色配音"));
+    QVERIFY(part(*page, QStringLiteral("frame_dub_5"))->isHidden());
+    QVERIFY(!page->_DubSubTableWidget->isColumnHidden(6));
+    QVERIFY(!part(*page, QStringLiteral("stackedWidget_dub"))->isHidden());
+    page->_select_voice_type(QStringLiteral("clone"), QStringLiteral("原声克隆"));
+    QVERIFY(part(*page, QStringLiteral("stackedWidget_dub"))->isHidden());
+    QVERIFY(page->_DubSubTableWidget->isColumnHidden(6));
+    page->_select_voice_type(QStringLiteral("voice"), QStringLiteral("固定音色"));
+    page->_select_emo_type(2, QStringLiteral("上传参考音频情感"));
+    QVERIFY(!part(*page, QStringLiteral("frame_dub_2"))->isHidden());
+    QVERIFY(!part(*page, QStringLiteral("frame_dub_emo_audio"))->isHidden());
+    QVERIFY(part(*page, QStringLiteral("frame_dub_emo_text"))->isHidden());
+    page->_select_emo_type(3, QStringLiteral("使用文本情感控制"));
+    QVERIFY(!part(*page, QStringLiteral("frame_dub_emo_text"))->isHidden());
+    QVERIFY(part(*page, QStringLiteral("frame_dub_emo_audio"))->isHidden());
+}
+
+void TestVideoViewDub::alignmentIsRestored()
+{
+    QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
+    auto page = dubPage({{QStringLiteral("selectid7"), 3}});
+    QCOMPARE(part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_5"))->text(),
+             QStringLiteral("自然语境模式"));
+    QCOMPARE(page->select_yinhuaduiqi.value("name").toString(), QStringLiteral("borrframe"));
+    QCOMPARE(updatesOf(stored, QStringLiteral("selectid7")).last().at(2).toInt(), 3);
+}
+
+void TestVideoViewDub::reopenedDraftRestoresItsChoices()
+{
+    const QString track = draftFile(QStringLiteral("dubbed.wav"));
+    QDir().mkpath(QFileInfo(track).path());
+    writeFile(track, "RIFF");
+    auto page = dubPage({{QStringLiteral("value3"), QStringLiteral(R"({"name": "roles", "title": "分角色配音", "clone_path": null})")},
+                         {QStringLiteral("value4"),
+                          QStringLiteral(R"({"index": 3, "title": "使用文本情感控制", "emotion_alpha": 0.8, "audio": null, )"
+                                         R"("emotion_text": "用愤怒的语气"})")},
+                         {QStringLiteral("value6"), track}});
+    QCOMPARE(part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_2"))->text(), QStringLiteral("分角色配音"));
+    QVERIFY(!page->_DubSubTableWidget->isColumnHidden(6));
+    QCOMPARE(part<kit::LineEdit>(*page, QStringLiteral("LineEdit_dub_1"))->text(), QStringLiteral("用愤怒的语气"));
+    QCOMPARE(part<QDoubleSpinBox>(*page, QStringLiteral("DoubleSpinBox_dub_1"))->value(), 0.8);
+    QCOMPARE(page->dub_wav_path, track);
+    QCOMPARE(records::emo_json::emotion_text(page->emo_json), QStringLiteral("用愤怒的语气"));
+}
+
+void TestVideoViewDub::startChecks_data()
+{
+    QTest::addColumn<int>("gpu");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("voice");
+    QTest::addColumn<int>("emotion");
+    QTest::addColumn<QString>("refused");  // the error toast, or the notice; empty: the run starts
+    QTest::newRow("small card") << 3 << "voice" << true << 0 << "当前设备的GPU[3GB] 小于最小支持[4GB] 无法使用配音服务";
+    QTest::newRow("no voice") << 8 << "voice" << false << 0 << "请选择一个音色";
+    QTest::newRow("no reference") << 8 << "voice" << true << 2 << "请上传和字幕对应的音频文件作为情感参考";
+    QTest::newRow("no description") << 8 << "voice" << true << 3 << "请输入情感控制的描述文本";
+    QTest::newRow("voice") << 8 << "voice" << true << 1 << "";
+    QTest::newRow("clone needs nothing") << 8 << "clone" << false << 2 << "";
+    QTest::newRow("unknown mode") << 8 << "sing" << false << 0 << "不支持的配音方式";
+}
+
+void TestVideoViewDub::startChecks()
+{
+    QFETCH(int, gpu);
+    QFETCH(QString, mode);
+    QFETCH(bool, voice);
+    QFETCH(int, emotion);
+    QFETCH(QString, refused);
+    auto page = dubPage();
+    appglobal.gpusize = gpu;
+    const QString sample = draftFile(QStringLiteral("voice.wav"));
+    writeFile(sample, "RIFF");
+    // No voices: a refused fixed-voice start's picker shows where to get one, and opens nothing.
+    page->_select_voice_type(QStringLiteral("voice"), QStringLiteral("固定音色"));
+    page->_select_emo_type(emotion, QStringLiteral("情感"));
+    page->_select_voice_type(mode, mode);
+    if (voice)
+        page->clone_wav_path = sample;
+    m_s->sink.content.clear();
+    part<kit::PrimaryPushButton>(*page, QStringLiteral("PrimaryPushButton_dub"))->click();
+    QCOMPARE(page->posts, refused.isEmpty() ? 1 : 0);
+    if (gpu < 4)
+        QCOMPARE(m_s->sink.content, refused);
+    else if (!refused.isEmpty())
+        QVERIFY2(m_s->main.toasts(kit::InfoBarIcon::ERROR).contains(refused),
+                 qPrintable(m_s->main.toasts(kit::InfoBarIcon::ERROR).join(u'|')));
+}
+
+// A re-run over the rows asks first and leaves the finished track in place: it is replaced
+// only by the run's own result.
+void TestVideoViewDub::rerunKeepsTheTrackUntilANewOneExists()
+{
+    auto page = dubPage();
+    SimpleMediaPlayBar bar;
+    kit::BodyLabel caption;
+    page->_init_audiobar(&bar, &caption);
+    const QString track = draftFile(QStringLiteral("dubbed.wav"));
+    writeFile(track, "RIFF-old");
+    page->dub_wav_path = track;
+    page->_init_success_wav(true);
+    page->_select_voice_type(QStringLiteral("clone"), QStringLiteral("原声克隆"));
+    part<kit::PrimaryPushButton>(*page, QStringLiteral("PrimaryPushButton_dub"))->click();
+    QCOMPARE(m_s->sink.content, QStringLiteral("已有配音成功的音频，是否重新配音？"));
+    QCOMPARE(page->posts, 1);
+    QCOMPARE(readFile(track), QByteArray("RIFF-old"));
+    QVERIFY(bar.isHidden());
+
+    // A one-row redo asks only about the row and runs that row alone.
+    page->on_tts_sinle_bus(1);
+    QCOMPARE(m_s->sink.content, QStringLiteral("为[line 1]生成单条配音吗？"));
+    QCOMPARE(page->posts, 2);
+    QVERIFY(page->single);
+    QCOMPARE(page->single->text, QStringLiteral("line 1"));
+    QVERIFY(!page->get_tts_single);
+}
+
+void TestVideoViewDub::rowReportsReachListTableAndFile()
+{
+    auto page = dubPage();
+    const QString clip = draftFile(QStringLiteral("success_cut/0.wav"));
+    writeFile(clip, "RIFF");
+    page->_set_dub_start_view();
+    QVERIFY(page->run_thread);
+    QVERIFY(!part(*page, QStringLiteral("frame_dub_runload"))->isHidden());
+    page->_tts_on_run_progress(40);
+    QCOMPARE(part<QLabel>(*page, QStringLiteral("runload_text_dub"))->text(), QStringLiteral("配音进度: 40%"));
+    page->_tts_on_run_item_success(0, clip);
+    page->_tts_on_run_item_success(1, clip);
+    page->_tts_on_run_item_error(1, QStringLiteral("<b>服务</b>超时"));
+    page->_tts_on_run_item_success(7, clip);  // not a row: dropped
+    QVERIFY(page->srt_data_list[0].state);
+    QCOMPARE(page->srt_data_list[0].successpath, std::optional<QString>(clip));
+    QVERIFY(!page->srt_data_list[1].state);
+    QCOMPARE(page->srt_data_list[1].successpath, std::optional<QString>(QString()));
+    // A failed row no longer shows the clip it had.
+    QCOMPARE(page->_DubSubTableWidget->item(1, 5)->icon().cacheKey() == page->_DubSubTableWidget->item(0, 5)->icon().cacheKey(),
+             false);
+    const std::optional<ojson::Value> stored = JsonManager(page->srt_dub_data_path).get_json();
+    QCOMPARE(srt_row::fromJson(stored->at(1)).dub_error, std::optional<QString>(QStringLiteral("<b>服务</b>超时")));
+    page->_tts_on_stop();
+    QVERIFY(!page->run_thread);
+    QVERIFY(m_s->main.toasts().contains(QStringLiteral("配音已停止")));
+
+    page->on_playfile(1);
+    QCOMPARE(m_s->sink.title, QStringLiteral("配音失败"));
+    QCOMPARE(m_s->sink.content, QStringLiteral("当前字幕配音失败，原因：\n<b>服务</b>超时"));
+    page->_tts_on_run_item_success(1, clip);
+    m_s->sink.content.clear();
+    page->on_playfile(1);
+    QCOMPARE(m_s->sink.content, QString());
+}
+
+void TestVideoViewDub::finishedRunStoresTheTrack()
+{
+    auto page = dubPage();
+    QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
+    page->_set_dub_start_view();
+    page->_tts_on_success(draftFile(QStringLiteral("missing.wav")));
+    QCOMPARE(m_s->sink.content, QStringLiteral("写入音频文件失败"));
+    QVERIFY(updatesOf(stored, QStringLiteral("value6")).isEmpty());
+    const QString track = draftFile(QStringLiteral("dubbed.wav"));
+    writeFile(track, "RIFF");
+    page->_tts_on_success(track);
+    QCOMPARE(page->dub_wav_path, track);
+    QCOMPARE(updatesOf(stored, QStringLiteral("status")).size(), 1);
+    QCOMPARE(lastText(stored, QStringLiteral("value6")), track);
+    QVERIFY(m_s->main.toasts().contains(QStringLiteral("配音已完成")));
+    page->_tts_on_error_message(QStringLiteral("<i>x</i>"));
+    QCOMPARE(m_s->sink.content, QStringLiteral("<i>x</i>"));
+}
+
+// A picker closed without a click assigns nothing, though an earlier pick was made.
+void TestVideoViewDub::cancelledPickAssignsNothing()
+{
+    auto page = dubPage();
+    voice_data.myvoicesList = {voiceRecord(3, "小明", "/v/3.wav"), voiceRecord(4, "小红", "/v/4.wav")};
+    PickingRunner runner;
+    runner.choices = {voiceRecord(3, "小明", "/v/3.wav"), {}, {}};
+    const ScopedDialogRunner scope(runner);
+    QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
+    page->_on_soundselect_All();
+    QCOMPARE(part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_3"))->text(), QStringLiteral("小明"));
+    QCOMPARE(page->clone_wav_path, QStringLiteral("/v/3.wav"));
+    const int writes = int(updatesOf(stored, QStringLiteral("value2")).size());
+    page->_on_soundselect_All();
+    QCOMPARE(int(updatesOf(stored, QStringLiteral("value2")).size()), writes);
+    page->_select_voice_type(QStringLiteral("roles"), QStringLiteral("分角色配音"));
+    page->_on_soundselect_Box(1);
+    QCOMPARE(page->srt_data_list[1].voices, ojson::Value::object());
+    QCOMPARE(runner.runs, 3);
+}
+
+void TestVideoViewDub::emotionUploadKeepsItsExtension()
+{
+    auto page = dubPage();
+    const QString mp3 = m_s->tmp.filePath(QStringLiteral("angry.MP3"));
+    writeFile(mp3, "ID3-mp3-content");
+    seamfakes::AnsweringFileDialogs dialogs;
+    dialogs.answer = {mp3};
+    const ScopedFileDialogs scope(dialogs);
+    QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
+    page->_on_up_emo_audio_path();
+    const QString copy = draftFile(QStringLiteral("up_emo_clone.mp3"));
+    QCOMPARE(readFile(copy), QByteArray("ID3-mp3-content"));
+    QCOMPARE(records::emo_json::audio(page->emo_json), copy);
+    QVERIFY(lastText(stored, QStringLiteral("value4")).contains(QStringLiteral("\"audio\": \"") + copy + u'"'));
+    QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_dub_9"))->text(), QStringLiteral("使用情感参考音频"));
+    QVERIFY(!part(*page, QStringLiteral("TransparentToolButton_dub_7"))->isHidden());
+    QCOMPARE(dialogs.asked.at(0).caption, QStringLiteral("上传参考音频"));
+
+    page->_on_close_emo_clonepath();
+    QVERIFY(!QFileInfo::exists(copy));
+    // A record naming a file elsewhere does not get that file deleted.
+    page->_up_emo_audio_status(true, mp3);
+    page->_on_close_emo_clonepath();
+    QVERIFY(QFileInfo::exists(mp3));
+    QVERIFY(lastText(stored, QStringLiteral("value4")).contains(QStringLiteral("\"audio\": null")));
+    QVERIFY(part(*page, QStringLiteral("TransparentToolButton_dub_7"))->isHidden());
+}
+
+void TestVideoViewDub::emotionUploadCopyErrorIsShown()
+{
+    auto page = dubPage();
+    seamfakes::AnsweringFileDialogs dialogs;
+    dialogs.answer = {m_s->tmp.filePath(QStringLiteral("gone.wav"))};
+    const ScopedFileDialogs scope(dialogs);
+    page->_on_up_emo_audio_path();
+    QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::ERROR).size(), 1);
+    QVERIFY(m_s->main.toasts(kit::InfoBarIcon::ERROR).first().startsWith(QStringLiteral("复制参考音频失败")));
+    QVERIFY(records::emo_json::audio(page->emo_json).isEmpty());
+}
+
+void TestVideoViewDub::screenshotOfTheDubbingStep()
+{
+    if (!testsupport::screenshotsWanted())
+        QSKIP("no screenshot folder");
+    auto page = dubPage();
+    page->_select_emo_type(2, QStringLiteral("上传参考音频情感"));
+    for (const QString &key : {QStringLiteral("video_dub"), QStringLiteral("video_out")}) {
+        page->_set_pivot_item(key);
+        QTest::qWait(50);
+        testsupport::saveThemedScreenshots(*page, QStringLiteral("videoview-dubbing-") + key);
+    }
+}
+
+QTEST_MAIN(TestVideoViewDub)
+#include "tst_videoviewdub.moc"

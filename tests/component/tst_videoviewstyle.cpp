@@ -1,0 +1,420 @@
+// The video workbench's style-and-export step: the default and remembered style, quick styles,
+// colours and fonts, style presets in the database, and the hand-over to a fake export dialog.
+#include "bus/videosbus.h"
+#include "component/fontpushbutton.h"
+#include "component/savevideobox.h"
+#include "component/savevideowidget.h"
+#include "component/subtitleoverlaylabel.h"
+#include "component/videoviewfixture.h"
+#include "config/appglobal.h"
+#include "server/export/videoexportworker.h"
+#include "support/seamfakes.h"
+#include "utils/database/dbdatabase.h"
+#include "utils/messages/colordialog.h"
+#include "utils/messages/dialogrunner.h"
+#include "widgets/inputbox.h"
+
+#include "kit/checkbox.h"
+#include "kit/combobox.h"
+#include "kit/lineedit.h"
+#include "kit/pushbutton.h"
+#include "kit/spinbox.h"
+#include "kit/toolbutton.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace videoviewfixture;
+
+namespace {
+
+const QByteArray kDefaultStyle =
+    R"({"font_name": "\u5fae\u8f6f\u96c5\u9ed1", "font_size": 32, "color_hex": "#ffffff", "bg_color_hex": "", )"
+    R"("outline_color_hex": "#000000", "outline_width": 3, "is_bold": false, "is_italic": false, "is_underline": false, )"
+    R"("margin_v": 50, "alignment": 2, "styleindex": 0, "font_box_index": 0})";
+
+QString styleText(const VideoView &page) { return QString::fromUtf8(ojson::dumps(page._get_sub_style_json(), true)); }
+
+// A bold preset with a yellow box and no outline.
+QString presetContent(bool bold, int size)
+{
+    static const char *const text =
+        R"j({"font_name": "Noto Sans", "font_size": %1, "color_hex": "rgb(255,222,0)", )j"
+        R"j("bg_color_hex": "rgb(0,0,0)", "outline_color_hex": "", "outline_width": 4, "is_bold": %2, )j"
+        R"j("is_italic": false, "is_underline": true, "margin_v": 70, "alignment": 2, "styleindex": 0, )j"
+        R"j("font_box_index": 1})j";
+    return QString::fromUtf8(text)
+        .arg(size)
+        .arg(bold ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+// Stands in for the export dialog: records what it was given and, as told, ends the export run.
+class ExportDialog final : public DialogRunner, public ExportWorkerFactory {
+public:
+    int exec(QDialog &dialog) override
+    {
+        auto *box = dynamic_cast<SaveVideoBox *>(&dialog);
+        if (!box) {
+            // The title dialog of a new preset.
+            auto &input = dynamic_cast<InputBox &>(dialog);
+            ++titleRuns;
+            if (title.isEmpty())
+                return 0;
+            input._LineEdit->setText(title);
+            input.accept();
+            return input.result();
+        }
+        ++runs;
+        if (outcome)
+            box->ui_widget->_on_export_finished(*outcome, QStringLiteral("/tmp/out.mp4"));
+        box->deleteLater();
+        return 0;
+    }
+    std::unique_ptr<VideoExportWorker> create(const QVariantMap &info) override
+    {
+        videoinfo = info;
+        return std::make_unique<VideoExportWorker>(nullptr, info);
+    }
+    std::optional<bool> outcome;
+    QString title;
+    int runs = 0;
+    int titleRuns = 0;
+    QVariantMap videoinfo;
+};
+
+}  // namespace
+
+class TestVideoViewStyle : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { useFakePlayer(); }
+    void init();
+    void cleanup();
+
+    void newDraftOpensWithTheDefaultStyle();
+    void rememberedStyleAndBrokenOnes_data();
+    void rememberedStyleAndBrokenOnes();
+    void quickStyleSetsColoursAndOutlineOnly();
+    void colourDialogWritesRgba_data();
+    void colourDialogWritesRgba();
+    void fontIsRememberedByName();
+    void presetsSavedAndApplied();
+    void presetIsRememberedById();
+
+    void handOverKeysInOrder();
+    void draftIsDoneOnlyWhenTheExportSucceeds_data();
+    void draftIsDoneOnlyWhenTheExportSucceeds();
+    void dubbedExportAsksAboutUndubbedRows();
+    void nothingToExport();
+    void noSubtitlesSwitch();
+
+private:
+    std::unique_ptr<VideoView> loadedPage(const QVariantMap &extra = {}, int rows = 2)
+    {
+        const QString dir = m_s->tmp.filePath(QStringLiteral("draft"));
+        QVariantMap record = videoRecord(dir);
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            record.insert(it.key(), it.value());
+        QStringList texts;
+        for (int r = 0; r < rows; ++r)
+            texts << QStringLiteral("line %1").arg(r);
+        if (rows > 0)
+            writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf(texts));
+        auto page = makePage(m_s->main, record);
+        page->show();
+        if (rows > 0)
+            open(*page, record);
+        else
+            page->add_iteminfo(record);
+        m_s->main.clearToasts();
+        return page;
+    }
+
+    std::unique_ptr<Session> m_s;
+    ExportDialog m_export;
+    std::unique_ptr<ScopedDialogRunner> m_runnerScope;
+    std::unique_ptr<ScopedExportWorkerFactory> m_factoryScope;
+};
+
+void TestVideoViewStyle::init()
+{
+    m_s = gpuSession();
+    m_export = ExportDialog();
+    m_runnerScope = std::make_unique<ScopedDialogRunner>(m_export);
+    m_factoryScope = std::make_unique<ScopedExportWorkerFactory>(m_export);
+    QVERIFY(DbDatabse().clear_all_expstyles() || DbDatabse().get_expstyle().isEmpty());
+    appglobal.set_chinese_fonts({QStringLiteral("微软雅黑"), QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Serif")});
+}
+
+void TestVideoViewStyle::cleanup()
+{
+    m_factoryScope.reset();
+    m_runnerScope.reset();
+    m_s.reset();
+}
+
+void TestVideoViewStyle::newDraftOpensWithTheDefaultStyle()
+{
+    QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
+    auto page = loadedPage();
+    QCOMPARE(styleText(*page), QString::fromUtf8(kDefaultStyle));
+    QCOMPARE(part<kit::ComboBox>(*page, QStringLiteral("ComboBox_22"))->currentText(), QStringLiteral("双语-译文在上"));
+    QCOMPARE(part<kit::ComboBox>(*page, QStringLiteral("ComboBox_21"))->currentText(), QStringLiteral("无"));
+    QCOMPARE(part<kit::ComboBox>(*page, QStringLiteral("ComboBox_15"))->currentIndex(), 0);
+    QCOMPARE(part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_2"))->value(), 32);
+    QCOMPARE(part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_3"))->value(), 50);
+    QCOMPARE(part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_4"))->value(), 3);
+    QVERIFY(!part<kit::PillToolButton>(*page, QStringLiteral("PillToolButton"))->isChecked());
+    QVERIFY(part<QPushButton>(*page, QStringLiteral("pushButton_4"))->styleSheet().contains(QStringLiteral(":/icons/touming")));
+    QVERIFY(part<QPushButton>(*page, QStringLiteral("pushButton"))->styleSheet().startsWith(QStringLiteral("background-color: #ffffff;")));
+    QCOMPARE(page->findChild<QWidget *>(QStringLiteral("frame_10"))->findChildren<FontPushButton *>().size(), 8);
+    QVERIFY(updatesOf(stored, QStringLiteral("selectid5")).isEmpty());
+    QVERIFY(updatesOf(stored, QStringLiteral("selectid6")).isEmpty());
+}
+
+void TestVideoViewStyle::rememberedStyleAndBrokenOnes_data()
+{
+    QTest::addColumn<QString>("value5");
+    QTest::addColumn<int>("fontSize");
+    QTest::newRow("remembered") << presetContent(true, 44) << 44;
+    QTest::newRow("not json") << QStringLiteral("{oops") << 32;
+    QTest::newRow("a key missing") << QStringLiteral(R"({"font_size": 60})") << 32;
+}
+
+// The draft's last export style when it can be applied, the default style otherwise.
+void TestVideoViewStyle::rememberedStyleAndBrokenOnes()
+{
+    QFETCH(QString, value5);
+    QFETCH(int, fontSize);
+    auto page = loadedPage({{QStringLiteral("value5"), value5}});
+    QCOMPARE(part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_2"))->value(), fontSize);
+    QCOMPARE(page->subtitle_overlay->base_font_size, fontSize);
+    if (fontSize == 44) {
+        // No outline colour: the box shows 0, the overlay keeps the style's own width.
+        QCOMPARE(part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_4"))->value(), 0);
+        QCOMPARE(page->subtitle_overlay->outline_width, 4);
+        QVERIFY(part<kit::PillToolButton>(*page, QStringLiteral("PillToolButton"))->isChecked());
+        QCOMPARE(page->subtitle_overlay->font_name, QStringLiteral("Noto Sans"));
+        // The list is not moved by the style's font_box_index.
+        QCOMPARE(part<kit::ComboBox>(*page, QStringLiteral("ComboBox_21"))->currentIndex(), 0);
+    }
+}
+
+void TestVideoViewStyle::quickStyleSetsColoursAndOutlineOnly()
+{
+    auto page = loadedPage({{QStringLiteral("value5"), presetContent(true, 44)}});
+    const QList<FontPushButton *> swatches = page->findChild<QWidget *>(QStringLiteral("frame_10"))->findChildren<FontPushButton *>();
+    swatches.at(1)->click();
+    const QVariantMap style = page->_get_sub_style_json().toVariant().toMap();
+    QCOMPARE(style.value("color_hex").toString(), QStringLiteral("rgb(255,222,0)"));
+    QCOMPARE(style.value("bg_color_hex").toString(), QStringLiteral("rgba(0,0,0,0)"));
+    QCOMPARE(style.value("outline_width").toInt(), 0);
+    QCOMPARE(style.value("font_size").toInt(), 44);
+    QCOMPARE(style.value("margin_v").toInt(), 70);
+    QCOMPARE(style.value("is_bold").toBool(), true);
+    QCOMPARE(style.value("font_name").toString(), QStringLiteral("Noto Sans"));
+    QVERIFY(part<QPushButton>(*page, QStringLiteral("pushButton_4"))->styleSheet().contains(QStringLiteral("touming")));
+    swatches.at(0)->click();
+    QCOMPARE(part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_4"))->value(), 3);
+    QCOMPARE(page->subtitle_overlay->outline_color_hex, QStringLiteral("rgb(0,0,0)"));
+}
+
+void TestVideoViewStyle::colourDialogWritesRgba_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("alpha");
+    QTest::newRow("text") << "pushButton" << "color_hex" << 255;
+    QTest::newRow("box, none") << "pushButton_4" << "bg_color_hex" << 0;
+    QTest::newRow("outline") << "pushButton_2" << "outline_color_hex" << 128;
+}
+
+void TestVideoViewStyle::colourDialogWritesRgba()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, key);
+    QFETCH(int, alpha);
+    seamfakes::AnsweringColorDialog dialog;
+    dialog.answer = QColor(10, 20, 30, alpha);
+    const ScopedColorDialog scope(dialog);
+    auto page = loadedPage();
+    part<QPushButton>(*page, button)->click();
+    const QString written = QStringLiteral("rgba(10, 20, 30, %1)").arg(alpha);
+    QCOMPARE(page->_get_sub_style_json().value(key).toString(), written);
+    QCOMPARE(part<QPushButton>(*page, button)->styleSheet().contains(QStringLiteral("touming")), alpha == 0);
+    QCOMPARE(dialog.asked.size(), 1);
+    QVERIFY(dialog.asked[0].caption.startsWith(QStringLiteral("选择")));
+    QVERIFY(dialog.lastOptions.testFlag(QColorDialog::ShowAlphaChannel));
+}
+
+// The font is remembered by its name: installing a font moves the positions.
+void TestVideoViewStyle::fontIsRememberedByName()
+{
+    QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
+    auto page = loadedPage();
+    auto *fonts = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_15"));
+    fonts->setCurrentIndex(2);
+    QCOMPARE(page->subtitle_overlay->font_name, QStringLiteral("DejaVu Serif"));
+    QCOMPARE(updatesOf(stored, QStringLiteral("selectid6")),
+             (QList<QVariantList>{{QStringLiteral("vid-1"), QStringLiteral("selectid6"), QStringLiteral("DejaVu Serif")}}));
+    page.reset();
+    appglobal.set_chinese_fonts({QStringLiteral("微软雅黑"), QStringLiteral("Arial"), QStringLiteral("Noto Sans"),
+                                 QStringLiteral("DejaVu Serif")});
+    m_s->tmp.remove();
+    auto reopened = loadedPage({{QStringLiteral("selectid6"), QStringLiteral("DejaVu Serif")}});
+    QCOMPARE(part<kit::ComboBox>(*reopened, QStringLiteral("ComboBox_15"))->currentText(), QStringLiteral("DejaVu Serif"));
+}
+
+void TestVideoViewStyle::presetsSavedAndApplied()
+{
+    auto page = loadedPage();
+    page->findChild<kit::CompactSpinBox *>(QStringLiteral("CompactSpinBox_2"))->setValue(40);
+    part<kit::PillToolButton>(*page, QStringLiteral("PillToolButton"))->click();
+    m_export.title = QStringLiteral("我的样式");
+    part<kit::PushButton>(*page, QStringLiteral("PushButton"))->click();
+    QCOMPARE(m_export.titleRuns, 1);
+    QVERIFY(m_s->main.toasts().contains(QStringLiteral("样式已保存")));
+    const QList<QVariantMap> presets = DbDatabse().get_expstyle();
+    QCOMPARE(presets.size(), 1);
+    QCOMPARE(presets[0].value("title").toString(), QStringLiteral("我的样式"));
+    const QString saved = presets[0].value("content").toString();
+    QVERIFY(saved.contains(QStringLiteral("\"font_size\": 40, ")));
+    QVERIFY(saved.contains(QStringLiteral("\"is_bold\": true")));
+    QVERIFY(saved.endsWith(QStringLiteral("\"font_box_index\": 0}")));
+    auto *list = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_21"));
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->currentIndex(), 0);
+
+    // A bold preset, then back to "无": the draft's own (default) style returns, not the one before.
+    QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
+    list->setCurrentIndex(1);
+    QCOMPARE(page->subtitle_overlay->base_font_size, 40);
+    QVERIFY(part<kit::PillToolButton>(*page, QStringLiteral("PillToolButton"))->isChecked());
+    QCOMPARE(updatesOf(stored, QStringLiteral("selectid4")).last().at(2).toLongLong(), presets[0].value("id").toLongLong());
+    list->setCurrentIndex(0);
+    QCOMPARE(page->subtitle_overlay->base_font_size, 32);
+    QVERIFY(!part<kit::PillToolButton>(*page, QStringLiteral("PillToolButton"))->isChecked());
+
+    // Updating the chosen preset keeps its place; dismissing the title dialog saves nothing.
+    list->setCurrentIndex(1);
+    page->findChild<kit::CompactSpinBox *>(QStringLiteral("CompactSpinBox_2"))->setValue(50);
+    part<kit::PushButton>(*page, QStringLiteral("PushButton"))->click();
+    QVERIFY(m_s->main.toasts().contains(QStringLiteral("预设样式已更新")));
+    QVERIFY(DbDatabse().get_expstyle()[0].value("content").toString().contains(QStringLiteral("\"font_size\": 50, ")));
+    QCOMPARE(list->currentIndex(), 1);
+    list->setCurrentIndex(0);
+    m_export.title.clear();
+    part<kit::PushButton>(*page, QStringLiteral("PushButton"))->click();
+    QCOMPARE(DbDatabse().get_expstyle().size(), 1);
+}
+
+// The draft names its preset by id: a newer preset ahead of it in the list does not change it.
+void TestVideoViewStyle::presetIsRememberedById()
+{
+    const qint64 older = DbDatabse().add_expstyle(QStringLiteral("旧"), presetContent(true, 44));
+    DbDatabse().add_expstyle(QStringLiteral("新"), presetContent(false, 28));
+    auto page = loadedPage({{QStringLiteral("selectid4"), older}});
+    auto *list = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_21"));
+    QCOMPARE(list->currentText(), QStringLiteral("旧"));
+    QCOMPARE(page->subtitle_overlay->base_font_size, 44);
+    page.reset();
+
+    // A preset that is gone falls back to "无" and the default style, and is stored so.
+    DbDatabse().delete_expstyle(older);
+    m_s->tmp.remove();
+    QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
+    auto reopened = loadedPage({{QStringLiteral("selectid4"), older}});
+    QCOMPARE(part<kit::ComboBox>(*reopened, QStringLiteral("ComboBox_21"))->currentText(), QStringLiteral("无"));
+    QCOMPARE(reopened->subtitle_overlay->base_font_size, 32);
+    QCOMPARE(updatesOf(stored, QStringLiteral("selectid4")).last().at(2).toLongLong(), 0);
+}
+
+void TestVideoViewStyle::handOverKeysInOrder()
+{
+    auto page = loadedPage();
+    const ojson::Value info = page->_export_videoinfo(true, false);
+    QStringList keys;
+    for (const auto &member : info.members())
+        keys << member.first;
+    QCOMPARE(keys, (QStringList{"is_dub", "is_sep", "not_subtitle", "item", "expstylejson", "srt_filepath",
+                                "srt_data_list", "select_yinhuaduiqi"}));
+    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_3"))->click();
+    QCOMPARE(m_export.runs, 1);
+    QCOMPARE(m_export.videoinfo.value("is_dub").toBool(), false);
+    QCOMPARE(m_export.videoinfo.value("srt_filepath").toString(), page->asr_subtitle_file);
+    QCOMPARE(m_export.videoinfo.value("srt_data_list").toList().size(), 2);
+    QCOMPARE(m_export.videoinfo.value("expstylejson").toMap().value("font_size").toInt(), 32);
+    QCOMPARE(m_export.videoinfo.value("item").toMap().value("vid").toString(), QStringLiteral("vid-1"));
+    QVERIFY(m_export.videoinfo.value("select_yinhuaduiqi").toMap().isEmpty());
+}
+
+void TestVideoViewStyle::draftIsDoneOnlyWhenTheExportSucceeds_data()
+{
+    QTest::addColumn<int>("outcome");  // -1 closed without exporting, 0 failed, 1 written
+    QTest::newRow("closed") << -1;
+    QTest::newRow("failed") << 0;
+    QTest::newRow("written") << 1;
+}
+
+void TestVideoViewStyle::draftIsDoneOnlyWhenTheExportSucceeds()
+{
+    QFETCH(int, outcome);
+    auto page = loadedPage();
+    if (outcome >= 0)
+        m_export.outcome = outcome == 1;
+    QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
+    const int asked = m_s->sink.runs;
+    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_3"))->click();
+    QCOMPARE(m_export.runs, 1);
+    // The translation page has no clips and asks nothing about dubbing (a failed export shows
+    // its own notice).
+    QCOMPARE(m_s->sink.runs, asked + (outcome == 0 ? 1 : 0));
+    QCOMPARE(updatesOf(stored, QStringLiteral("value5")).size(), 1);
+    QCOMPARE(updatesOf(stored, QStringLiteral("value5")).first().at(2).toString(), styleText(*page));
+    QCOMPARE(updatesOf(stored, QStringLiteral("status")).size(), outcome == 1 ? 1 : 0);
+    QCOMPARE(page->item.value("status").toInt(), outcome == 1 ? 1 : 0);
+}
+
+void TestVideoViewStyle::dubbedExportAsksAboutUndubbedRows()
+{
+    auto page = loadedPage();
+    page->is_dub = true;
+    QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
+    m_s->sink.answer = 0;
+    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_3"))->click();
+    QCOMPARE(m_s->sink.content, QStringLiteral("当前字幕还未配音，是否继续仅字幕翻译的视频。"));
+    QCOMPARE(m_s->sink.yes, QStringLiteral("导出仅翻译"));
+    QCOMPARE(m_export.runs, 0);
+    QCOMPARE(updatesOf(stored, QStringLiteral("value5")).size(), 1);
+    m_s->sink.answer = 1;
+    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_3"))->click();
+    QCOMPARE(m_export.runs, 1);
+    QCOMPARE(m_export.videoinfo.value("is_dub").toBool(), false);
+    QVERIFY(page->is_dub);
+}
+
+void TestVideoViewStyle::nothingToExport()
+{
+    QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
+    auto page = loadedPage({}, 0);
+    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_3"))->click();
+    QVERIFY(m_s->main.toasts().contains(QStringLiteral("没有字幕内容 无法导出")));
+    QCOMPARE(m_export.runs, 0);
+    QVERIFY(updatesOf(stored, QStringLiteral("value5")).isEmpty());
+}
+
+void TestVideoViewStyle::noSubtitlesSwitch()
+{
+    auto page = loadedPage();
+    page->on_CheckBox_notsub(true);
+    for (const QString &row : {QStringLiteral("frame_11"), QStringLiteral("frame_4"), QStringLiteral("frame_7")})
+        QVERIFY(!part(*page, row)->isEnabled());
+    QVERIFY(page->subtitle_overlay->isHidden());
+    page->on_CheckBox_notsub(false);
+    QVERIFY(part(*page, QStringLiteral("frame_4"))->isEnabled());
+    QVERIFY(!page->subtitle_overlay->isHidden());
+    QVERIFY(part(*page, QStringLiteral("PrimaryPushButton_3"))->isEnabled());
+}
+
+QTEST_MAIN(TestVideoViewStyle)
+#include "tst_videoviewstyle.moc"

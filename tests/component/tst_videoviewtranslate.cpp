@@ -1,0 +1,598 @@
+// The video workbench's translation step and proofreading against a chat-completions server on
+// a free loopback port: set-up and settings, what is sent, how answers reach the table and the
+// working file, and the ends of a job.
+#include "bus/signalbus.h"
+#include "bus/videosbus.h"
+#include "component/videoviewfixture.h"
+#include "config/appglobal.h"
+#include "config/resourcesrc.h"
+#include "support/chatserver.h"
+#include "support/screenshot.h"
+#include "utils/messages/dialogrunner.h"
+#include "utils/settings/regsettings.h"
+#include "utils/settings/regsettings_reads.h"
+#include "utils/settings/webapisettings.h"
+#include "utils/web/llamaclientthread.h"
+#include "utils/web/llmclientthread.h"
+#include "widgets/inputbox.h"
+#include "widgets/loadtextwidget.h"
+
+#include "kit/checkbox.h"
+#include "kit/combobox.h"
+#include "kit/label.h"
+#include "kit/pivot.h"
+#include "kit/plaintextedit.h"
+#include "kit/pushbutton.h"
+#include "kit/spinbox.h"
+
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace videoviewfixture;
+using testsupport::ChatServer;
+using testsupport::ScriptedReply;
+
+namespace {
+
+const QString kPath = QStringLiteral("/chat/completions");
+const QColor kTint(40, 167, 69, 60);
+
+QString source(int r) { return QStringLiteral("line %1").arg(r); }
+QString translationOf(int r) { return QStringLiteral("译文%1").arg(r); }
+
+// srt_dub_data.json of `rows` rows, those in `translated` with a translation.
+QByteArray storedRows(int rows, const QList<int> &translated = {})
+{
+    ojson::Value list = ojson::Value::array();
+    for (int r = 0; r < rows; ++r)
+        list.append(ojson::Value::object(
+            {{"row", r},
+             {"start", QStringLiteral("00:00:%1,000").arg(r + 1, 2, 10, QLatin1Char('0'))},
+             {"end", QStringLiteral("00:00:%1,900").arg(r + 1, 2, 10, QLatin1Char('0'))},
+             {"text", source(r)},
+             {"translation", translated.contains(r) ? QStringLiteral("旧%1").arg(r) : QString()}}));
+    return ojson::dumps(list, false);
+}
+
+struct Sent {
+    QString system;
+    QString model;
+    QList<int> rows;
+    QStringList texts;
+};
+
+Sent sent(const testsupport::RecordedRequest &request)
+{
+    Sent out;
+    const auto body = ojson::loads(request.body);
+    out.system = body->value("messages").at(0).value("content").toString();
+    out.model = body->value("model").toString();
+    const auto rows = ojson::loads(body->value("messages").at(1).value("content").toString().toUtf8());
+    for (const auto &r : rows->items()) {
+        out.rows.append(r.value("row").toInt());
+        out.texts.append(r.value("text").toString());
+    }
+    return out;
+}
+
+// The model's answer for `rows`; `texts` replaces the source text echoed for a row.
+QString answerText(const QList<int> &rows, const QMap<int, QString> &texts = {})
+{
+    ojson::Value list = ojson::Value::array();
+    for (const int r : rows)
+        list.append(ojson::Value::object(
+            {{"row", r}, {"text", texts.value(r, source(r))}, {"translation", translationOf(r)}}));
+    return QString::fromUtf8(ojson::dumps(ojson::Value::object({{"result", list}}), false));
+}
+
+ScriptedReply streamed(const QString &text, int delayMs = 0)
+{
+    ScriptedReply r;
+    r.contentType = "text/event-stream";
+    r.chunkDelayMs = delayMs;
+    for (qsizetype i = 0; i < text.size(); i += 30)
+        r.chunks << ChatServer::sseEvent(text.mid(i, 30));
+    r.chunks << ChatServer::sseDone();
+    return r;
+}
+
+ScriptedReply corrections(const QList<QPair<int, QString>> &rows)
+{
+    ojson::Value list = ojson::Value::array();
+    for (const auto &[row, text] : rows)
+        list.append(ojson::Value::object({{"row", row}, {"text", text}}));
+    return ChatServer::chatAnswer(QString::fromUtf8(ojson::dumps(ojson::Value::object({{"result", list}}), false)));
+}
+
+// Works the prompt dialogs: confirms with `text` (the shown prompt when empty), or dismisses.
+class PromptDialog final : public DialogRunner {
+public:
+    int exec(QDialog &dialog) override
+    {
+        auto &box = dynamic_cast<InputBox &>(dialog);
+        ++runs;
+        shown = box.PlainTextEdit->toPlainText();
+        if (!confirm)
+            return 0;
+        if (!text.isEmpty())
+            box.PlainTextEdit->setPlainText(text);
+        if (box._ComboBox_2)
+            box._ComboBox_2->setCurrentIndex(glossary);
+        box.accept();
+        return box.result();
+    }
+    bool confirm = true;
+    QString text;
+    int glossary = 0;
+    int runs = 0;
+    QString shown;
+};
+
+}  // namespace
+
+class TestVideoViewTranslate : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        useFakePlayer();
+        registerResources();
+    }
+    void init();
+    void cleanup();
+
+    void setUpRestoresWithoutStoring();
+    void glossaryIsRememberedById();
+    void promptDialogStoresOnlyAChange();
+
+    void workingFileBytes();
+    void skipSendsExactlyTheUntranslatedRows_data();
+    void skipSendsExactlyTheUntranslatedRows();
+    void streamedRowsMustMatchWhatWasSent();
+    void retranslationChecksBeforeClearing_data();
+    void retranslationChecksBeforeClearing();
+    void fullTextIsTakenAtTheStart();
+    void stopEndsOnlyTheRunningClient();
+    void clearTranslations();
+    void noticesShowOutsideTextAsWritten();
+
+    void proofreadingBatchesAndTints();
+    void proofreadingSendsNoGlossaryPlaceholder();
+    void proofreadingStopKeepsEarlierBatches();
+
+    void screenshotsOfEachStep();
+
+private:
+    std::unique_ptr<VideoView> loadedPage(int rows, const QList<int> &translated = {}, QVariantMap extra = {})
+    {
+        const QString dir = m_s->tmp.filePath(QStringLiteral("draft"));
+        QVariantMap record = videoRecord(dir);
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            record.insert(it.key(), it.value());
+        writeFile(QDir(dir).filePath(QStringLiteral("srt_dub_data.json")), storedRows(rows, translated));
+        writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf({source(0)}));
+        auto page = makePage(m_s->main, record);
+        page->show();
+        open(*page, record);
+        m_s->main.clearToasts();
+        return page;
+    }
+    static void waitIdle(const VideoView &page) { QTRY_VERIFY_WITH_TIMEOUT(!page.run_thread, 20000); }
+    static void chooseTarget(VideoView &page, int index = 2)
+    {
+        part<kit::ComboBox>(page, QStringLiteral("ComboBox_9"))->setCurrentIndex(index);
+    }
+
+    std::unique_ptr<testsupport::ChatServer> m_server;
+    std::unique_ptr<Session> m_s;
+    PromptDialog m_prompt;
+    std::unique_ptr<ScopedDialogRunner> m_promptScope;
+};
+
+void TestVideoViewTranslate::init()
+{
+    m_s = gpuSession();
+    m_server = std::make_unique<ChatServer>();
+    const QString base = m_server->baseUrl();
+    webapi_settings::setReader([base](const QString &key) {
+        return key == QLatin1String("llm_api_base") ? QVariant(base) : QVariant();
+    });
+    m_prompt = PromptDialog();
+    m_promptScope = std::make_unique<ScopedDialogRunner>(m_prompt);
+    appglobal.llmconfig = {
+        {"models", QVariantList{QVariantMap{{"name", "DeepSeek"}, {"models", QStringList{"deepseek-chat", "deepseek-reasoner"}}},
+                                QVariantMap{{"name", "本地离线模型"}, {"models", QStringList{"翻译模型"}}}}},
+        {"trans_prompt", QStringLiteral("翻译成[目标语言]。")},
+        {"correct_prompt", QStringLiteral("默认校对提示词")}};
+    appglobal.shuyukulist = {QVariantMap{{"title", "无"}, {"content", ""}},
+                             QVariantMap{{"id", 7}, {"title", "影视"}, {"content", "甲方=Party A"}},
+                             QVariantMap{{"id", 9}, {"title", "科技"}, {"content", "算力=Computing Power"}}};
+    RegWindowSettings.setValueDecode(QStringLiteral("deepseekapi"), QStringLiteral("sk-test-key"));
+    for (const char *key : {"trans_prompt", "correct_prompt", "llm_model", "trans_batch_size"})
+        RegWindowSettings.removeValue(QString::fromLatin1(key));
+}
+
+void TestVideoViewTranslate::cleanup()
+{
+    m_promptScope.reset();
+    m_s.reset();
+    webapi_settings::setReader({});
+    m_server.reset();
+}
+
+void TestVideoViewTranslate::setUpRestoresWithoutStoring()
+{
+    RegWindowSettings.setValue(QStringLiteral("llm_model"), 1);
+    QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
+    auto page = loadedPage(3, {}, {{"selectid3", 2}});
+    QCOMPARE(updatesOf(stored, QStringLiteral("selectid3")).size(), 0);
+    QCOMPARE(updatesOf(stored, QStringLiteral("selectid2")).size(), 0);
+    auto *target = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_9"));
+    QCOMPARE(target->count(), language_data.langTitleList.size());
+    QCOMPARE(target->currentIndex(), 2);
+    auto *vendors = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_10"));
+    QCOMPARE(vendors->count(), 2);
+    QCOMPARE(vendors->currentText(), QStringLiteral("DeepSeek"));
+    auto *models = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_11"));
+    QCOMPARE(models->currentText(), QStringLiteral("deepseek-reasoner"));
+    QCOMPARE(part<kit::ComboBox>(*page, QStringLiteral("ComboBox_12"))->currentText(), QStringLiteral("无"));
+    QCOMPARE(part<kit::ComboBox>(*page, QStringLiteral("ComboBox_14"))->currentText(), QStringLiteral("译文在上"));
+    QVERIFY(part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->isHidden());
+    QCOMPARE(page->trans_prompt, QStringLiteral("翻译成[目标语言]。"));
+    QCOMPARE(page->correct_prompt, QStringLiteral("默认校对提示词"));
+
+    // The local vendor keeps the first vendor's models.
+    vendors->setCurrentIndex(1);
+    QCOMPARE(models->count(), 2);
+    target->setCurrentIndex(0);
+    models->setCurrentIndex(0);
+    QCOMPARE(updatesOf(stored, QStringLiteral("selectid3")),
+             (QList<QVariantList>{{QStringLiteral("vid-1"), QStringLiteral("selectid3"), 0}}));
+    QCOMPARE(settingInt(settingkeys::llm_model), 0);
+
+    page->_set_pivot_item(QStringLiteral("video_trans"));
+    part<kit::PushButton>(*page, QStringLiteral("TransparentPushButton_2"))->click();
+    QCOMPARE(part<QStackedWidget>(*page, QStringLiteral("stackedWidget"))->currentIndex(),
+             VideoView::page_index(QStringLiteral("video_out")));
+}
+
+// A glossary deleted or added in the library moves the others; the record names its choice by id.
+void TestVideoViewTranslate::glossaryIsRememberedById()
+{
+    QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
+    auto page = loadedPage(2, {}, {{"selectid2", 9}});
+    auto *glossary = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_12"));
+    QCOMPARE(glossary->currentText(), QStringLiteral("科技"));
+    QCOMPARE(page->_shuyucontent, QStringLiteral("算力=Computing Power"));
+    glossary->setCurrentIndex(1);
+    QCOMPARE(page->_shuyucontent, QStringLiteral("甲方=Party A"));
+    QCOMPARE(updatesOf(stored, QStringLiteral("selectid2")),
+             (QList<QVariantList>{{QStringLiteral("vid-1"), QStringLiteral("selectid2"), qint64(7)}}));
+    page.reset();
+
+    // The first glossary is gone: the stored id still finds its own entry.
+    appglobal.shuyukulist.removeAt(1);
+    m_s->tmp.remove();
+    auto reopened = loadedPage(2, {}, {{"selectid2", 9}});
+    QCOMPARE(part<kit::ComboBox>(*reopened, QStringLiteral("ComboBox_12"))->currentText(), QStringLiteral("科技"));
+    appglobal.shuyukulist.removeAt(1);
+    auto gone = loadedPage(2, {}, {{"selectid2", 9}});
+    QCOMPARE(part<kit::ComboBox>(*gone, QStringLiteral("ComboBox_12"))->currentText(), QStringLiteral("无"));
+    QCOMPARE(gone->_shuyucontent, QString());
+}
+
+void TestVideoViewTranslate::promptDialogStoresOnlyAChange()
+{
+    auto page = loadedPage(1);
+    auto *button = part<kit::PushButton>(*page, QStringLiteral("PushButton_15"));
+    m_prompt.text = QStringLiteral("翻译成[目标语言]。");
+    button->click();
+    QCOMPARE(m_prompt.shown, QStringLiteral("翻译成[目标语言]。"));
+    QVERIFY(!storedText(settingkeys::trans_prompt));
+    m_prompt.confirm = false;
+    button->click();
+    QVERIFY(!storedText(settingkeys::trans_prompt));
+    m_prompt.confirm = true;
+    m_prompt.text = QStringLiteral("  口语化地翻译成[目标语言]  ");
+    button->click();
+    QCOMPARE(page->trans_prompt, QStringLiteral("口语化地翻译成[目标语言]"));
+    QCOMPARE(storedText(settingkeys::trans_prompt), std::optional<QString>(QStringLiteral("口语化地翻译成[目标语言]")));
+}
+
+// The working file after a job, byte for byte: translation over source, CR LF, no final break;
+// a row with one text gives a one-line block, a row with none an empty line.
+void TestVideoViewTranslate::workingFileBytes()
+{
+    auto page = loadedPage(4);
+    page->_DubSubTableWidget->item(0, 2)->setText(QStringLiteral("00:01:02.5"));
+    page->_DubSubTableWidget->item(1, 2)->setText(QStringLiteral("00:01:03"));
+    page->_DubSubTableWidget->item(2, 0)->setText(QString());
+    page->_DubSubTableWidget->item(3, 0)->setText(QString());
+    chooseTarget(*page);
+    part<kit::CheckBox>(*page, QStringLiteral("CheckBox_5"))->setChecked(false);
+    // The client wants every translation filled: rows 1 and 3 are blanked afterwards.
+    m_server->enqueue(kPath, ChatServer::chatAnswer(answerText({0, 1, 2, 3}, {{2, QString()}, {3, QString()}})));
+    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
+    QVERIFY(page->run_thread);
+    QVERIFY(!part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->isHidden());
+    QVERIFY(!part(*page, QStringLiteral("frame_8"))->isEnabled());
+    waitIdle(*page);
+    QCOMPARE(page->srt_filepath, std::optional<QString>(page->trans_subtitle_file));
+    QVERIFY(page->transfile_state);
+    page->_DubSubTableWidget->item(1, 1)->setText(QString());
+    page->_DubSubTableWidget->item(3, 1)->setText(QString());
+    QCOMPARE(QString::fromUtf8(readFile(page->trans_subtitle_file)),
+             QStringLiteral("1\r\n00:01:02,5 --> 00:00:01,900\r\n译文0\r\nline 0\r\n\r\n"
+                            "2\r\n00:01:03,000 --> 00:00:02,900\r\nline 1\r\n\r\n"
+                            "3\r\n00:00:03,000 --> 00:00:03,900\r\n译文2\r\n\r\n"
+                            "4\r\n00:00:04,000 --> 00:00:04,900\r\n"));
+    QCOMPARE(page->srt_data_list[0].translation, std::optional<QString>(translationOf(0)));
+    QVERIFY(m_s->main.toasts().contains(QStringLiteral("更新已保存")));
+    QCOMPARE(sent(m_server->requests().at(0)).model, QStringLiteral("deepseek-chat"));
+}
+
+void TestVideoViewTranslate::skipSendsExactlyTheUntranslatedRows_data()
+{
+    QTest::addColumn<bool>("stream");
+    QTest::newRow("whole batch") << false;
+    QTest::newRow("streamed") << true;
+}
+
+// Skipping sends one request with exactly the rows without a translation; the progress counts
+// the rows sent, not the table's.
+void TestVideoViewTranslate::skipSendsExactlyTheUntranslatedRows()
+{
+    QFETCH(bool, stream);
+    auto page = loadedPage(10, {0, 1, 3, 4, 5, 6, 8, 9});
+    chooseTarget(*page);
+    part<kit::CheckBox>(*page, QStringLiteral("CheckBox_5"))->setChecked(stream);
+    m_server->enqueue(kPath, stream ? streamed(answerText({2, 7})) : ChatServer::chatAnswer(answerText({2, 7})));
+    QSignalSpy progress(&signalBus, &MainSignalBus::taskbarProgress);
+    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
+    QCOMPARE(page->zimuCount, 2);
+    waitIdle(*page);
+
+    const auto requests = m_server->requests();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(sent(requests[0]).rows, (QList<int>{2, 7}));
+    QCOMPARE(sent(requests[0]).texts, (QStringList{source(2), source(7)}));
+    for (int r = 0; r < 10; ++r)
+        QCOMPARE(cell(*page, r, 1), r == 2 || r == 7 ? translationOf(r) : QStringLiteral("旧%1").arg(r));
+    QVERIFY(readFile(page->trans_subtitle_file).contains(translationOf(7).toUtf8() + "\r\n" + source(7).toUtf8()));
+    QList<int> percents;
+    for (const QList<QVariant> &args : progress)
+        percents << args.first().toInt();
+    QCOMPARE(percents, stream ? (QList<int>{50, 100, 100}) : (QList<int>{100}));
+}
+
+// A streamed row is taken only for a row this job sent and with the text it was sent with.
+void TestVideoViewTranslate::streamedRowsMustMatchWhatWasSent()
+{
+    auto page = loadedPage(4, {0});
+    chooseTarget(*page);
+    m_server->enqueue(kPath, streamed(answerText({1, 2, 3, 0}, {{2, QStringLiteral("line 3")}})));
+    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
+    waitIdle(*page);
+    QCOMPARE(cell(*page, 0, 1), QStringLiteral("旧0"));
+    QCOMPARE(cell(*page, 1, 1), translationOf(1));
+    QCOMPARE(cell(*page, 2, 1), QString());
+    QCOMPARE(cell(*page, 3, 1), translationOf(3));
+    QVERIFY(m_s->main.toasts(kit::InfoBarIcon::WARNING).join(u' ').contains(QStringLiteral("有 1 条字幕没有收到译文")));
+}
+
+void TestVideoViewTranslate::retranslationChecksBeforeClearing_data()
+{
+    QTest::addColumn<int>("target");
+    QTest::addColumn<bool>("key");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no target") << 0 << true << QString();
+    QTest::newRow("no key") << 2 << false << QStringLiteral("未配置APIKey，请前往设置页面配置DeepSeek的APIKey");
+}
+
+// A start that is refused leaves every translation where it was.
+void TestVideoViewTranslate::retranslationChecksBeforeClearing()
+{
+    QFETCH(int, target);
+    QFETCH(bool, key);
+    QFETCH(QString, shown);
+    auto page = loadedPage(3, {0, 1, 2});
+    page->transfile_state = true;
+    chooseTarget(*page, target);
+    part<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(false);
+    if (!key)
+        RegWindowSettings.setValueDecode(QStringLiteral("deepseekapi"), QString());
+    m_s->sink.content.clear();
+    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
+    QVERIFY(!page->run_thread);
+    QCOMPARE(m_s->sink.content, shown);
+    for (int r = 0; r < 3; ++r) {
+        QCOMPARE(cell(*page, r, 1), QStringLiteral("旧%1").arg(r));
+        QCOMPARE(page->srt_data_list[r].translation, std::optional<QString>(QStringLiteral("旧%1").arg(r)));
+    }
+    QCOMPARE(m_server->requests().size(), 0);
+    if (target == 0)
+        QVERIFY(m_s->main.toasts(kit::InfoBarIcon::WARNING).contains(QStringLiteral("请选择翻译的目标语言")));
+}
+
+// "带全文" sends the source texts as the table holds them when the job starts.
+void TestVideoViewTranslate::fullTextIsTakenAtTheStart()
+{
+    auto page = loadedPage(2);
+    page->quanwen.clear();
+    {
+        const QSignalBlocker quiet(page->_DubSubTableWidget);
+        page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("edited"));
+    }
+    chooseTarget(*page);
+    part<kit::CheckBox>(*page, QStringLiteral("CheckBox_5"))->setChecked(false);
+    m_server->enqueue(kPath, ChatServer::chatAnswer(answerText({0, 1}, {{1, QStringLiteral("edited")}})));
+    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
+    waitIdle(*page);
+    const Sent request = sent(m_server->requests().at(0));
+    QVERIFY2(request.system.endsWith(QStringLiteral("\n\n# 全文参考\nline 0edited")), qPrintable(request.system));
+    QVERIFY(request.system.contains(QStringLiteral("\"text\": \"原文\",")));
+    QVERIFY(request.system.contains(QStringLiteral("翻译成英语。")));
+}
+
+// With both clients made, a stop reaches only the running one, and the step stays busy until
+// that one has ended.
+void TestVideoViewTranslate::stopEndsOnlyTheRunningClient()
+{
+    auto page = loadedPage(3);
+    chooseTarget(*page);
+    auto *vendors = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_10"));
+    // A local job without a model server fails at once, leaving its client made and idle.
+    vendors->setCurrentIndex(1);
+    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
+    waitIdle(*page);
+    QVERIFY(page->trans_llama_thread);
+    QCOMPARE(m_s->sink.title, QStringLiteral("翻译异常"));
+    QTRY_VERIFY(!page->trans_llama_thread->isRunning());
+
+    vendors->setCurrentIndex(0);
+    part<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(true);
+    m_server->enqueue(kPath, streamed(answerText({0, 1, 2}), 150));
+    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
+    QVERIFY(page->run_thread);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_server->requests().isEmpty(), 5000);
+    m_s->main.clearToasts();
+    part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->click();
+    QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->text(), QStringLiteral("正在停止"));
+    QVERIFY(page->run_thread);
+    waitIdle(*page);
+    QVERIFY(!page->trans_llm_thread->isRunning() || page->trans_llm_thread->wait(5000));
+    QTest::qWait(100);
+    QCOMPARE(m_s->main.toasts().count(QStringLiteral("已停止翻译")), 1);
+    QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->text(), QStringLiteral("停止翻译"));
+    QVERIFY(part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->isHidden());
+}
+
+void TestVideoViewTranslate::clearTranslations()
+{
+    auto page = loadedPage(2, {0, 1});
+    page->up_subcachepath();
+    const QByteArray before = readFile(page->trans_subtitle_file);
+    part<kit::PushButton>(*page, QStringLiteral("PushButton_16"))->click();
+    QCOMPARE(m_s->sink.content, QStringLiteral("确定要清空所有译文吗？"));
+    QCOMPARE(cell(*page, 0, 1), QString());
+    QCOMPARE(page->srt_data_list[1].translation, std::optional<QString>(QString()));
+    QVERIFY(m_s->main.toasts().contains(QStringLiteral("已成功清空所有译文")));
+    QCOMPARE(readFile(page->trans_subtitle_file), before);
+
+    page->_clear_tables();
+    m_s->main.clearToasts();
+    page->_clear_translate();
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("当前表格没有内容可清空")});
+}
+
+void TestVideoViewTranslate::noticesShowOutsideTextAsWritten()
+{
+    auto page = loadedPage(1);
+    const QString text = QStringLiteral("<b>模型</b> <a href=\"x\">出错</a>");
+    page->_trans_error_occurred(text);
+    QCOMPARE(m_s->sink.title, QStringLiteral("翻译异常"));
+    QCOMPARE(m_s->sink.content, text);
+    page->_jiaodui_error_occurred(text);
+    QCOMPARE(m_s->sink.title, QStringLiteral("校对失败"));
+    QCOMPARE(m_s->sink.content, text);
+}
+
+// 5 rows in batches of 2: three requests, the corrected rows tinted and saved.
+void TestVideoViewTranslate::proofreadingBatchesAndTints()
+{
+    auto page = loadedPage(5);
+    page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("line 0，"));
+    auto *batch = part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_5"));
+    batch->setMinimum(1);
+    batch->setValue(2);
+    m_server->enqueue(kPath, corrections({{1, QStringLiteral("Line one.")}}));
+    m_server->enqueue(kPath, corrections({}));
+    m_server->enqueue(kPath, corrections({{4, QStringLiteral("Line four.")}}));
+    m_prompt.text = QStringLiteral("去掉口语词");
+    part<kit::PushButton>(*page, QStringLiteral("PushButton_7"))->click();
+    QCOMPARE(m_prompt.runs, 1);
+    QVERIFY(page->run_thread);
+    QVERIFY(!part(*page, QStringLiteral("frame"))->isEnabled());
+    QVERIFY(!part<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->isHidden());
+    waitIdle(*page);
+
+    const auto requests = m_server->requests();
+    QCOMPARE(requests.size(), 3);
+    QCOMPARE(sent(requests[0]).rows, (QList<int>{0, 1}));
+    QCOMPARE(sent(requests[0]).texts.first(), QStringLiteral("line 0"));
+    QCOMPARE(sent(requests[2]).rows, (QList<int>{4}));
+    QCOMPARE(sent(requests[0]).model, QStringLiteral("deepseek-chat"));
+    QCOMPARE(cell(*page, 1, 0), QStringLiteral("Line one."));
+    QCOMPARE(cell(*page, 4, 0), QStringLiteral("Line four."));
+    QCOMPARE(page->_DubSubTableWidget->item(1, 0)->background().color(), kTint);
+    QCOMPARE(page->_DubSubTableWidget->item(4, 0)->background().color(), kTint);
+    QVERIFY(page->_DubSubTableWidget->item(2, 0)->background().style() == Qt::NoBrush);
+    QCOMPARE(page->srt_data_list[4].text, QStringLiteral("Line four."));
+    QVERIFY(readFile(page->asr_subtitle_file).contains("Line four."));
+    QVERIFY(m_s->main.toasts().contains(QStringLiteral("校对完毕！")));
+    QCOMPARE(storedText(settingkeys::correct_prompt), std::optional<QString>(QStringLiteral("去掉口语词")));
+    QCOMPARE(settingInt(settingkeys::trans_batch_size), 2);
+    QVERIFY(part<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->isHidden());
+    QVERIFY(part(*page, QStringLiteral("frame"))->isEnabled());
+}
+
+void TestVideoViewTranslate::proofreadingSendsNoGlossaryPlaceholder()
+{
+    auto page = loadedPage(1);
+    m_server->enqueue(kPath, corrections({}));
+    m_server->enqueue(kPath, corrections({}));
+    m_prompt.glossary = 0;
+    page->_on_check_subjiaodui();
+    waitIdle(*page);
+    m_prompt.glossary = 1;
+    page->_on_check_subjiaodui();
+    waitIdle(*page);
+    const auto requests = m_server->requests();
+    QCOMPARE(requests.size(), 2);
+    QVERIFY(!sent(requests[0]).system.contains(QStringLiteral("[shuyubiao]")));
+    QVERIFY(sent(requests[1]).system.contains(QStringLiteral("甲方=Party A")));
+}
+
+void TestVideoViewTranslate::proofreadingStopKeepsEarlierBatches()
+{
+    auto page = loadedPage(4);
+    auto *batch = part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_5"));
+    batch->setMinimum(1);
+    batch->setValue(2);
+    m_server->enqueue(kPath, corrections({{0, QStringLiteral("Line zero.")}}));
+    // The second answer comes slowly, piece by piece.
+    ScriptedReply slow = corrections({{3, QStringLiteral("Line three.")}});
+    for (qsizetype i = 0; i < slow.body.size(); i += 8)
+        slow.chunks << slow.body.mid(i, 8);
+    slow.chunkDelayMs = 100;
+    m_server->enqueue(kPath, slow);
+    page->_on_check_subjiaodui();
+    QTRY_COMPARE_WITH_TIMEOUT(cell(*page, 0, 0), QStringLiteral("Line zero."), 10000);
+    part<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->click();
+    QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->text(), QStringLiteral("正在停止"));
+    QVERIFY(page->run_thread);
+    waitIdle(*page);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->jiaodui_llm_thread->isRunning(), 10000);
+    QTest::qWait(100);
+    QCOMPARE(cell(*page, 3, 0), source(3));
+    QCOMPARE(m_s->main.toasts().count(QStringLiteral("已停止校对")), 1);
+    QVERIFY(!m_s->main.toasts().contains(QStringLiteral("校对完毕！")));
+    QVERIFY(readFile(page->asr_subtitle_file).contains("Line zero."));
+}
+
+void TestVideoViewTranslate::screenshotsOfEachStep()
+{
+    if (!testsupport::screenshotsWanted())
+        QSKIP("no screenshot folder");
+    auto page = loadedPage(6, {0, 1, 2});
+    for (const QString &key : {QStringLiteral("video_asr"), QStringLiteral("video_trans"), QStringLiteral("video_dub"),
+                               QStringLiteral("video_out")}) {
+        page->_set_pivot_item(key);
+        QTest::qWait(50);
+        testsupport::saveThemedScreenshots(*page, QStringLiteral("videoview-") + key);
+    }
+}
+
+QTEST_MAIN(TestVideoViewTranslate)
+#include "tst_videoviewtranslate.moc"
