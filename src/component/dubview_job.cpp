@@ -4,6 +4,7 @@
 #include "bus/dubsbus.h"
 #include "component/dubstartcheck.h"
 #include "component/dubsubtablewidget.h"
+#include "component/ttsruninputs.h"
 #include "multimedia/simplemediaplaybar.h"
 #include "server/engine/ttsthread.h"
 #include "utils/database/db_taskfields.h"
@@ -67,11 +68,7 @@ void DubView::_start_worker()
 void DubView::_configure_worker(const QList<srt_row> &to_dub, bool merge)
 {
     TTSThread &worker = *tts_worker_thread;
-    worker.select_voice = select_voice.toVariant().toMap();
-    worker.tts_type = _tts_type.toVariant().toMap();
-    worker.emo_json = emo_json.toVariant().toMap();
-    worker.success_cut_dir = success_cut_dir;
-    worker.srt_data_list = srt_data_list;
+    copy_tts_run_inputs(worker, {select_voice, _tts_type, emo_json, success_cut_dir, srt_data_list});
     worker.get_tts_data_list = to_dub;
     worker._is_hebing_audio = merge;
 }

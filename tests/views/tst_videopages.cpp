@@ -7,6 +7,7 @@
 #include "engine/enginefixture.h"
 #include "multimedia/simplemediaplaybar.h"
 #include "server/engine/asrthread.h"
+#include "server/engine/ttsthread.h"
 #include "support/fakemediaplayer.h"
 #include "support/mediafixtures.h"
 #include "support/screenshot.h"
@@ -104,6 +105,7 @@ private slots:
     void dubRowsOfRun();
     void transcribeGoBackAndReopen_data() { toolPages_data(); }
     void transcribeGoBackAndReopen();
+    void dubsThroughTheSpeechServer();
 
 private:
     // A stored draft of `tool` with its folder inside the draft root; gives its vid.
@@ -455,6 +457,52 @@ void TestVideoPages::transcribeGoBackAndReopen()
     QCOMPARE(again->findChild<QAbstractButton *>(QStringLiteral("PushButton_20"))->text(), QStringLiteral("音频已上传"));
     QCOMPARE(reopened->audio_path.value_or(QString()), uploaded);
     QCOMPARE(reopened->_asr_payload().value(QStringLiteral("audio_file")).toString(), uploaded);
+}
+
+// The page's own hook configures the speech worker and starts it: two translated rows are
+// spoken by the stand-in speech server with the voice picked, each gets its clip and the run
+// leaves one merged track.
+void TestVideoPages::dubsThroughTheSpeechServer()
+{
+    VideosView view;
+    const QString vid = storeDraft(QStringLiteral("video_to_dub"), QStringLiteral("dubrun"));
+    HeaderBack *page = openDraft(view, vid);
+    QVERIFY(page);
+    auto *body = qobject_cast<DubVideoView *>(workbench(*page));
+    QVERIFY(body);
+    QVERIFY(body->tts_worker_thread);
+    QTest::qWait(400);  // the page's delayed load
+    body->srt_data_list.clear();
+    for (int i = 0; i < 2; ++i) {
+        srt_row row;
+        row.row = i;
+        row.start = i == 0 ? QStringLiteral("00:00:00,000") : QStringLiteral("00:00:01,000");
+        row.end = i == 0 ? QStringLiteral("00:00:00,900") : QStringLiteral("00:00:01,900");
+        row.text = QStringLiteral("原文 %1").arg(i);
+        row.translation = i == 0 ? QStringLiteral("hello world") : QStringLiteral("this is a test");
+        row.has_dub_keys = true;
+        body->srt_data_list << row;
+    }
+    body->select_voice = ojson::Value::fromVariant(QVariantMap{
+        {"id", 1}, {"title", "我的音色"}, {"wavpath", m_speech}, {"wavpath16k", m_speech}, {"content", "hello world"}});
+    body->findChild<QAbstractButton *>(QStringLiteral("CheckBox_dub_1"))->setChecked(false);
+
+    QSignalSpy done(body->tts_worker_thread, &TTSThread::run_success);
+    QSignalSpy failed(body->tts_worker_thread, &TTSThread::run_error_message);
+    QSignalSpy clips(body->tts_worker_thread, &TTSThread::run_item_success);
+    body->_http_tts_post();
+    QVERIFY(body->run_thread);
+    QVERIFY(!body->get_tts_single);
+    QCOMPARE(body->tts_worker_thread->payload.value(QStringLiteral("select_backend")).toString(),
+             body->findChild<kit::ComboBox *>(QStringLiteral("ComboBox_gpu"))->currentText());
+    QCOMPARE(body->tts_worker_thread->video_path, m_video);
+    QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty() || !failed.isEmpty(), kJobMs);
+    QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().first().toString()));
+    QCOMPARE(clips.size(), 2);
+    for (const QList<QVariant> &clip : std::as_const(clips))
+        QVERIFY(QFileInfo(clip.at(1).toString()).isFile());
+    QVERIFY(QFileInfo(done.first().first().toString()).isFile());
+    QTRY_VERIFY(!body->run_thread);
 }
 
 QTEST_MAIN(TestVideoPages)

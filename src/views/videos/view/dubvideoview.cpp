@@ -1,9 +1,13 @@
 #include "views/videos/view/dubvideoview.h"
 
+#include "component/ttsruninputs.h"
 #include "server/engine/asrthread.h"
+#include "server/engine/ttsthread.h"
+#include "utils/records/info.h"
 #include "utils/messages/message.h"
 
 #include "kit/checkbox.h"
+#include "kit/combobox.h"
 #include "kit/label.h"
 
 #include <QFileInfo>
@@ -36,6 +40,8 @@ DubVideoView::DubVideoView(QWidget *parent, const QVariantMap &item_) : VideoVie
         langTitleList << entry.title;
     BodyLabel_12->setToolTip(QStringLiteral("仅支持中英语种配音"));
     _init_start();
+    _init_dub();
+    _init_yinhuaduiqi();
     is_dub = true;
     // The workbench's empty-view, busy and stop texts are this page's; only the task word differs.
     _AsrThread->run_title = QStringLiteral("转写字幕");
@@ -69,4 +75,22 @@ std::optional<QList<srt_row>> DubVideoView::_rows_of_run(const std::optional<srt
         return std::nullopt;
     }
     return rows;
+}
+
+void DubVideoView::_http_tts_post()
+{
+    TTSThread &worker = *tts_worker_thread;
+    worker.video_path = records::info::file_path(item);
+    worker._is_hebing_audio = true;
+    copy_tts_run_inputs(worker, {select_voice, _tts_type, emo_json, success_cut_dir, srt_data_list});
+    worker.payload.insert(QStringLiteral("select_backend"), ComboBox_gpu->currentText());
+    worker._prames = {{QStringLiteral("audio_sep"), CheckBox_dub_2->isChecked()}};
+    worker._is_dub_yuanwen = CheckBox_dub_3->isChecked();
+    const std::optional<QList<srt_row>> rows = _rows_of_run(get_tts_single);
+    if (!rows)
+        return;
+    worker.get_tts_data_list = *rows;
+    _set_dub_start_view();
+    worker.start();
+    get_tts_single.reset();
 }

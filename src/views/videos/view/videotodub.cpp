@@ -16,6 +16,7 @@ VideoToDub::VideoToDub(QWidget *parent, const QVariantMap &item_) : VideoFlowPag
     _add_workbench(_DubVideoView);
 
     _palyBodyLabel = _add_finished_audio_header();
+    _DubVideoView->_init_audiobar(audiobar, _palyBodyLabel);
 }
 
 void VideoToDub::_on_record_read(const QVariantMap &record)
