@@ -52,6 +52,11 @@ export VESKAI_DEV_HUB="http://127.0.0.1:$hub_port"
 # script answers every text with "（本地模型译）" and the text. Settings llama_server_path/llama_model_path win.
 export VESKAI_DEV_LLAMA_SERVER="$build/bin/vesk_llamaserver"
 export VESKAI_DEV_LLAMA_MODEL="$root/standins/llamaserver/model.json"
+# No NVIDIA card here: a stand-in query tool reports an 8 GB card, so the steps that need one (the
+# video workbench's dubbing) can be tried on the stand-in engine. VESK_NO_GPU=1 leaves it out.
+if [ "${VESK_NO_GPU:-0}" != 1 ]; then
+  export PATH="$root/standins/gpu:$PATH"
+fi
 # Every run goes through the launcher (the install folder's VeskAI above bin/): it shows the splash
 # and starts the main program as its child; the main program ends it once its window is up.
 "$build/VeskAI" "$@" &

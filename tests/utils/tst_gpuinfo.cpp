@@ -16,6 +16,7 @@ private slots:
     void recordFromQuery();
     void fakeNvidiaSmiOnPath();
     void noNvidiaSmiGivesDefault();
+    void standinOfTheDeveloperRun();
 
 private:
     void installFake(const QByteArray &script);
@@ -91,6 +92,15 @@ void TestGpuInfo::noNvidiaSmiGivesDefault()
     installFake("echo 'NVIDIA-SMI has failed' >&2\nexit 9\n");
     QCOMPARE(utool::get_gpu_info(), info);
     QCOMPARE(appglobal.backend, QString("cpu"));
+}
+
+// The developer run's stand-in query tool reports a card the workbench's dubbing accepts.
+void TestGpuInfo::standinOfTheDeveloperRun()
+{
+    qputenv("PATH", QByteArray(VESK_TEST_SOURCE_DIR) + "/../standins/gpu:" + savedPath);
+    utool::get_gpu_info();
+    QCOMPARE(appglobal.backend, QString("cuda"));
+    QCOMPARE(RegWindowSettings.getValue("gpusize"), QVariant::fromValue<qint64>(8));
 }
 
 QTEST_GUILESS_MAIN(TestGpuInfo)
