@@ -292,22 +292,7 @@ void SubtitleTable::_trans_row_batch(int index, const QVariantList &result)
     }
     const int current_processed = std::min((index + 1) * batch_size, zimuCount);
     _show_progress(zimuCount > 0 ? double(current_processed) / zimuCount * 100 : 100.0);
-    int last_updated_row = -1;
-    {
-        const QSignalBlocker quiet(_SubTableWidget);
-        for (const QVariant &entry : result) {
-            const QVariantMap record = entry.toMap();
-            const std::optional<int> row = TranslationJob::table_row(record.value(kRow), row_count);
-            if (!row || !m_job.asked(*row))
-                continue;
-            const QString text = record.value(kTranslation).toString();
-            _SubTableWidget->setItem(*row, 3, new QTableWidgetItem(text));
-            if (*row < zimudata.size())
-                zimudata[*row].translation = text;
-            m_job.delivered(*row, !text.trimmed().isEmpty());
-            last_updated_row = *row;
-        }
-    }
+    const int last_updated_row = m_job.take_batch(result, *_SubTableWidget, 3, zimudata);
     if (last_updated_row != -1) {
         _select_table_row(last_updated_row);
         if (QTableWidgetItem *cell = _SubTableWidget->item(last_updated_row, 3))

@@ -1,5 +1,10 @@
 #include "component/translationjob.h"
 
+#include "utils/subtitle/srtrow.h"
+
+#include <QSignalBlocker>
+#include <QTableWidget>
+
 #include <cmath>
 
 void TranslationJob::begin(Worker worker, const QList<int> &rows, const QList<int> &needed, int grid_rows)
@@ -59,4 +64,24 @@ std::optional<int> TranslationJob::table_row(const QVariant &value, int rows)
 QString TranslationJob::progress_text(double percent)
 {
     return QStringLiteral("正在翻译:") + QString::number(percent, 'f', 1) + u'%';
+}
+
+int TranslationJob::take_batch(const QVariantList &result, QTableWidget &table, int column, QList<srt_row> &rows)
+{
+    const int row_count = table.rowCount();
+    const QSignalBlocker quiet(&table);
+    int last = -1;
+    for (const QVariant &entry : result) {
+        const QVariantMap record = entry.toMap();
+        const std::optional<int> row = table_row(record.value(QStringLiteral("row")), row_count);
+        if (!row || !asked(*row))
+            continue;
+        const QString text = record.value(QStringLiteral("translation")).toString();
+        table.setItem(*row, column, new QTableWidgetItem(text));
+        if (*row < rows.size())
+            rows[*row].translation = text;
+        delivered(*row, !text.trimmed().isEmpty());
+        last = *row;
+    }
+    return last;
 }

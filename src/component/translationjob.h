@@ -5,8 +5,10 @@
 #include <QVariant>
 
 #include <optional>
-
 #include <vector>
+
+class QTableWidget;
+struct srt_row;
 
 // Bookkeeping of one translation run of the subtitle table: which worker runs it, which grid
 // rows it asked for, and which of them got a translation. Every step is constant time, so a
@@ -30,6 +32,11 @@ public:
     void delivered(int row, bool has_text);
     // Rows with a source text still without a translation.
     int missing() const { return m_missing; }
+
+    // Lays one answered batch ({row, translation} records) into the grid's `column` and into
+    // `rows`, taking only rows this run asked for, with the grid's signals held. The last row
+    // written, or -1.
+    int take_batch(const QVariantList &result, QTableWidget &table, int column, QList<srt_row> &rows);
 
     // The table row an answer names: a whole number inside a table of `rows`, else nothing.
     static std::optional<int> table_row(const QVariant &value, int rows);

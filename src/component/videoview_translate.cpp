@@ -345,22 +345,7 @@ void VideoView::_trans_row_batch(int index, const QVariantList &result)
     }
     const int processed = std::min((index + 1) * batch_size, zimuCount);
     _show_trans_progress(zimuCount > 0 ? double(processed) / zimuCount * 100 : 100.0);
-    int last = -1;
-    {
-        const QSignalBlocker quiet(_DubSubTableWidget);
-        for (const QVariant &entry : result) {
-            const QVariantMap record = entry.toMap();
-            const std::optional<int> row = TranslationJob::table_row(record.value(kRow), row_count);
-            if (!row || !m_trans_job.asked(*row))
-                continue;
-            const QString text = record.value(kTranslation).toString();
-            _DubSubTableWidget->setItem(*row, 1, new QTableWidgetItem(text));
-            if (*row < srt_data_list.size())
-                srt_data_list[*row].translation = text;
-            m_trans_job.delivered(*row, !text.trimmed().isEmpty());
-            last = *row;
-        }
-    }
+    const int last = m_trans_job.take_batch(result, *_DubSubTableWidget, 1, srt_data_list);
     if (last >= 0) {
         _select_table_row(last);
         if (QTableWidgetItem *cell = _DubSubTableWidget->item(last, 3))
