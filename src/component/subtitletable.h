@@ -110,6 +110,8 @@ public:
     QString trans_prompt;
     bool llm_stream = true;
     LLMClientThread *llm_thread = nullptr;
+    // The online client, made and connected on first use.
+    LLMClientThread *online_client();
     llamaClientThread *local_llm_thread = nullptr;
     SubTableWidget *_SubTableWidget = nullptr;
     TableSearchBar *search_bar = nullptr;

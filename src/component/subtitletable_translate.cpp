@@ -97,6 +97,15 @@ void SubtitleTable::on_start_translate()
         _run_llama_model(items_to_translate);
 }
 
+LLMClientThread *SubtitleTable::online_client()
+{
+    if (!llm_thread) {
+        llm_thread = new LLMClientThread(this);
+        _connect_llm_thread();
+    }
+    return llm_thread;
+}
+
 void SubtitleTable::_run_deepseek_post(const QList<QVariantMap> &items_to_translate)
 {
     deepseekapi = settingText(settingkeys::deepseekapi);
@@ -110,10 +119,7 @@ void SubtitleTable::_run_deepseek_post(const QList<QVariantMap> &items_to_transl
                                                             CheckBox_6->isChecked() ? &quanwen : nullptr);
     batch_size = CompactSpinBox_5->value();
     RegWindowSettings.setValue(QString::fromLatin1(settingkeys::trans_batch_size), batch_size);
-    if (!llm_thread) {
-        llm_thread = new LLMClientThread(this);
-        _connect_llm_thread();
-    }
+    online_client();
     ojson::Value subtitles = ojson::Value::array();
     for (const QVariantMap &r : items_to_translate)
         subtitles.append(ojson::Value::object({{kRow, r.value(kRow).toInt()},

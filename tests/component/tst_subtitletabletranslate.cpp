@@ -208,11 +208,12 @@ private slots:
         server->enqueue(kPath, streamed(range(0, 24)));
         t.takeToasts();
         QSignalSpy taskbar(&signalBus, &MainSignalBus::taskbarProgress);
-        t.table->on_start_translate();
+        // Connected before the start: a row the worker reports first must not go unseen.
         QMap<int, QString> overlay;
-        connect(t.table->llm_thread, &LLMClientThread::row_item, this, [&](const QVariantMap &row) {
+        connect(t.table->online_client(), &LLMClientThread::row_item, this, [&](const QVariantMap &row) {
             overlay.insert(row.value("row").toInt(), t.table->loadtext->BodyLabel->text());
         });
+        t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
         QList<int> percents;
         for (const QList<QVariant> &args : std::as_const(taskbar))
