@@ -129,6 +129,9 @@ void AsrView::_stop_tiquzimu()
 {
     if (!showMessage(QStringLiteral("确定要") + PushButton_5_text + QStringLiteral("吗？")))
         return;
+    // The job may have ended while the question was open: the controls are then at rest already.
+    if (!run_thread)
+        return;
     _AsrThread->stop();
     PushButton_5->setText(QStringLiteral("正在停止"));
     PushButton_5->setEnabled(false);

@@ -9,6 +9,7 @@
 #include "server/engine/ttsthread.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
+#include "utils/media/fileutil.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/message.h"
 #include "utils/records/draftitem.h"
@@ -19,15 +20,6 @@
 #include <QFileInfo>
 #include <QUrl>
 
-
-namespace {
-
-bool names_file(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
-
-}  // namespace
 
 void DubView::_on_start_tts()
 {
@@ -43,7 +35,7 @@ void DubView::_on_start_tts()
     get_tts_single.reset();
     if (!has_work)
         return;
-    if (!single && names_file(dub_wav_path)) {
+    if (!single && utool::names_file(dub_wav_path)) {
         if (!showMessage(QStringLiteral("已有配音成功的音频，是否重新配音？")))
             return;
         // The finished track stays on disk until the new one exists: a failed or stopped run
@@ -138,9 +130,9 @@ void DubView::_tts_on_run_item_success(int row, const QString &successpath)
 void DubView::_tts_on_success(const QString &final_output_path)
 {
     _set_dub_stop_view();
-    if (!names_file(final_output_path)) {
+    if (!utool::names_file(final_output_path)) {
         pageMessage(QStringLiteral("写入音频文件失败"), QStringLiteral("配音失败"));
-        if (names_file(dub_wav_path))
+        if (utool::names_file(dub_wav_path))
             _init_success_wav(true);
         return;
     }
@@ -160,7 +152,7 @@ void DubView::_tts_on_error_message(const QString &err_msg)
 {
     dev_log(QStringLiteral("[TTS 错误/中断]: ") + err_msg);
     _set_dub_stop_view();
-    if (names_file(dub_wav_path))
+    if (utool::names_file(dub_wav_path))
         _init_success_wav(true);
     pageMessage(err_msg, QStringLiteral("配音失败"));
 }
@@ -168,7 +160,7 @@ void DubView::_tts_on_error_message(const QString &err_msg)
 void DubView::_tts_on_stop()
 {
     _set_dub_stop_view();
-    if (names_file(dub_wav_path))
+    if (utool::names_file(dub_wav_path))
         _init_success_wav(true);
     Toast(QStringLiteral("配音已停止"));
 }
@@ -204,7 +196,7 @@ void DubView::on_playfile(int row)
 void DubView::_play_dub_success_wav()
 {
     dev_log(QStringLiteral("播放配音：") + dub_wav_path);
-    if (!names_file(dub_wav_path) || !audiobar) {
+    if (!utool::names_file(dub_wav_path) || !audiobar) {
         Toast(QStringLiteral("请先完成配音"));
         return;
     }

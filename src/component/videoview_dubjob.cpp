@@ -12,6 +12,7 @@
 #include "server/engine/ttsthread.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
+#include "utils/media/fileutil.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/message.h"
@@ -27,12 +28,6 @@
 #include <QFileInfo>
 
 
-namespace {
-
-bool names_file(const QString &path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
-
-}  // namespace
-
 void VideoView::_on_start_tts()
 {
     // A pending one-row run belongs to this click only: every way out forgets it.
@@ -46,7 +41,7 @@ void VideoView::_on_start_tts()
     if (!dubstartcheck::passes(_tts_type, clone_wav_path, emo_json, false, *DropDownPushButton_dub_2,
                                *DropDownPushButton_dub_3))
         return;
-    if (!single && names_file(dub_wav_path)) {
+    if (!single && utool::names_file(dub_wav_path)) {
         if (!showMessage(QStringLiteral("已有配音成功的音频，是否重新配音？")))
             return;
         // The finished track stays on disk until the new one exists: a failed or stopped run
@@ -87,6 +82,8 @@ void VideoView::_set_dub_stop_view()
     PushButton_dub_5->hide();
     frame_dub_runload->hide();
     PrimaryPushButton_dub->show();
+    // A run that ends without a new track leaves the earlier one in place: the bar shows it again.
+    _init_success_wav(utool::names_file(dub_wav_path));
 }
 
 void VideoView::_tts_on_run_progress(int porgess)
@@ -131,7 +128,7 @@ void VideoView::_tts_on_run_item_error(int row, const QString &error)
 void VideoView::_tts_on_success(const QString &final_output_path)
 {
     _set_dub_stop_view();
-    if (!names_file(final_output_path)) {
+    if (!utool::names_file(final_output_path)) {
         pageMessage(QStringLiteral("写入音频文件失败"), QStringLiteral("配音失败"));
         return;
     }
@@ -205,7 +202,7 @@ void VideoView::_init_success_wav(bool state)
 
 void VideoView::_play_dub_success_wav()
 {
-    if (!names_file(dub_wav_path) || !audiobar) {
+    if (!utool::names_file(dub_wav_path) || !audiobar) {
         Toast(QStringLiteral("请先完成配音"));
         return;
     }

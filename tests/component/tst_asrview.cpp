@@ -337,6 +337,14 @@ void TestAsrView::stopAsksWithTheStopText()
     QVERIFY(view->run_thread);
     QVERIFY(view->PushButton_5->isEnabled());
     QCOMPARE(view->PushButton_5->text(), view->PushButton_5_text);
+
+    // Confirmed after the job had ended meanwhile: nothing is left "stopping".
+    view->_set_stop_view();
+    const QString idleText = view->PushButton_5->text();
+    m_s->sink.answer = 1;
+    view->_stop_tiquzimu();
+    QVERIFY(view->PushButton_5->isEnabled());
+    QCOMPARE(view->PushButton_5->text(), idleText);
 }
 
 void TestAsrView::statusTextsAndProgress()

@@ -274,6 +274,10 @@ void TestVideoViewDub::rerunKeepsTheTrackUntilANewOneExists()
     QCOMPARE(page->posts, 1);
     QCOMPARE(readFile(track), QByteArray("RIFF-old"));
     QVERIFY(bar.isHidden());
+    // A stopped run made no new track: the earlier one is offered again.
+    page->_tts_on_stop();
+    QVERIFY(!bar.isHidden());
+    QCOMPARE(page->dub_wav_path, track);
 
     // A one-row redo asks only about the row and runs that row alone.
     page->on_tts_sinle_bus(1);

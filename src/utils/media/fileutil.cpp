@@ -171,4 +171,9 @@ void onSlienCopy(const QString &value)
         clipboard->setText(value);
 }
 
+bool names_file(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
 }  // namespace utool

@@ -14,6 +14,8 @@ QString get_md5(const QString &value);
 void delete_dir(const QString &path);
 // Removes one file (read-only too); refuses folders.
 void delete_file(const QString &path);
+// Whether `path` names an existing regular file; an empty path names none.
+bool names_file(const QString &path);
 
 // Replaces the file whole or not at all: a write that fails part of the way (disk full, size limit)
 // leaves the previous content in place.

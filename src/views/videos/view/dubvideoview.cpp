@@ -4,13 +4,13 @@
 #include "server/engine/asrthread.h"
 #include "server/engine/ttsthread.h"
 #include "utils/records/info.h"
+#include "utils/media/fileutil.h"
 #include "utils/messages/message.h"
 
 #include "kit/checkbox.h"
 #include "kit/combobox.h"
 #include "kit/label.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -21,12 +21,6 @@ QString row_refusal(qsizetype position, const QString &what)
 {
     return QStringLiteral("第") + QString::number(position + 1) + QStringLiteral("行字幕，没有") + what +
            QStringLiteral("，请先翻译内容或上传已翻译的字幕文件");
-}
-
-bool has_clip(const srt_row &row)
-{
-    const QString clip = row.successpath.value_or(QString());
-    return !clip.isEmpty() && QFileInfo(clip).isFile();
 }
 
 }  // namespace
@@ -66,7 +60,7 @@ std::optional<QList<srt_row>> DubVideoView::_rows_of_run(const std::optional<srt
                 InfoToast(row_refusal(position, QStringLiteral("原文字幕")), kRefusedTitle);
                 return std::nullopt;
             }
-            if (!has_clip(row))
+            if (!utool::names_file(row.successpath.value_or(QString())))
                 rows << row;
         }
     }
