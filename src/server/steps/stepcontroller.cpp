@@ -1,0 +1,116 @@
+#include "server/steps/stepcontroller.h"
+
+#include "utils/devlog.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QTimer>
+
+StepController::StepController(QObject *parent) : QObject(parent)
+{
+    m_stop_again = new QTimer(this);
+    m_stop_again->setInterval(kStopAgainMs);
+    connect(m_stop_again, &QTimer::timeout, this, &StepController::_ask_stop);
+}
+
+StepController::~StepController()
+{
+    if (!m_worker)
+        return;
+    // Its last signals go nowhere: the pages bound to this controller may be half destroyed.
+    m_worker->disconnect(this);
+    if (!m_worker->isRunning())
+        return;
+    if (m_stop_worker)
+        m_stop_worker();
+    if (m_worker->wait(QDeadlineTimer(kCloseWaitMs)))
+        return;
+    // A running thread must never be destroyed: it goes once its run has ended.
+    dev_log(QStringLiteral("%1: the worker did not end within %2 ms, left to end on its own")
+               .arg(QString::fromLatin1(metaObject()->className()))
+               .arg(kCloseWaitMs));
+    m_worker->setParent(nullptr);
+    QThread *worker = m_worker;
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+}
+
+void StepController::own_worker(QThread *worker, std::function<void()> stop_worker)
+{
+    m_worker = worker;
+    m_stop_worker = std::move(stop_worker);
+    worker->setParent(this);
+    connect(worker, &QThread::finished, this, &StepController::_on_thread_finished);
+}
+
+bool StepController::previous_run_ended(int wait_ms) const
+{
+    return !m_worker || !m_worker->isRunning() || m_worker->wait(QDeadlineTimer(wait_ms));
+}
+
+void StepController::launch()
+{
+    m_running = true;
+    m_stopping = false;
+    ++m_serial;
+    emit started();
+    m_worker->start();
+}
+
+void StepController::stop()
+{
+    if (!m_running)
+        return;
+    if (!m_stopping) {
+        m_stopping = true;
+        emit stop_asked();
+    }
+    _ask_stop();
+    if (m_running)
+        m_stop_again->start();
+}
+
+void StepController::_ask_stop()
+{
+    if (!m_running || !m_stop_worker) {
+        m_stop_again->stop();
+        return;
+    }
+    ++m_in_stop_call;
+    m_stop_worker();
+    --m_in_stop_call;
+}
+
+void StepController::finish(End how, const QString &message)
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    m_stopping = false;
+    m_stop_again->stop();
+    emit ended(how, message);
+}
+
+void StepController::worker_reported_stop(const QString &message)
+{
+    if (!m_running)
+        return;
+    // Inside our own stop call with the thread still running: the run has not begun (its stop
+    // request is cleared as it begins) and is asked again by the timer; with the thread ended,
+    // the run's own end is already queued.
+    if (m_in_stop_call > 0)
+        return;
+    finish(End::Stopped, message);
+}
+
+QString StepController::unexpected_end_text() const
+{
+    return QStringLiteral("任务意外中断，请重试。");
+}
+
+void StepController::_on_thread_finished()
+{
+    // Every run reports its end before its thread finishes; one that did not would leave the
+    // page busy for ever.
+    if (m_running && !m_worker->isRunning())
+        finish(End::Failed, unexpected_end_text());
+}

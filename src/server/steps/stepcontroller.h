@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QThread;
+class QTimer;
+
+// The life of one page step's worker, shared by every page that has the step: a start that waits
+// (bounded) for the previous run to end, a stop that is asked again until the run has ended (a
+// stop that reaches a run which has not begun yet is otherwise lost or answered at once), exactly
+// one end per run, and a bounded abort-and-wait when the controller goes. A step's controller
+// derives from this, owns its worker, sets the worker's inputs and turns the worker's signals into
+// its own; pages bind their controls to the controller's signals.
+class StepController : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StepController)
+
+public:
+    enum class End { Done, Stopped, Failed };
+    Q_ENUM(End)
+
+    // How long a start waits for the previous run's clean-up, and the controller's end for its run.
+    static constexpr int kStartWaitMs = 300;
+    static constexpr int kCloseWaitMs = 3000;
+    // How often a stop is asked again while the run goes on.
+    static constexpr int kStopAgainMs = 50;
+
+    ~StepController() override;
+
+    // A run has been launched and has not reported its end.
+    bool running() const { return m_running; }
+    // A stop was asked for the current run.
+    bool stopping() const { return m_running && m_stopping; }
+    // Identifies the run, so a deferred step can tell whether its run is still the current one.
+    int serial() const { return m_serial; }
+
+    // Asks the current run to stop; nothing when idle. The run's end comes through ended().
+    void stop();
+
+signals:
+    void started();
+    void stop_asked();
+    // Once per run, whichever way it ends.
+    void ended(StepController::End how, const QString &message);
+
+protected:
+    explicit StepController(QObject *parent = nullptr);
+
+    // The worker whose life this controller owns (a child of the controller). `stop_worker` asks its
+    // run to stop and ends what the run may block on (a request, a server).
+    void own_worker(QThread *worker, std::function<void()> stop_worker);
+    QThread *worker() const { return m_worker; }
+
+    // Before the worker's inputs are set for a new run: true once the previous run's thread has
+    // ended, waiting at most `wait_ms`.
+    bool previous_run_ended(int wait_ms = kStartWaitMs) const;
+    // Starts the run whose inputs have been set.
+    void launch();
+    // The worker reported the run's end.
+    void finish(End how, const QString &message = QString());
+    // The worker reported "stopped". An answer given inside our own stop call while the thread still
+    // runs means that no run was under way at that instant: the stop is asked again instead.
+    void worker_reported_stop(const QString &message = QString());
+    // The text of a run whose thread ended without reporting its end.
+    virtual QString unexpected_end_text() const;
+
+private:
+    void _ask_stop();
+    void _on_thread_finished();
+
+    QThread *m_worker = nullptr;
+    std::function<void()> m_stop_worker;
+    QTimer *m_stop_again = nullptr;
+    bool m_running = false;
+    bool m_stopping = false;
+    int m_in_stop_call = 0;
+    int m_serial = 0;
+};

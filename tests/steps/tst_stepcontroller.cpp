@@ -1,0 +1,166 @@
+#include "server/steps/stepcontroller.h"
+#include "utils/jobthread.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <atomic>
+
+// The worker life every step shares: bounded start, stop asked again, one end, bounded close.
+namespace {
+
+// A worker whose run waits for the test's go, then works until stopped (or until `finish_alone`),
+// answering a stop the way the language-model workers do: at once, when no run is under way.
+class GatedWorker final : public JobThread {
+    Q_OBJECT
+public:
+    ~GatedWorker() override { stopAndWait(); }
+    QSemaphore go;
+    std::atomic_bool in_run{false};
+    std::atomic_bool finish_alone{false};
+    std::atomic_bool ignore_stop{false};
+    std::atomic_int linger_ms{0};
+    void stop()
+    {
+        requestStop();
+        if (!in_run)
+            emit finished_stop();
+    }
+signals:
+    void finished_stop();
+    void finished_all();
+
+private:
+    void job() override
+    {
+        go.acquire();
+        in_run = true;
+        QElapsedTimer clock;
+        clock.start();
+        while ((ignore_stop || !stopRequested()) && !finish_alone && clock.elapsed() < 10000)
+            QThread::msleep(2);
+        in_run = false;
+        if (finish_alone)
+            emit finished_all();
+        else
+            emit finished_stop();
+        QThread::msleep(linger_ms);  // clean-up after the reported end
+    }
+};
+
+class GatedStep final : public StepController {
+    Q_OBJECT
+public:
+    explicit GatedStep(QObject *parent = nullptr) : StepController(parent)
+    {
+        w = new GatedWorker;
+        own_worker(w, [this] { w->stop(); });
+        connect(w, &GatedWorker::finished_stop, this, [this] { worker_reported_stop(); });
+        connect(w, &GatedWorker::finished_all, this, [this] { finish(End::Done); });
+    }
+    bool start()
+    {
+        if (running() || !previous_run_ended())
+            return false;
+        launch();
+        return true;
+    }
+    GatedWorker *w;
+};
+
+}  // namespace
+
+class TestStepController : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A stop that reaches the worker before its run has begun is answered at once by the worker;
+    // the run goes on, so the controller must not end, and must ask again until the run stops.
+    void stopBeforeTheRunBeganIsAskedAgain()
+    {
+        GatedStep step;
+        QSignalSpy ended(&step, &StepController::ended);
+        QVERIFY(step.start());
+        step.stop();
+        QVERIFY(step.running());
+        QVERIFY(step.stopping());
+        QCOMPARE(ended.size(), 0);
+        step.w->go.release();  // the run begins now, its stop request cleared
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(ended.first().first().value<StepController::End>(), StepController::End::Stopped);
+        QVERIFY(!step.running());
+        QTest::qWait(3 * StepController::kStopAgainMs);
+        QCOMPARE(ended.size(), 1);
+    }
+
+    // A run asked to stop that ends in another way still ends once, and leaves the stop state.
+    void runEndsOnceWhateverTheWay()
+    {
+        GatedStep step;
+        QSignalSpy ended(&step, &StepController::ended);
+        step.w->ignore_stop = true;
+        QVERIFY(step.start());
+        step.w->go.release();
+        QTRY_VERIFY(step.w->in_run);
+        step.stop();
+        step.w->finish_alone = true;
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(ended.first().first().value<StepController::End>(), StepController::End::Done);
+        QVERIFY(!step.stopping());
+        QVERIFY(step.w->wait(2000));
+        QCOMPARE(ended.size(), 1);
+    }
+
+    // A thread that ends without reporting still ends the run, as a failure.
+    void silentThreadEndFails()
+    {
+        GatedStep step;
+        QSignalSpy ended(&step, &StepController::ended);
+        QObject::disconnect(step.w, &GatedWorker::finished_all, &step, nullptr);
+        QVERIFY(step.start());
+        step.w->finish_alone = true;
+        step.w->go.release();
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(ended.first().first().value<StepController::End>(), StepController::End::Failed);
+        QVERIFY(!ended.first().at(1).toString().isEmpty());
+    }
+
+    // A start waits a bounded time for the previous run's clean-up after its reported end.
+    void startWaitsABoundedTime()
+    {
+        GatedStep step;
+        step.w->linger_ms = 2000;
+        step.w->finish_alone = true;
+        QVERIFY(step.start());
+        step.w->go.release();
+        QTRY_VERIFY(!step.running());
+        QVERIFY(step.w->isRunning());
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!step.start());
+        QVERIFY(clock.elapsed() < 1500);
+        QVERIFY(step.w->wait(5000));
+        step.w->linger_ms = 0;
+        QVERIFY(step.start());
+        step.w->go.release();
+        QTRY_VERIFY(!step.running());
+    }
+
+    // Destroying the controller during a run asks the worker to stop and waits, within a bound.
+    void closeStopsTheRun()
+    {
+        auto *step = new GatedStep;
+        QVERIFY(step->start());
+        step->w->go.release();
+        QTRY_VERIFY(step->w->in_run);
+        QPointer<GatedWorker> worker = step->w;
+        delete step;
+        QVERIFY(worker.isNull());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStepController)
+#include "tst_stepcontroller.moc"
