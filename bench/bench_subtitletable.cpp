@@ -28,16 +28,13 @@ QByteArray bilingualSrt(int rows)
     return out;
 }
 
-// The editor with a run under way, as after a start, without a worker.
+// The editor in its busy view, as after a start, without a worker: the step hands it rows that
+// are already matched to the run.
 class RunningTable final : public SubtitleTable {
 public:
     RunningTable() : SubtitleTable(nullptr, {{QStringLiteral("vid"), QStringLiteral("bench")}}) { _start_init(); }
     void beginRun()
     {
-        QList<int> rows;
-        for (int r = 0; r < _SubTableWidget->rowCount(); ++r)
-            rows.append(r);
-        m_job.begin(TranslationJob::Worker::Online, rows, rows, _SubTableWidget->rowCount());
         zimuCount = _SubTableWidget->rowCount();
         _hide_fanyibutton();
     }
@@ -81,7 +78,7 @@ void BM_RowResult(benchmark::State &state)
     int row = 0;
     const int rows = int(state.range(0));
     for (auto _ : state) {
-        editor.table._trans_row_item({{QStringLiteral("row"), row}, {QStringLiteral("translation"), QStringLiteral("译文")}});
+        editor.table._trans_row_item(row, QStringLiteral("译文"));
         row = (row + 1) % rows;
     }
     state.SetItemsProcessed(state.iterations());
@@ -95,9 +92,9 @@ void BM_BatchResult(benchmark::State &state)
     editor.table.init_data();
     editor.table.beginRun();
     editor.table.batch_size = 100;
-    QVariantList batch;
+    QList<TranslationJob::Answer> batch;
     for (int r = 0; r < 100; ++r)
-        batch.append(QVariantMap{{QStringLiteral("row"), r}, {QStringLiteral("translation"), QStringLiteral("译文")}});
+        batch.append({r, QStringLiteral("译文")});
     for (auto _ : state)
         editor.table._trans_row_batch(0, batch);
     state.SetItemsProcessed(state.iterations() * 100);

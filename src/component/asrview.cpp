@@ -14,7 +14,7 @@
 #include "utils/records/info.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
-#include "utils/web/llmclientthread.h"
+#include "server/steps/proofreadstep.h"
 #include "widgets/emptyview.h"
 #include "widgets/loadtextwidget.h"
 
@@ -94,12 +94,10 @@ AsrView::~AsrView()
 {
     // A running job is stopped and waited for before the widgets it reports to go away; each
     // worker's own destructor does that, ending first what its job may block on.
-    for (QThread *worker : {static_cast<QThread *>(_AsrThread), static_cast<QThread *>(llm_thread)}) {
-        if (worker)
-            worker->disconnect(this);
-    }
+    if (_AsrThread)
+        _AsrThread->disconnect(this);
     delete _AsrThread;  // stops the engine and waits
-    delete llm_thread;  // ends its request and waits
+    delete proofread;   // aborts its request and waits (bounded)
     for (const QString &aside : {new_subtitle_file, new_txt_file}) {
         if (!aside.isEmpty())
             QFile::remove(aside);
@@ -185,11 +183,7 @@ void AsrView::_init_start()
     connect(_AsrThread, &AsrThread::run_progress, EmptyView, &::EmptyView::show_pros);
     connect(_AsrThread, &AsrThread::run_error_message, this, &AsrView::_on_Asr_Error);
 
-    llm_thread = new LLMClientThread(this);
-    connect(llm_thread, &LLMClientThread::row_batch, this, &AsrView::_on_row_batch);
-    connect(llm_thread, &LLMClientThread::error_occurred, this, &AsrView::_on_error_occurred);
-    connect(llm_thread, &LLMClientThread::finished_all, this, &AsrView::_on_finished_all);
-    connect(llm_thread, &LLMClientThread::finished_stop, this, &AsrView::_on_finished_stop);
+    _init_proofread_step();
 }
 
 void AsrView::_init_drop_list()

@@ -18,7 +18,7 @@
 #include <optional>
 
 class AsrThread;
-class LLMClientThread;
+class ProofreadStep;
 class LoadtextWidget;
 class MediaPlayBarBase;
 class QPlainTextEdit;
@@ -87,7 +87,9 @@ public:
     void _on_check_subjiaozheng();
     virtual void _on_subjiaozheng();
     virtual void _start_jiaozheng(const QVariantMap &result_data);
-    void _run_http_jiaozheng(const QVariantMap &result_data, const ojson::Value &items_to_translate);
+    // `batches`, when given, are sent in place of slices of the request rows.
+    void _run_http_jiaozheng(const QVariantMap &result_data, const ojson::Value &items_to_translate,
+                             const QList<ojson::Value> &batches = {});
     virtual void _on_row_batch(int index, const QVariantList &result);
     void _on_error_occurred(const QString &err_msg);
     virtual void _on_finished_all();
@@ -177,11 +179,9 @@ public:
     QString deepseekapi;
     QString correct_prompt;
     int llm_model = 0;
-    // The request rows of the running proofreading; answers are matched against them.
-    ojson::Value sent_rows = ojson::Value::array();
-
     AsrThread *_AsrThread = nullptr;
-    LLMClientThread *llm_thread = nullptr;
+    // The proofreading run's life: its worker, the rows it sent, its end.
+    ProofreadStep *proofread = nullptr;
 
 signals:
     void upsrt_count(const QString &vid, int count);
@@ -204,6 +204,7 @@ protected:
     std::optional<QVariantMap> _ask_proofread_prompt(bool offer_glossary);
     // Every end of a proofreading leaves its stop button ready for the next run, and hidden.
     void _reset_proofread_stop_button();
+    void _init_proofread_step();
 
 private:
     void _init_search_bar();

@@ -1,23 +1,20 @@
 // AsrView: proofreading the source texts with the online language model, batch by batch.
 #include "component/asrview.h"
 
+#include "component/answergrid.h"
+#include "component/stepbinding.h"
 #include "component/proofreadprompt.h"
-#include "component/proofreadrequest.h"
+#include "server/steps/proofreadrequest.h"
 #include "component/subtablewidget.h"
 #include "config/appglobal.h"
 #include "utils/messages/message.h"
 #include "utils/records/inputjson.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
-#include "utils/web/llmclientthread.h"
 #include "widgets/loadtextwidget.h"
 
-#include <QSignalBlocker>
-#include <QTableWidgetItem>
 
 namespace {
-
-const QColor kCorrected(40, 167, 69, 60);
 
 // Every end of a run leaves the stop button ready for the next one, and hidden.
 void reset_stop_button(QPushButton &button)
@@ -30,6 +27,15 @@ void reset_stop_button(QPushButton &button)
 }  // namespace
 
 void AsrView::_reset_proofread_stop_button() { reset_stop_button(*PushButton_6); }
+
+void AsrView::_init_proofread_step()
+{
+    proofread = new ProofreadStep(this);
+    connect(proofread, &ProofreadStep::batch_answered, this, &AsrView::_on_row_batch);
+    stepbinding::bind(*proofread, this, *PushButton_6, QStringLiteral("停止校对"),
+                      {[this] { _on_finished_all(); }, [this] { _on_finished_stop(); },
+                       [this](const QString &message) { _on_error_occurred(message); }});
+}
 
 void AsrView::_on_check_subjiaozheng()
 {
@@ -79,66 +85,43 @@ void AsrView::_start_jiaozheng(const QVariantMap &result_data)
     _run_http_jiaozheng(result_data, items_to_translate);
 }
 
-void AsrView::_run_http_jiaozheng(const QVariantMap &result_data, const ojson::Value &items_to_translate)
+void AsrView::_run_http_jiaozheng(const QVariantMap &result_data, const ojson::Value &items_to_translate,
+                                  const QList<ojson::Value> &batches)
 {
     namespace result = records::inputjson::result_keys;
-    const QString model = result_data.contains(result::currenttext) ? result_data.value(result::currenttext).toString()
-                                                                    : QStringLiteral("deepseek-reasoner");
-    const QString prompt =
+    ProofreadStep::Run run;
+    run.model = result_data.contains(result::currenttext) ? result_data.value(result::currenttext).toString()
+                                                          : QStringLiteral("deepseek-reasoner");
+    run.system_prompt =
         proofreadrequest::system_prompt(correct_prompt, result_data.value(result::shuyucontent).toString());
+    run.rows = items_to_translate;
+    run.batches = batches;
+    run.batch_size = batch_size;
+    run.api_key = deepseekapi;
+    if (!proofread->start(std::move(run))) {
+        if (loadtext)
+            loadtext->hide();
+        InfoToast(QStringLiteral("上一次校对仍在结束，请稍后再试"));
+        return;
+    }
     _set_start_view();
     PushButton_5->hide();
     PushButton_6->show();
-    sent_rows = items_to_translate;
-    llm_thread->batch_size = batch_size;
-    llm_thread->subtitles = items_to_translate;
-    llm_thread->model = model;
-    llm_thread->system_prompt = prompt;
-    llm_thread->api_key = deepseekapi;
-    llm_thread->llm_Stream = false;
-    llm_thread->check_value = QStringLiteral("correct");
-    _start_worker(*llm_thread);
 }
 
 void AsrView::_on_row_batch(int index, const QVariantList &result)
 {
     if (result.isEmpty())
         return;
-    const int row_count = _SubTableWidget->rowCount();
-    if (row_count == 0) {
+    if (_SubTableWidget->rowCount() == 0) {
         Toast(QStringLiteral("当前表格没有内容"));
         return;
     }
-    const int processed = std::min((index + 1) * batch_size, zimuCount);
-    const double percent = zimuCount == 0 ? 100.0 : double(processed) / double(zimuCount) * 100.0;
+    const double percent = proofread->percent_after(index);
     if (loadtext)
         loadtext->showText(QStringLiteral("字幕校对进度:") + QString::number(percent, 'f', 1) + QLatin1Char('%'));
-
-    int last_updated_row = -1;
-    {
-        const QSignalBlocker quiet(_SubTableWidget);
-        for (const QVariant &entry : result) {
-            const QVariantMap record = entry.toMap();
-            // Only a row this batch sent; its number still names the same grid row, since rows
-            // cannot be split or deleted while the run lasts.
-            const std::optional<int> row =
-                proofreadrequest::sent_row(record.value(QStringLiteral("row")), sent_rows, index, batch_size);
-            if (!row || *row >= row_count)
-                continue;
-            const QString text = record.value(QStringLiteral("text")).toString();
-            auto *cell = new QTableWidgetItem(text);
-            cell->setBackground(kCorrected);
-            _SubTableWidget->setItem(*row, 2, cell);
-            if (*row < zimudata.size())
-                zimudata[*row].text = text;
-            last_updated_row = *row;
-        }
-    }
-    if (last_updated_row != -1) {
-        _SubTableWidget->selectRow(last_updated_row);
-        if (QTableWidgetItem *cell = _SubTableWidget->item(last_updated_row, 3))
-            _SubTableWidget->scrollToItem(cell);
-    }
+    const int last = answergrid::lay_corrections(*_SubTableWidget, 2, zimudata, proofread->corrections(index, result));
+    answergrid::show_row(*_SubTableWidget, last, 3);
     _on_uptable_clicked();
 }
 
@@ -160,9 +143,7 @@ void AsrView::_on_finished_all()
 
 void AsrView::on_stop_jiaozheng()
 {
-    PushButton_6->setText(QStringLiteral("正在停止"));
-    PushButton_6->setEnabled(false);
-    llm_thread->stop();
+    proofread->stop();
 }
 
 void AsrView::_on_finished_stop()

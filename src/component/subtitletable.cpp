@@ -9,8 +9,7 @@
 #include "utils/records/info.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
-#include "utils/web/llamaclientthread.h"
-#include "utils/web/llmclientthread.h"
+#include "server/steps/translationstep.h"
 #include "widgets/emptyview.h"
 #include "widgets/loadtextwidget.h"
 
@@ -45,20 +44,8 @@ SubtitleTable::SubtitleTable(QWidget *parent, const QVariantMap &item_, const QS
 SubtitleTable::~SubtitleTable()
 {
     _save_pending_quietly();
-    // A worker still running is told to stop and waited for here, while the editor it reports
-    // to is whole; its last signals go nowhere.
-    for (QThread *worker : std::initializer_list<QThread *>{llm_thread, local_llm_thread}) {
-        if (!worker)
-            continue;
-        worker->disconnect(this);
-        if (worker->isRunning()) {
-            if (worker == llm_thread)
-                llm_thread->stop();
-            else
-                local_llm_thread->stop();
-        }
-        worker->wait();
-    }
+    // A run still under way is aborted and waited for (bounded) while the editor is whole.
+    delete translation;
 }
 
 void SubtitleTable::_start_init()
@@ -145,8 +132,7 @@ void SubtitleTable::_start_init()
     // Connected only now: restoring the stored choice writes nothing back.
     connect(ComboBox_5, &kit::ComboBox::currentIndexChanged, this, [this](int index) { on_llmmodel_changed(index); });
 
-    llm_thread = nullptr;
-    local_llm_thread = nullptr;
+    _init_translation_step();
 
     _SubTableWidget = new SubTableWidget(CardWidget_tables);
     connect(_SubTableWidget, &SubTableWidget::upedit_bus, this, [this] { up_subcachepath(); });

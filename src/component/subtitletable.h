@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/translationjob.h"
+#include "server/steps/translationstep.h"
 #include "component/veskbase.h"
 #include "utils/subtitle/srtrow.h"
 #include "utils/subtitle/subtitlefiles.h"
@@ -13,14 +13,11 @@
 #include <QVariantMap>
 
 class EmptyView;
-class LLMClientThread;
 class LoadtextWidget;
 class QShortcut;
-class QThread;
 class QTimer;
 class SubTableWidget;
 class TableSearchBar;
-class llamaClientThread;
 namespace kit {
 class RoundMenu;
 }
@@ -63,14 +60,13 @@ public:
     // Translation runs.
     virtual void on_saveprompt();
     virtual void on_start_translate();
-    void _run_deepseek_post(const QList<QVariantMap> &items_to_translate);
-    void _run_llama_model(const QList<QVariantMap> &items_to_translate);
-    virtual void _trans_row_item(const QVariantMap &item);
-    virtual void _trans_row_batch(int index, const QVariantList &result);
+    void _run_deepseek_post(TranslationStep::Run &run);
+    void _run_llama_model(TranslationStep::Run &run);
+    virtual void _trans_row_item(int row, const QString &translation);
+    virtual void _trans_row_batch(int index, const QList<TranslationJob::Answer> &answers);
     virtual void _trans_error_occurred(const QString &err_msg);
     virtual void _trans_finished_all();
     virtual void on_stop_translate();
-    void _stop_llm();
     virtual void _trans_finished_stop();
 
     // Export and autosave.
@@ -109,10 +105,8 @@ public:
     QString deepseekapi;
     QString trans_prompt;
     bool llm_stream = true;
-    LLMClientThread *llm_thread = nullptr;
-    // The online client, made and connected on first use.
-    LLMClientThread *online_client();
-    llamaClientThread *local_llm_thread = nullptr;
+    // The translation run's life: its workers, the rows it owes, its end.
+    TranslationStep *translation = nullptr;
     SubTableWidget *_SubTableWidget = nullptr;
     TableSearchBar *search_bar = nullptr;
     QShortcut *shortcut_search = nullptr;
@@ -126,10 +120,6 @@ signals:
     void CaptionLabelBus(const QString &file_path);
     void upsrt_count(const QString &vid, int count);
 
-protected:
-    // The run under way, if any: its worker and the rows it owes.
-    TranslationJob m_job;
-
 private:
     // The row list and full text as the grid holds them now.
     void _rebuild_rows_from_grid();
@@ -141,20 +131,15 @@ private:
     void _save_pending_quietly();
     // Row deletion and splitting move rows under results that arrive by row number.
     void _lock_row_actions(bool locked);
-    void _start_job(TranslationJob::Worker worker, const QList<QVariantMap> &items_to_translate);
+    void _init_translation_step();
+    void _start_job(TranslationStep::Run &run);
     // The run is over: results no longer land, the stop button is itself again, and with
     // `flush` the rows not yet saved are written.
     void _end_job(bool flush);
     // Stops the run and lets nothing more of it reach the editor.
     void _abandon_job();
-    bool _is_job_signal(TranslationJob::Worker worker) const;
-    void _connect_llm_thread();
-    void _connect_local_llm_thread();
-    void _on_worker_stopped(TranslationJob::Worker worker, QThread *thread);
-    void _on_worker_thread_ended(TranslationJob::Worker worker, QThread *thread);
     void _show_progress(double percent);
 
-    int m_stop_calls = 0;  // inside our own call of a worker's stop()
     // During a run the working file is written at most once per interval, and once more at
     // its end, so a result costs no rewrite of the whole file.
     QTimer *m_autosave_timer = nullptr;

@@ -122,7 +122,7 @@ void SubtitleTable::up_subcachepath()
 {
     // While a run delivers results the file is written once per interval rather than once per
     // result; the end of the run writes what is left.
-    if (m_job.active()) {
+    if (translation && translation->running()) {
         if (!m_autosave_timer->isActive())
             m_autosave_timer->start();
         return;

@@ -1,18 +1,19 @@
-// Translation runs of the subtitle table: the prompt editor, the start checks, the two
-// workers, their results and the three ends of a run.
+// Translation runs of the subtitle table: the prompt editor, the start checks, and the grid's
+// side of the translation step (its rows, progress and three ends).
 #include "bus/signalbus.h"
 #include "bus/subtitlesbus.h"
+#include "component/answergrid.h"
+#include "component/stepbinding.h"
 #include "component/subtablewidget.h"
 #include "component/subtitletable.h"
-#include "component/translationprompt.h"
+#include "server/steps/translationprompt.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/message.h"
 #include "utils/records/inputjson.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
-#include "utils/web/llamaclientthread.h"
-#include "utils/web/llmclientthread.h"
+#include "server/steps/translationstep.h"
 #include "widgets/inputbox.h"
 #include "widgets/loadtextwidget.h"
 
@@ -22,18 +23,6 @@
 #include "kit/spinbox.h"
 
 #include <QTimer>
-
-#include <cmath>
-
-namespace {
-
-using Worker = TranslationJob::Worker;
-
-const QString kRow = QStringLiteral("row");
-const QString kText = QStringLiteral("text");
-const QString kTranslation = QStringLiteral("translation");
-
-}  // namespace
 
 void SubtitleTable::on_saveprompt()
 {
@@ -50,217 +39,118 @@ void SubtitleTable::on_saveprompt()
     RegWindowSettings.setValueDecode(QString::fromLatin1(settingkeys::trans_prompt), text);
 }
 
+void SubtitleTable::_init_translation_step()
+{
+    translation = new TranslationStep(this);
+    connect(translation, &TranslationStep::row_translated, this, &SubtitleTable::_trans_row_item);
+    connect(translation, &TranslationStep::batch_translated, this, &SubtitleTable::_trans_row_batch);
+    stepbinding::bind_progress(*translation, this, [this](double percent) { _show_progress(percent); });
+    stepbinding::bind(*translation, this, *PushButton_5, QStringLiteral("停止翻译"),
+                      {[this] { _trans_finished_all(); }, [this] { _trans_finished_stop(); },
+                       [this](const QString &message) { _trans_error_occurred(message); }});
+}
+
 void SubtitleTable::on_start_translate()
 {
-    if (m_job.active())
+    if (translation->running())
         return;
     if (ComboBox_3->currentIndex() == 0) {
         ComboBox_3->showPopup();
         InfoToast(QStringLiteral("请选择翻译的目标语言"));
         return;
     }
+    const int rows = _SubTableWidget->rowCount();
+    if (rows == 0) {
+        Toast(QStringLiteral("当前表格中没有字幕数据"));
+        return;
+    }
+    const bool online = ComboBox_4->currentIndex() == 0;
+    const auto engine = online ? TranslationStep::Engine::Online : TranslationStep::Engine::Local;
+    // Everything that can refuse the run is checked before a re-translation clears anything.
+    const std::optional<QString> key = stepbinding::translation_start_key(*translation, engine);
+    if (!key)
+        return;
+    if (online)
+        deepseekapi = *key;
     const bool jump_trans_done = CheckBox->isChecked();
     if (trans_state && !jump_trans_done) {
         if (!showMessage(QStringLiteral("重新翻译将清空现有的译文，确定要继续吗？")))
             return;
         _clear_translate();
     }
-    const int rows = _SubTableWidget->rowCount();
-    if (rows == 0) {
-        Toast(QStringLiteral("当前表格中没有字幕数据"));
-        return;
-    }
-    QList<QVariantMap> items_to_translate;
+    QList<TranslationStep::Row> items_to_translate;
     for (int r = 0; r < rows; ++r) {
         const QTableWidgetItem *source = _SubTableWidget->item(r, 2);
-        const QTableWidgetItem *translation = _SubTableWidget->item(r, 3);
-        if (jump_trans_done && translation && !translation->text().isEmpty())
+        const QTableWidgetItem *translated = _SubTableWidget->item(r, 3);
+        if (jump_trans_done && translated && !translated->text().isEmpty())
             continue;
-        items_to_translate.append({{kRow, r}, {kText, source ? source->text() : QString()}, {kTranslation, QString()}});
+        items_to_translate.append({r, source ? source->text() : QString()});
     }
     if (jump_trans_done && items_to_translate.isEmpty()) {
         pageMessage(QStringLiteral("所有内容都已翻译完成，如需重新翻译，请取消 \"跳过已翻译\" 的勾选。"));
         return;
     }
-    // A worker whose last run has reported its end may still be tidying up (the local one
-    // ends its server); its inputs must not change under it.
-    QThread *worker = ComboBox_4->currentIndex() == 0 ? static_cast<QThread *>(llm_thread)
-                                                      : static_cast<QThread *>(local_llm_thread);
-    if (worker && worker->isRunning() && !worker->wait(QDeadlineTimer(300))) {
-        InfoToast(QStringLiteral("上一次翻译仍在结束，请稍后再试"));
-        return;
-    }
     zimuCount = rows;
-    if (ComboBox_4->currentIndex() == 0)
-        _run_deepseek_post(items_to_translate);
+    TranslationStep::Run run;
+    run.engine = engine;
+    run.rows = std::move(items_to_translate);
+    run.grid_rows = rows;
+    if (online)
+        _run_deepseek_post(run);
     else
-        _run_llama_model(items_to_translate);
+        _run_llama_model(run);
 }
 
-LLMClientThread *SubtitleTable::online_client()
+void SubtitleTable::_run_deepseek_post(TranslationStep::Run &run)
 {
-    if (!llm_thread) {
-        llm_thread = new LLMClientThread(this);
-        _connect_llm_thread();
+    run.system_prompt = translationprompt::online(trans_prompt, ComboBox_3->currentText(), _shuyucontent);
+    if (CheckBox_6->isChecked()) {
+        QStringList texts;
+        texts.reserve(zimudata.size());
+        for (const srt_row &r : std::as_const(zimudata))
+            texts.append(r.text);
+        run.full_text = std::move(texts);
+        run.full_text_bound = int(settingInt(settingkeys::trans_fulltext_chars));
     }
-    return llm_thread;
-}
-
-void SubtitleTable::_run_deepseek_post(const QList<QVariantMap> &items_to_translate)
-{
-    deepseekapi = settingText(settingkeys::deepseekapi);
-    if (deepseekapi.isEmpty()) {
-        pageMessage(QStringLiteral("未配置APIKey，请前往设置页面配置DeepSeek的APIKey"));
-        return;
-    }
-    const QString model = ComboBox_5->currentText();
-    const QString mubiao = ComboBox_3->currentText();
-    const QString system_prompt = translationprompt::online(trans_prompt, mubiao, _shuyucontent,
-                                                            CheckBox_6->isChecked() ? &quanwen : nullptr);
     batch_size = CompactSpinBox_5->value();
     RegWindowSettings.setValue(QString::fromLatin1(settingkeys::trans_batch_size), batch_size);
-    online_client();
-    ojson::Value subtitles = ojson::Value::array();
-    for (const QVariantMap &r : items_to_translate)
-        subtitles.append(ojson::Value::object({{kRow, r.value(kRow).toInt()},
-                                               {kText, r.value(kText).toString()},
-                                               {kTranslation, QString()}}));
-    llm_thread->batch_size = batch_size;
-    llm_thread->subtitles = std::move(subtitles);
-    llm_thread->batches_list.clear();
-    llm_thread->model = model;
-    llm_thread->system_prompt = system_prompt;
-    llm_thread->api_key = deepseekapi;
-    llm_thread->llm_Stream = llm_stream;
-    llm_thread->check_value = QStringLiteral("translation");
-    _start_job(Worker::Online, items_to_translate);
+    run.batch_size = batch_size;
+    run.model = ComboBox_5->currentText();
+    run.api_key = deepseekapi;
+    run.stream = llm_stream;
+    _start_job(run);
 }
 
-void SubtitleTable::_run_llama_model(const QList<QVariantMap> &items_to_translate)
+void SubtitleTable::_run_llama_model(TranslationStep::Run &run)
 {
-    const QString system_prompt = translationprompt::local(trans_prompt, ComboBox_3->currentText(), _shuyucontent);
-    // Rows arrive one by one: their saves show no notice.
-    llm_stream = true;
-    if (!local_llm_thread) {
-        local_llm_thread = new llamaClientThread(this);
-        _connect_local_llm_thread();
-    }
-    local_llm_thread->system_prompt = system_prompt;
     // Only the rows collected for this run: with "跳过已翻译" ticked the translated rows in
     // between keep their translations.
-    local_llm_thread->items_to_translate = items_to_translate;
-    local_llm_thread->start_index = 0;
-    _start_job(Worker::Local, items_to_translate);
+    run.system_prompt = translationprompt::local(trans_prompt, ComboBox_3->currentText(), _shuyucontent);
+    // Rows arrive one by one: their saves show no notice.
+    llm_stream = true;
+    _start_job(run);
 }
 
-void SubtitleTable::_start_job(TranslationJob::Worker worker, const QList<QVariantMap> &items_to_translate)
+void SubtitleTable::_start_job(TranslationStep::Run &run)
 {
-    QList<int> rows;
-    QList<int> needed;
-    rows.reserve(items_to_translate.size());
-    for (const QVariantMap &r : items_to_translate) {
-        rows.append(r.value(kRow).toInt());
-        if (!r.value(kText).toString().trimmed().isEmpty())
-            needed.append(rows.last());
-    }
-    m_job.begin(worker, rows, needed, _SubTableWidget->rowCount());
-    if (worker == Worker::Online)
-        llm_thread->start();
-    else
-        local_llm_thread->start();
-    _hide_fanyibutton();
+    if (stepbinding::start_translation(*translation, run))
+        _hide_fanyibutton();
 }
 
 void SubtitleTable::_end_job(bool flush)
 {
-    m_job.end();
     if (flush && m_autosave_timer->isActive())
         _write_working_file();
-    PushButton_5->setText(QStringLiteral("停止翻译"));
-    PushButton_5->setEnabled(true);
 }
 
 void SubtitleTable::_abandon_job()
 {
-    if (!m_job.active())
+    if (!translation || !translation->running())
         return;
-    _stop_llm();
+    translation->abandon();
     m_autosave_timer->stop();
-    _end_job(false);
-}
-
-bool SubtitleTable::_is_job_signal(TranslationJob::Worker worker) const
-{
-    return m_job.worker() == worker;
-}
-
-void SubtitleTable::_connect_llm_thread()
-{
-    LLMClientThread *w = llm_thread;
-    connect(w, &LLMClientThread::row_item, this, [this](const QVariantMap &row) {
-        if (_is_job_signal(Worker::Online))
-            _trans_row_item(row);
-    });
-    connect(w, &LLMClientThread::row_batch, this, [this](int index, const QVariantList &result) {
-        if (_is_job_signal(Worker::Online))
-            _trans_row_batch(index, result);
-    });
-    connect(w, &LLMClientThread::error_occurred, this, [this](const QString &message) {
-        if (_is_job_signal(Worker::Online))
-            _trans_error_occurred(message);
-    });
-    connect(w, &LLMClientThread::finished_all, this, [this] {
-        if (_is_job_signal(Worker::Online))
-            _trans_finished_all();
-    });
-    connect(w, &LLMClientThread::finished_stop, this, [this, w] { _on_worker_stopped(Worker::Online, w); });
-    connect(w, &QThread::finished, this, [this, w] { _on_worker_thread_ended(Worker::Online, w); });
-}
-
-void SubtitleTable::_connect_local_llm_thread()
-{
-    llamaClientThread *w = local_llm_thread;
-    connect(w, &llamaClientThread::row_text_bus, this, [this](const QVariantMap &row) {
-        if (_is_job_signal(Worker::Local))
-            _trans_row_item(row);
-    });
-    connect(w, &llamaClientThread::error_occurred, this, [this](const QString &message) {
-        if (_is_job_signal(Worker::Local))
-            _trans_error_occurred(message);
-    });
-    connect(w, &llamaClientThread::finished_all, this, [this] {
-        if (_is_job_signal(Worker::Local))
-            _trans_finished_all();
-    });
-    connect(w, &llamaClientThread::finished_stop, this, [this, w] { _on_worker_stopped(Worker::Local, w); });
-    connect(w, &QThread::finished, this, [this, w] { _on_worker_thread_ended(Worker::Local, w); });
-}
-
-void SubtitleTable::_on_worker_stopped(TranslationJob::Worker worker, QThread *thread)
-{
-    if (!_is_job_signal(worker))
-        return;
-    if (m_stop_calls > 0) {
-        // Answered inside our own stop call: the worker had no run under way at that instant.
-        // Either its run has not begun yet (ask again shortly) or its end is already queued.
-        if (thread->isRunning()) {
-            const int serial = m_job.serial();
-            QTimer::singleShot(50, this, [this, serial] {
-                if (m_job.active() && m_job.serial() == serial)
-                    _stop_llm();
-            });
-        }
-        return;
-    }
-    _trans_finished_stop();
-}
-
-void SubtitleTable::_on_worker_thread_ended(TranslationJob::Worker worker, QThread *thread)
-{
-    // Every run reports its end before its thread finishes; a run that did not leaves the
-    // editor busy for ever unless its thread's end closes it.
-    if (_is_job_signal(worker) && !thread->isRunning())
-        _trans_error_occurred(QStringLiteral("翻译意外中断，请重试。"));
+    PushButton_5->setText(QStringLiteral("停止翻译"));
+    PushButton_5->setEnabled(true);
 }
 
 void SubtitleTable::_show_progress(double percent)
@@ -269,41 +159,24 @@ void SubtitleTable::_show_progress(double percent)
         loadtext->showText(TranslationJob::progress_text(percent));
 }
 
-void SubtitleTable::_trans_row_item(const QVariantMap &item_)
+void SubtitleTable::_trans_row_item(int row, const QString &translation_text)
 {
-    const std::optional<int> row = TranslationJob::table_row(item_.value(kRow), _SubTableWidget->rowCount());
-    if (!row || !m_job.asked(*row))
+    if (row >= _SubTableWidget->rowCount())
         return;
-    const QString translation = item_.value(kTranslation).toString();
-    if (*row < zimudata.size())
-        zimudata[*row].translation = translation;
-    m_job.delivered(*row, !translation.trimmed().isEmpty());
+    if (row < zimudata.size())
+        zimudata[row].translation = translation_text;
     // A new cell reports itself through upedit_bus, which saves (at most once per interval).
-    _SubTableWidget->setItem(*row, 3, new QTableWidgetItem(translation));
-    _select_table_row(*row);
-    if (zimuCount > 0) {
-        const double ratio = std::min(double(*row + 1) / zimuCount, 1.0);
-        const int progress_percent = int(ratio * 100);
-        emit signalBus.taskbarProgress(progress_percent);
-        _show_progress(progress_percent);
-    }
+    _SubTableWidget->setItem(row, 3, new QTableWidgetItem(translation_text));
+    _select_table_row(row);
 }
 
-void SubtitleTable::_trans_row_batch(int index, const QVariantList &result)
+void SubtitleTable::_trans_row_batch(int, const QList<TranslationJob::Answer> &answers)
 {
-    const int row_count = _SubTableWidget->rowCount();
-    if (row_count == 0) {
+    if (_SubTableWidget->rowCount() == 0) {
         Toast(QStringLiteral("当前表格没有内容"));
         return;
     }
-    const int current_processed = std::min((index + 1) * batch_size, zimuCount);
-    _show_progress(zimuCount > 0 ? double(current_processed) / zimuCount * 100 : 100.0);
-    const int last_updated_row = m_job.take_batch(result, *_SubTableWidget, 3, zimudata);
-    if (last_updated_row != -1) {
-        _select_table_row(last_updated_row);
-        if (QTableWidgetItem *cell = _SubTableWidget->item(last_updated_row, 3))
-            _SubTableWidget->scrollToItem(cell);
-    }
+    answergrid::show_row(*_SubTableWidget, answergrid::lay_translations(*_SubTableWidget, 3, zimudata, answers), 3);
     up_subcachepath();
 }
 
@@ -316,7 +189,7 @@ void SubtitleTable::_trans_error_occurred(const QString &err_msg)
 
 void SubtitleTable::_trans_finished_all()
 {
-    const int missing = m_job.missing();
+    const int missing = translation->missing();
     if (missing > 0) {
         // The worker ended without every row: the draft is not done, and a run with
         // "跳过已翻译" ticked picks up the rows still untranslated.
@@ -334,21 +207,7 @@ void SubtitleTable::_trans_finished_all()
 
 void SubtitleTable::on_stop_translate()
 {
-    PushButton_5->setText(QStringLiteral("正在停止"));
-    PushButton_5->setEnabled(false);
-    _stop_llm();
-}
-
-void SubtitleTable::_stop_llm()
-{
-    // Only the worker of the running job: the other one, idle, would answer at once and end
-    // the run before its worker has.
-    ++m_stop_calls;
-    if (m_job.worker() == Worker::Online && llm_thread)
-        llm_thread->stop();
-    else if (m_job.worker() == Worker::Local && local_llm_thread)
-        local_llm_thread->stop();
-    --m_stop_calls;
+    translation->stop();
 }
 
 void SubtitleTable::_trans_finished_stop()

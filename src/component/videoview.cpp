@@ -12,8 +12,6 @@
 #include "multimedia/standardmediaplaybar.h"
 #include "server/engine/asrthread.h"
 #include "server/engine/ttsthread.h"
-#include "utils/web/llamaclientthread.h"
-#include "utils/web/llmclientthread.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
 #include "utils/jsonmanager.h"
@@ -149,13 +147,15 @@ VideoView::~VideoView()
         _AsrThread->disconnect(this);
         delete _AsrThread;
     }
-    for (QThread *client : std::initializer_list<QThread *>{trans_llm_thread, trans_llama_thread,
-                                                                     jiaodui_llm_thread, tts_worker_thread}) {
+    for (QThread *client : std::initializer_list<QThread *>{tts_worker_thread}) {
         if (client) {
             client->disconnect(this);
             delete client;
         }
     }
+    // Runs still under way are aborted and waited for (bounded) while the page is whole.
+    delete translation;
+    delete proofread;
     if (!new_subtitle_file.isEmpty())
         QFile::remove(new_subtitle_file);
 }
@@ -311,6 +311,7 @@ void VideoView::_init_asr()
     PushButton_7->setToolTip(QStringLiteral("使用AI智能修复字幕中的错别字"));
     PushButton_6->setIcon(kit::FluentIcon::POWER_BUTTON);
     PushButton_6->hide();
+    _init_proofread_step();
     connect(PushButton_7, &QAbstractButton::clicked, this, &VideoView::_on_check_subjiaodui);
     connect(PushButton_6, &QAbstractButton::clicked, this, &VideoView::on_stop_jiaodui);
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "component/veskbase.h"
-#include "component/translationjob.h"
+#include "server/steps/proofreadstep.h"
+#include "server/steps/translationstep.h"
 #include "component/videoviewform.h"
 #include "config/language.h"
 #include "utils/orderedjson.h"
@@ -24,8 +25,6 @@ class AsrThread;
 class DubTableWidget;
 class EmptyView;
 class JsonManager;
-class LLMClientThread;
-class llamaClientThread;
 class LoadtextWidget;
 class QAbstractButton;
 class QShortcut;
@@ -157,10 +156,10 @@ public:
     void on_llmmodel_changed(int index);
     void on_saveprompt();
     void on_start_translate();
-    void _run_deepseek_post(const QList<QVariantMap> &items_to_translate);
-    void _run_llama_model(const QList<QVariantMap> &items_to_translate);
-    void _trans_row_batch(int index, const QVariantList &result);
-    void _trans_row_item(const QVariantMap &row_item);
+    void _run_deepseek_post(TranslationStep::Run &run);
+    void _run_llama_model(TranslationStep::Run &run);
+    void _trans_row_batch(int index, const QList<TranslationJob::Answer> &answers);
+    void _trans_row_item(int row, const QString &translation);
     void _trans_error_occurred(const QString &err_msg);
     void _trans_finished_all();
     void _trans_finished_stop();
@@ -177,7 +176,7 @@ public:
     void _on_check_subjiaodui();
     void _on_subjiaodui();
     void _start_jiaodui(const QVariantMap &result_data);
-    void _run_http_jiaodui(const QVariantMap &result_data, const ojson::Value &items_to_translate);
+    void _run_http_jiaodui(const QVariantMap &result_data, ojson::Value items_to_translate);
     void _jiaodui_row_batch(int index, const QVariantList &result);
     void _jiaodui_error_occurred(const QString &err_msg);
     void _jiaodui_finished_all();
@@ -325,9 +324,9 @@ public:
     QString trans_prompt;
     QString correct_prompt;
     int llm_model = 0;
-    LLMClientThread *trans_llm_thread = nullptr;
-    llamaClientThread *trans_llama_thread = nullptr;
-    LLMClientThread *jiaodui_llm_thread = nullptr;
+    // The translation and proofreading runs' lives: workers, rows owed, ends.
+    TranslationStep *translation = nullptr;
+    ProofreadStep *proofread = nullptr;
     TableSearchBar *search_bar = nullptr;
     QShortcut *shortcut_search = nullptr;
     QShortcut *shortcut_delete = nullptr;
@@ -370,25 +369,13 @@ private:
     bool m_list_unreadable = false;
     // The running transcription replaces the uploaded and translated files when it succeeds.
     bool m_replace_sources = false;
-    // The running translation: its worker, the rows it asked for and the text sent for each.
-    TranslationJob m_trans_job;
-    QHash<int, QString> m_trans_sent;
-    int m_trans_answered = 0;
-    // The request rows of the running proofreading; answers are matched against them.
-    ojson::Value m_jiaodui_sent = ojson::Value::array();
-    bool m_jiaodui_running = false;
-    bool m_jiaodui_stopping = false;
-    bool _trans_signal(TranslationJob::Worker worker) const { return m_trans_job.worker() == worker; }
-    void _connect_trans_llm_thread();
-    void _connect_trans_llama_thread();
-    void _start_trans_job(TranslationJob::Worker worker, const QList<QVariantMap> &items_to_translate);
+    void _init_translation_step();
+    void _init_proofread_step();
+    void _start_trans_job(TranslationStep::Run &run);
     void _show_trans_progress(double percent);
     void _emit_dub_record(const QString &field, const ojson::Value &record);
     // Starts a preview of `path`, or stops whichever of the three previews plays.
     void _toggle_preview(const std::optional<QString> &path, kit::TransparentToolButton &button);
-    void _stop_trans_client();
-    void _on_trans_stopped(QThread *client);
-    bool m_trans_stopping = false;
     // Where the font list shows a stored font (its name; a number from older drafts).
     int font_position(const QVariant &stored) const;
     // Where the preset list shows the preset of `preset_id`; "无" when it is gone.

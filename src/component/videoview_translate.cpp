@@ -1,11 +1,13 @@
-// VideoView: the translation step's controls and settings, and the translation job with the
-// online and the local language model.
+// VideoView: the translation step's controls and settings, and the grid's side of the
+// translation step (online or local language model).
 #include "component/videoview.h"
 
 #include "bus/signalbus.h"
 #include "bus/videosbus.h"
+#include "component/answergrid.h"
+#include "component/stepbinding.h"
 #include "component/dubtablewidget.h"
-#include "component/translationprompt.h"
+#include "server/steps/translationprompt.h"
 #include "config/appglobal.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
@@ -16,8 +18,6 @@
 #include "utils/records/listrow.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
-#include "utils/web/llamaclientthread.h"
-#include "utils/web/llmclientthread.h"
 #include "widgets/inputbox.h"
 #include "widgets/loadtextwidget.h"
 
@@ -29,17 +29,9 @@
 
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
-#include <QThread>
-#include <QTimer>
 
 
 namespace {
-
-using Worker = TranslationJob::Worker;
-
-const QString kRow = QStringLiteral("row");
-const QString kText = QStringLiteral("text");
-const QString kTranslation = QStringLiteral("translation");
 
 QString cell_text(const QTableWidget &table, int row, int column)
 {
@@ -117,6 +109,18 @@ void VideoView::_init_trans_controls()
     PushButton_17->setIcon(kit::FluentIcon::POWER_BUTTON);
     connect(PushButton_17, &QAbstractButton::clicked, this, &VideoView::on_stop_translate);
     connect(PushButton_15, &QAbstractButton::clicked, this, &VideoView::on_saveprompt);
+    _init_translation_step();
+}
+
+void VideoView::_init_translation_step()
+{
+    translation = new TranslationStep(this);
+    connect(translation, &TranslationStep::row_translated, this, &VideoView::_trans_row_item);
+    connect(translation, &TranslationStep::batch_translated, this, &VideoView::_trans_row_batch);
+    stepbinding::bind_progress(*translation, this, [this](double percent) { _show_trans_progress(percent); });
+    stepbinding::bind(*translation, this, *PushButton_17, QStringLiteral("停止翻译"),
+                      {[this] { _trans_finished_all(); }, [this] { _trans_finished_stop(); },
+                       [this](const QString &message) { _trans_error_occurred(message); }});
 }
 
 void VideoView::on_shuyuku_changed(int)
@@ -151,7 +155,7 @@ void VideoView::on_saveprompt()
 
 void VideoView::on_start_translate()
 {
-    if (run_thread || m_trans_job.active())
+    if (run_thread || translation->running())
         return;
     const int target = ComboBox_9->currentIndex();
     if (target < 1) {
@@ -167,165 +171,76 @@ void VideoView::on_start_translate()
         return;
     }
     const bool online = ComboBox_10->currentIndex() == 0;
+    const auto engine = online ? TranslationStep::Engine::Online : TranslationStep::Engine::Local;
     // Everything that can refuse the job is checked before a re-translation clears anything.
-    if (online) {
-        deepseekapi = settingText(settingkeys::deepseekapi);
-        if (deepseekapi.isEmpty()) {
-            pageMessage(QStringLiteral("未配置APIKey，请前往设置页面配置DeepSeek的APIKey"));
-            return;
-        }
-    }
-    QThread *worker = online ? static_cast<QThread *>(trans_llm_thread) : static_cast<QThread *>(trans_llama_thread);
-    if (worker && worker->isRunning() && !worker->wait(QDeadlineTimer(300))) {
-        InfoToast(QStringLiteral("上一次翻译仍在结束，请稍后再试"));
+    const std::optional<QString> key = stepbinding::translation_start_key(*translation, engine);
+    if (!key)
         return;
-    }
+    if (online)
+        deepseekapi = *key;
     if (transfile_state && !skip) {
         if (!showMessage(QStringLiteral("重新翻译将清空现有的译文，确定要继续吗？")))
             return;
         _clear_translate();
     }
-    QList<QVariantMap> items_to_translate;
+    TranslationStep::Run run;
+    run.engine = engine;
+    run.grid_rows = rows;
+    QStringList sources;
     quanwen.clear();
     for (int r = 0; r < rows; ++r) {
         const QString source = cell_text(*_DubSubTableWidget, r, 0);
         quanwen += source;
+        sources.append(source);
         if (skip && !cell_text(*_DubSubTableWidget, r, 1).isEmpty())
             continue;
-        items_to_translate.append({{kRow, r}, {kText, source}, {kTranslation, QString()}});
+        run.rows.append({r, source});
     }
-    if (skip && items_to_translate.isEmpty()) {
+    if (skip && run.rows.isEmpty()) {
         pageMessage(QStringLiteral("所有内容都已翻译完成，如需重新翻译，请取消 \"跳过已翻译\" 的勾选。"));
         return;
     }
     // Progress counts the rows that travel, not those passed over.
-    zimuCount = int(items_to_translate.size());
-    if (online)
-        _run_deepseek_post(items_to_translate);
-    else
-        _run_llama_model(items_to_translate);
+    zimuCount = int(run.rows.size());
+    if (online) {
+        if (CheckBox_6->isChecked()) {
+            run.full_text = std::move(sources);
+            run.full_text_bound = int(settingInt(settingkeys::trans_fulltext_chars));
+        }
+        _run_deepseek_post(run);
+    } else {
+        _run_llama_model(run);
+    }
 }
 
-void VideoView::_run_deepseek_post(const QList<QVariantMap> &items_to_translate)
+void VideoView::_run_deepseek_post(TranslationStep::Run &run)
 {
-    const QString target = ComboBox_9->currentText();
-    const QString model = ComboBox_11->currentText();
-    const QString system_prompt = translationprompt::online(
-        trans_prompt, target, _shuyucontent, CheckBox_6->isChecked() ? &quanwen : nullptr, QStringLiteral("原文"));
+    run.system_prompt = translationprompt::online(trans_prompt, ComboBox_9->currentText(), _shuyucontent, nullptr,
+                                                  QStringLiteral("原文"));
     llm_stream = CheckBox_5->isChecked();
-    if (!trans_llm_thread) {
-        trans_llm_thread = new LLMClientThread(this, QStringLiteral("trans_llm_thread"));
-        _connect_trans_llm_thread();
-    }
     batch_size = CompactSpinBox_5->value();
     transfile_state = true;
-    ojson::Value subtitles = ojson::Value::array();
-    for (const QVariantMap &r : items_to_translate)
-        subtitles.append(ojson::Value::object(
-            {{kRow, r.value(kRow).toInt()}, {kText, r.value(kText).toString()}, {kTranslation, QString()}}));
-    trans_llm_thread->batch_size = batch_size;
-    trans_llm_thread->subtitles = std::move(subtitles);
-    trans_llm_thread->batches_list.clear();
-    trans_llm_thread->model = model;
-    trans_llm_thread->system_prompt = system_prompt;
-    trans_llm_thread->api_key = deepseekapi;
-    trans_llm_thread->llm_Stream = llm_stream;
-    trans_llm_thread->check_value = kTranslation;
-    _start_trans_job(Worker::Online, items_to_translate);
+    run.batch_size = batch_size;
+    run.model = ComboBox_11->currentText();
+    run.api_key = deepseekapi;
+    run.stream = llm_stream;
+    _start_trans_job(run);
 }
 
-void VideoView::_run_llama_model(const QList<QVariantMap> &items_to_translate)
+void VideoView::_run_llama_model(TranslationStep::Run &run)
 {
-    const QString system_prompt =
-        translationprompt::local(trans_prompt, ComboBox_9->currentText(), _shuyucontent);
-    llm_stream = true;
-    if (!trans_llama_thread) {
-        trans_llama_thread = new llamaClientThread(this);
-        _connect_trans_llama_thread();
-    }
-    transfile_state = true;
-    trans_llama_thread->system_prompt = system_prompt;
     // The rows of this job only: the local client translates every row it is given, so the
     // translated rows in between keep their translations.
-    trans_llama_thread->items_to_translate = items_to_translate;
-    trans_llama_thread->start_index = 0;
-    _start_trans_job(Worker::Local, items_to_translate);
+    run.system_prompt = translationprompt::local(trans_prompt, ComboBox_9->currentText(), _shuyucontent);
+    llm_stream = true;
+    transfile_state = true;
+    _start_trans_job(run);
 }
 
-void VideoView::_start_trans_job(TranslationJob::Worker worker, const QList<QVariantMap> &items_to_translate)
+void VideoView::_start_trans_job(TranslationStep::Run &run)
 {
-    QList<int> rows;
-    QList<int> needed;
-    m_trans_sent.clear();
-    for (const QVariantMap &r : items_to_translate) {
-        const int row = r.value(kRow).toInt();
-        rows.append(row);
-        m_trans_sent.insert(row, r.value(kText).toString());
-        if (!r.value(kText).toString().trimmed().isEmpty())
-            needed.append(row);
-    }
-    m_trans_answered = 0;
-    m_trans_job.begin(worker, rows, needed, _DubSubTableWidget->rowCount());
-    if (worker == Worker::Online)
-        trans_llm_thread->start();
-    else
-        trans_llama_thread->start();
-    _hide_fanyibutton();
-}
-
-void VideoView::_connect_trans_llm_thread()
-{
-    LLMClientThread *w = trans_llm_thread;
-    connect(w, &LLMClientThread::row_item, this, [this](const QVariantMap &row) {
-        if (_trans_signal(Worker::Online))
-            _trans_row_item(row);
-    });
-    connect(w, &LLMClientThread::row_batch, this, [this](int index, const QVariantList &result) {
-        if (_trans_signal(Worker::Online))
-            _trans_row_batch(index, result);
-    });
-    connect(w, &LLMClientThread::error_occurred, this, [this](const QString &message) {
-        if (_trans_signal(Worker::Online))
-            _trans_error_occurred(message);
-    });
-    connect(w, &LLMClientThread::finished_all, this, [this] {
-        if (_trans_signal(Worker::Online))
-            _trans_finished_all();
-    });
-    connect(w, &LLMClientThread::finished_stop, this, [this, w] {
-        if (_trans_signal(Worker::Online))
-            _on_trans_stopped(w);
-    });
-    connect(w, &QThread::finished, this, [this] {
-        // A run that ended without its final signal would leave the step busy for ever.
-        if (_trans_signal(Worker::Online))
-            _trans_error_occurred(QStringLiteral("翻译意外中断，请重试。"));
-    });
-}
-
-void VideoView::_connect_trans_llama_thread()
-{
-    llamaClientThread *w = trans_llama_thread;
-    connect(w, &llamaClientThread::row_text_bus, this, [this](const QVariantMap &row) {
-        if (_trans_signal(Worker::Local))
-            _trans_row_item(row);
-    });
-    connect(w, &llamaClientThread::error_occurred, this, [this](const QString &message) {
-        if (_trans_signal(Worker::Local))
-            _trans_error_occurred(message);
-    });
-    connect(w, &llamaClientThread::finished_all, this, [this] {
-        if (_trans_signal(Worker::Local))
-            _trans_finished_all();
-    });
-    connect(w, &llamaClientThread::finished_stop, this, [this, w] {
-        if (_trans_signal(Worker::Local))
-            _on_trans_stopped(w);
-    });
-    connect(w, &QThread::finished, this, [this] {
-        if (_trans_signal(Worker::Local))
-            _trans_error_occurred(QStringLiteral("翻译意外中断，请重试。"));
-    });
+    if (stepbinding::start_translation(*translation, run))
+        _hide_fanyibutton();
 }
 
 void VideoView::_show_trans_progress(double percent)
@@ -334,60 +249,34 @@ void VideoView::_show_trans_progress(double percent)
         loadtext->showText(TranslationJob::progress_text(percent));
 }
 
-void VideoView::_trans_row_batch(int index, const QVariantList &result)
+void VideoView::_trans_row_batch(int, const QList<TranslationJob::Answer> &answers)
 {
-    if (result.isEmpty())
-        return;
-    const int row_count = _DubSubTableWidget->rowCount();
-    if (row_count == 0) {
+    if (_DubSubTableWidget->rowCount() == 0) {
         Toast(QStringLiteral("当前表格没有内容"));
         return;
     }
-    const int processed = std::min((index + 1) * batch_size, zimuCount);
-    _show_trans_progress(zimuCount > 0 ? double(processed) / zimuCount * 100 : 100.0);
-    const int last = m_trans_job.take_batch(result, *_DubSubTableWidget, 1, srt_data_list);
-    if (last >= 0) {
-        _select_table_row(last);
-        if (QTableWidgetItem *cell = _DubSubTableWidget->item(last, 3))
-            _DubSubTableWidget->scrollToItem(cell);
-    }
+    answergrid::show_row(*_DubSubTableWidget, answergrid::lay_translations(*_DubSubTableWidget, 1, srt_data_list, answers),
+                         3);
     up_subcachepath();
 }
 
-void VideoView::_trans_row_item(const QVariantMap &row_item)
+void VideoView::_trans_row_item(int row, const QString &translation_text)
 {
-    const std::optional<int> row = TranslationJob::table_row(row_item.value(kRow), _DubSubTableWidget->rowCount());
-    if (!row || !row_item.contains(kTranslation))
+    if (row >= _DubSubTableWidget->rowCount())
         return;
-    // Only a row this job sent, answered for the text it was sent with: a streamed answer that
-    // renumbered its rows would otherwise put translations under the wrong lines.
-    const auto sent = m_trans_sent.constFind(*row);
-    if (sent == m_trans_sent.constEnd() || row_item.value(kText).toString() != *sent)
-        return;
-    const QString translation = row_item.value(kTranslation).toString();
-    _DubSubTableWidget->setItem(*row, 1, new QTableWidgetItem(translation));
-    _select_table_row(*row);
-    m_trans_job.delivered(*row, !translation.trimmed().isEmpty());
-    ++m_trans_answered;
-    if (zimuCount > 0) {
-        const double ratio = std::min(double(m_trans_answered) / zimuCount, 1.0);
-        const int percent = int(ratio * 100);
-        emit signalBus.taskbarProgress(percent);
-        _show_trans_progress(percent);
-    }
+    _DubSubTableWidget->setItem(row, 1, new QTableWidgetItem(translation_text));
+    _select_table_row(row);
 }
 
 void VideoView::_trans_error_occurred(const QString &err_msg)
 {
-    m_trans_job.end();
     _show_fanyibutton();
     pageMessage(plain_message(err_msg), QStringLiteral("翻译异常"));
 }
 
 void VideoView::_trans_finished_all()
 {
-    const int missing = m_trans_job.missing();
-    m_trans_job.end();
+    const int missing = translation->missing();
     _show_fanyibutton();
     up_subcachepath();
     srt_filepath = trans_subtitle_file;
@@ -397,47 +286,13 @@ void VideoView::_trans_finished_all()
 
 void VideoView::_trans_finished_stop()
 {
-    m_trans_job.end();
-    PushButton_17->setText(QStringLiteral("停止翻译"));
-    PushButton_17->setEnabled(true);
     _show_fanyibutton();
     Toast(QStringLiteral("已停止翻译"));
 }
 
 void VideoView::on_stop_translate()
 {
-    PushButton_17->setText(QStringLiteral("正在停止"));
-    PushButton_17->setEnabled(false);
-    _stop_trans_client();
-}
-
-void VideoView::_stop_trans_client()
-{
-    // Only the client of the running job: an idle one answers a stop at once, which would end
-    // the step before the running client has.
-    m_trans_stopping = true;
-    if (m_trans_job.worker() == Worker::Online && trans_llm_thread)
-        trans_llm_thread->stop();
-    else if (m_trans_job.worker() == Worker::Local && trans_llama_thread)
-        trans_llama_thread->stop();
-    m_trans_stopping = false;
-}
-
-void VideoView::_on_trans_stopped(QThread *client)
-{
-    if (m_trans_stopping) {
-        // Answered inside our own stop call: the run has not begun yet (ask again shortly), or
-        // its end is already on its way.
-        if (client->isRunning()) {
-            const int serial = m_trans_job.serial();
-            QTimer::singleShot(50, this, [this, serial] {
-                if (m_trans_job.active() && m_trans_job.serial() == serial)
-                    _stop_trans_client();
-            });
-        }
-        return;
-    }
-    _trans_finished_stop();
+    translation->stop();
 }
 
 void VideoView::_hide_fanyibutton()

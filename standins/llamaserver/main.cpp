@@ -6,6 +6,7 @@
 //   {"answers": {"<user text>": "<content>" | {"status": 500} | {"body": "<raw body>"}}}
 //   {"fail_first": 1}                 the first N chat requests answer 500
 //   {"record": "/path"}               each chat request body is appended there as one line
+//   {"hold_until": "/path"}           each chat request, once recorded, is answered only once that file exists
 //   {"prefix": "<text>"}              unknown texts are answered with it and the text
 // Without a prefix, unknown texts are answered with "译文：" and the text.
 #include "utils/orderedjson.h"
@@ -18,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 #include <cstdio>
 #include <mutex>
 
@@ -56,6 +58,7 @@ int main(int argc, char **argv)
     const double loadSeconds = script->value("load_seconds").toDouble(0);
     std::atomic<int> failFirst{int(script->value("fail_first").toInt(0))};
     const QString recordPath = script->value("record").toString();
+    const QString holdPath = script->value("hold_until").toString();
     const QString prefix =
         script->value("prefix").isString() ? script->value("prefix").toString() : QStringLiteral("译文：");
     std::mutex recordLock;
@@ -79,6 +82,8 @@ int main(int argc, char **argv)
             if (rec.open(QIODevice::Append))
                 rec.write(QByteArray::fromStdString(req.body) + '\n');
         }
+        while (!holdPath.isEmpty() && !QFile::exists(holdPath))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         if (failFirst.fetch_sub(1) > 0) {
             res.status = 500;
             res.set_content(R"({"error": "busy"})", "application/json");

@@ -1,7 +1,7 @@
 // Proofreading in the transcription view: what is sent, against a chat-completions server on a
 // free loopback port, and how the answers reach the grid and the file.
 #include "component/asrviewfixture.h"
-#include "component/proofreadrequest.h"
+#include "server/steps/proofreadrequest.h"
 #include "support/chatserver.h"
 #include "support/screenshot.h"
 #include "support/seamfakes.h"

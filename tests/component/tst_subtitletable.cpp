@@ -75,7 +75,7 @@ private slots:
         QCOMPARE(e.batch_size, 120);
         QVERIFY(e.llm_stream);
         QVERIFY(!e.run_thread && !e.trans_state && !e.srt_state);
-        QVERIFY(!e.llm_thread && !e.local_llm_thread);
+        QVERIFY(!e.translation->online_worker() && !e.translation->local_worker());
 
         QCOMPARE(itemTexts(e.ComboBox_2), (QStringList{"译文在上", "原文在上", "仅译文", "仅原文"}));
         QCOMPARE(e.ComboBox_2->currentText(), QStringLiteral("译文在上"));

@@ -9,6 +9,7 @@
 #include "utils/web/httpclient.h"
 #include "utils/web/llamaclientthread.h"
 #include "utils/web/llmclientthread.h"
+#include "server/steps/translationstep.h"
 #include "widgets/inputbox.h"
 #include "widgets/loadtextwidget.h"
 
@@ -183,7 +184,7 @@ private slots:
         QSignalSpy taskbar(&signalBus, &MainSignalBus::taskbarProgress);
         t.table->on_start_translate();
         QStringList overlay;
-        connect(t.table->llm_thread, &LLMClientThread::row_batch, this,
+        connect(t.table->translation, &TranslationStep::batch_translated, this,
                 [&] { overlay.append(t.table->loadtext->BodyLabel->text()); });
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
         QCOMPARE(overlay, (QStringList{"正在翻译:41.7%", "正在翻译:83.3%", "正在翻译:100.0%"}));
@@ -208,11 +209,12 @@ private slots:
         server->enqueue(kPath, streamed(range(0, 24)));
         t.takeToasts();
         QSignalSpy taskbar(&signalBus, &MainSignalBus::taskbarProgress);
-        // Connected before the start: a row the worker reports first must not go unseen.
+        // Connected before the start: a row the step reports first must not go unseen.
         QMap<int, QString> overlay;
-        connect(t.table->online_client(), &LLMClientThread::row_item, this, [&](const QVariantMap &row) {
-            overlay.insert(row.value("row").toInt(), t.table->loadtext->BodyLabel->text());
-        });
+        int lastRow = -1;
+        connect(t.table->translation, &TranslationStep::row_translated, this, [&](int row) { lastRow = row; });
+        connect(t.table->translation, &TranslationStep::row_progress, this,
+                [&] { overlay.insert(lastRow, t.table->loadtext->BodyLabel->text()); });
         t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
         QList<int> percents;
@@ -356,10 +358,10 @@ private slots:
 
         t.sink.answer = 1;
         RegWindowSettings.removeValue(QString::fromLatin1(settingkeys::deepseekapi));
-        t.table->on_start_translate();  // confirmed, but no key
+        t.table->on_start_translate();  // no key: refused before the confirmation clears anything
         QCOMPARE(t.sink.content, QStringLiteral("未配置APIKey，请前往设置页面配置DeepSeek的APIKey"));
-        QCOMPARE(t.cell(0, 3), QString());
-        QVERIFY(!t.table->run_thread && !t.table->llm_thread);
+        QCOMPARE(t.cell(0, 3), QString::fromUtf8("这是第0行的中文翻译内容"));
+        QVERIFY(!t.table->run_thread && !t.table->translation->online_worker());
 
         t.table->_clear_tables();
         t.table->on_start_translate();
@@ -382,9 +384,9 @@ private slots:
         QCOMPARE(t.table->PushButton_5->text(), QStringLiteral("正在停止"));
         QVERIFY(!t.table->PushButton_5->isEnabled());
         QVERIFY(t.table->run_thread);  // busy until the worker reports
-        QVERIFY(!t.table->local_llm_thread);
+        QVERIFY(!t.table->translation->local_worker());
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
-        QVERIFY(!t.table->llm_thread->isRunning() || t.table->llm_thread->wait(5000));
+        QVERIFY(t.table->translation->online_worker()->wait(5000));
         QVERIFY(t.takeToasts().contains(QStringLiteral("已停止翻译")));
         QCOMPARE(t.table->PushButton_5->text(), QStringLiteral("停止翻译"));
         QVERIFY(t.table->PushButton_5->isEnabled());
@@ -393,7 +395,7 @@ private slots:
 
         // A stop asked for while nothing runs is not kept for the next run.
         t.table->on_stop_translate();
-        t.table->_stop_llm();
+        t.table->translation->stop();
         server->enqueue(kPath, streamed(range(0, 6)));
         t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
@@ -424,7 +426,7 @@ private slots:
         t.table->ComboBox_4->setCurrentIndex(1);
         t.table->CheckBox_2->setChecked(false);
         t.table->on_start_translate();
-        QVERIFY(t.table->local_llm_thread);
+        QVERIFY(t.table->translation->local_worker());
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 30000);
         QVERIFY(t.takeToasts().contains(QStringLiteral("所有字幕翻译完毕！")));
         QCOMPARE(t.cell(1, 3), QString::fromUtf8("译一"));
@@ -435,7 +437,7 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll().trimmed().split('\n').size(), 2);
         QVERIFY(t.table->llm_stream);  // rows one by one: saves stay quiet until the box is toggled
-        QVERIFY(!t.table->llm_thread);
+        QVERIFY(!t.table->translation->online_worker());
     }
 
     // With both workers made, a stop of a local run must not be answered by the idle online one.
@@ -448,7 +450,7 @@ private slots:
         server->enqueue(kPath, plain({0, 1, 2}));
         t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
-        QVERIFY(t.table->llm_thread->wait(5000));
+        QVERIFY(t.table->translation->online_worker()->wait(5000));
 
         const QString model = testsupport::writeFixture(t.dir.path(), QStringLiteral("model.gguf"), R"({"load_seconds": 1})");
         const QString program = testsupport::binDir() + QStringLiteral("/vesk_llamaserver");
@@ -484,7 +486,7 @@ private slots:
         t.table->_clear_fuction();
         QVERIFY(!t.table->run_thread);
         t.load(tablefixture::srtText(6, {}, false), QStringLiteral("next.srt"));
-        QVERIFY(t.table->llm_thread->wait(20000));
+        QVERIFY(t.table->translation->online_worker()->wait(20000));
         QCoreApplication::processEvents();
         for (int r = 0; r < 6; ++r)
             QCOMPARE(t.cell(r, 3), QString());

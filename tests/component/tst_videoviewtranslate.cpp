@@ -446,9 +446,9 @@ void TestVideoViewTranslate::stopEndsOnlyTheRunningClient()
     vendors->setCurrentIndex(1);
     part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
     waitIdle(*page);
-    QVERIFY(page->trans_llama_thread);
+    QVERIFY(page->translation->local_worker());
     QCOMPARE(m_s->sink.title, QStringLiteral("翻译异常"));
-    QTRY_VERIFY(!page->trans_llama_thread->isRunning());
+    QTRY_VERIFY(!page->translation->local_worker()->isRunning());
 
     vendors->setCurrentIndex(0);
     part<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(true);
@@ -461,7 +461,7 @@ void TestVideoViewTranslate::stopEndsOnlyTheRunningClient()
     QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->text(), QStringLiteral("正在停止"));
     QVERIFY(page->run_thread);
     waitIdle(*page);
-    QVERIFY(!page->trans_llm_thread->isRunning() || page->trans_llm_thread->wait(5000));
+    QVERIFY(page->translation->online_worker()->wait(5000));
     QTest::qWait(100);
     QCOMPARE(m_s->main.toasts().count(QStringLiteral("已停止翻译")), 1);
     QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->text(), QStringLiteral("停止翻译"));
@@ -573,7 +573,7 @@ void TestVideoViewTranslate::proofreadingStopKeepsEarlierBatches()
     QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->text(), QStringLiteral("正在停止"));
     QVERIFY(page->run_thread);
     waitIdle(*page);
-    QTRY_VERIFY_WITH_TIMEOUT(!page->jiaodui_llm_thread->isRunning(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->proofread->online_worker()->isRunning(), 10000);
     QTest::qWait(100);
     QCOMPARE(cell(*page, 3, 0), source(3));
     QCOMPARE(m_s->main.toasts().count(QStringLiteral("已停止校对")), 1);

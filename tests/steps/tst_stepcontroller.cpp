@@ -71,6 +71,39 @@ public:
     GatedWorker *w;
 };
 
+// A step with one worker per engine, as the translation step has.
+class TwoEngineStep final : public StepController {
+    Q_OBJECT
+public:
+    TwoEngineStep()
+    {
+        for (GatedWorker *&w : workers) {
+            w = new GatedWorker;
+            GatedWorker *own = w;
+            own_worker(own, [own] { own->stop(); });
+            connect(own, &GatedWorker::finished_stop, this, [this, own] {
+                if (worker() == own)
+                    worker_reported_stop();
+            });
+            connect(own, &GatedWorker::finished_all, this, [this, own] {
+                if (worker() == own)
+                    finish(End::Done);
+            });
+        }
+    }
+    bool start(int engine)
+    {
+        if (running())
+            return false;
+        use_worker(workers[engine]);
+        if (!previous_run_ended())
+            return false;
+        launch();
+        return true;
+    }
+    GatedWorker *workers[2] = {};
+};
+
 }  // namespace
 
 class TestStepController : public QObject {
@@ -159,6 +192,40 @@ private slots:
         QPointer<GatedWorker> worker = step->w;
         delete step;
         QVERIFY(worker.isNull());
+    }
+
+    // With a worker per engine, a run uses the engine chosen for it: another engine's thread
+    // ending says nothing about it, a stop reaches its own worker, and the close ends both.
+    void runsUseTheChosenWorker()
+    {
+        auto *step = new TwoEngineStep;
+        QSignalSpy ended(step, &StepController::ended);
+        step->workers[0]->finish_alone = true;
+        QVERIFY(step->start(0));
+        step->workers[0]->go.release();
+        QTRY_COMPARE(ended.size(), 1);
+        QVERIFY(step->workers[0]->wait(2000));
+
+        QVERIFY(step->start(1));
+        step->workers[0]->start();  // the other engine's thread runs and ends on its own
+        step->workers[0]->go.release();
+        QVERIFY(step->workers[0]->wait(5000));
+        QCoreApplication::processEvents();
+        QVERIFY(step->running());
+        QCOMPARE(ended.size(), 1);
+        step->workers[1]->go.release();
+        QTRY_VERIFY(step->workers[1]->in_run);
+        step->stop();
+        QTRY_COMPARE(ended.size(), 2);
+        QCOMPARE(ended.last().first().value<StepController::End>(), StepController::End::Stopped);
+
+        QVERIFY(step->start(1));
+        step->workers[1]->go.release();
+        QTRY_VERIFY(step->workers[1]->in_run);
+        QPointer<GatedWorker> first = step->workers[0];
+        QPointer<GatedWorker> second = step->workers[1];
+        delete step;
+        QVERIFY(first.isNull() && second.isNull());
     }
 };
 

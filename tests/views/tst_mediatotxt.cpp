@@ -5,6 +5,7 @@
 
 #include "bus/subtitlesbus.h"
 #include "server/engine/asrthread.h"
+#include "server/steps/proofreadstep.h"
 #include "support/screenshot.h"
 #include "utils/records/draftfiles.h"
 #include "utils/web/llmclientthread.h"
@@ -139,7 +140,7 @@ private slots:
         MediaTxtView &view = *page->_MediaTxtView;
         QVERIFY(view.PlainTextEdit->isVisible());
         QStringList progress;
-        connect(view.llm_thread, &LLMClientThread::row_batch, this,
+        connect(view.proofread, &ProofreadStep::batch_answered, this,
                 [&] { progress << view.loadtext->BodyLabel->text(); });
         s.dialogs.typed = QStringLiteral("去掉口语词");
         view.PushButton_7->click();

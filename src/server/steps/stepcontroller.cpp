@@ -15,31 +15,45 @@ StepController::StepController(QObject *parent) : QObject(parent)
 
 StepController::~StepController()
 {
-    if (!m_worker)
-        return;
-    // Its last signals go nowhere: the pages bound to this controller may be half destroyed.
-    m_worker->disconnect(this);
-    if (!m_worker->isRunning())
-        return;
-    if (m_stop_worker)
-        m_stop_worker();
-    if (m_worker->wait(QDeadlineTimer(kCloseWaitMs)))
-        return;
-    // A running thread must never be destroyed: it goes once its run has ended.
-    dev_log(QStringLiteral("%1: the worker did not end within %2 ms, left to end on its own")
-               .arg(QString::fromLatin1(metaObject()->className()))
-               .arg(kCloseWaitMs));
-    m_worker->setParent(nullptr);
-    QThread *worker = m_worker;
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    // Their last signals go nowhere: the pages bound to this controller may be half destroyed.
+    for (const Owned &owned : std::as_const(m_owned)) {
+        owned.worker->disconnect(this);
+        if (owned.worker->isRunning() && owned.stop)
+            owned.stop();
+    }
+    const QDeadlineTimer deadline(kCloseWaitMs);
+    for (const Owned &owned : std::as_const(m_owned)) {
+        QThread *worker = owned.worker;
+        if (worker->wait(deadline))
+            continue;
+        // A running thread must never be destroyed: it goes once its run has ended.
+        dev_log(QStringLiteral("%1: the worker did not end within %2 ms, left to end on its own")
+                    .arg(QString::fromLatin1(metaObject()->className()))
+                    .arg(kCloseWaitMs));
+        worker->setParent(nullptr);
+        connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    }
 }
 
 void StepController::own_worker(QThread *worker, std::function<void()> stop_worker)
 {
+    m_owned.append({worker, stop_worker});
     m_worker = worker;
     m_stop_worker = std::move(stop_worker);
     worker->setParent(this);
-    connect(worker, &QThread::finished, this, &StepController::_on_thread_finished);
+    connect(worker, &QThread::finished, this, [this, worker] { _on_thread_finished(worker); });
+}
+
+void StepController::use_worker(QThread *worker)
+{
+    if (m_running)
+        return;
+    for (const Owned &owned : std::as_const(m_owned)) {
+        if (owned.worker == worker) {
+            m_worker = owned.worker;
+            m_stop_worker = owned.stop;
+        }
+    }
 }
 
 bool StepController::previous_run_ended(int wait_ms) const
@@ -107,10 +121,10 @@ QString StepController::unexpected_end_text() const
     return QStringLiteral("任务意外中断，请重试。");
 }
 
-void StepController::_on_thread_finished()
+void StepController::_on_thread_finished(QThread *worker)
 {
     // Every run reports its end before its thread finishes; one that did not would leave the
-    // page busy for ever.
-    if (m_running && !m_worker->isRunning())
+    // page busy for ever. Another engine's worker ending says nothing about this run.
+    if (m_running && worker == m_worker && !m_worker->isRunning())
         finish(End::Failed, unexpected_end_text());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -50,8 +51,11 @@ protected:
     explicit StepController(QObject *parent = nullptr);
 
     // The worker whose life this controller owns (a child of the controller). `stop_worker` asks its
-    // run to stop and ends what the run may block on (a request, a server).
+    // run to stop and ends what the run may block on (a request, a server). A step with several
+    // workers (one per engine) owns each; the last owned is the current one until use_worker.
     void own_worker(QThread *worker, std::function<void()> stop_worker);
+    // Makes an owned worker the one the next run uses; only while no run is under way.
+    void use_worker(QThread *worker);
     QThread *worker() const { return m_worker; }
 
     // Before the worker's inputs are set for a new run: true once the previous run's thread has
@@ -68,9 +72,15 @@ protected:
     virtual QString unexpected_end_text() const;
 
 private:
-    void _ask_stop();
-    void _on_thread_finished();
+    struct Owned {
+        QThread *worker;
+        std::function<void()> stop;
+    };
 
+    void _ask_stop();
+    void _on_thread_finished(QThread *worker);
+
+    QList<Owned> m_owned;
     QThread *m_worker = nullptr;
     std::function<void()> m_stop_worker;
     QTimer *m_stop_again = nullptr;

@@ -71,6 +71,7 @@ inline constexpr char trans_prompt[] = "trans_prompt";
 inline constexpr char correct_prompt[] = "correct_prompt";
 inline constexpr char llm_model[] = "llm_model";
 inline constexpr char trans_batch_size[] = "trans_batch_size";
+inline constexpr char trans_fulltext_chars[] = "trans_fulltext_chars";
 inline constexpr char theme[] = "theme";
 inline constexpr char windowWidth[] = "windowWidth";
 inline constexpr char windowHeight[] = "windowHeight";
@@ -98,6 +99,9 @@ inline constexpr char downvideo_dir[] = "downvideo_dir";
 // Defaults the readers give.
 inline constexpr int default_llm_model = 0;
 inline constexpr int default_trans_batch_size = 100;
+// Characters of whole text a translation request carries at most: with the prompt and a batch
+// of rows it stays well inside a 64k-token context, whatever the language.
+inline constexpr int default_trans_fulltext_chars = 20000;
 inline constexpr char default_theme[] = "Light";
 inline constexpr int default_windowWidth = 1422;
 inline constexpr int default_windowHeight = 880;
@@ -122,6 +126,7 @@ inline constexpr Key table[] = {
     {correct_prompt, Kind::ProtectedText, "the user's own proofreading prompt"},
     {llm_model, Kind::Number, "position of the chosen model in llmconfig's model list"},
     {trans_batch_size, Kind::Number, "subtitle rows per language-model request"},
+    {trans_fulltext_chars, Kind::Number, "characters of the whole text a translation request carries at most"},
     {theme, Kind::Text, "\"DARK\" or \"LIGHT\"; absent until the first start has finished"},
     {windowWidth, Kind::Number, "main window width in its normal state"},
     {windowHeight, Kind::Number, "main window height in its normal state"},

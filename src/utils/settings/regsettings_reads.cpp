@@ -14,6 +14,7 @@ struct NumberDefault {
 constexpr NumberDefault kNumberDefaults[] = {
     {settingkeys::llm_model, settingkeys::default_llm_model},
     {settingkeys::trans_batch_size, settingkeys::default_trans_batch_size},
+    {settingkeys::trans_fulltext_chars, settingkeys::default_trans_fulltext_chars},
     {settingkeys::windowWidth, settingkeys::default_windowWidth},
     {settingkeys::windowHeight, settingkeys::default_windowHeight},
     {settingkeys::isfull, settingkeys::default_isfull},

@@ -36,6 +36,12 @@ void LLMClientThread::stop()
         emit finished_stop();
 }
 
+void LLMClientThread::abort()
+{
+    stop();
+    m_client.abort();
+}
+
 QList<ojson::Value> LLMClientThread::_batches() const
 {
     if (!batches_list.isEmpty())
@@ -52,22 +58,23 @@ QList<ojson::Value> LLMClientThread::_batches() const
     return out;
 }
 
-QByteArray LLMClientThread::request_body(const ojson::Value &batch, bool stream) const
+QByteArray LLMClientThread::request_body(const ojson::Value &batch, bool stream, int index) const
 {
     const QString user = QString::fromUtf8(ojson::dumps(batch, false));
+    const QString system = batch_prompt ? batch_prompt(index) : system_prompt;
     ojson::Value body = ojson::Value::object(
         {{"model", model},
-         {"messages", ojson::Value::array({ojson::Value::object({{"role", "system"}, {"content", system_prompt}}),
+         {"messages", ojson::Value::array({ojson::Value::object({{"role", "system"}, {"content", system}}),
                                            ojson::Value::object({{"role", "user"}, {"content", user}})})},
          {"stream", stream},
          {"response_format", ojson::Value::object({{"type", "json_object"}})}});
     return ojson::dumps(body, true);
 }
 
-HttpRequest LLMClientThread::_request(const ojson::Value &batch, bool stream) const
+HttpRequest LLMClientThread::_request(int index, const ojson::Value &batch, bool stream) const
 {
     HttpRequest req = HttpClient::jsonPost(webapi_settings::chatApiBase() + QStringLiteral("/chat/completions"),
-                                           request_body(batch, stream));
+                                           request_body(batch, stream, index));
     req.addHeader("Authorization", "Bearer " + api_key.toUtf8());
     req.connectTimeout = req.stallTimeout = stream ? kStreamTimeout : kPlainTimeout;
     req.totalTimeout = kTotalTimeout;
@@ -104,7 +111,7 @@ void LLMClientThread::_run(bool stream)
             }
             QString message;
             const Attempt outcome =
-                stream ? _stream_attempt(batches[index], &message) : _plain_attempt(index, batches[index], &message);
+                stream ? _stream_attempt(index, batches[index], &message) : _plain_attempt(index, batches[index], &message);
             switch (outcome) {
             case Attempt::Stopped:
                 emit finished_stop();
@@ -137,7 +144,7 @@ void LLMClientThread::_run(bool stream)
 
 LLMClientThread::Attempt LLMClientThread::_plain_attempt(int index, const ojson::Value &batch, QString *message)
 {
-    const HttpRequest req = _request(batch, false);
+    const HttpRequest req = _request(index, batch, false);
     if (!isTrustedServiceUrl(req.url)) {
         *message = QStringLiteral("服务地址必须是 https: ") + req.url;
         return Attempt::RequestFailed;
@@ -240,9 +247,9 @@ bool LLMClientThread::_stream_line(const QByteArray &raw, bool *done, QString *m
     return true;
 }
 
-LLMClientThread::Attempt LLMClientThread::_stream_attempt(const ojson::Value &batch, QString *message)
+LLMClientThread::Attempt LLMClientThread::_stream_attempt(int index, const ojson::Value &batch, QString *message)
 {
-    HttpRequest req = _request(batch, true);
+    HttpRequest req = _request(index, batch, true);
     if (!isTrustedServiceUrl(req.url)) {
         *message = QStringLiteral("服务地址必须是 https: ") + req.url;
         return Attempt::RequestFailed;

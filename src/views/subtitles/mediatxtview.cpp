@@ -9,7 +9,6 @@
 #include "utils/records/info.h"
 #include "utils/records/payload.h"
 #include "utils/records/recordref.h"
-#include "utils/web/llmclientthread.h"
 #include "widgets/emptyview.h"
 #include "widgets/loadtextwidget.h"
 
@@ -235,9 +234,8 @@ void MediaTxtView::_start_jiaozheng(const QVariantMap &result_data)
     if (!loadtext)
         loadtext = new LoadtextWidget(PlainTextEdit);
     loadtext->showText(QStringLiteral("正在校对，请稍等··"));
-    llm_thread->batches_list = requests;
     zimuCount = int(requests.size());
-    _run_http_jiaozheng(result_data, items);
+    _run_http_jiaozheng(result_data, items, requests);
 }
 
 void MediaTxtView::_on_row_batch(int index, const QVariantList &result)

@@ -1,4 +1,4 @@
-#include "component/translationprompt.h"
+#include "server/steps/translationprompt.h"
 
 #include <QTest>
 
@@ -77,6 +77,64 @@ private slots:
         QCOMPARE(translationprompt::fill(QStringLiteral("[a][b][a]x"), {{"[a]", "[b]"}, {"[b]", "B"}}),
                  QStringLiteral("[b]B[b]x"));
         QCOMPARE(translationprompt::fill(QStringLiteral("[open [a"), {{"[a]", "A"}}), QStringLiteral("[open [a"));
+    }
+
+    // Rows "a".."j" of two characters each ("a0".."j9"); a batch of rows first..last and a bound.
+    void fullTextAroundTheBatch_data()
+    {
+        QTest::addColumn<int>("bound");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("fits: the whole text") << 20 << 4 << 5 << "a0b1c2d3e4f5g6h7i8j9";
+        QTest::newRow("a row each side in turn") << 8 << 4 << 5 << "d3e4f5g6";
+        QTest::newRow("odd room goes before") << 10 << 4 << 5 << "c2d3e4f5g6";
+        QTest::newRow("at the start, the room goes after") << 8 << 0 << 1 << "a0b1c2d3";
+        QTest::newRow("at the end, the room goes before") << 8 << 8 << 9 << "g6h7i8j9";
+        QTest::newRow("the batch alone is over: cut") << 3 << 4 << 5 << "e4f";
+        QTest::newRow("a row that does not fit whole stays out") << 5 << 4 << 5 << "e4f5";
+    }
+    void fullTextAroundTheBatch()
+    {
+        QFETCH(int, bound);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QString, sent);
+        QStringList rows;
+        for (int i = 0; i < 10; ++i)
+            rows << QString(QChar(u'a' + i)) + QString::number(i);
+        const translationprompt::FullText full(rows, bound);
+        QCOMPARE(full.characters(), 20);
+        QCOMPARE(full.fits(), bound >= 20);
+        QCOMPARE(full.fits() ? full.whole() : full.around(first, last), sent);
+    }
+
+    // Characters are code points: a character beyond the basic plane counts once and is never split.
+    void fullTextCountsCodePoints()
+    {
+        const QString wide = QString::fromUcs4(U"\U0001F600\U0001F601");
+        const translationprompt::FullText full({wide, QStringLiteral("x")}, 2);
+        QCOMPARE(full.characters(), 3);
+        QCOMPARE(full.around(0, 0), wide);
+        QCOMPARE(translationprompt::FullText({wide}, 1).around(0, 0), QString::fromUcs4(U"\U0001F600"));
+    }
+
+    // Each batch of a run gets the text around its own rows once the whole text is over the bound.
+    void promptsPerBatch()
+    {
+        QStringList rows;
+        for (int i = 0; i < 10; ++i)
+            rows << QString(QChar(u'a' + i)) + QString::number(i);
+        bool cut = false;
+        const auto prompts =
+            translationprompt::prompts_with_full_text(QStringLiteral("P"), rows, 6, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 3, &cut);
+        QVERIFY(cut);
+        QCOMPARE(prompts(0), QStringLiteral("P\n\n# 全文参考\na0b1c2"));
+        QCOMPARE(prompts(1), QStringLiteral("P\n\n# 全文参考\nd3e4f5"));
+        QCOMPARE(prompts(3), QStringLiteral("P\n\n# 全文参考\nh7i8j9"));
+        const auto whole = translationprompt::prompts_with_full_text(QStringLiteral("P"), rows, 20, {2, 7}, 1, &cut);
+        QVERIFY(!cut);
+        QCOMPARE(whole(1), QStringLiteral("P\n\n# 全文参考\n") + rows.join(QString()));
     }
 };
 

@@ -1,4 +1,4 @@
-#include "component/proofreadrequest.h"
+#include "server/steps/proofreadrequest.h"
 
 #include "utils/subtitle/edgepunctuation.h"
 

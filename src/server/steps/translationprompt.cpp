@@ -1,6 +1,9 @@
-#include "component/translationprompt.h"
+#include "server/steps/translationprompt.h"
 
 #include <QStringList>
+
+#include <algorithm>
+#include <memory>
 
 namespace translationprompt {
 
@@ -114,8 +117,101 @@ QString online(const QString &trans_prompt, const QString &language, const QStri
                                               {glossary_key, glossary},
                                               {language_key, language}});
     if (full_text)
-        prompt += QStringLiteral("\n\n# 全文参考\n") + *full_text;
+        prompt += full_text_block(*full_text);
     return prompt;
+}
+
+QString full_text_block(const QString &text)
+{
+    return QStringLiteral("\n\n# 全文参考\n") + text;
+}
+
+namespace {
+
+qint64 code_points(const QString &text)
+{
+    qint64 n = text.size();
+    for (const QChar c : text)
+        if (c.isLowSurrogate())
+            --n;
+    return n;
+}
+
+// The first `limit` code points of `text`, never splitting a pair.
+QString first_code_points(const QString &text, qint64 limit)
+{
+    qsizetype i = 0;
+    for (qint64 taken = 0; i < text.size() && taken < limit; ++taken)
+        i += text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    return text.left(i);
+}
+
+}  // namespace
+
+FullText::FullText(QStringList texts, int bound) : m_texts(std::move(texts)), m_bound(std::max(bound, 0))
+{
+    m_starts.reserve(size_t(m_texts.size()) + 1);
+    m_starts.push_back(0);
+    for (const QString &t : std::as_const(m_texts)) {
+        m_total += code_points(t);
+        m_starts.push_back(m_total);
+    }
+}
+
+QString FullText::_join(int from, int to) const
+{
+    QString out;
+    for (int i = from; i < to; ++i)
+        out += m_texts.at(i);
+    return out;
+}
+
+QString FullText::whole() const
+{
+    return _join(0, int(m_texts.size()));
+}
+
+std::function<QString(int index)> prompts_with_full_text(const QString &base, const QStringList &texts, int bound,
+                                                         const QList<int> &rows, int batch_size, bool *cut)
+{
+    auto full = std::make_shared<const FullText>(texts, bound);
+    if (cut)
+        *cut = !full->fits();
+    if (full->fits()) {
+        const QString whole = base + full_text_block(full->whole());
+        return [whole](int) { return whole; };
+    }
+    // Each batch's first and last grid row.
+    QList<QPair<int, int>> spans;
+    const qsizetype size = std::max(1, batch_size);
+    for (qsizetype i = 0; i < rows.size(); i += size)
+        spans.append({rows[i], rows[std::min(rows.size(), i + size) - 1]});
+    return [full, spans, base](int index) {
+        const QPair<int, int> span = spans.value(index);
+        return base + full_text_block(full->around(span.first, span.second));
+    };
+}
+
+QString FullText::around(int first, int last) const
+{
+    const int n = int(m_texts.size());
+    int lo = std::clamp(first, 0, n);
+    int hi = std::clamp(last + 1, lo, n);
+    if (_span(lo, hi) > m_bound)
+        return first_code_points(_join(lo, hi), m_bound);
+    bool grew = true;
+    while (grew) {
+        grew = false;
+        if (lo > 0 && _span(lo - 1, hi) <= m_bound) {
+            --lo;
+            grew = true;
+        }
+        if (hi < n && _span(lo, hi + 1) <= m_bound) {
+            ++hi;
+            grew = true;
+        }
+    }
+    return _join(lo, hi);
 }
 
 QString local(const QString &trans_prompt, const QString &language, const QString &glossary)

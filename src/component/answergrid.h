@@ -1,0 +1,22 @@
+#pragma once
+
+#include "server/steps/proofreadstep.h"
+#include "server/steps/translationjob.h"
+
+#include <QList>
+
+class QTableWidget;
+struct srt_row;
+
+// Lays a step's answers into an editor's grid and its row list, with the grid's signals held,
+// and shows the last row written.
+namespace answergrid {
+
+// Translations into `column`; the last row written, or -1.
+int lay_translations(QTableWidget &table, int column, QList<srt_row> &rows, const QList<TranslationJob::Answer> &answers);
+// Corrected source texts into `column`, tinted as corrected; the last row written, or -1.
+int lay_corrections(QTableWidget &table, int column, QList<srt_row> &rows, const QList<ProofreadStep::Correction> &answers);
+// Selects `row` and scrolls to its cell in `column`; nothing for -1.
+void show_row(QTableWidget &table, int row, int column);
+
+}  // namespace answergrid

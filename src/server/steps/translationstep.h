@@ -1,0 +1,91 @@
+#pragma once
+
+#include "server/steps/stepcontroller.h"
+#include "server/steps/translationjob.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class LLMClientThread;
+class llamaClientThread;
+
+// The translation step of every page that has it: the online language model (in batches, plain
+// or streamed) or the local model server row by row. It owns both workers, takes copies of the
+// rows, filters the answers to the rows it sent and reports them, the progress, its notices and
+// the run's one end by signals; the page lays them into its grid.
+class TranslationStep final : public StepController {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TranslationStep)
+public:
+    enum class Engine { Online, Local };
+
+    struct Row {
+        int row = 0;
+        QString text;
+    };
+    struct Run {
+        Engine engine = Engine::Online;
+        QList<Row> rows;  // in order; a grid row at most once
+        int grid_rows = 0;
+        QString system_prompt;  // without the full-text block
+        // The online service.
+        QString api_key;  // never logged
+        QString model;
+        bool stream = false;
+        int batch_size = 30;
+        // The source text of every grid row, when it is sent as reference, and its bound.
+        std::optional<QStringList> full_text;
+        int full_text_bound = 0;
+    };
+
+    explicit TranslationStep(QObject *parent = nullptr);
+    ~TranslationStep() override;
+
+    // True once the engine's previous run has ended, waiting a bounded time: the page asks before
+    // it changes anything for a new run.
+    bool ready(Engine engine);
+    // Starts `run`; false (nothing started) while a run is under way or the previous one is still
+    // ending.
+    bool start(Run run);
+    // Ends the run here and now without an end signal: nothing more of it reaches the page.
+    void abandon();
+
+    Engine engine() const { return m_engine; }
+    // Rows with a source text the run has not translated yet.
+    int missing() const { return m_job.missing(); }
+
+    // The workers, made on their first run.
+    LLMClientThread *online_worker() const { return m_online; }
+    llamaClientThread *local_worker() const { return m_local; }
+
+    // The notice of a run whose full text is cut to the text around each batch.
+    static QString cut_notice(qint64 characters, int bound);
+
+signals:
+    void row_translated(int row, const QString &translation);
+    void batch_translated(int index, const QList<TranslationJob::Answer> &answers);
+    // Rows one by one, as whole percents of the rows sent.
+    void row_progress(int percent);
+    // Batches, as percents of the rows sent.
+    void batch_progress(double percent);
+    void notice(const QString &text);
+
+protected:
+    QString unexpected_end_text() const override;
+
+private:
+    LLMClientThread *_online();
+    llamaClientThread *_local();
+    QThread *_worker_of(Engine engine) const;
+    void _on_row(const QVariantMap &answer);
+    void _on_batch(int index, const QVariantList &result);
+
+    LLMClientThread *m_online = nullptr;
+    llamaClientThread *m_local = nullptr;
+    Engine m_engine = Engine::Online;
+    TranslationJob m_job;
+    int m_batch_size = 1;
+};

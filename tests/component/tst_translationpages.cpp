@@ -1,0 +1,275 @@
+// The translation step on every page that has it (the subtitle translation editor and the video
+// workbench), one row per page: refusals before anything is cleared, the stop button after a
+// stopped run that ended on its own, and a close during a slow request.
+#include "component/subtitletablefixture.h"
+#include "component/videoviewfixture.h"
+#include "server/steps/translationstep.h"
+#include "support/chatserver.h"
+#include "support/testsupport.h"
+#include "utils/settings/regsettings.h"
+#include "utils/settings/webapisettings.h"
+#include "utils/web/llamaclientthread.h"
+#include "utils/web/llmclientthread.h"
+
+#include "kit/checkbox.h"
+#include "kit/combobox.h"
+#include "kit/pushbutton.h"
+#include "kit/spinbox.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+
+using testsupport::ChatServer;
+using testsupport::ScriptedReply;
+
+namespace {
+
+const QString kPath = QStringLiteral("/chat/completions");
+
+// One page with the translation step, driven through its own controls.
+class Page {
+public:
+    virtual ~Page() = default;
+    // Loads `rows` rows, every one translated already.
+    virtual void loadTranslated(int rows) = 0;
+    virtual void chooseTarget() = 0;
+    virtual void chooseLocal() = 0;
+    virtual QPushButton *startButton() = 0;
+    virtual QPushButton *stopButton() = 0;
+    virtual bool busy() const = 0;
+    virtual TranslationStep *step() = 0;
+    virtual QString translation(int row) const = 0;
+    virtual QString messageShown() const = 0;
+    virtual QString scratch() const = 0;
+    virtual void setBatchSize(int rows) = 0;
+    virtual void setStream(bool on) = 0;
+    virtual QStringList notices() = 0;
+    virtual void close() = 0;
+};
+
+class TablePage final : public Page {
+public:
+    TablePage() { t = std::make_unique<tablefixture::Table>(); }
+    void loadTranslated(int rows) override
+    {
+        t->loadWorkingCopy(tablefixture::srtText(rows));
+        t->table->CheckBox->setChecked(false);  // re-translate: the confirmation would clear
+    }
+    void chooseTarget() override { t->table->ComboBox_3->setCurrentIndex(2); }
+    void chooseLocal() override { t->table->ComboBox_4->setCurrentIndex(1); }
+    QPushButton *startButton() override { return t->table->PrimaryPushButton; }
+    QPushButton *stopButton() override { return t->table->PushButton_5; }
+    bool busy() const override { return t->table->run_thread; }
+    TranslationStep *step() override { return t->table->translation; }
+    QString translation(int row) const override { return t->cell(row, 3); }
+    QString messageShown() const override { return t->sink.content; }
+    QString scratch() const override { return t->dir.path(); }
+    void setBatchSize(int rows) override { t->table->CompactSpinBox_5->setValue(rows); }
+    void setStream(bool on) override { t->table->CheckBox_2->setChecked(on); }
+    QStringList notices() override { return t->takeToasts(); }
+    void close() override { t->table.reset(); }
+    std::unique_ptr<tablefixture::Table> t;
+};
+
+class WorkbenchPage final : public Page {
+public:
+    WorkbenchPage() { s = videoviewfixture::gpuSession(); }
+    void loadTranslated(int rows) override
+    {
+        const QString dir = s->tmp.filePath(QStringLiteral("draft"));
+        const QVariantMap record = videoviewfixture::videoRecord(dir);
+        ojson::Value list = ojson::Value::array();
+        for (int r = 0; r < rows; ++r)
+            list.append(ojson::Value::object({{"row", r},
+                                              {"start", QStringLiteral("00:00:%1,000").arg(r + 1, 2, 10, QLatin1Char('0'))},
+                                              {"end", QStringLiteral("00:00:%1,900").arg(r + 1, 2, 10, QLatin1Char('0'))},
+                                              {"text", QStringLiteral("line %1").arg(r)},
+                                              {"translation", QStringLiteral("旧%1").arg(r)}}));
+        asrviewfixture::writeFile(QDir(dir).filePath(QStringLiteral("srt_dub_data.json")), ojson::dumps(list, false));
+        asrviewfixture::writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")),
+                                  asrviewfixture::srtOf({QStringLiteral("line 0")}));
+        page = videoviewfixture::makePage(s->main, record);
+        page->show();
+        videoviewfixture::open(*page, record);
+        page->transfile_state = true;
+        videoviewfixture::part<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(false);
+    }
+    void chooseTarget() override { videoviewfixture::part<kit::ComboBox>(*page, QStringLiteral("ComboBox_9"))->setCurrentIndex(2); }
+    void chooseLocal() override { videoviewfixture::part<kit::ComboBox>(*page, QStringLiteral("ComboBox_10"))->setCurrentIndex(1); }
+    QPushButton *startButton() override { return videoviewfixture::part<QPushButton>(*page, QStringLiteral("PrimaryPushButton_2")); }
+    QPushButton *stopButton() override { return videoviewfixture::part<QPushButton>(*page, QStringLiteral("PushButton_17")); }
+    bool busy() const override { return page->run_thread; }
+    TranslationStep *step() override { return page->translation; }
+    QString translation(int row) const override { return videoviewfixture::cell(*page, row, 1); }
+    QString messageShown() const override { return s->sink.content; }
+    QString scratch() const override { return s->tmp.path(); }
+    void setBatchSize(int rows) override { videoviewfixture::part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_5"))->setValue(rows); }
+    void setStream(bool on) override { videoviewfixture::part<kit::CheckBox>(*page, QStringLiteral("CheckBox_5"))->setChecked(on); }
+    QStringList notices() override { return s->main.toasts(kit::InfoBarIcon::WARNING); }
+    void close() override { page.reset(); }
+    std::unique_ptr<asrviewfixture::Session> s;
+    std::unique_ptr<VideoView> page;
+};
+
+std::unique_ptr<Page> makePage(const QString &name)
+{
+    if (name == QLatin1String("workbench"))
+        return std::make_unique<WorkbenchPage>();
+    return std::make_unique<TablePage>();
+}
+
+void addPages()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("subtitle table") << QStringLiteral("table");
+    QTest::newRow("video workbench") << QStringLiteral("workbench");
+}
+
+}  // namespace
+
+class TestTranslationPages : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        server = std::make_unique<ChatServer>();
+        const QString base = server->baseUrl();
+        webapi_settings::setReader([base](const QString &key) {
+            return key == QLatin1String("llm_api_base") ? QVariant(base) : QVariant();
+        });
+        RegWindowSettings.setValueDecode(QString::fromLatin1(settingkeys::deepseekapi), QStringLiteral("sk-test-key"));
+    }
+    void cleanup()
+    {
+        webapi_settings::setReader({});
+        server.reset();
+    }
+
+    // A re-translation refused for want of a key keeps every translation: nothing is cleared
+    // before the checks that can refuse the run.
+    void refusalClearsNothing_data() { addPages(); }
+    void refusalClearsNothing()
+    {
+        QFETCH(QString, page);
+        const auto p = makePage(page);
+        p->loadTranslated(3);
+        const QStringList before{p->translation(0), p->translation(1), p->translation(2)};
+        QVERIFY(!before.first().isEmpty());
+        p->chooseTarget();
+        RegWindowSettings.removeValue(QString::fromLatin1(settingkeys::deepseekapi));
+        p->startButton()->click();
+        QCOMPARE(p->messageShown(), QStringLiteral("未配置APIKey，请前往设置页面配置DeepSeek的APIKey"));
+        QVERIFY(!p->busy());
+        QCOMPARE((QStringList{p->translation(0), p->translation(1), p->translation(2)}), before);
+        QVERIFY(server->requests().isEmpty());
+    }
+
+    // Stop pressed while the local model answers the last row: the run ends by its last row
+    // (or by that row's failure), and the stop button is ready for the next run all the same.
+    void stopButtonAfterAnEndOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("failing");
+        QTest::newRow("subtitle table, last row done") << QStringLiteral("table") << false;
+        QTest::newRow("subtitle table, last row failed") << QStringLiteral("table") << true;
+        QTest::newRow("video workbench, last row done") << QStringLiteral("workbench") << false;
+        QTest::newRow("video workbench, last row failed") << QStringLiteral("workbench") << true;
+    }
+    void stopButtonAfterAnEndOfItsOwn()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, failing);
+        const auto p = makePage(page);
+        p->loadTranslated(1);
+        const QString record = QDir(p->scratch()).filePath(QStringLiteral("requests.jsonl"));
+        const QString hold = QDir(p->scratch()).filePath(QStringLiteral("release"));
+        ojson::Value script = ojson::Value::object({{"record", record}, {"hold_until", hold}});
+        if (failing)
+            script.insert("fail_first", 10);
+        const QString model = testsupport::writeFixture(p->scratch(), QStringLiteral("model.gguf"), ojson::dumps(script, false));
+        const QString program = testsupport::binDir() + QStringLiteral("/vesk_llamaserver");
+        webapi_settings::setReader([program, model](const QString &key) {
+            return key == QLatin1String("llama_server_path")  ? QVariant(program)
+                   : key == QLatin1String("llama_model_path") ? QVariant(model)
+                                                              : QVariant();
+        });
+        p->chooseTarget();
+        p->chooseLocal();
+        p->startButton()->click();
+        QVERIFY(p->busy());
+        // The last row's request is in: the loop will not look at the stop again.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(record).size() > 0, 30000);
+        p->stopButton()->click();
+        QCOMPARE(p->stopButton()->text(), QStringLiteral("正在停止"));
+        QVERIFY(!p->stopButton()->isEnabled());
+        testsupport::writeFixture(p->scratch(), QStringLiteral("release"), "go");
+        QTRY_VERIFY_WITH_TIMEOUT(!p->busy(), 30000);
+        QCOMPARE(p->stopButton()->text(), QStringLiteral("停止翻译"));
+        QVERIFY(p->stopButton()->isEnabled());
+        if (!failing)
+            QCOMPARE(p->translation(0), page == QLatin1String("workbench")  // the stand-in echoes the text
+                                            ? QStringLiteral("line 0")
+                                            : QStringLiteral("This is the English source text of line 0"));
+        QVERIFY(p->step()->local_worker()->wait(10000));
+    }
+
+    // A whole text over the bound: each request carries the rows around its batch up to the
+    // bound, and the run says so once.
+    void fullTextOverTheBoundIsCut_data() { addPages(); }
+    void fullTextOverTheBoundIsCut()
+    {
+        QFETCH(QString, page);
+        RegWindowSettings.setValue(QString::fromLatin1(settingkeys::trans_fulltext_chars), 1);
+        const auto p = makePage(page);
+        p->loadTranslated(4);
+        p->chooseTarget();
+        p->setBatchSize(2);
+        p->setStream(false);
+        // The first batch fails three times: three requests, all cut to the bound.
+        ScriptedReply bad;
+        bad.status = 500;
+        server->setDefault(kPath, bad);
+        p->notices();
+        p->startButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!p->busy(), 20000);
+        RegWindowSettings.removeValue(QString::fromLatin1(settingkeys::trans_fulltext_chars));
+        const QList<testsupport::RecordedRequest> sent = server->requests();
+        QVERIFY(!sent.isEmpty());
+        for (const testsupport::RecordedRequest &request : sent) {
+            const QString system = ojson::loads(request.body)->value("messages").at(0).value("content").toString();
+            const qsizetype at = system.indexOf(QStringLiteral("\n\n# 全文参考\n"));
+            QVERIFY(at > 0);
+            QCOMPARE(system.size() - at - 9, 1);  // one character: the bound
+        }
+        static const QRegularExpression said(QStringLiteral("^全文共 \\d+ 字，超过上限 1 字"));
+        QCOMPARE(p->notices().filter(said).size(), 1);
+    }
+
+    // Closing the page during a slow batch aborts its request: the page goes while the answer is
+    // still being sent, and its worker with it.
+    void closeAbortsTheRequest_data() { addPages(); }
+    void closeAbortsTheRequest()
+    {
+        QFETCH(QString, page);
+        const auto p = makePage(page);
+        p->loadTranslated(2);
+        p->chooseTarget();
+        const QByteArray piece(64, 'x');
+        const int pieces = 60000;  // a minute's answer, a piece a millisecond
+        server->enqueue(kPath, ChatServer::longBody(piece, pieces));
+        p->startButton()->click();
+        QVERIFY(p->busy());
+        QTRY_VERIFY_WITH_TIMEOUT(server->bytesSent() > 0, 10000);
+        QPointer<LLMClientThread> worker = p->step()->online_worker();
+        p->close();
+        QVERIFY(server->bytesSent() < qint64(piece.size()) * pieces);
+        QVERIFY(worker.isNull());
+    }
+
+private:
+    std::unique_ptr<ChatServer> server;
+};
+
+QTEST_MAIN(TestTranslationPages)
+#include "tst_translationpages.moc"
