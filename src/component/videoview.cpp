@@ -150,11 +150,15 @@ VideoView::~VideoView()
         delete _AsrThread;
     }
     for (QThread *client : std::initializer_list<QThread *>{trans_llm_thread, trans_llama_thread,
-                                                                     jiaodui_llm_thread, tts_worker_thread}) {
+                                                                     jiaodui_llm_thread}) {
         if (client) {
             client->disconnect(this);
             delete client;
         }
+    }
+    if (dub_run) {
+        dub_run->disconnect(this);
+        delete dub_run;
     }
     if (!new_subtitle_file.isEmpty())
         QFile::remove(new_subtitle_file);

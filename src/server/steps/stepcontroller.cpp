@@ -6,31 +6,47 @@
 #include <QThread>
 #include <QTimer>
 
+#include <utility>
+
 StepController::StepController(QObject *parent) : QObject(parent)
 {
     m_stop_again = new QTimer(this);
     m_stop_again->setInterval(kStopAgainMs);
     connect(m_stop_again, &QTimer::timeout, this, &StepController::_ask_stop);
+    m_pending_limit = new QTimer(this);
+    m_pending_limit->setSingleShot(true);
+    connect(m_pending_limit, &QTimer::timeout, this, [this] {
+        if (!m_pending_inputs)
+            return;
+        m_pending_inputs = nullptr;
+        finish(End::Failed, m_still_ending);
+    });
 }
 
 StepController::~StepController()
 {
+    shutdown();
+}
+
+void StepController::shutdown()
+{
     if (!m_worker)
         return;
+    QThread *worker = std::exchange(m_worker, nullptr);
     // Its last signals go nowhere: the pages bound to this controller may be half destroyed.
-    m_worker->disconnect(this);
-    if (!m_worker->isRunning())
+    worker->disconnect(this);
+    m_running = false;
+    if (!worker->isRunning())
         return;
     if (m_stop_worker)
         m_stop_worker();
-    if (m_worker->wait(QDeadlineTimer(kCloseWaitMs)))
+    if (worker->wait(QDeadlineTimer(kCloseWaitMs)))
         return;
     // A running thread must never be destroyed: it goes once its run has ended.
     dev_log(QStringLiteral("%1: the worker did not end within %2 ms, left to end on its own")
                .arg(QString::fromLatin1(metaObject()->className()))
                .arg(kCloseWaitMs));
-    m_worker->setParent(nullptr);
-    QThread *worker = m_worker;
+    worker->setParent(nullptr);
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
 }
 
@@ -56,10 +72,43 @@ void StepController::launch()
     m_worker->start();
 }
 
+void StepController::launch_when_idle(std::function<void()> set_inputs, int wait_ms, const QString &still_ending)
+{
+    m_running = true;
+    m_stopping = false;
+    ++m_serial;
+    emit started();
+    if (!m_worker->isRunning()) {
+        set_inputs();
+        m_worker->start();
+        return;
+    }
+    m_pending_inputs = std::move(set_inputs);
+    m_still_ending = still_ending;
+    m_pending_limit->start(wait_ms);
+}
+
+void StepController::_start_pending()
+{
+    if (!m_pending_inputs)
+        return;
+    m_pending_limit->stop();
+    const std::function<void()> set_inputs = std::exchange(m_pending_inputs, nullptr);
+    set_inputs();
+    m_worker->start();
+}
+
 void StepController::stop()
 {
     if (!m_running)
         return;
+    if (m_pending_inputs) {
+        // The run never reached the worker: nothing to ask it.
+        m_pending_inputs = nullptr;
+        m_pending_limit->stop();
+        finish(End::Stopped);
+        return;
+    }
     if (!m_stopping) {
         m_stopping = true;
         emit stop_asked();
@@ -82,7 +131,8 @@ void StepController::_ask_stop()
 
 void StepController::finish(End how, const QString &message)
 {
-    if (!m_running)
+    // A run waiting for the previous one hears nothing of that one's late reports.
+    if (!m_running || m_pending_inputs)
         return;
     m_running = false;
     m_stopping = false;
@@ -92,7 +142,7 @@ void StepController::finish(End how, const QString &message)
 
 void StepController::worker_reported_stop(const QString &message)
 {
-    if (!m_running)
+    if (!reporting())
         return;
     // Inside our own stop call with the thread still running: the run has not begun (its stop
     // request is cleared as it begins) and is asked again by the timer; with the thread ended,
@@ -109,6 +159,11 @@ QString StepController::unexpected_end_text() const
 
 void StepController::_on_thread_finished()
 {
+    if (m_pending_inputs) {
+        // The previous run's thread is gone: the waiting run starts now.
+        _start_pending();
+        return;
+    }
     // Every run reports its end before its thread finishes; one that did not would leave the
     // page busy for ever.
     if (m_running && !m_worker->isRunning())
