@@ -6,15 +6,19 @@
 #include "component/dubview.h"
 #include "config/appglobal.h"
 #include "server/engine/refaudio.h"
+#include "server/steps/rowreportbatch.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <sndfile.h>
+
+#include <ctime>
 
 namespace {
 
@@ -84,6 +88,48 @@ void BM_RunOf1000RowsDraftWrites(benchmark::State &state)
     state.counters["draft_writes_per_run"] = writes;
 }
 BENCHMARK(BM_RunOf1000RowsDraftWrites)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+double thread_cpu_ms()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// A fast run's 1,000 results, one a millisecond, through the run's row batching (argument: its
+// interval; 0 hands each row on at once), into the shown editor's hooks. Counts the user
+// interface thread's CPU time, painting included.
+void BM_RunOf1000RowsUiWork(benchmark::State &state)
+{
+    Editor editor;
+    editor.view->init_data();
+    RowReportBatch batch(int(state.range(0)), nullptr);
+    QObject::connect(&batch, &RowReportBatch::row_done, editor.view, &DubView::_tts_on_run_item_success);
+    double ui_ms = 0;
+    for (auto _ : state) {
+        editor.view->_set_dub_start_view();
+        QApplication::processEvents();
+        int next = 0;
+        QTimer feed;
+        feed.setInterval(1);
+        QObject::connect(&feed, &QTimer::timeout, &feed, [&] {
+            if (next < 1000) {
+                batch.add(next, editor.dir.filePath(QStringLiteral("success_cut/%1.wav").arg(next)), true);
+                ++next;
+            }
+        });
+        const double before = thread_cpu_ms();
+        feed.start();
+        while (next < 1000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        batch.flush();
+        QApplication::processEvents();
+        ui_ms = thread_cpu_ms() - before;
+        editor.view->_tts_on_stop();
+    }
+    state.counters["ui_cpu_ms"] = ui_ms;
+}
+BENCHMARK(BM_RunOf1000RowsUiWork)->Arg(0)->Arg(50)->ArgName("batch_ms")->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Peak resident memory since the last reset, in MB.
 double peak_rss_mb()

@@ -1,5 +1,6 @@
 #include "component/dubstartcheck.h"
 
+#include "utils/media/fileutil.h"
 #include "utils/messages/message.h"
 #include "utils/records/emojson.h"
 #include "utils/records/ttstype.h"
@@ -72,6 +73,16 @@ bool passes(const ojson::Value &tts_type, const QString &clone_wav_path, const o
     if (refusal == Refusal::NoVoice)
         voice_button.click();
     return false;
+}
+
+bool confirm_new_run(bool single_row, const QString &track, const std::function<void()> &release)
+{
+    if (single_row || !utool::names_file(track))
+        return true;
+    if (!showMessage(QStringLiteral("已有配音成功的音频，是否重新配音？")))
+        return false;
+    release();
+    return true;
 }
 
 }  // namespace dubstartcheck

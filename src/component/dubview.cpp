@@ -86,13 +86,8 @@ DubView::DubView(QWidget *parent, const QVariantMap &item_, bool run_start_dub_i
     connect(TransparentToolButton_3, &QAbstractButton::clicked, this, &DubView::_on_open_ttsconfig);
     TransparentToolButton_3->hide();
 
-    tts_worker_thread = new TTSThread(this, draftdir);
-    connect(tts_worker_thread, &TTSThread::run_stop, this, &DubView::_tts_on_stop);
-    connect(tts_worker_thread, &TTSThread::run_success, this, &DubView::_tts_on_success);
-    connect(tts_worker_thread, &TTSThread::run_progress, this, &DubView::_tts_on_run_progress);
-    connect(tts_worker_thread, &TTSThread::run_ing_message, this, &DubView::_tts_on_run_ing_message);
-    connect(tts_worker_thread, &TTSThread::run_error_message, this, &DubView::_tts_on_error_message);
-    connect(tts_worker_thread, &TTSThread::run_item_success, this, &DubView::_tts_on_run_item_success);
+    dub_run = new DubRunStep(this, draftdir);
+    dub_run->bind(this, *this);
 
     m_draft_write_timer = new QTimer(this);
     m_draft_write_timer->setSingleShot(true);
@@ -105,10 +100,10 @@ DubView::DubView(QWidget *parent, const QVariantMap &item_, bool run_start_dub_i
 
 DubView::~DubView()
 {
-    // The worker reports to this page: it is stopped and waited for before the widgets go.
-    tts_worker_thread->disconnect(this);
-    delete tts_worker_thread;
-    tts_worker_thread = nullptr;
+    // The run reports to this page: it is stopped and waited for before the widgets go.
+    dub_run->disconnect(this);
+    delete dub_run;
+    dub_run = nullptr;
     if (m_draft_dirty)
         _write_draft_file();
 }
@@ -213,7 +208,7 @@ bool DubView::_close_stop_thread()
 {
     dev_log(QStringLiteral("DubView 页面关闭了"));
     player_manager().stop();
-    tts_worker_thread->_stop_server();
+    dub_run->stop_server();
     _flush_draft_write();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "component/veskbase.h"
+#include "server/steps/dubrunstep.h"
 #include "ui_dubview_ui.h"
 #include "utils/jsonmanager.h"
 #include "utils/orderedjson.h"
@@ -22,7 +23,6 @@ class QShortcut;
 class QTimer;
 class SimpleMediaPlayBar;
 class TableSearchBar;
-class TTSThread;
 namespace kit {
 class BodyLabel;
 class PushButton;
@@ -36,7 +36,7 @@ class TransparentToolButton;
 //
 // The dubbing pages subclass it and implement `_http_tts_post`; only the subtitle page calls
 // `init_tables`. The code spans dubview_<job>.cpp, one file per job.
-class DubView : public VeskBaseQiwdget, public Ui_DubViewForm {
+class DubView : public VeskBaseQiwdget, public Ui_DubViewForm, protected DubRunListener {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DubView)
 public:
@@ -162,7 +162,8 @@ public:
     std::unique_ptr<JsonManager> jsonmanager;
     bool play_state = false;
     ::EmptyView *EmptyView = nullptr;
-    TTSThread *tts_worker_thread = nullptr;
+    // The speech job; its end, rows and progress come back through the DubRunListener hooks.
+    DubRunStep *dub_run = nullptr;
     TableSearchBar *search_bar = nullptr;
     QShortcut *shortcut_search = nullptr;
     QShortcut *shortcut_delete = nullptr;
@@ -187,10 +188,16 @@ protected:
 
     // The job's inputs as every page hands them: copies of the editor's records, so nothing the
     // worker holds is shared with the page while it runs.
-    void _configure_worker(const QList<srt_row> &to_dub, bool merge);
-    // Starts the worker once its previous run has really ended: it reports its result before
-    // its own clean-up (the speech server's stop) is over, and a running thread does not start.
-    void _start_worker();
+    DubRunInputs _run_inputs(const QList<srt_row> &to_dub, bool merge) const;
+
+    // The run's reports, handed to the page's hooks below.
+    void dub_run_started() override { _set_dub_start_view(); }
+    void dub_run_progress(int percent) override { _tts_on_run_progress(percent); }
+    void dub_run_text(const QString &text) override { _tts_on_run_ing_message(text); }
+    void dub_row_dubbed(int row, const QString &clip) override { _tts_on_run_item_success(row, clip); }
+    void dub_run_done(const QString &track) override { _tts_on_success(track); }
+    void dub_run_failed(const QString &error) override { _tts_on_error_message(error); }
+    void dub_run_stopped() override { _tts_on_stop(); }
     // A file path inside this draft's folder (canonical), or empty.
     QString _inside_draft(const QString &path) const;
     // Asks for a reference recording and copies it byte for byte into the draft under `name`

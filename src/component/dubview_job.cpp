@@ -4,9 +4,7 @@
 #include "bus/dubsbus.h"
 #include "component/dubstartcheck.h"
 #include "component/dubsubtablewidget.h"
-#include "component/ttsruninputs.h"
 #include "multimedia/simplemediaplaybar.h"
-#include "server/engine/ttsthread.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
@@ -35,13 +33,8 @@ void DubView::_on_start_tts()
     get_tts_single.reset();
     if (!has_work)
         return;
-    if (!single && utool::names_file(dub_wav_path)) {
-        if (!showMessage(QStringLiteral("已有配音成功的音频，是否重新配音？")))
-            return;
-        // The finished track stays on disk until the new one exists: a failed or stopped run
-        // must not cost the user the last good dubbing. The bar lets go of it meanwhile.
-        _init_success_wav(false);
-    }
+    if (!dubstartcheck::confirm_new_run(single.has_value(), dub_wav_path, [this] { _init_success_wav(false); }))
+        return;
     get_tts_single = single;
     _http_tts_post();
     get_tts_single.reset();
@@ -51,18 +44,9 @@ void DubView::_http_tts_post() {}
 
 bool DubView::_check_rows_to_dub() { return true; }
 
-void DubView::_start_worker()
+DubRunInputs DubView::_run_inputs(const QList<srt_row> &to_dub, bool merge) const
 {
-    tts_worker_thread->wait();
-    tts_worker_thread->start();
-}
-
-void DubView::_configure_worker(const QList<srt_row> &to_dub, bool merge)
-{
-    TTSThread &worker = *tts_worker_thread;
-    copy_tts_run_inputs(worker, {select_voice, _tts_type, emo_json, success_cut_dir, srt_data_list});
-    worker.get_tts_data_list = to_dub;
-    worker._is_hebing_audio = merge;
+    return DubRunInputs::of(select_voice, _tts_type, emo_json, success_cut_dir, srt_data_list, to_dub, merge);
 }
 
 void DubView::_set_dub_start_view()
@@ -98,7 +82,10 @@ void DubView::_stop_tts_http()
 {
     PushButton_dub_5->setText(QStringLiteral("正在停止"));
     PushButton_dub_5->setEnabled(false);
-    tts_worker_thread->stop();
+    // A busy view with no run behind it has nothing to wait for.
+    if (!dub_run->running())
+        return _tts_on_stop();
+    dub_run->stop();
 }
 
 void DubView::_tts_on_run_progress(int porgess)

@@ -4,8 +4,10 @@
 #include "component/dubsubtablewidget.h"
 #include "config/appglobal.h"
 #include "config/gui/myfluenticon.h"
+#include "server/steps/referenceupload.h"
 #include "utils/devlog.h"
 #include "utils/media/soundplayermanager.h"
+#include "utils/messages/dialogrunner.h"
 #include "utils/messages/filedialogs.h"
 #include "utils/messages/message.h"
 #include "utils/records/draftfiles.h"
@@ -28,23 +30,15 @@ namespace voice = records::voice_record;
 
 QString DubView::_upload_reference(const QString &name)
 {
-    const QString target = QDir(draftdir).filePath(name);
     const QString from = _get_wav_file();
     if (from.isEmpty())
         return {};
-    QFile::remove(target);
-    if (!QFile::copy(from, target)) {
-        dev_log(QStringLiteral("复制参考音频失败: ") + from);
-        ErrorToast(QStringLiteral("复制参考音频失败"));
-        return {};
+    const referenceupload::Result copy = referenceupload::copy_into_draft(from, draftdir, name);
+    if (!copy.ok()) {
+        dev_log(copy.error + QStringLiteral(": ") + from);
+        ErrorToast(copy.error);
     }
-    QFile copy(target);
-    if (copy.open(QIODevice::ReadWrite)) {
-        const QFileInfo source(from);
-        copy.setFileTime(source.lastModified(), QFileDevice::FileModificationTime);
-        copy.setFileTime(source.lastRead(), QFileDevice::FileAccessTime);
-    }
-    return target;
+    return copy.path;
 }
 
 void DubView::_show_reference(kit::PushButton &upload, bool uploaded, const QString &uploaded_text,
@@ -194,7 +188,7 @@ void DubView::_toggle_reference_preview(const QString &path, kit::TransparentToo
 void DubView::_on_open_ttsconfig()
 {
     TTSconfigBox box;
-    if (box.exec())
+    if (dialogRunner().exec(box))
         dev_log(QString::fromUtf8(ojson::dumps(box.result_data, false)));
 }
 

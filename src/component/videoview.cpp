@@ -147,15 +147,10 @@ VideoView::~VideoView()
         _AsrThread->disconnect(this);
         delete _AsrThread;
     }
-    for (QThread *client : std::initializer_list<QThread *>{tts_worker_thread}) {
-        if (client) {
-            client->disconnect(this);
-            delete client;
-        }
-    }
     // Runs still under way are aborted and waited for (bounded) while the page is whole.
     delete translation;
     delete proofread;
+    delete dub_run;
     if (!new_subtitle_file.isEmpty())
         QFile::remove(new_subtitle_file);
 }

@@ -4,6 +4,7 @@
 #include "server/steps/proofreadstep.h"
 #include "server/steps/translationstep.h"
 #include "component/videoviewform.h"
+#include "server/steps/dubrunstep.h"
 #include "config/language.h"
 #include "utils/orderedjson.h"
 #include "utils/subtitle/rowtimeline.h"
@@ -33,7 +34,6 @@ class StandardMediaPlayBar;
 class SubtitleOverlayLabel;
 class SimpleMediaPlayBar;
 class TableSearchBar;
-class TTSThread;
 
 namespace kit {
 class BodyLabel;
@@ -50,7 +50,7 @@ class VideoWidget;
 // Built in two stages: the constructor makes the form and the state; a page variant sets
 // `pivot_data` and the language lists and then calls `_init_start()`, which builds the player,
 // the step bar, the table and the steps. The code spans videoview_<job>.cpp, one file per job.
-class VideoView : public VeskBaseQiwdget, protected Ui_VideoViewForm {
+class VideoView : public VeskBaseQiwdget, protected Ui_VideoViewForm, protected DubRunListener {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VideoView)
 public:
@@ -226,7 +226,7 @@ public:
     // The four audio-to-picture alignment modes {name, title, desc}, in their order.
     static QList<QVariantMap> yinhuaduiqi_modes();
     void _on_start_tts();
-    // Fills and starts tts_worker_thread: the video dubbing page's; nothing here.
+    // Starts dub_run with the page's inputs: the video dubbing page's; nothing here.
     virtual void _http_tts_post() {}
     void _stop_tts_http();
     void _set_dub_start_view();
@@ -238,6 +238,14 @@ public:
     void _tts_on_success(const QString &final_output_path);
     void _tts_on_error_message(const QString &err_msg);
     void _tts_on_stop();
+    void dub_run_started() override { _set_dub_start_view(); }
+    void dub_run_progress(int percent) override { _tts_on_run_progress(percent); }
+    void dub_run_text(const QString &text) override { _tts_on_run_ing_message(text); }
+    void dub_row_dubbed(int row, const QString &clip) override { _tts_on_run_item_success(row, clip); }
+    void dub_row_failed(int row, const QString &error) override { _tts_on_run_item_error(row, error); }
+    void dub_run_done(const QString &track) override { _tts_on_success(track); }
+    void dub_run_failed(const QString &error) override { _tts_on_error_message(error); }
+    void dub_run_stopped() override { _tts_on_stop(); }
     void on_tts_sinle_bus(int row);
     void on_playfile(int row);
     void _init_audiobar(SimpleMediaPlayBar *bar, kit::BodyLabel *palyBodyLabel);
@@ -294,7 +302,7 @@ public:
     QVariantList yinhuaDuiqiList;
     QVariantMap select_yinhuaduiqi;
     QList<PivotStep> pivot_data;
-    // The dubbing step's state; tts_worker_thread exists only once _init_dub has run.
+    // The dubbing step's state; dub_run exists only once _init_dub has run.
     std::optional<srt_row> get_tts_single;
     QString dub_wav_path;
     QString clone_wav_path;
@@ -302,7 +310,7 @@ public:
     ojson::Value _tts_type = ojson::Value::object();
     ojson::Value emo_json = ojson::Value::object();
     QString success_cut_dir;
-    TTSThread *tts_worker_thread = nullptr;
+    DubRunStep *dub_run = nullptr;
     SimpleMediaPlayBar *audiobar = nullptr;
     kit::BodyLabel *_palyBodyLabel = nullptr;
     // One flag for the three preview buttons: a preview started from one of them plays.

@@ -119,14 +119,8 @@ void VideoView::_init_dub()
     connect(TransparentToolButton_3, &QAbstractButton::clicked, this, &VideoView::_on_open_ttsconfig);
     TransparentToolButton_3->hide();
 
-    tts_worker_thread = new TTSThread(this, draftdir);
-    connect(tts_worker_thread, &TTSThread::run_stop, this, &VideoView::_tts_on_stop);
-    connect(tts_worker_thread, &TTSThread::run_success, this, &VideoView::_tts_on_success);
-    connect(tts_worker_thread, &TTSThread::run_progress, this, &VideoView::_tts_on_run_progress);
-    connect(tts_worker_thread, &TTSThread::run_ing_message, this, &VideoView::_tts_on_run_ing_message);
-    connect(tts_worker_thread, &TTSThread::run_error_message, this, &VideoView::_tts_on_error_message);
-    connect(tts_worker_thread, &TTSThread::run_item_success, this, &VideoView::_tts_on_run_item_success);
-    connect(tts_worker_thread, &TTSThread::run_item_error, this, &VideoView::_tts_on_run_item_error);
+    dub_run = new DubRunStep(this, draftdir);
+    dub_run->bind(this, *this);
 
     start_dub_init();
 }
@@ -317,7 +311,7 @@ void VideoView::on_TransparentToolButton_6()
 
 void VideoView::_load_dub_choices()
 {
-    if (!tts_worker_thread)
+    if (!dub_run)
         return;
     if (std::optional<ojson::Value> voice = stored_record(item, db_taskfields::videos::voice_record))
         select_voice = std::move(*voice);

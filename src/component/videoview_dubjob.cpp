@@ -9,7 +9,6 @@
 #include "component/dubtrackbar.h"
 #include "config/appglobal.h"
 #include "multimedia/simplemediaplaybar.h"
-#include "server/engine/ttsthread.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
@@ -41,13 +40,8 @@ void VideoView::_on_start_tts()
     if (!dubstartcheck::passes(_tts_type, clone_wav_path, emo_json, false, *DropDownPushButton_dub_2,
                                *DropDownPushButton_dub_3))
         return;
-    if (!single && utool::names_file(dub_wav_path)) {
-        if (!showMessage(QStringLiteral("已有配音成功的音频，是否重新配音？")))
-            return;
-        // The finished track stays on disk until the new one exists: a failed or stopped run
-        // must not cost the last good dubbing. The bar lets go of it meanwhile.
-        _init_success_wav(false);
-    }
+    if (!dubstartcheck::confirm_new_run(single.has_value(), dub_wav_path, [this] { _init_success_wav(false); }))
+        return;
     get_tts_single = single;
     _http_tts_post();
     get_tts_single.reset();
@@ -57,7 +51,10 @@ void VideoView::_stop_tts_http()
 {
     PushButton_dub_5->setText(QStringLiteral("正在停止"));
     PushButton_dub_5->setEnabled(false);
-    tts_worker_thread->stop();
+    // A busy view with no run behind it has nothing to wait for.
+    if (!dub_run->running())
+        return _tts_on_stop();
+    dub_run->stop();
 }
 
 void VideoView::_set_dub_start_view()
@@ -154,7 +151,7 @@ void VideoView::_tts_on_stop()
 void VideoView::on_tts_sinle_bus(int row)
 {
     // Only a page with the dubbing step can dub a row.
-    if (!tts_worker_thread)
+    if (!dub_run)
         return;
     if (run_thread) {
         ErrorToast(QStringLiteral("已有配音线程正在运行"));

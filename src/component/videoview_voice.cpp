@@ -7,6 +7,7 @@
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/filedialogs.h"
 #include "utils/messages/message.h"
+#include "server/steps/referenceupload.h"
 #include "utils/records/emojson.h"
 #include "utils/records/info.h"
 #include "utils/records/voicerecord.h"
@@ -89,26 +90,15 @@ void VideoView::_on_up_emo_audio_path()
     // The copy keeps the file's own extension: an MP3 under a .wav name is read as WAV by
     // whatever opens it by its name.
     const QString suffix = QFileInfo(from).suffix().toLower();
-    const QString target = QDir(records::info::draftdir(item))
-                               .filePath(kEmoReference + QLatin1Char('.') + (suffix.isEmpty() ? QStringLiteral("wav") : suffix));
-    // The draft's own copy chosen again is already in place; copying it onto itself would lose it.
-    const QString source_path = QFileInfo(from).canonicalFilePath();
-    if (source_path.isEmpty() || source_path != QFileInfo(target).canonicalFilePath()) {
-        QFile::remove(target);
-        QFile source(from);
-        if (!source.copy(target)) {
-            ErrorToast(QStringLiteral("复制参考音频失败：") + source.errorString());
-            return;
-        }
-        QFile copy(target);
-        if (copy.open(QIODevice::ReadWrite)) {
-            const QFileInfo info(from);
-            copy.setFileTime(info.lastModified(), QFileDevice::FileModificationTime);
-            copy.setFileTime(info.lastRead(), QFileDevice::FileAccessTime);
-        }
+    const referenceupload::Result copy = referenceupload::copy_into_draft(
+        from, records::info::draftdir(item),
+        kEmoReference + QLatin1Char('.') + (suffix.isEmpty() ? QStringLiteral("wav") : suffix));
+    if (!copy.ok()) {
+        ErrorToast(copy.error);
+        return;
     }
-    dev_log(QStringLiteral("情感参考音频：") + target);
-    _up_emo_audio_status(true, target);
+    dev_log(QStringLiteral("情感参考音频：") + copy.path);
+    _up_emo_audio_status(true, copy.path);
 }
 
 void VideoView::_up_emo_audio_status(bool state, const QString &emo_audio_path)

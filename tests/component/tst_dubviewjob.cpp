@@ -30,10 +30,9 @@ public:
         QList<srt_row> rows = get_tts_single ? QList<srt_row>{*get_tts_single} : srt_data_list;
         for (srt_row &row : rows)
             row.translation = row.text;
-        _configure_worker(rows, true);
-        tts_worker_thread->payload.insert(QStringLiteral("select_backend"), QStringLiteral("cpu"));
-        _set_dub_start_view();
-        tts_worker_thread->start();
+        DubRunInputs inputs = _run_inputs(rows, true);
+        inputs.payload = {{QStringLiteral("select_backend"), QStringLiteral("cpu")}};
+        dub_run->start(std::move(inputs));
     }
 };
 
@@ -89,9 +88,9 @@ private slots:
 
         QStringList texts;
         // Connected after the editor's own slots, so each lambda reads what the slot showed.
-        connect(view->tts_worker_thread, &TTSThread::run_ing_message, view,
+        connect(&view->dub_run->tts(), &TTSThread::run_ing_message, view,
                 [&texts, view] { texts << view->runload_text_dub->text(); });
-        connect(view->tts_worker_thread, &TTSThread::run_progress, view,
+        connect(&view->dub_run->tts(), &TTSThread::run_progress, view,
                 [&texts, view] { texts << view->runload_text_dub->text(); });
         QSignalSpy records(&dubsBus, &SectionSignalBus::up_home_dbdata);
 

@@ -1,4 +1,5 @@
 // The dubbing job against the stand-in speech server as a real child process.
+#include "support/envguard.h"
 #include "engine/enginefixture.h"
 #include "server/engine/refaudio.h"
 #include "server/engine/ttsthread.h"
@@ -39,19 +40,7 @@ bool port_answers(int port)
     return s.waitForConnected(500);
 }
 
-struct EnvGuard {
-    QList<QByteArray> names;
-    void set(const QByteArray &name, const QByteArray &value)
-    {
-        qputenv(name.constData(), value);
-        names << name;
-    }
-    ~EnvGuard()
-    {
-        for (const auto &n : names)
-            qunsetenv(n.constData());
-    }
-};
+using testsupport::EnvGuard;
 
 // Puts the engine folder elsewhere for one test and back afterwards.
 struct ServerDirGuard {

@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(records[0].at(1).toString(), QStringLiteral("status"));
         QCOMPARE(records[1].at(2).toString(), view->dub_wav_path);
         QCOMPARE(bar->player->source(), QUrl::fromLocalFile(view->dub_wav_path));
-        view->tts_worker_thread->wait();
+        view->dub_run->tts().wait();
 
         TextDubView reopened(&s.main.window, textRecord(draft, "created with this"));
         QVERIFY(reopened.add_iteminfo(textRecord(draft, "created with this")));

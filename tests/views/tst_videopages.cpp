@@ -470,7 +470,7 @@ void TestVideoPages::dubsThroughTheSpeechServer()
     QVERIFY(page);
     auto *body = qobject_cast<DubVideoView *>(workbench(*page));
     QVERIFY(body);
-    QVERIFY(body->tts_worker_thread);
+    QVERIFY(body->dub_run);
     QTest::qWait(400);  // the page's delayed load
     body->srt_data_list.clear();
     for (int i = 0; i < 2; ++i) {
@@ -487,15 +487,15 @@ void TestVideoPages::dubsThroughTheSpeechServer()
         {"id", 1}, {"title", "我的音色"}, {"wavpath", m_speech}, {"wavpath16k", m_speech}, {"content", "hello world"}});
     body->findChild<QAbstractButton *>(QStringLiteral("CheckBox_dub_1"))->setChecked(false);
 
-    QSignalSpy done(body->tts_worker_thread, &TTSThread::run_success);
-    QSignalSpy failed(body->tts_worker_thread, &TTSThread::run_error_message);
-    QSignalSpy clips(body->tts_worker_thread, &TTSThread::run_item_success);
+    QSignalSpy done(&body->dub_run->tts(), &TTSThread::run_success);
+    QSignalSpy failed(&body->dub_run->tts(), &TTSThread::run_error_message);
+    QSignalSpy clips(&body->dub_run->tts(), &TTSThread::run_item_success);
     body->_http_tts_post();
     QVERIFY(body->run_thread);
     QVERIFY(!body->get_tts_single);
-    QCOMPARE(body->tts_worker_thread->payload.value(QStringLiteral("select_backend")).toString(),
+    QCOMPARE(body->dub_run->tts().payload.value(QStringLiteral("select_backend")).toString(),
              body->findChild<kit::ComboBox *>(QStringLiteral("ComboBox_gpu"))->currentText());
-    QCOMPARE(body->tts_worker_thread->video_path, m_video);
+    QCOMPARE(body->dub_run->tts().video_path, m_video);
     QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty() || !failed.isEmpty(), kJobMs);
     QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().first().toString()));
     QCOMPARE(clips.size(), 2);

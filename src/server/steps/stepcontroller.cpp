@@ -6,32 +6,49 @@
 #include <QThread>
 #include <QTimer>
 
+#include <utility>
+
 StepController::StepController(QObject *parent) : QObject(parent)
 {
     m_stop_again = new QTimer(this);
     m_stop_again->setInterval(kStopAgainMs);
     connect(m_stop_again, &QTimer::timeout, this, &StepController::_ask_stop);
+    m_pending_limit = new QTimer(this);
+    m_pending_limit->setSingleShot(true);
+    connect(m_pending_limit, &QTimer::timeout, this, [this] {
+        if (!m_pending_inputs)
+            return;
+        m_pending_inputs = nullptr;
+        finish(End::Failed, m_still_ending);
+    });
 }
 
 StepController::~StepController()
 {
+    shutdown();
+}
+
+void StepController::shutdown()
+{
+    const QList<Owned> owned = std::exchange(m_owned, {});
+    m_worker = nullptr;
+    m_running = false;
     // Their last signals go nowhere: the pages bound to this controller may be half destroyed.
-    for (const Owned &owned : std::as_const(m_owned)) {
-        owned.worker->disconnect(this);
-        if (owned.worker->isRunning() && owned.stop)
-            owned.stop();
+    for (const Owned &o : owned) {
+        o.worker->disconnect(this);
+        if (o.worker->isRunning() && o.stop)
+            o.stop();
     }
     const QDeadlineTimer deadline(kCloseWaitMs);
-    for (const Owned &owned : std::as_const(m_owned)) {
-        QThread *worker = owned.worker;
-        if (worker->wait(deadline))
+    for (const Owned &o : owned) {
+        if (o.worker->wait(deadline))
             continue;
         // A running thread must never be destroyed: it goes once its run has ended.
         dev_log(QStringLiteral("%1: the worker did not end within %2 ms, left to end on its own")
                     .arg(QString::fromLatin1(metaObject()->className()))
                     .arg(kCloseWaitMs));
-        worker->setParent(nullptr);
-        connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+        o.worker->setParent(nullptr);
+        connect(o.worker, &QThread::finished, o.worker, &QObject::deleteLater);
     }
 }
 
@@ -48,10 +65,10 @@ void StepController::use_worker(QThread *worker)
 {
     if (m_running)
         return;
-    for (const Owned &owned : std::as_const(m_owned)) {
-        if (owned.worker == worker) {
-            m_worker = owned.worker;
-            m_stop_worker = owned.stop;
+    for (const Owned &o : std::as_const(m_owned)) {
+        if (o.worker == worker) {
+            m_worker = o.worker;
+            m_stop_worker = o.stop;
         }
     }
 }
@@ -70,10 +87,43 @@ void StepController::launch()
     m_worker->start();
 }
 
+void StepController::launch_when_idle(std::function<void()> set_inputs, int wait_ms, const QString &still_ending)
+{
+    m_running = true;
+    m_stopping = false;
+    ++m_serial;
+    emit started();
+    if (!m_worker->isRunning()) {
+        set_inputs();
+        m_worker->start();
+        return;
+    }
+    m_pending_inputs = std::move(set_inputs);
+    m_still_ending = still_ending;
+    m_pending_limit->start(wait_ms);
+}
+
+void StepController::_start_pending()
+{
+    if (!m_pending_inputs)
+        return;
+    m_pending_limit->stop();
+    const std::function<void()> set_inputs = std::exchange(m_pending_inputs, nullptr);
+    set_inputs();
+    m_worker->start();
+}
+
 void StepController::stop()
 {
     if (!m_running)
         return;
+    if (m_pending_inputs) {
+        // The run never reached the worker: nothing to ask it.
+        m_pending_inputs = nullptr;
+        m_pending_limit->stop();
+        finish(End::Stopped);
+        return;
+    }
     if (!m_stopping) {
         m_stopping = true;
         emit stop_asked();
@@ -96,7 +146,8 @@ void StepController::_ask_stop()
 
 void StepController::finish(End how, const QString &message)
 {
-    if (!m_running)
+    // A run waiting for the previous one hears nothing of that one's late reports.
+    if (!m_running || m_pending_inputs)
         return;
     m_running = false;
     m_stopping = false;
@@ -106,7 +157,7 @@ void StepController::finish(End how, const QString &message)
 
 void StepController::worker_reported_stop(const QString &message)
 {
-    if (!m_running)
+    if (!reporting())
         return;
     // Inside our own stop call with the thread still running: the run has not begun (its stop
     // request is cleared as it begins) and is asked again by the timer; with the thread ended,
@@ -123,8 +174,16 @@ QString StepController::unexpected_end_text() const
 
 void StepController::_on_thread_finished(QThread *worker)
 {
+    // Another engine's worker ending says nothing about this run.
+    if (worker != m_worker)
+        return;
+    if (m_pending_inputs) {
+        // The previous run's thread is gone: the waiting run starts now.
+        _start_pending();
+        return;
+    }
     // Every run reports its end before its thread finishes; one that did not would leave the
-    // page busy for ever. Another engine's worker ending says nothing about this run.
-    if (m_running && worker == m_worker && !m_worker->isRunning())
+    // page busy for ever.
+    if (m_running && !m_worker->isRunning())
         finish(End::Failed, unexpected_end_text());
 }

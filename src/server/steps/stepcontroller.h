@@ -35,6 +35,8 @@ public:
     bool running() const { return m_running; }
     // A stop was asked for the current run.
     bool stopping() const { return m_running && m_stopping; }
+    // The worker's reports belong to the current run: it runs and has reached the worker.
+    bool reporting() const { return m_running && !m_pending_inputs; }
     // Identifies the run, so a deferred step can tell whether its run is still the current one.
     int serial() const { return m_serial; }
 
@@ -63,11 +65,20 @@ protected:
     bool previous_run_ended(int wait_ms = kStartWaitMs) const;
     // Starts the run whose inputs have been set.
     void launch();
+    // Starts a run without blocking the page: the run counts from now, and `set_inputs` fills the
+    // worker only once the previous run's thread has ended (its clean-up may outlast its report),
+    // then the worker starts. A previous run still going after `wait_ms` ends this run as Failed
+    // with `still_ending`. A stop before then ends it as Stopped, the worker untouched.
+    void launch_when_idle(std::function<void()> set_inputs, int wait_ms, const QString &still_ending);
     // The worker reported the run's end.
     void finish(End how, const QString &message = QString());
     // The worker reported "stopped". An answer given inside our own stop call while the thread still
     // runs means that no run was under way at that instant: the stop is asked again instead.
     void worker_reported_stop(const QString &message = QString());
+    // Ends the workers' life: asks each still running to stop and waits for them, within
+    // kCloseWaitMs. A controller whose stop reaches into its own members calls this first in its
+    // destructor; the base destructor calls it otherwise.
+    void shutdown();
     // The text of a run whose thread ended without reporting its end.
     virtual QString unexpected_end_text() const;
 
@@ -79,8 +90,13 @@ private:
 
     void _ask_stop();
     void _on_thread_finished(QThread *worker);
+    void _start_pending();
 
     QList<Owned> m_owned;
+    std::function<void()> m_pending_inputs;
+    QTimer *m_pending_limit = nullptr;
+    QString m_still_ending;
+
     QThread *m_worker = nullptr;
     std::function<void()> m_stop_worker;
     QTimer *m_stop_again = nullptr;

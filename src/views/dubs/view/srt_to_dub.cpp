@@ -63,9 +63,8 @@ void SrtDubView::_http_tts_post()
         if (row.row >= 0 && row.row < srt_data_list.size())
             srt_data_list[row.row].translation = row.text;
     }
-    _configure_worker(rows, true);
-    tts_worker_thread->_prames = {{QStringLiteral("audio_sep"), CheckBox_dub_2->isChecked()}};
-    _set_dub_start_view();
-    _start_worker();
+    DubRunInputs inputs = _run_inputs(rows, true);
+    inputs.prames = {{QStringLiteral("audio_sep"), CheckBox_dub_2->isChecked()}};
+    dub_run->start(std::move(inputs));
     get_tts_single.reset();
 }

@@ -79,9 +79,7 @@ void TextDubView::_http_tts_post()
     row.text = *inputtext;
     row.translation = *inputtext;
     _write_draft_file();
-    _configure_worker(srt_data_list, false);
-    _set_dub_start_view();
-    _start_worker();
+    dub_run->start(_run_inputs(srt_data_list, false));
 }
 
 void TextDubView::_set_dub_start_view()

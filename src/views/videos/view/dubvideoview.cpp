@@ -1,6 +1,5 @@
 #include "views/videos/view/dubvideoview.h"
 
-#include "component/ttsruninputs.h"
 #include "server/engine/asrthread.h"
 #include "server/engine/ttsthread.h"
 #include "utils/records/info.h"
@@ -73,18 +72,15 @@ std::optional<QList<srt_row>> DubVideoView::_rows_of_run(const std::optional<srt
 
 void DubVideoView::_http_tts_post()
 {
-    TTSThread &worker = *tts_worker_thread;
-    worker.video_path = records::info::file_path(item);
-    worker._is_hebing_audio = true;
-    copy_tts_run_inputs(worker, {select_voice, _tts_type, emo_json, success_cut_dir, srt_data_list});
-    worker.payload.insert(QStringLiteral("select_backend"), ComboBox_gpu->currentText());
-    worker._prames = {{QStringLiteral("audio_sep"), CheckBox_dub_2->isChecked()}};
-    worker._is_dub_yuanwen = CheckBox_dub_3->isChecked();
     const std::optional<QList<srt_row>> rows = _rows_of_run(get_tts_single);
     if (!rows)
         return;
-    worker.get_tts_data_list = *rows;
-    _set_dub_start_view();
-    worker.start();
+    DubRunInputs inputs =
+        DubRunInputs::of(select_voice, _tts_type, emo_json, success_cut_dir, srt_data_list, *rows, true);
+    inputs.video_path = records::info::file_path(item);
+    inputs.payload = {{QStringLiteral("select_backend"), ComboBox_gpu->currentText()}};
+    inputs.prames = {{QStringLiteral("audio_sep"), CheckBox_dub_2->isChecked()}};
+    inputs.dub_source = CheckBox_dub_3->isChecked();
+    dub_run->start(std::move(inputs));
     get_tts_single.reset();
 }
