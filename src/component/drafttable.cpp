@@ -15,6 +15,14 @@ qint64 DraftTable::add(const DraftRecord &draft) const { return (DbDatabse().*m_
 
 QList<QVariantMap> DraftTable::list() const { return (DbDatabse().*m_list)(); }
 
+QList<QVariantMap> DraftTable::every() const
+{
+    DbQueryResult rows = DbDatabse()._generic_query(table, QString(), QVariant(), -1);
+    if (auto *list = std::get_if<QList<QVariantMap>>(&rows))
+        return std::move(*list);
+    return {};
+}
+
 std::optional<QVariantMap> DraftTable::get(const QString &vid) const { return (DbDatabse().*m_get)(vid); }
 
 bool DraftTable::update(const QString &vid, const QString &column, const QVariant &value) const

@@ -24,6 +24,8 @@ public:
     qint64 add(const DraftRecord &draft) const;
     // The newest drafts, newest first; empty when there is none or the read failed.
     QList<QVariantMap> list() const;
+    // Every draft of the table, not only the newest that list() gives.
+    QList<QVariantMap> every() const;
     std::optional<QVariantMap> get(const QString &vid) const;
     // One column of one draft; false when nothing was stored (no such draft, a refused column, a
     // database failure).

@@ -2,6 +2,7 @@
 #include "component/dubview.h"
 
 #include "component/dubsubtablewidget.h"
+#include "component/videoviewrows.h"
 #include "utils/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/records/subtitlesplit.h"
@@ -57,6 +58,8 @@ void DubView::init_srt_data_list()
     subtitlefiles::LoadOptions options;
     options.cue_text = subtitlefiles::CueText::Whole;
     options.dub_keys = true;
+    // The draft's copy up_srt_path.srt keeps a WebVTT upload as it came.
+    options.sniff_webvtt = true;
     const subtitlefiles::LoadResult loaded = subtitlefiles::load_subtitle_file(srt_file_path, options);
     switch (loaded.status) {
     case subtitlefiles::LoadResult::Status::Ok:
@@ -76,7 +79,8 @@ void DubView::init_srt_data_list()
 
 bool DubView::_load_segments()
 {
-    // A draft file that exists is the list, even an empty one: the user deleted those segments.
+    // An empty stored list reads the subtitle file again, as a missing one does.
+    srt_data_list.clear();
     if (jsonmanager->file_exists()) {
         QString error;
         const std::optional<ojson::Value> stored = jsonmanager->get_json(ojson::Value(), &error);
@@ -85,12 +89,11 @@ bool DubView::_load_segments()
             pageMessage(QStringLiteral("解析字幕数据失败，请检查是否格式不正确。"));
             return false;
         }
-        srt_data_list.clear();
         for (const ojson::Value &row : stored->items())
             srt_data_list << srt_row::fromJson(row);
-    } else {
-        init_srt_data_list();
     }
+    if (srt_data_list.isEmpty())
+        init_srt_data_list();
     if (!srt_data_list.isEmpty())
         QTimer::singleShot(300, this, &DubView::init_data);
     return true;
@@ -149,29 +152,10 @@ void DubView::_on_cut_srt_data(const QVariantMap &data)
     const int row = data.value(QStringLiteral("row"), -1).toInt();
     if (row < 0 || row >= srt_data_list.size())
         return;
-    const srt_row source = srt_data_list[row];
-    QList<srt_row> parts;
-    const QVariantMap part1 = split::part1(data);
-    const QVariantMap part2 = split::part2(data);
-    for (const QVariantMap &part : {part1, part2}) {
-        if (&part == &part2 && split::text(part).isEmpty() && split::translation(part).isEmpty())
-            continue;
-        srt_row copy = source;
-        copy.start = subtitleutil::format_timestamp(double(split::start_ms(part)));
-        copy.end = subtitleutil::format_timestamp(double(split::end_ms(part)));
-        copy.text = split::text(part);
-        copy.translation = split::translation(part);
-        copy.has_dub_keys = true;
-        copy.state = false;
-        copy.successpath = std::nullopt;
-        copy.voices = ojson::Value::object();
-        parts << copy;
-    }
-    srt_data_list.removeAt(row);
-    for (qsizetype i = 0; i < parts.size(); ++i)
-        srt_data_list.insert(row + i, parts[i]);
-    for (qsizetype i = 0; i < srt_data_list.size(); ++i)
-        srt_data_list[i].row = int(i);
+    // The same split the table applied, so the list stays row for row beside it.
+    if (const std::optional<QList<srt_row>> halves =
+            videoviewrows::split(srt_data_list, row, split::part1(data), split::part2(data)))
+        srt_data_list = *halves;
     _write_draft_file();
 }
 

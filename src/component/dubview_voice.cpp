@@ -6,6 +6,7 @@
 #include "config/gui/myfluenticon.h"
 #include "server/steps/referenceupload.h"
 #include "utils/devlog.h"
+#include "utils/media/retryremove.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/filedialogs.h"
@@ -22,8 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
-#include <QTimer>
 
 namespace tts = records::tts_type;
 namespace voice = records::voice_record;
@@ -208,20 +207,5 @@ void DubView::safe_delete_file(const QString &file_path, int max_retries)
         dev_log(QStringLiteral("拒绝删除草稿目录以外的文件: ") + file_path);
         return;
     }
-    QFile file(inside);
-    if (file.remove()) {
-        dev_log(QStringLiteral("文件删除成功: ") + inside);
-        return;
-    }
-    if (file.error() == QFileDevice::RemoveError && max_retries > 0) {
-        // The retry needs only the path: it must stay harmless when the editor is gone by then.
-        QPointer<DubView> self(this);
-        QTimer::singleShot(500, [self, inside, max_retries] {
-            if (self)
-                self->safe_delete_file(inside, max_retries - 1);
-        });
-        return;
-    }
-    dev_log(max_retries > 0 ? QStringLiteral("删除文件时发生异常 (") + inside + QStringLiteral("): ") + file.errorString()
-                            : QStringLiteral("文件被占用，达到最大重试次数，删除失败: ") + inside);
+    utool::remove_file_retrying(inside, max_retries);
 }

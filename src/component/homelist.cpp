@@ -11,6 +11,8 @@
 #include "kit/fluenticon.h"
 #include "kit/theme.h"
 
+#include <QFileInfo>
+
 namespace {
 
 // The one card the base starts with; every section page replaces the list before building it.
@@ -92,7 +94,8 @@ void HomeListWidget::on_cleardraft()
     if (!_clear_db_all())
         return;
     for (const QString &draftdir : std::as_const(draftdirs))
-        utool::delete_draft_dir(draftdir);
+        if (QFileInfo::exists(draftdir))  // the section may have removed it with its table's others
+            utool::delete_draft_dir(draftdir);
 }
 
 void HomeListWidget::_remove_widget_item(const QString &vid, const QString &objname)

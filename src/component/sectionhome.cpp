@@ -111,8 +111,14 @@ void SectionHomeView::on_deleteItem(const QString &vid, const QString &objname)
 
 bool SectionHomeView::_clear_db_all()
 {
+    // The list shows only the newest drafts, the clear removes every record: each removed
+    // record's folder goes with it, or nothing could ever reach it again.
+    const QList<QVariantMap> removed = table.every();
     const bool cleared = table.clear();
     dev_log(table.section + QStringLiteral("清空数据库结果: ") + (cleared ? QStringLiteral("True") : QStringLiteral("False")));
+    if (cleared)
+        for (const QVariantMap &record : removed)
+            utool::delete_draft_dir(records::info::draftdir(record));
     return cleared;
 }
 

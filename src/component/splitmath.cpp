@@ -69,7 +69,7 @@ QVariantMap split_result(const QString &text, const QString &translation, qint64
     const qsizetype k = translation.isEmpty() ? 0 : translation_cut(pos, source.size(), trans.size());
     const QString text2 = source.from(pos).trimmed();
     const QString trans2 = trans.from(k).trimmed();
-    const qint64 split = text2.isEmpty() && trans2.isEmpty() ? end_ms : start_ms + offset;
+    const qint64 split = start_ms + offset;
     using records::subtitle_split::line;
     return records::subtitle_split::result(line(source.left(pos).trimmed(), trans.left(k).trimmed(), start_ms, split),
                                            line(text2, trans2, split, end_ms));

@@ -39,9 +39,8 @@ private:
 };
 
 // The result record: part 1 from the start to the split time with the text before the cuts,
-// part 2 from the split time to the end with the rest, texts trimmed. A second half with
-// neither text nor translation gets no time of its own: part 1 keeps the line's end, so the
-// caller, which adds no row for such a half, leaves no stretch of time uncovered.
+// part 2 from the split time to the end with the rest, texts trimmed. Part 1 ends at the split
+// time even when part 2 is empty, so a split can trim a line's end.
 QVariantMap split_result(const QString &text, const QString &translation, qint64 start_ms, qint64 end_ms,
                          qsizetype pos, qint64 offset);
 

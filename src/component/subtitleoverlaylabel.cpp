@@ -72,7 +72,7 @@ std::optional<QColor> SubtitleOverlayLabel::parse_color(const QString &color_str
         return QColor(255, 255, 255, 255);
     int alpha = 255;
     if (m.hasCaptured(4))
-        alpha = std::clamp(int(burnin::rgba_opacity(m.captured(4)).value_or(0.0)), 0, 255);
+        alpha = burnin::rgba_opacity(m.captured(4)).value_or(0);
     QColor parsed;
     parsed.setRgb(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), alpha);
     return parsed;

@@ -7,6 +7,7 @@
 #include "multimedia/playbutton.h"
 #include "multimedia/standardmediaplaybar.h"
 #include "utils/devlog.h"
+#include "utils/media/retryremove.h"
 #include "utils/media/fileutil.h"
 #include "utils/messages/message.h"
 #include "utils/subtitle/edgepunctuation.h"
@@ -24,7 +25,6 @@
 #include <QFileInfo>
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
-#include <QTimer>
 
 void VideoView::_clear_tables()
 {
@@ -108,20 +108,5 @@ void VideoView::video_pause()
 
 void VideoView::safe_delete_file(const QString &file_path, int max_retries)
 {
-    if (file_path.isEmpty() || !QFileInfo::exists(file_path))
-        return;
-    QFile file(file_path);
-    if (file.remove()) {
-        dev_log(QStringLiteral("文件删除成功: ") + file_path);
-        return;
-    }
-    if (file.error() != QFileDevice::RemoveError && file.error() != QFileDevice::PermissionsError) {
-        dev_log(QStringLiteral("删除文件时发生异常 (") + file_path + QStringLiteral("): ") + file.errorString());
-        return;
-    }
-    if (max_retries > 0) {
-        QTimer::singleShot(500, qApp, [file_path, max_retries] { safe_delete_file(file_path, max_retries - 1); });
-        return;
-    }
-    dev_log(QStringLiteral("文件被占用，达到最大重试次数，删除失败: ") + file_path);
+    utool::remove_file_retrying(file_path, max_retries);
 }

@@ -81,8 +81,9 @@ void VideoView::init_srt_data_list()
 {
     using subtitlefiles::LoadResult;
     const QString path = srt_filepath.value_or(QString());
-    // An empty working file is what the save of an emptied table leaves: no rows, nothing wrong.
-    if (QFileInfo(path).isFile() && QFileInfo(path).size() == 0) {
+    // An empty working file beside a stored list is what the save of an emptied table leaves: no
+    // rows, nothing wrong. Any other empty file is a read failure.
+    if (QFileInfo(path).isFile() && QFileInfo(path).size() == 0 && jsonmanager->file_exists()) {
         srt_data_list.clear();
         return;
     }

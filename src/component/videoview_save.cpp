@@ -61,7 +61,14 @@ bool VideoView::_save_to_srtfile(const QString &file_path, const QString &fmt, c
                       cell_text(*_DubSubTableWidget, r, 2), cell_text(*_DubSubTableWidget, r, 3)});
         quanwen += cells.last().text;
     }
+    const QList<srt_row> before = srt_data_list;
     srt_data_list = videoviewrows::rebuild(cells, srt_data_list);
+    // An edited row lost its clip: its status cell and the user must know it needs dubbing again.
+    if (const QList<int> undone = videoviewrows::undubbed_rows(before, srt_data_list); !undone.isEmpty()) {
+        for (const int r : undone)
+            _DubSubTableWidget->update_column_status(false, r);
+        InfoToast(QStringLiteral("已修改 %1 条字幕，需要重新配音").arg(undone.size()));
+    }
 
     // The working file of an emptied table is emptied too, so deleted rows do not come back.
     if (count == 0) {

@@ -3,6 +3,7 @@
 
 #include "bus/videosbus.h"
 #include "config/appglobal.h"
+#include "server/engine/enginejob.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
@@ -36,6 +37,15 @@ bool copy_into_draft(const QString &chosen, const QString &target)
     return false;
 }
 
+// Without its folder a copy would land in the working folder of the process.
+bool refused_without_folder(const QVariantMap &item)
+{
+    const QString refusal = enginejob::draft_folder_refusal(records::info::draftdir(item));
+    if (!refusal.isEmpty())
+        pageMessage(refusal);
+    return !refusal.isEmpty();
+}
+
 // From the last dot of the file name on, as spelled; empty without one (a leading dot is no extension).
 QString extension_of(const QString &path)
 {
@@ -48,11 +58,18 @@ QString extension_of(const QString &path)
 
 void VideoView::on_upsubtitle_file()
 {
+    if (refused_without_folder(item))
+        return;
     const QString chosen = fileDialogs().getOpenFileName(this, subtitlefiles::upload_dialog_title,
                                                          appglobal.last_path.value_or(QString()),
                                                          subtitlefiles::upload_filter);
     if (chosen.isEmpty())
         return;
+    // An empty file has no cue to read; the rows on the table stay.
+    if (QFileInfo(chosen).size() == 0) {
+        pageMessage(subtitlefiles::read_failed);
+        return;
+    }
     // The rows may carry edits, translations and dubbing that the upload would throw away.
     if (!srt_data_list.isEmpty() && !showMessage(kReplaceRows))
         return;
@@ -76,6 +93,8 @@ void VideoView::_up_filestatus()
 
 void VideoView::on_upaudio_file()
 {
+    if (refused_without_folder(item))
+        return;
     if (!_up_audio_tips) {
         _up_audio_tips = true;
         pageMessage(QStringLiteral("如果你的视频中存在音轨，则无需重复上传音频文件。"), QStringLiteral("提示"),

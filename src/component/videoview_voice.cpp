@@ -3,6 +3,7 @@
 
 #include "component/dubtablewidget.h"
 #include "config/appglobal.h"
+#include "server/engine/enginejob.h"
 #include "utils/devlog.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/filedialogs.h"
@@ -84,6 +85,9 @@ QString VideoView::_get_wav_file()
 
 void VideoView::_on_up_emo_audio_path()
 {
+    // Without its folder the copy would land in the working folder of the process.
+    if (const QString refusal = enginejob::draft_folder_refusal(records::info::draftdir(item)); !refusal.isEmpty())
+        return ErrorToast(refusal);
     const QString from = _get_wav_file();
     if (from.isEmpty())
         return;

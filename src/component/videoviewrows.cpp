@@ -34,6 +34,15 @@ QList<srt_row> rebuild(const QList<Cells> &cells, const QList<srt_row> &old)
     return rows;
 }
 
+QList<int> undubbed_rows(const QList<srt_row> &before, const QList<srt_row> &after)
+{
+    QList<int> rows;
+    for (qsizetype r = 0; r < qMin(before.size(), after.size()); ++r)
+        if (before[r].state && !after[r].state)
+            rows.append(int(r));
+    return rows;
+}
+
 namespace {
 
 srt_row half_of(const srt_row &entry, const QVariantMap &part)

@@ -25,6 +25,9 @@ struct Cells {
 // translation changed loses its dubbed clip and error: the clip spoke the old words.
 QList<srt_row> rebuild(const QList<Cells> &cells, const QList<srt_row> &old);
 
+// Rows (positions in `after`) that were dubbed in `before` and no longer are after a rebuild.
+QList<int> undubbed_rows(const QList<srt_row> &before, const QList<srt_row> &after);
+
 // The list with entry `row` replaced by the two halves of a split (`part1`, `part2` with text,
 // translation, start_ms and end_ms; a second half without text or translation gives no entry),
 // each half a copy of the entry without voice, state or clip; none when `row` is outside the list.

@@ -1,19 +1,14 @@
 #include "component/waveformlevels.h"
 
-#include <QFile>
+#include "utils/media/soundfile.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace waveformlevels {
 namespace {
-
-struct SndClose {
-    void operator()(SNDFILE *f) const { sf_close(f); }
-};
 
 bool readable_layout(const SF_INFO &info)
 {
@@ -66,10 +61,11 @@ QList<double> rms_bins(const std::vector<double> &values)
 
 SpanRead read_first_channel(const QString &path, qint64 start_ms, qint64 end_ms)
 {
-    SF_INFO info{};
-    const std::unique_ptr<SNDFILE, SndClose> file(sf_open(QFile::encodeName(path).constData(), SFM_READ, &info));
+    // Through SoundFile: a pipe or a WAV whose chunks loop would hold libsndfile, and the window, for ever.
+    const SoundFile file(path);
     if (!file)
-        return {{}, QString::fromUtf8(sf_strerror(nullptr))};
+        return {{}, QStringLiteral("not a readable WAV file")};
+    const SF_INFO &info = file.info();
     if (!readable_layout(info))
         return {{}, QStringLiteral("not a PCM or floating-point WAV file")};
     const sf_count_t total = info.frames;

@@ -90,9 +90,9 @@ private slots:
         appglobal.backend = QStringLiteral("cuda");  // no CPU notice unless a test asks for it
     }
 
-    // The list comes from the subtitle file once; after that the draft file is the list, also
-    // when every segment has been deleted.
-    void deletingTheLastSegmentStaysDeleted()
+    // A stored list with no rows (every segment deleted) is read again from the subtitle file,
+    // as a missing one is: the draft opens with its rows instead of loading for ever.
+    void emptiedDraftReadsTheSubtitleFileAgain()
     {
         Session s;
         const QVariantMap record = dubRecord(s.tmp.filePath("d"));
@@ -108,9 +108,11 @@ private slots:
         }
         QCOMPARE(readFile(s.tmp.filePath("d/srt_dub_data.json")), QByteArray("[]"));
         const auto reopened = makeEditor(s.main, record);
-        reopened->srt_file_path = s.tmp.filePath("talk.srt");
-        QVERIFY(reopened->_load_segments());
-        QVERIFY(reopened->srt_data_list.isEmpty());
+        loadSegments(*reopened, s.tmp.filePath("talk.srt"));
+        QCOMPARE(reopened->srt_data_list.size(), 1);
+        QCOMPARE(reopened->srt_data_list[0].text, QStringLiteral("only one"));
+        QCOMPARE(reopened->_DubSubTableWidget->rowCount(), 1);
+        QVERIFY(readFile(s.tmp.filePath("d/srt_dub_data.json")).contains("only one"));
     }
 
     void parsedSegmentsAreWrittenWithTheirDubKeys()
@@ -194,6 +196,37 @@ private slots:
         QCOMPARE(second.start.value_or(QString()), QStringLiteral("00:00:02,400"));
         QVERIFY(!second.state && !second.successpath);
         QVERIFY(readFile(s.tmp.filePath("d/srt_dub_data.json")).contains("\"successpath\": null"));
+    }
+
+    // A split whose second half is empty adds no row to the table, nor to the list: after the
+    // save every other row keeps its own clip and state.
+    void splitWithAnEmptySecondHalfKeepsRowsAligned()
+    {
+        Session s;
+        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
+        loadSegments(*view, srtIn(s, {"a", "bc", "d"}));
+        for (int i = 0; i < 3; ++i) {
+            view->srt_data_list[i].state = true;
+            view->srt_data_list[i].successpath = QStringLiteral("/clip%1.wav").arg(i);
+        }
+        const QVariantMap result{
+            {"row", 1},
+            {"part1", QVariantMap{{"text", "bc"}, {"translation", ""}, {"start_ms", 2000}, {"end_ms", 2400}}},
+            {"part2", QVariantMap{{"text", ""}, {"translation", ""}, {"start_ms", 2400}, {"end_ms", 2900}}}};
+        view->_DubSubTableWidget->hover_widget->current_row = 1;
+        // The table's order: the list first, then the table, whose edit signal saves.
+        emit view->_DubSubTableWidget->cut_srt_data(result);
+        view->_DubSubTableWidget->_up_cut_data(result);
+        QCOMPARE(view->_DubSubTableWidget->rowCount(), 3);
+        QCOMPARE(view->srt_data_list.size(), 3);
+        QCOMPARE(view->srt_data_list[1].end.value_or(QString()), QStringLiteral("00:00:02,400"));
+        QVERIFY(!view->srt_data_list[1].successpath);
+        QCOMPARE(view->srt_data_list[0].successpath.value_or(QString()), QStringLiteral("/clip0.wav"));
+        QCOMPARE(view->srt_data_list[2].text, QStringLiteral("d"));
+        QCOMPARE(view->srt_data_list[2].successpath.value_or(QString()), QStringLiteral("/clip2.wav"));
+        QVERIFY(view->srt_data_list[2].state);
+        const QByteArray file = readFile(s.tmp.filePath("d/srt_dub_data.json"));
+        QVERIFY2(file.contains("/clip2.wav"), file.constData());
     }
 
     // Results of a run are written once at its end, not once per row.
@@ -412,6 +445,24 @@ private slots:
         view->emo_json.insert("audio", inside);
         view->_on_close_emo_clonepath();
         QVERIFY(!QFileInfo::exists(inside));
+    }
+
+    // A file that cannot be removed yet is tried again later, also once the editor is gone.
+    void deletionRetryOutlivesTheEditor()
+    {
+        Session s;
+        const QString draft = s.tmp.filePath("d");
+        const QString held = draft + "/up_emo_clone.wav";
+        // A folder in the file's place makes each removal fail until the test puts a file there.
+        QVERIFY(QDir().mkpath(held + "/inner"));
+        {
+            const auto view = makeEditor(s.main, dubRecord(draft));
+            view->safe_delete_file(held);
+            QVERIFY(QFileInfo::exists(held));
+        }
+        QVERIFY(QDir(held).removeRecursively());
+        writeFile(held, "RIFF");
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(held), 5000);
     }
 
     void emotionModes()

@@ -101,29 +101,30 @@ private slots:
         QCOMPARE(split::end_ms(p2), 3000);
     }
 
-    // A second half with nothing in it gets no time: the first keeps the line's end, so no
-    // stretch of the line is left without a subtitle.
-    void emptySecondHalfLeavesNoGap_data()
+    // Part 1 always ends at the chosen split time, also when part 2 is left empty: a split
+    // with the whole text kept in part 1 is how a line's end is trimmed.
+    void firstPartEndsAtSplitTime_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("translation");
         QTest::addColumn<int>("pos");
-        QTest::addColumn<qint64>("end1");
-        QTest::newRow("whole text in part 1") << "abc" << "" << 3 << qint64(3000);
-        QTest::newRow("only spaces left") << "ab  " << "" << 2 << qint64(3000);
-        QTest::newRow("translation left for part 2") << "ab  " << "wxyz" << 2 << qint64(1500);
-        QTest::newRow("text left for part 2") << "abc" << "" << 2 << qint64(1500);
-        QTest::newRow("empty line") << "" << "" << 1 << qint64(3000);
+        QTest::addColumn<qint64>("offset");
+        QTest::newRow("whole text in part 1") << "abc" << "" << 3 << qint64(500);
+        QTest::newRow("only spaces left") << "ab  " << "" << 2 << qint64(700);
+        QTest::newRow("translation left for part 2") << "ab  " << "wxyz" << 2 << qint64(500);
+        QTest::newRow("text left for part 2") << "abc" << "" << 2 << qint64(1200);
+        QTest::newRow("empty line") << "" << "" << 1 << qint64(300);
     }
-    void emptySecondHalfLeavesNoGap()
+    void firstPartEndsAtSplitTime()
     {
         QFETCH(QString, text);
         QFETCH(QString, translation);
         QFETCH(int, pos);
-        QFETCH(qint64, end1);
-        const QVariantMap result = subsplit::split_result(text, translation, 1000, 3000, pos, 500);
-        QCOMPARE(split::end_ms(split::part1(result)), end1);
-        QCOMPARE(split::start_ms(split::part2(result)), end1);
+        QFETCH(qint64, offset);
+        const QVariantMap result = subsplit::split_result(text, translation, 1000, 3000, pos, offset);
+        QCOMPARE(split::start_ms(split::part1(result)), 1000);
+        QCOMPARE(split::end_ms(split::part1(result)), 1000 + offset);
+        QCOMPARE(split::start_ms(split::part2(result)), 1000 + offset);
         QCOMPARE(split::end_ms(split::part2(result)), 3000);
     }
 };

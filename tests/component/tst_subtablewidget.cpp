@@ -285,8 +285,9 @@ private slots:
         QTest::newRow("last row") << 3 << 2 << "one two" << 3 << 100
                                   << QStringList{"00:00:02,000", "00:00:02,100", "one", ""}
                                   << QStringList{"00:00:02,100", "00:00:02,900", "two", ""};
+        // The first part ends at the split time: a split is how a line's end is trimmed.
         QTest::newRow("nothing after the cut") << 2 << 0 << "abc  " << 3 << 200
-                                               << QStringList{"00:00:00,000", "00:00:00,900", "abc", ""}
+                                               << QStringList{"00:00:00,000", "00:00:00,200", "abc", ""}
                                                << QStringList();
     }
     void splitCuts()

@@ -154,12 +154,13 @@ void TestSubtitleOverlayLabel::parseColor_data()
     QTest::newRow("transparent") << "transparent" << false << rgba(0, 0, 0, 0);
     QTest::newRow("svg name") << "red" << false << rgba(255, 0, 0, 255);
     QTest::newRow("rgb") << "rgb(255,222,0)" << false << rgba(255, 222, 0, 255);
-    // The fourth value is on the colour picker's 0-255 scale, as the export reads it.
+    // The fourth value as the export reads it: 0 to 1 a fraction, above 1 the picker's 0-255 scale.
     QTest::newRow("upper case, spaces") << "RGBA( 0 , 0 , 0 , 200 )" << false << rgba(0, 0, 0, 200);
-    QTest::newRow("alpha 1 is nearly clear") << "rgba(0, 0, 0, 1)" << false << rgba(0, 0, 0, 1);
-    QTest::newRow("a fraction is nearly clear") << "rgba(0, 0, 0, 0.5)" << false << rgba(0, 0, 0, 0);
+    QTest::newRow("alpha 1 is opaque") << "rgba(0, 0, 0, 1)" << false << rgba(0, 0, 0, 255);
+    QTest::newRow("a half") << "rgba(0, 0, 0, 0.5)" << false << rgba(0, 0, 0, 127);
+    QTest::newRow("a quarter, as the export rounds it") << "rgba(10, 20, 30, 0.25)" << false << rgba(10, 20, 30, 64);
     QTest::newRow("alpha on 0-255") << "rgba(0, 0, 0, 128)" << false << rgba(0, 0, 0, 128);
-    QTest::newRow("alpha 1.5 truncated") << "rgba(0,0,0,1.5)" << false << rgba(0, 0, 0, 1);
+    QTest::newRow("alpha 1.5 on 0-255") << "rgba(0,0,0,1.5)" << false << rgba(0, 0, 0, 1);
     QTest::newRow("rgba with three") << "rgba(1,2,3)" << false << rgba(1, 2, 3, 255);
     QTest::newRow("rgb with four") << "rgb(1,2,3,128)" << false << rgba(1, 2, 3, 128);
     QTest::newRow("transparent quick style") << "rgba(0,0,0,0)" << false << rgba(0, 0, 0, 0);

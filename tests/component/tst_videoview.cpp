@@ -72,6 +72,9 @@ private slots:
     void silentSaveTarget();
     void saveKeepsDubbingFieldsOfUnchangedRows();
     void emptiedTableEmptiesTheFiles();
+    void emptySubtitleFileIsAReadFailure();
+    void uploadsNeedTheDraftFolder_data();
+    void uploadsNeedTheDraftFolder();
     void failedSaveIsReported();
     void exportsInTheChosenLayout_data();
     void exportsInTheChosenLayout();
@@ -80,6 +83,7 @@ private slots:
     void splitReplacesTheRowByItsHalves();
     void stripsPunctuation_data();
     void stripsPunctuation();
+    void editedRowsShowThatTheyNeedDubbing();
     void uploadAsksBeforeReplacingRows();
     void rowEditsAreLockedWhileAJobRuns();
     void uploadedAudioIsTranscribed();
@@ -226,10 +230,14 @@ void TestVideoView::splitsABilingualFileByLanguage()
     writeFile(QDir(dir).filePath(QStringLiteral("trans_subtitle_file.srt")),
               "1\n00:00:01,000 --> 00:00:02,000\nGood morning everyone\n大家早上好\n\n"
               "2\n00:00:03,000 --> 00:00:04,000\nGood evening and welcome\n晚上好\n欢迎大家\n\n"
-              "3\n00:00:05,000 --> 00:00:06,000\n这一行还没有翻译\n\n");
+              "3\n00:00:05,000 --> 00:00:06,000\n这一行还没有翻译\n\n"
+              "4\n00:00:07,000 --> 00:00:08,000\n2024\n二零二四年\n\n");
     auto page = makePage(m_s->main, record);
     open(*page, record);
-    QCOMPARE(page->srt_data_list.size(), 3);
+    QCOMPARE(page->srt_data_list.size(), 4);
+    // Lines go by their place in the cue: a line of digits has no language to go by.
+    QCOMPARE(page->srt_data_list[3].text, QStringLiteral("二零二四年"));
+    QCOMPARE(page->srt_data_list[3].translation.value_or(QString()), QStringLiteral("2024"));
     QCOMPARE(page->srt_data_list[0].text, QStringLiteral("大家早上好"));
     QCOMPARE(page->srt_data_list[0].translation.value_or(QString()), QStringLiteral("Good morning everyone"));
     QCOMPARE(page->srt_data_list[1].text, QStringLiteral("晚上好\n欢迎大家"));
@@ -332,6 +340,82 @@ void TestVideoView::emptiedTableEmptiesTheFiles()
     QTRY_VERIFY_WITH_TIMEOUT(again->EmptyView->loading->isHidden(), 2000);
     QVERIFY(!again->EmptyView->desc->isHidden());
     QCOMPARE(m_s->sink.runs, notices);
+}
+
+// A 0-byte subtitle file the page did not leave itself is a read failure, whether it lies in
+// the draft or the user uploads it; an upload of one keeps the rows on the table.
+void TestVideoView::emptySubtitleFileIsAReadFailure()
+{
+    const QString dir = draft(QStringLiteral("zero"));
+    const QVariantMap record = videoRecord(dir);
+    writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), QByteArray());
+    auto page = makePage(m_s->main, record);
+    const int notices = m_s->sink.runs;
+    page->add_iteminfo(record);
+    QCOMPARE(m_s->sink.runs, notices + 1);
+    QCOMPARE(m_s->sink.content, QStringLiteral("读取字幕文件失败，请检查文件是否异常。"));
+    QVERIFY(page->srt_data_list.isEmpty());
+
+    auto loaded = pageWith(QStringLiteral("zero-upload"), {QStringLiteral("kept row")});
+    const QString chosen = m_s->tmp.filePath(QStringLiteral("empty.srt"));
+    writeFile(chosen, QByteArray());
+    seamfakes::AnsweringFileDialogs dialogs;
+    dialogs.answer = {chosen};
+    const ScopedFileDialogs scope(dialogs);
+    const int before = m_s->sink.runs;
+    loaded->on_upsubtitle_file();
+    QCOMPARE(m_s->sink.runs, before + 1);
+    QCOMPARE(m_s->sink.content, QStringLiteral("读取字幕文件失败，请检查文件是否异常。"));
+    QVERIFY(!QFileInfo::exists(loaded->up_subtitle_file));
+    QCOMPARE(texts(loaded->srt_data_list), QStringList{QStringLiteral("kept row")});
+    QCOMPARE(loaded->_DubSubTableWidget->rowCount(), 1);
+}
+
+void TestVideoView::uploadsNeedTheDraftFolder_data()
+{
+    QTest::addColumn<int>("upload");
+    QTest::newRow("subtitle") << 0;
+    QTest::newRow("audio") << 1;
+    QTest::newRow("emotion reference") << 2;
+}
+
+// A record without its draft folder refuses every upload before a file is chosen: the copy
+// would otherwise land in the working folder of the process.
+void TestVideoView::uploadsNeedTheDraftFolder()
+{
+    QFETCH(int, upload);
+    QVariantMap record = videoRecord(draft(QStringLiteral("nofolder")));
+    record.remove(QStringLiteral("draftdir"));
+    auto page = makePage(m_s->main, record);
+    page->add_iteminfo(record);
+    const QString work = m_s->tmp.filePath(QStringLiteral("cwd"));
+    QVERIFY(QDir().mkpath(work));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work));
+    const QString chosen = m_s->tmp.filePath(upload == 0 ? QStringLiteral("a.srt") : QStringLiteral("a.wav"));
+    writeFile(chosen, upload == 0 ? srtOf({QStringLiteral("x")}) : QByteArray("RIFF"));
+    seamfakes::AnsweringFileDialogs dialogs;
+    dialogs.answer = {chosen};
+    const ScopedFileDialogs scope(dialogs);
+    m_s->main.clearToasts();
+    const int notices = m_s->sink.runs;
+    if (upload == 0)
+        page->on_upsubtitle_file();
+    else if (upload == 1)
+        page->on_upaudio_file();
+    else
+        page->_on_up_emo_audio_path();
+    const QStringList left = QDir(work).entryList(QDir::Files | QDir::Hidden);
+    QVERIFY(QDir::setCurrent(previous));
+    QCOMPARE(left, QStringList());
+    QVERIFY(dialogs.asked.isEmpty());
+    const QString refusal = QStringLiteral("草稿文件夹不存在，请重新打开草稿后重试。");
+    if (upload == 2) {
+        QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::ERROR), QStringList{refusal});
+    } else {
+        QCOMPARE(m_s->sink.runs, notices + 1);
+        QCOMPARE(m_s->sink.content, refusal);
+    }
 }
 
 void TestVideoView::failedSaveIsReported()
@@ -519,6 +603,37 @@ void TestVideoView::stripsPunctuation()
     QCOMPARE(page->srt_data_list[0].text, newText);
     QCOMPARE(cell(*page, 1, 0), QStringLiteral("y"));
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});  // saved once
+}
+
+// An edit takes a row's clip away: its status cell follows and the user is told, whether the
+// user typed in the cell or "去除标点" changed it.
+void TestVideoView::editedRowsShowThatTheyNeedDubbing()
+{
+    const QString dir = draft(QStringLiteral("undubbed"));
+    const QVariantMap record = videoRecord(dir);
+    writeFile(QDir(dir).filePath(QStringLiteral("srt_dub_data.json")),
+              storedRows().replace("\"text\": \"b\"", "\"text\": \"b。\""));
+    writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf({"a", "b。", "c"}));
+    auto page = makePage(m_s->main, record);
+    open(*page, record);
+    const auto stateKey = [&](int row) { return page->_DubSubTableWidget->item(row, 5)->icon().cacheKey(); };
+    const qint64 done = stateKey(2);
+    QCOMPARE(stateKey(0), done);
+    QCOMPARE(stateKey(1), done);
+    m_s->main.clearToasts();
+
+    page->_on_clear_fuhao(QStringLiteral("text"));
+    QCOMPARE(cell(*page, 1, 0), QStringLiteral("b"));
+    QVERIFY(!page->srt_data_list[1].state);
+    QVERIFY(stateKey(1) != done);
+    QCOMPARE(stateKey(0), done);
+    QVERIFY(m_s->main.toasts(kit::InfoBarIcon::WARNING).contains(QStringLiteral("已修改 1 条字幕，需要重新配音")));
+
+    m_s->main.clearToasts();
+    page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("a2"));
+    QVERIFY(stateKey(0) != done);
+    QCOMPARE(stateKey(2), done);
+    QVERIFY(m_s->main.toasts(kit::InfoBarIcon::WARNING).contains(QStringLiteral("已修改 1 条字幕，需要重新配音")));
 }
 
 void TestVideoView::uploadAsksBeforeReplacingRows()

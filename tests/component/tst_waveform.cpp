@@ -1,12 +1,14 @@
 #include "component/waveformlevels.h"
 #include "component/waveformwidget.h"
 
+#include "support/processtree.h"
 #include "support/subtitlefixtures.h"
 #include "support/wavfixture.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <cmath>
 
@@ -138,6 +140,17 @@ private slots:
                                         << qint64(1000) << true;
         QTest::newRow("span after the end") << "late.wav" << tone << qint64(1000) << qint64(2000) << false;
         QTest::newRow("digital silence") << "quiet.wav" << silence << qint64(0) << qint64(100) << false;
+        // A LIST chunk claiming a length of -8 would send libsndfile's parser back to itself.
+        const auto le32 = [](quint32 v) {
+            QByteArray out(4, '\0');
+            qToLittleEndian(v, out.data());
+            return out;
+        };
+        const QByteArray fmt = QByteArray("fmt ") + le32(16) + QByteArray::fromHex("01000100401f0000803e00000200" "1000");
+        const QByteArray body = QByteArray("WAVE") + fmt + QByteArray("LIST") + le32(0xFFFFFFF8) + QByteArray("adtl")
+                                + QByteArray("data") + le32(200) + QByteArray(200, '\x01');
+        QTest::newRow("chunk that loops") << "loop.wav" << QByteArray("RIFF") + le32(quint32(body.size())) + body
+                                          << qint64(0) << qint64(1000) << true;
     }
     void fallbackPattern()
     {
@@ -153,6 +166,16 @@ private slots:
             path = m_dir.filePath(QStringLiteral("absent.wav"));
         const waveformlevels::Levels got = waveformlevels::strip_levels(path, start, end);
         QCOMPARE(!got.error.isEmpty(), failed);
+        QCOMPARE(differences(got.levels, fallbackLevels(), 1e-12), QStringList());
+    }
+
+    // A pipe named .wav is no file to open on the window's thread: nobody may ever write to it.
+    void pipeIsNotOpened()
+    {
+        const QString pipe = testsupport::makeSilentPipe(m_dir.filePath(QStringLiteral("pipe.wav")));
+        QVERIFY(!pipe.isEmpty());
+        const waveformlevels::Levels got = waveformlevels::strip_levels(pipe, 0, 1000);
+        QVERIFY(!got.error.isEmpty());
         QCOMPARE(differences(got.levels, fallbackLevels(), 1e-12), QStringList());
     }
 

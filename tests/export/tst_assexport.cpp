@@ -80,10 +80,13 @@ void TestAssExport::colours_data()
     QTest::newRow("RGB upper") << "RGB(1,2,3)" << "&H00030201&";
     QTest::newRow("aarrggbb") << "#80FF0000" << "&H7F0000FF&";
     QTest::newRow("opaque 8 digits") << "#FF000000" << "&H00000000&";
-    // The fourth value is on the colour picker's 0-255 scale.
+    // A fourth value from 0 to 1 is a fraction, one above 1 is on the colour picker's 0-255 scale.
     QTest::newRow("rgba 128") << "rgba(255,0,0,128)" << "&H7F0000FF&";
     QTest::newRow("rgba 255 opaque") << "rgba(0,0,0,255)" << "&H00000000&";
-    QTest::newRow("rgba 1 nearly clear") << "rgba(0,0,0,1)" << "&HFE000000&";
+    QTest::newRow("rgba 1 is a fraction: opaque") << "rgba(0,0,0,1)" << "&H00000000&";
+    QTest::newRow("rgba quarter") << "rgba(10,20,30,0.25)" << "&HBF1E140A&";
+    QTest::newRow("rgba half") << "rgba(0,0,0,0.5)" << "&H80000000&";
+    QTest::newRow("rgba just above 1") << "rgba(0,0,0,1.5)" << "&HFE000000&";
     QTest::newRow("rgba 0 clear") << "rgba(0,0,0,0)" << "&HFF000000&";
     QTest::newRow("rgba half-even") << "rgba(10, 20, 30, 127.5)" << "&H801E140A&";
     QTest::newRow("empty") << "" << fallback;

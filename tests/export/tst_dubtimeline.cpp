@@ -43,6 +43,8 @@ private slots:
     void repeatFillsItsSlot();
     void skippedRows();
     void failures();
+    void unreadableTimesFailTheRow_data();
+    void unreadableTimesFailTheRow();
     void delays_data();
     void delays();
     void tailAndConcat();
@@ -190,6 +192,33 @@ void TestDubTimeline::failures()
     r = process_dub_row(row("00:00:02,000", "00:00:03,000", "3.wav"), c, state, batch);
     QCOMPARE(r.kind, DubRowResult::Failed);
     QCOMPARE(r.failure, QString("不支持的音画对齐方式"));
+}
+
+void TestDubTimeline::unreadableTimesFailTheRow_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::newRow("start without hours") << "00:05,000" << "00:00:06,000";
+    QTest::newRow("end is text") << "00:00:05,000" << "soon";
+    QTest::newRow("no end") << "00:00:05,000" << "";
+}
+
+// A time that does not read ends the job with the row named, rather than being read as 0,
+// which would make the segment replay the source from its beginning.
+void TestDubTimeline::unreadableTimesFailTheRow()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    DubTimelineState state;
+    state.prev_end_sec = 4.0;
+    DubBatch batch;
+    DubRowContext c = context("speedframe");
+    c.position = 7;
+    const DubRowResult r = process_dub_row(row(start, end, "1.wav"), c, state, batch);
+    QCOMPARE(r.kind, DubRowResult::Failed);
+    QCOMPARE(r.failure, QString("第[7]行字幕时间无法识别"));
+    QCOMPARE(state.prev_end_sec, 4.0);
+    QVERIFY(batch.picture_lines.isEmpty());
 }
 
 void TestDubTimeline::delays_data()

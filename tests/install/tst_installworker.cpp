@@ -57,6 +57,7 @@ private slots:
     void installsArchivesInListOrder();
     void refusedArchivesLeaveNothing_data();
     void refusedArchivesLeaveNothing();
+    void installsItemsWithoutADigest();
     void movesPlainFiles();
     void itemsWithoutDowntypeOrOfAnotherType();
     void temporaryFolderGoesInThePackagedBuildOnly();
@@ -224,7 +225,6 @@ void TestInstallWorker::refusedArchivesLeaveNothing_data()
     QTest::newRow("dot-dot member") << "dotdot";
     QTest::newRow("link member") << "link";
     QTest::newRow("wrong SHA-256") << "digest";
-    QTest::newRow("no SHA-256") << "nodigest";
     QTest::newRow("wrong password") << "password";
     QTest::newRow("topath outside the engine") << "topath";
 }
@@ -261,8 +261,6 @@ void TestInstallWorker::refusedArchivesLeaveNothing()
     badItem = item(bad);
     if (kind == QLatin1String("digest"))
         badItem.insert(QStringLiteral("sha256"), QString(64, QLatin1Char('0')));
-    else if (kind == QLatin1String("nodigest"))
-        badItem.remove(QStringLiteral("sha256"));
     else if (kind == QLatin1String("password"))
         badItem.insert(QStringLiteral("password"), QStringLiteral("wrong"));
     else if (kind == QLatin1String("topath"))
@@ -277,6 +275,39 @@ void TestInstallWorker::refusedArchivesLeaveNothing()
         QCOMPARE(readAll(QDir(outside).filePath(QStringLiteral("victim.txt"))), QByteArray("original"));
     // A cached file that is not the listed one goes, so the next try downloads it again.
     QCOMPARE(QFileInfo::exists(bad), kind != QLatin1String("digest"));
+}
+
+// The service's pack list names no digest: its archives install on 7z's own checksums, which
+// still refuse a damaged one, and its plain files are moved as they are.
+void TestInstallWorker::installsItemsWithoutADigest()
+{
+    const QString good = archive(QStringLiteral("plain.7z"), {{QStringLiteral("a.txt"), "a"}}, kPassword);
+    const QString tool = QDir(m_cache).filePath(QStringLiteral("tool.bin"));
+    writeFile(tool, "tool");
+    QVariantMap archived = item(good);
+    archived.remove(QStringLiteral("sha256"));
+    QVariantMap moved = item(tool, QStringLiteral("bin"));
+    moved.insert(QStringLiteral("tomove"), true);
+    moved.remove(QStringLiteral("sha256"));
+    QVERIFY(runWorker({archived, moved}));
+    QCOMPARE(tree(m_engine), (QStringList{QStringLiteral("a.txt"), QStringLiteral("bin"), QStringLiteral("bin/tool.bin")}));
+
+    QString big;
+    for (int i = 0; i < 4000; ++i)
+        big += QString::number(i * 7919 % 10007);
+    const QString damaged = archive(QStringLiteral("damaged.7z"), {{QStringLiteral("d.txt"), big.toUtf8()}}, kPassword);
+    QFile file(damaged);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    for (int i = 64; i < 96; ++i)
+        bytes[i] = char(bytes[i] ^ 0x5A);
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    QVariantMap broken = item(damaged);
+    broken.remove(QStringLiteral("sha256"));
+    QVERIFY(!runWorker({broken}));
+    QVERIFY(!QFileInfo::exists(QDir(m_engine).filePath(QStringLiteral("d.txt"))));
 }
 
 void TestInstallWorker::movesPlainFiles()

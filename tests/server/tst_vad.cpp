@@ -36,6 +36,11 @@ private slots:
         t.video_path = video;
         t.audio_path_16k = tmp.filePath("16k_audio_path.wav");
         t.video_clip_json = tmp.filePath("video_clip_json.json");
+        // An earlier run's file is replaced by this run's result.
+        QFile stale(t.video_clip_json);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("{\"segments\": []}");
+        stale.close();
         QSignalSpy done(&t, &VadThread::run_done);
         t.start();
         QVERIFY(t.wait(60000));
@@ -88,20 +93,23 @@ private slots:
         QCOMPARE(done.first().at(1).toString(), expected);
     }
 
-    // A re-run whose engine leaves no fresh result fails, even where an earlier run's segments
-    // file lies: that file is gone before the engine starts, and nothing partial takes its place.
+    // A re-run whose engine leaves no fresh result fails, and the earlier run's segments file
+    // stays as it was (the draft still says detected); nothing partial is left beside it.
     void rerunReportsOnlyItsOwnResult_data()
     {
         QTest::addColumn<QByteArray>("mode");
+        QTest::addColumn<bool>("stop");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no file") << QByteArray("noout") << "检测人声失败，请检查视频是否有人声。";
-        QTest::newRow("empty file") << QByteArray("empty") << "检测人声失败，请检查视频是否有人声。";
-        QTest::newRow("engine crashed") << QByteArray("crash") << "引擎异常终止";
+        QTest::newRow("no file") << QByteArray("noout") << false << "检测人声失败，请检查视频是否有人声。";
+        QTest::newRow("empty file") << QByteArray("empty") << false << "检测人声失败，请检查视频是否有人声。";
+        QTest::newRow("engine crashed") << QByteArray("crash") << false << "引擎异常终止";
+        QTest::newRow("stopped") << QByteArray("silent") << true << "任务已停止";
     }
 
     void rerunReportsOnlyItsOwnResult()
     {
         QFETCH(QByteArray, mode);
+        QFETCH(bool, stop);
         QFETCH(QString, expected);
         const QString folder = tmp.filePath(QString("rerun_%1").arg(QTest::currentDataTag()));
         QVERIFY(QDir().mkpath(folder));
@@ -114,19 +122,30 @@ private slots:
         QSignalSpy done(&t, &VadThread::run_done);
         t.start();
         QVERIFY(t.wait(60000));
-        QVERIFY(QFileInfo(t.video_clip_json).size() > 0);
+        QFile first(t.video_clip_json);
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        const QByteArray earlier = first.readAll();
+        first.close();
+        QVERIFY(!earlier.isEmpty());
 
         qputenv("VESK_ENGINE_FAIL", mode);
+        qputenv("VESK_ENGINE_SLOW_MS", "20000");
         t.start();
+        if (stop)  // asked again until the run has taken it
+            QVERIFY(QTest::qWaitFor([&] { t.stop(); return t.wait(50); }, 30000));
         QVERIFY(t.wait(60000));
         qunsetenv("VESK_ENGINE_FAIL");
+        qunsetenv("VESK_ENGINE_SLOW_MS");
         QCoreApplication::processEvents();
         QCOMPARE(done.size(), 2);
         QCOMPARE(done.at(0).at(0).toBool(), true);
         QCOMPARE(done.at(1).at(0).toBool(), false);
         QVERIFY2(done.at(1).at(1).toString().startsWith(expected), qPrintable(done.at(1).at(1).toString()));
-        QVERIFY(!QFileInfo::exists(t.video_clip_json));
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"16k_audio_path.wav"});
+        QFile kept(t.video_clip_json);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), earlier);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"16k_audio_path.wav", "video_clip_json.json"}));
     }
 
     // A stop while the sound is being converted ends the conversion and is reported as a stop; no

@@ -55,7 +55,7 @@ private slots:
         QTest::newRow("opaque black, blue pair 00") << "#FF000000" << true;
         QTest::newRow("black") << "rgb(0,0,0)" << true;
         QTest::newRow("hex black") << "#000000" << true;
-        QTest::newRow("nearly clear") << "rgba(0,0,0,0.5)" << true;
+        QTest::newRow("half opaque") << "rgba(0,0,0,0.5)" << true;
         QTest::newRow("picker, half") << "rgba(0,0,0,128)" << true;
         QTest::newRow("picker opaque") << "rgba(255, 255, 255, 255)" << true;
         QTest::newRow("a name") << "red" << true;

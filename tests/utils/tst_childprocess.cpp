@@ -40,6 +40,8 @@ private slots:
     void initTestCase();
     void runEndsAsItShould_data();
     void runEndsAsItShould();
+    void idleLimitEndsOnlyASilentChild_data();
+    void idleLimitEndsOnlyASilentChild();
     void stopEndsEveryMediaRun_data();
     void stopEndsEveryMediaRun();
     void killedHostTakesItsChildAlong_data();
@@ -98,6 +100,33 @@ void TestChildProcess::runEndsAsItShould()
     QCOMPARE(run.ok(), status == utool::ChildRun::Finished && exitCode == 0);
     QCOMPARE(run.failure.isEmpty(), run.ended() && status != utool::ChildRun::Crashed);
     // Whatever the end, no child is left behind.
+    QVERIFY(childrenOf(QCoreApplication::applicationPid()).isEmpty());
+}
+
+void TestChildProcess::idleLimitEndsOnlyASilentChild_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("output");
+    using R = utool::ChildRun;
+    // Runs twice as long as the limit, reporting all along.
+    QTest::newRow("reports as it goes") << "for i in 1 2 3 4 5 6; do echo $i; sleep 0.2; done" << int(R::Finished)
+                                        << QByteArray("1\n2\n3\n4\n5\n6\n");
+    QTest::newRow("falls silent") << "echo start; sleep 30" << int(R::TimedOut) << QByteArray("start\n");
+}
+
+// A child that keeps reporting may take any time; one that stops reporting is ended.
+void TestChildProcess::idleLimitEndsOnlyASilentChild()
+{
+    QFETCH(QString, script);
+    QFETCH(int, status);
+    QFETCH(QByteArray, output);
+    utool::ChildIo io;
+    io.idle_timeout_ms = 600;
+    const utool::ChildRun run = utool::run_child(QStringLiteral("sh"), {QStringLiteral("-c"), script}, io);
+    QCOMPARE(int(run.status), status);
+    QCOMPARE(run.output, output);
+    QCOMPARE(run.failure.contains(QStringLiteral("no output within 600 ms")), status == utool::ChildRun::TimedOut);
     QVERIFY(childrenOf(QCoreApplication::applicationPid()).isEmpty());
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -43,6 +44,8 @@ private:
     }
 
 private slots:
+    // A relative name stays inside folder/paths; an absolute one is used as it is when it names
+    // a file ("<file>" stands for one made by the test, "<missing>" for a path to nothing).
     void samplesStayInsideTheGallery_data()
     {
         QTest::addColumn<QString>("name");
@@ -53,7 +56,9 @@ private slots:
         QTest::newRow("parent") << "../x.wav" << false;
         QTest::newRow("parent through a sub-folder") << "en/../../x.wav" << false;
         QTest::newRow("the folder itself") << "." << false;
-        QTest::newRow("absolute") << "/etc/passwd" << false;
+        QTest::newRow("absolute, an existing file") << "<file>" << true;
+        QTest::newRow("absolute, nothing there") << "<missing>" << false;
+        QTest::newRow("absolute, a folder") << "<folder>" << false;
         QTest::newRow("empty") << "" << false;
     }
 
@@ -61,13 +66,26 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, kept);
+        const QString absolute = tmp.filePath(QStringLiteral("elsewhere/%1.wav").arg(QTest::currentDataTag()));
+        QDir().mkpath(QFileInfo(absolute).absolutePath());
+        if (name == QLatin1String("<file>")) {
+            QFile sample(absolute);
+            QVERIFY(sample.open(QIODevice::WriteOnly));
+            sample.write("RIFF");
+        } else if (name == QLatin1String("<folder>")) {
+            QVERIFY(QDir().mkpath(absolute));
+        }
+        if (name.startsWith(u'<'))
+            name = absolute;
         const QString folder = writeGallery(json({voice("t", "en", name), voice("ok", "en", "ok.wav")}));
         const std::optional<QList<QVariantMap>> voices = voicegallery::read_gallery(folder);
         QVERIFY(voices);
         QCOMPARE(voices->size(), kept ? 2 : 1);
         const QString root = QDir::cleanPath(folder + QStringLiteral("/paths")) + QLatin1Char('/');
-        for (const QVariantMap &voice : *voices)
-            QVERIFY2(voice.value("wavpath16k").toString().startsWith(root), qPrintable(voice.value("wavpath16k").toString()));
+        if (kept) {
+            const QString first = voices->first().value("wavpath16k").toString();
+            QCOMPARE(first, name == absolute ? absolute : QDir::cleanPath(root + name));
+        }
         QCOMPARE(voices->last().value("wavpath16k").toString(), root + QStringLiteral("ok.wav"));
     }
 

@@ -87,6 +87,25 @@ private slots:
         QVERIFY(view.srt_data_list.isEmpty());
     }
 
+    // The draft's copy keeps a WebVTT upload as it came, under the .srt name: its cues, with
+    // and without hours, are read as WebVTT.
+    void subtitleEditorReadsAWebvttCopy()
+    {
+        Session s;
+        const QString draft = s.tmp.filePath("d");
+        QDir().mkpath(draft);
+        writeFile(draft + "/up_srt_path.srt", "WEBVTT\n\n00:01.000 --> 00:02.500\nfirst\n\n"
+                                               "00:00:03.000 --> 00:00:04.000\nsecond\n");
+        const QVariantMap record = srtRecord(draft, s.tmp.filePath("moved.vtt"));
+        SrtDubView view(&s.main.window, record);
+        QVERIFY(view.add_iteminfo(record));
+        QCOMPARE(view.srt_data_list.size(), 2);
+        QCOMPARE(view.srt_data_list[0].text, QStringLiteral("first"));
+        QCOMPARE(view.srt_data_list[0].start.value_or(QString()), QStringLiteral("00:00:01,000"));
+        QCOMPARE(view.srt_data_list[0].end.value_or(QString()), QStringLiteral("00:00:02,500"));
+        QCOMPARE(view.srt_data_list[1].text, QStringLiteral("second"));
+    }
+
     void subtitleEditorChoosesItsRows()
     {
         Session s;

@@ -1,5 +1,6 @@
 #include "kit/infobar.h"
 #include "kit/lineedit.h"
+#include "kit/messagebox.h"
 #include "kit/pushbutton.h"
 #include "support/mainwindowstandin.h"
 #include "support/screenshot.h"
@@ -10,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -95,9 +98,9 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("service key") << kSecret << QStringLiteral("已保存APIKEY：sk-****4e6b，输入新的APIKEY可替换，留空保存即删除");
-        QTest::newRow("no prefix") << QStringLiteral("abcdefghijklmnop") << QStringLiteral("已保存APIKEY：****mnop，输入新的APIKEY可替换，留空保存即删除");
-        QTest::newRow("short") << QStringLiteral("sk-123") << QStringLiteral("已保存APIKEY，输入新的APIKEY可替换，留空保存即删除");
+        QTest::newRow("service key") << kSecret << QStringLiteral("已保存APIKEY：sk-****4e6b，输入新的APIKEY可替换");
+        QTest::newRow("no prefix") << QStringLiteral("abcdefghijklmnop") << QStringLiteral("已保存APIKEY：****mnop，输入新的APIKEY可替换");
+        QTest::newRow("short") << QStringLiteral("sk-123") << QStringLiteral("已保存APIKEY，输入新的APIKEY可替换");
     }
     void hintGivesAwayLittle()
     {
@@ -106,18 +109,72 @@ private slots:
         QCOMPARE(LlmconfigView::stored_key_hint(key), hint);
     }
 
-    void blankFieldRemovesTheKey()
+    // The field is empty as the page opens, a key stored or not: saving it untouched, or with
+    // only white space, keeps the key.
+    void blankFieldKeepsTheKey_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("untouched") << QString();
+        QTest::newRow("white space") << QStringLiteral("  \t ");
+    }
+    void blankFieldKeepsTheKey()
+    {
+        QFETCH(QString, typed);
         testsupport::MainWindowStandIn window;
         QVERIFY(RegWindowSettings.setValueDecode(kKey, kSecret));
         LlmconfigView page;
-        page.PasswordLineEdit->setText(QStringLiteral("  \t "));
-        page._onPrimaryPushButton();
+        page.PasswordLineEdit->setText(typed);
+        page.PrimaryPushButton->click();
+        QCOMPARE(RegWindowSettings.getValueDecode(kKey).toString(), kSecret);
+        QCOMPARE(lastToast(window)->content(), QStringLiteral("未输入新的APIKEY，已保存的APIKEY保持不变"));
+        QCOMPARE(page.PasswordLineEdit->placeholderText(), LlmconfigView::stored_key_hint(kSecret));
+    }
+
+    // Removal is its own step, shown only while a key is stored and confirmed first.
+    void deleteIsItsOwnConfirmedStep()
+    {
+        testsupport::MainWindowStandIn window;
+        {
+            LlmconfigView none;
+            QVERIFY(none.DeleteKeyButton->isHidden());
+            none.PrimaryPushButton->click();
+            QCOMPARE(lastToast(window)->content(), QStringLiteral("请输入APIKEY"));
+        }
+        QVERIFY(RegWindowSettings.setValueDecode(kKey, kSecret));
+        LlmconfigView page;
+        QVERIFY(!page.DeleteKeyButton->isHidden());
+        {
+            seamfakes::AnsweringMessageSink no(0);
+            const ScopedMessageSink scope(no);
+            page.DeleteKeyButton->click();
+            QCOMPARE(no.runs, 1);
+            QCOMPARE(no.content, QStringLiteral("确定删除已保存的APIKEY吗？"));
+            QVERIFY(no.danger);
+        }
+        QCOMPARE(RegWindowSettings.getValueDecode(kKey).toString(), kSecret);
+
+        // Confirmed through the real modal box.
+        bool pressed = false;
+        QTimer presser;
+        presser.setInterval(20);
+        connect(&presser, &QTimer::timeout, &page, [&] {
+            // The box is an overlay over the main window, not a window of its own.
+            for (QWidget *widget : QApplication::allWidgets()) {
+                auto *box = qobject_cast<kit::MessageBox *>(widget);
+                if (box && !pressed && box->yesButton->text() == QStringLiteral("删除")) {
+                    pressed = true;
+                    box->yesButton->click();
+                }
+            }
+        });
+        presser.start();
+        page.DeleteKeyButton->click();
+        presser.stop();
+        QVERIFY(pressed);
         QVERIFY(!RegWindowSettings.getValueDecode(kKey).isValid());
         QCOMPARE(lastToast(window)->content(), QStringLiteral("APIKEY已删除"));
+        QVERIFY(page.DeleteKeyButton->isHidden());
         QCOMPARE(page.PasswordLineEdit->placeholderText(), QStringLiteral("sk-xxxxxxxxxxxxxxxxxxxxxxxx"));
-        page._onPrimaryPushButton();  // nothing stored: still no error
-        QCOMPARE(lastToast(window)->content(), QStringLiteral("APIKEY已删除"));
     }
 
     void saveThatDoesNotReadBackIsReported()

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace sectionfixture;
@@ -66,6 +67,8 @@ private slots:
     void changeTriple();
     void deletingAndClearing_data() { addSectionRows(); }
     void deletingAndClearing();
+    void clearingRemovesEveryDraftsFolder_data() { addSectionRows(); }
+    void clearingRemovesEveryDraftsFolder();
     void dubDraftsKeepTheirSubtitle();
     void dubCopyFailureStoresNothing();
     void dubBatchToggle();
@@ -293,6 +296,33 @@ void TestSectionHomes::deletingAndClearing()
     QVERIFY(listEntries(*home).isEmpty());
     QCOMPARE(countLabel(*home), QStringLiteral("本地草稿（0）"));
     QVERIFY(!listShown(*home));
+}
+
+// The list shows the newest 100 drafts, the clear removes every record: the folders of the
+// older ones go too, each through the confined delete, so one outside the draft root stays.
+void TestSectionHomes::clearingRemovesEveryDraftsFolder()
+{
+    QFETCH(int, section);
+    const Section &s = sections().at(section);
+    QTemporaryDir outside;
+    QVERIFY(outside.isValid());
+    QVERIFY(!Environment::storeDraft(s, QStringLiteral("stray"), outside.path(), 1600000000).isEmpty());
+    QStringList folders;
+    for (int i = 0; i < 103; ++i) {
+        const QString folder = Environment::draftFolder(s);
+        QVERIFY(QFileInfo(folder).isDir());
+        folders << folder;
+        QVERIFY(!Environment::storeDraft(s, QStringLiteral("c%1").arg(i, 3, 10, QLatin1Char('0')), folder).isEmpty());
+    }
+    std::unique_ptr<SectionHomeView> home(s.makeHome());
+    QCOMPARE(home->recordlist.size(), 100);
+    seamfakes::AnsweringMessageSink confirms(1);
+    const ScopedMessageSink scope(confirms);
+    QTest::mouseClick(part<QWidget>(*home, "PushButton_3"), Qt::LeftButton);
+    QVERIFY(s.table().list().isEmpty());
+    for (const QString &folder : std::as_const(folders))
+        QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
+    QVERIFY(QFileInfo(outside.path()).isDir());
 }
 
 void TestSectionHomes::dubDraftsKeepTheirSubtitle()

@@ -292,8 +292,12 @@ void TestVideoToClip::detectStopRerunExportAndReopen()
     QCOMPARE(logLines(*page).mid(0, 2), (QStringList{"任务已停止", "处理已结束"}));
     QCOMPARE(stop->text(), QStringLiteral("停止识别"));
     QVERIFY(stop->isEnabled());
-    // The stopped re-run left no segments, and the export asks for a detection again.
-    QVERIFY(!QFileInfo::exists(segments));
+    // The stopped re-run left the earlier segments as they were, so the draft's detection and
+    // its export still hold.
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(file.readAll()).object().value("segments").toArray(), found);
+    file.close();
+    QCOMPARE(DbDatabse().get_video(vid)->value(QStringLiteral("status")).toInt(), 1);
     QVERIFY(!exportButton->isHidden());
     QVERIFY(exportButton->isEnabled());
 

@@ -4,6 +4,7 @@
 #include "server/engine/enginejob.h"
 #include "server/engine/enginejobsource.h"
 #include "utils/devlog.h"
+#include "utils/media/fileutil.h"
 #include "utils/media/mediautil.h"
 #include "utils/media/utils_app.h"
 
@@ -38,9 +39,6 @@ void VadThread::job()
 
 void VadThread::_run()
 {
-    // A re-run starts from nothing: a segments file of an earlier run would otherwise pass for
-    // this run's result when the engine fails.
-    QFile::remove(video_clip_json);
     // A copy recorded from another source (a separated voice track, an older video) is made again.
     if (audio_path_16k.isEmpty() || enginejob::needs_making(audio_path_16k, video_path, false)) {
         const QString target = audio_path_16k;
@@ -61,7 +59,7 @@ void VadThread::_run()
     const QString backend = appglobal.backend;
     const QString program = enginejob::program_path(backend, QStringLiteral("vesk_cli"));
     // The engine writes beside the segments file, which takes its place only when the engine
-    // succeeded: a stopped or failed run leaves no partial segments behind.
+    // succeeded: a stopped or failed run leaves the earlier segments as they were.
     const QFileInfo target(video_clip_json);
     const QString partial = QDir(target.absolutePath())
                                 .filePath(QStringLiteral(".%1.%2.part")
@@ -97,7 +95,7 @@ void VadThread::_run()
         return;
     }
     // An empty file is no result either.
-    if (QFileInfo(partial).size() > 0 && QFile::rename(partial, video_clip_json)) {
+    if (QFileInfo(partial).size() > 0 && utool::move_file_over(partial, video_clip_json)) {
         emit run_done(true, video_clip_json);
         return;
     }

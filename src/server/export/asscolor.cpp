@@ -4,7 +4,6 @@
 
 #include <QRegularExpression>
 
-#include <cmath>
 #include <optional>
 
 namespace videoexport {
@@ -63,10 +62,10 @@ QString hex_to_ass(const QString &color_str, const QString &fallback)
         }
         int alpha = 0;
         if (m.hasCaptured(4)) {
-            const std::optional<double> a = burnin::rgba_opacity(m.captured(4));
-            if (!a || *a > 255)
+            const std::optional<int> a = burnin::rgba_opacity(m.captured(4));
+            if (!a)
                 return fallback;
-            alpha = int(std::nearbyint(255 - *a));
+            alpha = 255 - *a;
         }
         return assColour(alpha, rgb[0], rgb[1], rgb[2]);
     }

@@ -91,8 +91,16 @@ DubRowResult process_dub_row(const srt_row &row, const DubRowContext &context, D
         result.failure = QStringLiteral("第[%1]行字幕没有配音").arg(context.position);
         return result;
     }
-    double end_sec = time_to_seconds(row.end.value_or(QString())).value_or(0.0);
-    const double start_sec = time_to_seconds(row.start.value_or(QString())).value_or(0.0);
+    const std::optional<double> end_read = time_to_seconds(row.end.value_or(QString()));
+    const std::optional<double> start_read = time_to_seconds(row.start.value_or(QString()));
+    // Read as 0, the row's segment would replay the source from its beginning.
+    if (!end_read || !start_read) {
+        result.kind = DubRowResult::Failed;
+        result.failure = QStringLiteral("第[%1]行字幕时间无法识别").arg(context.position);
+        return result;
+    }
+    double end_sec = *end_read;
+    const double start_sec = *start_read;
     const double cut_start = state.prev_end_sec;
     double cut_duration = end_sec - cut_start;
     if (cut_duration <= 0) {

@@ -65,12 +65,16 @@ QString merge_into(const QString &staging, const QString &target)
     return QString();
 }
 
-// The file must be the one the list names.
+// The file must be the one the list names. The service's list gives no digest: such a file is
+// taken as it is, an archive then checked only by 7z's own checksums while it is extracted.
 QString digest_refusal(const QVariantMap &it, const QString &path)
 {
     const QString expected = item::sha256(it);
-    if (expected.isEmpty())
-        return QStringLiteral("the pack list names no SHA-256 for ") + path;
+    if (expected.isEmpty()) {
+        dev_log(QStringLiteral("the pack list names no SHA-256 for ") + path
+                + QStringLiteral("; installing it on the archive's own checksums"));
+        return QString();
+    }
     const std::optional<QString> actual = archivecheck::sha256_of_file(path);
     if (!actual)
         return QStringLiteral("cannot read ") + path;

@@ -78,8 +78,15 @@ ChildRun run_child(const QString &program, const QStringList &arguments, const C
     };
     QElapsedTimer clock;
     clock.start();
+    qint64 last_output_ms = 0;
     while (!process.waitForFinished(kSliceMs) && process.state() != QProcess::NotRunning) {
-        deliverLines(false);
+        const qsizetype before = run.output.size();
+        if (io.onOutputLine)
+            deliverLines(false);
+        else if (io.idle_timeout_ms >= 0)
+            run.output += process.readAllStandardOutput();
+        if (run.output.size() != before)
+            last_output_ms = clock.elapsed();
         if (stopped()) {
             run.status = ChildRun::Stopped;
             run.failure = QStringLiteral("stopped: ") + program;
@@ -88,6 +95,11 @@ ChildRun run_child(const QString &program, const QStringList &arguments, const C
         if (timeout_ms >= 0 && clock.elapsed() >= timeout_ms) {
             run.status = ChildRun::TimedOut;
             run.failure = QStringLiteral("no end within %1 ms: %2").arg(timeout_ms).arg(program);
+            break;
+        }
+        if (io.idle_timeout_ms >= 0 && clock.elapsed() - last_output_ms >= io.idle_timeout_ms) {
+            run.status = ChildRun::TimedOut;
+            run.failure = QStringLiteral("no output within %1 ms: %2").arg(io.idle_timeout_ms).arg(program);
             break;
         }
     }
@@ -103,7 +115,7 @@ ChildRun run_child(const QString &program, const QStringList &arguments, const C
     if (io.onOutputLine)
         deliverLines(true);
     else
-        run.output = process.readAllStandardOutput();
+        run.output += process.readAllStandardOutput();
     run.errors = process.readAllStandardError();
     return run;
 }

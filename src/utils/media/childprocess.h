@@ -46,6 +46,9 @@ struct ChildIo {
     // Each line of standard output (without its line end) as it comes; the lines also stay in
     // ChildRun::output.
     std::function<void(const QByteArray &line)> onOutputLine;
+    // >= 0: the child is ended (TimedOut) once it has written nothing to standard output for
+    // this long, however long it has run; for a child that reports its progress there.
+    int idle_timeout_ms = -1;
 };
 ChildRun run_child(const QString &program, const QStringList &arguments, const ChildIo &io, int timeout_ms = -1,
                    const std::atomic_bool *stop = nullptr);

@@ -19,8 +19,9 @@
 namespace {
 
 constexpr int kProbeTimeoutMs = 60 * 1000;
-// A stream copy costs about one read of the file; the WAV fallback decodes it once.
-constexpr int kCopyTimeoutMs = 30 * 60 * 1000;
+// A large file on slow storage may take any time to copy; only a copy whose progress reports
+// stop for this long is ended.
+constexpr int kCopyIdleMs = 2 * 60 * 1000;
 
 const QString kProbeFailed = QStringLiteral("ffprobe 执行失败，请检查。");
 const QString kNoAudio = QStringLiteral("该视频没有音轨，请检查。");
@@ -248,11 +249,14 @@ std::optional<ojson::Value> VideoCoverThread::_extract_audio_fast(const QString 
     const QString name = utool::get_md5(split_extension(path).first);
     const auto copy = [&](const QString &extension, const QString &codec) {
         const QString target = QDir(dir).filePath(name + QLatin1Char('.') + extension);
+        utool::ChildIo io;
+        io.idle_timeout_ms = kCopyIdleMs;
         const utool::ChildRun run = utool::run_child(
             utool::ffmpeg_tool(QStringLiteral("ffmpeg")),
-            {QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-i"), source,
-             QStringLiteral("-map"), stream, QStringLiteral("-vn"), QStringLiteral("-c:a"), codec, target},
-            kCopyTimeoutMs, &stopFlag());
+            {QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-nostats"),
+             QStringLiteral("-progress"), QStringLiteral("pipe:1"), QStringLiteral("-i"), source, QStringLiteral("-map"),
+             stream, QStringLiteral("-vn"), QStringLiteral("-c:a"), codec, target},
+            io, -1, &stopFlag());
         if (!run.ok())
             QFile::remove(target);
         return std::pair{run, target};
@@ -264,7 +268,9 @@ std::optional<ojson::Value> VideoCoverThread::_extract_audio_fast(const QString 
         std::tie(run, audioPath) = copy(QStringLiteral("wav"), QStringLiteral("pcm_s16le"));
     }
     if (!run.ok()) {
-        *error = tool_failure_text(QStringLiteral("ffmpeg"), run, kCopyTimeoutMs);
+        *error = run.status == utool::ChildRun::TimedOut
+                     ? QStringLiteral("ffmpeg 已有 ") + QString::number(kCopyIdleMs / 1000) + QStringLiteral(" 秒没有进展，已停止")
+                     : tool_failure_text(QStringLiteral("ffmpeg"), run, kCopyIdleMs);
         return std::nullopt;
     }
     dev_log(QStringLiteral("复制音频流完成,耗时：") + QString::number(timer.elapsed() / 1000.0, 'f', 4) +

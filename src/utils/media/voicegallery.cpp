@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -44,8 +45,10 @@ QString gallery_folder()
 
 std::optional<QString> sample_path(const QString &folder, const QString &name)
 {
-    if (name.isEmpty() || QDir::isAbsolutePath(name))
+    if (name.isEmpty())
         return std::nullopt;
+    if (QDir::isAbsolutePath(name))
+        return QFileInfo(name).isFile() ? std::optional<QString>(name) : std::nullopt;
     const QString root = QDir::cleanPath(QDir(folder).filePath(kSamples));
     const QString path = QDir::cleanPath(root + QLatin1Char('/') + name);
     if (!path.startsWith(root + QLatin1Char('/')))
@@ -84,7 +87,7 @@ std::optional<QList<QVariantMap>> read_gallery(const QString &folder)
         QVariantMap voice = entry.toObject().toVariantMap();
         const std::optional<QString> path = sample_path(folder, voice.value(kWavKey).toString());
         if (!path) {
-            dev_log(QStringLiteral("voicelist: sample outside the gallery refused: ") + voice.value(kWavKey).toString());
+            dev_log(QStringLiteral("voicelist: sample refused: ") + voice.value(kWavKey).toString());
             continue;
         }
         voice.insert(kWavKey, *path);

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace burnin {
 
 double style_scale(double frame_height) { return frame_height / play_res_y; }
@@ -11,11 +13,15 @@ double border_scale(double frame_height, qint64 video_height)
     return video_height > 0 ? frame_height / double(video_height) : 1.0;
 }
 
-std::optional<double> rgba_opacity(const QString &fourth)
+std::optional<int> rgba_opacity(const QString &fourth)
 {
     bool ok = false;
     const double a = fourth.toDouble(&ok);
-    return ok ? std::optional<double>(a) : std::nullopt;
+    if (!ok || !(a >= 0 && a <= 255))
+        return std::nullopt;
+    const double on_scale = a <= 1 ? a * 255 : a;
+    // Rounded as its inverse, the ASS alpha, is rounded (half to even), so both agree to the unit.
+    return 255 - int(std::nearbyint(255 - on_scale));
 }
 
 bool is_valid_color(const QString &color_str)
@@ -28,8 +34,8 @@ bool is_valid_color(const QString &color_str)
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = rgba.match(text);
     if (m.hasMatch() && m.hasCaptured(1)) {
-        const std::optional<double> alpha = rgba_opacity(m.captured(1));
-        if (alpha && *alpha == 0.0)
+        bool ok = false;
+        if (m.captured(1).toDouble(&ok) == 0.0 && ok)
             return false;
     }
     qsizetype hashes = 0;

@@ -23,10 +23,11 @@ double style_scale(double frame_height);
 // in the video's own pixels. 1.0 when the video's height is unknown (0 or less).
 double border_scale(double frame_height, qint64 video_height);
 
-// The opacity of the fourth value of "rgba(r, g, b, a)", on the 0-255 scale the colour picker
-// writes (255 opaque, 1 nearly clear); nothing when it is no number. The ASS writer and the
+// The opacity, 0-255 in whole units (255 opaque), of the fourth value of "rgba(r, g, b, a)": a
+// value from 0 to 1 is a fraction (1 opaque), one above 1 up to 255 is on the 0-255 scale the
+// colour picker writes. Nothing when it is no number or above 255. The ASS writer and the
 // preview both read it so.
-std::optional<double> rgba_opacity(const QString &fourth);
+std::optional<int> rgba_opacity(const QString &fourth);
 
 // False for no colour or a fully transparent one ("rgba(r, g, b, 0)", or eight hex digits
 // #AARRGGBB whose opacity pair is 00); any other non-empty text counts as a colour.

@@ -173,30 +173,21 @@ QList<srt_row> cues_to_rows_by_language_per_cue(const QList<SrtCue> &cues)
             second += lines[1];
         }
     }
-    // The page's own bilingual files hold the translation above the source; the languages of the
-    // first and the second lines tell the two apart in every cue, whatever its number of lines.
-    std::optional<QString> translation_language;
+    // The two languages only tell whether the file is bilingual; within a cue the lines go by
+    // position, since a line of digits or a name says nothing of its language.
+    bool bilingual = false;
     if (!first.isEmpty()) {
         const std::optional<QString> a = langdetect::detect(first);
         const std::optional<QString> b = langdetect::detect(second);
-        if (a && b && *a != *b)
-            translation_language = a;
+        bilingual = a && b && *a != *b;
     }
     for (qsizetype i = 0; i < cues.size(); ++i) {
         srt_row r = row_with_times(static_cast<int>(i), cues[i]);
-        QStringList source;
-        QStringList translated;
-        bool last_translated = false;
-        for (const QString &line : std::as_const(cue_lines[i])) {
-            if (translation_language) {
-                // A line without a language of its own (numbers, signs) goes with the line before.
-                const std::optional<QString> lang = langdetect::detect(line);
-                last_translated = lang ? *lang == *translation_language : last_translated;
-            }
-            (last_translated ? translated : source).append(line);
-        }
-        r.text = source.join(u'\n');
-        r.translation = translated.join(u'\n');
+        QStringList lines = cue_lines[i];
+        // The page's own bilingual files hold the translation above the source; a cue of one
+        // line is an untranslated source line.
+        r.translation = bilingual && lines.size() >= 2 ? lines.takeFirst() : QString();
+        r.text = lines.join(u'\n');
         rows.append(r);
     }
     return rows;

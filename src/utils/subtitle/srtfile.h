@@ -38,8 +38,8 @@ QList<srt_row> cues_to_rows_by_language(const QList<SrtCue> &cues);
 // whole file: nothing, with `error` naming the cue.
 std::optional<QList<srt_row>> cues_to_rows_by_language_strict(const QList<SrtCue> &cues, QString *error = nullptr);
 // Video workbench: every line of a cue is kept, joined by line feeds. In a bilingual file (the
-// first lines and the second lines of the cues are in different languages) each line goes to
-// the translation when it is in the first lines' language, else to the source text.
+// first lines and the second lines of the cues of two lines or more are in different languages)
+// a cue's first line is its translation and the other lines its source; a one-line cue is source.
 QList<srt_row> cues_to_rows_by_language_per_cue(const QList<SrtCue> &cues);
 // The subtitle table's own working copy, which it writes with the translation above the
 // source: a cue of two lines or more is translation (line 1) and source (the other lines joined

@@ -37,7 +37,7 @@ enum class CueText {
     FirstLines,
     // Video workbench: the same, but such a cue fails the whole file.
     FirstLinesStrict,
-    // Video workbench: every line kept; in a bilingual file each line goes by its language.
+    // Video workbench: every line kept; in a bilingual file line 1 is the translation, the rest source.
     ByLanguagePerCue,
     // Subtitle table's working copy: translation line above the source, not decided by language
     // (an untranslated row written as its source line alone must not turn the file monolingual).

@@ -35,12 +35,15 @@ LlmconfigView::LlmconfigView(QWidget *parent) : QWidget(parent)
     keyLayout->setSpacing(12);
     m_promptLabel = new kit::BodyLabel(QStringLiteral("请输入deepseek的APIKEY"), m_keyCard);
     PasswordLineEdit = new kit::PasswordLineEdit(m_keyCard);
-    show_stored_state();
     PrimaryPushButton = new kit::PrimaryPushButton(QStringLiteral("保存"), m_keyCard);
     connect(PrimaryPushButton, &QPushButton::clicked, this, &LlmconfigView::_onPrimaryPushButton);
+    DeleteKeyButton = new kit::PushButton(QStringLiteral("删除已保存的APIKEY"), m_keyCard);
+    connect(DeleteKeyButton, &QPushButton::clicked, this, &LlmconfigView::_onDeleteKey);
     keyLayout->addWidget(m_promptLabel);
     keyLayout->addWidget(PasswordLineEdit);
     keyLayout->addWidget(PrimaryPushButton);
+    keyLayout->addWidget(DeleteKeyButton);
+    show_stored_state();
     m_layout->addWidget(m_keyCard);
 
     m_tutorialCard = new kit::SimpleCardWidget(this);
@@ -64,38 +67,50 @@ QString LlmconfigView::stored_key_hint(const QString &key)
 {
     // Short keys would be given away by their tail: show nothing of them.
     if (key.size() < 12)
-        return QStringLiteral("已保存APIKEY，输入新的APIKEY可替换，留空保存即删除");
+        return QStringLiteral("已保存APIKEY，输入新的APIKEY可替换");
     const qsizetype dash = key.indexOf(QLatin1Char('-'));
     const QString prefix = dash > 0 && dash < 4 ? key.left(dash + 1) : QString();
     return QStringLiteral("已保存APIKEY：") + prefix + QStringLiteral("****") + key.right(4) +
-           QStringLiteral("，输入新的APIKEY可替换，留空保存即删除");
+           QStringLiteral("，输入新的APIKEY可替换");
 }
 
 void LlmconfigView::show_stored_state()
 {
     const QString key = storedKey();
     PasswordLineEdit->setPlaceholderText(key.isEmpty() ? kExamplePlaceholder : stored_key_hint(key));
+    DeleteKeyButton->setVisible(!key.isEmpty());
 }
 
 void LlmconfigView::_onPrimaryPushButton()
 {
     const QString key = PasswordLineEdit->text().trimmed();
-    // Each outcome is read back from the store before it is reported.
+    // The field never holds the stored key, so an untouched field keeps it.
     if (key.isEmpty()) {
-        RegWindowSettings.removeValue(kKey);
-        if (storedKey().isEmpty())
-            Toast(QStringLiteral("APIKEY已删除"));
-        else
-            ErrorToast(QStringLiteral("APIKEY删除失败，请重启软件或联系客服。"));
-    } else {
-        RegWindowSettings.setValueDecode(kKey, key);
-        if (storedKey() == key) {
-            PasswordLineEdit->clear();
-            Toast(QStringLiteral("保存成功"));
-        } else {
-            ErrorToast(QStringLiteral("APIKEY保存失败，请重启软件或联系客服。"));
-        }
+        InfoToast(storedKey().isEmpty() ? QStringLiteral("请输入APIKEY")
+                                        : QStringLiteral("未输入新的APIKEY，已保存的APIKEY保持不变"));
+        return;
     }
+    // The outcome is read back from the store before it is reported.
+    RegWindowSettings.setValueDecode(kKey, key);
+    if (storedKey() == key) {
+        PasswordLineEdit->clear();
+        Toast(QStringLiteral("保存成功"));
+    } else {
+        ErrorToast(QStringLiteral("APIKEY保存失败，请重启软件或联系客服。"));
+    }
+    show_stored_state();
+}
+
+void LlmconfigView::_onDeleteKey()
+{
+    if (!showMessage(QStringLiteral("确定删除已保存的APIKEY吗？"), QStringLiteral("提示"), QStringLiteral("删除"),
+                     QStringLiteral("取消"), nullptr, false, true))
+        return;
+    RegWindowSettings.removeValue(kKey);
+    if (storedKey().isEmpty())
+        Toast(QStringLiteral("APIKEY已删除"));
+    else
+        ErrorToast(QStringLiteral("APIKEY删除失败，请重启软件或联系客服。"));
     show_stored_state();
 }
 

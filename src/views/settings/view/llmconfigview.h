@@ -12,9 +12,9 @@ class PushButton;
 class SimpleCardWidget;
 }  // namespace kit
 
-// The language-model key tab: saves the user's DeepSeek API key protected for the user, or
-// removes it, and opens the service's console. The stored key never goes into a widget: the
-// field stays empty and its placeholder tells that a key is stored.
+// The language-model key tab: saves the user's DeepSeek API key protected for the user, removes
+// it on its own confirmed step, and opens the service's console. The stored key never goes into
+// a widget: the field stays empty and its placeholder tells that a key is stored.
 class LlmconfigView final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LlmconfigView)
@@ -24,8 +24,10 @@ public:
     kit::PasswordLineEdit *PasswordLineEdit;
     kit::PrimaryPushButton *PrimaryPushButton;
     kit::PushButton *PrimaryPushButton2;
+    kit::PushButton *DeleteKeyButton;  // shown while a key is stored
 
     void _onPrimaryPushButton();
+    void _onDeleteKey();
     void oncopy(bool e = false);
 
     // What the field shows of a stored key: its service prefix and last four characters.
