@@ -68,7 +68,15 @@ public:
         launch();
         return true;
     }
+    // A start that does not block: the inputs are "set" once the previous thread has ended.
+    void start_when_idle(int wait_ms)
+    {
+        launch_when_idle([this] { inputs_set_while_running = w->isRunning(); ++inputs_set; }, wait_ms,
+                         QStringLiteral("still ending"));
+    }
     GatedWorker *w;
+    int inputs_set = 0;
+    bool inputs_set_while_running = false;
 };
 
 // A step with one worker per engine, as the translation step has.
@@ -192,6 +200,55 @@ private slots:
         QPointer<GatedWorker> worker = step->w;
         delete step;
         QVERIFY(worker.isNull());
+    }
+
+    // A start while the previous run's thread is still cleaning up waits for it without blocking:
+    // the run counts at once, its inputs are set only once the thread has ended, a stop before then
+    // ends it without touching the worker, and a thread that outlasts the limit fails the start.
+    void startWhenIdleWaitsForThePreviousThread()
+    {
+        GatedStep step;
+        QSignalSpy ended(&step, &StepController::ended);
+        step.w->linger_ms = 600;
+        step.w->finish_alone = true;
+        QVERIFY(step.start());
+        step.w->go.release();
+        QTRY_VERIFY(!step.running());
+        QVERIFY(step.w->isRunning());
+
+        step.w->linger_ms = 0;
+        step.start_when_idle(5000);
+        QVERIFY(step.running());
+        QCOMPARE(step.inputs_set, 0);
+        step.w->go.release();  // the new run's job, once its thread starts
+        QTRY_COMPARE(ended.size(), 2);
+        QCOMPARE(step.inputs_set, 1);
+        QVERIFY(!step.inputs_set_while_running);
+        QCOMPARE(ended.last().first().value<StepController::End>(), StepController::End::Done);
+        QVERIFY(step.w->wait(2000));
+
+        // Stopped while waiting: nothing reaches the worker.
+        step.w->linger_ms = 600;
+        QVERIFY(step.start());
+        step.w->go.release();
+        QTRY_COMPARE(ended.size(), 3);
+        step.start_when_idle(5000);
+        step.stop();
+        QCOMPARE(ended.size(), 4);
+        QCOMPARE(ended.last().first().value<StepController::End>(), StepController::End::Stopped);
+        QVERIFY(step.w->wait(2000));
+        QCOMPARE(step.inputs_set, 1);
+
+        // The previous thread outlasts the limit.
+        QVERIFY(step.start());
+        step.w->go.release();
+        QTRY_COMPARE(ended.size(), 5);
+        step.start_when_idle(100);
+        QTRY_COMPARE(ended.size(), 6);
+        QCOMPARE(ended.last().first().value<StepController::End>(), StepController::End::Failed);
+        QCOMPARE(ended.last().at(1).toString(), QStringLiteral("still ending"));
+        QVERIFY(step.w->wait(2000));
+        QCOMPARE(step.inputs_set, 1);
     }
 
     // With a worker per engine, a run uses the engine chosen for it: another engine's thread
