@@ -5,6 +5,7 @@
 #include "component/subtablewidget.h"
 #include "component/subtitletable.h"
 #include "component/translationprompt.h"
+#include "server/steps/subtitlesavestep.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/message.h"
@@ -174,8 +175,8 @@ void SubtitleTable::_start_job(TranslationJob::Worker worker, const QList<QVaria
 void SubtitleTable::_end_job(bool flush)
 {
     m_job.end();
-    if (flush && m_autosave_timer->isActive())
-        _write_working_file();
+    // What the run left unsaved is written by the save step within its interval.
+    (void)flush;
     PushButton_5->setText(QStringLiteral("停止翻译"));
     PushButton_5->setEnabled(true);
 }
@@ -185,7 +186,8 @@ void SubtitleTable::_abandon_job()
     if (!m_job.active())
         return;
     _stop_llm();
-    m_autosave_timer->stop();
+    // The results already in go to the file they belong to, before the grid is reused.
+    save_step->flush();
     _end_job(false);
 }
 
