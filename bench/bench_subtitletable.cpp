@@ -2,6 +2,7 @@
 // into its grid, and the bookkeeping of a translation run for each result, which must not
 // grow with the number of rows.
 #include "widgetbenchmain.h"
+#include "benchtext.h"
 #include "component/subtablewidget.h"
 #include "component/subtitletable.h"
 #include "config/appglobal.h"
@@ -14,19 +15,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-QByteArray bilingualSrt(int rows)
-{
-    QByteArray out;
-    for (int i = 0; i < rows; ++i) {
-        const QString at = QStringLiteral("%1:%2:%3").arg(i / 3600, 2, 10, QLatin1Char('0'))
-                               .arg(i / 60 % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
-        out += QByteArray::number(i + 1) + "\r\n" + at.toUtf8() + ",000 --> " + at.toUtf8() + ",900\r\n";
-        out += QStringLiteral("这是第%1行字幕的中文译文，内容稍长一些\r\n").arg(i).toUtf8();
-        out += QStringLiteral("This is the English source line number %1 of the film\r\n\r\n").arg(i).toUtf8();
-    }
-    return out;
-}
 
 // The editor in its busy view, as after a start, without a worker: the step hands it rows that
 // are already matched to the run.
@@ -46,7 +34,7 @@ struct Editor {
         appglobal.llmconfig = builtin_llmconfig(true);
         QFile f(dir.filePath(QStringLiteral("film.srt")));
         f.open(QIODevice::WriteOnly);
-        f.write(bilingualSrt(rows));
+        f.write(benchtext::bilingualSrt(rows));
         f.close();
         table.file_path = f.fileName();
         table.srt_filepath = dir.filePath(QStringLiteral("trans_srt.srt"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <random>
@@ -15,6 +16,20 @@ inline QString sentence(std::mt19937 &rng)
     for (int i = 0; i < n; ++i)
         s += pool[qsizetype(rng() % pool.size())];
     return s;
+}
+
+// A bilingual SRT of `rows` cues with CR LF line ends: the translation above the source.
+inline QByteArray bilingualSrt(int rows)
+{
+    QByteArray out;
+    for (int i = 0; i < rows; ++i) {
+        const QString at = QStringLiteral("%1:%2:%3").arg(i / 3600, 2, 10, QLatin1Char('0'))
+                               .arg(i / 60 % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
+        out += QByteArray::number(i + 1) + "\r\n" + at.toUtf8() + ",000 --> " + at.toUtf8() + ",900\r\n";
+        out += QStringLiteral("这是第%1行字幕的中文译文，内容稍长一些\r\n").arg(i).toUtf8();
+        out += QStringLiteral("This is the English source line number %1 of the film\r\n\r\n").arg(i).toUtf8();
+    }
+    return out;
 }
 
 }  // namespace benchtext

@@ -6,6 +6,7 @@
 #include "component/subtablewidget.h"
 #include "config/appglobal.h"
 #include "server/engine/asrthread.h"
+#include "server/steps/subtitlesavestep.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
 #include "utils/messages/message.h"
@@ -43,6 +44,7 @@ std::optional<QString> audio_of(const QVariantMap &item)
 AsrView::AsrView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdget(parent), item(item_)
 {
     setupUi(this);
+    _init_save_step();
     vid = records::draftitem::vid(item);
     audio_path = audio_of(item);
     verticalLayout->setSpacing(9);
@@ -92,6 +94,7 @@ AsrView::AsrView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdget(pa
 
 AsrView::~AsrView()
 {
+    save_step->flush();
     // A running job is stopped and waited for before the widgets it reports to go away; each
     // worker's own destructor does that, ending first what its job may block on.
     if (_AsrThread)

@@ -24,6 +24,7 @@ class MediaPlayBarBase;
 class QPlainTextEdit;
 class QShortcut;
 class QThread;
+class SubtitleSaveStep;
 class SubTableWidget;
 class TableSearchBar;
 class EmptyView;
@@ -110,6 +111,8 @@ public:
     void _save_to_srtfile(const QString &file_path, const QString &fmt, bool jingmo = false);
     void _on_uptable_clicked();
     void _on_clear_fuhao();
+    // The silent save of every change to current_subtitle_file (asrview_export.cpp).
+    SubtitleSaveStep *save_step = nullptr;
     // The export name the save dialog proposes for `fmt`.
     QString _export_file_name(const QString &fmt) const;
 
@@ -207,6 +210,9 @@ protected:
     void _init_proofread_step();
 
 private:
+    void _init_save_step();
+    // Rebuilds zimudata from the grid.
+    void _rows_from_grid();
     void _init_search_bar();
     void _clear_search_view();
     // While a job runs, row splits and deletions are refused: answers and results address rows

@@ -4,6 +4,7 @@
 #include "component/subtablewidget.h"
 #include "config/appglobal.h"
 #include "config/makeraddress.h"
+#include "server/steps/subtitlesavestep.h"
 #include "utils/devlog.h"
 #include "utils/messages/filedialogs.h"
 #include "utils/messages/message.h"
@@ -50,16 +51,9 @@ void AsrView::_save_subtitle_file(const QString &fmt)
     _save_to_srtfile(path, fmt);
 }
 
-void AsrView::_save_to_srtfile(const QString &file_path_, const QString &fmt, bool jingmo)
+void AsrView::_rows_from_grid()
 {
-    using subtitlefiles::ExportResult;
-    if (file_path_.isEmpty())
-        return;
-    const int rows = _SubTableWidget->rowCount();
-    if (rows == 0) {
-        Toast(subtitlefiles::nothing_to_export);
-        return;
-    }
+    const int rows = _SubTableWidget ? _SubTableWidget->rowCount() : 0;
     zimudata.clear();
     zimudata.reserve(rows);
     for (int r = 0; r < rows; ++r) {
@@ -70,6 +64,18 @@ void AsrView::_save_to_srtfile(const QString &file_path_, const QString &fmt, bo
         row.text = cell_text(*_SubTableWidget, r, 2);
         zimudata.append(row);
     }
+}
+
+void AsrView::_save_to_srtfile(const QString &file_path_, const QString &fmt, bool jingmo)
+{
+    using subtitlefiles::ExportResult;
+    if (file_path_.isEmpty())
+        return;
+    if (_SubTableWidget->rowCount() == 0) {
+        Toast(subtitlefiles::nothing_to_export);
+        return;
+    }
+    _rows_from_grid();
     const ExportResult saved = subtitlefiles::export_subtitle_file(zimudata, file_path_, fmt);
     if (saved.status == ExportResult::Status::WriteFailed) {
         dev_log(QStringLiteral("导出字幕失败: ") + saved.message);
@@ -80,10 +86,37 @@ void AsrView::_save_to_srtfile(const QString &file_path_, const QString &fmt, bo
     }
 }
 
+void AsrView::_init_save_step()
+{
+    save_step = new SubtitleSaveStep(
+        [this] {
+            SubtitleSave save;
+            save.path = current_subtitle_file;
+            if (!save.path.isEmpty())
+                save.rows = zimudata;
+            return save;
+        },
+        this);
+    connect(save_step, &SubtitleSaveStep::saved, this, [this](const subtitlefiles::ExportResult &saved) {
+        using Status = subtitlefiles::ExportResult::Status;
+        if (saved.status == Status::WriteFailed) {
+            // The edit did not reach the file: that must not pass as saved.
+            dev_log(QStringLiteral("自动保存失败 ") + saved.message);
+            ErrorToast(saved.message, subtitlefiles::autosave_failed_title);
+            return;
+        }
+        if (saved.status == Status::NoRows)
+            Toast(subtitlefiles::nothing_to_export);
+        Toast(subtitlefiles::autosaved, QString(), nullptr, true, 800);
+    });
+}
+
 void AsrView::_on_uptable_clicked()
 {
-    _save_to_srtfile(current_subtitle_file, QStringLiteral("srt"), true);
-    Toast(subtitlefiles::autosaved, QString(), nullptr, true, 800);
+    // The rows are the view's state and follow the grid at once; only the write waits.
+    if (!current_subtitle_file.isEmpty())
+        _rows_from_grid();
+    save_step->request();
 }
 
 void AsrView::_on_clear_fuhao()

@@ -9,6 +9,7 @@
 #include "config/gui/myfluenticon.h"
 #include "multimedia/simplemediaplaybar.h"
 #include "server/engine/ttsthread.h"
+#include "server/steps/subtitlesavestep.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
 #include "utils/media/soundplayermanager.h"
@@ -93,6 +94,19 @@ DubView::DubView(QWidget *parent, const QVariantMap &item_, bool run_start_dub_i
     m_draft_write_timer->setSingleShot(true);
     m_draft_write_timer->setInterval(draft_write_interval_ms);
     connect(m_draft_write_timer, &QTimer::timeout, this, &DubView::_flush_draft_write);
+    save_step = new SubtitleSaveStep(
+        [this] {
+            SubtitleSave save;
+            if (flow_srt_path.isEmpty() || !_DubSubTableWidget)
+                return save;
+            // The list is the editor's file; flow_srt_path is not written.
+            save.rows = srt_data_list;
+            save.write_empty = true;
+            save.list_path = jsonmanager->filename;
+            return save;
+        },
+        this);
+    connect(save_step, &SubtitleSaveStep::saved, this, &DubView::_on_autosaved);
 
     if (run_start_dub_init)
         start_dub_init();
@@ -100,6 +114,7 @@ DubView::DubView(QWidget *parent, const QVariantMap &item_, bool run_start_dub_i
 
 DubView::~DubView()
 {
+    save_step->flush();
     // The run reports to this page: it is stopped and waited for before the widgets go.
     dub_run->disconnect(this);
     delete dub_run;

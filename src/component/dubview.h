@@ -21,6 +21,11 @@ class DubSubTableWidget;
 class EmptyView;
 class QShortcut;
 class QTimer;
+class SubtitleSaveStep;
+
+namespace subtitlefiles {
+struct ExportResult;
+}
 class SimpleMediaPlayBar;
 class TableSearchBar;
 namespace kit {
@@ -62,7 +67,8 @@ public:
     void _on_uptable_clicked();
     void _on_delete_clicked(int del_row);
     void _on_cut_srt_data(const QVariantMap &data);
-    void _save_to_srtfile(const QString &file_path);
+    // Rebuilds the list from the table and writes it now; false when the write failed.
+    bool _save_to_srtfile(const QString &file_path);
     // Writes the whole list now; false (with the reason logged) when the write failed.
     bool _write_draft_file();
     // During a job results are written at most once per interval and at its end.
@@ -160,6 +166,8 @@ public:
     QString success_cut_dir;
     QString srt_dub_data_path;
     std::unique_ptr<JsonManager> jsonmanager;
+    // Every write of the list goes through it (dubview_segments.cpp).
+    SubtitleSaveStep *save_step = nullptr;
     bool play_state = false;
     ::EmptyView *EmptyView = nullptr;
     // The speech job; its end, rows and progress come back through the DubRunListener hooks.
@@ -222,6 +230,9 @@ private:
 
     QTimer *m_draft_write_timer = nullptr;
     bool m_draft_dirty = false;
+    // The silent save of table edits (dubview_segments.cpp).
+    void _rows_from_table();
+    void _on_autosaved(const subtitlefiles::ExportResult &saved);
     QMetaObject::Connection m_clip_progress;
     QMetaObject::Connection m_clip_end;
 };

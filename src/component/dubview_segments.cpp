@@ -3,6 +3,7 @@
 
 #include "component/dubsubtablewidget.h"
 #include "component/videoviewrows.h"
+#include "server/steps/subtitlesavestep.h"
 #include "utils/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/records/subtitlesplit.h"
@@ -15,26 +16,18 @@
 
 namespace split = records::subtitle_split;
 
-namespace {
-
-ojson::Value list_json(const QList<srt_row> &rows)
-{
-    ojson::Value list = ojson::Value::array();
-    for (const srt_row &row : rows)
-        list.append(row.toJson());
-    return list;
-}
-
-}  // namespace
-
 bool DubView::_write_draft_file()
 {
     m_draft_write_timer->stop();
     m_draft_dirty = false;
-    QString error;
     ++draft_writes;
-    if (!jsonmanager->add_all_json(list_json(srt_data_list), &error)) {
-        dev_log(QStringLiteral("写入配音数据失败：") + error);
+    SubtitleSave save;
+    save.rows = srt_data_list;
+    save.write_empty = true;
+    save.list_path = jsonmanager->filename;
+    const subtitlefiles::ExportResult written = save_step->write_now(save);
+    if (!written.ok()) {
+        dev_log(QStringLiteral("写入配音数据失败：") + written.message);
         return false;
     }
     return true;
@@ -49,6 +42,7 @@ void DubView::_schedule_draft_write()
 
 void DubView::_flush_draft_write()
 {
+    save_step->flush();
     if (m_draft_dirty)
         _write_draft_file();
 }
@@ -131,10 +125,23 @@ void DubView::_select_table_row(int row)
 
 void DubView::_on_uptable_clicked()
 {
-    if (flow_srt_path.isEmpty())
+    if (flow_srt_path.isEmpty() || !_DubSubTableWidget)
         return;
-    _save_to_srtfile(flow_srt_path);
-    Toast(subtitlefiles::autosaved, QString(), nullptr, true, 800);
+    // The list is the page's state and follows the table at once; only the write waits.
+    _rows_from_table();
+    save_step->request();
+}
+
+void DubView::_on_autosaved(const subtitlefiles::ExportResult &saved)
+{
+    if (saved.status == subtitlefiles::ExportResult::Status::WriteFailed) {
+        // The edit is in the list but not in the draft file: that must not pass as saved.
+        dev_log(QStringLiteral("写入配音数据失败：") + saved.message);
+        ErrorToast(saved.message, subtitlefiles::autosave_failed_title);
+        return;
+    }
+    if (saved.ok())
+        Toast(subtitlefiles::autosaved, QString(), nullptr, true, 800);
 }
 
 void DubView::_on_delete_clicked(int del_row)
@@ -159,10 +166,8 @@ void DubView::_on_cut_srt_data(const QVariantMap &data)
     _write_draft_file();
 }
 
-void DubView::_save_to_srtfile(const QString &file_path)
+void DubView::_rows_from_table()
 {
-    if (file_path.isEmpty() || !_DubSubTableWidget)
-        return;
     const auto cell = [this](int r, int c) {
         const QTableWidgetItem *it = _DubSubTableWidget->item(r, c);
         return it ? it->text() : QString();
@@ -182,7 +187,14 @@ void DubView::_save_to_srtfile(const QString &file_path)
         rebuilt << row;
     }
     srt_data_list = rebuilt;
+}
+
+bool DubView::_save_to_srtfile(const QString &file_path)
+{
+    if (file_path.isEmpty() || !_DubSubTableWidget)
+        return false;
+    _rows_from_table();
     // An empty table is written too: otherwise the last deleted segment would come back when
     // the draft is opened again.
-    _write_draft_file();
+    return _write_draft_file();
 }

@@ -6,6 +6,7 @@
 #include "component/tablesearchbar.h"
 #include "config/appglobal.h"
 #include "config/language.h"
+#include "server/steps/subtitlesavestep.h"
 #include "utils/records/info.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
@@ -43,7 +44,8 @@ SubtitleTable::SubtitleTable(QWidget *parent, const QVariantMap &item_, const QS
 
 SubtitleTable::~SubtitleTable()
 {
-    _save_pending_quietly();
+    if (save_step)
+        save_step->flush();
     // A run still under way is aborted and waited for (bounded) while the editor is whole.
     delete translation;
 }
@@ -152,10 +154,18 @@ void SubtitleTable::_start_init()
     connect(search_bar, &TableSearchBar::replace_current_signal, this, &SubtitleTable::_on_replace_current);
     connect(search_bar, &TableSearchBar::replace_all_signal, this, &SubtitleTable::_on_replace_all);
 
-    m_autosave_timer = new QTimer(this);
-    m_autosave_timer->setSingleShot(true);
-    m_autosave_timer->setInterval(1000);
-    connect(m_autosave_timer, &QTimer::timeout, this, &SubtitleTable::_write_working_file);
+    save_step = new SubtitleSaveStep(
+        [this] {
+            SubtitleSave save;
+            save.path = srt_filepath;
+            save.layout = QStringLiteral("译文在上");
+            save.one_line_cells = true;
+            if (!save.path.isEmpty())
+                save.rows = zimudata;
+            return save;
+        },
+        this);
+    connect(save_step, &SubtitleSaveStep::saved, this, &SubtitleTable::_on_autosaved);
 }
 
 void SubtitleTable::init_subitem(const QVariantMap &item_)

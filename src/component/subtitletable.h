@@ -16,6 +16,7 @@ class EmptyView;
 class LoadtextWidget;
 class QShortcut;
 class QTimer;
+class SubtitleSaveStep;
 class SubTableWidget;
 class TableSearchBar;
 namespace kit {
@@ -120,15 +121,17 @@ signals:
     void CaptionLabelBus(const QString &file_path);
     void upsrt_count(const QString &vid, int count);
 
+protected:
+    // Every edit and result is saved through it to srt_filepath, coalesced and off this thread.
+    SubtitleSaveStep *save_step = nullptr;
+
 private:
     // The row list and full text as the grid holds them now.
     void _rebuild_rows_from_grid();
     // Rebuilds the rows from the grid and writes them; shows only the empty-grid notice.
     subtitlefiles::ExportResult _write_grid(const QString &path, const QString &fmt, const QString &style);
-    void _write_working_file();
-    // Results that arrived since the last save of a run, written without a notice: the editor
-    // is going and there is no page to show one on.
-    void _save_pending_quietly();
+    // The silent save's notice: success unless streamed, the failure always.
+    void _on_autosaved(const subtitlefiles::ExportResult &saved);
     // Row deletion and splitting move rows under results that arrive by row number.
     void _lock_row_actions(bool locked);
     void _init_translation_step();
@@ -140,7 +143,4 @@ private:
     void _abandon_job();
     void _show_progress(double percent);
 
-    // During a run the working file is written at most once per interval, and once more at
-    // its end, so a result costs no rewrite of the whole file.
-    QTimer *m_autosave_timer = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "component/subtitletable.h"
 #include "config/appglobal.h"
 #include "config/makeraddress.h"
+#include "server/steps/subtitlesavestep.h"
 #include "utils/devlog.h"
 #include "utils/messages/filedialogs.h"
 #include "utils/messages/message.h"
@@ -12,7 +13,6 @@
 #include "kit/combobox.h"
 
 #include <QDir>
-#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -23,22 +23,6 @@ QString cell_text(const SubTableWidget &grid, int row, int column)
 {
     const QTableWidgetItem *cell = grid.item(row, column);
     return cell ? cell->text() : QString();
-}
-
-// The working file holds a cue as a translation line above a source line, and loading reads
-// it back by lines: a cell's own line breaks would shift the source into the translation, so
-// its lines are joined there.
-QString one_line(const QString &text)
-{
-    if (!text.contains(u'\n'))
-        return text;
-    QStringList lines;
-    for (const QString &line : text.split(u'\n')) {
-        const QString t = line.trimmed();
-        if (!t.isEmpty())
-            lines.append(t);
-    }
-    return lines.join(u' ');
 }
 
 // "[www.veskai.com]_" before a proposed export name, once.
@@ -95,14 +79,13 @@ subtitlefiles::ExportResult SubtitleTable::_write_grid(const QString &path, cons
         return {subtitlefiles::ExportResult::Status::NoRows, subtitlefiles::nothing_to_export, QString()};
     }
     _rebuild_rows_from_grid();
-    if (path != srt_filepath || fmt != QLatin1String("srt") || style != kWorkingLayout)
-        return subtitlefiles::export_subtitle_file(zimudata, path, fmt, style);
-    QList<srt_row> rows = zimudata;
-    for (srt_row &r : rows) {
-        r.text = one_line(r.text);
-        r.translation = one_line(r.translation.value_or(QString()));
-    }
-    return subtitlefiles::export_subtitle_file(rows, path, fmt, style);
+    SubtitleSave save;
+    save.rows = zimudata;
+    save.path = path;
+    save.format = fmt;
+    save.layout = style;
+    save.one_line_cells = path == srt_filepath && fmt == QLatin1String("srt") && style == kWorkingLayout;
+    return save_step->write_now(save);
 }
 
 bool SubtitleTable::_save_to_srtfile(const QString &path, const QString &fmt, const QString &style, bool jingmo)
@@ -120,28 +103,15 @@ bool SubtitleTable::_save_to_srtfile(const QString &path, const QString &fmt, co
 
 void SubtitleTable::up_subcachepath()
 {
-    // While a run delivers results the file is written once per interval rather than once per
-    // result; the end of the run writes what is left.
-    if (translation && translation->running()) {
-        if (!m_autosave_timer->isActive())
-            m_autosave_timer->start();
-        return;
-    }
-    _write_working_file();
+    // Results of a run and edits alike: at most one write per interval, and one for the rest.
+    // The rows are the editor's state and follow the grid at once; only the write waits.
+    if (!srt_filepath.isEmpty())
+        _rebuild_rows_from_grid();
+    save_step->request();
 }
 
-void SubtitleTable::_save_pending_quietly()
+void SubtitleTable::_on_autosaved(const subtitlefiles::ExportResult &saved)
 {
-    if (!m_autosave_timer || !m_autosave_timer->isActive())
-        return;
-    m_autosave_timer->stop();
-    _write_grid(srt_filepath, QStringLiteral("srt"), kWorkingLayout);
-}
-
-void SubtitleTable::_write_working_file()
-{
-    m_autosave_timer->stop();
-    const subtitlefiles::ExportResult saved = _write_grid(srt_filepath, QStringLiteral("srt"), kWorkingLayout);
     switch (saved.status) {
     case subtitlefiles::ExportResult::Status::Written:
         if (!llm_stream)
@@ -150,10 +120,12 @@ void SubtitleTable::_write_working_file()
     case subtitlefiles::ExportResult::Status::WriteFailed:
         // Quiet about success only: edits that did not reach the file must not pass unnoticed.
         dev_log(QStringLiteral("自动保存失败 ") + saved.message);
-        ErrorToast(saved.message, QStringLiteral("自动保存失败"));
+        ErrorToast(saved.message, subtitlefiles::autosave_failed_title);
+        break;
+    case subtitlefiles::ExportResult::Status::NoRows:
+        Toast(subtitlefiles::nothing_to_export);
         break;
     case subtitlefiles::ExportResult::Status::NoTarget:
-    case subtitlefiles::ExportResult::Status::NoRows:
         break;
     }
 }

@@ -6,7 +6,8 @@
 #include "component/stepbinding.h"
 #include "component/subtablewidget.h"
 #include "component/subtitletable.h"
-#include "server/steps/translationprompt.h"
+    // What the run left unsaved is written by the save step within its interval.
+    (void)flush;
 #include "utils/database/db_taskfields.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/message.h"
@@ -139,8 +140,11 @@ void SubtitleTable::_start_job(TranslationStep::Run &run)
 
 void SubtitleTable::_end_job(bool flush)
 {
-    if (flush && m_autosave_timer->isActive())
-        _write_working_file();
+    translation->abandon();
+    // The results already in go to the file they belong to, before the grid is reused.
+    save_step->flush();
+    PushButton_5->setText(QStringLiteral("停止翻译"));
+    PushButton_5->setEnabled(true);
 }
 
 void SubtitleTable::_abandon_job()
@@ -148,7 +152,8 @@ void SubtitleTable::_abandon_job()
     if (!translation || !translation->running())
         return;
     translation->abandon();
-    m_autosave_timer->stop();
+    // The results already in go to the file they belong to, before the grid is reused.
+    save_step->flush();
     PushButton_5->setText(QStringLiteral("停止翻译"));
     PushButton_5->setEnabled(true);
 }

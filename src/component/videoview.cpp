@@ -12,6 +12,7 @@
 #include "multimedia/standardmediaplaybar.h"
 #include "server/engine/asrthread.h"
 #include "server/engine/ttsthread.h"
+#include "server/steps/subtitlesavestep.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
 #include "utils/jsonmanager.h"
@@ -115,6 +116,7 @@ VideoView::VideoView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdge
     trans_subtitle_file = in_draft(draftfiles::trans_subtitle_file);
     srt_dub_data_path = in_draft(draftfiles::srt_dub_data);
     jsonmanager = std::make_unique<JsonManager>(srt_dub_data_path);
+    _init_save_step();
     if (!srt_dub_data_path.isEmpty()) {
         QString error;
         const std::optional<ojson::Value> stored = jsonmanager->get_json(ojson::Value::array(), &error);
@@ -142,6 +144,7 @@ VideoView::VideoView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdge
 
 VideoView::~VideoView()
 {
+    save_step->flush();
     // The job is stopped and waited for before the widgets it reports to go away.
     if (_AsrThread) {
         _AsrThread->disconnect(this);

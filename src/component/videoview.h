@@ -31,9 +31,15 @@ class QAbstractButton;
 class QShortcut;
 class QThread;
 class StandardMediaPlayBar;
+struct SubtitleSave;
+class SubtitleSaveStep;
 class SubtitleOverlayLabel;
 class SimpleMediaPlayBar;
 class TableSearchBar;
+
+namespace subtitlefiles {
+struct ExportResult;
+}
 
 namespace kit {
 class BodyLabel;
@@ -294,6 +300,8 @@ public:
     QString trans_subtitle_file;
     QString srt_dub_data_path;
     std::unique_ptr<JsonManager> jsonmanager;
+    // Every silent save of the table and its list goes through it (videoview_save.cpp).
+    SubtitleSaveStep *save_step = nullptr;
     QList<srt_row> srt_data_list;
     QString empty_desc_text = QStringLiteral("请先转写字幕或上传已有字幕");
     QString empty_title_text = QStringLiteral("正在转写字幕··");
@@ -370,6 +378,13 @@ private:
     void _disconnect_position_handlers();
     bool _write_list(QString *error);
     void _report_save_failure(const QString &message, bool jingmo);
+    // The silent save (videoview_save.cpp): the rows rebuilt from the table, and what they write.
+    QList<srt_row> _rows_from_table();
+    SubtitleSave _list_save(const QString &file_path, const QString &fmt, const QString &style) const;
+    void _init_save_step();
+    void _request_silent_save(bool by_translation);
+    void _on_autosaved(const subtitlefiles::ExportResult &saved);
+    bool m_save_notice_by_translation = false;
     // The record's own audio track; none when it has no audio_path.
     std::optional<QString> _record_audio() const;
 

@@ -4,12 +4,12 @@
 #include "component/dubtablewidget.h"
 #include "component/videoviewrows.h"
 #include "config/appglobal.h"
+#include "server/steps/subtitlesavestep.h"
 #include "utils/devlog.h"
 #include "utils/jsonmanager.h"
 #include "utils/messages/filedialogs.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
-#include "utils/subtitle/srtfile.h"
 #include "utils/subtitle/subtitlefiles.h"
 
 #include <QDir>
@@ -25,34 +25,11 @@ QString cell_text(const QTableWidget &table, int row, int column)
 
 }  // namespace
 
-bool VideoView::_write_list(QString *error)
+QList<srt_row> VideoView::_rows_from_table()
 {
-    ojson::Value rows = ojson::Value::array();
-    for (const srt_row &entry : std::as_const(srt_data_list))
-        rows.append(entry.toJson());
-    return jsonmanager->add_all_json(rows, error);
-}
-
-void VideoView::_report_save_failure(const QString &message, bool jingmo)
-{
-    dev_log(QStringLiteral("导出字幕失败 ") + message);
-    // A silent save that fails still says so: the edit is not on disk.
-    if (jingmo)
-        ErrorToast(subtitlefiles::export_failed_title + QStringLiteral("：") + message);
-    else
-        pageMessage(message, subtitlefiles::export_failed_title);
-}
-
-bool VideoView::_save_to_srtfile(const QString &file_path, const QString &fmt, const QString &style, bool jingmo)
-{
-    using subtitlefiles::ExportResult;
-    if (file_path.isEmpty())
-        return true;
+    if (!_DubSubTableWidget)
+        return srt_data_list;
     const int count = _DubSubTableWidget->rowCount();
-    if (count == 0 && !jingmo) {
-        InfoToast(subtitlefiles::nothing_to_export);
-        return false;
-    }
     QList<videoviewrows::Cells> cells;
     cells.reserve(count);
     quanwen.clear();
@@ -69,32 +46,96 @@ bool VideoView::_save_to_srtfile(const QString &file_path, const QString &fmt, c
             _DubSubTableWidget->update_column_status(false, r);
         InfoToast(QStringLiteral("已修改 %1 条字幕，需要重新配音").arg(undone.size()));
     }
+    return srt_data_list;
+}
 
-    // The working file of an emptied table is emptied too, so deleted rows do not come back.
-    if (count == 0) {
-        const srtfile::WriteResult written = srtfile::write_text_crlf(file_path, QString());
-        if (!written.ok) {
-            _report_save_failure(written.error, jingmo);
-            return false;
-        }
-    } else {
-        const ExportResult saved =
-            subtitlefiles::export_subtitle_file(srt_data_list, file_path, fmt, style.trimmed(), false);
-        if (saved.status == ExportResult::Status::WriteFailed) {
-            _report_save_failure(saved.message, jingmo);
-            return false;
-        }
-        dev_log(saved.message);
-        if (!jingmo)
-            Toast(saved.message);
-    }
-    QString error;
-    if (!_write_list(&error)) {
-        _report_save_failure(error, jingmo);
+SubtitleSave VideoView::_list_save(const QString &file_path, const QString &fmt, const QString &style) const
+{
+    SubtitleSave save;
+    save.path = file_path;
+    save.format = fmt;
+    save.layout = style.trimmed();
+    save.final_line_break = false;
+    save.write_empty = true;
+    save.list_path = jsonmanager->filename;
+    save.rows = srt_data_list;
+    return save;
+}
+
+bool VideoView::_write_list(QString *error)
+{
+    SubtitleSave save;
+    save.rows = srt_data_list;
+    save.write_empty = true;
+    save.list_path = jsonmanager->filename;
+    const subtitlefiles::ExportResult written = save_step->write_now(save);
+    if (!written.ok() && error)
+        *error = written.message;
+    return written.ok();
+}
+
+void VideoView::_report_save_failure(const QString &message, bool jingmo)
+{
+    dev_log(QStringLiteral("导出字幕失败 ") + message);
+    // A silent save that fails still says so: the edit is not on disk.
+    if (jingmo)
+        ErrorToast(subtitlefiles::export_failed_title + QStringLiteral("：") + message);
+    else
+        pageMessage(message, subtitlefiles::export_failed_title);
+}
+
+bool VideoView::_save_to_srtfile(const QString &file_path, const QString &fmt, const QString &style, bool jingmo)
+{
+    if (file_path.isEmpty())
+        return true;
+    if (_DubSubTableWidget->rowCount() == 0 && !jingmo) {
+        InfoToast(subtitlefiles::nothing_to_export);
         return false;
     }
+    _rows_from_table();
+    const subtitlefiles::ExportResult saved = save_step->write_now(_list_save(file_path, fmt, style));
+    if (!saved.ok()) {
+        _report_save_failure(saved.message, jingmo);
+        return false;
+    }
+    dev_log(saved.message);
+    if (!jingmo)
+        Toast(saved.message);
     on_row_changed(_DubSubTableWidget->currentRow());
     return true;
+}
+
+void VideoView::_init_save_step()
+{
+    save_step = new SubtitleSaveStep(
+        [this] {
+            const QString target = _silent_save_target();
+            return target.isEmpty() ? SubtitleSave() : _list_save(target, QStringLiteral("srt"), QStringLiteral("译文在上"));
+        },
+        this);
+    connect(save_step, &SubtitleSaveStep::saved, this, &VideoView::_on_autosaved);
+}
+
+void VideoView::_request_silent_save(bool by_translation)
+{
+    m_save_notice_by_translation = by_translation;
+    // The list is the page's state and follows the table at once; only the write waits.
+    if (!_silent_save_target().isEmpty())
+        _rows_from_table();
+    save_step->request();
+}
+
+void VideoView::_on_autosaved(const subtitlefiles::ExportResult &saved)
+{
+    if (saved.status == subtitlefiles::ExportResult::Status::WriteFailed) {
+        _report_save_failure(saved.message, true);
+        return;
+    }
+    if (saved.ok())
+        on_row_changed(_DubSubTableWidget->currentRow());
+    // A translated row's save is quiet in streaming mode; any other while a job of the page runs.
+    if (m_save_notice_by_translation ? !llm_stream : !run_thread)
+        Toast(subtitlefiles::autosaved, QString(), nullptr, true, 800);
 }
 
 void VideoView::_save_subtitle_file(const QString &fmt)
@@ -127,7 +168,11 @@ QString VideoView::_silent_save_target() const
 
 void VideoView::_on_uptable_clicked()
 {
-    const bool saved = _save_to_srtfile(_silent_save_target(), QStringLiteral("srt"), QStringLiteral("译文在上"), true);
-    if (saved && !run_thread)
-        Toast(subtitlefiles::autosaved, QString(), nullptr, true, 800);
+    _request_silent_save(false);
+}
+
+void VideoView::up_subcachepath()
+{
+    transfile_state = true;
+    _request_silent_save(true);
 }

@@ -319,14 +319,6 @@ void VideoView::_show_fanyibutton()
         loadtext->hide();
 }
 
-void VideoView::up_subcachepath()
-{
-    transfile_state = true;
-    _save_to_srtfile(trans_subtitle_file, QStringLiteral("srt"), QStringLiteral("译文在上"), true);
-    if (!llm_stream)
-        Toast(QStringLiteral("更新已保存"), QString(), nullptr, true, 800);
-}
-
 void VideoView::on_clear_translate()
 {
     if (!showMessage(QStringLiteral("确定要清空所有译文吗？")))

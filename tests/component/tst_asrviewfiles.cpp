@@ -223,9 +223,9 @@ void TestAsrViewFiles::uploadCopiesAndSavesEditsToTheCopy()
     QCOMPARE(cell(*view, 0), QStringLiteral("你好"));
 
     view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("您好"));
+    QTRY_COMPARE(m_s->main.toasts().last(), QStringLiteral("更新已保存"));
     QCOMPARE(readFile(view->up_subtitle_file), QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\n您好\r\n"));
     QCOMPARE(readFile(view->asr_subtitle_file), transcribed);
-    QCOMPARE(m_s->main.toasts().last(), QStringLiteral("更新已保存"));
 
     // A cancelled dialog changes nothing.
     m_files->answer.clear();
@@ -367,6 +367,7 @@ void TestAsrViewFiles::editsRewriteTheLoadedFile()
 {
     const auto view = loadedView({QStringLiteral("第一句"), QStringLiteral("第二句")});
     view->_SubTableWidget->item(1, 2)->setText(QStringLiteral("改过的\n两行"));
+    QTRY_COMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
     QCOMPARE(readFile(view->asr_subtitle_file),
              QByteArray("1\r\n00:00:01,000 --> 00:00:01,900\r\n第一句\r\n\r\n2\r\n00:00:02,000 --> 00:00:02,900\r\n"
                         "改过的\r\n两行\r\n"));
@@ -454,12 +455,13 @@ void TestAsrViewFiles::exportFailure()
     view->_save_subtitle_file();
     QCOMPARE(m_s->sink.title, QStringLiteral("导出失败"));
     QCOMPARE(m_s->sink.runs, 1);
-    // The silent save of an edit shows only its own notice when the file cannot be written.
+    // The silent save of an edit that cannot be written says so, in a notice of its own.
     QFile::remove(view->asr_subtitle_file);
     QDir().mkpath(view->asr_subtitle_file);
     view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("乙"));
+    QTRY_COMPARE(m_s->main.toasts(kit::InfoBarIcon::ERROR).size(), 1);
     QCOMPARE(m_s->sink.runs, 1);
-    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
+    QVERIFY(m_s->main.toasts().isEmpty());
 }
 
 void TestAsrViewFiles::punctuationRemoval()
@@ -475,8 +477,8 @@ void TestAsrViewFiles::punctuationRemoval()
     QCOMPARE(cell(*view, 1), QStringLiteral("，保留"));
     QCOMPARE(cell(*view, 2), QStringLiteral("无标点"));
     QCOMPARE(view->_SubTableWidget->item(2, 2)->background().style(), Qt::NoBrush);
+    QTRY_COMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
     QVERIFY(readFile(view->asr_subtitle_file).contains("你好\r\n"));
-    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
 
     const auto empty = openView(QStringLiteral("e"));
     empty->PushButton_10->click();
@@ -532,11 +534,12 @@ void TestAsrViewFiles::replacementsSaveOnce()
     QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("1/3 处"));
     emit view->search_bar->replace_current_signal(QStringLiteral("乙"), QStringLiteral("$1\\"));
     QCOMPARE(cell(*view, 0), QStringLiteral("甲$1\\"));
-    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
+    QTRY_COMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
     QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("1/2 处"));
     m_s->main.clearToasts();
     emit view->search_bar->replace_all_signal(QStringLiteral("乙"), QStringLiteral("丙"));
-    QCOMPARE(m_s->main.toasts(), (QStringList{QStringLiteral("更新已保存"), QStringLiteral("替换完成，共替换了 2 处内容")}));
+    // The notice of the replacement at once, the save's once its write is on disk.
+    QTRY_COMPARE(m_s->main.toasts(), (QStringList{QStringLiteral("替换完成，共替换了 2 处内容"), QStringLiteral("更新已保存")}));
     QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("0/0 处"));
     QVERIFY(readFile(view->asr_subtitle_file).contains("丙丙"));
 }

@@ -142,7 +142,7 @@ void TestAsrViewJob::transcribesSpeechIntoTheGrid()
 
     // An edit goes back into the result file.
     view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("edited line"));
-    QVERIFY(readFile(view->asr_subtitle_file).contains("edited line\r\n"));
+    QTRY_VERIFY(readFile(view->asr_subtitle_file).contains("edited line\r\n"));
 }
 
 void TestAsrViewJob::stopKeepsTheEarlierResult()

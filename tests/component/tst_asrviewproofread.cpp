@@ -2,6 +2,7 @@
 // free loopback port, and how the answers reach the grid and the file.
 #include "component/asrviewfixture.h"
 #include "server/steps/proofreadrequest.h"
+#include "server/steps/subtitlesavestep.h"
 #include "support/chatserver.h"
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
@@ -284,14 +285,18 @@ void TestAsrViewProofread::threeBatchesTintCorrectedRows()
     QCOMPARE(cell(*view, 60), QStringLiteral("改过的第六十句"));
     QCOMPARE(view->_SubTableWidget->item(4, 2)->background().style(), Qt::NoBrush);
     QCOMPARE(view->zimudata[60].text, QStringLiteral("改过的第六十句"));
-    const QString saved = QString::fromUtf8(readFile(view->asr_subtitle_file));
-    QVERIFY(saved.contains(QStringLiteral("改过的第三句\r\n")));
-    QVERIFY(saved.contains(QStringLiteral("改过的第六十句\r\n")));
+    // The batches' saves are coalesced; the last lands within the interval.
+    QTRY_VERIFY(QString::fromUtf8(readFile(view->asr_subtitle_file)).contains(QStringLiteral("改过的第六十句\r\n")));
+    QVERIFY(QString::fromUtf8(readFile(view->asr_subtitle_file)).contains(QStringLiteral("改过的第三句\r\n")));
     // The empty third batch left the text of the second.
     QCOMPARE(view->loadtext->BodyLabel->text(), QStringLiteral("字幕校对进度:83.3%"));
     QVERIFY(view->loadtext->isHidden());
-    QCOMPARE(m_s->main.toasts(), (QStringList{QStringLiteral("更新已保存"), QStringLiteral("更新已保存"),
-                                            QStringLiteral("更新已保存"), QStringLiteral("校对完毕！")}));
+    // The batches' saves are coalesced; the save after the last batch follows the end's notice.
+    QTRY_VERIFY(!view->save_step->pending() && !view->save_step->running());
+    const QStringList shown = m_s->main.toasts();
+    QCOMPARE(shown.count(QStringLiteral("校对完毕！")), 1);
+    QCOMPARE(shown.last(), QStringLiteral("更新已保存"));
+    QVERIFY(m_s->main.toasts(kit::InfoBarIcon::ERROR).isEmpty());
     QVERIFY(view->trans_state);
     QVERIFY(view->PushButton_6->isHidden());
     QVERIFY(view->frame_2->isEnabled());
@@ -313,9 +318,10 @@ void TestAsrViewProofread::answersForRowsNotSentAreSkipped()
     QCOMPARE(cell(*view, 3), QStringLiteral("第3句。"));
     QCOMPARE(cell(*view, 55), QStringLiteral("本批次的"));
     QCOMPARE(view->_SubTableWidget->currentRow(), 55);
-    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
+    QTRY_COMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
     // An answer without corrections changes and saves nothing.
     view->_on_row_batch(0, {});
+    QVERIFY(!view->save_step->pending() && !view->save_step->running());
     QCOMPARE(m_s->main.toasts().size(), 1);
 }
 

@@ -104,7 +104,7 @@ private slots:
             view->_DubSubTableWidget->hover_widget->btn_delete->click();
             QCOMPARE(view->_DubSubTableWidget->rowCount(), 0);
             QVERIFY(view->srt_data_list.isEmpty());
-            QVERIFY(s.main.toasts().contains(QStringLiteral("更新已保存")));
+            QTRY_VERIFY(s.main.toasts().contains(QStringLiteral("更新已保存")));
         }
         QCOMPARE(readFile(s.tmp.filePath("d/srt_dub_data.json")), QByteArray("[]"));
         const auto reopened = makeEditor(s.main, record);

@@ -206,7 +206,7 @@ private slots:
         QTest::mouseClick(e.search_bar->btn_replace, Qt::LeftButton);
         QCOMPARE(t.cell(0, 2), QStringLiteral("This is the English source text of $1\\row 0"));
         QCOMPARE(e.search_bar->lbl_count->text(), QStringLiteral("1/2 处"));
-        QVERIFY(t.workingBytes().contains("$1\\row 0"));
+        QTRY_VERIFY(t.workingBytes().contains("$1\\row 0"));
 
         QTest::mouseClick(e.search_bar->btn_replace_all, Qt::LeftButton);
         QCOMPARE(e.search_bar->lbl_count->text(), QStringLiteral("0/0 处"));

@@ -143,10 +143,15 @@ private slots:
             t.table->srt_filepath = t.dir.filePath(QStringLiteral("gone/trans_srt.srt"));
         t.setCell(1, 3, QString());
         t.grid().item(0, 3)->setText(QStringLiteral("用户的修改"));  // an edit with the signals on
-        QStringList shown;
-        for (kit::InfoBar *bar : t.window.findChildren<kit::InfoBar *>())
-            shown.append(bar->title().isEmpty() ? bar->content() : bar->title());
-        QCOMPARE(shown, toasts);
+        const auto shown = [&t] {
+            QStringList out;
+            for (kit::InfoBar *bar : t.window.findChildren<kit::InfoBar *>())
+                out.append(bar->title().isEmpty() ? bar->content() : bar->title());
+            return out;
+        };
+        if (writable)
+            QTRY_VERIFY(t.workingBytes().contains("用户的修改"));
+        QTRY_COMPARE(shown(), toasts);
         if (!writable)
             return;
         QCOMPARE(t.workingBytes(), QByteArray("1\r\n00:00:00,000 --> 00:00:00,900\r\n用户的修改\r\n"
@@ -216,6 +221,7 @@ private slots:
         QCOMPARE(t.cell(0, 2), source);
         QCOMPARE(t.cell(0, 3), translation);
         QCOMPARE(t.cell(1, 3), QString());
+        QTRY_VERIFY(!t.window.findChildren<kit::InfoBar *>().isEmpty());
         QCOMPARE(t.takeToasts(), QStringList{QStringLiteral("更新已保存")});  // saved once
         QVERIFY(t.workingBytes().contains(translation.toUtf8() + "\r\n" + source.toUtf8() + "\r\n"));
         QCOMPARE(t.table->zimudata[0].text, source);

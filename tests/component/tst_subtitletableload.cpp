@@ -157,6 +157,7 @@ private slots:
         t.setCell(0, 2, QStringLiteral("First line\n  second line  \n"));
         t.setCell(1, 3, QStringLiteral("译文一\n译文二"));
         t.table->up_subcachepath();
+        QTRY_VERIFY(t.workingBytes().contains("First line second line"));
         Table reopened;
         reopened.loadWorkingCopy(t.workingBytes());
         QCOMPARE(reopened.cell(0, 2), QStringLiteral("First line second line"));

@@ -167,7 +167,7 @@ private slots:
         QCOMPARE(done.first(), (QVariantList{QStringLiteral("vid-1"), QStringLiteral("status"), 1}));
         QCOMPARE(t.table->item.value("status").toInt(), 1);
         QVERIFY(t.table->trans_state);
-        QVERIFY(t.workingBytes().contains(translationOf(7).toUtf8() + "\r\nThis is the English source text of line 7"));
+        QTRY_VERIFY(t.workingBytes().contains(translationOf(7).toUtf8() + "\r\nThis is the English source text of line 7"));
         QCOMPARE(t.table->zimudata[7].translation, std::optional<QString>(translationOf(7)));
     }
 
@@ -194,10 +194,14 @@ private slots:
         QCOMPARE(sent(server->requests()[2]).rows, range(100, 120));
         QCOMPARE(RegWindowSettings.getValue(QString::fromLatin1(settingkeys::trans_batch_size)).toInt(), 50);
         QCOMPARE(t.cell(119, 3), translationOf(119));
-        const QStringList toasts = t.takeToasts();
-        QVERIFY(toasts.contains(QStringLiteral("更新已保存")));
-        // The completion's own save follows its notice.
-        QCOMPARE(toasts.mid(toasts.size() - 2), (QStringList{"所有字幕翻译完毕！", "更新已保存"}));
+        // The completion's own save follows its notice, once its write is on disk.
+        const auto shown = [&t] {
+            QStringList out;
+            for (const kit::InfoBar *bar : t.window.findChildren<kit::InfoBar *>())
+                out.append(bar->content());
+            return out;
+        };
+        QTRY_COMPARE(shown().mid(shown().size() - 2), (QStringList{"所有字幕翻译完毕！", "更新已保存"}));
         QVERIFY(t.workingBytes().contains(translationOf(119).toUtf8()));
     }
 
@@ -227,8 +231,8 @@ private slots:
         QCOMPARE(overlay.value(8), QStringLiteral("正在翻译:37.0%"));
         QCOMPARE(overlay.value(23), QStringLiteral("正在翻译:100.0%"));
         // Rows one by one save silently; the run's end wrote the last of them.
+        QTRY_VERIFY(t.workingBytes().contains(translationOf(23).toUtf8()));
         QCOMPARE(t.takeToasts(), QStringList{QStringLiteral("所有字幕翻译完毕！")});
-        QVERIFY(t.workingBytes().contains(translationOf(23).toUtf8()));
     }
 
     void threeAttemptFailure_data()
@@ -291,7 +295,7 @@ private slots:
         QVERIFY(!t.table->trans_state);
         // What did arrive stays, saved.
         QCOMPARE(t.cell(1, 3), translationOf(1));
-        QVERIFY(t.workingBytes().contains(translationOf(1).toUtf8()));
+        QTRY_VERIFY(t.workingBytes().contains(translationOf(1).toUtf8()));
     }
 
     // The prompt editor's text, the glossary and the full text reach the system message.

@@ -293,6 +293,7 @@ void TestVideoView::silentSaveTarget()
     const QString dir = draft(QStringLiteral("target"));
     QCOMPARE(page->_silent_save_target(), target.isEmpty() ? QString() : QDir(dir).filePath(target));
     page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("edited"));  // the table's own edit signal
+    waitSaved(*page);
     if (!target.isEmpty())
         QVERIFY(QString::fromUtf8(readFile(QDir(dir).filePath(target))).endsWith(QStringLiteral("edited")));
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
@@ -307,6 +308,7 @@ void TestVideoView::saveKeepsDubbingFieldsOfUnchangedRows()
     auto page = makePage(m_s->main, record);
     open(*page, record);
     page->_DubSubTableWidget->item(1, 1)->setText(QStringLiteral("B2"));
+    waitSaved(*page);
     const QList<srt_row> rows = storedList(*page);
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows[0].successpath.value_or(QString()), QStringLiteral("/clips/0.wav"));
@@ -330,6 +332,7 @@ void TestVideoView::emptiedTableEmptiesTheFiles()
     page->_DubSubTableWidget->hover_widget->btn_delete->click();
     QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
     QVERIFY(page->srt_data_list.isEmpty());
+    waitSaved(*page);
     QCOMPARE(readFile(page->asr_subtitle_file), QByteArray());
     QCOMPARE(readFile(page->srt_dub_data_path).trimmed(), QByteArray("[]"));
 
@@ -426,8 +429,8 @@ void TestVideoView::failedSaveIsReported()
     QVERIFY(QDir().mkpath(page->asr_subtitle_file));
     const QByteArray stored = readFile(page->srt_dub_data_path);
     page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("edited"));
+    QTRY_COMPARE(m_s->main.toasts(kit::InfoBarIcon::ERROR).size(), 1);
     QVERIFY(m_s->main.toasts().isEmpty());
-    QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::ERROR).size(), 1);
     QVERIFY(m_s->main.toasts(kit::InfoBarIcon::ERROR).first().startsWith(QStringLiteral("导出失败")));
     QCOMPARE(readFile(page->srt_dub_data_path), stored);
 
@@ -497,7 +500,7 @@ void TestVideoView::rowEditorAppliesEveryChangedField()
     part<kit::LineEdit>(*page, QStringLiteral("LineEdit"))->setText(QStringLiteral("00:00:02"));
     part<kit::LineEdit>(*page, QStringLiteral("LineEdit_4"))->setText(QStringLiteral("B"));
     save->click();
-    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
+    QTRY_COMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
     QCOMPARE(edits.size(), 0);
     QCOMPARE(page->srt_data_list[1].start.value_or(QString()), QStringLiteral("00:00:02"));
     QCOMPARE(page->srt_data_list[1].translation.value_or(QString()), QStringLiteral("B"));
@@ -517,6 +520,7 @@ void TestVideoView::deleteKeepsTheOtherRows()
     open(*page, record);
     page->_DubSubTableWidget->hover_widget->current_row = 1;
     page->_DubSubTableWidget->hover_widget->btn_delete->click();
+    waitSaved(*page);
     const QList<srt_row> rows = storedList(*page);
     QCOMPARE(texts(rows), (QStringList{"a", "c"}));
     QCOMPARE(rows[1].row, 1);
@@ -568,6 +572,7 @@ void TestVideoView::splitReplacesTheRowByItsHalves()
     QCOMPARE(answer.runs, 1);
     QCOMPARE(texts(fresh->srt_data_list), (QStringList{"ab", "cd", "ef"}));
     QCOMPARE(texts(storedList(*fresh)), (QStringList{"ab", "cd", "ef"}));
+    waitSaved(*fresh);
     QCOMPARE(QString::fromUtf8(readFile(fresh->asr_subtitle_file)).count(QStringLiteral(" --> ")), 3);
 }
 
@@ -602,7 +607,7 @@ void TestVideoView::stripsPunctuation()
     QCOMPARE(cell(*page, 0, 1), newTranslation);
     QCOMPARE(page->srt_data_list[0].text, newText);
     QCOMPARE(cell(*page, 1, 0), QStringLiteral("y"));
-    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});  // saved once
+    QTRY_COMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});  // saved once
 }
 
 // An edit takes a row's clip away: its status cell follows and the user is told, whether the

@@ -322,6 +322,7 @@ void TestVideoViewTranslate::workingFileBytes()
     QVERIFY(page->transfile_state);
     page->_DubSubTableWidget->item(1, 1)->setText(QString());
     page->_DubSubTableWidget->item(3, 1)->setText(QString());
+    waitSaved(*page);
     QCOMPARE(QString::fromUtf8(readFile(page->trans_subtitle_file)),
              QStringLiteral("1\r\n00:01:02,5 --> 00:00:01,900\r\n译文0\r\nline 0\r\n\r\n"
                             "2\r\n00:01:03,000 --> 00:00:02,900\r\nline 1\r\n\r\n"
@@ -359,7 +360,7 @@ void TestVideoViewTranslate::skipSendsExactlyTheUntranslatedRows()
     QCOMPARE(sent(requests[0]).texts, (QStringList{source(2), source(7)}));
     for (int r = 0; r < 10; ++r)
         QCOMPARE(cell(*page, r, 1), r == 2 || r == 7 ? translationOf(r) : QStringLiteral("旧%1").arg(r));
-    QVERIFY(readFile(page->trans_subtitle_file).contains(translationOf(7).toUtf8() + "\r\n" + source(7).toUtf8()));
+    QTRY_VERIFY(readFile(page->trans_subtitle_file).contains(translationOf(7).toUtf8() + "\r\n" + source(7).toUtf8()));
     QList<int> percents;
     for (const QList<QVariant> &args : progress)
         percents << args.first().toInt();
@@ -529,7 +530,7 @@ void TestVideoViewTranslate::proofreadingBatchesAndTints()
     QCOMPARE(page->_DubSubTableWidget->item(4, 0)->background().color(), kTint);
     QVERIFY(page->_DubSubTableWidget->item(2, 0)->background().style() == Qt::NoBrush);
     QCOMPARE(page->srt_data_list[4].text, QStringLiteral("Line four."));
-    QVERIFY(readFile(page->asr_subtitle_file).contains("Line four."));
+    QTRY_VERIFY(readFile(page->asr_subtitle_file).contains("Line four."));
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("校对完毕！")));
     QCOMPARE(storedText(settingkeys::correct_prompt), std::optional<QString>(QStringLiteral("去掉口语词")));
     QCOMPARE(settingInt(settingkeys::trans_batch_size), 2);
@@ -578,7 +579,7 @@ void TestVideoViewTranslate::proofreadingStopKeepsEarlierBatches()
     QCOMPARE(cell(*page, 3, 0), source(3));
     QCOMPARE(m_s->main.toasts().count(QStringLiteral("已停止校对")), 1);
     QVERIFY(!m_s->main.toasts().contains(QStringLiteral("校对完毕！")));
-    QVERIFY(readFile(page->asr_subtitle_file).contains("Line zero."));
+    QTRY_VERIFY(readFile(page->asr_subtitle_file).contains("Line zero."));
 }
 
 void TestVideoViewTranslate::screenshotsOfEachStep()

@@ -8,6 +8,7 @@
 #include "config/appglobal.h"
 #include "config/language.h"
 #include "multimedia/standardmediaplaybar.h"
+#include "server/steps/subtitlesavestep.h"
 #include "support/fakemediaplayer.h"
 
 #include "kit/mediaplayerbase.h"
@@ -105,6 +106,12 @@ inline QList<QVariantList> updatesOf(const QSignalSpy &spy, const QString &field
         if (args.at(1).toString() == field)
             out << args;
     return out;
+}
+
+// The page's silent saves have been written and reported.
+inline void waitSaved(const VideoView &page)
+{
+    QTRY_VERIFY(!page.save_step->pending() && !page.save_step->running());
 }
 
 inline QStringList texts(const QList<srt_row> &rows)

@@ -130,7 +130,7 @@ private slots:
         QVERIFY(!QFileInfo::exists(view.new_subtitle_file));
         // Edits still go into the result file.
         view._SubTableWidget->item(0, 2)->setText(QStringLiteral("edited line"));
-        QVERIFY(readFile(result).contains("edited line"));
+        QTRY_VERIFY(readFile(result).contains("edited line"));
     }
 
     void startQuestions_data()

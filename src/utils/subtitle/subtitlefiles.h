@@ -19,6 +19,7 @@ inline const QString parse_failed_title = QStringLiteral("字幕解析失败");
 inline const QString nothing_to_export = QStringLiteral("没有可导出的字幕内容");
 inline const QString export_failed_title = QStringLiteral("导出失败");
 inline const QString autosaved = QStringLiteral("更新已保存");
+inline const QString autosave_failed_title = QStringLiteral("自动保存失败");
 inline const QString export_dialog_title = QStringLiteral("导出字幕文件");
 inline const QString upload_dialog_title = QStringLiteral("选择字幕文件");
 inline const QString upload_filter = QStringLiteral("字幕文件 (*.srt *.vtt);");

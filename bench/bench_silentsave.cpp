@@ -1,0 +1,129 @@
+// The silent save of an edit at a long film's size: what an edit costs the user-interface thread
+// (a write due now takes the rows; a change while one is due only marks it), the synchronous
+// save every edit used to make, and how many writes a run of translated rows makes.
+#include "widgetbenchmain.h"
+#include "benchtext.h"
+#include "component/dubtablewidget.h"
+#include "component/subtablewidget.h"
+#include "component/subtitletable.h"
+#include "component/videoview.h"
+#include "config/appglobal.h"
+#include "config/language.h"
+#include "server/steps/subtitlesavestep.h"
+#include "views/home/llmconfig.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QThread>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class Table final : public SubtitleTable {
+public:
+    explicit Table(int rows) : SubtitleTable(nullptr, {{QStringLiteral("vid"), QStringLiteral("bench")}})
+    {
+        appglobal.llmconfig = builtin_llmconfig(true);
+        _start_init();
+        QFile f(dir.filePath(QStringLiteral("film.srt")));
+        f.open(QIODevice::WriteOnly);
+        f.write(benchtext::bilingualSrt(rows));
+        f.close();
+        file_path = f.fileName();
+        srt_filepath = dir.filePath(QStringLiteral("trans_srt.srt"));
+        init_data();
+        QCoreApplication::processEvents();
+    }
+    SubtitleSaveStep &step() { return *save_step; }
+    void syncSave() { _save_to_srtfile(srt_filepath, QStringLiteral("srt"), QStringLiteral("译文在上"), true); }
+    void settle()
+    {
+        while (save_step->running() || save_step->pending())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    QTemporaryDir dir;
+};
+
+// An edit whose write is due at once: the cell, the rows taken for the writer, the launch.
+void BM_EditWriteDue(benchmark::State &state)
+{
+    Table table(int(state.range(0)));
+    int n = 0;
+    for (auto _ : state) {
+        table._SubTableWidget->item(n % 100, 3)->setText(QString::number(++n));
+        state.PauseTiming();
+        table.settle();
+        QThread::msleep(SubtitleSaveStep::kIntervalMs);  // so that the next edit's write is due again
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EditWriteDue)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// An edit while a write is due: only marked, the rows are taken once for the interval.
+void BM_EditCoalesced(benchmark::State &state)
+{
+    Table table(int(state.range(0)));
+    table._SubTableWidget->item(0, 3)->setText(QStringLiteral("first"));
+    int n = 0;
+    for (auto _ : state)
+        table._SubTableWidget->item(n % 100, 3)->setText(QString::number(++n));
+    table.settle();
+}
+BENCHMARK(BM_EditCoalesced)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The save each edit made before: rows rebuilt, bytes built and written on this thread.
+void BM_EditSynchronousSave(benchmark::State &state)
+{
+    Table table(int(state.range(0)));
+    for (auto _ : state)
+        table.syncSave();
+}
+BENCHMARK(BM_EditSynchronousSave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The workbench translating rows at the local model's pace: writes of the whole list per row.
+void BM_WorkbenchWritesPerTranslatedRow(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("asr_subtitle.srt")));
+    f.open(QIODevice::WriteOnly);
+    f.write(benchtext::bilingualSrt(rows));
+    f.close();
+    const QVariantMap record{{QStringLiteral("vid"), QStringLiteral("bench")},
+                             {QStringLiteral("draftdir"), dir.path()},
+                             {QStringLiteral("file_name"), QStringLiteral("film")}};
+    VideoView page(nullptr, record);
+    page.languagedata = language_data.languagedata;
+    page._init_start();
+    page.add_iteminfo(record);
+    while (page._DubSubTableWidget->rowCount() < rows)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    constexpr int kTranslated = 40;
+    double writes = 0;
+    for (auto _ : state) {
+        const int before = page.save_step->writes();
+        for (int r = 0; r < kTranslated; ++r) {
+            page._DubSubTableWidget->item(r, 1)->setText(QString::number(r));
+            page.up_subcachepath();
+            // Rows arrive a few each second from a fast model.
+            const qint64 until = QDateTime::currentMSecsSinceEpoch() + 100;
+            while (QDateTime::currentMSecsSinceEpoch() < until)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        page.save_step->flush();
+        writes = double(page.save_step->writes() - before) / kTranslated;
+    }
+    state.counters["writes_per_row"] = writes;
+}
+BENCHMARK(BM_WorkbenchWritesPerTranslatedRow)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    return run_widget_benchmarks(argc, argv);
+}

@@ -1,0 +1,79 @@
+#include "server/steps/subtitlesave.h"
+
+#include "utils/jsonmanager.h"
+#include "utils/orderedjson.h"
+#include "utils/subtitle/srtfile.h"
+
+namespace {
+
+using subtitlefiles::ExportResult;
+
+QString one_line(const QString &text)
+{
+    if (!text.contains(u'\n'))
+        return text;
+    QStringList lines;
+    for (const QString &line : text.split(u'\n')) {
+        const QString t = line.trimmed();
+        if (!t.isEmpty())
+            lines.append(t);
+    }
+    return lines.join(u' ');
+}
+
+ExportResult failed(const QString &error)
+{
+    return {ExportResult::Status::WriteFailed, error, subtitlefiles::export_failed_title};
+}
+
+ExportResult write_subtitle_file(const SubtitleSave &save)
+{
+    if (save.rows.isEmpty()) {
+        const srtfile::WriteResult written = srtfile::write_text_crlf(save.path, QString());
+        return written.ok ? ExportResult{ExportResult::Status::Written, subtitlefiles::saved_to(save.path), QString()}
+                          : failed(written.error);
+    }
+    if (!save.one_line_cells)
+        return subtitlefiles::export_subtitle_file(save.rows, save.path, save.format, save.layout,
+                                                   save.final_line_break);
+    QList<srt_row> rows = save.rows;
+    for (srt_row &r : rows) {
+        r.text = one_line(r.text);
+        r.translation = one_line(r.translation.value_or(QString()));
+    }
+    return subtitlefiles::export_subtitle_file(rows, save.path, save.format, save.layout, save.final_line_break);
+}
+
+}  // namespace
+
+namespace subtitlesave {
+
+ExportResult write(const SubtitleSave &save)
+{
+    if (save.path.isEmpty() && save.list_path.isEmpty())
+        return {};
+    if (save.rows.isEmpty() && !save.write_empty)
+        return {ExportResult::Status::NoRows, subtitlefiles::nothing_to_export, QString()};
+    ExportResult result{ExportResult::Status::Written, subtitlefiles::saved_to(save.path), QString()};
+    if (!save.path.isEmpty()) {
+        result = write_subtitle_file(save);
+        if (!result.ok())
+            return result;
+    }
+    if (!save.list_path.isEmpty()) {
+        ojson::Value list = ojson::Value::array();
+        for (const srt_row &row : save.rows)
+            list.append(row.toJson());
+        const JsonManager store(save.list_path);
+        QString error;
+        if (!store.ok())
+            return failed(store.error());
+        if (!store.add_all_json(list, &error))
+            return failed(error);
+        if (save.path.isEmpty())
+            result.message = subtitlefiles::saved_to(save.list_path);
+    }
+    return result;
+}
+
+}  // namespace subtitlesave

@@ -1,0 +1,190 @@
+// The silent save of every editor that has one: an edit is written off the user-interface thread
+// and "更新已保存" follows only a write that succeeded; a failed write says so instead.
+#include "component/asrviewfixture.h"
+#include "component/dubviewfixture.h"
+#include "component/subtitletable.h"
+#include "component/subtitletablefixture.h"
+#include "component/videoviewfixture.h"
+
+#include "kit/infobar.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString kSaved = QStringLiteral("更新已保存");
+const QString kEdit = QStringLiteral("改过的一句");
+
+// One editor opened on a two-row draft: how an edit of it is made, the file the edit is saved to,
+// and the window its notices appear on.
+struct Opened {
+    std::shared_ptr<void> keep;  // the window, then the editor (which goes first), alive for the test
+    std::function<void()> edit;
+    QString target;
+    QWidget *window = nullptr;
+};
+
+using Opener = std::function<Opened(const QTemporaryDir &)>;
+
+QByteArray twoCues()
+{
+    return asrviewfixture::srtOf({QStringLiteral("第一句"), QStringLiteral("第二句")});
+}
+
+Opened openAsrView(const QTemporaryDir &tmp)
+{
+    auto main = std::make_shared<asrviewfixture::MainWindow>();
+    const QVariantMap record = asrviewfixture::draftRecord(tmp.filePath(QStringLiteral("d")));
+    std::shared_ptr<AsrView> view = asrviewfixture::makeView(*main, record);
+    asrviewfixture::writeFile(view->asr_subtitle_file, twoCues());
+    view->add_iteminfo(view->item);
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(!view->CardWidget_tables->isHidden(), 3000); }();
+    Opened o;
+    o.target = view->asr_subtitle_file;
+    o.window = &main->window;
+    o.edit = [v = view.get()] { v->_SubTableWidget->item(1, 2)->setText(kEdit); };
+    o.keep = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(main, view);
+    return o;
+}
+
+Opened openSubtitleTable(const QTemporaryDir &)
+{
+    auto table = std::make_shared<tablefixture::Table>();
+    table->load(tablefixture::srtText(2));
+    table->table->CheckBox_2->setChecked(false);  // batch mode: its saves are announced
+    Opened o;
+    o.target = table->workingFile;
+    o.window = &table->window;
+    o.edit = [t = table.get()] { t->grid().item(1, 3)->setText(kEdit); };
+    o.keep = table;
+    return o;
+}
+
+// The workbench opened on a transcription; `translated`: the save a translated row makes.
+Opened openVideoView(const QTemporaryDir &tmp, bool translated)
+{
+    auto main = std::make_shared<asrviewfixture::MainWindow>();
+    const QString dir = tmp.filePath(QStringLiteral("draft"));
+    const QVariantMap record = videoviewfixture::videoRecord(dir);
+    asrviewfixture::writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), twoCues());
+    std::shared_ptr<VideoView> page = videoviewfixture::makePage(*main, record);
+    page->show();
+    videoviewfixture::open(*page, record);
+    page->llm_stream = false;  // batch mode: a translated row's save is announced
+    Opened o;
+    o.window = &main->window;
+    o.target = translated ? page->trans_subtitle_file : page->asr_subtitle_file;
+    if (translated) {
+        o.edit = [p = page.get()] {
+            {
+                const QSignalBlocker quiet(p->_DubSubTableWidget);
+                p->_DubSubTableWidget->item(1, 1)->setText(kEdit);
+            }
+            p->up_subcachepath();
+        };
+    } else {
+        o.edit = [p = page.get()] { p->_DubSubTableWidget->item(1, 0)->setText(kEdit); };
+    }
+    o.keep = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(main, page);
+    return o;
+}
+
+Opened openDubView(const QTemporaryDir &tmp)
+{
+    auto main = std::make_shared<asrviewfixture::MainWindow>();
+    const QString dir = tmp.filePath(QStringLiteral("dub"));
+    std::shared_ptr<DubView> view = dubviewfixture::makeEditor(*main, dubviewfixture::dubRecord(dir));
+    const QString srt = tmp.filePath(QStringLiteral("in.srt"));
+    asrviewfixture::writeFile(srt, twoCues());
+    dubviewfixture::loadSegments(*view, srt);
+    Opened o;
+    o.window = &main->window;
+    o.target = view->jsonmanager->filename;
+    o.edit = [v = view.get()] { v->_DubSubTableWidget->item(1, 0)->setText(kEdit); };
+    o.keep = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(main, view);
+    return o;
+}
+
+QStringList notices(const QWidget &window, kit::InfoBarIcon severity)
+{
+    QStringList out;
+    for (const kit::InfoBar *bar : window.findChildren<kit::InfoBar *>()) {
+        if (bar->severity() == severity)
+            out << (bar->content().isEmpty() ? bar->title() : bar->content());
+    }
+    return out;
+}
+
+void clearNotices(QWidget &window)
+{
+    qDeleteAll(window.findChildren<kit::InfoBar *>());
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Opener)
+
+class TestSilentSave : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { appglobal.backend = QStringLiteral("cuda"); }
+
+    void editorsReportTheWrite_data()
+    {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<bool>("writable");
+        const QList<std::pair<const char *, Opener>> editors{
+            {"AsrView", openAsrView},
+            {"SubtitleTable", openSubtitleTable},
+            {"VideoView edit", [](const QTemporaryDir &t) { return openVideoView(t, false); }},
+            {"VideoView translated row", [](const QTemporaryDir &t) { return openVideoView(t, true); }},
+            {"DubView", openDubView},
+        };
+        for (const auto &[name, open] : editors) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, written").arg(QLatin1String(name)))) << open << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, failed").arg(QLatin1String(name)))) << open << false;
+        }
+    }
+    // Fault: a silent save that failed still showed "更新已保存".
+    void editorsReportTheWrite()
+    {
+        QFETCH(Opener, open);
+        QFETCH(bool, writable);
+        QTemporaryDir tmp;
+        seamfakes::AnsweringMessageSink sink{1};
+        const ScopedMessageSink sinkScope{sink};
+        const Opened editor = open(tmp);
+        QVERIFY(!editor.target.isEmpty());
+        clearNotices(*editor.window);
+        if (!writable) {
+            // A folder where the file was: the atomic replace cannot rename onto it.
+            QVERIFY(QFile::remove(editor.target) || !QFileInfo::exists(editor.target));
+            QVERIFY(QDir().mkpath(editor.target));
+        }
+        editor.edit();
+        if (writable) {
+            QTRY_VERIFY(notices(*editor.window, kit::InfoBarIcon::SUCCESS).contains(kSaved));
+            QVERIFY(readAll(editor.target).contains(kEdit.toUtf8()));
+            QVERIFY(notices(*editor.window, kit::InfoBarIcon::ERROR).isEmpty());
+        } else {
+            QTRY_VERIFY(!notices(*editor.window, kit::InfoBarIcon::ERROR).isEmpty());
+            QVERIFY(!notices(*editor.window, kit::InfoBarIcon::SUCCESS).contains(kSaved));
+            QVERIFY(QFileInfo(editor.target).isDir());
+        }
+    }
+};
+
+QTEST_MAIN(TestSilentSave)
+#include "tst_silentsave.moc"
