@@ -58,9 +58,11 @@ int run_asr(const TaskArgs &args)
         std::printf("error: input must be a 16 kHz mono WAV: %s\n", error.c_str());
         return 4;
     }
+    // The front end's default silence removal renumbers the frames it keeps, so segment frames stop
+    // matching the audio (by more the longer the input): every frame is kept.
     cmd_ln_t *config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", (dir + "/en-us").c_str(), "-lm",
                                    (dir + "/en-us.lm.bin").c_str(), "-dict", (dir + "/cmudict-en-us.dict").c_str(),
-                                   "-logfn", "/dev/null", nullptr);
+                                   "-remove_silence", "no", "-logfn", "/dev/null", nullptr);
     ps_decoder_t *ps = config ? ps_init(config) : nullptr;
     if (!ps) {
         std::printf("error: recogniser did not load from %s\n", dir.c_str());

@@ -65,6 +65,34 @@ QStringList asrArgs(const QString &audio, const QString &text, const QString &wo
             "qwen3_asr.preserve_punctuation=true", "--words-out", words};
 }
 
+// 16 kHz mono samples of a WAV; empty when it cannot be read.
+std::vector<short> readMono16k(const QString &wav)
+{
+    SF_INFO info{};
+    SNDFILE *f = sf_open(wav.toLocal8Bit().constData(), SFM_READ, &info);
+    if (!f)
+        return {};
+    std::vector<short> buf(size_t(info.frames));
+    if (info.channels != 1 || info.samplerate != 16000 || sf_readf_short(f, buf.data(), info.frames) != info.frames)
+        buf.clear();
+    sf_close(f);
+    return buf;
+}
+
+bool writeMono16k(const QString &wav, const std::vector<short> &samples)
+{
+    SF_INFO info{};
+    info.samplerate = 16000;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE *f = sf_open(wav.toLocal8Bit().constData(), SFM_WRITE, &info);
+    if (!f)
+        return false;
+    const bool ok = sf_writef_short(f, samples.data(), sf_count_t(samples.size())) == sf_count_t(samples.size());
+    sf_close(f);
+    return ok;
+}
+
 QByteArray httpGet(QNetworkAccessManager &nam, const QUrl &url, int *status, const QByteArray &post = {})
 {
     QNetworkRequest req(url);
@@ -134,6 +162,70 @@ private slots:
             QVERIFY(o.contains("confidence"));
             previousEnd = e;
         }
+    }
+
+    void asrWordTimesFollowThePauses_data()
+    {
+        QTest::addColumn<QStringList>("phrases");  // spoken one after another, 2 s of silence between
+        QTest::newRow("7 s") << QStringList{"hello world this is a test", "the weather is nice today"};
+        QTest::newRow("15 s") << QStringList{"welcome to the city museum", "we will walk through three rooms",
+                                             "the first room shows the harbour", "the second room shows old maps"};
+        QTest::newRow("32 s") << QStringList{"welcome to the city museum",
+                                             "we will walk through three rooms of the old world",
+                                             "the first room shows the harbour and the ships that came through it",
+                                             "the second room shows old maps of the town and the river",
+                                             "the last room holds paintings of the people who lived here long ago"};
+    }
+
+    // Every word lies inside the recording, none in an inserted pause, and every phrase is heard.
+    void asrWordTimesFollowThePauses()
+    {
+        QFETCH(QStringList, phrases);
+        QTemporaryDir dir;
+        constexpr long kPause = 2 * 16000;
+        std::vector<short> recording;
+        QList<QPair<long, long>> spoken;  // sample spans of the phrases
+        for (qsizetype i = 0; i < phrases.size(); ++i) {
+            const QString raw = dir.filePath(QStringLiteral("p%1.wav").arg(i));
+            const QString mono = dir.filePath(QStringLiteral("p%1_16k.wav").arg(i));
+            QVERIFY(makeSpeech(raw, phrases[i]));
+            QVERIFY(to16k(raw, mono));
+            const std::vector<short> phrase = readMono16k(mono);
+            QVERIFY(!phrase.empty());
+            if (i > 0)
+                recording.insert(recording.end(), size_t(kPause), short(0));
+            spoken.append({long(recording.size()), long(recording.size() + phrase.size())});
+            recording.insert(recording.end(), phrase.begin(), phrase.end());
+        }
+        const QString audio = dir.filePath("joined.wav");
+        QVERIFY(writeMono16k(audio, recording));
+
+        const QString words = dir.filePath("w.json");
+        const Run run = runCli(asrArgs(audio, dir.filePath("t.txt"), words));
+        QFile w(words);
+        QVERIFY2(w.open(QIODevice::ReadOnly), qPrintable(run.output));
+        const QJsonArray arr = QJsonDocument::fromJson(w.readAll()).array();
+        QVERIFY(!arr.isEmpty());
+        QList<int> heard(phrases.size(), 0);
+        for (const auto &v : arr) {
+            const QJsonObject o = v.toObject();
+            const long s = long(o.value("start_sample").toInteger()), e = long(o.value("end_sample").toInteger());
+            const QString where = QStringLiteral("%1 at %2-%3 s of %4 s")
+                                      .arg(o.value("word").toString())
+                                      .arg(s / 16000.0)
+                                      .arg(e / 16000.0)
+                                      .arg(double(recording.size()) / 16000.0);
+            QVERIFY2(s >= 0 && e > s && e <= long(recording.size()) + 160, qPrintable(where));
+            const long middle = (s + e) / 2;
+            qsizetype in = -1;
+            for (qsizetype i = 0; i < spoken.size(); ++i)
+                if (middle >= spoken[i].first && middle < spoken[i].second)
+                    in = i;
+            QVERIFY2(in >= 0, qPrintable(where + QStringLiteral(" lies in a pause")));
+            ++heard[in];
+        }
+        for (qsizetype i = 0; i < phrases.size(); ++i)
+            QVERIFY2(heard[i] > 0, qPrintable(QStringLiteral("no word in phrase %1").arg(i)));
     }
 
     void vadFindsTwoTones()

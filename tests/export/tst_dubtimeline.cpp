@@ -42,6 +42,7 @@ private slots:
     void borrowing();
     void repeatFillsItsSlot();
     void skippedRows();
+    void rowsPastTheSourceEnd();
     void failures();
     void unreadableTimesFailTheRow_data();
     void unreadableTimesFailTheRow();
@@ -174,6 +175,36 @@ void TestDubTimeline::skippedRows()
     QCOMPARE(process_dub_row(row("00:00:03,000", "00:00:04,000", "1.wav"), c, state, batch).kind, DubRowResult::Overlapped);
     QCOMPARE(state.prev_end_sec, 4.0);
     QCOMPARE(state.valid_clips_count, 2);
+}
+
+// A row that runs past the end of the source is cut there and its speech lengthens the picture;
+// one that starts after the end is left out: the timeline never outlasts its picture.
+void TestDubTimeline::rowsPastTheSourceEnd()
+{
+    DubTimelineState state;
+    DubBatch batch;
+    const DubRowContext c = context("speedframe", 10);
+    DubRowResult r = process_dub_row(row("00:00:08,000", "00:00:14,000", "3.wav"), c, state, batch);
+    QCOMPARE(r.kind, DubRowResult::Segment);
+    QCOMPARE(batch.picture_lines, QStringList{"[0:v]trim=start=0.000:end=10.000,setpts=(PTS-STARTPTS)*1.0920[v_sub_0]"});
+    QCOMPARE(batch.background_lines,
+             QStringList{"[0:a]atrim=start=0.000:end=10.000,asetpts=PTS-STARTPTS,atempo=0.9158[s0]"});
+    QCOMPARE(r.audio.target_duration, 10.92);
+    QCOMPARE(r.span.allsub_end_abs, 10.92);
+    QCOMPARE(state.prev_end_sec, 10.0);
+    r = process_dub_row(row("00:00:12,000", "00:00:15,000", "1.wav"), c, state, batch);
+    QCOMPARE(r.kind, DubRowResult::PastEnd);
+    r = process_dub_row(row("00:00:10,000", "00:00:11,000", "1.wav"), c, state, batch);
+    QCOMPARE(r.kind, DubRowResult::PastEnd);
+    QCOMPARE(batch.batch_valid_count, 1);
+    QCOMPARE(state.current_timeline_offset, 10.92);
+    QVERIFY(!append_dub_tail(c.source_length, state, batch));
+    // Without a measured length nothing is cut.
+    DubTimelineState open;
+    DubBatch all;
+    QCOMPARE(process_dub_row(row("00:00:12,000", "00:00:14,000", "1.wav"), context("speedframe", 0), open, all).kind,
+             DubRowResult::Segment);
+    QCOMPARE(open.prev_end_sec, 14.0);
 }
 
 void TestDubTimeline::failures()

@@ -129,6 +129,56 @@ private slots:
         QCOMPARE(stored, ojson::float_repr(stored.toDouble()));
     }
 
+    // A spoken English script that the stand-in recognises imperfectly: the aligned cues keep the
+    // recognised cues' times and line count, and each of their words is whole: the script's word
+    // that replaced it, or the recognised word left alone.
+    void englishScriptAlignmentKeepsWholeWords()
+    {
+        const QString script = "Welcome to the city museum. Today we walk through three rooms of the old world. "
+                               "The first room shows the harbour and the ships that came through it. "
+                               "The second room holds old maps of the town and the river.";
+        const QString recording = tmp.filePath("script.wav");
+        QVERIFY(makeSpeech(recording, script));
+        const QString scriptFile = tmp.filePath("script.txt");
+        QFile sf(scriptFile);
+        QVERIFY(sf.open(QIODevice::WriteOnly));
+        sf.write(script.toUtf8());
+        sf.close();
+
+        const auto transcribe = [&](bool align) {
+            const QString draft = newDraft();
+            const QString srt = draft + "/asr_subtitle.srt";
+            AsrThread t(nullptr, {{"draftdir", draft}});
+            t.payload = {{"audio_file", recording}, {"out_srt_path", srt}, {"language", "English"},
+                         {"srt_state", true}, {"align_state", align}, {"align_text_file", scriptFile}};
+            Spies s(t);
+            runJob(t);
+            QFile f(srt);
+            return s.success.size() == 1 && f.open(QIODevice::ReadOnly)
+                       ? QString::fromUtf8(f.readAll()).split("\r\n\r\n", Qt::SkipEmptyParts)
+                       : QStringList();
+        };
+        const QStringList recognised = transcribe(false);
+        const QStringList aligned = transcribe(true);
+        QVERIFY(!recognised.isEmpty());
+        QCOMPARE(aligned.size(), recognised.size());
+        const QStringList scriptWords = script.split(' ');
+        int corrected = 0;
+        for (qsizetype i = 0; i < aligned.size(); ++i) {
+            const QStringList before = recognised[i].trimmed().split("\r\n");
+            const QStringList after = aligned[i].trimmed().split("\r\n");
+            QCOMPARE(after.mid(0, 2), before.mid(0, 2));
+            QCOMPARE(after.size(), before.size());
+            const QStringList heard = before.mid(2).join(' ').split(' ');
+            for (const QString &word : after.mid(2).join(' ').split(' ', Qt::SkipEmptyParts)) {
+                QVERIFY2(scriptWords.contains(word) || heard.contains(word),
+                         qPrintable(word + " in " + after.mid(2).join(" / ") + " from " + before.mid(2).join(" / ")));
+                corrected += scriptWords.contains(word) && !heard.contains(word);
+            }
+        }
+        QVERIFY(corrected > 0);
+    }
+
     // Without a draft folder the job must not fall back to the working folder, where it would
     // replace "16k_audio_path.wav" and delete "success_cut" with whatever the user keeps there.
     void jobWithoutDraftFolderIsRefused_data()

@@ -108,6 +108,15 @@ private:
         t.payload.insert("select_backend", "cpu");
     }
 
+    // A clone job of the given rows with the speaker recording as the video's sound.
+    void cloneJob(TTSThread &t, const QList<srt_row> &rows)
+    {
+        t.srt_data_list = rows;
+        t.get_tts_data_list = t.srt_data_list;
+        t.tts_type = {{"name", "clone"}};
+        t.video_path = speaker;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -323,16 +332,32 @@ private slots:
     {
         const QString draft = newDraft();
         TTSThread t(nullptr, draft);
-        t.srt_data_list = twoSpans();
-        t.get_tts_data_list = t.srt_data_list;
-        t.tts_type = {{"name", "clone"}};
-        t.video_path = speaker;
+        cloneJob(t, twoSpans());
         Spies s(t);
         runJob(t);
         QCOMPARE(s.itemOk.size(), 2);
         QCOMPARE(t.tts_type.value("clone_path").toString(), draft + "/video_audio_path.wav");
         const auto [ok, seconds] = utool::get_wav_duration(draft + "/clone_cut/1.wav");
         QVERIFY(ok && std::abs(seconds - 1.5) < 0.01);
+    }
+
+    // A row past the end of the clone source gets an empty reference: it is refused with a notice
+    // and never dubbed from silence; the rows inside the recording are dubbed.
+    void cloneRowPastTheSourceEndIsRefused()
+    {
+        const QString draft = newDraft();
+        TTSThread t(nullptr, draft);
+        cloneJob(t, twoSpans() << make_row(2, "third", "00:10:00,000", "00:10:02,000"));
+        Spies s(t);
+        runJob(t);
+        QCOMPARE(s.itemOk.size(), 2);
+        QCOMPARE(s.itemError.size(), 1);
+        QCOMPARE(s.itemError.first().at(0).toInt(), 2);
+        QCOMPARE(s.itemError.first().at(1).toString(), QString("配音失败，字幕时间超出了原克隆音频的时长"));
+        QCOMPARE(t.srt_data_list[2].successpath.value_or("x"), QString());
+        QCOMPARE(s.success.size(), 0);
+        QCOMPARE(s.error.size(), 1);
+        QCOMPARE(s.error.first().first().toString(), QString("有 1 行配音失败，未生成合并音频"));
     }
 
     // Separation in clone mode, then a second job of the same draft: the copy of the video's sound is

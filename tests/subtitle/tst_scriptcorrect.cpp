@@ -50,6 +50,30 @@ void TestScriptCorrect::corrects_data()
     QTest::newRow("punctuation-only script") << QStringList{cue(1, u("你好"))} << u("，。！").toUtf8() << QStringList{u("你好")} << 0;
     QTest::newRow("bom skipped")
         << QStringList{cue(1, u("他好"))} << QByteArray("\xEF\xBB\xBF") + u("她好").toUtf8() << QStringList{u("她好")} << 1;
+    QTest::newRow("chinese script with a space keeps the character rule")
+        << QStringList{cue(1, u("他是我的朋友"))} << u("她是 我的朋友").toUtf8() << QStringList{u("她是我的朋友")} << 1;
+    // Scripts of space-separated words are corrected word by word.
+    QTest::newRow("english words take the script's spelling")
+        << QStringList{cue(1, "welcome to the city museum"), cue(2, "we will walk through three rooms")}
+        << QByteArray("Welcome to the City Museum.\nWe will walk through three rooms.")
+        << QStringList{"Welcome to the City Museum.", "We will walk through three rooms."} << 5;
+    QTest::newRow("english misheard word")
+        << QStringList{cue(1, "we will walk through tree rooms")} << QByteArray("we will walk through three rooms")
+        << QStringList{"we will walk through three rooms"} << 1;
+    QTest::newRow("english words split and joined by the recognition")
+        << QStringList{cue(1, "the city mu se um and a walk through")} << QByteArray("the city museum and a walkthrough")
+        << QStringList{"the city museum and a walkthrough"} << 2;
+    QTest::newRow("english line breaks stay")
+        << QStringList{cue(1, "welcome to the\ncity museum")} << QByteArray("Welcome to the city museum!")
+        << QStringList{"Welcome to the\ncity museum!"} << 2;
+    QTest::newRow("english run of 6 against 5 words")
+        << QStringList{cue(1, "ah that suits you you you"), cue(2, "we will walk")}
+        << QByteArray("Welcome to the city museum. We will walk")
+        << QStringList{"Welcome to the city museum.", "We will walk"} << 2;
+    QTest::newRow("english far apart left alone")
+        << QStringList{cue(1, "good morning one two three four five six seven eight nine ten")}
+        << QByteArray("good morning alpha beta gamma delta epsilon zeta eta theta iota")
+        << QStringList{"good morning one two three four five six seven eight nine ten"} << 0;
 }
 
 void TestScriptCorrect::corrects()

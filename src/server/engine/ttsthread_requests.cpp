@@ -92,6 +92,18 @@ void TTSThread::_run_post_list()
         }
         const QString reference = QDir(_tts_name == records::tts_type::modes::clone ? clone_cut_dir : emo_cut_dir)
                                       .absoluteFilePath(QString::number(i) + QStringLiteral(".wav"));
+        // A row that starts after the end of the recording was cut to an empty reference: nothing to
+        // take a voice from, so the row is refused on its own instead of being dubbed from silence.
+        const auto emptyReference = [&reference] {
+            const SoundFile clip(reference);
+            return clip && clip.info().frames == 0;
+        };
+        const auto refuseRow = [&](const QString &reason) {
+            if (item.row >= 0 && item.row < srt_data_list.size())
+                srt_data_list[item.row].successpath = QString();
+            ++refused_rows;
+            emit run_item_error(item.row, reason);
+        };
         if (_tts_name == records::tts_type::modes::voice) {
             const qint64 index = records::emo_json::index(emo_json);
             if ((index == records::emo_json::from_source_audio || index == records::emo_json::from_reference)
@@ -100,12 +112,20 @@ void TTSThread::_run_post_list()
                     _result_error(text + QStringLiteral(" 配音失败，情感参考音频不存在，请检查情感参考音频是否和导入的字幕是对应的。"));
                     return;
                 }
+                if (emptyReference()) {
+                    refuseRow(QStringLiteral("配音失败，字幕时间超出了情感参考音频的时长"));
+                    continue;
+                }
                 _set_payload(QStringLiteral("audio"), reference);
             }
         } else if (_tts_name == records::tts_type::modes::clone) {
             if (!QFileInfo::exists(reference)) {
                 _result_error(text + QStringLiteral(" 配音失败，原克隆音频不存在，请检查克隆音频是否和导入的字幕是对应的。"));
                 return;
+            }
+            if (emptyReference()) {
+                refuseRow(QStringLiteral("配音失败，字幕时间超出了原克隆音频的时长"));
+                continue;
             }
             _set_payload(QStringLiteral("voice_ref"), reference);
         } else if (_tts_name == records::tts_type::modes::roles) {

@@ -101,6 +101,15 @@ DubRowResult process_dub_row(const srt_row &row, const DubRowContext &context, D
     }
     double end_sec = *end_read;
     const double start_sec = *start_read;
+    // The source has no picture past its end: a row that starts there is left out (the job names
+    // it), one that runs past it ends with the source, so no slot outlasts what it shows.
+    if (context.source_length > 0) {
+        if (start_sec >= context.source_length) {
+            result.kind = DubRowResult::PastEnd;
+            return result;
+        }
+        end_sec = std::min(end_sec, context.source_length);
+    }
     const double cut_start = state.prev_end_sec;
     double cut_duration = end_sec - cut_start;
     if (cut_duration <= 0) {

@@ -46,7 +46,7 @@ struct DubSubtitleSpan {
 };
 
 struct DubRowResult {
-    enum Kind { Skipped, Overlapped, Segment, Failed };
+    enum Kind { Skipped, Overlapped, PastEnd, Segment, Failed };
     Kind kind = Skipped;
     QString failure;
     DubAudioEntry audio;
@@ -64,8 +64,9 @@ struct DubRowContext {
     std::function<bool(const QString &)> file_exists;
 };
 
-// Runs one row through the timeline: skipped rows (a failed dub, or one that ends before the cut)
-// add nothing; a segment appends its lines to `batch` and advances `state`.
+// Runs one row through the timeline: skipped rows (a failed dub, one that ends before the cut or
+// starts after the source's end) add nothing; a segment appends its lines to `batch` and advances
+// `state`. A row that runs past the source's end is cut there.
 DubRowResult process_dub_row(const srt_row &row, const DubRowContext &context, DubTimelineState &state,
                              DubBatch &batch);
 

@@ -110,7 +110,7 @@ QVariantMap VideoExportWorker::_save_video_dub()
         QList<DubSubtitleSpan> sub_end_lines;
         QList<QStringList> back_audio_filter_lines;
         QVariantList videos_script_paths;
-        QList<int> overlapped;
+        QList<int> overlapped, past_end;
         double temp_duration = 0;
         emit run_message(QStringLiteral("正在预处理数据"));
 
@@ -138,6 +138,8 @@ QVariantMap VideoExportWorker::_save_video_dub()
                     return error_record(r.failure);
                 if (r.kind == DubRowResult::Overlapped)
                     overlapped << position;
+                if (r.kind == DubRowResult::PastEnd)
+                    past_end << position;
                 if (r.kind != DubRowResult::Segment)
                     continue;
                 audio_lines << r.audio;
@@ -158,15 +160,18 @@ QVariantMap VideoExportWorker::_save_video_dub()
             back_audio_filter_lines << batch.background_lines;
             temp_duration += batch.duration;
         }
+        const auto notice_rows = [this](const QList<int> &positions, const QString &what) {
+            if (positions.isEmpty())
+                return;
+            QStringList numbers;
+            for (int position : positions)
+                numbers << QString::number(position + 1);
+            emit run_notice(what + QStringLiteral("，已跳过：第 ") + numbers.join(QStringLiteral("、")) + QStringLiteral(" 行"));
+        };
+        notice_rows(overlapped, QStringLiteral("以下字幕与前一行重叠"));
+        notice_rows(past_end, QStringLiteral("以下字幕在视频结束之后"));
         if (state.valid_clips_count == 0)
             return error_record(QStringLiteral("有效片段为空"));
-        if (!overlapped.isEmpty()) {
-            QStringList numbers;
-            for (int position : overlapped)
-                numbers << QString::number(position + 1);
-            emit run_notice(QStringLiteral("以下字幕与前一行重叠，已跳过：第 ") + numbers.join(QStringLiteral("、")) +
-                            QStringLiteral(" 行"));
-        }
 
         QString ass_file;
         if (!not_subtitle) {

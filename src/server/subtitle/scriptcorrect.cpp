@@ -6,9 +6,12 @@
 #include "utils/subtitle/subtitleutil.h"
 
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <utility>
 
 const SrtAlignUtilsTool utils_align_srt;
 
@@ -41,6 +44,37 @@ struct WorkBlock {
     QString rawText, index, timestamp;
     std::vector<std::vector<QString>> line_chars;
 };
+
+QStringList split_words(const QString &text)
+{
+    QStringList words;
+    QString current;
+    for (char32_t c : text.toStdU32String()) {
+        if (is_strip_space(c)) {
+            if (!current.isEmpty())
+                words.append(std::exchange(current, QString()));
+        } else {
+            current += QString::fromUcs4(&c, 1);
+        }
+    }
+    if (!current.isEmpty())
+        words.append(current);
+    return words;
+}
+
+// A script with no Han or kana and at least two words between white space is corrected word by
+// word: its spaces are meaningful, and the character rule would cut and join its words.
+bool words_spaced(const QString &script)
+{
+    static const QRegularExpression unspaced(QStringLiteral("[\\p{Han}\\p{Hiragana}\\p{Katakana}]"));
+    if (script.contains(unspaced))
+        return false;
+    int words = 0;
+    for (const QString &word : split_words(script))
+        if (!SrtAlignUtilsTool::clean_punctuation(word).isEmpty() && ++words == 2)
+            return true;
+    return false;
+}
 
 }  // namespace
 
@@ -102,7 +136,39 @@ ScriptCorrectResult SrtAlignUtilsTool::fix_subtitles(const QStringList &srt_list
         result.error = QStringLiteral("%1: not valid UTF-8").arg(script_path);
         return result;
     }
-    const std::u32string cleanScript = clean_punctuation(script).toStdU32String();
+
+    // The units compared: characters of the cleaned script, or for a spaced script its words (a
+    // word's key is its text without ignored characters, case-folded; a token of marks alone
+    // stays with the word before it, or the first word).
+    const bool by_word = words_spaced(script);
+    QHash<QString, int> keyIds;
+    const auto keyId = [&keyIds](const QString &key) {
+        const auto found = keyIds.constFind(key);
+        return found != keyIds.cend() ? *found : *keyIds.insert(key, int(keyIds.size()));
+    };
+    const auto wordKey = [](const QString &word) { return clean_punctuation(word).toCaseFolded(); };
+    std::vector<int> scriptSide;
+    QStringList scriptUnits;
+    if (by_word) {
+        QString leading;
+        for (const QString &word : split_words(script)) {
+            const QString key = wordKey(word);
+            if (key.isEmpty()) {
+                if (scriptUnits.isEmpty())
+                    leading += word + u' ';
+                else
+                    scriptUnits.last() += u' ' + word;
+                continue;
+            }
+            scriptSide.push_back(keyId(key));
+            scriptUnits.append(std::exchange(leading, QString()) + word);
+        }
+    } else {
+        for (char32_t c : clean_punctuation(script).toStdU32String()) {
+            scriptSide.push_back(static_cast<int>(c));
+            scriptUnits.append(QString::fromUcs4(&c, 1));
+        }
+    }
 
     std::vector<WorkBlock> work;
     std::vector<int> subtitleSide;
@@ -115,42 +181,57 @@ ScriptCorrectResult SrtAlignUtilsTool::fix_subtitles(const QStringList &srt_list
         w.timestamp = p.timestamp;
         for (const QString &line : p.text_lines) {
             std::vector<QString> cells;
-            for (char32_t c : line.toStdU32String()) {
-                if (!is_ignored(c)) {
-                    subtitleSide.push_back(static_cast<int>(c));
-                    positions.push_back({work.size(), w.line_chars.size(), cells.size()});
+            if (by_word) {
+                for (const QString &word : split_words(line)) {
+                    if (const QString key = wordKey(word); !key.isEmpty()) {
+                        subtitleSide.push_back(keyId(key));
+                        positions.push_back({work.size(), w.line_chars.size(), cells.size()});
+                    }
+                    cells.push_back(word);
                 }
-                cells.push_back(QString::fromUcs4(&c, 1));
+            } else {
+                for (char32_t c : line.toStdU32String()) {
+                    if (!is_ignored(c)) {
+                        subtitleSide.push_back(static_cast<int>(c));
+                        positions.push_back({work.size(), w.line_chars.size(), cells.size()});
+                    }
+                    cells.push_back(QString::fromUcs4(&c, 1));
+                }
             }
             w.line_chars.push_back(std::move(cells));
         }
         work.push_back(std::move(w));
     }
 
-    const std::vector<int> scriptSide(cleanScript.begin(), cleanScript.end());
     const auto slotAt = [&](int i) -> QString & {
         const Position &p = positions[static_cast<size_t>(i)];
         return work[p.block].line_chars[p.line][p.slot];
     };
     const auto scriptText = [&](int from, int to) {
-        return QString::fromStdU32String(cleanScript.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+        return scriptUnits.mid(from, to - from).join(by_word ? QStringLiteral(" ") : QString());
+    };
+    const auto takeEach = [&](int i1, int j1, int n) {
+        for (int k = 0; k < n; ++k) {
+            const QString wanted = scriptUnits[j1 + k];
+            QString &slot = slotAt(i1 + k);
+            if (slot != wanted) {
+                slot = wanted;
+                ++result.corrections;
+            }
+        }
     };
 
     const SequenceMatcher matcher(subtitleSide, scriptSide, false);
     for (const SequenceMatcher::Opcode &op : matcher.get_opcodes()) {
-        if (op.tag != SequenceMatcher::Tag::Replace)
-            continue;
         const int n = op.i2 - op.i1;
         const int m = op.j2 - op.j1;
+        // Words that match still take the script's spelling: its case and its punctuation.
+        if (op.tag == SequenceMatcher::Tag::Equal && by_word)
+            takeEach(op.i1, op.j1, n);
+        if (op.tag != SequenceMatcher::Tag::Replace)
+            continue;
         if (n == m) {
-            for (int k = 0; k < n; ++k) {
-                const QString wanted = scriptText(op.j1 + k, op.j1 + k + 1);
-                QString &slot = slotAt(op.i1 + k);
-                if (slot != wanted) {
-                    slot = wanted;
-                    ++result.corrections;
-                }
-            }
+            takeEach(op.i1, op.j1, n);
         } else if (std::abs(n - m) <= 3 && std::max(n, m) <= 8) {
             const int c = std::min(n, m);
             for (int k = 0; k < c - 1; ++k)
@@ -170,10 +251,11 @@ ScriptCorrectResult SrtAlignUtilsTool::fix_subtitles(const QStringList &srt_list
         }
         QStringList lines{w.index, w.timestamp};
         for (const std::vector<QString> &cells : w.line_chars) {
-            QString line;
+            QStringList kept;
             for (const QString &s : cells)
-                line += s;
-            lines.append(line);
+                if (!s.isEmpty())
+                    kept.append(s);
+            lines.append(kept.join(by_word ? QStringLiteral(" ") : QString()));
         }
         rebuilt.append(lines.join(u'\n'));
     }

@@ -12,8 +12,10 @@ struct ScriptCorrectResult {
     int corrections = 0;
 };
 
-// Corrects recognised cue text character by character against the user's exact script,
-// keeping numbers, time lines, line breaks, punctuation and spaces of the cues.
+// Corrects recognised cue text against the user's exact script, keeping numbers, time lines and
+// line breaks of the cues. A script written without spaces is matched character by character and
+// the cues keep their punctuation and spaces; a script of space-separated words is matched word by
+// word, and a corrected word is the script's word, spaced as in the script.
 class SrtAlignUtilsTool final {
 public:
     struct ParsedBlock {
