@@ -6,6 +6,7 @@
 #include "component/subtablewidget.h"
 #include "config/appglobal.h"
 #include "server/engine/asrthread.h"
+#include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
 #include "utils/messages/message.h"
@@ -102,7 +103,7 @@ AsrView::~AsrView()
     delete llm_thread;  // ends its request and waits
     for (const QString &aside : {new_subtitle_file, new_txt_file}) {
         if (!aside.isEmpty())
-            QFile::remove(aside);
+            utool::delete_draft_file(records::info::draftdir(item), aside);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "component/dubsubtablewidget.h"
 #include "config/appglobal.h"
 #include "config/gui/myfluenticon.h"
+#include "utils/media/draftdirdelete.h"
 #include "utils/devlog.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/filedialogs.h"
@@ -32,7 +33,7 @@ QString DubView::_upload_reference(const QString &name)
     const QString from = _get_wav_file();
     if (from.isEmpty())
         return {};
-    QFile::remove(target);
+    utool::delete_draft_file(draftdir, target);
     if (!QFile::copy(from, target)) {
         dev_log(QStringLiteral("复制参考音频失败: ") + from);
         ErrorToast(QStringLiteral("复制参考音频失败"));

@@ -12,6 +12,7 @@
 #include "multimedia/standardmediaplaybar.h"
 #include "server/engine/asrthread.h"
 #include "server/engine/ttsthread.h"
+#include "utils/media/draftdirdelete.h"
 #include "utils/web/llamaclientthread.h"
 #include "utils/web/llmclientthread.h"
 #include "utils/database/db_taskfields.h"
@@ -157,7 +158,7 @@ VideoView::~VideoView()
         }
     }
     if (!new_subtitle_file.isEmpty())
-        QFile::remove(new_subtitle_file);
+        utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
 }
 
 QList<LanguageEntry> VideoView::dubbing_languages()

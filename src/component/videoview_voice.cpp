@@ -4,6 +4,7 @@
 #include "component/dubtablewidget.h"
 #include "config/appglobal.h"
 #include "utils/devlog.h"
+#include "utils/media/draftdirdelete.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/filedialogs.h"
 #include "utils/messages/message.h"
@@ -94,7 +95,7 @@ void VideoView::_on_up_emo_audio_path()
     // The draft's own copy chosen again is already in place; copying it onto itself would lose it.
     const QString source_path = QFileInfo(from).canonicalFilePath();
     if (source_path.isEmpty() || source_path != QFileInfo(target).canonicalFilePath()) {
-        QFile::remove(target);
+        utool::delete_draft_file(records::info::draftdir(item), target);
         QFile source(from);
         if (!source.copy(target)) {
             ErrorToast(QStringLiteral("复制参考音频失败：") + source.errorString());
@@ -134,10 +135,8 @@ void VideoView::_on_close_emo_clonepath()
         is_play_yinse = false;
     }
     // Only the draft's own copy is deleted: the path comes from the stored record.
-    const QString audio = QFileInfo(emo::audio(emo_json)).canonicalFilePath();
-    const QString draft = QFileInfo(records::info::draftdir(item)).canonicalFilePath();
-    if (!audio.isEmpty() && !draft.isEmpty() && QFileInfo(audio).path() == draft)
-        safe_delete_file(audio);
+    if (const std::optional<QString> audio = utool::removable_draft_file(records::info::draftdir(item), emo::audio(emo_json)))
+        safe_delete_file(*audio);
     _up_emo_audio_status(false);
 }
 
