@@ -108,7 +108,7 @@ int main(int argc, char **argv)
     // faster run counts, as the machine is shared.
     QFile ass(dir + "/bare.ass");
     ass.open(QIODevice::WriteOnly);
-    ass.write(videoexport::ass_file_bytes(videoexport::ass_header(kStyle) + *videoexport::srt_to_ass_events(srt, 0)));
+    ass.write(videoexport::ass_file_bytes(*videoexport::ass_header(kStyle) + *videoexport::srt_to_ass_events(srt, 0)));
     ass.close();
     double worker_burn = 1e9, bare_burn = 1e9, worker_cpu = 1e9, bare_cpu = 1e9;
     for (int round = 0; round < 3; ++round) {

@@ -73,7 +73,10 @@ InfoBar::InfoBar(InfoBarIcon icon, const QString &title, const QString &content,
     auto *titleLabel = new StrongBodyLabel(title, this);
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     titleLabel->setVisible(!title.isEmpty());
+    titleLabel->setTextFormat(Qt::PlainText);
     auto *contentLabel = new BodyLabel(content, this);
+    m_contentLabel = contentLabel;
+    contentLabel->setTextFormat(Qt::PlainText);
     contentLabel->setObjectName(QStringLiteral("contentLabel"));
     contentLabel->setWordWrap(true);
     contentLabel->setVisible(!content.isEmpty());
@@ -89,6 +92,11 @@ InfoBar::InfoBar(InfoBarIcon icon, const QString &title, const QString &content,
     onThemeChanged(this, [this](bool) { update(); });
     if (parent)
         parent->installEventFilter(this);
+}
+
+void InfoBar::setContentTextFormat(Qt::TextFormat format)
+{
+    m_contentLabel->setTextFormat(format == Qt::RichText ? Qt::RichText : Qt::PlainText);
 }
 
 InfoBar *InfoBar::create(InfoBarIcon icon, const QString &title, const QString &content, Qt::Orientation orient,

@@ -14,7 +14,8 @@ enum class InfoBarPosition { TOP, BOTTOM, TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTT
 
 // A transient message bar (title and content, an icon per severity, optional close button)
 // shown over its parent at a chosen position; it deletes itself after `duration` ms
-// (-1: stays until closed).
+// (-1: stays until closed). Title and content show as plain text unless the content is asked to
+// be rich text.
 class InfoBar : public QFrame {
     Q_OBJECT
 public:
@@ -45,6 +46,8 @@ public:
     int duration() const { return m_duration; }
     InfoBarPosition position() const { return m_position; }
     TransparentToolButton *closeButton;
+    // Qt::RichText for a caller's own formatted content; anything else is plain text.
+    void setContentTextFormat(Qt::TextFormat format);
 
 signals:
     void closedSignal();
@@ -62,6 +65,7 @@ private:
     QString m_content;
     int m_duration;
     InfoBarPosition m_position;
+    QLabel *m_contentLabel;
 };
 
 }  // namespace kit

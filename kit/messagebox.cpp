@@ -12,8 +12,8 @@ MessageBox::MessageBox(const QString &title, const QString &content, QWidget *pa
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     contentLabel->setObjectName(QStringLiteral("contentLabel"));
     contentLabel->setWordWrap(true);
-    contentLabel->setTextFormat(Qt::AutoText);
-    contentLabel->setOpenExternalLinks(true);
+    titleLabel->setTextFormat(Qt::PlainText);
+    setContentTextFormat(Qt::PlainText);
     titleLabel->setVisible(!title.isEmpty());
     viewLayout->addWidget(titleLabel, 0, Qt::AlignTop);
     viewLayout->addWidget(contentLabel, 0, Qt::AlignTop);
@@ -24,6 +24,13 @@ void MessageBox::setContentCopyable(bool on)
 {
     contentLabel->setTextInteractionFlags(on ? Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse
                                              : Qt::LinksAccessibleByMouse);
+}
+
+void MessageBox::setContentTextFormat(Qt::TextFormat format)
+{
+    const bool rich = format == Qt::RichText;
+    contentLabel->setTextFormat(rich ? Qt::RichText : Qt::PlainText);
+    contentLabel->setOpenExternalLinks(rich);
 }
 
 }  // namespace kit

@@ -6,7 +6,10 @@
 #include "kit/videowidget.h"
 #include "multimedia/standardmediaplaybar.h"
 #include "utils/errorlog.h"
+#include "config/appglobal.h"
 #include "utils/media/folders.h"
+#include "utils/media/leftovers.h"
+#include "utils/media/utils_app.h"
 #include "utils/messages/message.h"
 #include "utils/media/processutil.h"
 #include "utils/settings/regsettings.h"
@@ -15,6 +18,7 @@
 #include "utils/media/utoolshell.h"
 #include "views/home/homewindow.h"
 
+#include <QApplication>
 #include <QStringList>
 
 #include <memory>
@@ -27,9 +31,18 @@ std::unique_ptr<QWidget> buildHomeWindow()
     // The pages stand on the database: its object and schema check come with the window's code,
     // and a database that cannot be opened or upgraded ends the start like a window that fails.
     if (!VeskAIDBDatabase::construct())
-        throw std::runtime_error("数据库初始化失败");
+        throw std::runtime_error("数据库初始化失败：" + VeskAIDBDatabase::default_db_path().toStdString());
+    if (const QString aside = VeskAIDBDatabase::damaged_aside(); !aside.isEmpty())
+        app_showmessage(QStringLiteral("数据库文件已损坏：") + DbDatabse().db_path + QStringLiteral("\n已移至：") + aside +
+                        QStringLiteral("\n程序将以新的数据库继续运行，原有草稿记录未能载入。"));
+    // A failed read must not look like an empty list, nor a failed write like a saved change.
+    VeskAIDBDatabase::set_failure_notifier([](const QString &text) {
+        QMetaObject::invokeMethod(qApp, [text] { ErrorToast(text); }, Qt::QueuedConnection);
+    });
     auto window = std::make_unique<homeWindow>();
     window->init_app_widget();
+    // Only one instance runs and no job has started yet: what a killed run left is ours to clear.
+    leftovers::clean({appglobal.outputs, appglobal.draftdir, utils_app.temppath.value_or(QString())});
     window->setMicaEffectEnabled(true);
     return window;
 }

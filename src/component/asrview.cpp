@@ -7,6 +7,7 @@
 #include "config/appglobal.h"
 #include "server/engine/asrthread.h"
 #include "server/steps/subtitlesavestep.h"
+#include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
 #include "utils/messages/message.h"
@@ -103,7 +104,7 @@ AsrView::~AsrView()
     delete proofread;   // aborts its request and waits (bounded)
     for (const QString &aside : {new_subtitle_file, new_txt_file}) {
         if (!aside.isEmpty())
-            QFile::remove(aside);
+            utool::delete_draft_file(records::info::draftdir(item), aside);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "bus/subtitlesbus.h"
 #include "component/subtablewidget.h"
 #include "config/appglobal.h"
+#include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
@@ -139,8 +140,8 @@ void AsrView::_on_cleartable()
     if (!showMessage(QStringLiteral("确定要清空字幕列表吗？")))
         return;
     _clear_tables();
-    utool::delete_file(up_subtitle_file);
-    utool::delete_file(asr_subtitle_file);
+    utool::delete_draft_file(records::info::draftdir(item), up_subtitle_file);
+    utool::delete_draft_file(records::info::draftdir(item), asr_subtitle_file);
     Toast(QStringLiteral("表格已清空"));
     emit subtitlesBus.up_home_dbdata(vid, db_taskfields::status, 0);
 }
@@ -148,7 +149,7 @@ void AsrView::_on_cleartable()
 void AsrView::_clear_upsub_file()
 {
     upfile_state = false;
-    utool::delete_file(up_subtitle_file);
+    utool::delete_draft_file(records::info::draftdir(item), up_subtitle_file);
     if (QFileInfo::exists(asr_subtitle_file)) {
         asrfile_state = true;
         _jiexi_srtfile(asr_subtitle_file);
@@ -183,7 +184,7 @@ void AsrView::_clear_tables()
 void AsrView::_delete_tables()
 {
     _clear_upsub_file();
-    utool::delete_file(asr_subtitle_file);
+    utool::delete_draft_file(records::info::draftdir(item), asr_subtitle_file);
     _clear_tables();
 }
 

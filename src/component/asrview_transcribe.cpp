@@ -5,10 +5,12 @@
 #include "component/actiongroupwidget.h"
 #include "component/subtablewidget.h"
 #include "server/engine/asrthread.h"
+#include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/messages/message.h"
+#include "utils/records/info.h"
 #include "utils/records/payload.h"
 #include "widgets/emptyview.h"
 #include "widgets/loadtextwidget.h"
@@ -70,7 +72,7 @@ void AsrView::_start_asr_job(const QVariantMap &payload)
     CardWidget_tables->hide();
     EmptyView->show();
     _set_start_view();
-    QFile::remove(new_subtitle_file);
+    utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
     _AsrThread->payload = payload;
     _start_worker(*_AsrThread);
 }
@@ -169,7 +171,7 @@ void AsrView::_on_Asr_Success(const QString &srtpath)
 
 void AsrView::_restore_after_job()
 {
-    QFile::remove(new_subtitle_file);
+    utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
     if (_SubTableWidget->rowCount() > 0) {
         EmptyView->hide();
         CardWidget_tables->show();

@@ -8,7 +8,6 @@
 #include "utils/media/folders.h"
 #include "utils/messages/filedialogs.h"
 #include "utils/messages/message.h"
-#include "utils/messages/plainmessage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,7 +54,7 @@ void save_audio_file(QWidget *parent, const QString &dub_wav_path, const QList<s
         dev_log(QStringLiteral("导出过程中发生错误：\n") + written.error +
                 QStringLiteral("\n\n(若导出非 WAV 格式，请确认系统是否配置了 ffmpeg)"));
         utool::up_error_log(enginejob::error_report(written.error), error_id);
-        pageMessage(plain_message(written.error), QStringLiteral("导出失败"));
+        pageMessage(written.error, QStringLiteral("导出失败"));
         return;
     }
     dev_log(QStringLiteral("文件已成功导出至：\n") + path);

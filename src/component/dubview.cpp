@@ -12,6 +12,7 @@
 #include "server/steps/subtitlesavestep.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
+#include "utils/media/draftdirdelete.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/records/draftfiles.h"
 #include "utils/records/draftitem.h"
@@ -230,13 +231,7 @@ bool DubView::_close_stop_thread()
 
 QString DubView::_inside_draft(const QString &path) const
 {
-    if (path.isEmpty() || draftdir.isEmpty())
-        return {};
-    const QString root = QFileInfo(draftdir).canonicalFilePath();
-    const QString file = QFileInfo(path).canonicalFilePath();
-    if (root.isEmpty() || file.isEmpty() || !file.startsWith(root + QLatin1Char('/')))
-        return {};
-    return file;
+    return utool::removable_draft_file(draftdir, path).value_or(QString());
 }
 
 void DubView::_emit_record(const QString &field, const ojson::Value &record)

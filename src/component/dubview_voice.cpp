@@ -5,6 +5,7 @@
 #include "config/appglobal.h"
 #include "config/gui/myfluenticon.h"
 #include "server/steps/referenceupload.h"
+#include "utils/media/draftdirdelete.h"
 #include "utils/devlog.h"
 #include "utils/media/retryremove.h"
 #include "utils/media/soundplayermanager.h"

@@ -1,7 +1,6 @@
 #include "component/rowactionbar.h"
 
 #include "utils/messages/message.h"
-#include "utils/messages/plainmessage.h"
 #include "utils/numeric.h"
 
 #include "kit/toolbutton.h"
@@ -51,7 +50,7 @@ void RowActionBar::place_over_selected_row(QTableView &table)
 bool RowActionBar::confirm_delete(QTableView &table, int row, const QString &message)
 {
     table.selectRow(row);
-    if (!showMessage(plain_message(message), QStringLiteral("确认删除"), QStringLiteral("删除(Enter)"),
+    if (!showMessage(message, QStringLiteral("确认删除"), QStringLiteral("删除(Enter)"),
                      QStringLiteral("取消"), nullptr, false, true))
         return false;
     hide();

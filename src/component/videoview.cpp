@@ -13,6 +13,7 @@
 #include "server/engine/asrthread.h"
 #include "server/engine/ttsthread.h"
 #include "server/steps/subtitlesavestep.h"
+#include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
 #include "utils/jsonmanager.h"
@@ -155,7 +156,7 @@ VideoView::~VideoView()
     delete proofread;
     delete dub_run;
     if (!new_subtitle_file.isEmpty())
-        QFile::remove(new_subtitle_file);
+        utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
 }
 
 QList<LanguageEntry> VideoView::dubbing_languages()

@@ -6,10 +6,12 @@
 #include "config/appglobal.h"
 #include "multimedia/playbutton.h"
 #include "multimedia/standardmediaplaybar.h"
+#include "utils/media/draftdirdelete.h"
 #include "utils/devlog.h"
 #include "utils/media/retryremove.h"
 #include "utils/media/fileutil.h"
 #include "utils/messages/message.h"
+#include "utils/records/info.h"
 #include "utils/subtitle/edgepunctuation.h"
 #include "widgets/emptyview.h"
 
@@ -57,7 +59,7 @@ void VideoView::_clear_upbutton()
 void VideoView::_clear_upsub_file()
 {
     upfile_state = false;
-    utool::delete_file(up_subtitle_file);
+    utool::delete_draft_file(records::info::draftdir(item), up_subtitle_file);
     if (QFileInfo::exists(asr_subtitle_file)) {
         _set_source(Source::Asr);
         srt_data_list.clear();

@@ -7,6 +7,7 @@
 #include "config/appglobal.h"
 #include "config/gui/myfluenticon.h"
 #include "server/engine/ttsthread.h"
+#include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/soundplayermanager.h"
@@ -271,7 +272,7 @@ void VideoView::_on_select_yinhuaduiqi(int index)
 
 void VideoView::on_TransparentToolButton_dub_5()
 {
-    pageMessage(QStringLiteral("<br><b>固定音色：</b><br>使用一个音色完成全部配音，效果最佳。<br><br><b>原声克隆：</b><br>"
+    pageRichMessage(QStringLiteral("<br><b>固定音色：</b><br>使用一个音色完成全部配音，效果最佳。<br><br><b>原声克隆：</b><br>"
                                "使用视频中的原音频文件，自动完成原声克隆，语调、情感表达还原度高,(语种不对称时可能配音异样)。"
                                "<br><br><b>分角色配音：</b><br>为不同的字幕设置不同的发言人<br><br>"),
                 QStringLiteral("配音方式设置"));
@@ -279,7 +280,7 @@ void VideoView::on_TransparentToolButton_dub_5()
 
 void VideoView::on_TransparentToolButton_dub_6()
 {
-    pageMessage(QStringLiteral("<br><b>与音色相同：</b><br>使用音色的情感。<br><br><b>使用视频参考情感：</b><br>"
+    pageRichMessage(QStringLiteral("<br><b>与音色相同：</b><br>使用音色的情感。<br><br><b>使用视频参考情感：</b><br>"
                                "参考视频中的语句情感，AI根据视频中的情感配音，语调、情感表达还原度高。<br><br>"
                                "<b>上传参考音频情感：</b><br>上传情感参考音频，AI根据上传音频的情感配音，语调、情感表达还原度高。"
                                "<br><br><b>使用文本情感控制：</b><br>输入文本控制情感，如：用惊恐的语气。<br><br>"
@@ -295,7 +296,7 @@ void VideoView::on_TransparentToolButton_dub_8()
         message += QStringLiteral("<b>") + mode.value(QStringLiteral("title")).toString() + QStringLiteral("</b><br>") +
                    mode.value(QStringLiteral("desc")).toString() + QStringLiteral("<br><br>");
     }
-    pageMessage(message, QStringLiteral("音画对齐设置"));
+    pageRichMessage(message, QStringLiteral("音画对齐设置"));
 }
 
 void VideoView::on_TransparentToolButton_6()
@@ -303,8 +304,8 @@ void VideoView::on_TransparentToolButton_6()
     if (!showMessage(QStringLiteral("确定要删除已完成的人声分离素材吗？"), QStringLiteral("提示"), QStringLiteral("确定删除"),
                      QStringLiteral("取消"), nullptr, false, true))
         return;
-    utool::delete_file(audio_sep_back);
-    utool::delete_file(audio_sep_voice);
+    utool::delete_draft_file(records::info::draftdir(item), audio_sep_back);
+    utool::delete_draft_file(records::info::draftdir(item), audio_sep_voice);
     sep_state = false;
     TransparentToolButton_6->hide();
 }

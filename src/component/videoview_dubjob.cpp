@@ -15,7 +15,6 @@
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/message.h"
-#include "utils/messages/plainmessage.h"
 #include "utils/records/info.h"
 #include "widgets/ttsconfigbox.h"
 
@@ -139,7 +138,7 @@ void VideoView::_tts_on_success(const QString &final_output_path)
 void VideoView::_tts_on_error_message(const QString &err_msg)
 {
     _set_dub_stop_view();
-    pageMessage(plain_message(err_msg), QStringLiteral("配音失败"));
+    pageMessage(err_msg, QStringLiteral("配音失败"));
 }
 
 void VideoView::_tts_on_stop()
@@ -162,7 +161,7 @@ void VideoView::on_tts_sinle_bus(int row)
     const srt_row &entry = srt_data_list[row];
     const QString translation = entry.translation.value_or(QString());
     const QString shown = translation.isEmpty() ? entry.text : translation;
-    if (!showMessage(plain_message(QStringLiteral("为[") + shown + QStringLiteral("]生成单条配音吗？"))))
+    if (!showMessage(QStringLiteral("为[") + shown + QStringLiteral("]生成单条配音吗？")))
         return;
     get_tts_single = entry;
     PrimaryPushButton_dub->click();
@@ -175,7 +174,7 @@ void VideoView::on_playfile(int row)
     const srt_row &entry = srt_data_list[row];
     const QString error = entry.dub_error.value_or(QString());
     if (!error.isEmpty()) {
-        pageMessage(plain_message(QStringLiteral("当前字幕配音失败，原因：\n") + error), QStringLiteral("配音失败"));
+        pageMessage(QStringLiteral("当前字幕配音失败，原因：\n") + error, QStringLiteral("配音失败"));
         return;
     }
     const QString clip = entry.successpath.value_or(QString());

@@ -9,7 +9,6 @@
 #include "config/appglobal.h"
 #include "utils/devlog.h"
 #include "utils/messages/message.h"
-#include "utils/messages/plainmessage.h"
 #include "utils/records/inputjson.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
@@ -120,7 +119,7 @@ void VideoView::_jiaodui_row_batch(int index, const QVariantList &result)
 void VideoView::_jiaodui_error_occurred(const QString &err_msg)
 {
     _done_jiaodui_hide();
-    pageMessage(plain_message(err_msg), QStringLiteral("校对失败"));
+    pageMessage(err_msg, QStringLiteral("校对失败"));
 }
 
 void VideoView::_jiaodui_finished_all()

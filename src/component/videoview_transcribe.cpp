@@ -5,10 +5,12 @@
 #include "component/dubactiongroupwidget.h"
 #include "component/dubtablewidget.h"
 #include "server/engine/asrthread.h"
+#include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/messages/message.h"
+#include "utils/records/info.h"
 #include "utils/records/payload.h"
 #include "widgets/emptyview.h"
 #include "widgets/loadtextwidget.h"
@@ -83,7 +85,7 @@ void VideoView::_on_tiquzimu()
     _enable_asr_rows(false);
     PrimaryPushButton->hide();
     PushButton_5->show();
-    QFile::remove(new_subtitle_file);
+    utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
     _AsrThread->payload = _asr_payload();
     // A worker sends its last signal before its run has quite ended; start() would then do nothing.
     _AsrThread->wait();
@@ -119,8 +121,8 @@ void VideoView::_on_Asr_Success(const QString &srtpath)
     }
     // The new transcription replaces what the list came from before.
     if (m_replace_sources) {
-        utool::delete_file(up_subtitle_file);
-        utool::delete_file(trans_subtitle_file);
+        utool::delete_draft_file(records::info::draftdir(item), up_subtitle_file);
+        utool::delete_draft_file(records::info::draftdir(item), trans_subtitle_file);
     }
     m_replace_sources = false;
     _clear_tables();
@@ -131,7 +133,7 @@ void VideoView::_on_Asr_Success(const QString &srtpath)
 
 void VideoView::_restore_after_job()
 {
-    QFile::remove(new_subtitle_file);
+    utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
     m_replace_sources = false;
     if (_DubSubTableWidget->rowCount() > 0) {
         EmptyView->hide();

@@ -13,7 +13,6 @@
 #include "utils/devlog.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/message.h"
-#include "utils/messages/plainmessage.h"
 #include "utils/records/inputjson.h"
 #include "utils/records/listrow.h"
 #include "utils/settings/regsettings.h"
@@ -271,7 +270,7 @@ void VideoView::_trans_row_item(int row, const QString &translation_text)
 void VideoView::_trans_error_occurred(const QString &err_msg)
 {
     _show_fanyibutton();
-    pageMessage(plain_message(err_msg), QStringLiteral("翻译异常"));
+    pageMessage(err_msg, QStringLiteral("翻译异常"));
 }
 
 void VideoView::_trans_finished_all()

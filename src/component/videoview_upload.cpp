@@ -6,6 +6,7 @@
 #include "server/engine/enginejob.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
+#include "utils/media/draftdirdelete.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/folders.h"
 #include "utils/messages/filedialogs.h"
@@ -70,6 +71,15 @@ void VideoView::on_upsubtitle_file()
         pageMessage(subtitlefiles::read_failed);
         return;
     }
+    // A file that cannot be read is refused before it replaces anything: the table, the earlier
+    // upload and its state stay as they were.
+    using subtitlefiles::LoadResult;
+    const LoadResult readable =
+        subtitlefiles::load_subtitle_file(chosen, {subtitlefiles::CueText::ByLanguagePerCue, true, true, true});
+    if (readable.status == LoadResult::Status::UnsupportedFormat)
+        return ErrorToast(readable.message);
+    if (readable.status != LoadResult::Status::Ok)
+        return pageMessage(readable.message, readable.title);
     // The rows may carry edits, translations and dubbing that the upload would throw away.
     if (!srt_data_list.isEmpty() && !showMessage(kReplaceRows))
         return;
@@ -119,7 +129,7 @@ void VideoView::on_upaudio_file()
 
 void VideoView::_clear_upaudio_file()
 {
-    utool::delete_file(audio_up_path.value_or(QString()));
+    utool::delete_draft_file(records::info::draftdir(item), audio_up_path.value_or(QString()));
     audio_up_path = QString();
     emit videosBus.up_home_dbdata(vid, db_taskfields::videos::uploaded_audio, QString());
     item.insert(db_taskfields::videos::uploaded_audio, QString());

@@ -5,6 +5,7 @@
 #include "config/appglobal.h"
 #include "server/engine/enginejob.h"
 #include "utils/devlog.h"
+#include "utils/media/draftdirdelete.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/filedialogs.h"
 #include "utils/messages/message.h"
@@ -128,10 +129,8 @@ void VideoView::_on_close_emo_clonepath()
         is_play_yinse = false;
     }
     // Only the draft's own copy is deleted: the path comes from the stored record.
-    const QString audio = QFileInfo(emo::audio(emo_json)).canonicalFilePath();
-    const QString draft = QFileInfo(records::info::draftdir(item)).canonicalFilePath();
-    if (!audio.isEmpty() && !draft.isEmpty() && QFileInfo(audio).path() == draft)
-        safe_delete_file(audio);
+    if (const std::optional<QString> audio = utool::removable_draft_file(records::info::draftdir(item), emo::audio(emo_json)))
+        safe_delete_file(*audio);
     _up_emo_audio_status(false);
 }
 

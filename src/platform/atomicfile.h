@@ -21,4 +21,8 @@ bool replaceFileAtomically(const QString &path, const QByteArray &content, QStri
 // ("<name>." and six letters or digits). Call only while no replacement of `path` can be under way.
 int removeLeftoverTempFiles(const QString &path);
 
+// Where a damaged `path` is moved aside: "<path>.damaged-<yyyyMMdd-HHmmss>", with "-2", "-3", ...
+// added when that name is taken.
+QString damagedAsidePath(const QString &path);
+
 }  // namespace platform

@@ -298,10 +298,7 @@ SettingsStore::Upkeep SettingsStore::upkeep()
     Entries entries;
     if (load(&entries) != Loaded::Damaged)
         return result;
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = m_path + QStringLiteral(".damaged-") + stamp;
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = m_path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+    const QString aside = damagedAsidePath(m_path);
     if (QFile::rename(m_path, aside))
         result.damagedAside = aside;
     else

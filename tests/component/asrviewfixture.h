@@ -10,6 +10,7 @@
 
 #include "kit/infobar.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -54,6 +55,17 @@ struct Session {
     seamfakes::AnsweringMessageSink sink{1};
     ScopedMessageSink sinkScope{sink};
 };
+
+// A draft folder as the program makes one (32 hex digits inside the draft root, here `tmp`), so
+// that the editors may delete the files their record names in it.
+inline QString draftFolder(const QTemporaryDir &tmp, const QString &name)
+{
+    appglobal.draftdir = tmp.path();
+    const QString folder =
+        QDir(tmp.path()).filePath(QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex()));
+    QDir().mkpath(folder);
+    return folder;
+}
 
 inline void writeFile(const QString &path, const QByteArray &bytes)
 {

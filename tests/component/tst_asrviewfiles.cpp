@@ -66,7 +66,7 @@ private slots:
 private:
     std::unique_ptr<AsrView> openView(const QString &name = QStringLiteral("d"))
     {
-        return makeView(m_s->main, draftRecord(m_s->tmp.filePath(name)));
+        return makeView(m_s->main, draftRecord(draftFolder(m_s->tmp, name)));
     }
     std::unique_ptr<AsrView> loadedView(const QStringList &texts)
     {

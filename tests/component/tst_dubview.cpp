@@ -115,6 +115,22 @@ private slots:
         QVERIFY(readFile(s.tmp.filePath("d/srt_dub_data.json")).contains("only one"));
     }
 
+    // Outside text in the editor's messages shows as typed: a row's text and the engine's failure.
+    void outsideTextShowsAsTyped()
+    {
+        Session s;
+        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
+        loadSegments(*view, srtIn(s, {"a<b c>d"}));
+        s.sink.answer = 0;
+        view->on_tts_sinle_bus(0);
+        QCOMPARE(s.sink.content, QStringLiteral("为[a<b c>d]生成单条配音吗？"));
+        QCOMPARE(s.sink.format, Qt::PlainText);
+        view->_tts_on_error_message(QStringLiteral("<i>Hi</i>"));
+        QCOMPARE(s.sink.content, QStringLiteral("<i>Hi</i>"));
+        QCOMPARE(s.sink.format, Qt::PlainText);
+        QCOMPARE(s.sink.titleFormat, Qt::PlainText);
+    }
+
     void parsedSegmentsAreWrittenWithTheirDubKeys()
     {
         Session s;
@@ -255,7 +271,7 @@ private slots:
     void finishedTrackIsReplacedOnlyByANewOne()
     {
         Session s;
-        const QString draft = s.tmp.filePath("d");
+        const QString draft = draftFolder(s.tmp, "d");
         const auto view = makeEditor(s.main, dubRecord(draft));
         SimpleMediaPlayBar bar;
         kit::BodyLabel label;
@@ -399,7 +415,7 @@ private slots:
     void cloneUploadAndClear()
     {
         Session s;
-        const QString draft = s.tmp.filePath("d");
+        const QString draft = draftFolder(s.tmp, "d");
         const auto view = makeEditor(s.main, dubRecord(draft));
         view->_select_voice_type("clone", "原声克隆");
         seamfakes::AnsweringFileDialogs dialogs;
@@ -432,7 +448,7 @@ private slots:
     void deletionsStayInsideTheDraft()
     {
         Session s;
-        const QString draft = s.tmp.filePath("d");
+        const QString draft = draftFolder(s.tmp, "d");
         const auto view = makeEditor(s.main, dubRecord(draft));
         const QString outside = makeClip(s.tmp.filePath("mine.wav"), 0.1);
         view->_tts_type.insert("clone_path", outside);
@@ -445,6 +461,13 @@ private slots:
         view->emo_json.insert("audio", inside);
         view->_on_close_emo_clonepath();
         QVERIFY(!QFileInfo::exists(inside));
+        // A crafted draftdir (here the draft root itself) widens nothing.
+        const auto crafted = makeEditor(s.main, dubRecord(s.tmp.path()));
+        crafted->emo_json.insert("audio", outside);
+        crafted->_on_close_emo_clonepath();
+        crafted->_tts_type.insert("clone_path", outside);
+        crafted->_on_close_clonepath();
+        QVERIFY(QFileInfo::exists(outside));
     }
 
     // A file that cannot be removed yet is tried again later, also once the editor is gone.

@@ -28,6 +28,7 @@ public:
     enum Script { Succeed, Fail, WaitForStop };
     ScriptedWorker(const QVariantMap &info, Script script) : VideoExportWorker(nullptr, info), script(script) {}
     Script script;
+    QString failure = "压制失败：出错了";
     std::atomic_int starts{0};
 
 protected:
@@ -40,7 +41,7 @@ protected:
             QFile(*out_path).open(QIODevice::WriteOnly);
             emit run_finished(true, *out_path);
         } else if (script == Fail) {
-            emit run_finished(false, "压制失败：出错了");
+            emit run_finished(false, failure);
         } else {
             while (!_is_kill)
                 msleep(5);
@@ -54,10 +55,12 @@ public:
     std::unique_ptr<VideoExportWorker> create(const QVariantMap &videoinfo) override
     {
         auto worker = std::make_unique<ScriptedWorker>(videoinfo, script);
+        worker->failure = failure;
         last = worker.get();
         return worker;
     }
     ScriptedWorker::Script script = ScriptedWorker::Succeed;
+    QString failure = "压制失败：出错了";
     ScriptedWorker *last = nullptr;
 };
 
@@ -65,7 +68,10 @@ class AnsweringSink final : public MessageSink {
 public:
     int exec(kit::MessageBox &box) override
     {
-        shown << box.titleLabel->text() + "|" + box.contentLabel->text() + "|" + box.yesButton->text();
+        // The failure is outside text: shown as written.
+        const bool plain = box.contentLabel->textFormat() == Qt::PlainText;
+        shown << box.titleLabel->text() + "|" + box.contentLabel->text() + "|" + box.yesButton->text() +
+                     (plain ? "" : "|rich");
         return answer;
     }
     int answer = 0;
@@ -333,16 +339,20 @@ void TestSaveVideoBox::exportSucceeds()
 void TestSaveVideoBox::exportFailsAndCopiesOnlyOnRequest_data()
 {
     QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("clipboard");
-    QTest::newRow("closed") << 0 << "untouched";
-    QTest::newRow("copy pressed") << 1 << QString::fromLatin1(QString("压制失败：出错了").toUtf8().toBase64());
+    QTest::newRow("closed") << 0 << "压制失败：出错了" << "untouched";
+    QTest::newRow("copy pressed") << 1 << "压制失败：出错了" << QString::fromLatin1(QString("压制失败：出错了").toUtf8().toBase64());
+    QTest::newRow("markup in the log") << 0 << "<i>Hi</i> a<b c>d" << "untouched";
 }
 
 void TestSaveVideoBox::exportFailsAndCopiesOnlyOnRequest()
 {
     QFETCH(int, answer);
+    QFETCH(QString, failure);
     QFETCH(QString, clipboard);
     factory.script = ScriptedWorker::Fail;
+    factory.failure = failure;
     AnsweringSink sink;
     sink.answer = answer;
     const ScopedMessageSink scoped(sink);
@@ -350,7 +360,7 @@ void TestSaveVideoBox::exportFailsAndCopiesOnlyOnRequest()
     savevideo::uiWidget ui(nullptr, videoinfo());
     QTest::mouseClick(ui.PrimaryPushButton, Qt::LeftButton);
     QTRY_VERIFY(!ui.is_exporting());
-    QCOMPARE(sink.shown, QStringList{"导出失败|压制失败：出错了|复制错误信息"});
+    QCOMPARE(sink.shown, QStringList{"导出失败|" + failure + "|复制错误信息"});
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     QCOMPARE(ui.CaptionLabel_9->text(), QString("导出失败"));
     QVERIFY(ui.PrimaryPushButton->isEnabled() && !ui.PrimaryPushButton->isHidden());

@@ -85,6 +85,8 @@ private slots:
     void stripsPunctuation();
     void editedRowsShowThatTheyNeedDubbing();
     void uploadAsksBeforeReplacingRows();
+    void unreadableUploadIsRefused_data();
+    void unreadableUploadIsRefused();
     void rowEditsAreLockedWhileAJobRuns();
     void uploadedAudioIsTranscribed();
     void transcriptionPayload_data();
@@ -94,7 +96,7 @@ private slots:
     void videoBox();
 
 private:
-    QString draft(const QString &name) { return m_s->tmp.filePath(name); }
+    QString draft(const QString &name) { return asrviewfixture::draftFolder(m_s->tmp, name); }
     std::unique_ptr<VideoView> pageWith(const QString &name, const QStringList &asrTexts)
     {
         const QVariantMap record = videoRecord(draft(name));
@@ -674,6 +676,35 @@ void TestVideoView::uploadAsksBeforeReplacingRows()
     QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_19"))->text(), QStringLiteral("上传已有字幕"));
 }
 
+void TestVideoView::unreadableUploadIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("neither UTF-8 nor GBK") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\x80\xff\xfe\x81\x7f\xff\n");
+    QTest::newRow("empty") << QByteArray();
+}
+
+// A subtitle file that cannot be read replaces nothing: no copy, no "字幕已上传", the rows stay.
+void TestVideoView::unreadableUploadIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    auto page = pageWith(QStringLiteral("badupload"), {QStringLiteral("edited row")});
+    const QString chosen = m_s->tmp.filePath(QStringLiteral("bad.srt"));
+    writeFile(chosen, bytes);
+    seamfakes::AnsweringFileDialogs dialogs;
+    dialogs.answer = {chosen};
+    const ScopedFileDialogs scope(dialogs);
+    m_s->sink.answer = 1;
+    const int asked = m_s->sink.runs;
+    page->on_upsubtitle_file();
+    QCOMPARE(m_s->sink.runs, asked + 1);  // the read failure, and no question about replacing
+    QVERIFY2(m_s->sink.content != QStringLiteral("上传的字幕会替换当前表格中的字幕，是否继续？"), qPrintable(m_s->sink.content));
+    QVERIFY(!QFileInfo::exists(page->up_subtitle_file));
+    QVERIFY(!page->upfile_state);
+    QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_19"))->text(), QStringLiteral("上传已有字幕"));
+    QCOMPARE(texts(page->srt_data_list), QStringList{QStringLiteral("edited row")});
+    QCOMPARE(cell(*page, 0, 0), QStringLiteral("edited row"));
+}
+
 void TestVideoView::rowEditsAreLockedWhileAJobRuns()
 {
     auto page = pageWith(QStringLiteral("locked"), {QStringLiteral("a"), QStringLiteral("b")});
@@ -722,6 +753,17 @@ void TestVideoView::uploadedAudioIsTranscribed()
     auto again = makePage(m_s->main, page->item);
     again->add_iteminfo(page->item);
     QCOMPARE(again->_asr_payload().value("audio_file").toString(), copy);
+
+    // A value7 naming a file outside the draft (an edited record) leaves that file alone.
+    const QString outside = m_s->tmp.filePath(QStringLiteral("keep.mp3"));
+    writeFile(outside, "mine");
+    QVariantMap crafted = page->item;
+    crafted.insert(QStringLiteral("value7"), outside);
+    auto edited = makePage(m_s->main, crafted);
+    edited->add_iteminfo(crafted);
+    edited->_clear_upaudio_file();
+    QVERIFY(QFileInfo::exists(outside));
+    QVERIFY(QFileInfo::exists(copy));
 
     page->_clear_upaudio_file();
     QVERIFY(!QFileInfo::exists(copy));

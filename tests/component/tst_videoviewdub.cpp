@@ -110,7 +110,7 @@ private slots:
 private:
     std::unique_ptr<DubbingPage> dubPage(const QVariantMap &extra = {}, int rows = 2)
     {
-        const QString dir = m_s->tmp.filePath(QStringLiteral("draft"));
+        const QString dir = asrviewfixture::draftFolder(m_s->tmp, QStringLiteral("draft"));
         QVariantMap record = videoRecord(dir);
         for (auto it = extra.cbegin(); it != extra.cend(); ++it)
             record.insert(it.key(), it.value());
@@ -136,7 +136,10 @@ private:
         m_s->main.clearToasts();
         return page;
     }
-    QString draftFile(const QString &name) const { return m_s->tmp.filePath(QStringLiteral("draft/") + name); }
+    QString draftFile(const QString &name) const
+    {
+        return QDir(asrviewfixture::draftFolder(m_s->tmp, QStringLiteral("draft"))).filePath(name);
+    }
 
     std::unique_ptr<Session> m_s;
 };

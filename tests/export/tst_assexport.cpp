@@ -23,6 +23,10 @@ private slots:
     void cueEdges();
     void dialogueOfSpan();
     void filterEscaping();
+    void cueTextStaysText_data();
+    void cueTextStaysText();
+    void fontNameThatWouldShiftFields_data();
+    void fontNameThatWouldShiftFields();
 };
 
 void TestAssExport::times_data()
@@ -135,14 +139,14 @@ void TestAssExport::styleLine()
 {
     QFETCH(QVariantMap, style);
     QFETCH(QString, line);
-    const QStringList lines = ass_header(style).split('\n');
+    const QStringList lines = ass_header(style).value_or(QString()).split('\n');
     QCOMPARE(lines.size(), 11);  // ten lines, each ended
     QCOMPARE(lines[7], line);
 }
 
 void TestAssExport::headerBytes()
 {
-    const QString header = ass_header(QVariantMap{{"font_name", "Arial"}});
+    const QString header = ass_header(QVariantMap{{"font_name", "Arial"}}).value_or(QString());
     const QByteArray bytes = ass_file_bytes(header + ass_dialogue("0:00:01.00", "0:00:02.00", "你好") + "\n");
     const QByteArray expected =
         "\xEF\xBB\xBF[Script Info]\nScriptType: v4.00+\nCollisions: Normal\nPlayResX: 1280\nPlayResY: 720\n"
@@ -204,6 +208,58 @@ void TestAssExport::filterEscaping()
     QCOMPARE(ass_filter("/tmp/a/subs_all.ass"), QString("ass=/tmp/a/subs_all.ass"));
     // ' and : are escaped for the option, then every backslash and graph character for the graph.
     QCOMPARE(ass_filter("/d/it's:x,[1];.ass"), QString("ass=/d/it\\\\\\'s\\\\:x\\,\\[1\\]\\;.ass"));
+}
+
+void TestAssExport::cueTextStaysText_data()
+{
+    // What a typed cue becomes in the event: braces and backslashes are escaped for libass
+    // ("\{", "\}" literal; a backslash before a word joiner is no escape).
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("event");
+    const QString wj = QStringLiteral("\u2060");
+    QTest::newRow("plain") << "Hello 你好" << "Hello 你好";
+    QTest::newRow("alignment tag") << "{\\an8}top" << "\\{\\" + wj + "an8\\}top";
+    QTest::newRow("position tag") << "{\\pos(0,0)}gone" << "\\{\\" + wj + "pos(0,0)\\}gone";
+    QTest::newRow("size and colour") << "{\\fs120\\c&H0000FF&}big" << "\\{\\" + wj + "fs120\\" + wj + "c&H0000FF&\\}big";
+    QTest::newRow("typed line break") << "a\\Nb" << "a\\" + wj + "Nb";
+    QTest::newRow("hard space and soft break") << "a\\hb\\nc" << "a\\" + wj + "hb\\" + wj + "nc";
+    QTest::newRow("lone braces") << "}{" << "\\}\\{";
+    QTest::newRow("escaped brace typed") << "\\{" << "\\" + wj + "\\{";
+}
+
+void TestAssExport::cueTextStaysText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, event);
+    QCOMPARE(ass_escape(typed), event);
+    // Both writers of events escape: the burn-in from an SRT file and the dubbed export's spans.
+    for (const int index : {1, 3})
+        QCOMPARE(*srt_to_ass_events("1\n00:00:01,000 --> 00:00:02,000\n" + typed + "\n\n", index),
+                 "Dialogue: 0,00:00:01.00,00:00:02.00,CustomStyle,,0,0,0,," + event + "\n");
+    QCOMPARE(*srt_to_ass_events("1\n00:00:01,000 --> 00:00:02,000\n" + typed + "\nS\n\n", 0),
+             "Dialogue: 0,00:00:01.00,00:00:02.00,CustomStyle,,0,0,0,," + event + "\\NS\n");
+    QCOMPARE(ass_text(typed, "", 0), std::optional<QString>(event));
+    QCOMPARE(ass_text("S", typed, 0), std::optional<QString>(event + "\\NS"));
+    QCOMPARE(ass_text(typed, typed, 2), std::optional<QString>(event + "\\N" + event));
+}
+
+void TestAssExport::fontNameThatWouldShiftFields_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("plain") << "Noto Sans CJK SC" << true;
+    QTest::newRow("comma") << "Evil,99,&H000000FF&" << false;
+    QTest::newRow("line break") << "Evil\n[Events]" << false;
+}
+
+void TestAssExport::fontNameThatWouldShiftFields()
+{
+    QFETCH(QString, font);
+    QFETCH(bool, written);
+    const std::optional<QString> header = ass_header(QVariantMap{{"font_name", font}});
+    QCOMPARE(header.has_value(), written);
+    if (written)
+        QVERIFY(header->contains("Style: CustomStyle," + font + ",38,"));
 }
 
 QTEST_APPLESS_MAIN(TestAssExport)

@@ -197,11 +197,18 @@ void TestExportWorker::burnInFailures_data()
     QTest::addColumn<QVariantMap>("job");
     QTest::addColumn<QString>("select");
     QTest::addColumn<QString>("text");
-    QTest::newRow("empty style") << QVariantMap{{"srt_filepath", srt}} << "libx264" << "字幕样式为空";
+    QTest::addColumn<bool>("fullDisk");  // the partial output written to /dev/full
+    QTest::newRow("empty style") << QVariantMap{{"srt_filepath", srt}} << "libx264" << "字幕样式为空" << false;
     QTest::newRow("no subtitle file") << QVariantMap{{"srt_filepath", dir.filePath("none.srt")}, {"expstylejson", style()}}
-                                      << "libx264" << "压制失败：字幕文件不存在";
+                                      << "libx264" << "压制失败：字幕文件不存在" << false;
     QTest::newRow("hardware encoder") << QVariantMap{{"srt_filepath", srt}, {"expstylejson", style()}} << "h264_nvenc"
-                                      << "硬件加速失败，请切换导出编码：libx264 重试";
+                                      << "硬件加速失败，请切换导出编码：libx264 重试" << false;
+    QVariantMap commaFont = style();
+    commaFont.insert("font_name", "Arial,99,&H000000FF&");
+    QTest::newRow("font name with a comma") << QVariantMap{{"srt_filepath", srt}, {"expstylejson", commaFont}} << "libx264"
+                                            << "导出失败了\n字幕字体名称无效：Arial,99,&H000000FF&" << false;
+    QTest::newRow("full disk") << QVariantMap{{"srt_filepath", srt}, {"expstylejson", style()}} << "libx264"
+                               << "压制失败：磁盘空间不足，无法写入文件：" + dir.filePath("fail/out.mp4") << true;
 }
 
 void TestExportWorker::burnInFailures()
@@ -209,12 +216,15 @@ void TestExportWorker::burnInFailures()
     QFETCH(QVariantMap, job);
     QFETCH(QString, select);
     QFETCH(QString, text);
+    QFETCH(bool, fullDisk);
     appglobal.set_video_encoder(VideoEncoder{"h264_nvenc", {"-c:v", "h264_nvenc", "-pix_fmt", "yuv420p", "-cq", "#cqtihuan#"}});
     VideoExportWorker worker(nullptr, job);
     worker.video_path = video;
     worker.out_path = dir.filePath("fail/out.mp4");
     worker.select_encoder = select;
     QDir().mkpath(dir.filePath("fail"));
+    if (fullDisk)
+        QVERIFY(QFile::link("/dev/full", dir.filePath("fail/.out.mp4.part")));
     Ends ends(worker);
     QVERIFY(run(worker));
     appglobal.set_video_encoder(std::nullopt);

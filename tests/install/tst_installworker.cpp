@@ -3,6 +3,7 @@
 #include "utils/install/archivecheck.h"
 #include "utils/install/downmovefilethread.h"
 #include "utils/install/enginepack.h"
+#include "utils/install/sevenzip.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -52,6 +53,7 @@ private slots:
     void cleanup();
     void entryChecks_data();
     void entryChecks();
+    void listingOfAnotherFormatShowsItsLinks();
     void installTargetStaysInTheEngineFolder_data();
     void installTargetStaysInTheEngineFolder();
     void installsArchivesInListOrder();
@@ -161,6 +163,33 @@ void TestInstallWorker::entryChecks()
     QFETCH(QString, attributes);
     QFETCH(bool, safe);
     QCOMPARE(archivecheck::unsafe_entry({path, attributes}).isEmpty(), safe);
+}
+
+// A tar archive under a .7z name lists "Mode =" and the link's target, not "Attributes =": the
+// listing check must see its link before anything is extracted.
+void TestInstallWorker::listingOfAnotherFormatShowsItsLinks()
+{
+    const QString scratch = m_dir.filePath(QStringLiteral("tarscratch"));
+    QDir().mkpath(scratch);
+    writeFile(QDir(scratch).filePath(QStringLiteral("plain.txt")), "x");
+    QVERIFY(QFile::link(QStringLiteral("/etc/passwd"), QDir(scratch).filePath(QStringLiteral("evil"))));
+    const QString out = QDir(m_cache).filePath(QStringLiteral("tar.7z"));
+    QProcess zip;
+    zip.setWorkingDirectory(scratch);
+    zip.start(QStringLiteral("7z"), {QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-ttar"), QStringLiteral("-snl"),
+                                     out, QStringLiteral("--"), QStringLiteral("plain.txt"), QStringLiteral("evil")});
+    QVERIFY(zip.waitForFinished(30000));
+    QCOMPARE(zip.exitCode(), 0);
+    const sevenzip::Listing listing = sevenzip::list_entries(out, QString());
+    QVERIFY2(listing.ok, qPrintable(listing.error));
+    QCOMPARE(listing.entries.size(), 2);
+    QStringList refused;
+    for (const sevenzip::Entry &entry : listing.entries) {
+        if (!archivecheck::unsafe_entry(entry).isEmpty())
+            refused << entry.path;
+    }
+    QCOMPARE(refused, QStringList{QStringLiteral("evil")});
+    QVERIFY(!archivecheck::unsafe_entries(listing.entries).isEmpty());
 }
 
 void TestInstallWorker::installTargetStaysInTheEngineFolder_data()

@@ -1,6 +1,8 @@
 #include "kit/combobox.h"
 #include "kit/dropdownbutton.h"
 #include "kit/infobar.h"
+#include "kit/label.h"
+#include "kit/messagebox.h"
 #include "kit/messageboxbase.h"
 #include "kit/pivot.h"
 #include "kit/pushbutton.h"
@@ -9,6 +11,7 @@
 #include "kit/switchbutton.h"
 #include "kit/tablewidget.h"
 
+#include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
@@ -98,6 +101,45 @@ private slots:
             QCOMPARE(maskRect, window.rect());  // the mask covers the window
             QVERIFY(openAfterMaskClick);
         }
+    }
+
+    // Box and bar show their texts as written; only a caller's own formatted content is rich.
+    void boxAndBarShowTextsAsWritten()
+    {
+        QWidget window;
+        window.resize(900, 600);
+        window.show();
+        const QString markup = QStringLiteral("<a href='https://x/'>CLICK</a><img src=/local.png> a<b c>d");
+        {
+            kit::MessageBox box(QStringLiteral("<b>名.mp4"), markup, &window);
+            bool plainWhileShown = false;
+            QTimer::singleShot(0, box.yesButton, [&] {
+                plainWhileShown = box.contentLabel->textFormat() == Qt::PlainText &&
+                                  box.titleLabel->textFormat() == Qt::PlainText && !box.contentLabel->openExternalLinks();
+                QTest::mouseClick(box.yesButton, Qt::LeftButton);
+            });
+            QTimer::singleShot(3000, &box, [&box] { box.done(2); });
+            QCOMPARE(box.exec(), int(QDialog::Accepted));
+            QVERIFY(plainWhileShown);
+            QCOMPARE(box.contentLabel->text(), markup);
+            box.setContentTextFormat(Qt::RichText);
+            QCOMPARE(box.contentLabel->textFormat(), Qt::RichText);
+            QVERIFY(box.contentLabel->openExternalLinks());
+            box.setContentTextFormat(Qt::AutoText);  // no guessing from the text
+            QCOMPARE(box.contentLabel->textFormat(), Qt::PlainText);
+            QVERIFY(!box.contentLabel->openExternalLinks());
+        }
+        kit::InfoBar *bar = kit::InfoBar::error(QStringLiteral("<b>t</b>"), markup, Qt::Horizontal, true, -1,
+                                                kit::InfoBarPosition::TOP, &window);
+        auto *title = bar->findChild<QLabel *>(QStringLiteral("titleLabel"));
+        auto *content = bar->findChild<QLabel *>(QStringLiteral("contentLabel"));
+        QVERIFY(title && content);
+        QCOMPARE(title->textFormat(), Qt::PlainText);
+        QCOMPARE(content->textFormat(), Qt::PlainText);
+        QCOMPARE(content->text(), markup);
+        bar->setContentTextFormat(Qt::RichText);
+        QCOMPARE(content->textFormat(), Qt::RichText);
+        delete bar;
     }
 
     void infoBarClosesAfterDuration()

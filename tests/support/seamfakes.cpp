@@ -55,9 +55,17 @@ int AnsweringMessageSink::exec(kit::MessageBox &box)
 {
     ++runs;
     title = box.titleLabel->text();
-    QTextDocument shown;
-    shown.setHtml(box.contentLabel->text());
-    content = shown.toPlainText();
+    // What the label shows: its text as written, unless it renders rich text.
+    format = box.contentLabel->textFormat();
+    const QString text = box.contentLabel->text();
+    if (format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text))) {
+        QTextDocument shown;
+        shown.setHtml(text);
+        content = shown.toPlainText();
+    } else {
+        content = text;
+    }
+    titleFormat = box.titleLabel->textFormat();
     yes = box.yesButton->text();
     cancel = box.cancelButton->text();
     danger = box.yesButton->styleSheet() == dangerButtonStyle();

@@ -54,7 +54,7 @@ public:
 };
 
 // Answers every confirmation with `answer` and keeps what the last one showed (its message as
-// plain text) and how many ran.
+// the label renders it, and the labels' formats) and how many ran.
 class AnsweringMessageSink final : public MessageSink {
 public:
     explicit AnsweringMessageSink(int answer = 1) : answer(answer) {}
@@ -64,6 +64,7 @@ public:
     int runs = 0;
     QString title, content, yes, cancel;
     bool danger = false;  // the confirm button had the destructive style
+    Qt::TextFormat format = Qt::AutoText, titleFormat = Qt::AutoText;
     QWidget *parent = nullptr;
 };
 

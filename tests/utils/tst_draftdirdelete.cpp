@@ -31,6 +31,8 @@ private slots:
     void onlyProgramDraftFoldersInsideTheRootGo();
     void rootReachedThroughALink();
     void noRootNoDelete();
+    void onlyFilesInsideTheirDraftFolderGo_data();
+    void onlyFilesInsideTheirDraftFolderGo();
 
 private:
     QString at(const QString &relative) const { return m_dir.filePath(relative); }
@@ -103,6 +105,48 @@ void TestDraftDirDelete::noRootNoDelete()
     QVERIFY(!utool::delete_draft_dir(at(QStringLiteral("root/subtitle/")) + kHex));
     QVERIFY(!utool::delete_draft_dir(QString()));
     QVERIFY(QFileInfo::exists(at(QStringLiteral("root/subtitle/")) + kHex));
+}
+
+void TestDraftDirDelete::onlyFilesInsideTheirDraftFolderGo_data()
+{
+    // Both the folder and the file come from a record; paths are relative to the scratch folder.
+    QTest::addColumn<QString>("draftdir");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("removed");
+    const QString draft = QStringLiteral("root/subtitle/") + kHex;
+    const QString own = draft + QStringLiteral("/asr_subtitle.srt");
+    const QString outside = QStringLiteral("outside/") + kHex + QStringLiteral("/keep.txt");
+    QTest::newRow("the draft's own file") << draft << own << true;
+    QTest::newRow("a file outside the draft") << draft << outside << false;
+    QTest::newRow("climbing out of the draft") << draft << draft + QStringLiteral("/../../../") + outside << false;
+    QTest::newRow("a crafted folder: outside") << QStringLiteral("outside/") + kHex << outside << false;
+    QTest::newRow("a crafted folder: the root") << QStringLiteral("root") << QStringLiteral("root/audio/notes/keep.txt") << false;
+    QTest::newRow("a crafted folder: a section") << QStringLiteral("root/audio") << QStringLiteral("root/audio/notes/keep.txt") << false;
+    QTest::newRow("a crafted folder: another name") << QStringLiteral("root/audio/notes") << QStringLiteral("root/audio/notes/keep.txt") << false;
+    QTest::newRow("a crafted folder: a link out") << QStringLiteral("root/videos/") + kOtherHex
+                                                  << QStringLiteral("root/videos/") + kOtherHex + QStringLiteral("/keep.txt") << false;
+    QTest::newRow("a link inside leading out") << draft << draft + QStringLiteral("/link.txt") << false;
+    QTest::newRow("the draft folder itself") << draft << draft << false;
+    QTest::newRow("no folder") << QString() << own << false;
+}
+
+void TestDraftDirDelete::onlyFilesInsideTheirDraftFolderGo()
+{
+    QFETCH(QString, draftdir);
+    QFETCH(QString, file);
+    QFETCH(bool, removed);
+    QVERIFY(QFile::link(at(QStringLiteral("outside/") + kHex + QStringLiteral("/keep.txt")),
+                        at(QStringLiteral("root/subtitle/") + kHex + QStringLiteral("/link.txt"))));
+    const QString folder = draftdir.isEmpty() ? QString() : at(draftdir);
+    QCOMPARE(utool::removable_draft_file(folder, at(file)).has_value(), removed);
+    QCOMPARE(utool::delete_draft_file(folder, at(file)), removed);
+    QCOMPARE(QFileInfo::exists(at(file)), !removed);
+    for (const QString &kept : {QStringLiteral("root/audio/notes/keep.txt"), QStringLiteral("outside/") + kHex + QStringLiteral("/keep.txt"),
+                                QStringLiteral("root/videos/") + kHex.toUpper() + QStringLiteral("/keep.txt")})
+        QVERIFY2(QFileInfo::exists(at(kept)), qPrintable(kept));
+    QVERIFY(QFileInfo::exists(at(QStringLiteral("root/subtitle/") + kHex)));
+    // A file already gone is no failure.
+    QVERIFY(utool::delete_draft_file(folder, at(QStringLiteral("root/subtitle/") + kHex + QStringLiteral("/gone.srt"))));
 }
 
 QTEST_GUILESS_MAIN(TestDraftDirDelete)

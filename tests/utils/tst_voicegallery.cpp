@@ -60,6 +60,10 @@ private slots:
         QTest::newRow("absolute, nothing there") << "<missing>" << false;
         QTest::newRow("absolute, a folder") << "<folder>" << false;
         QTest::newRow("empty") << "" << false;
+        // The links the gallery folder holds (made below): only the real path counts.
+        QTest::newRow("a link to a file outside") << "out.wav" << false;
+        QTest::newRow("through a folder link outside") << "linked/secret.wav" << false;
+        QTest::newRow("a link that stays inside") << "inner.wav" << true;
     }
 
     void samplesStayInsideTheGallery()
@@ -78,6 +82,17 @@ private slots:
         if (name.startsWith(u'<'))
             name = absolute;
         const QString folder = writeGallery(json({voice("t", "en", name), voice("ok", "en", "ok.wav")}));
+        const QString outside = tmp.filePath(QStringLiteral("outside"));
+        QDir().mkpath(outside);
+        QFile secret(outside + QStringLiteral("/secret.wav"));
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.close();
+        QFile own(folder + QStringLiteral("/paths/ok.wav"));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.close();
+        QVERIFY(QFile::link(outside + QStringLiteral("/secret.wav"), folder + QStringLiteral("/paths/out.wav")));
+        QVERIFY(QFile::link(outside, folder + QStringLiteral("/paths/linked")));
+        QVERIFY(QFile::link(folder + QStringLiteral("/paths/ok.wav"), folder + QStringLiteral("/paths/inner.wav")));
         const std::optional<QList<QVariantMap>> voices = voicegallery::read_gallery(folder);
         QVERIFY(voices);
         QCOMPARE(voices->size(), kept ? 2 : 1);

@@ -4,6 +4,7 @@
 #include "kit/plaintextedit.h"
 #include "kit/pushbutton.h"
 #include "support/formcheck.h"
+#include "support/processtree.h"
 #include "support/screenshot.h"
 #include "utils/settings/regsettings.h"
 #include "views/mores/moresview.h"
@@ -28,6 +29,7 @@ printf '  [download] 10%%  \n'
 printf 'WARNING: subtitles\n' >&2
 if [ -n "$FAKE_SPLIT" ]; then printf '\344\270'; sleep 0.3; printf '\255\346\226\207\n'; fi
 if [ -n "$FAKE_HOLD" ]; then exec sleep 30; fi
+if [ -n "$FAKE_CHILD" ]; then sleep 30 & echo $! > "$FAKE_DIR/child"; wait; fi
 exit "${FAKE_EXIT:-0}"
 )";
 
@@ -66,7 +68,8 @@ private slots:
         QVERIFY(RegWindowSettings.setValue(QStringLiteral("ytdlp_path"), m_program));
         RegWindowSettings.removeValue(QStringLiteral("downvideo_dir"));
         QFile::remove(m_dir.filePath(QStringLiteral("args")));
-        for (const char *name : {"FAKE_SPLIT", "FAKE_HOLD", "FAKE_EXIT"})
+        QFile::remove(m_dir.filePath(QStringLiteral("child")));
+        for (const char *name : {"FAKE_SPLIT", "FAKE_HOLD", "FAKE_EXIT", "FAKE_CHILD"})
             qunsetenv(name);
     }
 
@@ -191,6 +194,36 @@ private slots:
         QVERIFY(!page.PrimaryPushButton->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(page.PrimaryPushButton->isEnabled(), 10000);
         QVERIFY(log(page).contains(QStringLiteral("\n[下载结束] 进程退出，状态码: ")));
+    }
+
+    // yt-dlp runs its own ffmpeg: Stop and closing the page end that child too, not just yt-dlp.
+    void stopAndCloseEndTheDownloadersChildren_data()
+    {
+        QTest::addColumn<bool>("close");
+        QTest::newRow("stop") << false;
+        QTest::newRow("close") << true;
+    }
+    void stopAndCloseEndTheDownloadersChildren()
+    {
+        QFETCH(bool, close);
+        qputenv("FAKE_CHILD", "1");
+        auto page = std::make_unique<DownvideoView>();
+        page->LineEdit_4->setText(QStringLiteral("https://example.com/v"));
+        page->PrimaryPushButton->click();
+        const QString childFile = m_dir.filePath(QStringLiteral("child"));
+        QTRY_VERIFY_WITH_TIMEOUT(!lines(childFile).isEmpty(), 10000);
+        const qint64 child = lines(childFile).first().toLongLong();
+        const qint64 downloader = page->process->processId();
+        QVERIFY(child > 0 && downloader > 0);
+        QVERIFY(testsupport::processRuns(child));
+        if (close) {
+            page.reset();
+        } else {
+            page->PushButton_2->click();
+            QTRY_VERIFY_WITH_TIMEOUT(page->PrimaryPushButton->isEnabled(), 10000);
+        }
+        QVERIFY(testsupport::endsWithin(downloader, 5000));
+        QVERIFY(testsupport::endsWithin(child, 5000));
     }
 
     void programThatCannotStartGivesTheButtonBack()

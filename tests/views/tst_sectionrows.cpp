@@ -5,7 +5,10 @@
 #include "views/dubs/dubrecorditem.h"
 #include "views/sectionfixture.h"
 
+#include "kit/infobar.h"
+
 #include <QFile>
+#include <QLabel>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
@@ -41,6 +44,8 @@ private slots:
     void cleanup();
     void deleting_data();
     void deleting();
+    void markupInNamesShowsAsTyped_data() { addSectionRows(); }
+    void markupInNamesShowsAsTyped();
     void failedTableDeleteKeepsTheFolder_data() { addSectionRows(); }
     void failedTableDeleteKeepsTheFolder();
     void folderOutsideTheDraftRootStays_data() { addSectionRows(); }
@@ -119,6 +124,32 @@ void TestSectionRows::deleting()
     QCOMPARE(countLabel(*home), QStringLiteral("本地草稿（1）"));
     QVERIFY(!QFileInfo::exists(folder));
     QCOMPARE(m_env.toasts(), QStringList{withTitle ? QStringLiteral("talk del 已删除") : QStringLiteral("内容 已删除")});
+}
+
+// A file name and a title are outside text: the confirmation and the toast show them as typed,
+// with no live link or image.
+void TestSectionRows::markupInNamesShowsAsTyped()
+{
+    QFETCH(int, section);
+    const Section &s = sections().at(section);
+    Environment::storeDraft(s, QStringLiteral("del"), Environment::draftFolder(s));
+    std::unique_ptr<SectionHomeView> home(s.makeHome());
+    SectionRecordItem *row = rowOf(*home, QStringLiteral("del"));
+    QVERIFY(row);
+    const QString title = QStringLiteral("<a href='https://x/'>CLICK</a><img src=/local.png>");
+    row->item.insert(QStringLiteral("title"), title);
+    row->item.insert(QStringLiteral("base_name"), QStringLiteral("<b>名.mp4"));
+    seamfakes::AnsweringMessageSink sink(1);
+    const ScopedMessageSink scope(sink);
+    row->on_delete();
+    QCOMPARE(sink.content, QStringLiteral("<b>名.mp4"));
+    QCOMPARE(sink.format, Qt::PlainText);
+    QCOMPARE(m_env.toasts(), QStringList{title + QStringLiteral(" 已删除")});
+    for (const kit::InfoBar *bar : m_env.window->findChildren<kit::InfoBar *>()) {
+        for (const QLabel *label : bar->findChildren<QLabel *>())
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+    runDeferredDeletes();
 }
 
 void TestSectionRows::failedTableDeleteKeepsTheFolder()
@@ -222,8 +253,8 @@ void TestSectionRows::dubDeleteLabel_data()
     QTest::newRow("two characters") << "" << "你好" << "你好..";
     QTest::newRow("30 characters") << "" << QString(30, QChar(0x4e00)) << QString(18, QChar(0x4e00)) + "..";
     QTest::newRow("beyond the basic plane") << "" << QString::fromUcs4(U"😀😀😀") << QString::fromUcs4(U"😀😀😀") + "..";
-    // The whole text, not its first line (the sink reads the box's text as HTML: the break is a space).
-    QTest::newRow("several lines") << "" << "第一行\n第二行内容" << "第一行 第二行内容..";
+    // The whole text, not its first line; the box shows it as written, its break included.
+    QTest::newRow("several lines") << "" << "第一行\n第二行内容" << "第一行\n第二行内容..";
 }
 
 void TestSectionRows::dubDeleteLabel()

@@ -10,8 +10,12 @@ namespace videoexport {
 
 namespace style = records::expstylejson;
 
-QString ass_header(records::RecordRef s)
+std::optional<QString> ass_header(records::RecordRef s)
 {
+    // A style line has no quoting: a comma in the name would shift every later field.
+    const QString font = style::font_name(s);
+    if (font.contains(QLatin1Char(',')) || font.contains(QLatin1Char('\n')) || font.contains(QLatin1Char('\r')))
+        return std::nullopt;
     const auto boolField = [](bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); };
     // The border case is the preview's too.
     const burnin::Border border = burnin::border(style::bg_color_hex(s), style::outline_color_hex(s), style::outline_width(s));
@@ -22,7 +26,7 @@ QString ass_header(records::RecordRef s)
     else if (border.kind == burnin::Border::Kind::outline)
         outlineColour = hex_to_ass(style::outline_color_hex(s), black);
     const QStringList fields{QStringLiteral("CustomStyle"),
-                             style::font_name(s),
+                             font,
                              QString::number(style::font_size(s)),
                              hex_to_ass(style::color_hex(s), QStringLiteral("&H00FFFFFF&")),
                              QStringLiteral("&H000000FF&"),
@@ -61,8 +65,32 @@ QString ass_header(records::RecordRef s)
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-std::optional<QString> ass_text(const QString &origin_line, const QString &trans_line, qint64 styleindex)
+QString ass_escape(const QString &line)
 {
+    // libass reads "\{" and "\}" as literal braces; a backslash followed by a word joiner is no
+    // escape, so a typed "\N" or "\h" stays text. Typed line breaks stay line breaks.
+    QString out;
+    out.reserve(line.size() + 8);
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == QLatin1Char('\\'))
+            out += QStringLiteral("\\\u2060");
+        else if (c == QLatin1Char('{') || c == QLatin1Char('}'))
+            out += QLatin1Char('\\') + c;
+        else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < line.size() && line[i + 1] == QLatin1Char('\n'))
+                ++i;
+            out += QStringLiteral("\\N");
+        } else
+            out += c;
+    }
+    return out;
+}
+
+std::optional<QString> ass_text(const QString &origin_line_, const QString &trans_line_, qint64 styleindex)
+{
+    const QString origin_line = ass_escape(origin_line_);
+    const QString trans_line = ass_escape(trans_line_);
     QStringList shown;
     if (trans_line.isEmpty())
         shown = {origin_line};
@@ -124,7 +152,7 @@ std::optional<QString> srt_to_ass_events(const QString &srt_text, qint64 stylein
         if (textLines.size() >= 2)
             shown = ass_text(textLines[1], textLines[0], styleindex);
         else if (textLines.size() == 1)
-            shown = textLines[0];
+            shown = ass_escape(textLines[0]);
         if (shown && !shown->isEmpty())
             events += ass_dialogue(centiseconds(times[0]), centiseconds(times[1]), *shown) + QLatin1Char('\n');
     }

@@ -11,11 +11,17 @@
 
 namespace videoexport {
 
-// The ten header lines, each ended by "\n". The style must not be empty.
-QString ass_header(records::RecordRef style);
+// The ten header lines, each ended by "\n"; nothing when the font name cannot stand in a style
+// field (a comma or a line break in it). The style must not be empty.
+std::optional<QString> ass_header(records::RecordRef style);
+
+// Cue text made literal for an ASS event: override braces and backslashes shown as typed, so no
+// tag, position or style comes from the text; a typed line break becomes "\N".
+QString ass_escape(const QString &line);
 
 // The text lines of one subtitle in the layout (0 translation above source, 1 translation only,
-// 2 source above translation, 3 source only) joined by "\N"; nothing when no line is shown.
+// 2 source above translation, 3 source only), each escaped, joined by "\N"; nothing when no line
+// is shown.
 std::optional<QString> ass_text(const QString &origin_line, const QString &trans_line, qint64 styleindex);
 
 // "Dialogue: 0,<start>,<end>,CustomStyle,,0,0,0,,<text>" without a line break.

@@ -128,7 +128,10 @@ std::optional<QString> VideoExportWorker::_get_ass_header() const
     const QVariantMap style = records::videoinfo::expstylejson(videoinfo);
     if (style.isEmpty())
         return std::nullopt;
-    return ass_header(style);
+    const std::optional<QString> header = ass_header(style);
+    if (!header)
+        throw ExportFailure(QStringLiteral("字幕字体名称无效：") + records::expstylejson::font_name(style));
+    return header;
 }
 
 std::optional<QString> VideoExportWorker::_get_global_ass_dialogue_line(const QString &origin_line,

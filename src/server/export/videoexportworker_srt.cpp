@@ -99,6 +99,8 @@ VideoExportWorker::JobEnd VideoExportWorker::run_cmd_ffmpeg(const QString &ass_f
         dev_log(QStringLiteral("执行异常: ") + message);
         if (is_hardware_encoder_failure(message, encoder))
             return {JobEnd::Failed, hardware_encoder_failure};
+        if (const QString cause = write_failure_cause(message, target); !cause.isEmpty())
+            return failed(cause);
         return failed(enginejob::tail(message, 300));
     }
     const QString written = place_output(partial, target);

@@ -1,13 +1,21 @@
 #include "utils/database/dbdatabase.h"
 
 #include "config/appglobal.h"
+#include "platform/atomicfile.h"
 #include "utils/database/db_logger.h"
 #include "utils/database/db_schema.h"
 #include "utils/devlog.h"
 #include "utils/database/sqliteconnection.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSet>
+
+#include <sqlite3.h>
+
+#include <mutex>
 
 std::unique_ptr<VeskAIDBDatabase> VeskAIDBDatabase::_instance;
 bool VeskAIDBDatabase::_initialized = false;
@@ -91,7 +99,39 @@ bool addMissingColumns(SqliteConnection &db, const QString &statement, SqliteErr
 
 }  // namespace
 
+QString VeskAIDBDatabase::_damaged_aside;
+
 VeskAIDBDatabase::VeskAIDBDatabase(const QString &db_path) : db_path(db_path) {}
+
+QString VeskAIDBDatabase::damaged_aside() { return _damaged_aside; }
+
+namespace {
+
+std::mutex g_notifierLock;
+std::function<void(const QString &)> &failureNotifier()
+{
+    static std::function<void(const QString &)> notifier;
+    return notifier;
+}
+
+}  // namespace
+
+void VeskAIDBDatabase::set_failure_notifier(std::function<void(const QString &text)> notifier)
+{
+    const std::lock_guard lock(g_notifierLock);
+    failureNotifier() = std::move(notifier);
+}
+
+void VeskAIDBDatabase::report_failure(const QString &text)
+{
+    std::function<void(const QString &)> notifier;
+    {
+        const std::lock_guard lock(g_notifierLock);
+        notifier = failureNotifier();
+    }
+    if (notifier)
+        notifier(text);
+}
 
 bool VeskAIDBDatabase::construct(const QString &db_path)
 {
@@ -101,7 +141,22 @@ bool VeskAIDBDatabase::construct(const QString &db_path)
         return true;
     _instance->db_path = db_path.isEmpty() ? default_db_path() : db_path;
     QString error;
-    if (!_instance->_init_db(&error)) {
+    int code = 0;
+    bool ready = _instance->_init_db(&error, &code);
+    if (!ready && (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)) {
+        // As the settings store does: keep the damaged file for whoever wants to rescue it, start afresh.
+        const QString aside = platform::damagedAsidePath(_instance->db_path);
+        if (QFile::rename(_instance->db_path, aside)) {
+            for (const char *suffix : {"-wal", "-shm", "-journal"})
+                QFile::rename(_instance->db_path + QLatin1String(suffix), aside + QLatin1String(suffix));
+            _damaged_aside = aside;
+            db_logger::critical(QStringLiteral("数据库文件已损坏，已移至: ") + aside + QStringLiteral(" (") + error + u')');
+            ready = _instance->_init_db(&error, &code);
+        } else {
+            db_logger::critical(QStringLiteral("数据库文件已损坏，无法移开: ") + _instance->db_path);
+        }
+    }
+    if (!ready) {
         db_logger::critical(QStringLiteral("数据库初始化致命异常: ") + error);
         return false;
     }
@@ -144,13 +199,15 @@ std::unique_ptr<SqliteConnection> VeskAIDBDatabase::_get_connection(SqliteError 
     return db;
 }
 
-bool VeskAIDBDatabase::_init_db(QString *errorText) const
+bool VeskAIDBDatabase::_init_db(QString *errorText, int *code) const
 {
     SqliteError error;
     const auto fail = [&] {
         db_logger::error(QStringLiteral("创建数据库表失败: ") + error.message);
         if (errorText)
             *errorText = error.message;
+        if (code)
+            *code = error.code;
         return false;
     };
     auto db = _get_connection(&error);

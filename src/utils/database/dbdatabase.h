@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -45,7 +46,16 @@ public:
     // given path unchanged, else default_db_path()) and runs the schema check; later calls
     // change nothing. False, with a critical log line, when the path, connection or check
     // failed: the object stays and the next call runs the check again.
+    // A file SQLite finds damaged (not a database, or corrupt) is first moved aside as
+    // "<db_path>.damaged-<time>" and a fresh database made in its place; damaged_aside() then names it.
     static bool construct(const QString &db_path = QString());
+    // Where construct() moved a damaged file; empty when it moved none.
+    static QString damaged_aside();
+    // Whom a failed read or write (not a refused duplicate) is told, besides the log: the page
+    // user must not take a failure for an empty list or a saved change. May be called from any
+    // thread. Empty: nobody.
+    static void set_failure_notifier(std::function<void(const QString &text)> notifier);
+    static void report_failure(const QString &text);
     static VeskAIDBDatabase &instance();
 
     // An object on a file of its own, without the schema check (tools and tests); the
@@ -62,7 +72,7 @@ public:
 
     std::unique_ptr<SqliteConnection> _get_connection(SqliteError *error) const;
     // Renames the legacy tables, creates missing tables and adds missing columns.
-    bool _init_db(QString *error = nullptr) const;
+    bool _init_db(QString *error = nullptr, int *code = nullptr) const;
     // Stored form of info and flowdata: null, or text (records and lists as JSON, non-ASCII kept).
     static QVariant _format_info(const QVariant &info);
 
@@ -133,6 +143,7 @@ private:
 
     static std::unique_ptr<VeskAIDBDatabase> _instance;
     static bool _initialized;
+    static QString _damaged_aside;
 };
 
 // The one database object every page uses.

@@ -210,7 +210,10 @@ qint64 VeskAIDBDatabase::_generic_insert(const QString &table, DbFields data) co
             db_logger::warning(QStringLiteral("插入失败，数据冲突 (唯一键重复等) [%1]: %2")
                                    .arg(table, error.message));
         else
+        {
             db_logger::error(QStringLiteral("通用新增数据异常 [%1]: %2").arg(table, error.message));
+            report_failure(QStringLiteral("数据库写入失败：") + error.message);
+        }
         return -1;
     }
     return db->lastInsertRowId();
@@ -228,6 +231,7 @@ bool VeskAIDBDatabase::_generic_delete(const QString &table, const QString &key_
     if (!db) {
         db_logger::error(QStringLiteral("删除记录失败 [%1] where %2=%3: %4")
                              .arg(table, key_field, key_val.toString(), error.message));
+        report_failure(QStringLiteral("数据库写入失败：") + error.message);
         return false;
     }
     return db->changes() > 0;
@@ -260,6 +264,7 @@ bool VeskAIDBDatabase::_generic_update(const QString &table, const QString &key_
     if (!db) {
         db_logger::error(QStringLiteral("更新记录失败 [%1] where %2=%3: %4")
                              .arg(table, key_field, key_val.toString(), error.message));
+        report_failure(QStringLiteral("数据库写入失败：") + error.message);
         return false;
     }
     return db->changes() > 0;
@@ -284,6 +289,7 @@ DbQueryResult VeskAIDBDatabase::_generic_query(const QString &table, const QStri
     }
     if (!ok) {
         db_logger::error(QStringLiteral("查询记录失败 [%1]: %2").arg(table, error.message));
+        report_failure(QStringLiteral("数据库读取失败：") + error.message);
         if (key_field.isEmpty())
             return QList<QVariantMap>();
         return std::monostate();

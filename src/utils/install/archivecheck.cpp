@@ -47,6 +47,8 @@ QString unsafe_entry(const sevenzip::Entry &entry)
         return QStringLiteral("absolute member path: ") + path;
     if (path.split(separators).contains(QStringLiteral("..")))
         return QStringLiteral("member path leaves the folder: ") + path;
+    if (entry.link)
+        return QStringLiteral("member is a link: ") + path;
     const QString mode = unixMode(entry.attributes);
     if (!mode.isEmpty() && mode.at(0) != QLatin1Char('-') && mode.at(0) != QLatin1Char('d'))
         return QStringLiteral("member is a link or special file (%1): %2").arg(mode, path);

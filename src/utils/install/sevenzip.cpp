@@ -57,8 +57,16 @@ Listing list_entries(const QString &archive, const QString &password)
         const QString line = QString::fromUtf8(raw).remove(QLatin1Char('\r'));
         if (line.startsWith(QLatin1String("Path = ")))
             listing.entries.append({line.mid(7), QString()});
-        else if (line.startsWith(QLatin1String("Attributes = ")) && !listing.entries.isEmpty())
+        else if (listing.entries.isEmpty())
+            continue;
+        // 7z archives give "Attributes", tar and others "Mode"; a link may show only as its target.
+        else if (line.startsWith(QLatin1String("Attributes = ")))
             listing.entries.last().attributes = line.mid(13).trimmed();
+        else if (line.startsWith(QLatin1String("Mode = ")))
+            listing.entries.last().attributes += QLatin1Char(' ') + line.mid(7).trimmed();
+        else if ((line.startsWith(QLatin1String("Symbolic Link = ")) || line.startsWith(QLatin1String("Hard Link = "))) &&
+                 !line.section(QStringLiteral(" = "), 1).trimmed().isEmpty())
+            listing.entries.last().link = true;
     }
     listing.ok = true;
     return listing;

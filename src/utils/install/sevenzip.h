@@ -16,6 +16,7 @@ namespace sevenzip {
 struct Entry {
     QString path;
     QString attributes;
+    bool link = false;  // the listing names a link target
 };
 
 struct Listing {

@@ -28,6 +28,8 @@ bool start_registered(QProcess &process, const QString &program, const QStringLi
     return true;
 }
 
+void end_registered(QProcess &process) { global_job_manager.endProcess(&process); }
+
 QString ChildRun::error_text() const
 {
     if (!ended())

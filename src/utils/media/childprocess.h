@@ -17,6 +17,10 @@ namespace utool {
 // thread that calls this must outlive the child (the parent-death signal follows it).
 bool start_registered(QProcess &process, const QString &program, const QStringList &arguments, QString *error);
 
+// Ends a child started by start_registered at once, with its process group (its own children
+// too); the caller reaps it. Nothing happens when it does not run.
+void end_registered(QProcess &process);
+
 struct ChildRun {
     enum Status { Finished, Crashed, FailedToStart, TimedOut, Stopped };
     Status status = FailedToStart;

@@ -5,6 +5,7 @@
 #include "utils/media/fileutil.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -36,6 +37,31 @@ bool delete_draft_dir(const QString &draftdir)
     }
     delete_dir(*folder);
     return !QFileInfo::exists(*folder);
+}
+
+std::optional<QString> removable_draft_file(const QString &draftdir, const QString &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const std::optional<QString> folder = removable_draft_dir(draftdir);
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    if (!folder || canonical.isEmpty() || QFileInfo(canonical).isDir() ||
+        !canonical.startsWith(*folder + QLatin1Char('/')))
+        return std::nullopt;
+    return canonical;
+}
+
+bool delete_draft_file(const QString &draftdir, const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo(path).exists())
+        return true;
+    const std::optional<QString> file = removable_draft_file(draftdir, path);
+    if (!file) {
+        dev_log(QStringLiteral("拒绝删除草稿目录以外的文件: ") + path);
+        return false;
+    }
+    return QFile::remove(*file) || !QFileInfo::exists(*file);
 }
 
 }  // namespace utool

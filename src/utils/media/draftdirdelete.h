@@ -15,4 +15,14 @@ std::optional<QString> removable_draft_dir(const QString &draftdir);
 // Removes the draft folder when removable_draft_dir allows it; true when it was removed.
 bool delete_draft_dir(const QString &draftdir);
 
+// The canonical path of `path` when a record may have it deleted: an existing file (not a folder)
+// whose canonical path lies inside the canonical draft folder `draftdir`, and that folder is one
+// removable_draft_dir allows. Both come from a stored record, so a crafted `draftdir` cannot widen
+// what may go.
+std::optional<QString> removable_draft_file(const QString &draftdir, const QString &path);
+
+// Removes the file when removable_draft_file allows it; true when it is gone afterwards. A missing
+// file is no failure.
+bool delete_draft_file(const QString &draftdir, const QString &path);
+
 }  // namespace utool

@@ -53,6 +53,14 @@ std::optional<QString> sample_path(const QString &folder, const QString &name)
     const QString path = QDir::cleanPath(root + QLatin1Char('/') + name);
     if (!path.startsWith(root + QLatin1Char('/')))
         return std::nullopt;
+    // The name may stay inside while a link on the way leads out: the real path must stay too.
+    const QFileInfo sample(path);
+    if (sample.exists() || sample.isSymLink()) {
+        const QString realRoot = QFileInfo(root).canonicalFilePath();
+        const QString real = sample.canonicalFilePath();
+        if (realRoot.isEmpty() || real.isEmpty() || !real.startsWith(realRoot + QLatin1Char('/')))
+            return std::nullopt;
+    }
     return path;
 }
 

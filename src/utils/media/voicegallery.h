@@ -21,8 +21,8 @@ QString gallery_folder();
 // JSON array (a byte-order mark counts as not JSON).
 std::optional<QList<QVariantMap>> read_gallery(const QString &folder);
 
-// The full path of `name` inside folder/paths, or nothing when the name would leave it; an
-// absolute `name` that names a file, unchanged.
+// The full path of `name` inside folder/paths, or nothing when the name, or the real path of an
+// existing sample (links followed), would leave it; an absolute `name` that names a file, unchanged.
 std::optional<QString> sample_path(const QString &folder, const QString &name);
 
 }  // namespace voicegallery

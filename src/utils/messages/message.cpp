@@ -107,14 +107,30 @@ bool showMessage(const QString &message, const QString &title, const QString &ye
     return runBox(std::move(box)) != 0;
 }
 
-void pageMessage(const QString &message, const QString &title, const QString &yesButton, const QString &cancelButton,
-                 QWidget *window, bool /*escclose*/)
+namespace {
+
+void runPageMessage(const QString &message, const QString &title, const QString &yesButton,
+                    const QString &cancelButton, QWidget *window, Qt::TextFormat format)
 {
     auto box = buildBox(message, title, yesButton, cancelButton, window, 660);
     if (!box)
         return;
+    box->setContentTextFormat(format);
     box->cancelButton->hide();
     runBox(std::move(box));
+}
+
+}  // namespace
+
+void pageMessage(const QString &message, const QString &title, const QString &yesButton, const QString &cancelButton,
+                 QWidget *window, bool /*escclose*/)
+{
+    runPageMessage(message, title, yesButton, cancelButton, window, Qt::PlainText);
+}
+
+void pageRichMessage(const QString &html, const QString &title)
+{
+    runPageMessage(html, title, QStringLiteral("确定"), QStringLiteral("取消"), nullptr, Qt::RichText);
 }
 
 void onCopy(const QString &value, const std::optional<QString> &showmsg)

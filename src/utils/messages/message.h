@@ -42,6 +42,9 @@ bool showMessage(const QString &message, const QString &title = QStringLiteral("
 void pageMessage(const QString &message, const QString &title = QStringLiteral("提示"),
                  const QString &yesButton = QStringLiteral("确定"), const QString &cancelButton = QStringLiteral("取消"),
                  QWidget *window = nullptr, bool escclose = false);
+// Every message above shows its text as written (outside text included); this one is for the
+// program's own formatted texts only, shown as rich text.
+void pageRichMessage(const QString &html, const QString &title = QStringLiteral("提示"));
 
 // Copies `value` to the clipboard as plain text, then shows `showmsg` in a success bar when
 // it is not empty.

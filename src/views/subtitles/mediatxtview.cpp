@@ -2,6 +2,7 @@
 
 #include "bus/subtitlesbus.h"
 #include "server/engine/asrthread.h"
+#include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
@@ -129,7 +130,7 @@ void MediaTxtView::_on_tiquzimu()
     _set_start_view();
     PlainTextEdit->hide();
     EmptyView->show();
-    QFile::remove(new_txt_file);
+    utool::delete_draft_file(records::info::draftdir(item), new_txt_file);
 
     namespace keys = records::payload::keys;
     const int index = ComboBox_2->currentIndex();
@@ -164,7 +165,7 @@ void MediaTxtView::_on_Asr_Success(const QString &path)
 void MediaTxtView::_restore_after_job()
 {
     AsrView::_restore_after_job();
-    QFile::remove(new_txt_file);
+    utool::delete_draft_file(records::info::draftdir(item), new_txt_file);
     if (m_text_before_job.isEmpty())
         return;
     PlainTextEdit->setPlainText(m_text_before_job);

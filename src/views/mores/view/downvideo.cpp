@@ -1,5 +1,6 @@
 #include "views/mores/view/downvideo.h"
 
+#include "utils/media/childprocess.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
 
@@ -49,7 +50,7 @@ DownvideoView::~DownvideoView()
     // The process object outlives this part of the page: it must not report into it.
     process->disconnect(this);
     if (process->state() != QProcess::NotRunning) {
-        process->kill();
+        utool::end_registered(*process);
         process->waitForFinished(3000);
     }
 }
@@ -101,7 +102,10 @@ void DownvideoView::on_PrimaryPushButton()
 
     m_stdoutDecoder = QStringDecoder(QStringDecoder::Utf8);
     m_stderrDecoder = QStringDecoder(QStringDecoder::Utf8);
-    process->start(ytdlp_path, download_arguments(folder, address));
+    // In the job object like every child: its own group (yt-dlp's ffmpeg included) ends with it
+    // and with the program. A failed start is reported through errorOccurred.
+    QString error;
+    utool::start_registered(*process, ytdlp_path, download_arguments(folder, address), &error);
 }
 
 void DownvideoView::handle_start_error(QProcess::ProcessError error)
@@ -136,7 +140,7 @@ void DownvideoView::handle_finished(int exit_code, QProcess::ExitStatus /*exit_s
 void DownvideoView::on_PushButton_2()
 {
     if (process->state() != QProcess::NotRunning) {
-        process->kill();
+        utool::end_registered(*process);
         // The start button comes back with finished(), once the process has really ended.
         PlainTextEdit->appendPlainText(QStringLiteral("\n[操作提示] 已手动停止下载任务。"));
     } else {

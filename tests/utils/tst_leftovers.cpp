@@ -1,0 +1,76 @@
+#include "support/testsupport.h"
+#include "utils/media/leftovers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// What a killed run left behind goes at the next start; nothing else does.
+class TestLeftovers : public QObject {
+    Q_OBJECT
+private slots:
+    void onlyOurPatternsInsideOurFoldersGo();
+};
+
+namespace {
+
+void touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write("x");
+}
+
+}  // namespace
+
+void TestLeftovers::onlyOurPatternsInsideOurFoldersGo()
+{
+    QTemporaryDir scratch(testsupport::testHome() + QStringLiteral("/leftoversXXXXXX"));
+    QVERIFY(scratch.isValid());
+    const QDir dir(scratch.path());
+    const QString hex = QStringLiteral("0123456789abcdef0123456789abcdef");
+    const QString uuid = QStringLiteral("01234567-89ab-cdef-0123-456789abcdef");
+    const QStringList gone{
+        "outputs/.film.mp4.part",
+        "drafts/videos/" + hex + "/trans_subtitle_file_styled.ass",
+        "temp/job_" + uuid + "/a.wav",
+        "temp/clip_export_1700000000.5/list.txt",
+        "temp/clip_export_1700000000/list.txt",
+    };
+    const QStringList kept{
+        "outputs/film.mp4",
+        "outputs/film.mp4.part",          // not hidden: not ours
+        "outputs/sub/.inner.mp4.part",    // below the folder
+        "drafts/videos/" + hex + "/trans_subtitle_file.srt",
+        "drafts/videos/notes/x_styled.ass",  // not a draft folder
+        "drafts/x_styled.ass",
+        "temp/job_nothex/a.wav",
+        "temp/clip_export_x/list.txt",
+        "temp/keep.txt",
+        "elsewhere/.film.mp4.part",
+        "elsewhere/job_" + uuid + "/a.wav",
+    };
+    for (const QString &path : gone + kept)
+        touch(dir.filePath(path));
+    // Links are never followed, nor removed.
+    QVERIFY(QFile::link(dir.filePath("elsewhere/job_" + uuid), dir.filePath("temp/job_" + QString(uuid).replace('0', '1'))));
+    QVERIFY(QFile::link(dir.filePath("elsewhere/.film.mp4.part"), dir.filePath("outputs/.linked.mp4.part")));
+
+    const int removed = leftovers::clean({dir.filePath("outputs"), dir.filePath("drafts"), dir.filePath("temp")});
+    QCOMPARE(removed, gone.size());
+    for (const QString &path : gone) {
+        QVERIFY2(!QFileInfo::exists(dir.filePath(path)), qPrintable(path));
+    }
+    QVERIFY(!QFileInfo::exists(dir.filePath("temp/job_" + uuid)));
+    for (const QString &path : kept)
+        QVERIFY2(QFileInfo::exists(dir.filePath(path)), qPrintable(path));
+    QVERIFY(QFileInfo(dir.filePath("outputs/.linked.mp4.part")).isSymLink());
+    QVERIFY(QFileInfo(dir.filePath("temp/job_" + QString(uuid).replace('0', '1'))).isSymLink());
+    // Nothing to do when a folder is not known.
+    QCOMPARE(leftovers::clean({}), 0);
+}
+
+QTEST_GUILESS_MAIN(TestLeftovers)
+#include "tst_leftovers.moc"
