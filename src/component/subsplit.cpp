@@ -11,7 +11,6 @@
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
-#include <QPointer>
 #include <QUrl>
 
 namespace split = records::subtitle_split;
@@ -44,7 +43,6 @@ SubtitleSplitBox::SubtitleSplitBox(QWidget *parent, const QVariantMap &upjson)
     _connect_signals();
     _update_text_split(text_slider->value());
     _update_time_split(time_slider->value());
-    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 void SubtitleSplitBox::_init_ui()
@@ -169,13 +167,9 @@ void SubtitleSplitBox::accept()
 
 std::optional<QVariantMap> SubtitleSplitBox::ask(QWidget *parent, const QVariantMap &upjson)
 {
-    const QPointer<SubtitleSplitBox> box = new SubtitleSplitBox(parent, upjson);
-    const int confirmed = dialogRunner().exec(*box);
-    // The box deletes itself once closed, after control is back in the event loop, so its
-    // result is still there to read; a box that was not closed goes the same way.
-    if (!box)
+    // On the stack and not deleted on close: the halves are read after the run has returned.
+    SubtitleSplitBox box(parent, upjson);
+    if (dialogRunner().exec(box) != QDialog::Accepted)
         return std::nullopt;
-    std::optional<QVariantMap> result = confirmed ? box->result_data : std::nullopt;
-    box->deleteLater();
-    return result;
+    return box.result_data;
 }

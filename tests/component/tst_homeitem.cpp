@@ -4,11 +4,18 @@
 #include "config/gui/myfluenticon.h"
 #include "support/flowdialogs.h"
 #include "support/formcheck.h"
+#include "support/mediafixtures.h"
+#include "support/modalrun.h"
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
 #include "support/testsupport.h"
+#include "widgets/inputbox.h"
+#include "widgets/updatawidget.h"
+#include "widgets/upfilebox.h"
+#include "widgets/upfileboxcard.h"
 
 #include "kit/fluenticon.h"
+#include "kit/plaintextedit.h"
 #include "kit/infobar.h"
 #include "kit/label.h"
 #include "kit/pushbutton.h"
@@ -92,6 +99,8 @@ private slots:
     void typedTextDraft();
     void cancelledDialogsHandNothingOver();
     void fileDraft();
+    void textDialogRealRun();
+    void newProjectDialogRealRun();
     void everyPressStartsTheFlow_data();
     void everyPressStartsTheFlow();
 
@@ -344,6 +353,46 @@ void TestHomeItem::fileDraft()
     QCOMPARE(answers.fileConfig.value("splitaudio"), QVariant(true));
     QCOMPARE(m_handed.size(), 1);
     QCOMPARE(keysOf(m_handed.first()), (QStringList{"md5", "title", "base_name", "flowdata"}));
+    QCOMPARE(m_handed.first().value("flowdata"), record);
+}
+
+// The text dialog through its real modal run: typed in and confirmed with its button.
+void TestHomeItem::textDialogRealRun()
+{
+    m_window->show();  // the dialog shows over the main window
+    HomeItemWidget item;
+    item.add_data(textCard());
+    connect(&item, &HomeItemWidget::upfile_done, this, [this](const Value &info) { m_handed << info; });
+    testsupport::WhenModal<InputBox> type([](InputBox &box) {
+        box.PlainTextEdit->setPlainText(QStringLiteral("一段文稿"));
+        QTest::mouseClick(box.yesButton, Qt::LeftButton);
+    });
+    item.show_upload_dialog();
+    QVERIFY(type.worked);
+    QVERIFY(!type.forced);
+    QCOMPARE(m_handed.size(), 1);
+    QCOMPARE(m_handed.first().value("inputtext").toString(), QStringLiteral("一段文稿"));
+    QCOMPARE(m_handed.first().value("flowdata"), textCard());
+}
+
+// The new-project dialog through its real modal run: a file taken, analysed, handed over.
+void TestHomeItem::newProjectDialogRealRun()
+{
+    QTemporaryDir media(testsupport::testHome() + QStringLiteral("/mediaXXXXXX"));
+    const QString wav = media.filePath(QStringLiteral("talk.wav"));
+    QVERIFY(mediafixtures::makeWav(wav, 1));
+    m_window->show();
+    HomeItemWidget item;
+    const Value record = card();
+    item.add_data(record);
+    connect(&item, &HomeItemWidget::upfile_done, this, [this](const Value &info) { m_handed << info; });
+    testsupport::WhenModal<UpfileBox> take([wav](UpfileBox &box) { box.ui_widget->updateWidget->upfile_done({wav}); },
+                                           60000);
+    item.show_upload_dialog();
+    QVERIFY(take.worked);
+    QVERIFY(!take.forced);
+    QCOMPARE(m_handed.size(), 1);
+    QCOMPARE(m_handed.first().value("file_path").toString(), wav);
     QCOMPARE(m_handed.first().value("flowdata"), record);
 }
 

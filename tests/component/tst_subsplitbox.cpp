@@ -19,7 +19,7 @@ namespace split = records::subtitle_split;
 
 namespace {
 
-// A dialog on the heap, as the callers make it: it deletes itself once closed.
+// A dialog on the heap, released by the test.
 class Box {
 public:
     explicit Box(const QVariantMap &upjson) : m_box(new SubtitleSplitBox(nullptr, upjson)) {}
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(box.part<PreviewCard>("trans_card2")->tagTitle(), QStringLiteral("第二部分"));
         QCOMPARE(box.part<QLabel>("text_pos_label")->width(), 40);
         QCOMPARE(box->findChildren<WaveformWidget *>(), QList<WaveformWidget *>{box->waveform_widget});
-        QVERIFY(box->testAttribute(Qt::WA_DeleteOnClose));
+        QVERIFY(!box->testAttribute(Qt::WA_DeleteOnClose));  // its halves are read after exec()
     }
 
     void noTranslationRowWithoutTranslation()

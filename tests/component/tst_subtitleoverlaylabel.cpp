@@ -19,6 +19,10 @@
 
 namespace {
 
+// A family the install script brings (fonts-noto-cjk), so that every expectation below is
+// measured on a font a fresh machine has and the preview and the renderer share.
+const QString kFamily = QStringLiteral("Noto Sans CJK SC");
+
 // The video widget the label lies on, black like a dark frame unless told otherwise.
 class Screen final : public QWidget {
 public:
@@ -105,13 +109,14 @@ QString boxScript(int fontSize, int padding, const QString &text)
                           "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
                           "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, "
                           "Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\n"
-                          "Style: CustomStyle,DejaVu Sans,%1,&H00FFFFFF&,&H000000FF&,&H00FF0000&,&H00000000&,0,0,0,0,"
+                          "Style: CustomStyle,%4,%1,&H00FFFFFF&,&H000000FF&,&H00FF0000&,&H00000000&,0,0,0,0,"
                           "100,100,0,0,3,%2,0,2,10,10,50,1\n[Events]\n"
                           "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
                           "Dialogue: 0,0:00:00.00,0:00:05.00,CustomStyle,,0,0,0,,%3\n")
         .arg(fontSize)
         .arg(padding)
-        .arg(text);
+        .arg(text)
+        .arg(kFamily);
 }
 
 }  // namespace
@@ -225,7 +230,7 @@ void TestSubtitleOverlayLabel::settersKeepTheTextAndParseIt()
     label.set_italic(true);
     label.set_underline(true);
     label.set_outline_width(5);
-    label.set_font_name(QStringLiteral("DejaVu Sans"));
+    label.set_font_name(kFamily);
     QCOMPARE(label.base_font_size, 40);
     QCOMPARE(label.base_margin_v, 20);
     QCOMPARE(label.alignment_mode, 6);
@@ -253,7 +258,7 @@ void TestSubtitleOverlayLabel::updatePreviewStyleTakesWhatIsGiven()
     QCOMPARE(label.geometry(), before);
 
     // A stored style, whole: its layout and preset keys are not the label's.
-    ojson::Value stored = ojson::Value::object({{QStringLiteral("font_name"), QStringLiteral("DejaVu Sans")},
+    ojson::Value stored = ojson::Value::object({{QStringLiteral("font_name"), kFamily},
                                                 {QStringLiteral("font_size"), 24},
                                                 {QStringLiteral("color_hex"), "#ffffff"},
                                                 {QStringLiteral("bg_color_hex"), "rgb(0,0,0)"},
@@ -267,7 +272,7 @@ void TestSubtitleOverlayLabel::updatePreviewStyleTakesWhatIsGiven()
                                                 {QStringLiteral("styleindex"), 3},
                                                 {QStringLiteral("font_box_index"), 2}});
     label.update_preview_style(stored);
-    QCOMPARE(label.font_name, QStringLiteral("DejaVu Sans"));
+    QCOMPARE(label.font_name, kFamily);
     QCOMPARE(label.base_font_size, 24);
     QCOMPARE(label.bg_color_hex, QStringLiteral("rgb(0,0,0)"));
     QVERIFY(label._bg_color_hex);
@@ -356,7 +361,7 @@ void TestSubtitleOverlayLabel::fontIsTheBurnedInLineHeight()
     QFETCH(int, lineHeight);
     Screen screen(QSize(parentHeight * 16 / 9, parentHeight));
     SubtitleOverlayLabel label(&screen);
-    label.set_font_name(QStringLiteral("DejaVu Sans"));
+    label.set_font_name(kFamily);
     label.set_font_size(fontSize);
     // The video's own height does not change the font: the script scales with the frame.
     for (const int videoHeight : {360, 1080, 2160}) {
@@ -406,11 +411,29 @@ void TestSubtitleOverlayLabel::narrowParentWrapsAtFifty()
 {
     Screen screen(QSize(90, 400));
     SubtitleOverlayLabel label(&screen);
+    label.set_font_name(kFamily);
     label.set_font_size(20);
-    label.set_text(QStringLiteral("a b c d e f g h i j k l m n o p"));
-    // 16 pixels of padding around a text wrapped at the 50-pixel minimum.
+    const QStringList words = QStringLiteral("a b c d e f g h i j k l m n o p q r s t u v w x y z").split(' ');
+    label.set_text(words.join(' '));
+    // The lines the words fill when each line holds what fits in 50 pixels of this font.
+    const QFontMetrics metrics(label.preview_font());
+    int lines = 1;
+    QString line;
+    for (const QString &word : words) {
+        const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > 50) {
+            ++lines;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    QVERIFY(lines > 2);  // narrower than the words, so the width decides the lines
+    // 16 pixels of padding beside and 8 above and below a text wrapped at the 50-pixel minimum.
     QVERIFY(label.width() <= 50 + 16);
-    QVERIFY(label.height() > 3 * QFontMetrics(label.preview_font()).height());
+    const int body = label.height() - 8;
+    QVERIFY2(body >= lines * metrics.height() && body < (lines + 1) * metrics.height(),
+             qPrintable(QStringLiteral("%1 pixels for %2 lines of %3").arg(body).arg(lines).arg(metrics.height())));
 }
 
 void TestSubtitleOverlayLabel::emptyTextDrawsNothing()
@@ -428,7 +451,7 @@ void TestSubtitleOverlayLabel::boxModeDrawsSquareLineBoxesAndNoOutline()
 {
     Screen screen(QSize(1280, 720));
     SubtitleOverlayLabel label(&screen);
-    label.set_font_name(QStringLiteral("DejaVu Sans"));
+    label.set_font_name(kFamily);
     label.update_preview_style(QVariantMap{{QStringLiteral("text"), QStringLiteral("Wide first line\nshort")},
                                            {QStringLiteral("font_size"), 48},
                                            {QStringLiteral("bg_color_hex"), QStringLiteral("rgb(0,0,255)")},
@@ -476,7 +499,7 @@ void TestSubtitleOverlayLabel::blankLineKeepsItsHeight()
 {
     Screen screen(QSize(1280, 720));
     SubtitleOverlayLabel label(&screen);
-    label.set_font_name(QStringLiteral("DejaVu Sans"));
+    label.set_font_name(kFamily);
     label.set_font_size(40);
     label.set_text(QStringLiteral("A\n\nB"));
     const QImage picture = labelPicture(label);
@@ -515,8 +538,7 @@ void TestSubtitleOverlayLabel::previewBoxMatchesTheBurnedInBox()
     QFETCH(QSize, shown);
     QFETCH(int, fontSize);
     QFETCH(int, padding);
-    if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")))
-        QSKIP("needs the DejaVu Sans font, which the renderer and the preview must share");
+    QVERIFY2(QFontDatabase::families().contains(kFamily), "the install script's CJK font is missing");
     QTemporaryDir folder(testsupport::testHome() + QStringLiteral("/burnXXXXXX"));
     const QString text = QStringLiteral("HHHH");
     const std::optional<QImage> frame = burned(QDir(folder.path()), video, boxScript(fontSize, padding, text));
@@ -528,7 +550,7 @@ void TestSubtitleOverlayLabel::previewBoxMatchesTheBurnedInBox()
     SubtitleOverlayLabel label(&screen);
     label.video_real_height = video.height();
     label.update_preview_style(QVariantMap{{QStringLiteral("text"), text},
-                                           {QStringLiteral("font_name"), QStringLiteral("DejaVu Sans")},
+                                           {QStringLiteral("font_name"), kFamily},
                                            {QStringLiteral("font_size"), fontSize},
                                            {QStringLiteral("bg_color_hex"), QStringLiteral("rgb(0,0,255)")},
                                            {QStringLiteral("outline_width"), padding},

@@ -103,7 +103,9 @@ private:
         writeFile(QDir(draft(name)).filePath(QStringLiteral("asr_subtitle.srt")), srtOf(asrTexts));
         auto page = makePage(m_s->main, record);
         open(*page, record);
-        QTest::qWaitFor([&] { return page->_DubSubTableWidget->currentRow() == 0; }, 2000);
+        // Null when the page never selected its first row.
+        if (!QTest::qWaitFor([&] { return page->_DubSubTableWidget->currentRow() == 0; }, 2000))
+            return nullptr;
         m_s->main.clearToasts();
         return page;
     }
@@ -289,6 +291,7 @@ void TestVideoView::silentSaveTarget()
     QFETCH(bool, trans);
     QFETCH(QString, target);
     auto page = pageWith(QStringLiteral("target"), {QStringLiteral("x")});
+    QVERIFY(page);
     page->upfile_state = up;
     page->asrfile_state = asr;
     page->transfile_state = trans;
@@ -330,6 +333,7 @@ void TestVideoView::saveKeepsDubbingFieldsOfUnchangedRows()
 void TestVideoView::emptiedTableEmptiesTheFiles()
 {
     auto page = pageWith(QStringLiteral("emptied"), {QStringLiteral("only")});
+    QVERIFY(page);
     page->_DubSubTableWidget->hover_widget->current_row = 0;
     page->_DubSubTableWidget->hover_widget->btn_delete->click();
     QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
@@ -426,6 +430,7 @@ void TestVideoView::uploadsNeedTheDraftFolder()
 void TestVideoView::failedSaveIsReported()
 {
     auto page = pageWith(QStringLiteral("fails"), {QStringLiteral("x")});
+    QVERIFY(page);
     // A folder where the file should be: the save cannot replace it.
     QFile::remove(page->asr_subtitle_file);
     QVERIFY(QDir().mkpath(page->asr_subtitle_file));
@@ -468,6 +473,7 @@ void TestVideoView::exportsInTheChosenLayout()
     QFETCH(int, layout);
     QFETCH(QString, written);
     auto page = pageWith(QStringLiteral("export"), {QStringLiteral("a"), QStringLiteral("b")});
+    QVERIFY(page);
     page->_DubSubTableWidget->item(0, 1)->setText(QStringLiteral("A"));
     m_s->main.clearToasts();
     part<kit::ComboBox>(*page, QStringLiteral("ComboBox_14"))->setCurrentIndex(layout);
@@ -491,6 +497,7 @@ void TestVideoView::exportsInTheChosenLayout()
 void TestVideoView::rowEditorAppliesEveryChangedField()
 {
     auto page = pageWith(QStringLiteral("editor"), {QStringLiteral("a"), QStringLiteral("b")});
+    QVERIFY(page);
     page->_DubSubTableWidget->selectRow(1);
     QCOMPARE(part<kit::LineEdit>(*page, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("b"));
     auto *save = part<kit::PushButton>(*page, QStringLiteral("PushButton_2"));
@@ -566,6 +573,7 @@ void TestVideoView::splitReplacesTheRowByItsHalves()
 
     // Through the table's own split: the list is split first, the table next, the save last.
     auto fresh = pageWith(QStringLiteral("tablesplit"), {QStringLiteral("ab cd"), QStringLiteral("ef")});
+    QVERIFY(fresh);
     testsupport::SplitAnswer answer;
     answer.textPos = 2;
     const ScopedDialogRunner scope(answer);
@@ -601,6 +609,7 @@ void TestVideoView::stripsPunctuation()
     QFETCH(QString, newText);
     QFETCH(QString, newTranslation);
     auto page = pageWith(QStringLiteral("marks"), {QStringLiteral("x"), QStringLiteral("y")});
+    QVERIFY(page);
     page->_DubSubTableWidget->item(0, 0)->setText(text);
     page->_DubSubTableWidget->item(0, 1)->setText(translation);
     m_s->main.clearToasts();
@@ -646,6 +655,7 @@ void TestVideoView::editedRowsShowThatTheyNeedDubbing()
 void TestVideoView::uploadAsksBeforeReplacingRows()
 {
     auto page = pageWith(QStringLiteral("upload"), {QStringLiteral("edited row")});
+    QVERIFY(page);
     page->transfile_state = true;
     const QString chosen = m_s->tmp.filePath(QStringLiteral("mine.srt"));
     writeFile(chosen, srtOf({QStringLiteral("uploaded")}));
@@ -708,6 +718,7 @@ void TestVideoView::unreadableUploadIsRefused()
 void TestVideoView::rowEditsAreLockedWhileAJobRuns()
 {
     auto page = pageWith(QStringLiteral("locked"), {QStringLiteral("a"), QStringLiteral("b")});
+    QVERIFY(page);
     page->_set_start_view();
     QVERIFY(page->run_thread);
     QVERIFY(!page->pivot->isEnabled());
@@ -822,6 +833,7 @@ void TestVideoView::transcriptionPayload()
 void TestVideoView::failedTranscriptionKeepsTheEarlierFiles()
 {
     auto page = pageWith(QStringLiteral("keep"), {QStringLiteral("earlier")});
+    QVERIFY(page);
     writeFile(page->up_subtitle_file, srtOf({QStringLiteral("uploaded")}));
     const QByteArray asr = readFile(page->asr_subtitle_file);
     // The audio the job is given does not exist: the run fails.

@@ -39,7 +39,8 @@ private slots:
     void searchBarToggles();
 
 private:
-    // Four rows at 1-1.9 s, 2-2.9 s, 3-3.9 s, 4-4.9 s, translated, opened and selected at row 0.
+    // Four rows at 1-1.9 s, 2-2.9 s, 3-3.9 s, 4-4.9 s, translated, opened and selected at row 0;
+    // null when the page never selected its first row.
     std::unique_ptr<VideoView> page(const QVariantMap &extra = {})
     {
         const QString dir = m_s->tmp.filePath(QStringLiteral("play"));
@@ -50,7 +51,8 @@ private:
         auto view = makePage(m_s->main, record);
         view->show();
         open(*view, record);
-        QTest::qWaitFor([&] { return view->_DubSubTableWidget->currentRow() == 0; }, 2000);
+        if (!QTest::qWaitFor([&] { return view->_DubSubTableWidget->currentRow() == 0; }, 2000))
+            return nullptr;
         return view;
     }
     static void play(VideoView &view, int position)
@@ -87,6 +89,7 @@ void TestVideoViewPlayback::openingMakesNoSoundAndStandsPaused()
 void TestVideoViewPlayback::selectionFillsTheEditorAndMovesAPausedVideo()
 {
     auto view = page();
+    QVERIFY(view);
     view->_DubSubTableWidget->selectRow(2);
     QCOMPARE(part<kit::LineEdit>(*view, QStringLiteral("LineEdit"))->text(), QStringLiteral("00:00:03,000"));
     QCOMPARE(part<kit::LineEdit>(*view, QStringLiteral("LineEdit_2"))->text(), QStringLiteral("00:00:03,900"));
@@ -122,6 +125,7 @@ void TestVideoViewPlayback::overlayFollowsTheMode()
     QFETCH(QString, translation);
     QFETCH(QString, shown);
     auto view = page();
+    QVERIFY(view);
     view->_DubSubTableWidget->item(0, 1)->setText(translation);
     auto *layouts = part<kit::ComboBox>(*view, QStringLiteral("ComboBox_22"));
     layouts->clear();
@@ -144,6 +148,7 @@ void TestVideoViewPlayback::previewStartRow()
     QFETCH(int, current);
     QFETCH(int, seek);
     auto view = page();
+    QVERIFY(view);
     view->_DubSubTableWidget->setCurrentCell(current, 0);
     auto *preview = part<kit::PushButton>(*view, QStringLiteral("PushButton_11"));
     preview->click();
@@ -156,6 +161,7 @@ void TestVideoViewPlayback::previewStartRow()
 void TestVideoViewPlayback::previewSelectsThePlayingRowAndStopsAtTheEnd()
 {
     auto view = page();
+    QVERIFY(view);
     view->_DubSubTableWidget->selectRow(1);
     part<kit::PushButton>(*view, QStringLiteral("PushButton_11"))->click();
     player(*view).playing = true;
@@ -179,6 +185,7 @@ void TestVideoViewPlayback::previewSelectsThePlayingRowAndStopsAtTheEnd()
 void TestVideoViewPlayback::secondClickStopsThePreview()
 {
     auto view = page();
+    QVERIFY(view);
     auto *preview = part<kit::PushButton>(*view, QStringLiteral("PushButton_11"));
     preview->click();
     player(*view).playing = true;
@@ -199,6 +206,7 @@ void TestVideoViewPlayback::secondClickStopsThePreview()
 void TestVideoViewPlayback::clipPlaysOneRow()
 {
     auto view = page();
+    QVERIFY(view);
     view->_on_play(view->srt_data_list[2]);
     QCOMPARE(player(*view).requested.last(), 3000);
     QVERIFY(player(*view).playing);
@@ -212,6 +220,7 @@ void TestVideoViewPlayback::clipPlaysOneRow()
 void TestVideoViewPlayback::fullScreenPausesTheVideo()
 {
     auto view = page();
+    QVERIFY(view);
     part<kit::PushButton>(*view, QStringLiteral("PushButton_11"))->click();
     QVERIFY(player(*view).playing);
     view->playBar->skipFullButton->click();
@@ -238,6 +247,7 @@ void TestVideoViewPlayback::stepBarShowsPagesByKey()
 void TestVideoViewPlayback::searchBarToggles()
 {
     auto view = page();
+    QVERIFY(view);
     QVERIFY(view->search_bar->isHidden());
     view->TransparentToolButton_so->click();
     QVERIFY(!view->search_bar->isHidden());

@@ -3,8 +3,11 @@
 #include "config/makeraddress.h"
 #include "config/gui/veskapplication.h"
 #include "platform/shellreveal.h"
+#include "support/modalrun.h"
 
+#include <QAbstractButton>
 #include <QEvent>
+#include <QMessageBox>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -71,6 +74,8 @@ private slots:
     void beforeUiNativeBoxAndExit();
     void afterUiDialogAndGoOn_data();
     void afterUiDialogAndGoOn();
+    void afterUiDialogRunsModally_data();
+    void afterUiDialogRunsModally();
     void eventHandlerFailureReachesHook();
     void queuedSlotFailureReachesHook();
     void workerFailureHandledOnUiThread();
@@ -150,6 +155,41 @@ void TestFailureHook::afterUiDialogAndGoOn()
     QVERIFY(m_rec.natives.isEmpty());
     QVERIFY(m_rec.exits.isEmpty());
     QCOMPARE(m_rec.killed, 0);
+}
+
+void TestFailureHook::afterUiDialogRunsModally_data()
+{
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("copy") << QStringLiteral("复制错误信息") << true;
+    QTest::newRow("cancel") << QStringLiteral("取消") << false;
+}
+
+// The question box of the shown window through its real modal run, no confirmation seam.
+void TestFailureHook::afterUiDialogRunsModally()
+{
+    QFETCH(QString, pressed);
+    QFETCH(bool, copied);
+    FailureHookDeps deps = m_rec.deps();
+    deps.confirm = nullptr;
+    installFailureHook(deps);
+    appglobal.UiReady = true;
+    QString asked;
+    testsupport::WhenModal<QMessageBox> answer([&asked, pressed](QMessageBox &box) {
+        asked = box.text();
+        for (QAbstractButton *button : box.buttons()) {
+            if (button->text() == pressed)
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    global_exception_hook(QStringLiteral("KeyError"), QStringLiteral("'x'"), QString());
+
+    QVERIFY(answer.worked);
+    QVERIFY(!answer.forced);
+    QCOMPARE(asked, userMessage(QStringLiteral("20240101-1")));
+    QCOMPARE(m_rec.copies.size(), copied ? 1 : 0);
+    QCOMPARE(m_rec.openedUrl, 1);
+    QVERIFY(m_rec.exits.isEmpty());
 }
 
 void TestFailureHook::eventHandlerFailureReachesHook()

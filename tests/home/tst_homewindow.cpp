@@ -10,6 +10,7 @@
 #include "navigation/navigationbar.h"
 #include "platform/shellreveal.h"
 #include "platform/taskbarprogress.h"
+#include "support/modalrun.h"
 #include "support/testsupport.h"
 #include "support/webservicefixture.h"
 #include "titlebar/fluenttitlebar.h"
@@ -24,7 +25,10 @@
 #include "views/mores/moresview.h"
 #include "views/settings/settingsview.h"
 #include "views/videos/videosview.h"
+#include "widgets/contactusui.h"
 #include "widgets/loadtextwidget.h"
+#include "widgets/modeldownwidget.h"
+#include "widgets/updateappwidget.h"
 #include "kit/hyperlinklabel.h"
 
 #include <QApplication>
@@ -133,6 +137,7 @@ private slots:
     void noticeThatEndsTheProgram();
     void laterKeyMissingSkipsOnlyItsStep_data();
     void laterKeyMissingSkipsOnlyItsStep();
+    void updateOfferRunsModally();
     void trayMenuAndRestart();
     void onlyHttpsLinksOpen();
     void closeWithoutTrayAsksToQuit();
@@ -357,6 +362,44 @@ void TestHomeWindow::laterKeyMissingSkipsOnlyItsStep()
     QCOMPARE(outside.dialogs, dialogs);
     QVERIFY(outside.quits.isEmpty());
     QVERIFY(window->isVisible());
+}
+
+// The start-up's update offer through its real modal run: closed, the program goes on as it was.
+void TestHomeWindow::updateOfferRunsModally()
+{
+    QTemporaryDir dir;
+    const QString data = editedStartData(dir, [](QJsonObject &d) {
+        QJsonObject update = d.value(QStringLiteral("appUpdate")).toObject();
+        update.insert(QStringLiteral("show"), 1);
+        update.remove(QStringLiteral("isclose"));
+        update.remove(QStringLiteral("isauto"));
+        update.insert(QStringLiteral("title"), QStringLiteral("发现新版本 9.9.9"));
+        d.insert(QStringLiteral("appUpdate"), update);
+    });
+    WebService service(QString(), data);
+    Outside outside;
+    HomeHooks real = homeHooks();
+    real.execDialog = nullptr;  // the dialogs run for real
+    setHomeHooks(real);
+    QString offered;
+    testsupport::WhenModal<UpdateAppWidget> later([&offered](UpdateAppWidget &dialog) {
+        offered = dialog.ui_widget->title->text();
+        QTest::mouseClick(dialog.ui_widget->close_button, Qt::LeftButton);
+    });
+    testsupport::WhenModal<modeldownWidget> engine([](modeldownWidget &dialog) { dialog.reject(); });
+    auto window = startAccepted();
+    QVERIFY(window);
+    appglobal.serviceisdown = false;  // no engine installed: no engine offer follows
+    QTRY_VERIFY_WITH_TIMEOUT(later.worked && !later.dialog, 5000);
+    QVERIFY(!later.forced);
+    QCOMPARE(offered, QStringLiteral("发现新版本 9.9.9"));
+    QVERIFY(window->findChildren<UpdateAppWidget *>().isEmpty());
+    QVERIFY(window->isVisible());
+    QVERIFY(outside.quits.isEmpty());
+    QVERIFY(outside.started.isEmpty());
+    QVERIFY(outside.opened.isEmpty());
+    QCOMPARE(outside.dialogs, 0);
+    QVERIFY(!engine.worked);
 }
 
 void TestHomeWindow::trayMenuAndRestart()

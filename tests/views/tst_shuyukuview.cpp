@@ -1,11 +1,13 @@
 #include "config/appglobal.h"
 #include "kit/fluenticon.h"
+#include "kit/pushbutton.h"
 #include "kit/label.h"
 #include "kit/lineedit.h"
 #include "kit/plaintextedit.h"
 #include "kit/toolbutton.h"
 #include "support/formcheck.h"
 #include "support/mainwindowstandin.h"
+#include "support/modalrun.h"
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
 #include "utils/database/dbdatabase.h"
@@ -223,6 +225,26 @@ private slots:
         dialog.typed.reset();
         page.on_header_button_clicked();
         QCOMPARE(DbDatabse().get_glossary().size(), 4);
+    }
+
+    // The add dialog through its real modal run: typed in, confirmed with its button, stored.
+    void addDialogRealRunStoresTheGlossary()
+    {
+        testsupport::MainWindowStandIn window;
+        window.show();  // the dialog shows over the main window
+        ShuyukuView page;
+        page._on_init_loadview();
+        testsupport::WhenModal<InputBox> typeAndConfirm([](InputBox &box) {
+            box._LineEdit->setText(QStringLiteral("术语"));
+            box.PlainTextEdit->setPlainText(QStringLiteral("算力=Computing Power"));
+            QTest::mouseClick(box.yesButton, Qt::LeftButton);
+        });
+        page.on_header_button_clicked();
+        QVERIFY(typeAndConfirm.worked);
+        QVERIFY(!typeAndConfirm.forced);
+        QCOMPARE(listOrder(page), (QStringList{"术语", "|"}));
+        QCOMPARE(DbDatabse().get_glossary().first().value(QStringLiteral("content")).toString(),
+                 QStringLiteral("算力=Computing Power"));
     }
 
     void addingToAnEmptyLibraryShowsTheList()

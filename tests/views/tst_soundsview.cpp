@@ -6,6 +6,7 @@
 #include "config/language.h"
 #include "config/voicesdata.h"
 #include "server/engine/asrsmalltextthread.h"
+#include "support/modalrun.h"
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
 #include "utils/messages/dialogrunner.h"
@@ -384,6 +385,20 @@ private slots:
         QCOMPARE(mine.size(), 1);
         QCOMPARE(mine.first()->StrongBodyLabel->text(), QStringLiteral("改过的声音"));
         QCOMPARE(mine.first()->item.value("id"), voice.value("id"));
+
+        // Edited again through the dialog's real modal run: the dialog deletes itself on close,
+        // and the page still takes the confirmed edit from its run's result.
+        testsupport::WhenModal<AddSoundBox> rename([](AddSoundBox &box) {
+            box.ui_widget->LineEdit_3->setText("再改的声音");
+            QTest::mouseClick(box.yesButton, Qt::LeftButton);
+        });
+        mine.first()->TransparentToolButton_3->click();
+        QVERIFY(rename.worked);
+        QVERIFY(!rename.forced);
+        QTRY_VERIFY(!rename.dialog);
+        mine = cards(*page.my_sound);
+        QCOMPARE(mine.size(), 1);
+        QCOMPARE(mine.first()->StrongBodyLabel->text(), QStringLiteral("再改的声音"));
 
         // Deleted.
         seamfakes::AnsweringMessageSink sink(1);

@@ -1,7 +1,9 @@
 #include "bus/downmodelbus.h"
 #include "bus/signalbus.h"
+#include "component/homeitem.h"
 #include "config/appglobal.h"
 #include "support/hubfixture.h"
+#include "support/modalrun.h"
 #include "support/seamfakes.h"
 #include "support/webservicefixture.h"
 #include "utils/settings/regsettings.h"
@@ -9,6 +11,7 @@
 #include "utils/web/downloadthread.h"
 #include "widgets/downwidget.h"
 #include "widgets/modeldownwidget.h"
+#include "widgets/upfilebox.h"
 
 #include "kit/infobar.h"
 #include "kit/switchbutton.h"
@@ -66,6 +69,8 @@ private slots:
     void updateOfferRunsByItself_data();
     void updateOfferRunsByItself();
     void escapeNeverCloses();
+    void toolCardRunsTheDialog_data();
+    void toolCardRunsTheDialog();
 
 private:
     QTemporaryDir m_dir;
@@ -292,6 +297,70 @@ void TestModelDownWidget::escapeNeverCloses()
     // The close button closes it while nothing runs.
     dialog.down->TransparentToolButton->click();
     QCOMPARE(finished.count(), 1);
+}
+
+void TestModelDownWidget::toolCardRunsTheDialog_data()
+{
+    QTest::addColumn<bool>("install");
+    QTest::newRow("installed") << true;
+    QTest::newRow("closed") << false;
+}
+
+// A tool card that needs the missing engine runs the download dialog for real: closed, the card
+// opens nothing; installed, the card goes on to its new-project dialog.
+void TestModelDownWidget::toolCardRunsTheDialog()
+{
+    QFETCH(bool, install);
+    WebServiceFixture service(QString(), QString(),
+                              {QStringLiteral("--packlist"), testsupport::hubDir() + QStringLiteral("/packlist.json")});
+    HubFixture hub;
+    appglobal.serviceisdown = false;
+    // The main window takes the engine for installed once the dialog reports it.
+    QSignalSpy installed(&signalBus, &MainSignalBus::modeldowndone);
+    connect(&signalBus, &MainSignalBus::modeldowndone, m_window.get(), [] { appglobal.serviceisdown = true; });
+    const QString root = m_dir.filePath(QStringLiteral("VeskAI"));
+    testsupport::WhenModal<modeldownWidget> download(
+        [install, root](modeldownWidget &dialog) {
+            if (!install) {
+                QTest::mouseClick(dialog.down->TransparentToolButton, Qt::LeftButton);
+                return;
+            }
+            dialog.down->LineEdit->setText(root);
+            QTest::mouseClick(dialog.down->PrimaryPushButton_2, Qt::LeftButton);
+        },
+        60000);
+    testsupport::WhenModal<UpfileBox> project([](UpfileBox &box) {
+        QTest::mouseClick(box.findChild<QAbstractButton *>(QStringLiteral("close_button")), Qt::LeftButton);
+    });
+    HomeItemWidget card;
+    card.add_data(ojson::Value::object({{"flow_name", "media_to_srt"},
+                                        {"flow_title", "媒体转字幕"},
+                                        {"flow_in", "media"},
+                                        {"flow_out", "srt"},
+                                        {"flow_filetype", "audio"},
+                                        {"flow_formats", ojson::Value::array({"mp3", "wav"})}}));
+    QSignalSpy handed(&card, &HomeItemWidget::upfile_done);
+    card.show_upload_dialog();
+    const bool ready = appglobal.serviceisdown;
+    appglobal.serviceisdown = false;
+
+    QVERIFY(download.worked);
+    QVERIFY(!download.forced);
+    QCOMPARE(handed.size(), 0);
+    if (!install) {
+        QCOMPARE(installed.size(), 0);
+        QVERIFY(!ready);
+        QVERIFY(!project.worked);
+        QVERIFY(hub.requests().isEmpty());
+        QVERIFY(!QFileInfo::exists(appglobal.servicversion));
+        return;
+    }
+    QCOMPARE(installed.size(), 1);
+    QVERIFY(ready);
+    QCOMPARE(readAll(appglobal.servicversion), QByteArray("1000"));
+    QCOMPARE(m_messages->content, QStringLiteral("模型下载已完成"));
+    QVERIFY(project.worked);
+    QVERIFY(!project.forced);
 }
 
 QTEST_MAIN(TestModelDownWidget)

@@ -216,6 +216,9 @@ void TestUpfileBox::analysisAccepts()
             [&reported](const ojson::Value &info) { reported = info; }, Qt::DirectConnection);
     const int result = run(box, [&box, wav] { box.ui_widget->updateWidget->upfile_done({wav}); });
     QCOMPARE(result, 1);
+    // The dialog may close on its queued copy of the report before the worker has run the
+    // direct slot above: the worker's end orders that write before the read.
+    QVERIFY(box.ui_widget->coverThread->wait(10000));
     QVERIFY(reported);
     QCOMPARE(box.result_data, *reported);
     QCOMPARE(records::info::file_path(box.result_data), wav);

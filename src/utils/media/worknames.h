@@ -5,11 +5,11 @@
 #include <optional>
 
 struct RandFilenameArgs {
-    QString name;                   // prefix
+    QString name{};                 // prefix
     QString ext = QStringLiteral("txt");
     bool temp = false;              // place it in the work folder
     bool documents = false;         // else in ~/Documents/VeskAI
-    std::optional<QString> workdir; // work folder for temp; none means utils_app.temppath
+    std::optional<QString> workdir{}; // work folder for temp; none means utils_app.temppath
 };
 
 // name + a random version-4 UUID + "." + ext; a full path when temp or documents is set, the

@@ -1,0 +1,241 @@
+// The dialogs the video workbench runs, through their real modal runs with no dialog runner
+// installed: a timer works each dialog while its exec() runs, then the page's state is checked.
+#include "bus/videosbus.h"
+#include "component/savevideobox.h"
+#include "component/savevideowidget.h"
+#include "component/videoviewfixture.h"
+#include "multimedia/mediaplaybarbutton.h"
+#include "config/voicesdata.h"
+#include "server/export/videoexportworker.h"
+#include "support/modalrun.h"
+#include "utils/records/voicerecord.h"
+#include "widgets/soundbox.h"
+#include "widgets/soundboxview.h"
+#include "widgets/soundsplitpushbutton.h"
+#include "widgets/ttsconfigbox.h"
+
+#include "kit/dropdownbutton.h"
+#include "kit/flowlayout.h"
+#include "kit/pushbutton.h"
+#include "kit/spinbox.h"
+#include "kit/toolbutton.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace videoviewfixture;
+
+namespace {
+
+QVariantMap voiceRecord(int id, const QString &title, const QString &wav)
+{
+    return {{"id", id}, {"title", title}, {"content", ""}, {"fav", 0}, {"lang", 0}, {"add_time", 1700000000},
+            {"wavpath", wav}, {"wavpath16k", wav}};
+}
+
+// Writes an empty video where it is told to and reports success, instead of running ffmpeg.
+class WritingWorker final : public VideoExportWorker {
+public:
+    using VideoExportWorker::VideoExportWorker;
+
+protected:
+    void run() override
+    {
+        QFile(*out_path).open(QIODevice::WriteOnly);
+        emit run_finished(true, *out_path);
+    }
+};
+
+class WritingFactory final : public ExportWorkerFactory {
+public:
+    std::unique_ptr<VideoExportWorker> create(const QVariantMap &videoinfo) override
+    {
+        return std::make_unique<WritingWorker>(nullptr, videoinfo);
+    }
+};
+
+}  // namespace
+
+class TestVideoViewModalRuns : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { useFakePlayer(); }
+    void init() { m_s = gpuSession(); }
+    void cleanup()
+    {
+        voice_data.myvoicesList.clear();
+        m_s.reset();
+    }
+
+    void voicePicker_data();
+    void voicePicker();
+    void exportDialog_data();
+    void exportDialog();
+    void advancedParameters();
+    void playDialog();
+
+private:
+    std::unique_ptr<VideoView> loadedPage(bool dubbing)
+    {
+        const QVariantMap record = videoRecord(m_s->tmp.filePath(QStringLiteral("draft")));
+        writeFile(m_s->tmp.filePath(QStringLiteral("draft/asr_subtitle.srt")), srtOf({"line 0", "line 1"}));
+        auto page = makePage(m_s->main, record);
+        if (dubbing)
+            page->_init_dub();
+        page->show();
+        open(*page, record);
+        m_s->main.clearToasts();  // of the opening
+        return page;
+    }
+    std::unique_ptr<Session> m_s;
+};
+
+void TestVideoViewModalRuns::voicePicker_data()
+{
+    QTest::addColumn<int>("pick");  // the voice clicked; -1: the picker is closed without one
+    QTest::newRow("second voice") << 1;
+    QTest::newRow("closed") << -1;
+}
+
+// The picker a fixed-voice dub opens: the clicked voice is shown on the page and stored.
+void TestVideoViewModalRuns::voicePicker()
+{
+    QFETCH(int, pick);
+    auto page = loadedPage(true);
+    voice_data.myvoicesList = {voiceRecord(3, "小明", "/v/3.wav"), voiceRecord(4, "小红", "/v/4.wav")};
+    auto *button = part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_3"));
+    const QString before = button->text();
+    QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
+    int listed = -1;
+    testsupport::WhenModal<SoundBox> choose([pick, &listed](SoundBox &box) {
+        kit::FlowLayout *list = box.SoundBoxView->FlowLayout;
+        // The picker fills its list shortly after it shows.
+        if (!QTest::qWaitFor([list] { return list->count() == 2; }, 3000))
+            return;
+        listed = list->count();
+        if (pick < 0) {
+            QTest::mouseClick(box.SoundBoxView->findChild<QAbstractButton *>(QStringLiteral("close_button")),
+                              Qt::LeftButton);
+            return;
+        }
+        if (auto *voice = qobject_cast<SoundSplitPushButton *>(list->itemAt(pick)->widget()))
+            emit voice->clicked();
+    });
+    page->_on_soundselect_All();
+
+    QVERIFY(choose.worked);
+    QVERIFY(!choose.forced);
+    QCOMPARE(listed, 2);
+    if (pick < 0) {
+        QCOMPARE(button->text(), before);
+        QVERIFY(page->clone_wav_path.isEmpty());
+        QVERIFY(updatesOf(stored, QStringLiteral("value2")).isEmpty());
+        return;
+    }
+    QCOMPARE(button->text(), QStringLiteral("小红"));
+    QCOMPARE(page->clone_wav_path, QStringLiteral("/v/4.wav"));
+    const QList<QVariantList> writes = updatesOf(stored, QStringLiteral("value2"));
+    QCOMPARE(writes.size(), 1);
+    QVERIFY(writes.first().at(2).toString().contains(QStringLiteral("\"wavpath16k\": \"/v/4.wav\"")));
+}
+
+void TestVideoViewModalRuns::exportDialog_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("exported") << true;
+    QTest::newRow("closed") << false;
+}
+
+// The export dialog over the page: a written video marks the draft done, a closed dialog does not.
+void TestVideoViewModalRuns::exportDialog()
+{
+    QFETCH(bool, confirm);
+    WritingFactory factory;
+    const ScopedExportWorkerFactory workers(factory);
+    auto page = loadedPage(false);
+    const QString folder = m_s->tmp.filePath(QStringLiteral("exported"));
+    QDir().mkpath(folder);
+    QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
+    QString status;
+    QString written;
+    testsupport::WhenModal<SaveVideoBox> run([&](SaveVideoBox &box) {
+        savevideo::uiWidget &ui = *box.ui_widget;
+        if (confirm) {
+            ui.LineEdit->setText(folder);
+            QTest::mouseClick(ui.PrimaryPushButton, Qt::LeftButton);
+            if (!QTest::qWaitFor([&ui] { return !ui.is_exporting(); }, 5000))
+                return;
+            status = ui.CaptionLabel_9->text();
+            written = ui.outpath.value_or(QString());
+        }
+        QTest::mouseClick(ui.PushButton, Qt::LeftButton);
+    });
+    part<QPushButton>(*page, QStringLiteral("PrimaryPushButton_3"))->click();
+
+    QVERIFY(run.worked);
+    QVERIFY(!run.forced);
+    QVERIFY(!run.dialog);  // it deletes itself on closing
+    const QList<QVariantList> done = updatesOf(stored, QStringLiteral("status"));
+    if (!confirm) {
+        QVERIFY(done.isEmpty());
+        QVERIFY(page->item.value(QStringLiteral("status")).isNull());
+        QVERIFY(QDir(folder).isEmpty());
+        return;
+    }
+    QCOMPARE(status, QStringLiteral("导出完成"));
+    QCOMPARE(QFileInfo(written).absolutePath(), folder);
+    QVERIFY(QFileInfo(written).isFile());
+    QCOMPARE(done.size(), 1);
+    QCOMPARE(done.first().at(0).toString(), QStringLiteral("vid-1"));
+    QCOMPARE(done.first().at(2).toInt(), 1);
+    QCOMPARE(page->item.value(QStringLiteral("status")).toInt(), 1);
+}
+
+// Confirmed parameters only reach the diagnostic console: the page stores nothing of them.
+void TestVideoViewModalRuns::advancedParameters()
+{
+    auto page = loadedPage(true);
+    const ojson::Value emotion = page->emo_json;
+    QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
+    ojson::Value confirmed;
+    testsupport::WhenModal<TTSconfigBox> set([&confirmed](TTSconfigBox &box) {
+        box.top_k_input->setValue(7);
+        QTest::mouseClick(box.yesButton, Qt::LeftButton);
+        confirmed = box.result_data;
+    });
+    part<QAbstractButton>(*page, QStringLiteral("TransparentToolButton_3"))->click();
+
+    QVERIFY(set.worked);
+    QVERIFY(!set.forced);
+    QCOMPARE(confirmed.value(QStringLiteral("top_k")).toInt(), 7);
+    QCOMPARE(stored.size(), 0);
+    QCOMPARE(page->emo_json, emotion);
+    QVERIFY(page->findChildren<TTSconfigBox *>().isEmpty());
+}
+
+// The full-screen button pauses the page's video and plays the draft's video in a window of its own.
+void TestVideoViewModalRuns::playDialog()
+{
+    auto page = loadedPage(false);
+    writeFile(page->item.value(QStringLiteral("file_path")).toString(), "not decoded by the fake player");
+    player(*page).play();
+    QVERIFY(player(*page).isPlaying());
+    QString title;
+    testsupport::WhenModal<QDialog> watch([&title](QDialog &dialog) {
+        title = dialog.windowTitle();
+        dialog.close();
+    });
+    page->playBar->skipFullButton->click();
+
+    QVERIFY(watch.worked);
+    QVERIFY(!watch.forced);
+    QVERIFY(!watch.dialog);  // gone when the call returned
+    QCOMPARE(title, QStringLiteral("clip.mp4"));
+    QVERIFY(!player(*page).isPlaying());
+    QVERIFY(m_s->main.toasts().isEmpty());
+}
+
+QTEST_MAIN(TestVideoViewModalRuns)
+#include "tst_videoviewmodalruns.moc"
