@@ -6,8 +6,8 @@
 #include "component/stepbinding.h"
 #include "component/subtablewidget.h"
 #include "component/subtitletable.h"
-    // What the run left unsaved is written by the save step within its interval.
-    (void)flush;
+#include "server/steps/subtitlesavestep.h"
+#include "server/steps/translationprompt.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/message.h"
@@ -140,11 +140,8 @@ void SubtitleTable::_start_job(TranslationStep::Run &run)
 
 void SubtitleTable::_end_job(bool flush)
 {
-    translation->abandon();
-    // The results already in go to the file they belong to, before the grid is reused.
-    save_step->flush();
-    PushButton_5->setText(QStringLiteral("停止翻译"));
-    PushButton_5->setEnabled(true);
+    // What the run left unsaved is written by the save step within its interval.
+    (void)flush;
 }
 
 void SubtitleTable::_abandon_job()
