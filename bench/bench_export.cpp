@@ -1,9 +1,11 @@
 // Wall time of the export jobs against the bare ffmpeg commands they stand for, on a generated
 // video: burn-in, dubbed assembly with and without a seek per batch (two source lengths, to show
 // how it grows), silence removal one piece at a time, a few at a time, and one encode of the same
-// length. Usage: bench_export [seconds of source, default 180] [folder to keep the outputs in].
+// length. Usage: bench_export [seconds of source, default 180] [folder to keep the outputs in]
+// [clip: silence removal only].
 #include "config/appglobal.h"
 #include "server/export/assbuilder.h"
+#include "server/export/clipplan.h"
 #include "server/export/videoexportworker.h"
 #include "utils/media/utils_app.h"
 
@@ -95,95 +97,98 @@ int main(int argc, char **argv)
         return path;
     };
     const QString video = source(seconds);
+    const bool clip_only = argc > 3 && QString(argv[3]) == "clip";
 
-    // Burn-in: one cue every 3 s, translation above source.
-    QString srt;
-    for (int i = 0; i * 3 + 2 < seconds; ++i)
-        srt += QString("%1\n%2 --> %3\nLine %1 of the export\n导出的第 %1 行\n\n").arg(i + 1).arg(srt_time(i * 3)).arg(srt_time(i * 3 + 2));
-    QFile f(dir + "/subs.srt");
-    f.open(QIODevice::WriteOnly);
-    f.write(srt.toUtf8());
-    f.close();
-    // The bare command burns the same ASS text the worker writes; each side runs three times, the
-    // faster run counts, as the machine is shared.
-    QFile ass(dir + "/bare.ass");
-    ass.open(QIODevice::WriteOnly);
-    ass.write(videoexport::ass_file_bytes(*videoexport::ass_header(kStyle) + *videoexport::srt_to_ass_events(srt, 0)));
-    ass.close();
-    double worker_burn = 1e9, bare_burn = 1e9, worker_cpu = 1e9, bare_cpu = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        double cpu = child_cpu_seconds();
-        bare_burn = std::min(bare_burn, timed([&] {
-            return ffmpeg({"-i", video, "-vf", "ass=" + dir + "/bare.ass", "-c:v", "libx264", "-pix_fmt", "yuv420p",
-                           "-preset", "medium", "-crf", "23", "-c:a", "copy", dir + "/bare_burned.mp4"});
-        }));
-        bare_cpu = std::min(bare_cpu, child_cpu_seconds() - cpu);
-        VideoExportWorker burn(nullptr, {{"srt_filepath", dir + "/subs.srt"}, {"expstylejson", kStyle}});
-        burn.video_path = video;
-        burn.out_path = dir + "/burned.mp4";
-        burn.duration = seconds;
-        QFile::remove(*burn.out_path);
-        cpu = child_cpu_seconds();
-        worker_burn = std::min(worker_burn, timed([&] { return export_with(burn); }));
-        worker_cpu = std::min(worker_cpu, child_cpu_seconds() - cpu);
-    }
-    std::printf("burn-in %.0f s: wall: worker %.2f s, bare ffmpeg %.2f s, overhead %+.1f %%; processor time of the "
-                "children: worker %.2f s, bare %.2f s, overhead %+.1f %%\n",
-                seconds, worker_burn, bare_burn, (worker_burn / bare_burn - 1) * 100, worker_cpu, bare_cpu,
-                (worker_cpu / bare_cpu - 1) * 100);
-    std::fflush(stdout);
-
-    // How long a stop takes to end a running burn-in.
-    {
-        VideoExportWorker burn(nullptr, {{"srt_filepath", dir + "/subs.srt"}, {"expstylejson", kStyle}});
-        burn.video_path = video;
-        burn.out_path = dir + "/stopped.mp4";
-        QElapsedTimer clock;
-        qint64 asked = 0, stopped = 0;
-        QObject::connect(&burn, &VideoExportWorker::onstop_bus, &burn, [&] { stopped = clock.elapsed(); },
-                         Qt::DirectConnection);
-        clock.start();
-        burn.start();
-        QThread::msleep(2000);
-        asked = clock.elapsed();
-        burn.on_stop();
-        burn.wait();
-        std::printf("stop during a burn-in: stopped %lld ms after the request\n", qlonglong(stopped - asked));
-        std::fflush(stdout);
-    }
-
-    // Dubbed assembly: a row every 2 s with a clip a little longer than its gap every third row.
-    QDir().mkpath(dir + "/draft");
-    ffmpeg({"-f", "lavfi", "-i", "sine=frequency=500:sample_rate=16000:duration=1.5", dir + "/draft/short.wav"});
-    ffmpeg({"-f", "lavfi", "-i", "sine=frequency=700:sample_rate=16000:duration=2.6", dir + "/draft/long.wav"});
-    // A fast encoder here, so that what the seek saves (decoding) is not hidden by the encode.
-    appglobal.set_video_encoder(VideoEncoder{"fast_x264", {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-preset", "ultrafast",
-                                                           "-crf", "#cqtihuan#"}});
-    for (double length : {seconds / 3, seconds}) {
-        const QString src = source(length);
-        QVariantList rows;
-        for (int i = 0; i * 2 + 1.8 < length; ++i)
-            rows << QVariantMap{{"row", i}, {"start", srt_time(i * 2 + 0.2)}, {"end", srt_time(i * 2 + 1.8)}, {"text", "原文"},
-                                {"translation", "译文"}, {"successpath", dir + (i % 3 ? "/draft/short.wav" : "/draft/long.wav")}};
-        double times[2];
-        for (bool seek : {true, false}) {
-            VideoExportWorker dub(nullptr, {{"is_dub", true}, {"expstylejson", kStyle}, {"srt_data_list", rows},
-                                            {"item", QVariantMap{{"vid", "b"}, {"draftdir", dir + "/draft"}, {"file_path", src}}},
-                                            {"select_yinhuaduiqi", QVariantMap{{"name", "speedframe"}}}});
-            dub.out_path = dir + QString("/dub_%1_%2.mp4").arg(length).arg(seek ? "seek" : "plain");
-            QFile::remove(*dub.out_path);
-            dub.batch_size = 20;
-            dub.select_encoder = "fast_x264";
-            dub.batch_input_seek = seek;
-            times[seek] = timed([&] { return export_with(dub); });
+    if (!clip_only) {
+        // Burn-in: one cue every 3 s, translation above source.
+        QString srt;
+        for (int i = 0; i * 3 + 2 < seconds; ++i)
+            srt += QString("%1\n%2 --> %3\nLine %1 of the export\n导出的第 %1 行\n\n").arg(i + 1).arg(srt_time(i * 3)).arg(srt_time(i * 3 + 2));
+        QFile f(dir + "/subs.srt");
+        f.open(QIODevice::WriteOnly);
+        f.write(srt.toUtf8());
+        f.close();
+        // The bare command burns the same ASS text the worker writes; each side runs three times, the
+        // faster run counts, as the machine is shared.
+        QFile ass(dir + "/bare.ass");
+        ass.open(QIODevice::WriteOnly);
+        ass.write(videoexport::ass_file_bytes(*videoexport::ass_header(kStyle) + *videoexport::srt_to_ass_events(srt, 0)));
+        ass.close();
+        double worker_burn = 1e9, bare_burn = 1e9, worker_cpu = 1e9, bare_cpu = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            double cpu = child_cpu_seconds();
+            bare_burn = std::min(bare_burn, timed([&] {
+                return ffmpeg({"-i", video, "-vf", "ass=" + dir + "/bare.ass", "-c:v", "libx264", "-pix_fmt", "yuv420p",
+                               "-preset", "medium", "-crf", "23", "-c:a", "copy", dir + "/bare_burned.mp4"});
+            }));
+            bare_cpu = std::min(bare_cpu, child_cpu_seconds() - cpu);
+            VideoExportWorker burn(nullptr, {{"srt_filepath", dir + "/subs.srt"}, {"expstylejson", kStyle}});
+            burn.video_path = video;
+            burn.out_path = dir + "/burned.mp4";
+            burn.duration = seconds;
+            QFile::remove(*burn.out_path);
+            cpu = child_cpu_seconds();
+            worker_burn = std::min(worker_burn, timed([&] { return export_with(burn); }));
+            worker_cpu = std::min(worker_cpu, child_cpu_seconds() - cpu);
         }
-        std::printf("dubbed %.0f s, %lld rows in batches of 20: seek per batch %.2f s (%.3f s per source second), "
-                    "from the start %.2f s (%.3f)\n",
-                    length, qlonglong(rows.size()), times[1], times[1] / length, times[0], times[0] / length);
+        std::printf("burn-in %.0f s: wall: worker %.2f s, bare ffmpeg %.2f s, overhead %+.1f %%; processor time of the "
+                    "children: worker %.2f s, bare %.2f s, overhead %+.1f %%\n",
+                    seconds, worker_burn, bare_burn, (worker_burn / bare_burn - 1) * 100, worker_cpu, bare_cpu,
+                    (worker_cpu / bare_cpu - 1) * 100);
         std::fflush(stdout);
-    }
 
-    appglobal.set_video_encoder(std::nullopt);
+        // How long a stop takes to end a running burn-in.
+        {
+            VideoExportWorker burn(nullptr, {{"srt_filepath", dir + "/subs.srt"}, {"expstylejson", kStyle}});
+            burn.video_path = video;
+            burn.out_path = dir + "/stopped.mp4";
+            QElapsedTimer clock;
+            qint64 asked = 0, stopped = 0;
+            QObject::connect(&burn, &VideoExportWorker::onstop_bus, &burn, [&] { stopped = clock.elapsed(); },
+                             Qt::DirectConnection);
+            clock.start();
+            burn.start();
+            QThread::msleep(2000);
+            asked = clock.elapsed();
+            burn.on_stop();
+            burn.wait();
+            std::printf("stop during a burn-in: stopped %lld ms after the request\n", qlonglong(stopped - asked));
+            std::fflush(stdout);
+        }
+
+        // Dubbed assembly: a row every 2 s with a clip a little longer than its gap every third row.
+        QDir().mkpath(dir + "/draft");
+        ffmpeg({"-f", "lavfi", "-i", "sine=frequency=500:sample_rate=16000:duration=1.5", dir + "/draft/short.wav"});
+        ffmpeg({"-f", "lavfi", "-i", "sine=frequency=700:sample_rate=16000:duration=2.6", dir + "/draft/long.wav"});
+        // A fast encoder here, so that what the seek saves (decoding) is not hidden by the encode.
+        appglobal.set_video_encoder(VideoEncoder{"fast_x264", {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-preset", "ultrafast",
+                                                               "-crf", "#cqtihuan#"}});
+        for (double length : {seconds / 3, seconds}) {
+            const QString src = source(length);
+            QVariantList rows;
+            for (int i = 0; i * 2 + 1.8 < length; ++i)
+                rows << QVariantMap{{"row", i}, {"start", srt_time(i * 2 + 0.2)}, {"end", srt_time(i * 2 + 1.8)}, {"text", "原文"},
+                                    {"translation", "译文"}, {"successpath", dir + (i % 3 ? "/draft/short.wav" : "/draft/long.wav")}};
+            double times[2];
+            for (bool seek : {true, false}) {
+                VideoExportWorker dub(nullptr, {{"is_dub", true}, {"expstylejson", kStyle}, {"srt_data_list", rows},
+                                                {"item", QVariantMap{{"vid", "b"}, {"draftdir", dir + "/draft"}, {"file_path", src}}},
+                                                {"select_yinhuaduiqi", QVariantMap{{"name", "speedframe"}}}});
+                dub.out_path = dir + QString("/dub_%1_%2.mp4").arg(length).arg(seek ? "seek" : "plain");
+                QFile::remove(*dub.out_path);
+                dub.batch_size = 20;
+                dub.select_encoder = "fast_x264";
+                dub.batch_input_seek = seek;
+                times[seek] = timed([&] { return export_with(dub); });
+            }
+            std::printf("dubbed %.0f s, %lld rows in batches of 20: seek per batch %.2f s (%.3f s per source second), "
+                        "from the start %.2f s (%.3f)\n",
+                        length, qlonglong(rows.size()), times[1], times[1] / length, times[0], times[0] / length);
+            std::fflush(stdout);
+        }
+
+        appglobal.set_video_encoder(std::nullopt);
+    }
 
     // Silence removal: speech 1.2 s of every 2 s.
     QString segments = "[";
@@ -193,22 +198,37 @@ int main(int argc, char **argv)
     vad.open(QIODevice::WriteOnly);
     vad.write((segments + "]").toUtf8());
     vad.close();
-    double clip_times[2];
-    for (int parallel : {1, 0}) {
+    // One at a time, four at a time (the width before it followed the machine) and the default.
+    const int widths[] = {1, 4, 0};
+    double clip_times[3];
+    QString clip_files[3];
+    for (int k = 0; k < 3; ++k) {
         VideoExportWorker clip(nullptr, {{"is_clip", true}, {"video_path", video}, {"video_clip_json", dir + "/vad.json"}});
-        clip.out_path = dir + QString("/clip_%1.mp4").arg(parallel);
+        clip_files[k] = dir + QString("/clip_%1.mp4").arg(widths[k]);
+        clip.out_path = clip_files[k];
         QFile::remove(*clip.out_path);
-        clip.clip_parallel = parallel;
-        clip_times[parallel ? 0 : 1] = timed([&] { return export_with(clip); });
+        clip.clip_parallel = widths[k];
+        clip_times[k] = timed([&] { return export_with(clip); });
     }
     const double pieces = std::floor((seconds - 1.5) / 2) + 1;
     const double one_pass = timed([&] {
         return ffmpeg({"-i", video, "-t", QString::number(pieces * 1.2), "-c:v", "libx264", "-pix_fmt", "yuv420p",
                        "-preset", "medium", "-crf", "23", "-c:a", "aac", "-b:a", "192k", dir + "/one_pass.mp4"});
     });
-    std::printf("silence removal %.0f pieces: one at a time %.2f s (%.2fx one pass), %d at a time %.2f s (%.2fx), "
-                "one pass of the same length %.2f s\n",
-                pieces, clip_times[0], clip_times[0] / one_pass, std::clamp(QThread::idealThreadCount() / 3, 2, 4),
-                clip_times[1], clip_times[1] / one_pass, one_pass);
+    // The decoded frames of every output, picture and sound, by checksum.
+    const auto frames = [](const QString &file) {
+        QProcess p;
+        p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-i", file, "-f", "framemd5", "-"});
+        p.waitForFinished(-1);
+        return p.readAllStandardOutput();
+    };
+    const QByteArray reference = frames(clip_files[0]);
+    std::printf("silence removal %.0f pieces: one at a time %.2f s (%.2fx one pass), 4 at a time %.2f s (%.2fx), "
+                "default width %d %.2f s (%.2fx), one pass of the same length %.2f s; frames of all three %s (%lld "
+                "frame lines)\n",
+                pieces, clip_times[0], clip_times[0] / one_pass, clip_times[1], clip_times[1] / one_pass,
+                videoexport::clip_parallel_width(0), clip_times[2], clip_times[2] / one_pass, one_pass,
+                frames(clip_files[1]) == reference && frames(clip_files[2]) == reference ? "identical" : "DIFFER",
+                qlonglong(reference.count('\n')));
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "server/subtitle/wordalign.h"
 #include "utils/subtitle/srtexport.h"
 #include "utils/subtitle/srtfile.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -78,7 +79,30 @@ QList<srt_row> rows_for(int cues)
     return rows;
 }
 
+// The editors' export: the file's bytes in one pass, then the atomic replace.
 void BM_WriteSrt(benchmark::State &state)
+{
+    const QList<srt_row> rows = rows_for(static_cast<int>(state.range(0)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.srt");
+    for (auto _ : state) {
+        const auto written = subtitlefiles::export_subtitle_file(rows, path, "srt", QString::fromUtf8("译文在上"));
+        benchmark::DoNotOptimize(written.ok());
+    }
+}
+BENCHMARK(BM_WriteSrt)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The bytes alone, without the file.
+void BM_SrtFileBytes(benchmark::State &state)
+{
+    const QList<srt_row> rows = rows_for(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(srtexport::build_crlf_utf8(rows, "srt", QString::fromUtf8("译文在上")).size());
+}
+BENCHMARK(BM_SrtFileBytes)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same file through the text and a conversion afterwards, as the export wrote it before.
+void BM_WriteSrtThroughText(benchmark::State &state)
 {
     const QList<srt_row> rows = rows_for(static_cast<int>(state.range(0)));
     QTemporaryDir dir;
@@ -88,7 +112,7 @@ void BM_WriteSrt(benchmark::State &state)
         benchmark::DoNotOptimize(written.ok);
     }
 }
-BENCHMARK(BM_WriteSrt)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteSrtThroughText)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSrt(benchmark::State &state)
 {

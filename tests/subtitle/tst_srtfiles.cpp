@@ -16,6 +16,8 @@ private slots:
     void exportLayouts();
     void styles_data();
     void styles();
+    void fileBytesInOnePass_data();
+    void fileBytesInOnePass();
     void writtenFileUsesCrLfWithoutBom();
     void parseRules_data();
     void parseRules();
@@ -56,6 +58,48 @@ void TestSrtFiles::exportLayouts()
     const QList<srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,500", "Hello", "你好"),
                               testsupport::subtitleRow(1, "00:00:03,000", "00:00:04,000", "World", "")};
     QCOMPARE(srtexport::build(rows, format, style), expected);
+    QCOMPARE(srtexport::build_crlf_utf8(rows, format, style), expected.toUtf8().replace("\n", "\r\n"));
+}
+
+// The file's bytes written in one pass are those of the text converted afterwards, whatever the
+// cue texts hold: line breaks, astral characters, lone surrogates, untidy or missing times.
+void TestSrtFiles::fileBytesInOnePass_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("finalLineBreak");
+    const QString styles[] = {QString(), QString::fromUtf8("译文在上"), QString::fromUtf8("原文在上"),
+                              QString::fromUtf8("仅译文"), QString::fromUtf8("仅原文")};
+    for (const char *format : {"srt", "vtt", "txt"})
+        for (const QString &style : styles)
+            for (bool finalLineBreak : {true, false})
+                QTest::addRow("%s %s %s", format, qPrintable(style.isEmpty() ? QStringLiteral("none") : style),
+                              finalLineBreak ? "final break" : "no final break")
+                    << QString::fromLatin1(format) << style << finalLineBreak;
+}
+
+void TestSrtFiles::fileBytesInOnePass()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, style);
+    QFETCH(bool, finalLineBreak);
+    const QChar lone[] = {QChar(0xD83D), u'x', QChar(0xDE00)};
+    QList<srt_row> rows{
+        testsupport::subtitleRow(0, " 00:00:01,000 ", "00:00:02.5", "two\nlines", QString::fromUtf8("两行\r\n字幕")),
+        testsupport::subtitleRow(1, "00:00:03", "", QString::fromUtf8("emoji 😀 end"), ""),
+        testsupport::subtitleRow(2, "00:00:05,000", "00:00:06,000", QString(lone, 3) + QChar(0xD800),
+                                 QString(QChar(0xDC00)) + QStringLiteral("\n")),
+        testsupport::subtitleRow(3, "00:00:07,000", "00:00:08,000", "", QString::fromUtf8("仅译文")),
+    };
+    rows[1].end.reset();
+    QString text = srtexport::build(rows, format, style);
+    if (!finalLineBreak)
+        text.chop(1);
+    const QString path = m_dir.filePath("through-text.srt");
+    QVERIFY(srtfile::write_text_crlf(path, text).ok);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(srtexport::build_crlf_utf8(rows, format, style, finalLineBreak), f.readAll());
 }
 
 void TestSrtFiles::styles_data()

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -137,6 +138,15 @@ double clip_length(const ClipPieces &pieces, std::optional<std::size_t> count)
     for (std::size_t i = 0; i < n; ++i)
         total += pieces[i].second - pieces[i].first;
     return total;
+}
+
+int clip_parallel_width(int configured)
+{
+    if (configured > 0)
+        return configured;
+    // One short piece keeps only about two cores busy (the encoder's start and end barely
+    // overlap), so half the processors' worth of pieces fill the machine.
+    return std::clamp(QThread::idealThreadCount() / 2, 2, 8);
 }
 
 QString clip_audio_filter(double factor)

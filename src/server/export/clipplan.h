@@ -31,6 +31,9 @@ ClipPieces _build_clip_timeline(const ClipPieces &segments, double duration, dou
 // Sum of the lengths of `pieces`, of the first `count` of them when given.
 double clip_length(const ClipPieces &pieces, std::optional<std::size_t> count = std::nullopt);
 
+// How many pieces are encoded at once: `configured` when above 0, else sized to the processors.
+int clip_parallel_width(int configured);
+
 // "apad", with ",volume=<factor>" when the gain is not 1.
 QString clip_audio_filter(double factor);
 

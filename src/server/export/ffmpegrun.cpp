@@ -6,12 +6,14 @@
 #include "utils/media/mediautil.h"
 
 #include <QDir>
+#include <QThread>
 
 namespace videoexport {
 
 namespace {
 
 constexpr int kSliceMs = 100;
+constexpr int kParallelPauseMs = 5;
 
 }  // namespace
 
@@ -171,9 +173,11 @@ QList<FfmpegResult> run_ffmpeg_parallel(const QList<QStringList> &commands, int 
             }
             running.emplace_back(index, std::move(run));
         }
-        const int slice = std::max(10, kSliceMs / std::max<int>(1, int(running.size())));
+        // Each child is looked at without waiting, then a short pause: a piece that ends while
+        // another one is being waited on would otherwise leave its place empty until that wait ends.
+        const std::size_t before = running.size();
         for (auto it = running.begin(); it != running.end();) {
-            if (it->second->poll(slice)) {
+            if (it->second->poll(0)) {
                 ++it;
                 continue;
             }
@@ -181,6 +185,8 @@ QList<FfmpegResult> run_ffmpeg_parallel(const QList<QStringList> &commands, int 
             failed = failed || !results[it->first].ok();
             it = running.erase(it);
         }
+        if (!failed && running.size() == before && !running.empty())
+            QThread::msleep(kParallelPauseMs);
         if (failed)
             endAll();
     }

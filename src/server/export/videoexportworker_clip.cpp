@@ -1,5 +1,5 @@
 // The silence-removal job: the pieces of the source that hold speech, each encoded by its own
-// ffmpeg run (a few at a time), then joined without encoding the picture again.
+// ffmpeg run (as many at a time as the machine keeps busy), then joined without encoding the picture again.
 #include "server/export/videoexportworker.h"
 
 #include "bus/signalbus.h"
@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -30,15 +29,6 @@
 using namespace videoexport;
 
 namespace {
-
-// ffmpeg already spreads one encode over several cores; a few pieces at once fill the gaps
-// between its start, its seek and its end.
-int parallel_pieces(int configured)
-{
-    if (configured > 0)
-        return configured;
-    return std::clamp(QThread::idealThreadCount() / 3, 2, 4);
-}
 
 QString first_given(std::initializer_list<QString> candidates)
 {
@@ -135,7 +125,7 @@ VideoExportWorker::JobEnd VideoExportWorker::_save_video_clip()
         std::vector<double> reached(timeline.size(), 0.0);
         int last = -1;
         const QList<FfmpegResult> results =
-            run_ffmpeg_parallel(commands, parallel_pieces(clip_parallel), _is_kill, [&](int index, double t) {
+            run_ffmpeg_parallel(commands, clip_parallel_width(clip_parallel), _is_kill, [&](int index, double t) {
                 reached[std::size_t(index)] = std::min(t, timeline[std::size_t(index)].second - timeline[std::size_t(index)].first);
                 double done = 0;
                 for (double r : reached)

@@ -2,6 +2,11 @@
 
 #include "utils/subtitle/subtitleutil.h"
 
+#include <QStringEncoder>
+
+#include <charconv>
+#include <cstring>
+
 namespace srtexport {
 
 namespace {
@@ -19,18 +24,90 @@ Layout layout_of(const QString &style)
     return Layout::SourceOnly;
 }
 
-// Appends the cue text; a line break inside becomes `lineBreak`.
-void append_text(QString &out, QStringView text, QChar lineBreak)
-{
-    if (lineBreak == u'\n') {
-        out += text;
-        return;
+// The layouts write into one of two outputs: text with "\n" line ends, or the file's bytes.
+class TextOut {
+public:
+    explicit TextOut(qsizetype capacity) { m_out.reserve(capacity); }
+    void ascii(QLatin1StringView s) { m_out += s; }
+    void ascii(char c) { m_out += QLatin1Char(c); }
+    void line_end() { m_out += u'\n'; }
+    // A line break inside `text` becomes `lineBreak`.
+    void text(QStringView text, QChar lineBreak = u'\n')
+    {
+        if (lineBreak == u'\n') {
+            m_out += text;
+            return;
+        }
+        for (QChar c : text)
+            m_out += c == u'\n' ? lineBreak : c;
     }
-    for (QChar c : text)
-        out += c == u'\n' ? lineBreak : c;
-}
+    QString take() { return std::move(m_out); }
 
-void append_cue_text(QString &out, Layout layout, QStringView o, QStringView t, QChar lineBreak = u'\n')
+private:
+    QString m_out;
+};
+
+// UTF-8 as QString::toUtf8 gives it, each "\n" written as CR LF. `capacity` is at least 3 bytes
+// per UTF-16 unit written, so the buffer is allocated once.
+class CrlfUtf8Out {
+public:
+    explicit CrlfUtf8Out(qsizetype capacity)
+        : m_out(capacity, Qt::Uninitialized), m_at(m_out.data()),
+          m_encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless)
+    {
+    }
+    void ascii(QLatin1StringView s)
+    {
+        std::memcpy(m_at, s.data(), size_t(s.size()));
+        m_at += s.size();
+    }
+    void ascii(char c) { *m_at++ = c; }
+    void line_end()
+    {
+        *m_at++ = '\r';
+        *m_at++ = '\n';
+    }
+    void text(QStringView text, QChar lineBreak = u'\n')
+    {
+        while (!text.isEmpty()) {
+            const qsizetype at = text.indexOf(u'\n');
+            encode(at < 0 ? text : text.first(at));
+            if (at < 0)
+                return;
+            if (lineBreak == u'\n')
+                line_end();
+            else
+                ascii(char(lineBreak.unicode()));
+            text = text.sliced(at + 1);
+        }
+    }
+    QByteArray take()
+    {
+        m_out.truncate(m_at - m_out.constData());
+        return std::move(m_out);
+    }
+
+private:
+    void encode(QStringView piece)
+    {
+        char *const from = m_at;
+        m_at = m_encoder.appendToBuffer(m_at, piece);
+        if (!m_encoder.hasError())
+            return;
+        // A lone surrogate: toUtf8 writes '?' where the encoder writes U+FFFD.
+        m_encoder.resetState();
+        const QByteArray same = piece.toUtf8();
+        std::memcpy(from, same.constData(), size_t(same.size()));
+        m_at = from + same.size();
+    }
+
+    QByteArray m_out;
+    char *m_at;
+    QStringEncoder m_encoder;
+};
+
+template <typename Out>
+void append_cue_text(Out &out, Layout layout, QStringView o, QStringView t, QChar lineBreak = u'\n')
 {
     const bool both = !o.isEmpty() && !t.isEmpty();
     QStringView first = o, second;
@@ -46,63 +123,101 @@ void append_cue_text(QString &out, Layout layout, QStringView o, QStringView t, 
     case Layout::TranslationOnly: first = t.isEmpty() ? o : t; break;
     case Layout::SourceOnly: break;
     }
-    append_text(out, first, lineBreak);
+    out.text(first, lineBreak);
     if (!second.isNull()) {
-        out += lineBreak;
-        append_text(out, second, lineBreak);
+        if (lineBreak == u'\n')
+            out.line_end();
+        else
+            out.ascii(char(lineBreak.unicode()));
+        out.text(second, lineBreak);
     }
 }
 
 QStringView view_of(const std::optional<QString> &s) { return s ? QStringView(*s) : QStringView(); }
 
+// Room for every UTF-16 unit the layouts write, at 3 bytes each.
+qsizetype capacity_for(const QList<srt_row> &rows)
+{
+    qsizetype units = 16;
+    for (const srt_row &r : rows)
+        units += r.text.size() + view_of(r.translation).size() + view_of(r.start).size() + view_of(r.end).size() + 64;
+    return units * 3;
+}
+
+template <typename Out>
+void write_rows(Out &out, const QList<srt_row> &rows, const QString &format, const QString &style)
+{
+    const Layout layout = layout_of(style);
+    if (format == QLatin1String("txt")) {
+        for (const srt_row &r : rows) {
+            out.ascii('[');
+            out.text(view_of(r.start));
+            out.ascii(QLatin1StringView(" -> "));
+            out.text(view_of(r.end));
+            out.ascii(QLatin1StringView("] "));
+            append_cue_text(out, layout, r.text, view_of(r.translation), u' ');
+            out.line_end();
+        }
+        return;
+    }
+    const bool vtt = format == QLatin1String("vtt");
+    if (vtt) {
+        out.ascii(QLatin1StringView("WEBVTT"));
+        out.line_end();
+        out.line_end();
+    }
+    QString time;  // one cue's times at a time; truncate keeps its buffer, clear would free it
+    time.reserve(64);
+    char number[24];
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const srt_row &r = rows[i];
+        if (i > 0) {
+            out.line_end();
+            out.line_end();
+        }
+        const auto written = std::to_chars(number, number + sizeof number, i + 1);
+        out.ascii(QLatin1StringView(number, written.ptr));
+        out.line_end();
+        time.truncate(0);
+        subtitleutil::append_time_for_export(time, view_of(r.start), vtt);
+        time += QLatin1StringView(" --> ");
+        subtitleutil::append_time_for_export(time, view_of(r.end), vtt);
+        out.text(time);
+        out.line_end();
+        append_cue_text(out, layout, r.text, view_of(r.translation));
+    }
+    out.line_end();
+}
+
 }  // namespace
 
 QString cue_text(const QString &style, const QString &source, const QString &translation)
 {
-    QString out;
+    TextOut out(source.size() + translation.size() + 1);
     append_cue_text(out, layout_of(style), source, translation);
-    return out;
+    return out.take();
 }
 
 QString build(const QList<srt_row> &rows, const QString &format, const QString &style)
 {
     if (rows.isEmpty())
         return {};
-    const Layout layout = layout_of(style);
-    qsizetype size = 16;
-    for (const srt_row &r : rows)
-        size += r.text.size() + view_of(r.translation).size() + 48;
-    QString out;
-    out.reserve(size);
-    if (format == QLatin1String("txt")) {
-        for (const srt_row &r : rows) {
-            out += u'[';
-            out += view_of(r.start);
-            out += QLatin1String(" -> ");
-            out += view_of(r.end);
-            out += QLatin1String("] ");
-            append_cue_text(out, layout, r.text, view_of(r.translation), u' ');
-            out += u'\n';
-        }
-        return out;
-    }
-    const bool vtt = format == QLatin1String("vtt");
-    if (vtt)
-        out += QLatin1String("WEBVTT\n\n");
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const srt_row &r = rows[i];
-        if (i > 0)
-            out += QLatin1String("\n\n");
-        out += QString::number(i + 1);
-        out += u'\n';
-        subtitleutil::append_time_for_export(out, view_of(r.start), vtt);
-        out += QLatin1String(" --> ");
-        subtitleutil::append_time_for_export(out, view_of(r.end), vtt);
-        out += u'\n';
-        append_cue_text(out, layout, r.text, view_of(r.translation));
-    }
-    out += u'\n';
-    return out;
+    TextOut out(capacity_for(rows) / 3);
+    write_rows(out, rows, format, style);
+    return out.take();
+}
+
+QByteArray build_crlf_utf8(const QList<srt_row> &rows, const QString &format, const QString &style,
+                           bool final_line_break)
+{
+    if (rows.isEmpty())
+        return {};
+    CrlfUtf8Out out(capacity_for(rows));
+    write_rows(out, rows, format, style);
+    QByteArray bytes = out.take();
+    if (!final_line_break && bytes.endsWith('\n'))
+        bytes.chop(bytes.endsWith("\r\n") ? 2 : 1);
+    return bytes;
 }
 
 }  // namespace srtexport

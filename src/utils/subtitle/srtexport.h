@@ -2,6 +2,7 @@
 
 #include "utils/subtitle/srtrow.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -14,5 +15,10 @@ QString cue_text(const QString &style, const QString &source, const QString &tra
 
 // format: "srt", "vtt" or "txt". Nothing to write gives an empty text.
 QString build(const QList<srt_row> &rows, const QString &format, const QString &style);
+
+// The bytes a file of `build` holds: UTF-8 with every "\n" as CR LF, written in one pass.
+// Without `final_line_break` the last line end is left out.
+QByteArray build_crlf_utf8(const QList<srt_row> &rows, const QString &format, const QString &style,
+                           bool final_line_break = true);
 
 }  // namespace srtexport

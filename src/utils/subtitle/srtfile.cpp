@@ -236,6 +236,11 @@ WriteResult write_text_crlf(const QString &path, const QString &text)
             *out++ = '\r';
         *out++ = c;
     }
+    return write_bytes(path, bytes);
+}
+
+WriteResult write_bytes(const QString &path, const QByteArray &bytes)
+{
     // Written unbuffered and checked to the last byte before it replaces the file: a buffered
     // atomic file can report success after a short write.
     QString error;

@@ -54,5 +54,7 @@ struct WriteResult {
 };
 // UTF-8 without byte-order mark, every "\n" written as CR LF, replacing the file whole.
 WriteResult write_text_crlf(const QString &path, const QString &text);
+// `bytes` as they are, replacing the file whole.
+WriteResult write_bytes(const QString &path, const QByteArray &bytes);
 
 }  // namespace srtfile

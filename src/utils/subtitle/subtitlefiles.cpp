@@ -94,10 +94,8 @@ ExportResult export_subtitle_file(const QList<srt_row> &rows, const QString &pat
         result.message = nothing_to_export;
         return result;
     }
-    QString content = srtexport::build(rows, format, layout);
-    if (!final_line_break && content.endsWith(u'\n'))
-        content.chop(1);
-    const srtfile::WriteResult written = srtfile::write_text_crlf(path, content);
+    const srtfile::WriteResult written =
+        srtfile::write_bytes(path, srtexport::build_crlf_utf8(rows, format, layout, final_line_break));
     if (!written.ok) {
         result.status = ExportResult::Status::WriteFailed;
         result.message = written.error;
