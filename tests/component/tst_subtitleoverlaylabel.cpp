@@ -406,7 +406,8 @@ void TestSubtitleOverlayLabel::narrowParentWrapsAtFifty()
     Screen screen(QSize(90, 400));
     SubtitleOverlayLabel label(&screen);
     label.set_font_size(20);
-    label.set_text(QStringLiteral("a b c d e f g h i j k l m n o p"));
+    // Long enough for more than three lines in whichever font stands in for the default one.
+    label.set_text(QStringLiteral("a b c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f"));
     // 16 pixels of padding around a text wrapped at the 50-pixel minimum.
     QVERIFY(label.width() <= 50 + 16);
     QVERIFY(label.height() > 3 * QFontMetrics(label.preview_font()).height());
