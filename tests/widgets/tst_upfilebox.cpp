@@ -211,17 +211,23 @@ void TestUpfileBox::longFormatListWraps()
     int needed = 0;
     int shown = 0;
     int oneLine = 0;
+    int line = 0;
     QRect inCard;
     run(box, [&] {
-        needed = formats->heightForWidth(formats->width());
-        shown = formats->height();
+        // The height the whole list takes when it breaks into lines at the label's width.
+        needed = formats->fontMetrics()
+                     .boundingRect(QRect(0, 0, formats->contentsRect().width(), 10000), Qt::TextWordWrap, formats->text())
+                     .height();
+        line = formats->fontMetrics().height();
+        shown = formats->contentsRect().height();
         oneLine = formats->fontMetrics().horizontalAdvance(formats->text());
         inCard = QRect(formats->mapTo(box.widget, QPoint(0, 0)), formats->size());
         box.reject();
     });
     QVERIFY(formats->text().endsWith(QStringLiteral("aac、m4a")));
     QVERIFY2(oneLine > formats->width(), "the list needs more than one line");
-    QVERIFY2(needed > 0 && shown >= needed, qPrintable(QStringLiteral("%1 < %2").arg(shown).arg(needed)));
+    QVERIFY(needed > line);
+    QVERIFY2(shown >= needed, qPrintable(QStringLiteral("%1 < %2").arg(shown).arg(needed)));
     QVERIFY(box.widget->rect().contains(inCard));
 }
 
