@@ -91,6 +91,7 @@ private slots:
     void deleteButtonCallsTheHook();
     void hoverTint();
     void colorsFollowTheTheme();
+    void nameFollowsAThemeAppliedAfterTheRowWasMade();
 
 private:
     QTemporaryDir m_dir{testsupport::testHome() + QStringLiteral("/rowXXXXXX")};
@@ -418,6 +419,33 @@ void TestRecordItem::colorsFollowTheTheme()
         QCoreApplication::sendEvent(&row, &enter);
         QCOMPARE(name->palette().color(QPalette::WindowText), text);
     }
+}
+
+// A row made and drawn before the start applies the stored dark theme, then hovered: its name
+// takes the dark theme's colour, not the light one it had when its sheet first styled it.
+void TestRecordItem::nameFollowsAThemeAppliedAfterTheRowWasMade()
+{
+    kit::setTheme(kit::Theme::Light);
+    RecordItem row;
+    row.add_data(draft());
+    row.resize(828, 50);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&row, &enter);
+    QCoreApplication::sendEvent(&row, &leave);
+    kit::setTheme(kit::Theme::Dark);
+    const auto *name = row.findChild<kit::BodyLabel *>(QStringLiteral("BodyLabel"));
+    const auto *age = row.findChild<kit::BodyLabel *>(QStringLiteral("BodyLabel_3"));
+    const QColor ageBefore = age->palette().color(QPalette::WindowText);
+    QCOMPARE(name->palette().color(QPalette::WindowText), QColor(QStringLiteral("#eeeeee")));
+    QCoreApplication::sendEvent(&row, &enter);
+    QCOMPARE(name->palette().color(QPalette::WindowText), QColor(QStringLiteral("#eeeeee")));
+    QCoreApplication::sendEvent(&row, &leave);
+    QCOMPARE(name->palette().color(QPalette::WindowText), QColor(QStringLiteral("#eeeeee")));
+    QCOMPARE(age->palette().color(QPalette::WindowText), ageBefore);
+    kit::setTheme(kit::Theme::Light);
 }
 
 QTEST_MAIN(TestRecordItem)
