@@ -3,6 +3,8 @@
 #include "kit/colors.h"
 #include "kit/theme.h"
 
+#include <QEvent>
+
 namespace kit {
 
 FluentLabelBase::FluentLabelBase(int pixelSize, QFont::Weight weight, QWidget *parent)
@@ -55,8 +57,22 @@ QColor FluentLabelBase::textColor() const
     return chosen.isValid() ? chosen : colors(dark).text;
 }
 
+void FluentLabelBase::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    // A restyle by a style sheet puts back the palette the label had when a sheet first styled
+    // it, an earlier colour of ours (the other theme's); a colour the sheet gives is left alone.
+    if (event->type() == QEvent::StyleChange) {
+        const QColor shown = palette().color(QPalette::WindowText);
+        if (shown != textColor() && m_applied.contains(shown))
+            applyColor();
+    }
+}
+
 void FluentLabelBase::applyColor()
 {
+    if (!m_applied.contains(textColor()))
+        m_applied.append(textColor());
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, textColor());
     pal.setColor(QPalette::Text, textColor());

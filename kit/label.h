@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QList>
 
 namespace kit {
 
@@ -30,10 +31,12 @@ protected:
     FluentLabelBase(int pixelSize, QFont::Weight weight, QWidget *parent);
     FluentLabelBase(const QString &text, int pixelSize, QFont::Weight weight, QWidget *parent);
     void applyColor();
+    void changeEvent(QEvent *event) override;
 
 private:
     QColor m_light;
     QColor m_dark;
+    QList<QColor> m_applied;  // every colour applyColor has set, a handful at most
 };
 
 #define KIT_LABEL_CLASS(Name)                                                     \

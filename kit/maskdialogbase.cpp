@@ -3,9 +3,13 @@
 #include "kit/colors.h"
 #include "kit/theme.h"
 
+#include <QAbstractSpinBox>
 #include <QEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace kit {
 
@@ -65,6 +69,38 @@ void MaskDialogBase::showEvent(QShowEvent *event)
     fitToWindow();
     raise();
     QDialog::showEvent(event);
+    takeKeyboardFocus();
+}
+
+void MaskDialogBase::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    const QWidget *focused = window()->focusWidget();
+    if (m_focusBefore && m_focusBefore->isVisible() && (!focused || focused == this || isAncestorOf(focused)))
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    m_focusBefore = nullptr;
+}
+
+void MaskDialogBase::takeKeyboardFocus()
+{
+    QWidget *focused = window()->focusWidget();
+    if (focused && (focused == this || isAncestorOf(focused)) && focused->isVisible()) {
+        focused->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_focusBefore = focused;
+    const auto takesText = [](const QWidget *w) {
+        return qobject_cast<const QLineEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w) ||
+               qobject_cast<const QTextEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w);
+    };
+    for (QWidget *next = nextInFocusChain(); next && next != this; next = next->nextInFocusChain()) {
+        if (isAncestorOf(next) && takesText(next) && next->isVisible() && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 bool MaskDialogBase::eventFilter(QObject *watched, QEvent *event)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QPointer>
 
 namespace kit {
 
@@ -24,10 +25,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void fitToWindow();
+    // Keys go to the focus widget of the window, which is behind the mask until the dialog takes
+    // the focus: its own choice, else its first text input, else the dialog itself.
+    void takeKeyboardFocus();
+    QPointer<QWidget> m_focusBefore;
     QColor m_maskColor;
     bool m_closableOnMask = false;
     bool m_customMask = false;

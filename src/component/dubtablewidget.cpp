@@ -17,37 +17,41 @@ namespace {
 
 enum Column { ColText, ColTranslation, ColStart, ColEnd, ColListen, ColState, ColVoice, ColManage, ColumnCount };
 
-// Made once, on first use, and shared by every cell of every table.
-const QIcon &tinted(const kit::FluentIcon &icon, const QColor &color, QIcon &slot)
+const QColor kGreyLight(QStringLiteral("#666666"));
+const QColor kGreyDark(QStringLiteral("#aaaaaa"));
+
+// Made once, on first use, and shared by every cell of every table; each paint takes the colour
+// of the theme in force.
+const QIcon &tinted(const kit::FluentIcon &icon, const QColor &light, const QColor &dark, QIcon &slot)
 {
     if (slot.isNull())
-        slot = icon.icon(kit::Theme::Auto, color);
+        slot = icon.colored(light, dark).icon();
     return slot;
 }
 
 const QIcon &off_play_icon()
 {
     static QIcon icon;
-    return tinted(kit::FluentIcon::HEADPHONE, QColor(QStringLiteral("#666666")), icon);
+    return tinted(kit::FluentIcon::HEADPHONE, kGreyLight, kGreyDark, icon);
 }
 
 // The accent colour as it is when the first done state is drawn.
 const QIcon &state_done()
 {
     static QIcon icon;
-    return tinted(kit::FluentIcon::COMPLETED, QColor(appglobal.color), icon);
+    return tinted(kit::FluentIcon::COMPLETED, QColor(appglobal.color), QColor(appglobal.color), icon);
 }
 
 const QIcon &state_not()
 {
     static QIcon icon;
-    return tinted(kit::FluentIcon::INFO, QColor(QStringLiteral("#666666")), icon);
+    return tinted(kit::FluentIcon::INFO, kGreyLight, kGreyDark, icon);
 }
 
 const QIcon &sound_icon()
 {
     static QIcon icon;
-    return tinted(kit::FluentIcon::MICROPHONE, QColor(QStringLiteral("#666666")), icon);
+    return tinted(kit::FluentIcon::MICROPHONE, kGreyLight, kGreyDark, icon);
 }
 
 // A cell that only shows: clicks select the row, nothing is edited in place.

@@ -6,6 +6,7 @@
 #include "utils/media/draftdirdelete.h"
 #include "utils/messages/message.h"
 #include "utils/records/draftitem.h"
+#include "utils/clock.h"
 #include "utils/records/info.h"
 
 #include "kit/fluenticon.h"
@@ -142,8 +143,11 @@ void HomeListWidget::_fill_record_list(const QList<QVariantMap> &records,
     _up_record_count();
     widget_empty->hide();
     scrollAreaWidgetContents->setUpdatesEnabled(false);
-    for (const QVariantMap &record : std::as_const(recordlist))
-        verticalLayout_6->addWidget(makeRow(record));
+    for (const QVariantMap &record : std::as_const(recordlist)) {
+        RecordItem *row = makeRow(record);
+        row->show_age(_ages_moment());
+        verticalLayout_6->addWidget(row);
+    }
     verticalLayout_6->addStretch(1);
     scrollAreaWidgetContents->setUpdatesEnabled(true);
     scrollAreaWidgetContents->update();
@@ -153,6 +157,7 @@ void HomeListWidget::_fill_record_list(const QList<QVariantMap> &records,
 void HomeListWidget::_insert_record_row(const QVariantMap &record, RecordItem *row)
 {
     recordlist.insert(0, record);
+    row->show_age(_ages_moment());
     _up_record_count();
     if (!widget_empty->isHidden())
         _show_list(true);
@@ -163,6 +168,21 @@ void HomeListWidget::_insert_record_row(const QVariantMap &record, RecordItem *r
     verticalLayout_6->insertWidget(0, row);
     scrollAreaWidgetContents->setUpdatesEnabled(true);
     scrollAreaWidgetContents->update();
+}
+
+const QDateTime &HomeListWidget::_ages_moment()
+{
+    if (!ages_at.isValid())
+        ages_at = current_date_time();
+    return ages_at;
+}
+
+void HomeListWidget::showEvent(QShowEvent *event)
+{
+    ages_at = current_date_time();
+    for (RecordItem *row : scrollAreaWidgetContents->findChildren<RecordItem *>())
+        row->show_age(ages_at);
+    QWidget::showEvent(event);
 }
 
 void HomeListWidget::_up_record_count()

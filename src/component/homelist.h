@@ -3,6 +3,7 @@
 #include "ui_homelist_ui.h"
 #include "utils/orderedjson.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QVariantMap>
 #include <QWidget>
@@ -46,8 +47,12 @@ protected:
     // A new draft's filled row at the top of the list.
     void _insert_record_row(const QVariantMap &record, RecordItem *row);
     void _up_record_count();
+    // Every row's age is told from one moment, taken anew each time the list is shown.
+    void showEvent(QShowEvent *event) override;
 
 private:
+    const QDateTime &_ages_moment();
+    QDateTime ages_at;
     void _show_list(bool filled);
     bool _has_row() const;
 };

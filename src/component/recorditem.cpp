@@ -21,6 +21,7 @@
 namespace {
 
 const QColor kGrey(0x66, 0x66, 0x66);
+const QColor kGreyDark(0xaa, 0xaa, 0xaa);
 
 // A typed-text draft is named by its text's first line, cut to 18 characters; ".." always follows.
 QString typed_text_name(const QString &text)
@@ -51,7 +52,7 @@ RecordItem::RecordItem(QWidget *parent) : QWidget(parent)
     route_mouse_press(BodyLabel, [this](QMouseEvent *event) { open_filepath(event); });
     BodyLabel_5->hide();
     BodyLabel_4->setText(QString());
-    TransparentToolButton->setIcon(kit::FluentIcon::DELETE.colored(kGrey, kGrey));
+    TransparentToolButton->setIcon(kit::FluentIcon::DELETE.colored(kGrey, kGreyDark));
     connect(TransparentToolButton, &QToolButton::clicked, this, [this] { on_delete(); });
     PushButton->setIcon(kit::FluentIcon::PENCIL_INK);
     connect(PushButton, &QPushButton::clicked, this, &RecordItem::open_edit_check);
@@ -114,7 +115,13 @@ void RecordItem::_show_name_and_age()
     else
         BodyLabel->setCursor(Qt::PointingHandCursor);
     BodyLabel->setText(name);
-    BodyLabel_3->setText(utool::format_relative_time(records::draftitem::add_time(item)));
+    BodyLabel_3->setText(utool::format_relative_time(records::draftitem::add_time(item), 2, age_moment));
+}
+
+void RecordItem::show_age(const QDateTime &now)
+{
+    age_moment = now;
+    BodyLabel_3->setText(utool::format_relative_time(records::draftitem::add_time(item), 2, age_moment));
 }
 
 void RecordItem::_up_status(qint64 status)

@@ -2,6 +2,7 @@
 
 #include "ui_recorditem_ui.h"
 
+#include <QDateTime>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -22,6 +23,8 @@ public:
     // state and age show the change.
     void _up_record_data(const QString &vid, const QString &name, const QVariant &value);
     void _up_status(qint64 status);
+    // The age is told from `now`, the moment its list was shown, so that all rows agree.
+    void show_age(const QDateTime &now);
     void _set_icon_bg(const QString &color = QString(), const QString &icon = QString());
     // Opens the draft, offering the engine download first when its tool needs the engine.
     void open_edit_check();
@@ -39,6 +42,7 @@ public:
     QVariantMap item;  // the current record: later field changes are written into it
     QString vid;       // empty until add_data
     QString objname;   // "RecordItem_" + vid
+    QDateTime age_moment;  // invalid until the list gives one: the clock's now
 
 protected:
     // The name (file, or typed text) and the age, from item.

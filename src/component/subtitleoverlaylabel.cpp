@@ -3,6 +3,7 @@
 #include "utils/devlog.h"
 #include "utils/records/expstylejson.h"
 #include "utils/subtitle/burninrender.h"
+#include "utils/subtitle/fonts.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -218,7 +219,7 @@ QFont SubtitleOverlayLabel::preview_font() const
     const double scale = burnin::style_scale(parent ? parent->height() : burnin::play_res_y);
     // Never below 10 pixels, so a small preview stays readable.
     const int line_height = std::max(10, int(base_font_size * scale));
-    QFont font(font_name);
+    QFont font(utool::installed_font_family(font_name));
     font.setBold(is_bold);
     font.setItalic(is_italic);
     font.setUnderline(is_underline);

@@ -322,7 +322,7 @@ void VideoView::_init_asr()
     connect(_AsrThread, &AsrThread::run_progress, EmptyView, &::EmptyView::show_pros);
 
     connect(TransparentPushButton, &QAbstractButton::clicked, this,
-            [this] { _set_pivot_item(QStringLiteral("video_trans")); });
+            [this] { _set_pivot_item(_next_step(QStringLiteral("video_asr"))); });
     connect(PushButton_2, &QAbstractButton::clicked, this, &VideoView::_on_PushButton_2);
 }
 
@@ -344,6 +344,15 @@ void VideoView::_set_pivot_item(const QString &key)
 }
 
 void VideoView::_on_pivot(const QString &key) { stackedWidget->setCurrentIndex(page_index(key)); }
+
+QString VideoView::_next_step(const QString &key) const
+{
+    for (qsizetype i = 0; i + 1 < pivot_data.size(); ++i) {
+        if (pivot_data.at(i).key == key)
+            return pivot_data.at(i + 1).key;
+    }
+    return key;
+}
 
 void VideoView::on_page_changed(int index)
 {

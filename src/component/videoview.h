@@ -97,6 +97,8 @@ public:
     void _select_table_row(int row = 0);
     void _set_pivot_item(const QString &key);
     void _on_pivot(const QString &key);
+    // The step the bar offers after `key` ("下一步"): the dubbing variant dubs before it exports.
+    QString _next_step(const QString &key) const;
 
     // Saving and export (videoview_save.cpp). True when what was asked is on disk.
     bool _save_to_srtfile(const QString &file_path, const QString &fmt, const QString &style = QStringLiteral("译文在上"),
@@ -195,6 +197,11 @@ public:
     void _on_select_color(const QString &keyname, const QString &color);
     void _on_click_yushestyle(const QVariantMap &subjson);
     void on_ComboBox_15_text_changed(const QString &text);
+    // The font list shows the style's font; one that is not installed gets an entry of its own
+    // naming its stand-in, shown before the installed ones.
+    void _show_style_font();
+    // The family of the font list's entry `text`: the stand-in entry holds its family as data.
+    QString _font_of_entry(const QString &text) const;
     // The current style, read back from the overlay: `expstylejson` in its key order.
     ojson::Value _get_sub_style_json() const;
     void on_PushButton_yushe();

@@ -56,7 +56,7 @@ void VideoView::_init_trans_sub()
     DropDownPushButton_2->setMenu(marks);
 
     connect(TransparentPushButton_2, &QAbstractButton::clicked, this,
-            [this] { _set_pivot_item(QStringLiteral("video_out")); });
+            [this] { _set_pivot_item(_next_step(QStringLiteral("video_trans"))); });
 }
 
 void VideoView::_init_table()

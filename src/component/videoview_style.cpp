@@ -17,6 +17,7 @@
 #include "utils/records/expstylejson.h"
 #include "utils/records/inputjson.h"
 #include "utils/records/listrow.h"
+#include "utils/isset.h"
 #include "utils/subtitle/fonts.h"
 #include "utils/subtitle/utoolcolor.h"
 #include "widgets/inputbox.h"
@@ -106,7 +107,7 @@ void VideoView::_init_export()
     ComboBox_15->setCurrentIndex(font_position(item.value(db_taskfields::videos::font)));
     connect(ComboBox_15, &kit::ComboBox::currentTextChanged, this, &VideoView::on_ComboBox_15_text_changed);
     connect(ComboBox_15, &kit::ComboBox::currentTextChanged, this, [this](const QString &name) {
-        emit videosBus.up_home_dbdata(vid, db_taskfields::videos::font, name);
+        emit videosBus.up_home_dbdata(vid, db_taskfields::videos::font, _font_of_entry(name));
     });
 
     const QColor black(0, 0, 0);
@@ -127,6 +128,15 @@ void VideoView::_init_export()
 
     _get_expstyle_box();
     on_ComboBox_21_index_changed(ComboBox_21->currentIndex());
+    // A font chosen for this draft is the one the list shows, so the preview and burn-in use it too.
+    const QVariant stored_font = item.value(db_taskfields::videos::font);
+    const QString chosen_font = stored_font.typeId() == QMetaType::QString
+                                    ? stored_font.toString()
+                                    : (is_set(stored_font) ? appglobal.chinese_fonts().value(font_position(stored_font)) : QString());
+    if (!chosen_font.isEmpty() && appglobal.chinese_fonts().contains(chosen_font)) {
+        subtitle_overlay->set_font_name(chosen_font);
+        _show_style_font();
+    }
     connect(ComboBox_21, &kit::ComboBox::currentIndexChanged, this, &VideoView::on_ComboBox_21_index_changed);
     connect(PushButton, &QAbstractButton::clicked, this, &VideoView::on_PushButton_yushe);
 
@@ -190,7 +200,30 @@ void VideoView::_on_click_yushestyle(const QVariantMap &subjson)
         CompactSpinBox_4->setValue(subjson.value(style::keys::outline_width).toInt());
 }
 
-void VideoView::on_ComboBox_15_text_changed(const QString &text) { subtitle_overlay->set_font_name(text); }
+void VideoView::on_ComboBox_15_text_changed(const QString &text) { subtitle_overlay->set_font_name(_font_of_entry(text)); }
+
+QString VideoView::_font_of_entry(const QString &text) const
+{
+    const int at = ComboBox_15->findText(text);
+    const QVariant family = at >= 0 ? ComboBox_15->itemData(at) : QVariant();
+    return family.typeId() == QMetaType::QString ? family.toString() : text;
+}
+
+void VideoView::_show_style_font()
+{
+    const QString family = subtitle_overlay->font_name;
+    const QSignalBlocker quiet(ComboBox_15);
+    if (ComboBox_15->count() > 0 && ComboBox_15->itemData(0).typeId() == QMetaType::QString)
+        ComboBox_15->removeItem(0);
+    int at = ComboBox_15->findText(family);
+    if (at < 0 && !family.isEmpty()) {
+        ComboBox_15->insertItem(0, utool::stand_in_label(family), family);
+        at = 0;
+    }
+    if (at >= 0)
+        ComboBox_15->setCurrentIndex(at);
+    ComboBox_15->setToolTip(at == 0 && ComboBox_15->itemData(0).isValid() ? ComboBox_15->itemText(0) : QString());
+}
 
 ojson::Value VideoView::_get_sub_style_json() const
 {
@@ -282,6 +315,7 @@ bool VideoView::_apply_expstyle(const ojson::Value &default_style)
     // The list is not moved to the style's font_box_index: that position may name another
     // preset by now, and the preset applied is the one the list shows.
     subtitle_overlay->update_preview_style(s);
+    _show_style_font();
     return true;
 }
 

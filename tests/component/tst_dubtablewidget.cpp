@@ -7,12 +7,14 @@
 #include "utils/records/subtitlesplit.h"
 #include "utils/subtitle/srtrow.h"
 
+#include "support/iconcolour.h"
 #include "support/screenshot.h"
 #include "support/mainwindowstandin.h"
 #include "support/seamfakes.h"
 #include "support/splitanswer.h"
 
 #include "kit/infobar.h"
+#include "kit/theme.h"
 #include "kit/toolbutton.h"
 
 #include <QHeaderView>
@@ -144,6 +146,20 @@ private slots:
         const QSignalBlocker quiet(other);
         other.add_data(bare);
         QCOMPARE(iconKey(other, 0, 5), iconKey(table, 0, 5));
+    }
+
+    // The listen, not-dubbed and voice icons stay readable on a dark (or selected) row.
+    void greyIconsFollowTheTheme()
+    {
+        DubTableWidget table(m_window.get());
+        load(table, 1);
+        for (const bool dark : {false, true}) {
+            kit::setTheme(dark ? kit::Theme::Dark : kit::Theme::Light);
+            const QColor grey(dark ? QStringLiteral("#aaaaaa") : QStringLiteral("#666666"));
+            for (const int column : {4, 5, 6})
+                QCOMPARE(testsupport::dominantColour(table.item(0, column)->icon()), grey);
+        }
+        kit::setTheme(kit::Theme::Light);
     }
 
     void editsAnnounce_data()

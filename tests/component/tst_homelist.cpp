@@ -16,6 +16,7 @@
 #include <QBoxLayout>
 #include <QDir>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScrollArea>
@@ -64,6 +65,24 @@ public:
                 entries << QStringLiteral("|");
         }
         return entries;
+    }
+    // The rows' ages, top to bottom.
+    QStringList ages() const
+    {
+        QStringList shown;
+        for (int i = 0; i < verticalLayout_6->count(); ++i) {
+            if (auto *made = qobject_cast<RecordItem *>(verticalLayout_6->itemAt(i)->widget()))
+                shown << made->findChild<QLabel *>(QStringLiteral("BodyLabel_3"))->text();
+        }
+        return shown;
+    }
+    RecordItem *rowOf(const QString &vid) const
+    {
+        for (RecordItem *made : findChildren<RecordItem *>()) {
+            if (made->vid == vid)
+                return made;
+        }
+        return nullptr;
     }
     QString count() const { return StrongBodyLabel->text(); }
     bool listShown() const { return !SingleDirectionScrollArea->isHidden() && widget_empty->isHidden(); }
@@ -131,6 +150,7 @@ private slots:
     void clearing();
     void removingRows();
     void oneTrailingStretch();
+    void agesFromTheMomentTheListIsShown();
     void screenshots();
 
 private:
@@ -416,6 +436,44 @@ void TestHomeList::oneTrailingStretch()
     loaded.insert(record("z"));
     QCOMPARE(loaded.layoutEntries(), (QStringList{"z", "x", "y", "|"}));
     QVERIFY(loaded.listShown());
+}
+
+void TestHomeList::agesFromTheMomentTheListIsShown()
+{
+    constexpr qint64 start = 1700000000;
+    seamfakes::FixedClock clock(start);
+    const ScopedClock at(clock);
+    const auto later = [&clock](int minutes) { clock.at += std::chrono::minutes(minutes); };
+    QVariantMap newer = record("n");
+    newer.insert("add_time", start - 60);
+    QVariantMap older = record("o");
+    older.insert("add_time", start - 600);
+    auto *home = new ProbeHome(cards(1));
+    m_window->setCentralWidget(home);
+    home->fill({newer, older});
+    QCOMPARE(home->ages(), (QStringList{"1分钟前", "10分钟前"}));
+
+    // Shown half an hour later: every row from that moment.
+    later(30);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QCOMPARE(home->ages(), (QStringList{"31分钟前", "40分钟前"}));
+
+    // A change stored for one draft later on keeps its row on the list's moment.
+    later(7);
+    home->rowOf(QStringLiteral("o"))->_up_record_data(QStringLiteral("o"), QStringLiteral("strtime"), "00:09");
+    QCOMPARE(home->ages(), (QStringList{"31分钟前", "40分钟前"}));
+    // So does a new draft's row.
+    QVariantMap added = record("a");
+    added.insert("add_time", qint64(start) + 37 * 60);
+    home->insert(added);
+    QCOMPARE(home->ages(), (QStringList{"刚刚", "31分钟前", "40分钟前"}));
+
+    // Shown again (back from a tool page): all rows move on together.
+    home->hide();
+    later(20);
+    home->show();
+    QCOMPARE(home->ages(), (QStringList{"20分钟前", "58分钟前", "1小时前"}));
 }
 
 void TestHomeList::screenshots()

@@ -5,6 +5,7 @@
 #include "platform/shellreveal.h"
 #include "support/flowdialogs.h"
 #include "support/formcheck.h"
+#include "support/iconcolour.h"
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
 #include "support/testsupport.h"
@@ -14,6 +15,7 @@
 #include "kit/label.h"
 #include "kit/pushbutton.h"
 #include "kit/stylesheet.h"
+#include "kit/theme.h"
 #include "kit/toolbutton.h"
 
 #include <QBoxLayout>
@@ -88,6 +90,8 @@ private slots:
     void pressOnTheNameReveals();
     void deleteButtonCallsTheHook();
     void hoverTint();
+    void colorsFollowTheTheme();
+    void nameFollowsAThemeAppliedAfterTheRowWasMade();
 
 private:
     QTemporaryDir m_dir{testsupport::testHome() + QStringLiteral("/rowXXXXXX")};
@@ -393,6 +397,55 @@ void TestRecordItem::hoverTint()
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&row, &leave);
     QCOMPARE(row.styleSheet(), QStringLiteral("#RecordItem_v1 { background-color: transparent; border-radius: 6px; }"));
+}
+
+// The name, and the delete icon, readable in both themes, at rest and hovered.
+void TestRecordItem::colorsFollowTheTheme()
+{
+    for (const bool dark : {true, false}) {
+        kit::setTheme(dark ? kit::Theme::Dark : kit::Theme::Light);
+        RecordItem row;
+        row.add_data(draft());
+        row.resize(828, 50);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        const auto *name = row.findChild<kit::BodyLabel *>(QStringLiteral("BodyLabel"));
+        const auto *remove = row.findChild<kit::TransparentToolButton *>(QStringLiteral("TransparentToolButton"));
+        const QColor text(dark ? QStringLiteral("#eeeeee") : QStringLiteral("#333333"));
+        const QColor grey(dark ? QStringLiteral("#aaaaaa") : QStringLiteral("#666666"));
+        QCOMPARE(name->palette().color(QPalette::WindowText), text);
+        QCOMPARE(testsupport::dominantColour(remove->kitIcon().qicon()), grey);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(&row, &enter);
+        QCOMPARE(name->palette().color(QPalette::WindowText), text);
+    }
+}
+
+// A row made and drawn before the start applies the stored dark theme, then hovered: its name
+// takes the dark theme's colour, not the light one it had when its sheet first styled it.
+void TestRecordItem::nameFollowsAThemeAppliedAfterTheRowWasMade()
+{
+    kit::setTheme(kit::Theme::Light);
+    RecordItem row;
+    row.add_data(draft());
+    row.resize(828, 50);
+    row.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&row));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&row, &enter);
+    QCoreApplication::sendEvent(&row, &leave);
+    kit::setTheme(kit::Theme::Dark);
+    const auto *name = row.findChild<kit::BodyLabel *>(QStringLiteral("BodyLabel"));
+    const auto *age = row.findChild<kit::BodyLabel *>(QStringLiteral("BodyLabel_3"));
+    const QColor ageBefore = age->palette().color(QPalette::WindowText);
+    QCOMPARE(name->palette().color(QPalette::WindowText), QColor(QStringLiteral("#eeeeee")));
+    QCoreApplication::sendEvent(&row, &enter);
+    QCOMPARE(name->palette().color(QPalette::WindowText), QColor(QStringLiteral("#eeeeee")));
+    QCoreApplication::sendEvent(&row, &leave);
+    QCOMPARE(name->palette().color(QPalette::WindowText), QColor(QStringLiteral("#eeeeee")));
+    QCOMPARE(age->palette().color(QPalette::WindowText), ageBefore);
+    kit::setTheme(kit::Theme::Light);
 }
 
 QTEST_MAIN(TestRecordItem)

@@ -7,11 +7,13 @@
 #include "component/subtitleoverlaylabel.h"
 #include "component/videoviewfixture.h"
 #include "config/appglobal.h"
+#include "server/export/assbuilder.h"
 #include "server/export/videoexportworker.h"
 #include "support/seamfakes.h"
 #include "utils/database/dbdatabase.h"
 #include "utils/messages/colordialog.h"
 #include "utils/messages/dialogrunner.h"
+#include "utils/subtitle/fonts.h"
 #include "widgets/inputbox.h"
 
 #include "kit/checkbox.h"
@@ -21,6 +23,8 @@
 #include "kit/spinbox.h"
 #include "kit/toolbutton.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -98,6 +102,7 @@ private slots:
     void colourDialogWritesRgba_data();
     void colourDialogWritesRgba();
     void fontIsRememberedByName();
+    void missingFontShowsItsStandIn();
     void presetsSavedAndApplied();
     void presetIsRememberedById();
 
@@ -263,6 +268,40 @@ void TestVideoViewStyle::fontIsRememberedByName()
     m_s->tmp.remove();
     auto reopened = loadedPage({{QStringLiteral("selectid6"), QStringLiteral("DejaVu Serif")}});
     QCOMPARE(part<kit::ComboBox>(*reopened, QStringLiteral("ComboBox_15"))->currentText(), QStringLiteral("DejaVu Serif"));
+}
+
+// The default style names 微软雅黑, which this machine does not have: the list says so and names
+// the installed font that stands in, and the preview and the burn-in both draw with that one.
+void TestVideoViewStyle::missingFontShowsItsStandIn()
+{
+    const QString asked = QStringLiteral("微软雅黑");
+    QVERIFY2(!QFontDatabase::families().contains(asked, Qt::CaseInsensitive), "the test needs the font missing");
+    appglobal.set_chinese_fonts(utool::get_all_fonts());
+    QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
+    auto page = loadedPage();
+    const QString standIn = utool::installed_font_family(asked);
+    QVERIFY(QFontDatabase::families().contains(standIn));
+    QVERIFY(QFontDatabase::writingSystems(standIn).contains(QFontDatabase::SimplifiedChinese));
+
+    auto *fonts = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_15"));
+    QCOMPARE(fonts->currentIndex(), 0);
+    QCOMPARE(fonts->currentText(), QStringLiteral("微软雅黑（未安装，以 ") + standIn + QStringLiteral(" 代替）"));
+    QCOMPARE(fonts->count(), appglobal.chinese_fonts().size() + 1);
+    QCOMPARE(QFontInfo(page->subtitle_overlay->preview_font()).family(), standIn);
+    const QVariantMap style = page->_get_sub_style_json().toVariant().toMap();
+    QCOMPARE(style.value("font_name").toString(), asked);  // the style keeps its own name
+    QVERIFY(videoexport::ass_header(style).contains(QStringLiteral("Style: CustomStyle,") + standIn + QLatin1Char(',')));
+    QVERIFY(updatesOf(stored, QStringLiteral("selectid6")).isEmpty());
+
+    // Another font, then the entry of the missing one again: the overlay and the record get names.
+    const QString other = appglobal.chinese_fonts().constLast();
+    fonts->setCurrentIndex(fonts->count() - 1);
+    QCOMPARE(page->subtitle_overlay->font_name, other);
+    fonts->setCurrentIndex(0);
+    QCOMPARE(page->subtitle_overlay->font_name, asked);
+    QCOMPARE(updatesOf(stored, QStringLiteral("selectid6")),
+             (QList<QVariantList>{{QStringLiteral("vid-1"), QStringLiteral("selectid6"), other},
+                                  {QStringLiteral("vid-1"), QStringLiteral("selectid6"), asked}}));
 }
 
 void TestVideoViewStyle::presetsSavedAndApplied()

@@ -252,9 +252,10 @@ void TestVideoViewTranslate::setUpRestoresWithoutStoring()
     QCOMPARE(settingInt(settingkeys::llm_model), 0);
 
     page->_set_pivot_item(QStringLiteral("video_trans"));
+    // The four-step workbench dubs before it exports.
     part<kit::PushButton>(*page, QStringLiteral("TransparentPushButton_2"))->click();
     QCOMPARE(part<QStackedWidget>(*page, QStringLiteral("stackedWidget"))->currentIndex(),
-             VideoView::page_index(QStringLiteral("video_out")));
+             VideoView::page_index(QStringLiteral("video_dub")));
 }
 
 // A glossary deleted or added in the library moves the others; the record names its choice by id.

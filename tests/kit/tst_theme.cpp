@@ -71,6 +71,39 @@ private slots:
         QCOMPARE(plain.textColor(), kit::colors(false).text);
     }
 
+    // A parent's sheet that changes after the theme did (a row's hover tint) restyles the label
+    // again: it keeps the theme's colour, not the one it had when the sheet first styled it.
+    void labelColourSurvivesARestyle()
+    {
+        QWidget row;
+        row.setObjectName(QStringLiteral("row"));
+        row.setStyleSheet(QStringLiteral("#row { background-color: transparent; }"));
+        auto *name = new kit::BodyLabel(QStringLiteral("clip.mp4"), &row);
+        auto *caption = new kit::CaptionLabel(QStringLiteral("刚刚"), &row);
+        caption->setTextColor(QColor(102, 102, 102), QColor(170, 170, 170));
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        auto *state = new kit::BodyLabel(QStringLiteral("未完成"), &row);
+        const QColor grey(102, 102, 102);
+        state->setTextColor(grey, grey);
+        const QColor accent(16, 185, 129);
+        for (const bool dark : {true, false}) {
+            kit::setTheme(dark ? kit::Theme::Dark : kit::Theme::Light);
+            for (const char *sheet : {"#row { background-color: rgba(0, 0, 0, 0.05); }", "#row { background-color: transparent; }"}) {
+                row.setStyleSheet(QLatin1String(sheet));
+                QCOMPARE(name->palette().color(QPalette::WindowText), kit::colors(dark).text);
+                QCOMPARE(caption->palette().color(QPalette::WindowText), dark ? QColor(170, 170, 170) : grey);
+            }
+        }
+        // A colour given later (the draft became done) outlasts a restyle too.
+        state->setTextColor(accent, accent);
+        row.setStyleSheet(QStringLiteral("#row { background-color: rgba(0, 0, 0, 0.05); }"));
+        QCOMPARE(state->palette().color(QPalette::WindowText), accent);
+        // A colour a sheet gives the label is the sheet's.
+        row.setStyleSheet(QStringLiteral("kit--BodyLabel { color: #123456; }"));
+        QCOMPARE(name->palette().color(QPalette::WindowText), QColor(QStringLiteral("#123456")));
+    }
+
     void customStyleSheetSwitchesWithTheme()
     {
         kit::PushButton button(QStringLiteral("确定"));

@@ -11,7 +11,9 @@
 #include "kit/switchbutton.h"
 #include "kit/tablewidget.h"
 
+#include <QBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
@@ -140,6 +142,51 @@ private slots:
         bar->setContentTextFormat(Qt::RichText);
         QCOMPARE(content->textFormat(), Qt::RichText);
         delete bar;
+    }
+
+    void maskDialogTakesTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("withInput");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("result");
+        QTest::newRow("message, Esc") << false << int(Qt::Key_Escape) << int(QDialog::Rejected);
+        QTest::newRow("message, Enter") << false << int(Qt::Key_Return) << int(QDialog::Accepted);
+        QTest::newRow("input, Esc") << true << int(Qt::Key_Escape) << int(QDialog::Rejected);
+        QTest::newRow("input, Enter") << true << int(Qt::Key_Return) << int(QDialog::Accepted);
+    }
+
+    // Keys reach the window's focus widget, as the window system delivers them: the dialog must
+    // have taken the focus from the widget behind its mask, and gives it back when it closes.
+    void maskDialogTakesTheKeyboard()
+    {
+        QFETCH(bool, withInput);
+        QFETCH(int, key);
+        QFETCH(int, result);
+        QWidget window;
+        window.resize(900, 600);
+        auto *behind = new QLineEdit(&window);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        behind->setFocus();
+        QCOMPARE(window.focusWidget(), behind);
+
+        kit::MessageBoxBase box(&window);
+        QLineEdit *input = nullptr;
+        if (withInput) {
+            input = new QLineEdit(box.widget);
+            box.viewLayout->addWidget(input);
+        }
+        QWidget *focusWhileShown = nullptr;
+        QTimer::singleShot(0, &box, [&] {
+            focusWhileShown = window.focusWidget();
+            QTest::keyClick(window.windowHandle(), Qt::Key(key));
+        });
+        QTimer::singleShot(3000, &box, [&box] { box.done(2); });  // keeps a fault from hanging the run
+        QCOMPARE(box.exec(), result);
+        QCOMPARE(focusWhileShown, withInput ? static_cast<QWidget *>(input) : static_cast<QWidget *>(&box));
+        QVERIFY(behind->text().isEmpty());
+        QCOMPARE(window.focusWidget(), behind);
     }
 
     void infoBarClosesAfterDuration()

@@ -1,6 +1,7 @@
 #include "utils/subtitle/fonts.h"
 #include "utils/subtitle/utoolcolor.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QTest>
 
@@ -11,6 +12,7 @@ private slots:
     void orderRules();
     void cutAt200KeepsPreferred();
     void installedFontsAreOrdered();
+    void standInOfAFamily();
     void transparency_data();
     void transparency();
 };
@@ -57,6 +59,21 @@ void TestFonts::installedFontsAreOrdered()
     QVERIFY(!fonts.isEmpty());
     QVERIFY(fonts.size() <= 200);
     QCOMPARE(fonts, utool::order_font_families(fonts));
+}
+
+void TestFonts::standInOfAFamily()
+{
+    const QStringList installed = QFontDatabase::families();
+    QVERIFY(!installed.isEmpty());
+    QCOMPARE(utool::installed_font_family(installed.first()), installed.first());
+    QCOMPARE(utool::installed_font_family(installed.first().toUpper()), installed.first().toUpper());
+    QCOMPARE(utool::installed_font_family(QString()), QString());
+    const QString missing = QStringLiteral("微软雅黑");
+    QVERIFY(!installed.contains(missing, Qt::CaseInsensitive));
+    const QString standIn = utool::installed_font_family(missing);
+    QVERIFY2(installed.contains(standIn), qPrintable(standIn));
+    QVERIFY(QFontDatabase::writingSystems(standIn).contains(QFontDatabase::SimplifiedChinese));
+    QCOMPARE(utool::stand_in_label(missing), QStringLiteral("微软雅黑（未安装，以 ") + standIn + QStringLiteral(" 代替）"));
 }
 
 void TestFonts::transparency_data()

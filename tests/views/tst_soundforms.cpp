@@ -2,6 +2,7 @@
 // the voice card, the voice grid.
 #include "config/appglobal.h"
 #include "support/formcheck.h"
+#include "support/iconcolour.h"
 #include "utils/database/dbdatabase.h"
 #include "views/sounds/view/addsoundpanel.h"
 #include "views/sounds/view/myaddsoundview.h"
@@ -13,6 +14,8 @@
 #include "kit/plaintextedit.h"
 #include "kit/pushbutton.h"
 #include "kit/scrollarea.h"
+#include "kit/theme.h"
+#include "kit/toolbutton.h"
 
 #include <QGridLayout>
 #include <QTemporaryDir>
@@ -95,6 +98,21 @@ private slots:
         QVERIFY(ui.CaptionLabel->wordWrap());
         QCOMPARE(ui.horizontalLayout_3->itemAt(0)->widget(), ui.TransparentToolButton);
         QVERIFY(ui.horizontalLayout_3->itemAt(1)->spacerItem());
+    }
+
+    // The card's edit and delete icons stay readable on the dark card.
+    void soundItemIconsFollowTheTheme()
+    {
+        const SoundItem card;
+        for (const bool dark : {false, true}) {
+            kit::setTheme(dark ? kit::Theme::Dark : kit::Theme::Light);
+            const QColor grey(dark ? QStringLiteral("#aaaaaa") : QStringLiteral("#666666"));
+            for (const char *name : {"TransparentToolButton_3", "TransparentToolButton_2"}) {
+                const auto *button = card.findChild<kit::TransparentToolButton *>(QLatin1String(name));
+                QCOMPARE(testsupport::dominantColour(button->kitIcon().qicon()), grey);
+            }
+        }
+        kit::setTheme(kit::Theme::Light);
     }
 
     void soundListForm()

@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStackedLayout>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -97,6 +98,8 @@ private slots:
     void toolPages_data();
     void configuresTheWorkbench_data() { toolPages_data(); }
     void configuresTheWorkbench();
+    void nextStepFollowsTheSteps_data();
+    void nextStepFollowsTheSteps();
     void refusals_data();
     void refusals();
     void opensOneWorkingFile_data();
@@ -239,6 +242,42 @@ void TestVideoPages::configuresTheWorkbench()
     QVERIFY(page->findChild<QWidget *>(QStringLiteral("CardWidget_tables"))->isHidden());
     QCOMPARE(sink.runs, 0);
     QVERIFY(m_env.toasts().isEmpty());
+}
+
+void TestVideoPages::nextStepFollowsTheSteps_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("trans, after transcription") << "video_to_trans" << "TransparentPushButton" << "video_asr" << "video_trans";
+    QTest::newRow("trans, after translation") << "video_to_trans" << "TransparentPushButton_2" << "video_trans" << "video_out";
+    QTest::newRow("dub, after transcription") << "video_to_dub" << "TransparentPushButton" << "video_asr" << "video_trans";
+    QTest::newRow("dub, after translation") << "video_to_dub" << "TransparentPushButton_2" << "video_trans" << "video_dub";
+}
+
+void TestVideoPages::nextStepFollowsTheSteps()
+{
+    QFETCH(QString, tool);
+    QFETCH(QString, button);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    seamfakes::AnsweringMessageSink sink;
+    const ScopedMessageSink scope(sink);
+    VideosView view;
+    HeaderBack *page = openDraft(view, storeDraft(tool, QStringLiteral("next")));
+    QVERIFY(page);
+    VideoView *body = workbench(*page);
+    body->_set_pivot_item(from);
+    auto *stack = page->findChild<QStackedWidget *>(QStringLiteral("stackedWidget"));
+    QCOMPARE(stack->currentWidget()->objectName(), from);
+
+    auto *next = page->findChild<QAbstractButton *>(button);
+    QVERIFY(next);
+    QCOMPARE(next->text(), QStringLiteral("下一步"));
+    next->click();
+    QCOMPARE(stack->currentWidget()->objectName(), to);
+    QCOMPARE(body->pivot->currentRouteKey(), to);
 }
 
 void TestVideoPages::refusals_data()

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
@@ -69,7 +70,9 @@ private slots:
     void formGrowsOnlyItsBody();
     void dialogOfACard();
     void configurationOutlivesTheDialog();
+    void longFormatListWraps();
     void escBeforeAFileRejects();
+    void escThroughTheWindowRejects();
     void analysisAccepts();
     void failureShowsAnErrorAndRejects();
     void vanishedFileKeepsWaiting();
@@ -198,12 +201,65 @@ void TestUpfileBox::configurationOutlivesTheDialog()
     QVERIFY(!upfilebox::UPJSONDATA().contains(u::splitaudio));
 }
 
+// The video tools' formats and the media tools' formats are longer than the card is wide.
+void TestUpfileBox::longFormatListWraps()
+{
+    QVariantMap card = videoCard();
+    card.insert(u::formats, appglobal.video_formats + QStringList{"wav", "mp3", "flac", "aac", "m4a"});
+    UpfileBox box(card);
+    kit::CaptionLabel *formats = box.ui_widget->updateWidget->CaptionLabel;
+    int needed = 0;
+    int shown = 0;
+    int oneLine = 0;
+    int line = 0;
+    QRect inCard;
+    run(box, [&] {
+        // The height the whole list takes when it breaks into lines at the label's width.
+        needed = formats->fontMetrics()
+                     .boundingRect(QRect(0, 0, formats->contentsRect().width(), 10000), Qt::TextWordWrap, formats->text())
+                     .height();
+        line = formats->fontMetrics().height();
+        shown = formats->contentsRect().height();
+        oneLine = formats->fontMetrics().horizontalAdvance(formats->text());
+        inCard = QRect(formats->mapTo(box.widget, QPoint(0, 0)), formats->size());
+        box.reject();
+    });
+    QVERIFY(formats->text().endsWith(QStringLiteral("aac、m4a")));
+    QVERIFY2(oneLine > formats->width(), "the list needs more than one line");
+    QVERIFY(needed > line);
+    QVERIFY2(shown >= needed, qPrintable(QStringLiteral("%1 < %2").arg(shown).arg(needed)));
+    QVERIFY(box.widget->rect().contains(inCard));
+}
+
 void TestUpfileBox::escBeforeAFileRejects()
 {
     UpfileBox box(subtitleCard());
     const int result = run(box, [&box] { QTest::keyClick(&box, Qt::Key_Escape); });
     QCOMPARE(result, 0);
     QVERIFY(box.result_data.isNull());
+}
+
+// The key goes where the window system sends it, to the window's focus widget, which was a
+// widget behind the mask until the dialog took the focus.
+void TestUpfileBox::escThroughTheWindowRejects()
+{
+    QLineEdit behind(&m_window);
+    behind.show();
+    m_window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_window));
+    behind.setFocus();
+    UpfileBox box(subtitleCard());
+    bool focusInside = false;
+    QTimer::singleShot(0, &box, [&] {
+        QWidget *focused = m_window.focusWidget();
+        focusInside = focused == &box || box.isAncestorOf(focused);
+        QTest::keyClick(m_window.windowHandle(), Qt::Key_Escape);
+    });
+    QTimer::singleShot(3000, &box, [&box] { box.done(2); });  // keeps a fault from hanging the run
+    QCOMPARE(box.exec(), 0);
+    QVERIFY(focusInside);
+    QVERIFY(box.result_data.isNull());
+    QCOMPARE(m_window.focusWidget(), &behind);
 }
 
 void TestUpfileBox::analysisAccepts()

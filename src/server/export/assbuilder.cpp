@@ -3,6 +3,7 @@
 #include "server/export/asscolor.h"
 #include "utils/records/expstylejson.h"
 #include "utils/subtitle/burninrender.h"
+#include "utils/subtitle/fonts.h"
 
 #include <QStringList>
 
@@ -25,8 +26,9 @@ std::optional<QString> ass_header(records::RecordRef s)
         outlineColour = hex_to_ass(style::bg_color_hex(s), black);
     else if (border.kind == burnin::Border::Kind::outline)
         outlineColour = hex_to_ass(style::outline_color_hex(s), black);
+    // The family the preview drew with: the renderer would pick its own stand-in for a missing one.
     const QStringList fields{QStringLiteral("CustomStyle"),
-                             font,
+                             utool::installed_font_family(font),
                              QString::number(style::font_size(s)),
                              hex_to_ass(style::color_hex(s), QStringLiteral("&H00FFFFFF&")),
                              QStringLiteral("&H000000FF&"),

@@ -1,6 +1,10 @@
 #include "utils/subtitle/fonts.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QRawFont>
 
 #include <algorithm>
 
@@ -32,6 +36,25 @@ QStringList order_font_families(const QStringList &families)
 QStringList get_all_fonts()
 {
     return order_font_families(QFontDatabase::families());
+}
+
+QString installed_font_family(const QString &family)
+{
+    if (family.trimmed().isEmpty() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return family;
+    if (QFontDatabase::families().contains(family, Qt::CaseInsensitive))
+        return family;
+    // Subtitles here are mostly Chinese: ask for the face that writes it, as Qt's fallback would.
+    const QFont asked(family);
+    const QRawFont chinese = QRawFont::fromFont(asked, QFontDatabase::SimplifiedChinese);
+    if (chinese.isValid() && !chinese.familyName().isEmpty())
+        return chinese.familyName();
+    return QFontInfo(asked).family();
+}
+
+QString stand_in_label(const QString &family)
+{
+    return family + QStringLiteral("（未安装，以 ") + installed_font_family(family) + QStringLiteral(" 代替）");
 }
 
 }  // namespace utool

@@ -21,6 +21,7 @@
 namespace {
 
 const QColor kGrey(QStringLiteral("#666666"));
+const QColor kGreyDark(QStringLiteral("#aaaaaa"));
 const QString kId = QStringLiteral("id");
 const QString kLang = QStringLiteral("lang");
 const QString kContent = QStringLiteral("content");
@@ -45,14 +46,14 @@ SoundItem::SoundItem(QWidget *parent) : kit::CardWidget(parent)
     setupUi(this);
     TransparentToolButton->setIcon(kit::FluentIcon::HEADPHONE);
     connect(TransparentToolButton, &QToolButton::clicked, this, &SoundItem::_on_play);
-    TransparentToolButton_3->setIcon(kit::FluentIcon::EDIT.colored(kGrey, kGrey));
+    TransparentToolButton_3->setIcon(kit::FluentIcon::EDIT.colored(kGrey, kGreyDark));
     connect(TransparentToolButton_3, &QToolButton::clicked, this, &SoundItem::_on_edit);
-    TransparentToolButton_2->setIcon(kit::FluentIcon::DELETE.colored(kGrey, kGrey));
+    TransparentToolButton_2->setIcon(kit::FluentIcon::DELETE.colored(kGrey, kGreyDark));
     connect(TransparentToolButton_2, &QToolButton::clicked, this, &SoundItem::_on_delete);
     PushButton->hide();
     PushButton->setIcon(kit::FluentIcon::ADD);
     connect(PushButton, &QPushButton::clicked, this, &SoundItem::_on_addvoice);
-    CaptionLabel->setTextColor(kGrey, QColor(QStringLiteral("#aaaaaa")));
+    CaptionLabel->setTextColor(kGrey, kGreyDark);
     connect(&player_manager(), &SoundPlayerManager::playing_state_changed, this, &SoundItem::_on_player_state_changed);
 }
 
