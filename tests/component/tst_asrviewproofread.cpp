@@ -319,6 +319,8 @@ void TestAsrViewProofread::answersForRowsNotSentAreSkipped()
     QCOMPARE(cell(*view, 55), QStringLiteral("本批次的"));
     QCOMPARE(view->_SubTableWidget->currentRow(), 55);
     QTRY_COMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
+    // The write's thread may still be ending after its report.
+    QTRY_VERIFY(!view->save_step->pending() && !view->save_step->running());
     // An answer without corrections changes and saves nothing.
     view->_on_row_batch(0, {});
     QVERIFY(!view->save_step->pending() && !view->save_step->running());
