@@ -4,9 +4,17 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace platform {
@@ -22,6 +30,34 @@ constexpr std::array kFatalSignals = {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGABRT, 
                                       SIGFPE, SIGSEGV, SIGPIPE, SIGTERM, SIGXCPU, SIGXFSZ};
 struct sigaction g_previous[NSIG];
 
+// What the program tells its watchdog: one fixed-size record per send, so that records from
+// several threads never interleave.
+struct Note {
+    std::int32_t kind;
+    std::int32_t pid;
+};
+constexpr std::int32_t kAdd = 1;
+constexpr std::int32_t kForget = 2;
+// The watchdog's parent-death signal; it only wakes the watchdog to look at its parent.
+constexpr int kParentGone = SIGHUP;
+
+std::atomic<bool> g_watchdogStarted{false};
+std::atomic<int> g_watchdogFd{-1};
+std::atomic<pid_t> g_watchdogPid{0};
+
+// Async-signal-safe; never blocks the program on its watchdog, and a gone watchdog raises no SIGPIPE.
+void tellWatchdog(std::int32_t kind, pid_t pid)
+{
+    const int fd = g_watchdogFd.load();
+    if (fd < 0 || pid <= 0)
+        return;
+    const int savedErrno = errno;
+    const Note note{kind, static_cast<std::int32_t>(pid)};
+    while (::send(fd, &note, sizeof note, MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno == EINTR) {
+    }
+    errno = savedErrno;
+}
+
 void endChild(pid_t pid)
 {
     // A prepared child leads its own group; an unprepared one is ended alone.
@@ -33,8 +69,11 @@ void endAllChildren()
 {
     for (auto &slot : g_children) {
         const pid_t pid = slot.exchange(0);
-        if (pid > 0)
+        if (pid > 0) {
             endChild(pid);
+            // Ended here: once reaped the id may belong to another program, so the watchdog drops it.
+            tellWatchdog(kForget, pid);
+        }
     }
 }
 
@@ -77,6 +116,8 @@ bool installHandlers()
 
 void forget(pid_t pid)
 {
+    // The watchdog hears of every reaped child, also of one endAll already dropped here.
+    tellWatchdog(kForget, pid);
     for (auto &slot : g_children) {
         pid_t expected = pid;
         if (slot.compare_exchange_strong(expected, 0))
@@ -84,16 +125,235 @@ void forget(pid_t pid)
     }
 }
 
+// Keeps a descriptor off standard input, output and error, which the watchdog points at /dev/null.
+int aboveStdio(int fd)
+{
+    if (fd > STDERR_FILENO)
+        return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    ::close(fd);
+    return moved;
+}
+
+void onParentGone(int) {}
+
+// What /proc/<pid>/cmdline shows: the program's argument strings, found through argv[0].
+struct ArgumentArea {
+    char *start = nullptr;
+    std::size_t length = 0;
+};
+
+// Empty unless argv[0] still starts the area the kernel reports.
+ArgumentArea argumentArea()
+{
+    char *start = program_invocation_name;
+    const int fd = start ? ::open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC) : -1;
+    if (fd < 0)
+        return {};
+    std::size_t length = 0;
+    bool same = true;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        // Byte by byte, so nothing past the first difference is read.
+        for (ssize_t i = 0; i < got && same; ++i)
+            same = start[length + static_cast<std::size_t>(i)] == chunk[i];
+        if (!same)
+            break;
+        length += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    return same && length > 1 ? ArgumentArea{start, length} : ArgumentArea{};
+}
+
+// A name of its own in the process list, so that ending processes by the program's name (and
+// counting them) never takes the watchdog for another copy of the program.
+void renameWatchdog(const ArgumentArea &area)
+{
+    static constexpr char kName[] = "vesk-watchdog";
+    ::prctl(PR_SET_NAME, kName);
+    if (!area.start)
+        return;
+    for (std::size_t i = 0; i < area.length; ++i)
+        area.start[i] = '\0';
+    // The area's last byte stays NUL, which the kernel takes as plain arguments.
+    for (std::size_t i = 0; i + 1 < area.length && i + 1 < sizeof kName; ++i)
+        area.start[i] = kName[i];
+}
+
+// The watchdog: a fork of the program that never execs, so only async-signal-safe calls from here.
+[[noreturn]] void watchdogMain(int fd, pid_t parent, const ArgumentArea &arguments)
+{
+    renameWatchdog(arguments);
+    // Its own group: a signal to the program's group (a terminal's Ctrl-C, kill -9 -<group>)
+    // leaves it to clean up after the program.
+    ::setpgid(0, 0);
+    // Holds no stream or descriptor of the program open: a reader waiting for the end of the
+    // program's output is not kept waiting by the watchdog.
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null >= 0) {
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+    }
+    const bool belowClosed = fd == STDERR_FILENO + 1 || ::close_range(STDERR_FILENO + 1, fd - 1, 0) == 0;
+    if (!belowClosed || ::close_range(fd + 1, ~0U, 0) != 0) {
+        for (int other = STDERR_FILENO + 1; other < 65536; ++other) {
+            if (other != fd)
+                ::close(other);
+        }
+    }
+    // The program's handlers belong to the program.
+    for (int sig = 1; sig < NSIG; ++sig) {
+        struct sigaction current {};
+        if (::sigaction(sig, nullptr, &current) != 0)
+            continue;
+        const bool handled = (current.sa_flags & SA_SIGINFO) ? current.sa_sigaction != nullptr
+                                                             : (current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN);
+        if (handled) {
+            struct sigaction reset {};
+            reset.sa_handler = SIG_DFL;
+            ::sigaction(sig, &reset, nullptr);
+        }
+    }
+    struct sigaction wake {};
+    wake.sa_handler = onParentGone;
+    sigemptyset(&wake.sa_mask);
+    ::sigaction(kParentGone, &wake, nullptr);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, kParentGone);
+    ::sigprocmask(SIG_SETMASK, &blocked, nullptr);
+    sigset_t waiting;
+    sigemptyset(&waiting);
+    // The end of the socket is the sign that counts; the parent-death signal is a second one
+    // for a socket end that a forked but not yet exec'd process still holds.
+    ::prctl(PR_SET_PDEATHSIG, kParentGone);
+
+    pid_t groups[kSlots] = {};
+    Note note{};
+    std::size_t have = 0;
+    // The parent id stays while any thread of the program lives, so a check is exact.
+    while (::getppid() == parent) {
+        struct pollfd readable {fd, POLLIN, 0};
+        if (::ppoll(&readable, 1, nullptr, &waiting) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        const ssize_t got = ::recv(fd, reinterpret_cast<char *>(&note) + have, sizeof note - have, MSG_DONTWAIT);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+                continue;
+            break;
+        }
+        have += static_cast<std::size_t>(got);
+        if (have < sizeof note)
+            continue;
+        have = 0;
+        const pid_t pid = note.pid;
+        if (pid <= 1)
+            continue;
+        pid_t *freeSlot = nullptr;
+        bool known = false;
+        for (pid_t &slot : groups) {
+            if (slot == pid) {
+                if (note.kind == kForget)
+                    slot = 0;
+                known = true;
+                break;
+            }
+            if (slot == 0 && !freeSlot)
+                freeSlot = &slot;
+        }
+        if (note.kind == kAdd && !known && freeSlot)
+            *freeSlot = pid;
+    }
+    // The program is gone or done: what it still had registered is still its own, because
+    // the program had not reaped it (each reaped child was forgotten above).
+    for (const pid_t pid : groups) {
+        if (pid > 1)
+            endChild(pid);
+    }
+    ::_exit(0);
+}
+
+void startWatchdog()
+{
+    bool expected = false;
+    if (!g_watchdogStarted.compare_exchange_strong(expected, true))
+        return;
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return;
+    const int programEnd = aboveStdio(ends[0]);
+    const int watchdogEnd = aboveStdio(ends[1]);
+    if (programEnd < 0 || watchdogEnd < 0) {
+        ::close(programEnd);
+        ::close(watchdogEnd);
+        return;
+    }
+    const ArgumentArea arguments = argumentArea();
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(programEnd);
+        watchdogMain(watchdogEnd, parent, arguments);
+    }
+    ::close(watchdogEnd);
+    if (pid < 0) {
+        ::close(programEnd);
+        return;
+    }
+    g_watchdogPid = pid;
+    g_watchdogFd = programEnd;
+}
+
+void stopWatchdog()
+{
+    const int fd = g_watchdogFd.exchange(-1);
+    const pid_t pid = g_watchdogPid.exchange(0);
+    if (fd < 0 || pid <= 0)
+        return;
+    // Only shut down, not closed: a sender that read the descriptor just before can never reach
+    // another file that got its number.
+    ::shutdown(fd, SHUT_WR);
+    // The watchdog ends its groups and exits at once; bounded, in case it was stopped from outside.
+    constexpr int kSliceMs = 10;
+    constexpr int kWaitMs = 2000;
+    for (int waited = 0; waited < kWaitMs; waited += kSliceMs) {
+        const pid_t reaped = ::waitpid(pid, nullptr, WNOHANG);
+        if (reaped == pid || (reaped < 0 && errno != EINTR))
+            return;
+        const timespec slice{0, kSliceMs * 1000 * 1000};
+        ::nanosleep(&slice, nullptr);
+    }
+}
+
 }  // namespace
 
 JobObject::JobObject()
-    : m_active(installHandlers())
 {
+    // Forked before the handlers are installed, so the watchdog never runs them.
+    startWatchdog();
+    m_active = installHandlers();
 }
 
 JobObject::~JobObject()
 {
     endAll();
+    stopWatchdog();
+}
+
+qint64 JobObject::watchdogProcessId() const
+{
+    return g_watchdogPid.load();
 }
 
 void JobObject::prepare(QProcess *process) const
@@ -131,9 +391,13 @@ void JobObject::registerProcess(QProcess *process)
     }
     if (!stored)
         return;
+    tellWatchdog(kAdd, pid);
     // Once reaped its id may be reused by an unrelated process: drop it first.
     QObject::connect(process, &QProcess::finished, process, [pid] { forget(pid); }, Qt::DirectConnection);
     QObject::connect(process, &QObject::destroyed, [pid] { forget(pid); });
+    // Registered from another thread, it may have been reaped before the connections were made.
+    if (process->state() == QProcess::NotRunning)
+        forget(pid);
 }
 
 void JobObject::endProcess(QProcess *process)

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QProcess;
 
 namespace platform {
 
-// Ends child processes together with the program: on a normal exit, on a fatal signal, and
-// (through the parent-death signal) when the program is killed from outside.
-// A child prepared before its start runs in its own process group, so its own children end too.
+// Ends child processes together with the program: on a normal exit, on a fatal signal, and when
+// the program is killed from outside. A child prepared before its start runs in its own process
+// group, which ends as a whole, so its own children end too.
+// One per program: a watchdog process, forked when it is made, learns each registered group and
+// kills the groups still registered once the program is gone (even after SIGKILL).
 class JobObject final {
 public:
     JobObject();
@@ -27,6 +31,8 @@ public:
 
     // False when the fatal-signal handlers could not be installed.
     bool isActive() const { return m_active; }
+    // The watchdog's process id (a child of the program), 0 when it could not be started.
+    qint64 watchdogProcessId() const;
 
 private:
     bool m_active = false;

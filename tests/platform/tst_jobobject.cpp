@@ -7,14 +7,58 @@
 
 #include <csignal>
 
+using testsupport::childrenOf;
 using testsupport::endsWithin;
+using testsupport::processRuns;
 using testsupport::testChild;
+
+namespace {
+
+// What a job-object host announces; its child is ended here if it outlived the test.
+struct Host {
+    qint64 child = 0;  // the registered child, or the member of its group
+    qint64 watchdog = 0;
+    Host() = default;
+    Host(const Host &) = delete;
+    Host &operator=(const Host &) = delete;
+    ~Host()
+    {
+        if (child > 0 && processRuns(child))
+            ::kill(static_cast<pid_t>(child), SIGKILL);
+    }
+};
+
+// Runs the test child as a job-object host until it ends by itself or by signalFromOutside.
+void runHost(QProcess &host, const QStringList &arguments, int signalFromOutside, Host &ids)
+{
+    host.start(testChild(), arguments);
+    QVERIFY2(host.waitForStarted(), qPrintable(host.errorString()));
+    QVERIFY(host.waitForReadyRead(15000));
+    const QList<QByteArray> fields = host.readLine().trimmed().split(' ');
+    QCOMPARE(fields.size(), 2);
+    ids.child = fields[0].toLongLong();
+    ids.watchdog = fields[1].toLongLong();
+    QVERIFY(processRuns(ids.child));
+    // The watchdog runs beside the program, as its child, under a name of its own: ending
+    // processes by the program's name leaves it out.
+    QVERIFY(ids.watchdog > 0);
+    QVERIFY(childrenOf(host.processId()).contains(ids.watchdog));
+    QCOMPARE(testsupport::procEntries(ids.watchdog, "cmdline").value(0), QByteArray("vesk-watchdog"));
+    host.closeWriteChannel();  // the host goes on to its end
+    if (signalFromOutside)
+        ::kill(static_cast<pid_t>(host.processId()), signalFromOutside);
+    QVERIFY(host.waitForFinished(5000));
+}
+
+}  // namespace
 
 class TestJobObject : public QObject {
     Q_OBJECT
 private slots:
     void childEndsWithProgram_data();
     void childEndsWithProgram();
+    void groupEndsWithProgram_data();
+    void groupEndsWithProgram();
     void registerWithoutProcessDoesNothing();
 };
 
@@ -38,20 +82,48 @@ void TestJobObject::childEndsWithProgram()
     QFETCH(bool, childEnds);
 
     QProcess host;
-    host.start(testChild(), {QStringLiteral("job"), how});
-    QVERIFY2(host.waitForStarted(), qPrintable(host.errorString()));
-    QVERIFY(host.waitForReadyRead(5000));
-    bool ok = false;
-    const qint64 sleeper = host.readLine().trimmed().toLongLong(&ok);
-    QVERIFY(ok && sleeper > 0);
-    if (signalFromOutside)
-        ::kill(static_cast<pid_t>(host.processId()), signalFromOutside);
-    QVERIFY(host.waitForFinished(5000));
+    Host ids;
+    runHost(host, {QStringLiteral("job"), how}, signalFromOutside, ids);
+    if (QTest::currentTestFailed())
+        return;
 
-    const bool ended = endsWithin(sleeper, childEnds ? 3000 : 300);
-    if (!ended)
-        ::kill(static_cast<pid_t>(sleeper), SIGKILL);
-    QCOMPARE(ended, childEnds);
+    QCOMPARE(endsWithin(ids.child, childEnds ? 3000 : 300), childEnds);
+    // A normal exit waits for the watchdog; any other end leaves it to go by itself.
+    if (how == QLatin1String("exit"))
+        QVERIFY(!processRuns(ids.watchdog));
+    else
+        QVERIFY(endsWithin(ids.watchdog, 3000));
+}
+
+void TestJobObject::groupEndsWithProgram_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("signalFromOutside");
+    QTest::addColumn<bool>("memberEnds");
+    QTest::newRow("killed from outside") << "wait" << int(SIGKILL) << true;
+    QTest::newRow("terminated") << "wait" << int(SIGTERM) << true;
+    QTest::newRow("normal exit") << "exit" << 0 << true;
+    // Once the child is reaped its group id may be another program's: the group is left alone.
+    QTest::newRow("leader reaped before") << "leader-exits" << int(SIGKILL) << false;
+}
+
+void TestJobObject::groupEndsWithProgram()
+{
+    QFETCH(QString, how);
+    QFETCH(int, signalFromOutside);
+    QFETCH(bool, memberEnds);
+
+    QProcess host;
+    Host ids;
+    runHost(host, {QStringLiteral("job-group"), how}, signalFromOutside, ids);
+    if (QTest::currentTestFailed())
+        return;
+
+    if (memberEnds)
+        QVERIFY(endsWithin(ids.child, 5000));
+    // Once the watchdog is gone it has ended all it was going to end.
+    QVERIFY(endsWithin(ids.watchdog, 5000));
+    QCOMPARE(processRuns(ids.child), !memberEnds);
 }
 
 void TestJobObject::registerWithoutProcessDoesNothing()

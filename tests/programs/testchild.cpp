@@ -1,6 +1,7 @@
 // Child program the tests start: a fake launcher or main program, a holder of the single-instance lock,
-// a host of the job object whose registered child must end with it (among them the media
-// helpers' ffmpeg runs and the local language-model server), a process that ignores SIGTERM,
+// a host of the job object whose registered child, with the child's whole process group, must end
+// with it (among them the media helpers' ffmpeg runs and the local language-model server), a
+// process that ignores SIGTERM,
 // and a writer of settings beside another one.
 #include "childsites.h"
 #include "config/jobrunner.h"
@@ -46,6 +47,13 @@ int holdLock(const QString &name)
         QThread::sleep(1);
 }
 
+// Lets the test look at the running host before it ends: the end of standard input is the sign.
+void awaitGo()
+{
+    while (std::getchar() != EOF) {
+    }
+}
+
 int hostJob(const QString &how)
 {
     // Left undeleted on purpose: only the job object may end the child.
@@ -57,8 +65,11 @@ int hostJob(const QString &how)
         return 2;
     if (how != QLatin1String("unregistered"))
         global_job_manager.registerProcess(sleeper);
-    std::printf("%lld\n", static_cast<long long>(sleeper->processId()));
+    std::printf("%lld %lld\n", static_cast<long long>(sleeper->processId()),
+                static_cast<long long>(global_job_manager.watchdogProcessId()));
     std::fflush(stdout);
+    if (how != QLatin1String("wait"))
+        awaitGo();
     if (how == QLatin1String("abort"))
         std::abort();
     if (how == QLatin1String("segv"))
@@ -68,6 +79,49 @@ int hostJob(const QString &how)
             QThread::sleep(1);
     }
     return 0;
+}
+
+// A registered child that starts a member of its own process group, as yt-dlp starts ffmpeg.
+// With "leader-exits" the child ends first and is reaped, leaving the member in the group.
+int hostJobGroup(const QString &how)
+{
+    // Left undeleted on purpose: only the job object may end the child.
+    auto *leader = new QProcess;
+    global_job_manager.prepare(leader);
+    const QString then = how == QLatin1String("leader-exits") ? QStringLiteral("exit") : QStringLiteral("wait");
+    leader->start(QCoreApplication::applicationFilePath(), {QStringLiteral("group-member"), then});
+    if (!leader->waitForStarted())
+        return 2;
+    global_job_manager.registerProcess(leader);
+    if (!leader->canReadLine() && !leader->waitForReadyRead(10000))
+        return 2;
+    const QByteArray member = leader->readLine().trimmed();
+    if (then == QLatin1String("exit") && !leader->waitForFinished(10000))
+        return 2;
+    std::printf("%s %lld\n", member.constData(), static_cast<long long>(global_job_manager.watchdogProcessId()));
+    std::fflush(stdout);
+    if (how == QLatin1String("exit")) {
+        awaitGo();
+        return 0;
+    }
+    for (;;)
+        QThread::sleep(1);
+}
+
+// Starts a sleeper in this process's group, unknown to any job object, then waits or exits.
+int startGroupMember(const QString &then)
+{
+    // Left undeleted on purpose: it must outlive this process.
+    auto *member = new QProcess;
+    member->start(QStringLiteral("sleep"), {QStringLiteral("300")});
+    if (!member->waitForStarted())
+        return 2;
+    std::printf("%lld\n", static_cast<long long>(member->processId()));
+    std::fflush(stdout);
+    if (then == QLatin1String("exit"))
+        return 0;
+    for (;;)
+        QThread::sleep(1);
 }
 
 int ignoreTerm()
@@ -121,6 +175,10 @@ int main(int argc, char *argv[])
         return holdLock(arguments.value(1));
     if (mode == QLatin1String("job"))
         return hostJob(arguments.value(1));
+    if (mode == QLatin1String("job-group"))
+        return hostJobGroup(arguments.value(1));
+    if (mode == QLatin1String("group-member"))
+        return startGroupMember(arguments.value(1));
     if (mode == QLatin1String("ignore-term"))
         return ignoreTerm();
     if (mode == QLatin1String("write-settings"))

@@ -1,4 +1,5 @@
 // Child processes end with the program and on a stop: the shared run and every media place using it.
+#include "config/jobrunner.h"
 #include "programs/childsites.h"
 #include "support/processtree.h"
 #include "support/testsupport.h"
@@ -99,8 +100,10 @@ void TestChildProcess::runEndsAsItShould()
     QCOMPARE(run.errors, errors);
     QCOMPARE(run.ok(), status == utool::ChildRun::Finished && exitCode == 0);
     QCOMPARE(run.failure.isEmpty(), run.ended() && status != utool::ChildRun::Crashed);
-    // Whatever the end, no child is left behind.
-    QVERIFY(childrenOf(QCoreApplication::applicationPid()).isEmpty());
+    // Whatever the end, no child is left behind; the job object's watchdog stays for the program's life.
+    QList<qint64> left = childrenOf(QCoreApplication::applicationPid());
+    left.removeAll(global_job_manager.watchdogProcessId());
+    QVERIFY(left.isEmpty());
 }
 
 void TestChildProcess::idleLimitEndsOnlyASilentChild_data()
