@@ -21,6 +21,14 @@ using testsupport::waitForChild;
 
 namespace {
 
+// The children of this test process, less the job object's watchdog, which stays for its life.
+QList<qint64> ownChildren()
+{
+    QList<qint64> left = childrenOf(QCoreApplication::applicationPid());
+    left.removeAll(global_job_manager.watchdogProcessId());
+    return left;
+}
+
 // Every place but the encoder list reads the source; the language-model server reads none.
 bool readsThePipe(const QString &site)
 {
@@ -100,10 +108,8 @@ void TestChildProcess::runEndsAsItShould()
     QCOMPARE(run.errors, errors);
     QCOMPARE(run.ok(), status == utool::ChildRun::Finished && exitCode == 0);
     QCOMPARE(run.failure.isEmpty(), run.ended() && status != utool::ChildRun::Crashed);
-    // Whatever the end, no child is left behind; the job object's watchdog stays for the program's life.
-    QList<qint64> left = childrenOf(QCoreApplication::applicationPid());
-    left.removeAll(global_job_manager.watchdogProcessId());
-    QVERIFY(left.isEmpty());
+    // Whatever the end, no child is left behind.
+    QVERIFY(ownChildren().isEmpty());
 }
 
 void TestChildProcess::idleLimitEndsOnlyASilentChild_data()
@@ -130,7 +136,7 @@ void TestChildProcess::idleLimitEndsOnlyASilentChild()
     QCOMPARE(int(run.status), status);
     QCOMPARE(run.output, output);
     QCOMPARE(run.failure.contains(QStringLiteral("no output within 600 ms")), status == utool::ChildRun::TimedOut);
-    QVERIFY(childrenOf(QCoreApplication::applicationPid()).isEmpty());
+    QVERIFY(ownChildren().isEmpty());
 }
 
 void TestChildProcess::stopEndsEveryMediaRun_data()
