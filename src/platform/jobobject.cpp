@@ -189,6 +189,9 @@ void renameWatchdog(const ArgumentArea &area)
 [[noreturn]] void watchdogMain(int fd, pid_t parent, const ArgumentArea &arguments)
 {
     renameWatchdog(arguments);
+    // Renamed: the program may go on (ending processes by its name must never meet the watchdog).
+    const char ready = 1;
+    ::send(fd, &ready, 1, MSG_NOSIGNAL);
     // Its own group: a signal to the program's group (a terminal's Ctrl-C, kill -9 -<group>)
     // leaves it to clean up after the program.
     ::setpgid(0, 0);
@@ -310,6 +313,12 @@ void startWatchdog()
     if (pid < 0) {
         ::close(programEnd);
         return;
+    }
+    // Bounded: a watchdog that cannot report still runs and still guards.
+    struct pollfd renamed {programEnd, POLLIN, 0};
+    if (::poll(&renamed, 1, 1000) == 1) {
+        char ready = 0;
+        ::recv(programEnd, &ready, 1, MSG_DONTWAIT);
     }
     g_watchdogPid = pid;
     g_watchdogFd = programEnd;
