@@ -1,7 +1,7 @@
 // Wall time of the export jobs against the bare ffmpeg commands they stand for, on a generated
 // video: burn-in, dubbed assembly with and without a seek per batch (two source lengths, to show
-// how it grows), silence removal one piece at a time, a few at a time, and one encode of the same
-// length. Usage: bench_export [seconds of source, default 180] [folder to keep the outputs in]
+// how it grows), silence removal with an encode per piece and with batched pieces side by side, and
+// one encode of the same length. Usage: bench_export [seconds of source, default 180] [folder to keep the outputs in]
 // [clip: silence removal only].
 #include "config/appglobal.h"
 #include "server/export/assbuilder.h"
@@ -198,37 +198,54 @@ int main(int argc, char **argv)
     vad.open(QIODevice::WriteOnly);
     vad.write((segments + "]").toUtf8());
     vad.close();
-    // One at a time, four at a time (the width before it followed the machine) and the default.
-    const int widths[] = {1, 4, 0};
-    double clip_times[3];
-    QString clip_files[3];
-    for (int k = 0; k < 3; ++k) {
-        VideoExportWorker clip(nullptr, {{"is_clip", true}, {"video_path", video}, {"video_clip_json", dir + "/vad.json"}});
-        clip_files[k] = dir + QString("/clip_%1.mp4").arg(widths[k]);
-        clip.out_path = clip_files[k];
-        QFile::remove(*clip.out_path);
-        clip.clip_parallel = widths[k];
-        clip_times[k] = timed([&] { return export_with(clip); });
-    }
+    // An encode per piece (the reference), batched pieces, and one pass of the same length, in turns
+    // so that the shared machine's load falls on each alike; the faster of two turns counts.
     const double pieces = std::floor((seconds - 1.5) / 2) + 1;
-    const double one_pass = timed([&] {
-        return ffmpeg({"-i", video, "-t", QString::number(pieces * 1.2), "-c:v", "libx264", "-pix_fmt", "yuv420p",
-                       "-preset", "medium", "-crf", "23", "-c:a", "aac", "-b:a", "192k", dir + "/one_pass.mp4"});
-    });
-    // The decoded frames of every output, picture and sound, by checksum.
-    const auto frames = [](const QString &file) {
+    const QString per_piece = dir + "/clip_per_piece.mp4", batched = dir + "/clip_batched.mp4";
+    double clip_times[2] = {1e9, 1e9}, clip_cpu[2] = {1e9, 1e9}, one_pass = 1e9, one_pass_cpu = 1e9;
+    for (int round = 0; round < 2; ++round) {
+        for (int k = 0; k < 2; ++k) {
+            VideoExportWorker clip(nullptr, {{"is_clip", true}, {"video_path", video}, {"video_clip_json", dir + "/vad.json"}});
+            clip.out_path = k == 0 ? per_piece : batched;
+            QFile::remove(*clip.out_path);
+            clip.clip_batch = k == 0 ? 1 : 0;
+            const double cpu = child_cpu_seconds();
+            clip_times[k] = std::min(clip_times[k], timed([&] { return export_with(clip); }));
+            clip_cpu[k] = std::min(clip_cpu[k], child_cpu_seconds() - cpu);
+        }
+        const double cpu = child_cpu_seconds();
+        one_pass = std::min(one_pass, timed([&] {
+            return ffmpeg({"-i", video, "-t", QString::number(pieces * 1.2), "-c:v", "libx264", "-pix_fmt", "yuv420p",
+                           "-preset", "medium", "-crf", "23", "-c:a", "aac", "-b:a", "192k", dir + "/one_pass.mp4"});
+        }));
+        one_pass_cpu = std::min(one_pass_cpu, child_cpu_seconds() - cpu);
+    }
+    // Decoded picture timestamps must be the same; the pixels of two encodes are compared by PSNR and SSIM.
+    const auto timestamps = [](const QString &file) {
         QProcess p;
-        p.start("ffmpeg", {"-hide_banner", "-loglevel", "error", "-i", file, "-f", "framemd5", "-"});
+        p.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "frame=pts,pkt_duration", "-of", "csv=p=0", file});
         p.waitForFinished(-1);
-        return p.readAllStandardOutput();
+        QByteArray lines;
+        for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+            if (!line.trimmed().isEmpty())
+                lines += line.split(',').mid(0, 2).join(',') + '\n';
+        return lines;
     };
-    const QByteArray reference = frames(clip_files[0]);
-    std::printf("silence removal %.0f pieces: one at a time %.2f s (%.2fx one pass), 4 at a time %.2f s (%.2fx), "
-                "default width %d %.2f s (%.2fx), one pass of the same length %.2f s; frames of all three %s (%lld "
-                "frame lines)\n",
-                pieces, clip_times[0], clip_times[0] / one_pass, clip_times[1], clip_times[1] / one_pass,
-                videoexport::clip_parallel_width(0), clip_times[2], clip_times[2] / one_pass, one_pass,
-                frames(clip_files[1]) == reference && frames(clip_files[2]) == reference ? "identical" : "DIFFER",
-                qlonglong(reference.count('\n')));
+    const auto quality = [&](const QString &filter) {
+        QProcess p;
+        p.start("ffmpeg", {"-hide_banner", "-i", batched, "-i", per_piece, "-lavfi", "[0:v][1:v]" + filter, "-f", "null", "-"});
+        p.waitForFinished(-1);
+        const QByteArray log = p.readAllStandardError();
+        const qsizetype at = log.lastIndexOf(filter == "psnr" ? "average:" : "All:");
+        return at < 0 ? QByteArray("?") : log.mid(at, log.indexOf(' ', at) - at);
+    };
+    const QByteArray reference = timestamps(per_piece);
+    std::printf("silence removal %.0f pieces, %d at a time: encode per piece %.2f s (%.2fx one pass; processor %.2fx), "
+                "batched %.2f s (%.2fx; processor %.2fx), one pass of the same length %.2f s; picture timestamps %s "
+                "(%lld frames); batched against per piece: PSNR %s, SSIM %s\n",
+                pieces, videoexport::clip_parallel_width(0), clip_times[0], clip_times[0] / one_pass, clip_cpu[0] / one_pass_cpu,
+                clip_times[1], clip_times[1] / one_pass, clip_cpu[1] / one_pass_cpu, one_pass,
+                timestamps(batched) == reference ? "identical" : "DIFFER", qlonglong(reference.count('\n')),
+                quality("psnr").constData(), quality("ssim").constData());
     return 0;
 }

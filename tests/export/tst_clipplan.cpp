@@ -29,6 +29,9 @@ private slots:
     void timeline_data();
     void timeline();
     void pieceCommand();
+    void batches_data();
+    void batches();
+    void batchCommand();
 };
 
 void TestClipPlan::numbers()
@@ -113,6 +116,70 @@ void TestClipPlan::pieceCommand()
     QVERIFY(withAudio.contains("1:a:0"));
     QCOMPARE(clip_audio_filter(1.0), QString("apad"));
     QCOMPARE(clip_audio_filter(3.0), QString("apad,volume=3.0000"));
+}
+
+void TestClipPlan::batches_data()
+{
+    QTest::addColumn<ClipPieces>("timeline");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QList<int>>("counts");
+    const ClipPieces even{{0, 1}, {2, 3}, {4, 5}, {6, 7}, {8, 9}, {10, 11}};
+    QTest::newRow("one run") << even << 1 << 64 << QList<int>{6};
+    QTest::newRow("halves") << even << 2 << 64 << QList<int>{3, 3};
+    QTest::newRow("thirds") << even << 3 << 64 << QList<int>{2, 2, 2};
+    QTest::newRow("more runs than pieces") << even << 8 << 64 << QList<int>{1, 1, 1, 1, 1, 1};
+    QTest::newRow("limit makes more runs") << even << 1 << 4 << QList<int>{3, 3};
+    QTest::newRow("a run per piece") << even << 2 << 1 << QList<int>{1, 1, 1, 1, 1, 1};
+    // By length, not by count: the long first piece fills a half alone.
+    QTest::newRow("uneven") << ClipPieces{{0, 10}, {11, 12}, {13, 14}, {15, 16}, {17, 18}} << 2 << 64 << QList<int>{1, 4};
+    QTest::newRow("limit wins over length") << ClipPieces{{0, 10}, {11, 12}, {13, 14}, {15, 16}, {17, 18}} << 2 << 3
+                                             << QList<int>{2, 3};
+    QTest::newRow("empty") << ClipPieces{} << 4 << 64 << QList<int>{};
+}
+
+void TestClipPlan::batches()
+{
+    QFETCH(ClipPieces, timeline);
+    QFETCH(int, width);
+    QFETCH(int, limit);
+    QFETCH(QList<int>, counts);
+    QList<int> got;
+    std::size_t next = 0;
+    for (const ClipBatch &b : clip_batches(timeline, width, limit)) {
+        QCOMPARE(b.first, next);  // neighbours, in order, every piece once
+        got << int(b.count);
+        next += b.count;
+    }
+    QCOMPARE(next, timeline.size());
+    QCOMPARE(got, counts);
+}
+
+void TestClipPlan::batchCommand()
+{
+    const ClipPieces timeline{{1, 2}, {10.3, 11.5}, {20.02, 20.95}};
+    ClipCommandInputs inputs{"/v/in.mp4", "", {"-c:v", "libx264"}, 1.5};
+    const QStringList args = clip_batch_arguments(timeline, {1, 2}, inputs, "/t/segment_000001.mp4");
+    QCOMPARE(args.mid(0, 5), (QStringList{"-y", "-ss", "10.300000", "-i", "/v/in.mp4"}));
+    QCOMPARE(args.mid(5, 6), (QStringList{"-filter_complex", args[6], "-map", "[v]", "-map", "[a]"}));
+    QCOMPARE(args.mid(11), (QStringList{"-c:v", "libx264", "-c:a", "aac", "-b:a", "192k", "-ar", "44100", "-ac", "2",
+                                        "-movflags", "+faststart", "-stats", "/t/segment_000001.mp4"}));
+    const QString graph = args[6];
+    QVERIFY2(graph.startsWith("[0:v:0]split=2[v0][v1];[0:a:0]asplit=2[a0][a1];"), qPrintable(graph));
+    // Times from the batch's seek point: the second piece starts 9.72 s after it.
+    QVERIFY2(graph.contains("[v1]trim=start=9.720000,setpts=PTS-round(9.720000/TB),trim=duration=0.930000,"
+                            "fps=source_fps:start_time=0,select='lt(n,ceil(0.930000/TB-0.000001))'[w1]"),
+             qPrintable(graph));
+    QVERIFY2(graph.contains("[a0]atrim=start=0.000000,asetpts=PTS-STARTPTS,atrim=duration=1.200000,"
+                            "apad=whole_dur=1.200000,volume=1.5000[b0]"),
+             qPrintable(graph));
+    QVERIFY2(graph.endsWith(";[w0][b0][w1][b1]concat=n=2:v=1:a=1[v][a]"), qPrintable(graph));
+    inputs.external_audio = "/v/a.wav";
+    inputs.volume_factor = 1.0;
+    const QStringList withAudio = clip_batch_arguments(timeline, {0, 1}, inputs, "/t/s.mp4");
+    QCOMPARE(withAudio.mid(5, 4), (QStringList{"-ss", "1.000000", "-i", "/v/a.wav"}));
+    QVERIFY(withAudio[10].contains("[1:a:0]asplit=1[a0]"));
+    QVERIFY(!withAudio[10].contains("volume"));
 }
 
 QTEST_APPLESS_MAIN(TestClipPlan)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +40,33 @@ bool run(VideoExportWorker &worker)
     return worker.wait(240000);
 }
 
+// Each decoded picture's time and length, as the container gives them.
+QStringList picture_times(const QString &path)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-select_streams", "v:0", "-show_entries", "frame=pts,pkt_duration", "-of", "csv=p=0", path});
+    p.waitForFinished(120000);
+    QStringList times;
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+        if (!line.trimmed().isEmpty())
+            times << line.section(',', 0, 1);
+    return times;
+}
+
+// The lowest PSNR of one picture of `a` against the same picture of `b`, in dB; -1 when unreadable.
+double lowest_psnr(const QString &a, const QString &b)
+{
+    QProcess p;
+    p.start("ffmpeg", {"-hide_banner", "-i", a, "-i", b, "-lavfi", "[0:v][1:v]psnr", "-f", "null", "-"});
+    p.waitForFinished(120000);
+    const QString log = QString::fromUtf8(p.readAllStandardError());
+    const qsizetype at = log.lastIndexOf("min:");
+    if (at < 0)
+        return -1;
+    const QString value = log.mid(at + 4).section(' ', 0, 0);
+    return value == "inf" ? 99 : value.toDouble();
+}
+
 QStringList leftovers(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -60,6 +88,8 @@ private slots:
     void burnInFailures();
     void burnInStop();
     void silenceRemoval();
+    void silenceRemovalBatched_data();
+    void silenceRemovalBatched();
     void silenceRemovalFailures();
     void dubbedVideo_data();
     void dubbedVideo();
@@ -271,6 +301,7 @@ void TestExportWorker::silenceRemoval()
         VideoExportWorker worker(nullptr, job);
         worker.out_path = dir.filePath(QString("clip/clip%1.mp4").arg(parallel));
         worker.clip_parallel = parallel;
+        worker.clip_batch = 1;  // an encode per piece: the same frames however many run at once
         QDir().mkpath(dir.filePath("clip"));
         Ends ends(worker);
         QVERIFY(run(worker));
@@ -285,6 +316,55 @@ void TestExportWorker::silenceRemoval()
             QCOMPARE(frames, checksums);  // pieces at once give the same video as one after another
         checksums = frames;
     }
+    QCOMPARE(QDir(*utils_app.temppath).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestExportWorker::silenceRemovalBatched_data()
+{
+    QTest::addColumn<int>("parallel");
+    QTest::addColumn<int>("batch");
+    QTest::addColumn<bool>("external");
+    QTest::newRow("one batch") << 1 << 0 << false;
+    QTest::newRow("batches of two and one") << 2 << 2 << false;
+    QTest::newRow("a batch per piece") << 3 << 0 << false;
+    QTest::newRow("one batch, outside audio") << 1 << 0 << true;
+}
+
+void TestExportWorker::silenceRemovalBatched()
+{
+    QFETCH(int, parallel);
+    QFETCH(int, batch);
+    QFETCH(bool, external);
+    // Starts between pictures, some half-way (a rounding tie), lengths not whole pictures.
+    QVariantMap job = clipJob(R"([{"start": 0.3, "end": 1.5}, {"start": 2.02, "end": 2.95}, {"start": 4.1, "end": 5.63}])");
+    job["pinghua"] = 0;
+    if (external)
+        job["item"] = QVariantMap{{"file_path", video}, {"audio_path", dir.filePath("draft/audio_sep_back.wav")}};
+    QDir().mkpath(dir.filePath("batched"));
+    const auto exported = [&](int width, int limit, const QString &name) {
+        VideoExportWorker worker(nullptr, job);
+        worker.out_path = dir.filePath("batched/" + name);
+        QFile::remove(*worker.out_path);
+        worker.clip_parallel = width;
+        worker.clip_batch = limit;
+        Ends ends(worker);
+        if (!run(worker) || !ends.ok() || ends.count() != 1)
+            qWarning() << ends.text();
+        return ends.ok() ? ends.text() : QString();
+    };
+    const QString reference = exported(3, 1, QString("reference%1.mp4").arg(external));
+    const QString output = exported(parallel, batch, QString("batched_%1_%2_%3.mp4").arg(parallel).arg(batch).arg(external));
+    QVERIFY(!reference.isEmpty() && !output.isEmpty());
+    QCOMPARE(streams_of(output), (QStringList{"h264:video", "aac:audio"}));
+    // Kept 1.2 + 0.93 + 1.53 s; each piece is whole pictures at 25 per second: 30 + 24 + 39.
+    const QStringList times = picture_times(output);
+    QCOMPARE(times.size(), 93);
+    QCOMPARE(times, picture_times(reference));
+    QVERIFY2(qAbs(duration_of(output) - duration_of(reference)) < 0.03,
+             qPrintable(QString("%1 %2").arg(duration_of(output)).arg(duration_of(reference))));
+    // The same source pictures in each place: a picture off by one would fall far below this.
+    const double psnr = lowest_psnr(output, reference);
+    QVERIFY2(psnr > 30, qPrintable(QString::number(psnr)));
     QCOMPARE(QDir(*utils_app.temppath).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
 }
 

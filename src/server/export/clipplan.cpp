@@ -149,12 +149,57 @@ int clip_parallel_width(int configured)
     return std::clamp(QThread::idealThreadCount() / 2, 2, 8);
 }
 
+namespace {
+
+QString gain_filter(double factor)
+{
+    return std::abs(factor - 1.0) > 0.000001 ? QStringLiteral(",volume=") + fixed(factor, 4) : QString();
+}
+
+}  // namespace
+
 QString clip_audio_filter(double factor)
 {
-    QString filter = QStringLiteral("apad");
-    if (std::abs(factor - 1.0) > 0.000001)
-        filter += QStringLiteral(",volume=") + fixed(factor, 4);
-    return filter;
+    return QStringLiteral("apad") + gain_filter(factor);
+}
+
+int clip_batch_limit(int configured)
+{
+    // Enough pieces that an encode runs long past its start-up; few enough that the filter graph
+    // (a branch per piece, every decoded frame offered to each) stays small.
+    return configured > 0 ? configured : 64;
+}
+
+std::vector<ClipBatch> clip_batches(const ClipPieces &timeline, int width, int limit)
+{
+    const std::size_t n = timeline.size();
+    if (n == 0)
+        return {};
+    const std::size_t most = std::size_t(std::max(1, limit));
+    const std::size_t count = std::max(std::min(std::size_t(std::max(1, width)), n), (n + most - 1) / most);
+    const double total = clip_length(timeline);
+    std::vector<ClipBatch> batches;
+    std::size_t first = 0;
+    double reached = 0;
+    for (std::size_t b = 0; b < count; ++b) {
+        const std::size_t left = count - b - 1;  // batches still to come after this one
+        const std::size_t fewest = std::max<std::size_t>(1, n - first > left * most ? n - first - left * most : 1);
+        const std::size_t largest = std::min(most, n - first - left);
+        const double target = total * double(b + 1) / double(count);
+        std::size_t taken = 0;
+        // A piece joins while its middle lies before this batch's share of the total length.
+        while (taken < largest) {
+            const ClipPiece &next = timeline[first + taken];
+            const double length = next.second - next.first;
+            if (taken >= fewest && reached + length / 2 > target)
+                break;
+            reached += length;
+            ++taken;
+        }
+        batches.push_back({first, taken});
+        first += taken;
+    }
+    return batches;
 }
 
 QStringList clip_piece_arguments(const ClipPiece &piece, const ClipCommandInputs &inputs, const QString &piece_file)
@@ -169,6 +214,44 @@ QStringList clip_piece_arguments(const ClipPiece &piece, const ClipCommandInputs
     args << inputs.encoder_args;
     args << aac_audio_arguments() << QStringLiteral("-af") << clip_audio_filter(inputs.volume_factor) << QStringLiteral("-movflags")
          << QStringLiteral("+faststart") << QStringLiteral("-stats") << piece_file;
+    return args;
+}
+
+QStringList clip_batch_arguments(const ClipPieces &timeline, const ClipBatch &batch, const ClipCommandInputs &inputs,
+                                 const QString &batch_file)
+{
+    const double origin = timeline[batch.first].first;
+    const QString seek = fixed(origin, 6);
+    const QString k = QString::number(batch.count);
+    QString graph = QStringLiteral("[0:v:0]split=") + k;
+    QString audio = QStringLiteral(";[") + (inputs.external_audio.isEmpty() ? QStringLiteral("0") : QStringLiteral("1")) +
+                    QStringLiteral(":a:0]asplit=") + k;
+    QString chains, joined;
+    for (std::size_t i = 0; i < batch.count; ++i) {
+        const QString n = QString::number(i);
+        const ClipPiece &piece = timeline[batch.first + i];
+        const QString from = fixed(piece.first - origin, 6), length = fixed(piece.second - piece.first, 6);
+        graph += QStringLiteral("[v") + n + QLatin1Char(']');
+        audio += QStringLiteral("[a") + n + QLatin1Char(']');
+        // As an input seek to the piece: frames from its start, their times counted from it, as
+        // long as the piece; then the constant rate the encoder's frame sync gives, up to the
+        // first frame slot at or after the length (the epsilon only absorbs rounding of L/TB).
+        chains += QStringLiteral(";[v") + n + QStringLiteral("]trim=start=") + from + QStringLiteral(",setpts=PTS-round(") +
+                  from + QStringLiteral("/TB),trim=duration=") + length +
+                  QStringLiteral(",fps=source_fps:start_time=0,select='lt(n,ceil(") + length +
+                  QStringLiteral("/TB-0.000001))'[w") + n + QLatin1Char(']');
+        chains += QStringLiteral(";[a") + n + QStringLiteral("]atrim=start=") + from +
+                  QStringLiteral(",asetpts=PTS-STARTPTS,atrim=duration=") + length + QStringLiteral(",apad=whole_dur=") +
+                  length + gain_filter(inputs.volume_factor) + QStringLiteral("[b") + n + QLatin1Char(']');
+        joined += QStringLiteral("[w") + n + QStringLiteral("][b") + n + QLatin1Char(']');
+    }
+    graph += audio + chains + QLatin1Char(';') + joined + QStringLiteral("concat=n=") + k + QStringLiteral(":v=1:a=1[v][a]");
+    QStringList args{QStringLiteral("-y"), QStringLiteral("-ss"), seek, QStringLiteral("-i"), inputs.source_video};
+    if (!inputs.external_audio.isEmpty())
+        args << QStringLiteral("-ss") << seek << QStringLiteral("-i") << inputs.external_audio;
+    args << QStringLiteral("-filter_complex") << graph << QStringLiteral("-map") << QStringLiteral("[v]")
+         << QStringLiteral("-map") << QStringLiteral("[a]") << inputs.encoder_args << aac_audio_arguments()
+         << QStringLiteral("-movflags") << QStringLiteral("+faststart") << QStringLiteral("-stats") << batch_file;
     return args;
 }
 

@@ -37,6 +37,19 @@ int clip_parallel_width(int configured);
 // "apad", with ",volume=<factor>" when the gain is not 1.
 QString clip_audio_filter(double factor);
 
+// Neighbouring pieces of the timeline that one ffmpeg run encodes: [first, first + count).
+struct ClipBatch {
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+
+// At least `width` runs of neighbouring pieces when there are enough pieces, of about equal
+// length, none of more than `limit` pieces.
+std::vector<ClipBatch> clip_batches(const ClipPieces &timeline, int width, int limit);
+
+// How many pieces one run takes at most: `configured` when above 0 (1: a run per piece).
+int clip_batch_limit(int configured);
+
 // What a piece command needs besides its piece.
 struct ClipCommandInputs {
     QString source_video;
@@ -47,6 +60,12 @@ struct ClipCommandInputs {
 
 // ffmpeg arguments (without the program) that cut `piece` into `piece_file`.
 QStringList clip_piece_arguments(const ClipPiece &piece, const ClipCommandInputs &inputs, const QString &piece_file);
+
+// ffmpeg arguments (without the program) that encode the pieces of `batch` into `batch_file`: one
+// seek to its first piece, the source decoded once, each piece cut from it and put on the frame
+// grid and length that its own encode by clip_piece_arguments gives, then the pieces in a row.
+QStringList clip_batch_arguments(const ClipPieces &timeline, const ClipBatch &batch, const ClipCommandInputs &inputs,
+                                 const QString &batch_file);
 
 // ffmpeg arguments (without the program) that join the pieces listed in `concat_list`.
 QStringList clip_join_arguments(const QString &concat_list, const QStringList &output_arguments);

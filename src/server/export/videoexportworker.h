@@ -62,6 +62,9 @@ public:
     bool batch_input_seek = true;
     // Pieces of the silence removal encoded at once.
     int clip_parallel = 0;  // 0: chosen from the processor count
+    // Neighbouring pieces of the silence removal one encode takes at most: 0 the default, 1 an
+    // encode per piece (the reference the batched encodes are compared with).
+    int clip_batch = 0;
 
     // Clears the stop request, then starts the thread, so a stop asked any time after is kept.
     void start(Priority priority = InheritPriority);

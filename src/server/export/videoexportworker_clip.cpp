@@ -1,5 +1,6 @@
-// The silence-removal job: the pieces of the source that hold speech, each encoded by its own
-// ffmpeg run (as many at a time as the machine keeps busy), then joined without encoding the picture again.
+// The silence-removal job: the pieces of the source that hold speech, encoded in runs of
+// neighbouring pieces (one ffmpeg per run, each decoding its stretch of the source once, as many
+// at a time as the machine keeps busy), then joined without encoding the picture again.
 #include "server/export/videoexportworker.h"
 
 #include "bus/signalbus.h"
@@ -112,21 +113,29 @@ VideoExportWorker::JobEnd VideoExportWorker::_save_video_clip()
         if (!QDir().mkpath(work_dir))
             throw ExportFailure(QStringLiteral("无法创建临时文件夹：") + work_dir);
 
+        // One file per batch of neighbouring pieces; with a batch limit of 1, the piece command itself.
+        const int limit = clip_batch_limit(clip_batch);
+        const int width = clip_parallel_width(clip_parallel);
+        const std::vector<ClipBatch> batches = clip_batches(timeline, width, limit);
         QStringList pieceFiles;
         QList<QStringList> commands;
-        for (std::size_t idx = 0; idx < timeline.size(); ++idx) {
+        std::vector<double> lengths;
+        for (std::size_t idx = 0; idx < batches.size(); ++idx) {
             const QString file = QDir(work_dir).absoluteFilePath(QStringLiteral("segment_%1.mp4").arg(idx, 6, 10, QLatin1Char('0')));
+            const ClipBatch &batch = batches[idx];
             pieceFiles << file;
-            commands << clip_piece_arguments(timeline[idx], inputs, file);
+            commands << (limit == 1 ? clip_piece_arguments(timeline[batch.first], inputs, file)
+                                    : clip_batch_arguments(timeline, batch, inputs, file));
+            lengths.push_back(clip_length(timeline, batch.first + batch.count) - clip_length(timeline, batch.first));
         }
         dev_log(QStringLiteral("分段导出：共 %1 段，预计输出 %2s").arg(timeline.size()).arg(fixed(total_duration, 3)));
 
-        // Progress over all pieces: the finished ones whole, the running ones as far as they got.
-        std::vector<double> reached(timeline.size(), 0.0);
+        // Progress over all batches: the finished ones whole, the running ones as far as they got.
+        std::vector<double> reached(batches.size(), 0.0);
         int last = -1;
         const QList<FfmpegResult> results =
-            run_ffmpeg_parallel(commands, clip_parallel_width(clip_parallel), _is_kill, [&](int index, double t) {
-                reached[std::size_t(index)] = std::min(t, timeline[std::size_t(index)].second - timeline[std::size_t(index)].first);
+            run_ffmpeg_parallel(commands, width, _is_kill, [&](int index, double t) {
+                reached[std::size_t(index)] = std::min(t, lengths[std::size_t(index)]);
                 double done = 0;
                 for (double r : reached)
                     done += r;
@@ -140,11 +149,12 @@ VideoExportWorker::JobEnd VideoExportWorker::_save_video_clip()
             const FfmpegResult &r = results[idx];
             if (r.ok() && QFileInfo(pieceFiles[idx]).isFile())
                 continue;
-            // Ended or never started because another piece failed first.
+            // Ended or never started because another batch failed first.
             if (r.status == FfmpegResult::Stopped || (r.status == FfmpegResult::FailedToStart && r.start_error.isEmpty()))
                 continue;
-            throw ExportFailure(r.log.isEmpty() && r.start_error.isEmpty() ? QStringLiteral("第 %1 段导出失败").arg(idx + 1)
-                                                                           : r.failure_text());
+            throw ExportFailure(r.log.isEmpty() && r.start_error.isEmpty()
+                                    ? QStringLiteral("第 %1 段导出失败").arg(batches[std::size_t(idx)].first + 1)
+                                    : r.failure_text());
         }
 
         const std::optional<QString> list = concat_list(pieceFiles);
