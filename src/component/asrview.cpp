@@ -3,10 +3,11 @@
 
 #include "bus/subtitlesbus.h"
 #include "component/actiongroupwidget.h"
+#include "component/stepbinding.h"
 #include "component/subtablewidget.h"
 #include "config/appglobal.h"
-#include "server/engine/asrthread.h"
 #include "server/steps/subtitlesavestep.h"
+#include "server/steps/transcribestep.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
@@ -98,20 +99,12 @@ AsrView::~AsrView()
     save_step->flush();
     // A running job is stopped and waited for before the widgets it reports to go away; each
     // worker's own destructor does that, ending first what its job may block on.
-    if (_AsrThread)
-        _AsrThread->disconnect(this);
-    delete _AsrThread;  // stops the engine and waits
+    delete transcribe;  // stops the engine and waits (bounded)
     delete proofread;   // aborts its request and waits (bounded)
     for (const QString &aside : {new_subtitle_file, new_txt_file}) {
         if (!aside.isEmpty())
             utool::delete_draft_file(records::info::draftdir(item), aside);
     }
-}
-
-void AsrView::_start_worker(QThread &worker)
-{
-    worker.wait();
-    worker.start();
 }
 
 void AsrView::_init_start()
@@ -180,12 +173,8 @@ void AsrView::_init_start()
 
     _init_drop_list();
 
-    _AsrThread = new AsrThread(this, item);
-    connect(_AsrThread, &AsrThread::run_stop, this, &AsrView::_on_Asr_Stop);
-    connect(_AsrThread, &AsrThread::run_success, this, &AsrView::_on_Asr_Success);
-    connect(_AsrThread, &AsrThread::run_ing_message, this, &AsrView::_on_Asr_Ing);
-    connect(_AsrThread, &AsrThread::run_progress, EmptyView, &::EmptyView::show_pros);
-    connect(_AsrThread, &AsrThread::run_error_message, this, &AsrView::_on_Asr_Error);
+    transcribe = new TranscribeStep(this, item);
+    stepbinding::bind_transcription(*transcribe, *this, *EmptyView);
 
     _init_proofread_step();
 }

@@ -17,7 +17,6 @@
 
 #include <optional>
 
-class AsrThread;
 class ProofreadStep;
 class LoadtextWidget;
 class MediaPlayBarBase;
@@ -25,6 +24,7 @@ class QPlainTextEdit;
 class QShortcut;
 class QThread;
 class SubtitleSaveStep;
+class TranscribeStep;
 class SubTableWidget;
 class TableSearchBar;
 class EmptyView;
@@ -182,7 +182,8 @@ public:
     QString deepseekapi;
     QString correct_prompt;
     int llm_model = 0;
-    AsrThread *_AsrThread = nullptr;
+    // The transcription run's life: its engine worker, its texts, its one end.
+    TranscribeStep *transcribe = nullptr;
     // The proofreading run's life: its worker, the rows it sent, its end.
     ProofreadStep *proofread = nullptr;
 
@@ -191,9 +192,8 @@ signals:
     void play_bus(const QVariantMap &item);
 
 protected:
-    // Starts a worker after its previous run has really ended: a worker sends its final signal
-    // before its own clean-up is over, and start() on a thread that still runs does nothing.
-    static void _start_worker(QThread &worker);
+    // Starts a transcription of `payload`; the busy view is the caller's.
+    void _start_transcription(const QVariantMap &payload);
     // The checks before a transcription starts: one job at a time, the CPU notice, a language.
     bool _start_allowed();
     // Asks before a new run replaces the rows or the stored result; false: the user declined.

@@ -4,7 +4,7 @@
 #include "bus/subtitlesbus.h"
 #include "component/actiongroupwidget.h"
 #include "component/subtablewidget.h"
-#include "server/engine/asrthread.h"
+#include "server/steps/transcribestep.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
@@ -73,9 +73,14 @@ void AsrView::_start_asr_job(const QVariantMap &payload)
     EmptyView->show();
     _set_start_view();
     utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
-    _AsrThread->payload = payload;
-    _start_worker(*_AsrThread);
+    _start_transcription(payload);
 }
+
+void AsrView::_start_transcription(const QVariantMap &payload)
+{
+    transcribe->start(payload);
+}
+
 
 void AsrView::_on_tiquzimu()
 {
@@ -134,9 +139,10 @@ void AsrView::_stop_tiquzimu()
     // The job may have ended while the question was open: the controls are then at rest already.
     if (!run_thread)
         return;
-    _AsrThread->stop();
+    // A run still waiting for the previous one ends inside stop(), and its end restores the button.
     PushButton_5->setText(QStringLiteral("正在停止"));
     PushButton_5->setEnabled(false);
+    transcribe->stop();
 }
 
 void AsrView::_on_Asr_Ing(const QString &message)

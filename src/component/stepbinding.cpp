@@ -4,6 +4,7 @@
 #include "utils/messages/message.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
+#include "widgets/emptyview.h"
 
 #include <QAbstractButton>
 
@@ -30,6 +31,19 @@ void bind(StepController &step, QObject *context, QAbstractButton &stop_button, 
                          case StepController::End::Failed: ends.failed(message); break;
                          }
                      });
+}
+
+void bind_transcription(TranscribeStep &step, QObject *context, EmptyView &progress_view, TranscriptionEnds ends)
+{
+    QObject::connect(&step, &TranscribeStep::progress, &progress_view, &EmptyView::show_pros);
+    QObject::connect(&step, &TranscribeStep::progress_text, context, ends.progress_text);
+    QObject::connect(&step, &StepController::ended, context, [ends](StepController::End how, const QString &message) {
+        switch (how) {
+        case StepController::End::Done: ends.done(message); break;
+        case StepController::End::Failed: ends.failed(message); break;
+        case StepController::End::Stopped: ends.stopped(TranscribeStep::stopped_text(message)); break;
+        }
+    });
 }
 
 void bind_progress(TranslationStep &step, QObject *context, std::function<void(double percent)> show)

@@ -22,7 +22,6 @@
 #include <memory>
 #include <optional>
 
-class AsrThread;
 class DubTableWidget;
 class EmptyView;
 class JsonManager;
@@ -33,6 +32,7 @@ class QThread;
 class StandardMediaPlayBar;
 struct SubtitleSave;
 class SubtitleSaveStep;
+class TranscribeStep;
 class SubtitleOverlayLabel;
 class SimpleMediaPlayBar;
 class TableSearchBar;
@@ -330,7 +330,8 @@ public:
     StandardMediaPlayBar *playBar = nullptr;
     kit::SegmentedWidget *pivot = nullptr;
     kit::TransparentToolButton *TransparentToolButton_so = nullptr;
-    AsrThread *_AsrThread = nullptr;
+    // The transcription run's life: its engine worker, its texts, its one end.
+    TranscribeStep *transcribe = nullptr;
     DubTableWidget *_DubSubTableWidget = nullptr;
     std::optional<QString> srt_filepath;
     QString quanwen;

@@ -4,7 +4,7 @@
 
 #include "component/dubactiongroupwidget.h"
 #include "component/dubtablewidget.h"
-#include "server/engine/asrthread.h"
+#include "server/steps/transcribestep.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
@@ -86,10 +86,7 @@ void VideoView::_on_tiquzimu()
     PrimaryPushButton->hide();
     PushButton_5->show();
     utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
-    _AsrThread->payload = _asr_payload();
-    // A worker sends its last signal before its run has quite ended; start() would then do nothing.
-    _AsrThread->wait();
-    _AsrThread->start();
+    transcribe->start(_asr_payload());
 }
 
 void VideoView::_stop_tiquzimu()
@@ -99,9 +96,10 @@ void VideoView::_stop_tiquzimu()
     // The job may have ended while the question was open: the controls are then at rest already.
     if (!run_thread)
         return;
-    _AsrThread->stop();
+    // A run still waiting for the previous one ends inside stop(), and its end restores the button.
     PushButton_5->setText(QStringLiteral("正在停止"));
     PushButton_5->setEnabled(false);
+    transcribe->stop();
 }
 
 void VideoView::_on_Asr_Ing(const QString &message)
