@@ -473,7 +473,9 @@ void TestVideoViewTranslate::clearTranslations()
 {
     auto page = loadedPage(2, {0, 1});
     page->up_subcachepath();
+    waitSaved(*page);  // the save is written off the page's thread
     const QByteArray before = readFile(page->trans_subtitle_file);
+    QVERIFY(!before.isEmpty());
     part<kit::PushButton>(*page, QStringLiteral("PushButton_16"))->click();
     QCOMPARE(m_s->sink.content, QStringLiteral("确定要清空所有译文吗？"));
     QCOMPARE(cell(*page, 0, 1), QString());
