@@ -3,8 +3,10 @@
 
 #include "bus/subtitlesbus.h"
 #include "component/actiongroupwidget.h"
+#include "component/gridsearch.h"
 #include "component/stepbinding.h"
 #include "component/subtablewidget.h"
+#include "component/tablesearchbar.h"
 #include "config/appglobal.h"
 #include "server/steps/subtitlesavestep.h"
 #include "server/steps/transcribestep.h"
@@ -109,8 +111,9 @@ AsrView::~AsrView()
 
 void AsrView::_init_start()
 {
-    // The search bar goes between the option card and the grid card (asrview_search.cpp).
-    _init_search_bar();
+    // The search bar goes between the option card and the grid card.
+    search_bar = new TableSearchBar(this);
+    verticalLayout->insertWidget(1, search_bar);
 
     _SubTableWidget = new SubTableWidget(this, {{QStringLiteral("showplay"), true}});
     connect(_SubTableWidget, &SubTableWidget::upedit_bus, this, &AsrView::_on_uptable_clicked);
@@ -119,16 +122,17 @@ void AsrView::_init_start()
     CardWidget_tables->hide();
     _SubTableWidget->setColumnWidth(4, 110);
     connect(_SubTableWidget, &SubTableWidget::btnplay_bus, this, &AsrView::on_playfile);
+    search = new GridSearch(*search_bar, *_SubTableWidget, [this] { return !zimudata.isEmpty(); });
 
     shortcut_search = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), this);
-    connect(shortcut_search, &QShortcut::activated, this, &AsrView::_toggle_search_bar);
+    connect(shortcut_search, &QShortcut::activated, this, [this] { search->toggle(); });
     shortcut_delete = new QShortcut(QKeySequence(QStringLiteral("DELETE")), this);
     connect(shortcut_delete, &QShortcut::activated, _SubTableWidget->hover_widget->btn_delete,
             &QAbstractButton::click);
 
     TransparentToolButton_2->setIcon(kit::FluentIcon::SEARCH);
     TransparentToolButton_2->setToolTip(QStringLiteral("按下键盘Ctrl+F 快速调出搜索替换"));
-    connect(TransparentToolButton_2, &QAbstractButton::clicked, this, &AsrView::_toggle_search_bar);
+    connect(TransparentToolButton_2, &QAbstractButton::clicked, this, [this] { search->toggle(); });
 
     asrfile_state = QFileInfo(asr_subtitle_file).isFile();
     txtfile_state = QFileInfo(txt_subtitle_file).isFile();

@@ -26,6 +26,7 @@ class QThread;
 class SubtitleSaveStep;
 class TranscribeStep;
 class SubTableWidget;
+class GridSearch;
 class TableSearchBar;
 class EmptyView;
 
@@ -116,13 +117,8 @@ public:
     // The export name the save dialog proposes for `fmt`.
     QString _export_file_name(const QString &fmt) const;
 
-    // Search and replace (asrview_search.cpp).
-    void _toggle_search_bar();
-    void _on_search_triggered(const QString &kw, const QString &scope, bool case_sensitive);
-    void _on_search_next();
-    void _on_search_prev();
-    void _on_replace_current(const QString &target, const QString &replacement);
-    void _on_replace_all(const QString &target, const QString &replacement);
+    // The grid's search and replace, made with the grid.
+    GridSearch *search = nullptr;
 
     QVariantMap item;
     QString vid;
@@ -213,8 +209,6 @@ private:
     void _init_save_step();
     // Rebuilds zimudata from the grid.
     void _rows_from_grid();
-    void _init_search_bar();
-    void _clear_search_view();
     // While a job runs, row splits and deletions are refused: answers and results address rows
     // by the numbers they had when the job started.
     void _lock_row_edits(bool locked);

@@ -4,6 +4,7 @@
 
 #include "bus/videosbus.h"
 #include "component/dubtablewidget.h"
+#include "component/gridsearch.h"
 #include "component/stepbinding.h"
 #include "component/subtitleoverlaylabel.h"
 #include "component/videoviewstyle.h"
@@ -196,7 +197,7 @@ void VideoView::_init_start()
     TransparentToolButton_so->setObjectName(QStringLiteral("TransparentToolButton_so"));
     TransparentToolButton_so->setIcon(kit::FluentIcon::SEARCH);
     TransparentToolButton_so->setToolTip(QStringLiteral("按下键盘Ctrl+F 快速调出搜索替换"));
-    connect(TransparentToolButton_so, &QAbstractButton::clicked, this, &VideoView::_toggle_search_bar);
+    connect(TransparentToolButton_so, &QAbstractButton::clicked, this, [this] { search->toggle(); });
     horizontalLayout->addWidget(TransparentToolButton_so);
     _init_asr();
     _init_trans_sub();

@@ -35,6 +35,7 @@ class SubtitleSaveStep;
 class TranscribeStep;
 class SubtitleOverlayLabel;
 class SimpleMediaPlayBar;
+class GridSearch;
 class TableSearchBar;
 
 namespace subtitlefiles {
@@ -147,14 +148,9 @@ public:
     void _on_play(const srt_row &item);
     void _on_check_clip_end(int current_pos_ms);
 
-    // The table, search and replace (videoview_search.cpp).
-    void _toggle_search_bar();
+    // The table and its search and replace (videoview_search.cpp).
+    GridSearch *search = nullptr;
     void _toggle_delete_bar();
-    void _on_search_triggered(const QString &kw, const QString &scope, bool case_sensitive);
-    void _on_search_next();
-    void _on_search_prev();
-    void _on_replace_current(const QString &target, const QString &replacement);
-    void _on_replace_all(const QString &target, const QString &replacement);
 
     // The translation step's controls and settings, and the translation job (videoview_translate.cpp).
     void _init_trans_controls();
