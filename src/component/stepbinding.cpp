@@ -46,6 +46,19 @@ void bind_transcription(TranscribeStep &step, QObject *context, EmptyView &progr
     });
 }
 
+void confirm_transcription_stop(TranscribeStep &step, QAbstractButton &stop_button, const QString &stop_text)
+{
+    if (!showMessage(QStringLiteral("确定要") + stop_text + QStringLiteral("吗？")))
+        return;
+    // The run may have ended while the question was open: the controls are then at rest already.
+    if (!step.running())
+        return;
+    // A run still waiting for the previous one ends inside stop(), and its end restores the button.
+    stop_button.setText(QStringLiteral("正在停止"));
+    stop_button.setEnabled(false);
+    step.stop();
+}
+
 void bind_progress(TranslationStep &step, QObject *context, std::function<void(double percent)> show)
 {
     QObject::connect(&step, &TranslationStep::row_progress, context, [show](int percent) {

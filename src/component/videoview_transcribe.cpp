@@ -4,6 +4,7 @@
 
 #include "component/dubactiongroupwidget.h"
 #include "component/dubtablewidget.h"
+#include "component/stepbinding.h"
 #include "server/steps/transcribestep.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
@@ -91,15 +92,7 @@ void VideoView::_on_tiquzimu()
 
 void VideoView::_stop_tiquzimu()
 {
-    if (!showMessage(QStringLiteral("确定要") + PushButton_5_text + QStringLiteral("吗？")))
-        return;
-    // The job may have ended while the question was open: the controls are then at rest already.
-    if (!run_thread)
-        return;
-    // A run still waiting for the previous one ends inside stop(), and its end restores the button.
-    PushButton_5->setText(QStringLiteral("正在停止"));
-    PushButton_5->setEnabled(false);
-    transcribe->stop();
+    stepbinding::confirm_transcription_stop(*transcribe, *PushButton_5, PushButton_5_text);
 }
 
 void VideoView::_on_Asr_Ing(const QString &message)
