@@ -3,10 +3,13 @@
 
 #include "bus/subtitlesbus.h"
 #include "component/actiongroupwidget.h"
+#include "component/gridsearch.h"
+#include "component/stepbinding.h"
 #include "component/subtablewidget.h"
+#include "component/tablesearchbar.h"
 #include "config/appglobal.h"
-#include "server/engine/asrthread.h"
 #include "server/steps/subtitlesavestep.h"
+#include "server/steps/transcribestep.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
@@ -98,9 +101,7 @@ AsrView::~AsrView()
     save_step->flush();
     // A running job is stopped and waited for before the widgets it reports to go away; each
     // worker's own destructor does that, ending first what its job may block on.
-    if (_AsrThread)
-        _AsrThread->disconnect(this);
-    delete _AsrThread;  // stops the engine and waits
+    delete transcribe;  // stops the engine and waits (bounded)
     delete proofread;   // aborts its request and waits (bounded)
     for (const QString &aside : {new_subtitle_file, new_txt_file}) {
         if (!aside.isEmpty())
@@ -108,16 +109,11 @@ AsrView::~AsrView()
     }
 }
 
-void AsrView::_start_worker(QThread &worker)
-{
-    worker.wait();
-    worker.start();
-}
-
 void AsrView::_init_start()
 {
-    // The search bar goes between the option card and the grid card (asrview_search.cpp).
-    _init_search_bar();
+    // The search bar goes between the option card and the grid card.
+    search_bar = new TableSearchBar(this);
+    verticalLayout->insertWidget(1, search_bar);
 
     _SubTableWidget = new SubTableWidget(this, {{QStringLiteral("showplay"), true}});
     connect(_SubTableWidget, &SubTableWidget::upedit_bus, this, &AsrView::_on_uptable_clicked);
@@ -126,16 +122,17 @@ void AsrView::_init_start()
     CardWidget_tables->hide();
     _SubTableWidget->setColumnWidth(4, 110);
     connect(_SubTableWidget, &SubTableWidget::btnplay_bus, this, &AsrView::on_playfile);
+    search = new GridSearch(*search_bar, *_SubTableWidget, [this] { return !zimudata.isEmpty(); });
 
     shortcut_search = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), this);
-    connect(shortcut_search, &QShortcut::activated, this, &AsrView::_toggle_search_bar);
+    connect(shortcut_search, &QShortcut::activated, this, [this] { search->toggle(); });
     shortcut_delete = new QShortcut(QKeySequence(QStringLiteral("DELETE")), this);
     connect(shortcut_delete, &QShortcut::activated, _SubTableWidget->hover_widget->btn_delete,
             &QAbstractButton::click);
 
     TransparentToolButton_2->setIcon(kit::FluentIcon::SEARCH);
     TransparentToolButton_2->setToolTip(QStringLiteral("按下键盘Ctrl+F 快速调出搜索替换"));
-    connect(TransparentToolButton_2, &QAbstractButton::clicked, this, &AsrView::_toggle_search_bar);
+    connect(TransparentToolButton_2, &QAbstractButton::clicked, this, [this] { search->toggle(); });
 
     asrfile_state = QFileInfo(asr_subtitle_file).isFile();
     txtfile_state = QFileInfo(txt_subtitle_file).isFile();
@@ -180,12 +177,8 @@ void AsrView::_init_start()
 
     _init_drop_list();
 
-    _AsrThread = new AsrThread(this, item);
-    connect(_AsrThread, &AsrThread::run_stop, this, &AsrView::_on_Asr_Stop);
-    connect(_AsrThread, &AsrThread::run_success, this, &AsrView::_on_Asr_Success);
-    connect(_AsrThread, &AsrThread::run_ing_message, this, &AsrView::_on_Asr_Ing);
-    connect(_AsrThread, &AsrThread::run_progress, EmptyView, &::EmptyView::show_pros);
-    connect(_AsrThread, &AsrThread::run_error_message, this, &AsrView::_on_Asr_Error);
+    transcribe = new TranscribeStep(this, item);
+    stepbinding::bind_transcription(*transcribe, *this, *EmptyView);
 
     _init_proofread_step();
 }

@@ -17,7 +17,6 @@
 
 #include <optional>
 
-class AsrThread;
 class ProofreadStep;
 class LoadtextWidget;
 class MediaPlayBarBase;
@@ -25,7 +24,9 @@ class QPlainTextEdit;
 class QShortcut;
 class QThread;
 class SubtitleSaveStep;
+class TranscribeStep;
 class SubTableWidget;
+class GridSearch;
 class TableSearchBar;
 class EmptyView;
 
@@ -116,13 +117,8 @@ public:
     // The export name the save dialog proposes for `fmt`.
     QString _export_file_name(const QString &fmt) const;
 
-    // Search and replace (asrview_search.cpp).
-    void _toggle_search_bar();
-    void _on_search_triggered(const QString &kw, const QString &scope, bool case_sensitive);
-    void _on_search_next();
-    void _on_search_prev();
-    void _on_replace_current(const QString &target, const QString &replacement);
-    void _on_replace_all(const QString &target, const QString &replacement);
+    // The grid's search and replace, made with the grid.
+    GridSearch *search = nullptr;
 
     QVariantMap item;
     QString vid;
@@ -182,7 +178,8 @@ public:
     QString deepseekapi;
     QString correct_prompt;
     int llm_model = 0;
-    AsrThread *_AsrThread = nullptr;
+    // The transcription run's life: its engine worker, its texts, its one end.
+    TranscribeStep *transcribe = nullptr;
     // The proofreading run's life: its worker, the rows it sent, its end.
     ProofreadStep *proofread = nullptr;
 
@@ -191,9 +188,8 @@ signals:
     void play_bus(const QVariantMap &item);
 
 protected:
-    // Starts a worker after its previous run has really ended: a worker sends its final signal
-    // before its own clean-up is over, and start() on a thread that still runs does nothing.
-    static void _start_worker(QThread &worker);
+    // Starts a transcription of `payload`; the busy view is the caller's.
+    void _start_transcription(const QVariantMap &payload);
     // The checks before a transcription starts: one job at a time, the CPU notice, a language.
     bool _start_allowed();
     // Asks before a new run replaces the rows or the stored result; false: the user declined.
@@ -213,8 +209,6 @@ private:
     void _init_save_step();
     // Rebuilds zimudata from the grid.
     void _rows_from_grid();
-    void _init_search_bar();
-    void _clear_search_view();
     // While a job runs, row splits and deletions are refused: answers and results address rows
     // by the numbers they had when the job started.
     void _lock_row_edits(bool locked);

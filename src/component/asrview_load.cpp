@@ -3,6 +3,8 @@
 
 #include "bus/subtitlesbus.h"
 #include "component/subtablewidget.h"
+#include "component/subtitleload.h"
+#include "component/tablesearchbar.h"
 #include "config/appglobal.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
@@ -28,12 +30,8 @@
 
 void AsrView::_jiexi_srtfile(const QString &filepath)
 {
-    if (filepath.isEmpty() || !QFileInfo::exists(filepath)) {
-        pageMessage(subtitlefiles::file_missing);
+    if (!subtitleload::begin(filepath, *EmptyView))
         return;
-    }
-    EmptyView->desc->hide();
-    EmptyView->loading->show();
     item.insert(records::info::keys::file_path, filepath);
     file_path = filepath;
     QTimer::singleShot(300, this, &AsrView::init_data);
@@ -68,12 +66,8 @@ void AsrView::init_data()
     QTimer::singleShot(300, this, [this] { _select_table_row(); });
     dev_log(QStringLiteral("加载字幕耗时: %1 ms").arg(clock.elapsed()));
     const int count = int(zimudata.size());
-    Toast(subtitlefiles::loaded_count(count));
+    subtitleload::shown(count, *EmptyView, *CardWidget_tables);
     emit upsrt_count(vid, count);
-    EmptyView->desc->hide();
-    EmptyView->loading->hide();
-    EmptyView->hide();
-    CardWidget_tables->show();
 }
 
 void AsrView::_select_table_row(int row) { _SubTableWidget->selectRow(row); }
@@ -205,5 +199,5 @@ void AsrView::_clear_fuction()
     EmptyView->loading->hide();
     EmptyView->show();
     CardWidget_tables->hide();
-    _clear_search_view();
+    search_bar->_clear_view();
 }

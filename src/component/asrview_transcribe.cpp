@@ -3,8 +3,9 @@
 
 #include "bus/subtitlesbus.h"
 #include "component/actiongroupwidget.h"
+#include "component/stepbinding.h"
 #include "component/subtablewidget.h"
-#include "server/engine/asrthread.h"
+#include "server/steps/transcribestep.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
@@ -73,9 +74,14 @@ void AsrView::_start_asr_job(const QVariantMap &payload)
     EmptyView->show();
     _set_start_view();
     utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
-    _AsrThread->payload = payload;
-    _start_worker(*_AsrThread);
+    _start_transcription(payload);
 }
+
+void AsrView::_start_transcription(const QVariantMap &payload)
+{
+    transcribe->start(payload);
+}
+
 
 void AsrView::_on_tiquzimu()
 {
@@ -129,14 +135,7 @@ void AsrView::_lock_row_edits(bool locked)
 
 void AsrView::_stop_tiquzimu()
 {
-    if (!showMessage(QStringLiteral("确定要") + PushButton_5_text + QStringLiteral("吗？")))
-        return;
-    // The job may have ended while the question was open: the controls are then at rest already.
-    if (!run_thread)
-        return;
-    _AsrThread->stop();
-    PushButton_5->setText(QStringLiteral("正在停止"));
-    PushButton_5->setEnabled(false);
+    stepbinding::confirm_transcription_stop(*transcribe, *PushButton_5, PushButton_5_text);
 }
 
 void AsrView::_on_Asr_Ing(const QString &message)

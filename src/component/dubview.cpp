@@ -5,6 +5,7 @@
 #include "component/dubactiongroupwidget.h"
 #include "component/dubtrackbar.h"
 #include "component/dubsubtablewidget.h"
+#include "component/gridsearch.h"
 #include "component/tablesearchbar.h"
 #include "config/gui/myfluenticon.h"
 #include "multimedia/simplemediaplaybar.h"
@@ -128,11 +129,6 @@ void DubView::init_tables()
 {
     search_bar = new TableSearchBar(this);
     verticalLayout->insertWidget(1, search_bar);
-    connect(search_bar, &TableSearchBar::search_triggered, this, &DubView::_on_search_triggered);
-    connect(search_bar, &TableSearchBar::goto_next_signal, this, &DubView::_on_search_next);
-    connect(search_bar, &TableSearchBar::goto_prev_signal, this, &DubView::_on_search_prev);
-    connect(search_bar, &TableSearchBar::replace_current_signal, this, &DubView::_on_replace_current);
-    connect(search_bar, &TableSearchBar::replace_all_signal, this, &DubView::_on_replace_all);
 
     _DubSubTableWidget = new DubSubTableWidget(this);
     _DubSubTableWidget->setColumnHidden(1, true);
@@ -141,6 +137,7 @@ void DubView::init_tables()
     connect(_DubSubTableWidget, &DubTableWidget::cut_srt_data, this, &DubView::_on_cut_srt_data);
     connect(_DubSubTableWidget, &DubTableWidget::select_sound, this, &DubView::_on_soundselect_Box);
     verticalLayout_2->addWidget(_DubSubTableWidget);
+    search = new GridSearch(*search_bar, *_DubSubTableWidget, [this] { return !srt_data_list.isEmpty(); });
     CardWidget_tables->hide();
     connect(_DubSubTableWidget, &DubTableWidget::btnplay_bus, this, &DubView::on_playfile);
     connect(_DubSubTableWidget, &DubTableWidget::tts_sinle_bus, this, &DubView::on_tts_sinle_bus);
@@ -149,13 +146,13 @@ void DubView::init_tables()
         !records::videoinfo::audio_path(_DubSubTableWidget->videoinfo).isEmpty());
 
     shortcut_search = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), this);
-    connect(shortcut_search, &QShortcut::activated, this, &DubView::_toggle_search_bar);
+    connect(shortcut_search, &QShortcut::activated, this, [this] { search->toggle(); });
     shortcut_delete = new QShortcut(QKeySequence(QKeySequence::Delete), this);
     connect(shortcut_delete, &QShortcut::activated, this, &DubView::_on_delete_key);
 
     TransparentToolButton_2->setIcon(kit::FluentIcon::SEARCH);
     TransparentToolButton_2->setToolTip(QStringLiteral("按下键盘Ctrl+F 快速调出搜索替换"));
-    connect(TransparentToolButton_2, &QAbstractButton::clicked, this, &DubView::_toggle_search_bar);
+    connect(TransparentToolButton_2, &QAbstractButton::clicked, this, [this] { search->toggle(); });
     _lock_row_edits(run_thread);
 }
 

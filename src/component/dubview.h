@@ -27,6 +27,7 @@ namespace subtitlefiles {
 struct ExportResult;
 }
 class SimpleMediaPlayBar;
+class GridSearch;
 class TableSearchBar;
 namespace kit {
 class BodyLabel;
@@ -135,13 +136,8 @@ public:
     // Export (dubview_export.cpp).
     void _save_audio_file(const QString &ext);
 
-    // Search and replace (dubview_search.cpp).
-    void _toggle_search_bar();
-    void _on_search_triggered(const QString &kw, const QString &scope, bool case_sensitive);
-    void _on_search_next();
-    void _on_search_prev();
-    void _on_replace_current(const QString &target, const QString &replacement);
-    void _on_replace_all(const QString &target, const QString &replacement);
+    // The grid's search and replace, made with the grid.
+    GridSearch *search = nullptr;
 
     // Restore of the draft's settings (dubview_restore.cpp). False when a stored value could not
     // be read: the user has been told, and the page does not go on to load the segments.

@@ -2,7 +2,7 @@
 #include "component/dubview.h"
 
 #include "component/dubsubtablewidget.h"
-#include "component/videoviewrows.h"
+#include "utils/subtitle/videoviewrows.h"
 #include "server/steps/subtitlesavestep.h"
 #include "utils/devlog.h"
 #include "utils/messages/message.h"

@@ -4,6 +4,7 @@
 #include "utils/messages/message.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
+#include "widgets/emptyview.h"
 
 #include <QAbstractButton>
 
@@ -30,6 +31,32 @@ void bind(StepController &step, QObject *context, QAbstractButton &stop_button, 
                          case StepController::End::Failed: ends.failed(message); break;
                          }
                      });
+}
+
+void bind_transcription(TranscribeStep &step, QObject *context, EmptyView &progress_view, TranscriptionEnds ends)
+{
+    QObject::connect(&step, &TranscribeStep::progress, &progress_view, &EmptyView::show_pros);
+    QObject::connect(&step, &TranscribeStep::progress_text, context, ends.progress_text);
+    QObject::connect(&step, &StepController::ended, context, [ends](StepController::End how, const QString &message) {
+        switch (how) {
+        case StepController::End::Done: ends.done(message); break;
+        case StepController::End::Failed: ends.failed(message); break;
+        case StepController::End::Stopped: ends.stopped(TranscribeStep::stopped_text(message)); break;
+        }
+    });
+}
+
+void confirm_transcription_stop(TranscribeStep &step, QAbstractButton &stop_button, const QString &stop_text)
+{
+    if (!showMessage(QStringLiteral("确定要") + stop_text + QStringLiteral("吗？")))
+        return;
+    // The run may have ended while the question was open: the controls are then at rest already.
+    if (!step.running())
+        return;
+    // A run still waiting for the previous one ends inside stop(), and its end restores the button.
+    stop_button.setText(QStringLiteral("正在停止"));
+    stop_button.setEnabled(false);
+    step.stop();
 }
 
 void bind_progress(TranslationStep &step, QObject *context, std::function<void(double percent)> show)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/steps/stepcontroller.h"
+#include "server/steps/transcribestep.h"
 #include "server/steps/translationstep.h"
 
 #include <QString>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class EmptyView;
 class QAbstractButton;
 
 // What every page does the same way with a step controller: its stop button follows the step,
@@ -23,6 +25,32 @@ struct Ends {
 // The stop button reads "正在停止" and is disabled once a stop is asked; every end, whichever way
 // the run ended, gives it back `rest_text` and enables it before the page's own handler runs.
 void bind(StepController &step, QObject *context, QAbstractButton &stop_button, const QString &rest_text, Ends ends);
+
+// A transcription's reports: its texts and progress in the page's progress view, its one end to
+// the page's handler of that end (a stop with the text to show).
+struct TranscriptionEnds {
+    std::function<void(const QString &text)> progress_text;
+    std::function<void(const QString &path)> done;
+    std::function<void(const QString &message)> failed;
+    std::function<void(const QString &message)> stopped;
+};
+void bind_transcription(TranscribeStep &step, QObject *context, EmptyView &progress_view, TranscriptionEnds ends);
+
+// The stop button of a transcription: asks "确定要<stop_text>吗？"; confirmed while the run still
+// goes, the button reads "正在停止", disabled, and the run is asked to stop.
+void confirm_transcription_stop(TranscribeStep &step, QAbstractButton &stop_button, const QString &stop_text);
+
+// The same for a page whose handlers have the transcription pages' names (virtual ones reached).
+template <class Page>
+void bind_transcription(TranscribeStep &step, Page &page, EmptyView &progress_view)
+{
+    Page *p = &page;
+    bind_transcription(step, p, progress_view,
+                       {[p](const QString &text) { p->_on_Asr_Ing(text); },
+                        [p](const QString &path) { p->_on_Asr_Success(path); },
+                        [p](const QString &message) { p->_on_Asr_Error(message); },
+                        [p](const QString &message) { p->_on_Asr_Stop(message); }});
+}
 
 // Rows one by one move the taskbar and `show`, batches only `show`; the run's notices are shown.
 void bind_progress(TranslationStep &step, QObject *context, std::function<void(double percent)> show);

@@ -2,6 +2,7 @@
 
 #include "bus/signalbus.h"
 #include "component/actiongroupwidget.h"
+#include "component/gridsearch.h"
 #include "component/subtablewidget.h"
 #include "component/tablesearchbar.h"
 #include "config/appglobal.h"
@@ -100,7 +101,7 @@ void SubtitleTable::_start_init()
     ComboBox_3->setCurrentIndex(0);
 
     TransparentToolButton->setIcon(kit::FluentIcon::SEARCH);
-    connect(TransparentToolButton, &QToolButton::clicked, this, &SubtitleTable::_toggle_search_bar);
+    connect(TransparentToolButton, &QToolButton::clicked, this, [this] { search->toggle(); });
 
     batch_size = appglobal.trans_batch_size;
     CompactSpinBox_5->setValue(batch_size);
@@ -142,17 +143,13 @@ void SubtitleTable::_start_init()
 
     search_bar = new TableSearchBar(this);
     verticalLayout->insertWidget(1, search_bar);
+    search = new GridSearch(*search_bar, *_SubTableWidget);
 
     shortcut_search = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), this);
-    connect(shortcut_search, &QShortcut::activated, this, &SubtitleTable::_toggle_search_bar);
+    connect(shortcut_search, &QShortcut::activated, this, [this] { search->toggle(); });
     shortcut_delete = new QShortcut(QKeySequence(Qt::Key_Delete), this);
     connect(shortcut_delete, &QShortcut::activated, _SubTableWidget->hover_widget->btn_delete, &QAbstractButton::click);
 
-    connect(search_bar, &TableSearchBar::search_triggered, this, &SubtitleTable::_on_search_triggered);
-    connect(search_bar, &TableSearchBar::goto_next_signal, this, &SubtitleTable::_on_search_next);
-    connect(search_bar, &TableSearchBar::goto_prev_signal, this, &SubtitleTable::_on_search_prev);
-    connect(search_bar, &TableSearchBar::replace_current_signal, this, &SubtitleTable::_on_replace_current);
-    connect(search_bar, &TableSearchBar::replace_all_signal, this, &SubtitleTable::_on_replace_all);
 
     save_step = new SubtitleSaveStep(
         [this] {

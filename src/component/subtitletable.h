@@ -18,6 +18,7 @@ class QShortcut;
 class QTimer;
 class SubtitleSaveStep;
 class SubTableWidget;
+class GridSearch;
 class TableSearchBar;
 namespace kit {
 class RoundMenu;
@@ -81,13 +82,8 @@ public:
     void _clear_translate();
     virtual void _on_clear_fuhao(const QString &name = QStringLiteral("all"));
 
-    // Search and replace.
-    void _toggle_search_bar();
-    void _on_search_triggered(const QString &kw, const QString &scope, bool case_sensitive);
-    void _on_search_next();
-    void _on_search_prev();
-    void _on_replace_current(const QString &target, const QString &replacement);
-    void _on_replace_all(const QString &target, const QString &replacement);
+    // The grid's search and replace, made with the grid.
+    GridSearch *search = nullptr;
 
     QVariantMap item;
     QString vid;

@@ -1,6 +1,6 @@
 #include "component/textsearchtable.h"
 
-#include "component/literalmatch.h"
+#include "utils/subtitle/literalmatch.h"
 
 #include <QSignalBlocker>
 

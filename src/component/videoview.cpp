@@ -4,13 +4,15 @@
 
 #include "bus/videosbus.h"
 #include "component/dubtablewidget.h"
+#include "component/gridsearch.h"
+#include "component/stepbinding.h"
 #include "component/subtitleoverlaylabel.h"
 #include "component/videoviewstyle.h"
 #include "config/appglobal.h"
 #include "multimedia/playbutton.h"
 #include "multimedia/mediaplaybarbutton.h"
 #include "multimedia/standardmediaplaybar.h"
-#include "server/engine/asrthread.h"
+#include "server/steps/transcribestep.h"
 #include "server/engine/ttsthread.h"
 #include "server/steps/subtitlesavestep.h"
 #include "utils/media/draftdirdelete.h"
@@ -147,11 +149,8 @@ VideoView::~VideoView()
 {
     save_step->flush();
     // The job is stopped and waited for before the widgets it reports to go away.
-    if (_AsrThread) {
-        _AsrThread->disconnect(this);
-        delete _AsrThread;
-    }
     // Runs still under way are aborted and waited for (bounded) while the page is whole.
+    delete transcribe;
     delete translation;
     delete proofread;
     delete dub_run;
@@ -198,7 +197,7 @@ void VideoView::_init_start()
     TransparentToolButton_so->setObjectName(QStringLiteral("TransparentToolButton_so"));
     TransparentToolButton_so->setIcon(kit::FluentIcon::SEARCH);
     TransparentToolButton_so->setToolTip(QStringLiteral("按下键盘Ctrl+F 快速调出搜索替换"));
-    connect(TransparentToolButton_so, &QAbstractButton::clicked, this, &VideoView::_toggle_search_bar);
+    connect(TransparentToolButton_so, &QAbstractButton::clicked, this, [this] { search->toggle(); });
     horizontalLayout->addWidget(TransparentToolButton_so);
     _init_asr();
     _init_trans_sub();
@@ -314,12 +313,8 @@ void VideoView::_init_asr()
     connect(PushButton_7, &QAbstractButton::clicked, this, &VideoView::_on_check_subjiaodui);
     connect(PushButton_6, &QAbstractButton::clicked, this, &VideoView::on_stop_jiaodui);
 
-    _AsrThread = new AsrThread(this, item);
-    connect(_AsrThread, &AsrThread::run_stop, this, &VideoView::_on_Asr_Stop);
-    connect(_AsrThread, &AsrThread::run_success, this, &VideoView::_on_Asr_Success);
-    connect(_AsrThread, &AsrThread::run_ing_message, this, &VideoView::_on_Asr_Ing);
-    connect(_AsrThread, &AsrThread::run_error_message, this, &VideoView::_on_Asr_Error);
-    connect(_AsrThread, &AsrThread::run_progress, EmptyView, &::EmptyView::show_pros);
+    transcribe = new TranscribeStep(this, item);
+    stepbinding::bind_transcription(*transcribe, *this, *EmptyView);
 
     connect(TransparentPushButton, &QAbstractButton::clicked, this,
             [this] { _set_pivot_item(_next_step(QStringLiteral("video_asr"))); });

@@ -22,7 +22,6 @@
 #include <memory>
 #include <optional>
 
-class AsrThread;
 class DubTableWidget;
 class EmptyView;
 class JsonManager;
@@ -33,8 +32,10 @@ class QThread;
 class StandardMediaPlayBar;
 struct SubtitleSave;
 class SubtitleSaveStep;
+class TranscribeStep;
 class SubtitleOverlayLabel;
 class SimpleMediaPlayBar;
+class GridSearch;
 class TableSearchBar;
 
 namespace subtitlefiles {
@@ -149,14 +150,9 @@ public:
     void _on_play(const srt_row &item);
     void _on_check_clip_end(int current_pos_ms);
 
-    // The table, search and replace (videoview_search.cpp).
-    void _toggle_search_bar();
+    // The table and its search and replace (videoview_search.cpp).
+    GridSearch *search = nullptr;
     void _toggle_delete_bar();
-    void _on_search_triggered(const QString &kw, const QString &scope, bool case_sensitive);
-    void _on_search_next();
-    void _on_search_prev();
-    void _on_replace_current(const QString &target, const QString &replacement);
-    void _on_replace_all(const QString &target, const QString &replacement);
 
     // The translation step's controls and settings, and the translation job (videoview_translate.cpp).
     void _init_trans_controls();
@@ -337,7 +333,8 @@ public:
     StandardMediaPlayBar *playBar = nullptr;
     kit::SegmentedWidget *pivot = nullptr;
     kit::TransparentToolButton *TransparentToolButton_so = nullptr;
-    AsrThread *_AsrThread = nullptr;
+    // The transcription run's life: its engine worker, its texts, its one end.
+    TranscribeStep *transcribe = nullptr;
     DubTableWidget *_DubSubTableWidget = nullptr;
     std::optional<QString> srt_filepath;
     QString quanwen;

@@ -2,6 +2,7 @@
 #include "component/videoview.h"
 
 #include "component/dubtablewidget.h"
+#include "component/subtitleload.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/jsonmanager.h"
@@ -65,12 +66,8 @@ void VideoView::add_iteminfo(const QVariantMap &item_)
 
 void VideoView::_jiexi_srtfile(const QString &filepath)
 {
-    if (filepath.isEmpty() || !QFileInfo::exists(filepath)) {
-        pageMessage(subtitlefiles::file_missing);
+    if (!subtitleload::begin(filepath, *EmptyView))
         return;
-    }
-    EmptyView->desc->hide();
-    EmptyView->loading->show();
     srt_filepath = filepath;
     if (srt_data_list.isEmpty())
         init_srt_data_list();
@@ -137,12 +134,8 @@ void VideoView::init_data()
     }
     QTimer::singleShot(300, this, [this] { _select_table_row(); });
     const int count = int(srt_data_list.size());
-    Toast(subtitlefiles::loaded_count(count));
+    subtitleload::shown(count, *EmptyView, *CardWidget_tables);
     emit upsrt_count(vid, count);
-    EmptyView->desc->hide();
-    EmptyView->loading->hide();
-    EmptyView->hide();
-    CardWidget_tables->show();
     frame_12->setEnabled(true);
 }
 

@@ -4,7 +4,7 @@
 
 #include "component/dubtablewidget.h"
 #include "component/subtitleoverlaylabel.h"
-#include "component/videoviewrows.h"
+#include "utils/subtitle/videoviewrows.h"
 #include "multimedia/playbutton.h"
 #include "multimedia/standardmediaplaybar.h"
 #include "utils/devlog.h"

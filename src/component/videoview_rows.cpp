@@ -2,7 +2,7 @@
 #include "component/videoview.h"
 
 #include "component/dubtablewidget.h"
-#include "component/videoviewrows.h"
+#include "utils/subtitle/videoviewrows.h"
 #include "utils/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/records/subtitlesplit.h"

@@ -2,7 +2,7 @@
 #include "component/videoview.h"
 
 #include "component/dubtablewidget.h"
-#include "component/videoviewrows.h"
+#include "utils/subtitle/videoviewrows.h"
 #include "config/appglobal.h"
 #include "server/steps/subtitlesavestep.h"
 #include "utils/devlog.h"

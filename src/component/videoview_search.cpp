@@ -4,10 +4,9 @@
 
 #include "component/dubactiongroupwidget.h"
 #include "component/dubtablewidget.h"
-#include "component/searchbarcommands.h"
+#include "component/gridsearch.h"
 #include "component/tablesearchbar.h"
 #include "utils/devlog.h"
-#include "utils/messages/message.h"
 
 #include "kit/combobox.h"
 #include "kit/dropdownbutton.h"
@@ -16,12 +15,6 @@
 
 #include <QKeySequence>
 #include <QShortcut>
-
-namespace {
-
-const QString kNothingToSearch = QStringLiteral("没有字幕内容可搜索");
-
-}  // namespace
 
 void VideoView::_init_trans_sub()
 {
@@ -63,11 +56,6 @@ void VideoView::_init_table()
 {
     search_bar = new TableSearchBar(this);
     verticalLayout->insertWidget(1, search_bar);
-    connect(search_bar, &TableSearchBar::search_triggered, this, &VideoView::_on_search_triggered);
-    connect(search_bar, &TableSearchBar::goto_next_signal, this, &VideoView::_on_search_next);
-    connect(search_bar, &TableSearchBar::goto_prev_signal, this, &VideoView::_on_search_prev);
-    connect(search_bar, &TableSearchBar::replace_current_signal, this, &VideoView::_on_replace_current);
-    connect(search_bar, &TableSearchBar::replace_all_signal, this, &VideoView::_on_replace_all);
 
     _DubSubTableWidget = new DubTableWidget(this);
     _DubSubTableWidget->videoinfo = item;
@@ -80,42 +68,14 @@ void VideoView::_init_table()
     connect(_DubSubTableWidget, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int, int) { on_row_changed(row); });
     verticalLayout_3->addWidget(_DubSubTableWidget);
+    search = new GridSearch(*search_bar, *_DubSubTableWidget, [this] { return !srt_data_list.isEmpty(); });
     CardWidget_tables->hide();
 
     shortcut_search = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), this);
-    connect(shortcut_search, &QShortcut::activated, this, &VideoView::_toggle_search_bar);
+    connect(shortcut_search, &QShortcut::activated, this, [this] { search->toggle(); });
     shortcut_delete = new QShortcut(QKeySequence(QStringLiteral("DELETE")), this);
     connect(shortcut_delete, &QShortcut::activated, _DubSubTableWidget->hover_widget->btn_delete,
             &QAbstractButton::click);
 }
 
-void VideoView::_toggle_search_bar() { searchbarcommands::toggle(*search_bar); }
-
 void VideoView::_toggle_delete_bar() { dev_log(QStringLiteral("按下了删除键")); }
-
-void VideoView::_on_search_triggered(const QString &kw, const QString &scope, bool case_sensitive)
-{
-    searchbarcommands::search(*search_bar, *_DubSubTableWidget, kw, scope, case_sensitive);
-}
-
-void VideoView::_on_search_next() { searchbarcommands::next(*search_bar, *_DubSubTableWidget); }
-
-void VideoView::_on_search_prev() { searchbarcommands::prev(*search_bar, *_DubSubTableWidget); }
-
-void VideoView::_on_replace_current(const QString &target, const QString &replacement)
-{
-    if (srt_data_list.isEmpty()) {
-        Toast(kNothingToSearch);
-        return;
-    }
-    searchbarcommands::replace_current(*search_bar, *_DubSubTableWidget, target, replacement);
-}
-
-void VideoView::_on_replace_all(const QString &target, const QString &replacement)
-{
-    if (srt_data_list.isEmpty()) {
-        Toast(kNothingToSearch);
-        return;
-    }
-    searchbarcommands::replace_all(*search_bar, *_DubSubTableWidget, target, replacement);
-}

@@ -4,7 +4,8 @@
 
 #include "component/dubactiongroupwidget.h"
 #include "component/dubtablewidget.h"
-#include "server/engine/asrthread.h"
+#include "component/stepbinding.h"
+#include "server/steps/transcribestep.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
@@ -86,22 +87,12 @@ void VideoView::_on_tiquzimu()
     PrimaryPushButton->hide();
     PushButton_5->show();
     utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
-    _AsrThread->payload = _asr_payload();
-    // A worker sends its last signal before its run has quite ended; start() would then do nothing.
-    _AsrThread->wait();
-    _AsrThread->start();
+    transcribe->start(_asr_payload());
 }
 
 void VideoView::_stop_tiquzimu()
 {
-    if (!showMessage(QStringLiteral("确定要") + PushButton_5_text + QStringLiteral("吗？")))
-        return;
-    // The job may have ended while the question was open: the controls are then at rest already.
-    if (!run_thread)
-        return;
-    _AsrThread->stop();
-    PushButton_5->setText(QStringLiteral("正在停止"));
-    PushButton_5->setEnabled(false);
+    stepbinding::confirm_transcription_stop(*transcribe, *PushButton_5, PushButton_5_text);
 }
 
 void VideoView::_on_Asr_Ing(const QString &message)

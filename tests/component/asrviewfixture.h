@@ -5,6 +5,8 @@
 #include "component/asrview.h"
 #include "component/subtablewidget.h"
 #include "config/appglobal.h"
+#include "server/engine/asrthread.h"
+#include "server/steps/transcribestep.h"
 #include "support/seamfakes.h"
 #include "widgets/emptyview.h"
 
@@ -13,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -123,5 +126,31 @@ inline QString cell(const AsrView &view, int row, int column = 2)
     const QTableWidgetItem *it = view._SubTableWidget->item(row, column);
     return it ? it->text() : QString();
 }
+
+// Holds a transcription step's worker thread before its next run begins, until release() or the
+// end of the scope: the run is launched and its reports are the run's, so a test can speak for the
+// worker or stop the run before it has begun. Declared after the page, so the hold ends first.
+class HeldRun {
+public:
+    explicit HeldRun(TranscribeStep &step)
+    {
+        m_hold = QObject::connect(&step.asr(), &QThread::started, &step.asr(), [this] { m_gate.acquire(); },
+                                  Qt::DirectConnection);
+    }
+    ~HeldRun() { release(); }
+    HeldRun(const HeldRun &) = delete;
+    HeldRun &operator=(const HeldRun &) = delete;
+    void release()
+    {
+        if (!m_hold)
+            return;
+        QObject::disconnect(m_hold);
+        m_gate.release();
+    }
+
+private:
+    QSemaphore m_gate;
+    QMetaObject::Connection m_hold;
+};
 
 }  // namespace asrviewfixture

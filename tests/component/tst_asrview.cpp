@@ -6,6 +6,7 @@
 #include "component/asrviewfixture.h"
 #include "component/tablesearchbar.h"
 #include "server/engine/asrthread.h"
+#include "server/steps/transcribestep.h"
 #include "support/seamfakes.h"
 #include "utils/media/utils_app.h"
 #include "utils/records/payload.h"
@@ -41,8 +42,25 @@ QList<Change> changes(const QSignalSpy &spy)
 // Lets the failing job of this program end and its outcome reach the view.
 void finishJob(AsrView &view)
 {
-    QVERIFY(view._AsrThread->wait(20000));
+    QVERIFY(view.transcribe->asr().wait(20000));
     QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, 5000);
+}
+
+// A draft whose language (英语) is chosen already, so a start needs no choice that stores it.
+QVariantMap englishRecord(const QString &draftdir, const QString &vid = QStringLiteral("vid-1"))
+{
+    QVariantMap record = draftRecord(draftdir, vid);
+    record.insert(QStringLiteral("selectid2"), 3);
+    return record;
+}
+
+// Starts a transcription from the start button whose worker is held before its run begins: what
+// the test emits for the worker are the reports of this launched run.
+void startHeld(AsrView &view)
+{
+    view.PrimaryPushButton->click();
+    QVERIFY(view.run_thread);
+    QVERIFY(view.transcribe->running());
 }
 
 }  // namespace
@@ -236,7 +254,7 @@ void TestAsrView::payloadPerOption()
                                {payload::audio_sep, separation},
                                {payload::duanmaxcount, duanmaxcount},
                                {payload::srt_state, true}};
-    QCOMPARE(view->_AsrThread->payload, expected);
+    QCOMPARE(view->transcribe->asr().payload, expected);
     QVERIFY(view->new_subtitle_file.startsWith(record.value(QStringLiteral("draftdir")).toString()));
     QCOMPARE(m_s->sink.runs, 0);  // nothing to replace: no question
     finishJob(*view);
@@ -250,7 +268,7 @@ void TestAsrView::placeholderLanguageStartsNothing()
     QVERIFY(view->ComboBox_2->popupMenu()->isVisible());
     QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::WARNING), QStringList{QStringLiteral("请选择视频的语种")});
     QVERIFY(!view->run_thread);
-    QVERIFY(!view->_AsrThread->isRunning());
+    QVERIFY(!view->transcribe->asr().isRunning());
     QCOMPARE(m_s->sink.runs, 0);
 }
 
@@ -292,7 +310,7 @@ void TestAsrView::confirmationBeforeReplacing()
         QCOMPARE(m_s->sink.title, QStringLiteral("提示"));
         QCOMPARE(m_s->sink.yes, QStringLiteral("确定"));
         QVERIFY(!view->run_thread);
-        QVERIFY(!view->_AsrThread->isRunning());
+        QVERIFY(!view->transcribe->asr().isRunning());
         QCOMPARE(view->_SubTableWidget->rowCount(), uploaded ? 2 : 0);
         m_s->sink.answer = 1;
         view->_on_tiquzimu();
@@ -349,19 +367,20 @@ void TestAsrView::stopAsksWithTheStopText()
 
 void TestAsrView::statusTextsAndProgress()
 {
-    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
-    view->_set_start_view();
+    const auto view = makeView(m_s->main, englishRecord(draftDir(QStringLiteral("d"))));
+    const HeldRun held(*view->transcribe);
+    startHeld(*view);
     QCOMPARE(view->EmptyView->title->text(), QStringLiteral("正在转写字幕··"));
     QVERIFY(!view->EmptyView->loading->isHidden());
-    emit view->_AsrThread->run_ing_message(QStringLiteral("正在加载转写模型"));
+    emit view->transcribe->asr().run_ing_message(QStringLiteral("正在加载转写模型"));
     QCOMPARE(view->EmptyView->title->text(), QStringLiteral("正在加载转写模型"));
-    emit view->_AsrThread->run_ing_message(QString());
+    emit view->transcribe->asr().run_ing_message(QString());
     QCOMPARE(view->EmptyView->title->text(), QStringLiteral("正在加载转写模型"));
-    emit view->_AsrThread->run_progress(37);
+    emit view->transcribe->asr().run_progress(37);
     QVERIFY(view->EmptyView->loading->isHidden());
     QVERIFY(!view->EmptyView->ProgressRing->isHidden());
     QCOMPARE(view->EmptyView->ProgressRing->value(), 37);
-    emit view->_AsrThread->run_stop(QStringLiteral("任务已停止"));
+    emit view->transcribe->asr().run_stop(QStringLiteral("任务已停止"));
     QVERIFY(view->EmptyView->ProgressRing->isHidden());
     QCOMPARE(view->EmptyView->ProgressRing->value(), 0);
     QVERIFY(view->EmptyView->title->isHidden());
@@ -370,14 +389,15 @@ void TestAsrView::statusTextsAndProgress()
 
 void TestAsrView::successReplacesTheListAndMarksTheDraft()
 {
-    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d")), QStringLiteral("v9")));
+    const auto view = makeView(m_s->main, englishRecord(draftDir(QStringLiteral("d")), QStringLiteral("v9")));
     writeFile(view->asr_subtitle_file, srtOf({QStringLiteral("旧")}));
     load(*view, view->asr_subtitle_file);
     QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
     QSignalSpy counted(view.get(), &AsrView::upsrt_count);
-    view->_set_start_view();
+    const HeldRun held(*view->transcribe);
+    startHeld(*view);
     writeFile(view->new_subtitle_file, srtOf({QStringLiteral("新一"), QStringLiteral("新二"), QStringLiteral("新三")}));
-    emit view->_AsrThread->run_success(view->new_subtitle_file);
+    emit view->transcribe->asr().run_success(view->new_subtitle_file);
     QVERIFY(!view->run_thread);
     QCOMPARE(changes(stored), (QList<Change>{{"v9", "status", 1}}));
     QVERIFY(!QFileInfo::exists(view->new_subtitle_file));
@@ -392,9 +412,10 @@ void TestAsrView::successReplacesTheListAndMarksTheDraft()
 void TestAsrView::successWithoutResultFile()
 {
     QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
-    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
-    view->_set_start_view();
-    emit view->_AsrThread->run_success(view->new_subtitle_file);
+    const auto view = makeView(m_s->main, englishRecord(draftDir(QStringLiteral("d"))));
+    const HeldRun held(*view->transcribe);
+    startHeld(*view);
+    emit view->transcribe->asr().run_success(view->new_subtitle_file);
     QVERIFY(!view->run_thread);
     QCOMPARE(m_s->sink.title, QStringLiteral("任务失败"));
     QCOMPARE(m_s->sink.content, QStringLiteral("字幕保存失败。"));
@@ -413,14 +434,15 @@ void TestAsrView::failureAndStopGoBackToIdle()
 {
     QFETCH(bool, stopped);
     QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
-    const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
-    view->_set_start_view();
+    const auto view = makeView(m_s->main, englishRecord(draftDir(QStringLiteral("d"))));
+    const HeldRun held(*view->transcribe);
+    startHeld(*view);
     view->PushButton_5->setText(QStringLiteral("正在停止"));
     view->PushButton_5->setEnabled(false);
     if (stopped)
-        emit view->_AsrThread->run_stop(QStringLiteral("任务已停止"));
+        emit view->transcribe->asr().run_stop(QStringLiteral("任务已停止"));
     else
-        emit view->_AsrThread->run_error_message(QStringLiteral("转写失败，没有识别到任何内容"));
+        emit view->transcribe->asr().run_error_message(QStringLiteral("转写失败，没有识别到任何内容"));
     QVERIFY(!view->run_thread);
     QVERIFY(view->PushButton_5->isHidden());
     QVERIFY(view->PushButton_5->isEnabled());
@@ -489,7 +511,7 @@ void TestAsrView::secondStartWhileBusyIsRefused()
     view->_set_start_view();
     view->_on_tiquzimu();
     view->_on_check_subjiaozheng();
-    QVERIFY(!view->_AsrThread->isRunning());
+    QVERIFY(!view->transcribe->asr().isRunning());
     QCOMPARE(m_s->sink.runs, 0);
     QVERIFY(m_s->main.toasts().isEmpty());
 }

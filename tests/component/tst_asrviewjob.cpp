@@ -4,6 +4,7 @@
 #include "component/asrviewfixture.h"
 #include "engine/enginefixture.h"
 #include "server/engine/asrthread.h"
+#include "server/steps/transcribestep.h"
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
 
@@ -176,13 +177,13 @@ void TestAsrViewJob::stopKeepsTheEarlierResult()
 void TestAsrViewJob::startRightAfterARunWaitsForTheWorker()
 {
     const auto view = englishView(QStringLiteral("again"));
-    QSignalSpy results(view->_AsrThread, &AsrThread::run_success);
+    QSignalSpy results(&view->transcribe->asr(), &AsrThread::run_success);
     const QMetaObject::Connection lingering = connect(
-        view->_AsrThread, &AsrThread::run_success, view->_AsrThread, [] { QThread::msleep(1500); },
+        &view->transcribe->asr(), &AsrThread::run_success, &view->transcribe->asr(), [] { QThread::msleep(1500); },
         Qt::DirectConnection);
     start(*view);
     QTRY_VERIFY_WITH_TIMEOUT(!view->run_thread, kJobMs);
-    QVERIFY(view->_AsrThread->isRunning());  // still in its clean-up
+    QVERIFY(view->transcribe->asr().isRunning());  // still in its clean-up
     disconnect(lingering);
     start(*view);
     QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2, kJobMs);
@@ -198,7 +199,7 @@ void TestAsrViewJob::closingStopsTheJob()
     start(*view);
     QTRY_VERIFY_WITH_TIMEOUT(view->EmptyView->title->text().startsWith(QStringLiteral("正在加载")), kJobMs);
     QTest::qWait(300);
-    const QPointer<AsrThread> worker = view->_AsrThread;
+    const QPointer<AsrThread> worker = &view->transcribe->asr();
     const QString pending = view->new_subtitle_file;
     QElapsedTimer clock;
     clock.start();

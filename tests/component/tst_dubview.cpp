@@ -1,5 +1,6 @@
 // The dubbing editor without the engine: segments and draft file, row edits, modes and voices,
 // emotion, restore, start checks, result recording, playback timeline, export refusal, search.
+#include "component/gridsearch.h"
 #include "bus/dubsbus.h"
 #include "component/dubactiongroupwidget.h"
 #include "component/dubviewfixture.h"
@@ -628,20 +629,20 @@ private slots:
         const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
         s.main.window.show();
         view->show();
-        view->_on_replace_all("a", "b");
+        view->search->replace_all("a", "b");
         QVERIFY(s.main.toasts().contains(QStringLiteral("没有字幕内容可搜索")));
         loadSegments(*view, srtIn(s, {"aaaa", "xaax", "none"}));
-        view->_toggle_search_bar();
+        view->search->toggle();
         QVERIFY(view->search_bar->isVisible());
         view->search_bar->search_input->setText(QStringLiteral("aa"));
         QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("1/3 处"));
-        view->_on_search_next();
+        view->search->next();
         QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("2/3 处"));
-        view->_on_replace_all("aa", "b");
+        view->search->replace_all("aa", "b");
         QVERIFY(s.main.toasts().contains(QStringLiteral("替换完成，共替换了 3 处内容")));
         QCOMPARE(view->srt_data_list[0].text, QStringLiteral("bb"));
         QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("0/0 处"));
-        view->_toggle_search_bar();
+        view->search->toggle();
         QVERIFY(!view->search_bar->isVisible());
     }
 };

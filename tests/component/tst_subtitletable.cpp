@@ -1,3 +1,4 @@
+#include "component/gridsearch.h"
 #include "bus/signalbus.h"
 #include "component/actiongroupwidget.h"
 #include "component/tablesearchbar.h"
@@ -191,7 +192,7 @@ private slots:
         QFile::remove(t.workingFile);
         t.takeToasts();
 
-        e._toggle_search_bar();
+        e.search->toggle();
         QVERIFY(!e.search_bar->isHidden());
         QCOMPARE(QApplication::focusWidget(), e.search_bar->search_input);
         QTest::keyClicks(e.search_bar->search_input, QStringLiteral("line"));
@@ -223,7 +224,7 @@ private slots:
         QCOMPARE(t.takeToasts().last(), QStringLiteral("替换完成，共替换了 0 处内容"));
         QVERIFY(!QFile::exists(t.workingFile));
 
-        e._toggle_search_bar();
+        e.search->toggle();
         QVERIFY(e.search_bar->isHidden());
         QCOMPARE(e.search_bar->search_input->text(), QStringLiteral("absent"));
     }

@@ -8,6 +8,7 @@
 #include "support/screenshot.h"
 
 #include "server/engine/asrthread.h"
+#include "server/steps/transcribestep.h"
 
 #include "kit/pivot.h"
 #include "kit/pushbutton.h"
@@ -66,7 +67,7 @@ void TestVideoViewJob::transcribesTheVideosSpeech()
     part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton"))->click();
     QVERIFY(page->run_thread);
     QCOMPARE(s.sink.content, QStringLiteral("当前设备没有英伟达显卡，将尝试使用CPU推理，CPU推理过程较慢。"));
-    QCOMPARE(page->_AsrThread->payload.value(QStringLiteral("language")).toString(), QStringLiteral("English"));
+    QCOMPARE(page->transcribe->asr().payload.value(QStringLiteral("language")).toString(), QStringLiteral("English"));
     QVERIFY(!page->pivot->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!page->run_thread, kJobMs);
     QTRY_VERIFY_WITH_TIMEOUT(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden(), 5000);

@@ -1,5 +1,6 @@
 // The video workbench's player: a selected row in the editor and on the overlay, the preview
 // of the rows from the current one on, one row's clip, the step bar and the search bar.
+#include "component/gridsearch.h"
 #include "component/subtitleoverlaylabel.h"
 #include "component/tablesearchbar.h"
 #include "component/videoviewfixture.h"
@@ -253,11 +254,11 @@ void TestVideoViewPlayback::searchBarToggles()
     QVERIFY(!view->search_bar->isHidden());
     view->search_bar->search_input->setText(QStringLiteral("r2"));
     QCOMPARE(view->_DubSubTableWidget->currentRow(), 2);
-    view->_on_replace_all(QStringLiteral("r"), QStringLiteral("row"));
+    view->search->replace_all(QStringLiteral("r"), QStringLiteral("row"));
     QCOMPARE(cell(*view, 3, 0), QStringLiteral("row3"));
     QCOMPARE(view->srt_data_list[3].text, QStringLiteral("row3"));
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("替换完成，共替换了 4 处内容")));
-    view->_toggle_search_bar();
+    view->search->toggle();
     QVERIFY(view->search_bar->isHidden());
 }
 

@@ -474,7 +474,7 @@ void TestVideoViewTranslate::clearTranslations()
 {
     auto page = loadedPage(2, {0, 1});
     page->up_subcachepath();
-    waitSaved(*page);
+    waitSaved(*page);  // the save is written off the page's thread
     const QByteArray before = readFile(page->trans_subtitle_file);
     QVERIFY(!before.isEmpty());
     part<kit::PushButton>(*page, QStringLiteral("PushButton_16"))->click();

@@ -5,6 +5,7 @@
 #include "bus/subtitlesbus.h"
 #include "component/subtablewidget.h"
 #include "server/engine/asrthread.h"
+#include "server/steps/transcribestep.h"
 #include "support/screenshot.h"
 #include "utils/records/draftfiles.h"
 #include "views/subtitles/mediaalignview.h"
@@ -66,12 +67,12 @@ private slots:
         QVERIFY(view.run_thread);
         QCOMPARE(readFile(view.align_text_file), QByteArray("0"));
         QCOMPARE(view.edit_PrimaryPushButton->text(), QStringLiteral("编辑文稿"));
-        const QVariantMap payload = view._AsrThread->payload;
+        const QVariantMap payload = view.transcribe->asr().payload;
         QCOMPARE(payload.value("align_state").toBool(), true);
         QCOMPARE(payload.value("align_text_file").toString(), view.align_text_file);
         QCOMPARE(payload.value("duanmaxcount").toInt(), 50);
         QCOMPARE(payload.value("srt_state").toBool(), true);
-        QCOMPARE(view._AsrThread->run_title, QStringLiteral("对齐文稿"));
+        QCOMPARE(view.transcribe->asr().run_title, QStringLiteral("对齐文稿"));
         QVERIFY(!view.frame_3->isEnabled());  // the script button with it
         QCOMPARE(view.PushButton_5->text(), QStringLiteral("停止匹配"));
         QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, kJobMs);

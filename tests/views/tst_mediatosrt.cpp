@@ -5,6 +5,7 @@
 #include "bus/subtitlesbus.h"
 #include "component/subtablewidget.h"
 #include "server/engine/asrthread.h"
+#include "server/steps/transcribestep.h"
 #include "support/screenshot.h"
 #include "views/subtitles/mediaasrview.h"
 #include "views/subtitles/mediatosrt.h"
@@ -34,7 +35,7 @@ private slots:
         QSignalSpy counts(&subtitlesBus, &SectionSignalBus::upsrtcount);
         QSignalSpy home(&subtitlesBus, &SectionSignalBus::opentohome);
         QStringList titles;
-        connect(view._AsrThread, &AsrThread::run_ing_message, this, [&](const QString &m) { titles << m; });
+        connect(&view.transcribe->asr(), &AsrThread::run_ing_message, this, [&](const QString &m) { titles << m; });
         view.PrimaryPushButton->click();
         QVERIFY(view.run_thread);
         QCOMPARE(view.EmptyView->title->text(), QStringLiteral("正在转写字幕··"));

@@ -5,6 +5,7 @@
 
 #include "bus/subtitlesbus.h"
 #include "server/engine/asrthread.h"
+#include "server/steps/transcribestep.h"
 #include "server/steps/proofreadstep.h"
 #include "support/screenshot.h"
 #include "utils/records/draftfiles.h"
@@ -63,7 +64,7 @@ private slots:
         QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
         view.PrimaryPushButton->click();
         QVERIFY(view.run_thread);
-        QCOMPARE(view._AsrThread->run_title, QStringLiteral("转写文本"));
+        QCOMPARE(view.transcribe->asr().run_title, QStringLiteral("转写文本"));
         QVERIFY(!view.PushButton_5->isHidden());
         // Busy: the back button is refused.
         QSignalSpy home(&subtitlesBus, &SectionSignalBus::opentohome);
@@ -80,8 +81,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(view.new_txt_file));
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first(), (QVariantList{draft.vid, "status", 1}));
-        QCOMPARE(view._AsrThread->payload.value("srt_state").toBool(), false);
-        QCOMPARE(view._AsrThread->payload.value("language").toString(), QStringLiteral("English"));
+        QCOMPARE(view.transcribe->asr().payload.value("srt_state").toBool(), false);
+        QCOMPARE(view.transcribe->asr().payload.value("language").toString(), QStringLiteral("English"));
 
         s.main.clearToasts();
         testsupport::saveThemedScreenshots(*page, QStringLiteral("mediatotxt"));

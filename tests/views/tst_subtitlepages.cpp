@@ -6,6 +6,7 @@
 #include "component/actiongroupwidget.h"
 #include "component/subtablewidget.h"
 #include "server/engine/asrthread.h"
+#include "server/steps/transcribestep.h"
 #include "support/fakemediaplayer.h"
 #include "utils/records/draftfiles.h"
 #include "views/subtitles/mediaalignview.h"
@@ -142,7 +143,7 @@ private slots:
         MediaAsrView &view = *page->_MediaAsrView;
         QCOMPARE(view.objectName(), QStringLiteral("_MediaAsrView"));
         QCOMPARE(view.PushButton_5->text(), QStringLiteral("停止转写"));
-        QCOMPARE(view._AsrThread->run_title, QStringLiteral("转写字幕"));
+        QCOMPARE(view.transcribe->run_title, QStringLiteral("转写字幕"));
         QCOMPARE(view.ComboBox_2->currentIndex(), 3);
         QVERIFY(view.CheckBox_2->isChecked());
         QTRY_COMPARE_WITH_TIMEOUT(view._SubTableWidget->rowCount(), 3, 3000);

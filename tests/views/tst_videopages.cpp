@@ -7,6 +7,7 @@
 #include "engine/enginefixture.h"
 #include "multimedia/simplemediaplaybar.h"
 #include "server/engine/asrthread.h"
+#include "server/steps/transcribestep.h"
 #include "server/engine/ttsthread.h"
 #include "support/fakemediaplayer.h"
 #include "support/mediafixtures.h"
@@ -194,7 +195,7 @@ void TestVideoPages::configuresTheWorkbench()
     VideoView *body = workbench(*page);
     QCOMPARE(body->objectName(), dub ? QStringLiteral("DubVideoView") : QStringLiteral("TransVideoView"));
     QCOMPARE(body->is_dub, dub);
-    QCOMPARE(body->_AsrThread->run_title, QStringLiteral("转写字幕"));
+    QCOMPARE(body->transcribe->run_title, QStringLiteral("转写字幕"));
     QCOMPARE(body->PushButton_5_text, QStringLiteral("停止转写"));
 
     QStringList steps{"转写字幕", "翻译字幕", "压制导出"};
@@ -447,8 +448,8 @@ void TestVideoPages::transcribeGoBackAndReopen()
     auto *back = page->findChild<QAbstractButton *>(QStringLiteral("header_back_button"));
     start->click();
     QVERIFY(body->run_thread);
-    QCOMPARE(body->_AsrThread->payload.value(QStringLiteral("language")).toString(), QStringLiteral("English"));
-    QCOMPARE(body->_AsrThread->payload.value(QStringLiteral("audio_file")).toString(), m_speech);
+    QCOMPARE(body->transcribe->asr().payload.value(QStringLiteral("language")).toString(), QStringLiteral("English"));
+    QCOMPARE(body->transcribe->asr().payload.value(QStringLiteral("audio_file")).toString(), m_speech);
 
     // Going back while the job runs is refused; the page stays.
     back->click();

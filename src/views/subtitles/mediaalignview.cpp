@@ -1,6 +1,6 @@
 #include "views/subtitles/mediaalignview.h"
 
-#include "server/engine/asrthread.h"
+#include "server/steps/transcribestep.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/messages/dialogrunner.h"
@@ -115,6 +115,6 @@ void MediaAlignView::_on_tiquzimu()
     QVariantMap payload = _asr_payload();
     payload.insert(records::payload::keys::align_state, true);
     payload.insert(records::payload::keys::align_text_file, align_text_file);
-    _AsrThread->run_title = QStringLiteral("对齐文稿");
+    transcribe->run_title = QStringLiteral("对齐文稿");
     _start_asr_job(payload);
 }

@@ -1,6 +1,6 @@
 #include "views/subtitles/mediaasrview.h"
 
-#include "server/engine/asrthread.h"
+#include "server/steps/transcribestep.h"
 #include "utils/devlog.h"
 #include "widgets/emptyview.h"
 
@@ -17,5 +17,5 @@ MediaAsrView::MediaAsrView(QWidget *parent, const QVariantMap &item_) : AsrView(
     PushButton_5_text = QStringLiteral("停止转写");
     PushButton_5->setText(PushButton_5_text);
     EmptyView->desc->setText(empty_desc_text);
-    _AsrThread->run_title = QStringLiteral("转写字幕");
+    transcribe->run_title = QStringLiteral("转写字幕");
 }

@@ -1,7 +1,7 @@
 #include "views/subtitles/mediatxtview.h"
 
 #include "bus/subtitlesbus.h"
-#include "server/engine/asrthread.h"
+#include "server/steps/transcribestep.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
@@ -136,14 +136,13 @@ void MediaTxtView::_on_tiquzimu()
     const int index = ComboBox_2->currentIndex();
     // "多语种" has no name and "Auto" stands for an unreadable entry: both let the engine detect.
     const QString language = index < languagedata.size() ? languagedata[index].name : QStringLiteral("Auto");
-    _AsrThread->payload = {{keys::audio_file, audio_path ? QVariant(*audio_path) : QVariant()},
-                           {keys::language, language},
-                           {keys::audio_sep, CheckBox_2->isChecked()},
-                           {keys::select_backend, ComboBox_gpu->currentText()},
-                           {keys::srt_state, false},
-                           {keys::output_txt_path, new_txt_file}};
-    _AsrThread->run_title = QStringLiteral("转写文本");
-    _start_worker(*_AsrThread);
+    transcribe->run_title = QStringLiteral("转写文本");
+    _start_transcription({{keys::audio_file, audio_path ? QVariant(*audio_path) : QVariant()},
+                          {keys::language, language},
+                          {keys::audio_sep, CheckBox_2->isChecked()},
+                          {keys::select_backend, ComboBox_gpu->currentText()},
+                          {keys::srt_state, false},
+                          {keys::output_txt_path, new_txt_file}});
 }
 
 void MediaTxtView::_on_Asr_Success(const QString &path)

@@ -1,6 +1,6 @@
 #include "views/videos/view/dubvideoview.h"
 
-#include "server/engine/asrthread.h"
+#include "server/steps/transcribestep.h"
 #include "server/engine/ttsthread.h"
 #include "utils/records/info.h"
 #include "utils/media/fileutil.h"
@@ -37,7 +37,7 @@ DubVideoView::DubVideoView(QWidget *parent, const QVariantMap &item_) : VideoVie
     _init_yinhuaduiqi();
     is_dub = true;
     // The workbench's empty-view, busy and stop texts are this page's; only the task word differs.
-    _AsrThread->run_title = QStringLiteral("转写字幕");
+    transcribe->run_title = QStringLiteral("转写字幕");
 }
 
 std::optional<QList<srt_row>> DubVideoView::_rows_of_run(const std::optional<srt_row> &single) const

@@ -3,7 +3,7 @@
 #include "component/dubactiongroupwidget.h"
 #include "component/dubtablewidget.h"
 #include "config/language.h"
-#include "server/engine/asrthread.h"
+#include "server/steps/transcribestep.h"
 
 #include "kit/toolbutton.h"
 
@@ -26,7 +26,7 @@ TransVideoView::TransVideoView(QWidget *parent, const QVariantMap &item_) : Vide
     frame_yinhua_13->hide();
 
     // The workbench's empty-view, busy and stop texts are this page's; only the task word differs.
-    _AsrThread->run_title = QStringLiteral("转写字幕");
+    transcribe->run_title = QStringLiteral("转写字幕");
 
     _DubSubTableWidget->hover_widget->btn_rest->hide();
     _DubSubTableWidget->hideColumn(kListenColumn);

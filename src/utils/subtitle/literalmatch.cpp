@@ -1,4 +1,4 @@
-#include "component/literalmatch.h"
+#include "utils/subtitle/literalmatch.h"
 
 namespace literalmatch {
 

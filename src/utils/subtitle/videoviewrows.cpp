@@ -1,4 +1,4 @@
-#include "component/videoviewrows.h"
+#include "utils/subtitle/videoviewrows.h"
 
 #include "utils/records/subtitlesplit.h"
 #include "utils/subtitle/subtitleutil.h"
