@@ -290,7 +290,7 @@ void TestVideoViewStyle::missingFontShowsItsStandIn()
     QCOMPARE(QFontInfo(page->subtitle_overlay->preview_font()).family(), standIn);
     const QVariantMap style = page->_get_sub_style_json().toVariant().toMap();
     QCOMPARE(style.value("font_name").toString(), asked);  // the style keeps its own name
-    QVERIFY(videoexport::ass_header(style).contains(QStringLiteral("Style: CustomStyle,") + standIn + QLatin1Char(',')));
+    QVERIFY(videoexport::ass_header(style).value_or(QString()).contains(QStringLiteral("Style: CustomStyle,") + standIn + QLatin1Char(',')));
     QVERIFY(updatesOf(stored, QStringLiteral("selectid6")).isEmpty());
 
     // Another font, then the entry of the missing one again: the overlay and the record get names.
