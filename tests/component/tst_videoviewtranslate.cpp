@@ -474,6 +474,8 @@ void TestVideoViewTranslate::clearTranslations()
 {
     auto page = loadedPage(2, {0, 1});
     page->up_subcachepath();
+    // The write just asked for lands first: the clearing below is what must write nothing.
+    QTRY_VERIFY(!page->save_step->running() && !page->save_step->pending());
     const QByteArray before = readFile(page->trans_subtitle_file);
     part<kit::PushButton>(*page, QStringLiteral("PushButton_16"))->click();
     QCOMPARE(m_s->sink.content, QStringLiteral("确定要清空所有译文吗？"));
