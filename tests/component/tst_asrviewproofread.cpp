@@ -311,6 +311,8 @@ void TestAsrViewProofread::answersForRowsNotSentAreSkipped()
     m_server->setDefault(kPath, corrections({}));
     view->PushButton_7->click();
     waitIdle(*view);
+    // The run's own save lands first: the notice counted below is the batch's.
+    QTRY_VERIFY(!view->save_step->pending() && !view->save_step->running());
     m_s->main.clearToasts();
     view->_on_row_batch(1, {QVariantMap{{"row", 3}, {"text", QStringLiteral("别的批次")}},
                             QVariantMap{{"row", 200}, {"text", QStringLiteral("没有这行")}},
