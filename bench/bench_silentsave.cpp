@@ -1,9 +1,11 @@
 // The silent save of an edit at a long film's size: what an edit costs the user-interface thread
-// (a write due now takes the rows; a change while one is due only marks it), the synchronous
+// (a write due now takes the rows; a change while one is due only marks it), beside the same edit
+// when it reads every row of the grid as edits did before (second argument 1), the synchronous
 // save every edit used to make, and how many writes a run of translated rows makes.
 #include "widgetbenchmain.h"
 #include "benchtext.h"
 #include "component/dubtablewidget.h"
+#include "component/gridrowsync.h"
 #include "component/subtablewidget.h"
 #include "component/subtitletable.h"
 #include "component/videoview.h"
@@ -39,6 +41,13 @@ public:
         QCoreApplication::processEvents();
     }
     SubtitleSaveStep &step() { return *save_step; }
+    // The edit of `row`, reading only that row or, with `every_row`, the whole grid.
+    void edit(int row, const QString &text, bool every_row)
+    {
+        if (every_row)
+            GridRowSync::of(*_SubTableWidget).invalidate();
+        _SubTableWidget->item(row, 3)->setText(text);
+    }
     void syncSave() { _save_to_srtfile(srt_filepath, QStringLiteral("srt"), QStringLiteral("译文在上"), true); }
     void settle()
     {
@@ -52,28 +61,33 @@ public:
 void BM_EditWriteDue(benchmark::State &state)
 {
     Table table(int(state.range(0)));
+    const bool every_row = state.range(1) != 0;
     int n = 0;
     for (auto _ : state) {
-        table._SubTableWidget->item(n % 100, 3)->setText(QString::number(++n));
+        table.edit(n % 100, QString::number(++n), every_row);
         state.PauseTiming();
         table.settle();
         QThread::msleep(SubtitleSaveStep::kIntervalMs);  // so that the next edit's write is due again
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_EditWriteDue)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditWriteDue)
+    ->ArgsProduct({{1000, 10000, 100000}, {1, 0}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 // An edit while a write is due: only marked, the rows are taken once for the interval.
 void BM_EditCoalesced(benchmark::State &state)
 {
     Table table(int(state.range(0)));
+    const bool every_row = state.range(1) != 0;
     table._SubTableWidget->item(0, 3)->setText(QStringLiteral("first"));
     int n = 0;
     for (auto _ : state)
-        table._SubTableWidget->item(n % 100, 3)->setText(QString::number(++n));
+        table.edit(n % 100, QString::number(++n), every_row);
     table.settle();
 }
-BENCHMARK(BM_EditCoalesced)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditCoalesced)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
 // The save each edit made before: rows rebuilt, bytes built and written on this thread.
 void BM_EditSynchronousSave(benchmark::State &state)

@@ -1,6 +1,7 @@
 // AsrView: export with a save dialog, the silent save after every change, punctuation removal.
 #include "component/asrview.h"
 
+#include "component/gridrowsync.h"
 #include "component/subtablewidget.h"
 #include "config/appglobal.h"
 #include "config/makeraddress.h"
@@ -53,17 +54,15 @@ void AsrView::_save_subtitle_file(const QString &fmt)
 
 void AsrView::_rows_from_grid()
 {
-    const int rows = _SubTableWidget ? _SubTableWidget->rowCount() : 0;
-    zimudata.clear();
-    zimudata.reserve(rows);
-    for (int r = 0; r < rows; ++r) {
-        srt_row row;
-        row.row = r;
+    if (!_SubTableWidget) {
+        zimudata.clear();
+        return;
+    }
+    GridRowSync::of(*_SubTableWidget).sync(zimudata, true, [this](srt_row &row, int r) {
         row.start = cell_text(*_SubTableWidget, r, 0);
         row.end = cell_text(*_SubTableWidget, r, 1);
         row.text = cell_text(*_SubTableWidget, r, 2);
-        zimudata.append(row);
-    }
+    });
 }
 
 void AsrView::_save_to_srtfile(const QString &file_path_, const QString &fmt, bool jingmo)

@@ -2,6 +2,7 @@
 #include "component/dubview.h"
 
 #include "component/dubsubtablewidget.h"
+#include "component/gridrowsync.h"
 #include "utils/subtitle/videoviewrows.h"
 #include "server/steps/subtitlesavestep.h"
 #include "utils/devlog.h"
@@ -172,21 +173,13 @@ void DubView::_rows_from_table()
         const QTableWidgetItem *it = _DubSubTableWidget->item(r, c);
         return it ? it->text() : QString();
     };
-    QList<srt_row> rebuilt;
-    const int rows = _DubSubTableWidget->rowCount();
-    rebuilt.reserve(rows);
-    for (int r = 0; r < rows; ++r) {
-        srt_row row;
-        if (r < srt_data_list.size())
-            row = srt_data_list[r];
-        row.row = r;
+    // The page moves its entries itself (deletion, split); the cells are laid over them.
+    GridRowSync::of(*_DubSubTableWidget).sync(srt_data_list, false, [&cell](srt_row &row, int r) {
         row.text = cell(r, 0);
         row.translation = cell(r, 1);
         row.start = cell(r, 2);
         row.end = cell(r, 3);
-        rebuilt << row;
-    }
-    srt_data_list = rebuilt;
+    });
 }
 
 bool DubView::_save_to_srtfile(const QString &file_path)

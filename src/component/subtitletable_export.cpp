@@ -1,4 +1,6 @@
 // Export of the subtitle table and the automatic save of its bilingual working file.
+#include "component/fulltext.h"
+#include "component/gridrowsync.h"
 #include "component/subtablewidget.h"
 #include "component/subtitletable.h"
 #include "config/appglobal.h"
@@ -52,22 +54,14 @@ void SubtitleTable::_save_subtitle_file(const QString &fmt)
 
 void SubtitleTable::_rebuild_rows_from_grid()
 {
-    const int rows = _SubTableWidget->rowCount();
-    QList<srt_row> fresh;
-    fresh.reserve(rows);
-    QString text;
-    for (int r = 0; r < rows; ++r) {
-        srt_row row;
-        row.row = r;
-        row.start = cell_text(*_SubTableWidget, r, 0);
-        row.end = cell_text(*_SubTableWidget, r, 1);
-        row.text = cell_text(*_SubTableWidget, r, 2);
-        row.translation = cell_text(*_SubTableWidget, r, 3);
-        text += row.text;
-        fresh.append(std::move(row));
-    }
-    zimudata = std::move(fresh);
-    quanwen = std::move(text);
+    const GridRowSync::Result synced =
+        GridRowSync::of(*_SubTableWidget).sync(zimudata, true, [this](srt_row &row, int r) {
+            row.start = cell_text(*_SubTableWidget, r, 0);
+            row.end = cell_text(*_SubTableWidget, r, 1);
+            row.text = cell_text(*_SubTableWidget, r, 2);
+            row.translation = cell_text(*_SubTableWidget, r, 3);
+        });
+    fulltext::follow(quanwen, zimudata, synced);
 }
 
 subtitlefiles::ExportResult SubtitleTable::_write_grid(const QString &path, const QString &fmt, const QString &style)

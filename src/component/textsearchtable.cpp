@@ -1,5 +1,6 @@
 #include "component/textsearchtable.h"
 
+#include "component/gridrowsync.h"
 #include "utils/subtitle/literalmatch.h"
 
 #include <QSignalBlocker>
@@ -14,6 +15,9 @@ TextSearchTable::TextSearchTable(QWidget *parent, int source_column, int transla
     : kit::TableWidget(parent), m_source_column(source_column), m_translation_column(translation_column)
 {
     init_search_context();
+    // Before any subclass connects to itemChanged: an edit's handler saves, and the row it edited
+    // must be known by then.
+    GridRowSync::of(*this);
 }
 
 QList<int> TextSearchTable::_search_columns(const QString &scope) const

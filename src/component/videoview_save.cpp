@@ -2,6 +2,8 @@
 #include "component/videoview.h"
 
 #include "component/dubtablewidget.h"
+#include "component/fulltext.h"
+#include "component/gridrowsync.h"
 #include "utils/subtitle/videoviewrows.h"
 #include "config/appglobal.h"
 #include "server/steps/subtitlesavestep.h"
@@ -29,20 +31,23 @@ QList<srt_row> VideoView::_rows_from_table()
 {
     if (!_DubSubTableWidget)
         return srt_data_list;
-    const int count = _DubSubTableWidget->rowCount();
-    QList<videoviewrows::Cells> cells;
-    cells.reserve(count);
-    quanwen.clear();
-    for (int r = 0; r < count; ++r) {
-        cells.append({cell_text(*_DubSubTableWidget, r, 0), cell_text(*_DubSubTableWidget, r, 1),
-                      cell_text(*_DubSubTableWidget, r, 2), cell_text(*_DubSubTableWidget, r, 3)});
-        quanwen += cells.last().text;
-    }
-    const QList<srt_row> before = srt_data_list;
-    srt_data_list = videoviewrows::rebuild(cells, srt_data_list);
+    // The page moves its entries itself (deletion, split); the cells are laid over them.
+    QList<int> undone;
+    const GridRowSync::Result synced = GridRowSync::of(*_DubSubTableWidget)
+                                           .sync(srt_data_list, false, [&](srt_row &entry, int r) {
+                                               const bool dubbed = entry.state;
+                                               videoviewrows::lay_cells(
+                                                   entry, {cell_text(*_DubSubTableWidget, r, 0),
+                                                           cell_text(*_DubSubTableWidget, r, 1),
+                                                           cell_text(*_DubSubTableWidget, r, 2),
+                                                           cell_text(*_DubSubTableWidget, r, 3)});
+                                               if (dubbed && !entry.state)
+                                                   undone.append(r);
+                                           });
+    fulltext::follow(quanwen, srt_data_list, synced);
     // An edited row lost its clip: its status cell and the user must know it needs dubbing again.
-    if (const QList<int> undone = videoviewrows::undubbed_rows(before, srt_data_list); !undone.isEmpty()) {
-        for (const int r : undone)
+    if (!undone.isEmpty()) {
+        for (const int r : std::as_const(undone))
             _DubSubTableWidget->update_column_status(false, r);
         InfoToast(QStringLiteral("已修改 %1 条字幕，需要重新配音").arg(undone.size()));
     }

@@ -5,6 +5,13 @@
 #include "component/subtitletable.h"
 #include "component/subtitletablefixture.h"
 #include "component/videoviewfixture.h"
+#include "component/dubtablewidget.h"
+#include "component/dubactiongroupwidget.h"
+#include "component/actiongroupwidget.h"
+#include "component/gridrowsync.h"
+#include "component/subtablewidget.h"
+#include "support/splitanswer.h"
+#include "utils/messages/dialogrunner.h"
 
 #include "kit/infobar.h"
 
@@ -27,51 +34,84 @@ struct Opened {
     std::function<void()> edit;
     QString target;
     QWidget *window = nullptr;
+    // The grid, its source-text column, its row actions (the bar placed on a row, then its
+    // button), and the page's full text where it keeps one.
+    QTableWidget *grid = nullptr;
+    int textColumn = 0;
+    std::function<void(int)> split;
+    std::function<void(int)> remove;
+    std::function<QString()> fullText;
 };
 
-using Opener = std::function<Opened(const QTemporaryDir &)>;
+using Opener = std::function<Opened(const QTemporaryDir &, int)>;
 
-QByteArray twoCues()
+QByteArray cues(int rows)
 {
-    return asrviewfixture::srtOf({QStringLiteral("第一句"), QStringLiteral("第二句")});
+    if (rows == 2)
+        return asrviewfixture::srtOf({QStringLiteral("第一句"), QStringLiteral("第二句")});
+    QStringList texts;
+    for (int r = 0; r < rows; ++r)
+        texts << QStringLiteral("line %1 words").arg(r);
+    return asrviewfixture::srtOf(texts);
 }
 
-Opened openAsrView(const QTemporaryDir &tmp)
+// The bar of either grid on `row`, then one of its buttons.
+template <typename Grid>
+void clickOnRow(Grid &grid, int row, QAbstractButton *(*button)(Grid &))
+{
+    grid.selectRow(row);
+    grid.hover_widget->current_row = row;
+    button(grid)->click();
+}
+
+template <typename Grid>
+void rowActions(Opened &o, Grid *grid, int textColumn)
+{
+    o.grid = grid;
+    o.textColumn = textColumn;
+    o.split = [grid](int row) { clickOnRow<Grid>(*grid, row, [](Grid &g) -> QAbstractButton * { return g.hover_widget->btn_cut; }); };
+    o.remove = [grid](int row) { clickOnRow<Grid>(*grid, row, [](Grid &g) -> QAbstractButton * { return g.hover_widget->btn_delete; }); };
+}
+
+Opened openAsrView(const QTemporaryDir &tmp, int rows)
 {
     auto main = std::make_shared<asrviewfixture::MainWindow>();
     const QVariantMap record = asrviewfixture::draftRecord(tmp.filePath(QStringLiteral("d")));
     std::shared_ptr<AsrView> view = asrviewfixture::makeView(*main, record);
-    asrviewfixture::writeFile(view->asr_subtitle_file, twoCues());
+    asrviewfixture::writeFile(view->asr_subtitle_file, cues(rows));
     view->add_iteminfo(view->item);
     [&] { QTRY_VERIFY_WITH_TIMEOUT(!view->CardWidget_tables->isHidden(), 3000); }();
     Opened o;
     o.target = view->asr_subtitle_file;
     o.window = &main->window;
     o.edit = [v = view.get()] { v->_SubTableWidget->item(1, 2)->setText(kEdit); };
+    rowActions(o, view->_SubTableWidget, 2);
     o.keep = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(main, view);
     return o;
 }
 
-Opened openSubtitleTable(const QTemporaryDir &)
+Opened openSubtitleTable(const QTemporaryDir &, int rows)
 {
     auto table = std::make_shared<tablefixture::Table>();
-    table->load(tablefixture::srtText(2));
+    table->load(tablefixture::srtText(rows));
     table->table->CheckBox_2->setChecked(false);  // batch mode: its saves are announced
     Opened o;
     o.target = table->workingFile;
     o.window = &table->window;
     o.edit = [t = table.get()] { t->grid().item(1, 3)->setText(kEdit); };
+    rowActions(o, &table->grid(), 2);
+    o.fullText = [t = table.get()] { return t->table->quanwen; };
     o.keep = table;
     return o;
 }
 
 // The workbench opened on a transcription; `translated`: the save a translated row makes.
-Opened openVideoView(const QTemporaryDir &tmp, bool translated)
+Opened openVideoView(const QTemporaryDir &tmp, int rows, bool translated)
 {
     auto main = std::make_shared<asrviewfixture::MainWindow>();
     const QString dir = tmp.filePath(QStringLiteral("draft"));
     const QVariantMap record = videoviewfixture::videoRecord(dir);
-    asrviewfixture::writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), twoCues());
+    asrviewfixture::writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), cues(rows));
     std::shared_ptr<VideoView> page = videoviewfixture::makePage(*main, record);
     page->show();
     videoviewfixture::open(*page, record);
@@ -90,22 +130,27 @@ Opened openVideoView(const QTemporaryDir &tmp, bool translated)
     } else {
         o.edit = [p = page.get()] { p->_DubSubTableWidget->item(1, 0)->setText(kEdit); };
     }
+    rowActions(o, page->_DubSubTableWidget, 0);
+    o.fullText = [p = page.get()] { return p->quanwen; };
     o.keep = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(main, page);
     return o;
 }
 
-Opened openDubView(const QTemporaryDir &tmp)
+Opened openDubView(const QTemporaryDir &tmp, int rows)
 {
     auto main = std::make_shared<asrviewfixture::MainWindow>();
     const QString dir = tmp.filePath(QStringLiteral("dub"));
     std::shared_ptr<DubView> view = dubviewfixture::makeEditor(*main, dubviewfixture::dubRecord(dir));
     const QString srt = tmp.filePath(QStringLiteral("in.srt"));
-    asrviewfixture::writeFile(srt, twoCues());
+    asrviewfixture::writeFile(srt, cues(rows));
     dubviewfixture::loadSegments(*view, srt);
     Opened o;
     o.window = &main->window;
     o.target = view->jsonmanager->filename;
     o.edit = [v = view.get()] { v->_DubSubTableWidget->item(1, 0)->setText(kEdit); };
+    // The split reads the draft's audio only through the dialog, which the test answers.
+    view->_DubSubTableWidget->videoinfo.insert(QStringLiteral("audio_path"), srt);
+    rowActions(o, view->_DubSubTableWidget, 0);
     o.keep = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(main, view);
     return o;
 }
@@ -148,8 +193,8 @@ private slots:
         const QList<std::pair<const char *, Opener>> editors{
             {"AsrView", openAsrView},
             {"SubtitleTable", openSubtitleTable},
-            {"VideoView edit", [](const QTemporaryDir &t) { return openVideoView(t, false); }},
-            {"VideoView translated row", [](const QTemporaryDir &t) { return openVideoView(t, true); }},
+            {"VideoView edit", [](const QTemporaryDir &t, int rows) { return openVideoView(t, rows, false); }},
+            {"VideoView translated row", [](const QTemporaryDir &t, int rows) { return openVideoView(t, rows, true); }},
             {"DubView", openDubView},
         };
         for (const auto &[name, open] : editors) {
@@ -165,7 +210,7 @@ private slots:
         QTemporaryDir tmp;
         seamfakes::AnsweringMessageSink sink{1};
         const ScopedMessageSink sinkScope{sink};
-        const Opened editor = open(tmp);
+        const Opened editor = open(tmp, 2);
         QVERIFY(!editor.target.isEmpty());
         clearNotices(*editor.window);
         if (!writable) {
@@ -183,6 +228,59 @@ private slots:
             QVERIFY(!notices(*editor.window, kit::InfoBarIcon::SUCCESS).contains(kSaved));
             QVERIFY(QFileInfo(editor.target).isDir());
         }
+    }
+
+    void editsFollowTheGrid_data()
+    {
+        QTest::addColumn<Opener>("open");
+        QTest::newRow("AsrView") << Opener(openAsrView);
+        QTest::newRow("SubtitleTable") << Opener(openSubtitleTable);
+        QTest::newRow("VideoView") << Opener([](const QTemporaryDir &t, int rows) { return openVideoView(t, rows, false); });
+        QTest::newRow("DubView") << Opener(openDubView);
+    }
+    // An edit refreshes only the rows it touched: after edits, a split, a deletion and a cell
+    // edited back, the file is what reading every row of the grid writes.
+    void editsFollowTheGrid()
+    {
+        QFETCH(Opener, open);
+        QTemporaryDir tmp;
+        seamfakes::AnsweringMessageSink sink{1};
+        const ScopedMessageSink sinkScope{sink};
+        testsupport::SplitAnswer answer;
+        answer.textPos = 3;
+        const ScopedDialogRunner dialogs(answer);
+        const Opened editor = open(tmp, 6);
+        QTableWidget &grid = *editor.grid;
+        const int text = editor.textColumn;
+        QCOMPARE(grid.rowCount(), 6);
+        const QString original = grid.item(0, text)->text();
+
+        grid.item(0, text)->setText(QStringLiteral("first edit"));
+        grid.item(4, text)->setText(QStringLiteral("fourth edit"));
+        editor.split(2);
+        QCOMPARE(answer.runs, 1);
+        QCOMPARE(grid.rowCount(), 7);
+        editor.remove(5);
+        QCOMPARE(grid.rowCount(), 6);
+        grid.item(0, text)->setText(original);
+        grid.item(5, text)->setText(QStringLiteral("marker one"));
+        if (editor.fullText) {
+            QString joined;
+            for (int r = 0; r < grid.rowCount(); ++r)
+                joined += grid.item(r, text)->text();
+            QCOMPARE(editor.fullText(), joined);
+        }
+        QTRY_VERIFY(readAll(editor.target).contains("marker one"));
+        const QByteArray followed = readAll(editor.target);
+
+        // The same grid, every row read.
+        GridRowSync::of(grid).invalidate();
+        grid.item(5, text)->setText(QStringLiteral("marker two"));
+        QTRY_VERIFY(readAll(editor.target).contains("marker two"));
+        GridRowSync::of(grid).invalidate();
+        grid.item(5, text)->setText(QStringLiteral("marker one"));
+        QTRY_VERIFY(readAll(editor.target).contains("marker one"));
+        QCOMPARE(readAll(editor.target), followed);
     }
 };
 

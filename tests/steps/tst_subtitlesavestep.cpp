@@ -143,6 +143,26 @@ private slots:
         QVERIFY(!step.running());
     }
 
+    // The writer lets the rows go before it reports: the page's next edit must not copy every row.
+    void writtenRowsAreLetGo()
+    {
+        QTemporaryDir tmp;
+        QList<srt_row> list = rows(3);
+        SubtitleSaveStep step(
+            [&] {
+                SubtitleSave save;
+                save.rows = list;
+                save.path = tmp.filePath(QStringLiteral("a.srt"));
+                return save;
+            },
+            nullptr);
+        QSignalSpy saved(&step, &SubtitleSaveStep::saved);
+        step.request();
+        QTRY_COMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().first().value<ExportResult>().status, ExportResult::Status::Written);
+        QVERIFY(list.isDetached());
+    }
+
     // Changes that come in while a write is due are written together, with the rows as they are
     // when the write begins.
     void changesAreCoalesced()

@@ -7,40 +7,19 @@ namespace videoviewrows {
 
 namespace split_keys = records::subtitle_split;
 
-QList<srt_row> rebuild(const QList<Cells> &cells, const QList<srt_row> &old)
+void lay_cells(srt_row &entry, const Cells &c)
 {
-    QList<srt_row> rows;
-    rows.reserve(cells.size());
-    for (qsizetype r = 0; r < cells.size(); ++r) {
-        const Cells &c = cells[r];
-        srt_row entry;
-        if (r < old.size()) {
-            entry = old[r];
-            if (entry.text != c.text || entry.translation.value_or(QString()) != c.translation) {
-                entry.state = false;
-                if (entry.has_dub_keys)
-                    entry.successpath = QString();
-                if (entry.dub_error)
-                    entry.dub_error = QString();
-            }
-        }
-        entry.row = int(r);
-        entry.start = c.start;
-        entry.end = c.end;
-        entry.text = c.text;
-        entry.translation = c.translation;
-        rows.append(entry);
+    if (entry.text != c.text || entry.translation.value_or(QString()) != c.translation) {
+        entry.state = false;
+        if (entry.has_dub_keys)
+            entry.successpath = QString();
+        if (entry.dub_error)
+            entry.dub_error = QString();
     }
-    return rows;
-}
-
-QList<int> undubbed_rows(const QList<srt_row> &before, const QList<srt_row> &after)
-{
-    QList<int> rows;
-    for (qsizetype r = 0; r < qMin(before.size(), after.size()); ++r)
-        if (before[r].state && !after[r].state)
-            rows.append(int(r));
-    return rows;
+    entry.start = c.start;
+    entry.end = c.end;
+    entry.text = c.text;
+    entry.translation = c.translation;
 }
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-// The video workbench's row list beside its table: rebuilding the list from the table's cells,
+// The video workbench's row list beside its table: laying a row's cells over its entry,
 // splitting one entry, and the overlay text of a row.
 namespace videoviewrows {
 
@@ -20,13 +20,9 @@ struct Cells {
     QString end;
 };
 
-// The list after a save: row r is the old entry r with its cells laid over it, numbered from 0;
-// a row past the old list gets only row, start, end, text and translation. A row whose text or
-// translation changed loses its dubbed clip and error: the clip spoke the old words.
-QList<srt_row> rebuild(const QList<Cells> &cells, const QList<srt_row> &old);
-
-// Rows (positions in `after`) that were dubbed in `before` and no longer are after a rebuild.
-QList<int> undubbed_rows(const QList<srt_row> &before, const QList<srt_row> &after);
+// Lays one row's cells over its entry. A changed text or translation loses the dubbed clip and
+// error: the clip spoke the old words.
+void lay_cells(srt_row &entry, const Cells &cells);
 
 // The list with entry `row` replaced by the two halves of a split (`part1`, `part2` with text,
 // translation, start_ms and end_ms; a second half without text or translation gives no entry),

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "utils/subtitle/srtrow.h"
+
+#include <QList>
+#include <QObject>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QAbstractItemModel;
+class QModelIndex;
+class QTableWidget;
+
+// What changed in a table since the row list beside it was last brought in step: the rows whose
+// cells changed and the rows inserted or removed. An edit then reads its own row, not the grid.
+class GridRowSync final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(GridRowSync)
+public:
+    // Lays the cells of `row` over its entry.
+    using Fill = std::function<void(srt_row &entry, int row)>;
+    struct Result {
+        // Every row was read.
+        bool full = false;
+        // Rows were inserted or removed.
+        bool moved = false;
+        // Without `full` or `moved`: the rows whose text changed, in order, with their text before.
+        QList<std::pair<int, QString>> texts;
+    };
+
+    // The table's tracker, made on first use as a child of the table; the first sync reads every
+    // row. A table whose own itemChanged handler saves makes it before connecting that handler.
+    static GridRowSync &of(QTableWidget &table);
+
+    explicit GridRowSync(QTableWidget &table);
+
+    // Brings `list` in step with the table. With `mirror` the list is the table's alone: its
+    // inserts and removals are repeated on the list and a refreshed entry starts empty. Without,
+    // the page moves its entries itself and an entry keeps what the table does not show. Every
+    // row is read when in doubt: after a reset, or when the list's length does not fit.
+    Result sync(QList<srt_row> &list, bool mirror, const Fill &fill);
+    // The next sync reads every row.
+    void invalidate() { m_all = true; }
+
+private:
+    struct Move {
+        bool insert;
+        int first;
+        int count;
+    };
+
+    void _on_data_changed(const QModelIndex &top_left, const QModelIndex &bottom_right, const QList<int> &roles);
+    void _on_rows_inserted(const QModelIndex &parent, int first, int last);
+    void _on_rows_removed(const QModelIndex &parent, int first, int last);
+    void _on_reset();
+    bool _replay(QList<srt_row> &list) const;
+    void _clear(qsizetype synced_size);
+
+    void _mark(int row);
+
+    QAbstractItemModel *m_model;
+    // One flag per table row: its cells changed since the last sync.
+    std::vector<char> m_changed;
+    std::vector<Move> m_moves;
+    int m_first_moved = -1;
+    qsizetype m_synced_size = 0;
+    bool m_all = true;
+};
