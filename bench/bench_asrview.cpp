@@ -1,6 +1,6 @@
 // Speed of the transcription view at the size of a long recording's transcript (5,000 lines):
 // filling the grid from the file, and finding the playing row on each position report.
-#include "component/asrview.h"
+#include "component/asrview/asrview.h"
 #include "config/appglobal.h"
 #include "utils/subtitle/rowtimeline.h"
 #include "utils/subtitle/subtitleutil.h"

@@ -3,7 +3,7 @@
 // a bounded number, not once per row) and cutting 1,000 reference clips from a two-hour
 // recording (target: the recording is read in a stream, peak memory under 200 MB).
 #include "widgetbenchmain.h"
-#include "component/dubview.h"
+#include "component/dubview/dubview.h"
 #include "config/appglobal.h"
 #include "server/engine/refaudio.h"
 #include "server/steps/rowreportbatch.h"

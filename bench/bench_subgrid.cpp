@@ -1,7 +1,7 @@
 // Speed of the subtitle grid at the size of a long film's subtitles (5,000 lines), shown
 // offscreen as in an editor page.
-#include "component/actiongroupwidget.h"
-#include "component/subtablewidget.h"
+#include "component/tables/actiongroupwidget.h"
+#include "component/tables/subtablewidget.h"
 #include "config/appglobal.h"
 #include "utils/messages/message.h"
 #include "utils/records/subtitlesplit.h"

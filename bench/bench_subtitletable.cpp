@@ -3,8 +3,8 @@
 // grow with the number of rows.
 #include "widgetbenchmain.h"
 #include "benchtext.h"
-#include "component/subtablewidget.h"
-#include "component/subtitletable.h"
+#include "component/tables/subtablewidget.h"
+#include "component/subtitletable/subtitletable.h"
 #include "config/appglobal.h"
 #include "views/home/llmconfig.h"
 

@@ -2,8 +2,8 @@
 
 // What the transcription view's tests share: a main window for its notices, draft folders and
 // records, a view built in both stages, subtitle files written and loaded.
-#include "component/asrview.h"
-#include "component/subtablewidget.h"
+#include "component/asrview/asrview.h"
+#include "component/tables/subtablewidget.h"
 #include "config/appglobal.h"
 #include "server/engine/asrthread.h"
 #include "server/steps/transcribestep.h"

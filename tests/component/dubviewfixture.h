@@ -3,8 +3,8 @@
 // What the dubbing editor's tests share: the main window and message sink of the editors'
 // tests, a draft with its folder, an editor built as the subtitle page builds its own, clips.
 #include "component/asrviewfixture.h"
-#include "component/dubsubtablewidget.h"
-#include "component/dubview.h"
+#include "component/tables/dubsubtablewidget.h"
+#include "component/dubview/dubview.h"
 #include "config/appglobal.h"
 #include "config/resourcesrc.h"
 #include "engine/enginefixture.h"

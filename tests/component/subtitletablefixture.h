@@ -2,8 +2,8 @@
 
 // An open subtitle table over a window, as the subtitle translation page builds it, with the
 // message seams answered and the toasts readable.
-#include "component/subtablewidget.h"
-#include "component/subtitletable.h"
+#include "component/tables/subtablewidget.h"
+#include "component/subtitletable/subtitletable.h"
 #include "config/appglobal.h"
 #include "config/language.h"
 #include "support/seamfakes.h"

@@ -2,9 +2,9 @@
 // engine is not installed here, so every started job fails at once; the real runs are in
 // tst_asrviewjob.cpp.
 #include "bus/subtitlesbus.h"
-#include "component/actiongroupwidget.h"
+#include "component/tables/actiongroupwidget.h"
 #include "component/asrviewfixture.h"
-#include "component/tablesearchbar.h"
+#include "component/tables/tablesearchbar.h"
 #include "server/engine/asrthread.h"
 #include "server/steps/transcribestep.h"
 #include "support/seamfakes.h"

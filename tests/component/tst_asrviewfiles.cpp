@@ -2,7 +2,7 @@
 // every change, export, punctuation removal and search and replace on its grid.
 #include "bus/subtitlesbus.h"
 #include "component/asrviewfixture.h"
-#include "component/tablesearchbar.h"
+#include "component/tables/tablesearchbar.h"
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
 #include "utils/settings/regsettings.h"

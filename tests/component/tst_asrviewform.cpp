@@ -1,7 +1,7 @@
 // The transcription view's form as designed, and what the view makes of it.
-#include "component/asrview.h"
+#include "component/asrview/asrview.h"
 #include "component/asrviewfixture.h"
-#include "component/tablesearchbar.h"
+#include "component/tables/tablesearchbar.h"
 #include "support/formcheck.h"
 
 #include "kit/cardwidget.h"

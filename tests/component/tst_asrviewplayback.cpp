@@ -1,6 +1,6 @@
 // Playing the draft's audio with the transcription grid, against a player that reports the
 // positions the test gives it.
-#include "component/actiongroupwidget.h"
+#include "component/tables/actiongroupwidget.h"
 #include "component/asrviewfixture.h"
 #include "multimedia/playbutton.h"
 #include "multimedia/simplemediaplaybar.h"

@@ -1,4 +1,4 @@
-#include "component/dubtablewidget.h"
+#include "component/tables/dubtablewidget.h"
 #include "utils/subtitle/srtrow.h"
 
 #include <QSignalSpy>

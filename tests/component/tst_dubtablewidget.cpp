@@ -1,5 +1,5 @@
-#include "component/dubactiongroupwidget.h"
-#include "component/dubtablewidget.h"
+#include "component/tables/dubactiongroupwidget.h"
+#include "component/tables/dubtablewidget.h"
 #include "config/appglobal.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/message.h"

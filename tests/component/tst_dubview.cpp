@@ -1,11 +1,11 @@
 // The dubbing editor without the engine: segments and draft file, row edits, modes and voices,
 // emotion, restore, start checks, result recording, playback timeline, export refusal, search.
-#include "component/gridsearch.h"
+#include "component/tables/gridsearch.h"
 #include "bus/dubsbus.h"
-#include "component/dubactiongroupwidget.h"
+#include "component/tables/dubactiongroupwidget.h"
 #include "component/dubviewfixture.h"
 #include "utils/media/retryremove.h"
-#include "component/tablesearchbar.h"
+#include "component/tables/tablesearchbar.h"
 #include "config/appglobal.h"
 #include "config/voicesdata.h"
 #include "multimedia/simplemediaplaybar.h"

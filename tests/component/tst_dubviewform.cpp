@@ -1,6 +1,6 @@
 // The dubbing editor's form as designed, and what the editor makes of it when it is built.
 #include "component/dubviewfixture.h"
-#include "component/tablesearchbar.h"
+#include "component/tables/tablesearchbar.h"
 #include "support/formcheck.h"
 #include "widgets/emptyview.h"
 

@@ -1,4 +1,4 @@
-#include "component/flowicontile.h"
+#include "component/section/flowicontile.h"
 #include "config/appglobal.h"
 #include "config/gui/myfluenticon.h"
 #include "config/resourcesrc.h"

@@ -1,4 +1,4 @@
-#include "component/fontpushbutton.h"
+#include "component/videoview/fontpushbutton.h"
 
 #include <QTest>
 

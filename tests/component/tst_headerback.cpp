@@ -1,4 +1,4 @@
-#include "component/headback.h"
+#include "component/section/headback.h"
 #include "platform/shellreveal.h"
 #include "support/formcheck.h"
 #include "support/screenshot.h"

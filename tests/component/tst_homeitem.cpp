@@ -1,4 +1,4 @@
-#include "component/homeitem.h"
+#include "component/section/homeitem.h"
 #include "config/appglobal.h"
 #include "config/resourcesrc.h"
 #include "config/gui/myfluenticon.h"

@@ -1,4 +1,4 @@
-#include "component/recorditem.h"
+#include "component/section/recorditem.h"
 #include "config/appglobal.h"
 #include "config/resourcesrc.h"
 #include "config/gui/myfluenticon.h"

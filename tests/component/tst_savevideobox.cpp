@@ -1,6 +1,6 @@
 #include "bus/signalbus.h"
-#include "component/savevideobox.h"
-#include "component/savevideowidget.h"
+#include "component/videoview/savevideobox.h"
+#include "component/videoview/savevideowidget.h"
 #include "config/appglobal.h"
 #include "server/export/videoexportworker.h"
 #include "support/formcheck.h"

@@ -1,7 +1,7 @@
-#include "component/autoresizingtextedit.h"
-#include "component/previewcard.h"
-#include "component/subsplit.h"
-#include "component/waveformwidget.h"
+#include "component/tables/autoresizingtextedit.h"
+#include "component/section/previewcard.h"
+#include "component/split/subsplit.h"
+#include "component/split/waveformwidget.h"
 #include "utils/records/subtitlesplit.h"
 
 #include "support/formcheck.h"

@@ -1,5 +1,5 @@
-#include "component/actiongroupwidget.h"
-#include "component/subtablewidget.h"
+#include "component/tables/actiongroupwidget.h"
+#include "component/tables/subtablewidget.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "component/subtitleoverlaylabel.h"
+#include "component/videoview/subtitleoverlaylabel.h"
 
 #include "support/mediafixtures.h"
 #include "support/screenshot.h"

@@ -1,5 +1,5 @@
 #include "support/formcheck.h"
-#include "component/subtitletable.h"  // brings the generated form
+#include "component/subtitletable/subtitletable.h"  // brings the generated form
 
 #include "kit/checkbox.h"
 #include "kit/combobox.h"

@@ -1,5 +1,5 @@
-#include "component/tabhostpage.h"
-#include "component/tabhostview.h"
+#include "component/section/tabhostpage.h"
+#include "component/section/tabhostview.h"
 #include "kit/fluenticon.h"
 #include "kit/pivot.h"
 #include "kit/pushbutton.h"

@@ -1,5 +1,5 @@
-#include "component/subtablewidget.h"
-#include "component/tablesearchbar.h"
+#include "component/tables/subtablewidget.h"
+#include "component/tables/tablesearchbar.h"
 #include "kit/checkbox.h"
 #include "kit/combobox.h"
 #include "kit/label.h"

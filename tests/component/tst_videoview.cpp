@@ -1,7 +1,7 @@
 // The video workbench's subtitle list: building, opening each combination of draft files,
 // reading, saving, row edits, deletion, splitting, punctuation, uploads and the job lock.
 #include "bus/videosbus.h"
-#include "component/dubactiongroupwidget.h"
+#include "component/tables/dubactiongroupwidget.h"
 #include "component/videoviewfixture.h"
 #include "config/appglobal.h"
 #include "support/seamfakes.h"

@@ -1,5 +1,5 @@
-#include "component/videoviewstyle.h"
-#include "component/videoviewform.h"
+#include "component/videoview/videoviewstyle.h"
+#include "component/videoview/videoviewform.h"
 
 #include "support/formcheck.h"
 #include "support/screenshot.h"

@@ -1,6 +1,6 @@
 // A real transcription on the video workbench: a generated video with English speech through
 // the stand-in engine into the table, "asr_subtitle.srt" and "srt_dub_data.json".
-#include "component/subtitleoverlaylabel.h"
+#include "component/videoview/subtitleoverlaylabel.h"
 #include "component/videoviewfixture.h"
 #include "config/appglobal.h"
 #include "engine/enginefixture.h"

@@ -1,8 +1,8 @@
 // The dialogs the video workbench runs, through their real modal runs with no dialog runner
 // installed: a timer works each dialog while its exec() runs, then the page's state is checked.
 #include "bus/videosbus.h"
-#include "component/savevideobox.h"
-#include "component/savevideowidget.h"
+#include "component/videoview/savevideobox.h"
+#include "component/videoview/savevideowidget.h"
 #include "component/videoviewfixture.h"
 #include "multimedia/mediaplaybarbutton.h"
 #include "config/voicesdata.h"

@@ -1,8 +1,8 @@
 // The video workbench's player: a selected row in the editor and on the overlay, the preview
 // of the rows from the current one on, one row's clip, the step bar and the search bar.
-#include "component/gridsearch.h"
-#include "component/subtitleoverlaylabel.h"
-#include "component/tablesearchbar.h"
+#include "component/tables/gridsearch.h"
+#include "component/videoview/subtitleoverlaylabel.h"
+#include "component/tables/tablesearchbar.h"
 #include "component/videoviewfixture.h"
 #include "config/appglobal.h"
 #include "multimedia/mediaplaybarbutton.h"

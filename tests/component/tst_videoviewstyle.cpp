@@ -1,10 +1,10 @@
 // The video workbench's style-and-export step: the default and remembered style, quick styles,
 // colours and fonts, style presets in the database, and the hand-over to a fake export dialog.
 #include "bus/videosbus.h"
-#include "component/fontpushbutton.h"
-#include "component/savevideobox.h"
-#include "component/savevideowidget.h"
-#include "component/subtitleoverlaylabel.h"
+#include "component/videoview/fontpushbutton.h"
+#include "component/videoview/savevideobox.h"
+#include "component/videoview/savevideowidget.h"
+#include "component/videoview/subtitleoverlaylabel.h"
 #include "component/videoviewfixture.h"
 #include "config/appglobal.h"
 #include "server/export/assbuilder.h"

@@ -1,5 +1,5 @@
-#include "component/waveformlevels.h"
-#include "component/waveformwidget.h"
+#include "utils/media/waveformlevels.h"
+#include "component/split/waveformwidget.h"
 
 #include "support/processtree.h"
 #include "support/subtitlefixtures.h"

@@ -3,8 +3,8 @@
 // What the video workbench's tests share: a page built as the video pages build it (languages,
 // both stages, a fake player), hosted in a plain window, and the draft files it reads.
 #include "component/asrviewfixture.h"
-#include "component/dubtablewidget.h"
-#include "component/videoview.h"
+#include "component/tables/dubtablewidget.h"
+#include "component/videoview/videoview.h"
 #include "config/appglobal.h"
 #include "config/language.h"
 #include "multimedia/standardmediaplaybar.h"

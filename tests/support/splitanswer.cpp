@@ -1,6 +1,6 @@
 #include "support/splitanswer.h"
 
-#include "component/subsplit.h"
+#include "component/split/subsplit.h"
 #include "utils/records/subtitlesplit.h"
 
 #include <QSlider>

@@ -3,9 +3,9 @@
 // from its row as it was left.
 #include "bus/dubsbus.h"
 #include "component/asrviewfixture.h"
-#include "component/dubsubtablewidget.h"
+#include "component/tables/dubsubtablewidget.h"
 #include "component/dubviewfixture.h"
-#include "component/homeitem.h"
+#include "component/section/homeitem.h"
 #include "config/appglobal.h"
 #include "config/voicesdata.h"
 #include "multimedia/playbutton.h"
@@ -23,9 +23,9 @@
 #include "widgets/soundboxview.h"
 #include "widgets/soundsplitpushbutton.h"
 
-#include "component/drafttable.h"
-#include "component/recorditem.h"
-#include "component/sectionhome.h"
+#include "component/section/drafttable.h"
+#include "component/section/recorditem.h"
+#include "component/section/sectionhome.h"
 
 #include "kit/dropdownbutton.h"
 #include "kit/flowlayout.h"

@@ -2,7 +2,7 @@
 // result bar, the refusals of init_iteminfo, the delayed load, the back action and span playback.
 #include "bus/dubsbus.h"
 #include "component/asrviewfixture.h"
-#include "component/dubview.h"
+#include "component/dubview/dubview.h"
 #include "config/appglobal.h"
 #include "config/resourcesrc.h"
 #include "support/fakemediaplayer.h"
@@ -12,7 +12,7 @@
 #include "views/dubs/view/srt_to_dub.h"
 #include "views/dubs/view/text_to_dub.h"
 
-#include "component/drafttable.h"
+#include "component/section/drafttable.h"
 #include "multimedia/simplemediaplaybar.h"
 
 #include "kit/label.h"

@@ -3,7 +3,7 @@
 #include "views/subtitlepagefixture.h"
 
 #include "bus/subtitlesbus.h"
-#include "component/subtablewidget.h"
+#include "component/tables/subtablewidget.h"
 #include "server/engine/asrthread.h"
 #include "server/steps/transcribestep.h"
 #include "support/screenshot.h"

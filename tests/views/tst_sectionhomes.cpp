@@ -1,5 +1,5 @@
-#include "component/homeitem.h"
-#include "component/sectionrecorditem.h"
+#include "component/section/homeitem.h"
+#include "component/section/sectionrecorditem.h"
 #include "config/failureguard.h"
 #include "config/resourcesrc.h"
 #include "support/screenshot.h"

@@ -1,4 +1,4 @@
-#include "component/sectionrecorditem.h"
+#include "component/section/sectionrecorditem.h"
 #include "config/resourcesrc.h"
 #include "support/flowdialogs.h"
 #include "support/seamfakes.h"

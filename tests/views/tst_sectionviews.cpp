@@ -1,4 +1,4 @@
-#include "component/homeitem.h"
+#include "component/section/homeitem.h"
 #include "config/resourcesrc.h"
 #include "support/flowdialogs.h"
 #include "support/seamfakes.h"

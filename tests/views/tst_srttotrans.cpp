@@ -3,7 +3,7 @@
 #include "views/subtitlepagefixture.h"
 
 #include "bus/subtitlesbus.h"
-#include "component/subtablewidget.h"
+#include "component/tables/subtablewidget.h"
 #include "config/language.h"
 #include "support/screenshot.h"
 #include "utils/records/draftfiles.h"

@@ -3,8 +3,8 @@
 #include "views/subtitlepagefixture.h"
 
 #include "bus/subtitlesbus.h"
-#include "component/actiongroupwidget.h"
-#include "component/subtablewidget.h"
+#include "component/tables/actiongroupwidget.h"
+#include "component/tables/subtablewidget.h"
 #include "server/engine/asrthread.h"
 #include "server/steps/transcribestep.h"
 #include "support/fakemediaplayer.h"

@@ -1,8 +1,8 @@
 // The video translation and dubbing pages over the real video section: a stored draft opens its
 // page, the workbench is set up for the tool, a generated video with speech is transcribed by the
 // stand-in engine, the page goes back only when idle and the draft reopens as it was left.
-#include "component/dubactiongroupwidget.h"
-#include "component/dubtablewidget.h"
+#include "component/tables/dubactiongroupwidget.h"
+#include "component/tables/dubtablewidget.h"
 #include "config/resourcesrc.h"
 #include "engine/enginefixture.h"
 #include "multimedia/simplemediaplaybar.h"

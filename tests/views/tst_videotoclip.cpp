@@ -2,8 +2,8 @@
 // opened, detected by the stand-in engine, stopped, detected again, exported without its silent
 // stretches and opened again, over a real database in the test's data folder.
 #include "bus/videosbus.h"
-#include "component/savevideobox.h"
-#include "component/savevideowidget.h"
+#include "component/videoview/savevideobox.h"
+#include "component/videoview/savevideowidget.h"
 #include "config/appglobal.h"
 #include "engine/enginefixture.h"
 #include "multimedia/standardmediaplaybar.h"

@@ -1,6 +1,6 @@
 #include "bus/downmodelbus.h"
 #include "bus/signalbus.h"
-#include "component/homeitem.h"
+#include "component/section/homeitem.h"
 #include "config/appglobal.h"
 #include "support/hubfixture.h"
 #include "support/modalrun.h"

@@ -1,6 +1,6 @@
 #include "views/dubs/dubdrafts.h"
 
-#include "component/drafttable.h"
+#include "component/section/drafttable.h"
 #include "utils/database/db_schema.h"
 
 const DraftTable &dub_drafts()

@@ -1,7 +1,7 @@
 #include "views/dubs/dubhomeview.h"
 
 #include "bus/dubsbus.h"
-#include "component/toolcard.h"
+#include "component/section/toolcard.h"
 #include "config/failureguard.h"
 #include "utils/media/filecopy.h"
 #include "utils/records/draftfiles.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/sectionhome.h"
+#include "component/section/sectionhome.h"
 
 // The dubbing section's home page: the subtitle and text dubbing cards and the dubbing drafts. A
 // subtitle draft keeps a copy of its uploaded file in its draft folder.

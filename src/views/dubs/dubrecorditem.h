@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/sectionrecorditem.h"
+#include "component/section/sectionrecorditem.h"
 
 // One dubbing draft in the dubbing home page's list: a subtitle draft, or a text draft (typed text
 // in `inputtext`), whose name opens the draft instead of revealing a file.

@@ -1,7 +1,7 @@
 #include "views/dubs/dubsview.h"
 
 #include "bus/dubsbus.h"
-#include "component/headback.h"
+#include "component/section/headback.h"
 #include "utils/devlog.h"
 #include "views/dubs/dubhomeview.h"
 #include "views/dubs/dubtools.h"

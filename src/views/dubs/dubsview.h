@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/sectionview.h"
+#include "component/section/sectionview.h"
 
 // The dubbing section: its home page and the workflow page of the draft being worked on.
 class DubsView final : public SectionView {

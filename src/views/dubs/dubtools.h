@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/workflowtools.h"
+#include "component/section/workflowtools.h"
 
 // The dubbing section's workflow pages by flow_name.
 WorkflowTools dub_tools();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/tabhostview.h"
+#include "component/section/tabhostview.h"
 
 class ListSoundView;
 class MyAddSoundView;

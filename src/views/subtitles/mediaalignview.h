@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/asrview.h"
+#include "component/asrview/asrview.h"
 
 namespace kit {
 class PrimaryPushButton;

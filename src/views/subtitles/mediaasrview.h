@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/asrview.h"
+#include "component/asrview/asrview.h"
 
 // The transcription view of the media-to-subtitles tool: AsrView as it is, with its texts.
 class MediaAsrView final : public AsrView {

@@ -1,9 +1,9 @@
 #include "views/subtitles/mediaflowpage.h"
 
 #include "bus/subtitlesbus.h"
-#include "component/asrview.h"
-#include "component/actiongroupwidget.h"
-#include "component/subtablewidget.h"
+#include "component/asrview/asrview.h"
+#include "component/tables/actiongroupwidget.h"
+#include "component/tables/subtablewidget.h"
 #include "utils/records/info.h"
 
 #include "kit/mediaplayerbase.h"

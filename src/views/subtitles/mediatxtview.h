@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/asrview.h"
+#include "component/asrview/asrview.h"
 #include "utils/subtitle/textchunks.h"
 
 #include <QStringList>

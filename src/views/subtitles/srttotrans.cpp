@@ -1,7 +1,7 @@
 #include "views/subtitles/srttotrans.h"
 
 #include "bus/subtitlesbus.h"
-#include "component/subtablewidget.h"
+#include "component/tables/subtablewidget.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/messages/message.h"

@@ -1,6 +1,6 @@
 #include "views/subtitles/subtitledrafts.h"
 
-#include "component/drafttable.h"
+#include "component/section/drafttable.h"
 #include "utils/database/db_schema.h"
 
 const DraftTable &subtitle_drafts()

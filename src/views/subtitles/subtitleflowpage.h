@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/workflowpage.h"
+#include "component/section/workflowpage.h"
 
 #include <QVariantMap>
 

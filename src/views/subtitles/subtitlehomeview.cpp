@@ -1,7 +1,7 @@
 #include "views/subtitles/subtitlehomeview.h"
 
 #include "bus/subtitlesbus.h"
-#include "component/toolcard.h"
+#include "component/section/toolcard.h"
 #include "views/subtitles/subtitledrafts.h"
 #include "views/subtitles/subtitlerecorditem.h"
 

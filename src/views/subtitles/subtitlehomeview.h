@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/sectionhome.h"
+#include "component/section/sectionhome.h"
 
 // The subtitle section's home page: four tool cards and the subtitle drafts.
 class SubtitleHomeView final : public SectionHomeView {

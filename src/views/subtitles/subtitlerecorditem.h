@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/sectionrecorditem.h"
+#include "component/section/sectionrecorditem.h"
 
 // One subtitle draft in the subtitle home page's list.
 class SubtitleRecordItem final : public SectionRecordItem {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/workflowtools.h"
+#include "component/section/workflowtools.h"
 
 // The subtitle section's workflow pages by flow_name.
 WorkflowTools subtitle_tools();

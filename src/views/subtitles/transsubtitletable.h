@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/subtitletable.h"
+#include "component/subtitletable/subtitletable.h"
 
 // The subtitle translation editor of the translation tool: the subtitle table with a glossary
 // choice, and the draft's target language and glossary kept in its record.

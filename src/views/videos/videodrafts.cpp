@@ -1,6 +1,6 @@
 #include "views/videos/videodrafts.h"
 
-#include "component/drafttable.h"
+#include "component/section/drafttable.h"
 #include "utils/database/db_schema.h"
 
 const DraftTable &video_drafts()

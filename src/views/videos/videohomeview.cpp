@@ -1,7 +1,7 @@
 #include "views/videos/videohomeview.h"
 
 #include "bus/videosbus.h"
-#include "component/toolcard.h"
+#include "component/section/toolcard.h"
 #include "config/appglobal.h"
 #include "utils/records/flowdata.h"
 #include "views/videos/videodrafts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/sectionhome.h"
+#include "component/section/sectionhome.h"
 
 // The video section's home page: three tool cards and the video drafts.
 class VideoHomeView final : public SectionHomeView {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/sectionrecorditem.h"
+#include "component/section/sectionrecorditem.h"
 
 // One video draft in the video home page's list.
 class VideoRecordItem final : public SectionRecordItem {

@@ -1,7 +1,7 @@
 #include "views/dubs/view/dubflowpage.h"
 
 #include "bus/dubsbus.h"
-#include "component/dubview.h"
+#include "component/dubview/dubview.h"
 #include "multimedia/simplemediaplaybar.h"
 #include "utils/subtitle/srtrow.h"
 #include "views/dubs/dubdrafts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/dubview.h"
+#include "component/dubview/dubview.h"
 
 // 字幕配音: the dubbing editor over the cues of an uploaded subtitle file, one clip per row and
 // one finished track joining them.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/dubview.h"
+#include "component/dubview/dubview.h"
 
 class LoadtextWidget;
 namespace kit {

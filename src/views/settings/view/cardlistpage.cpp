@@ -1,6 +1,6 @@
 #include "views/settings/view/cardlistpage.h"
 
-#include "component/homeliststyle.h"
+#include "component/section/homeliststyle.h"
 #include "kit/theme.h"
 #include "utils/records/listrow.h"
 

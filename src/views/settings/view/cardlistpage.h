@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/tabhostpage.h"
+#include "component/section/tabhostpage.h"
 #include "ui_ScrollList_ui.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/tabhostpage.h"
+#include "component/section/tabhostpage.h"
 #include "views/sounds/view/soundcommonview.h"
 
 // The read-only voice gallery of the engine folder. Its file is read at construction; its cards

@@ -1,7 +1,7 @@
 #include "views/videos/view/clipvideoview.h"
 
 #include "bus/videosbus.h"
-#include "component/savevideobox.h"
+#include "component/videoview/savevideobox.h"
 #include "config/appglobal.h"
 #include "multimedia/mediaplaybarbutton.h"
 #include "multimedia/playbutton.h"

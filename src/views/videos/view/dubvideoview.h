@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/videoview.h"
+#include "component/videoview/videoview.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #include "views/videos/view/transvideoview.h"
 
-#include "component/dubactiongroupwidget.h"
-#include "component/dubtablewidget.h"
+#include "component/tables/dubactiongroupwidget.h"
+#include "component/tables/dubtablewidget.h"
 #include "config/language.h"
 #include "server/steps/transcribestep.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component/videoview.h"
+#include "component/videoview/videoview.h"
 
 // The workbench of the video subtitle translation page: transcription, translation and the
 // burn-in export, without any dubbing. The table shows the source, the translation and the

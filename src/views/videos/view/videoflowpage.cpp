@@ -1,7 +1,7 @@
 #include "views/videos/view/videoflowpage.h"
 
 #include "bus/videosbus.h"
-#include "component/videoview.h"
+#include "component/videoview/videoview.h"
 #include "views/videos/videodrafts.h"
 
 VideoFlowPage::VideoFlowPage(QWidget *parent, const QVariantMap &item_)

@@ -1,0 +1,193 @@
+// AsrView: the transcription job: checks, confirmation, payload, busy and idle states, outcomes.
+#include "component/asrview/asrview.h"
+
+#include "bus/subtitlesbus.h"
+#include "component/tables/actiongroupwidget.h"
+#include "component/steps/stepbinding.h"
+#include "component/tables/subtablewidget.h"
+#include "server/steps/transcribestep.h"
+#include "utils/media/draftdirdelete.h"
+#include "utils/database/db_taskfields.h"
+#include "utils/devlog.h"
+#include "utils/media/fileutil.h"
+#include "utils/messages/message.h"
+#include "utils/records/info.h"
+#include "utils/records/payload.h"
+#include "widgets/emptyview.h"
+#include "widgets/loadtextwidget.h"
+
+#include "kit/toolbutton.h"
+
+#include <QFileInfo>
+#include <QShortcut>
+
+QVariantMap AsrView::_asr_payload() const
+{
+    namespace keys = records::payload::keys;
+    int duanmaxcount = records::payload::duanmaxcount_auto;
+    if (ComboBox_3->currentIndex() == 1)
+        duanmaxcount = CompactSpinBox->value();
+    else if (ComboBox_3->currentIndex() == 2)
+        duanmaxcount = records::payload::duanmaxcount_no_split;
+    // "多语种" has no name: the engine then detects the language, as with "Auto".
+    const QString language = languagedata.value(ComboBox_2->currentIndex()).name;
+    return {{keys::audio_file, audio_path ? QVariant(*audio_path) : QVariant()},
+            {keys::out_srt_path, new_subtitle_file},
+            {keys::select_backend, ComboBox_gpu->currentText()},
+            {keys::language, language},
+            {keys::audio_sep, CheckBox_2->isChecked()},
+            {keys::duanmaxcount, duanmaxcount},
+            {keys::srt_state, true}};
+}
+
+bool AsrView::_start_allowed()
+{
+    if (run_thread)  // one job at a time
+        return false;
+    if (!_start_check_result(item))
+        return false;
+    if (ComboBox_2->currentIndex() < 1) {
+        ComboBox_2->showPopup();
+        InfoToast(QStringLiteral("请选择视频的语种"));
+        return false;
+    }
+    return true;
+}
+
+bool AsrView::_confirm_replacing(const QString &rows_question, const QString &file_question)
+{
+    QString message;
+    if (_SubTableWidget->rowCount() > 0)
+        message = rows_question;
+    if (QFileInfo(asr_subtitle_file).isFile()) {
+        asrfile_state = true;
+        message = file_question;
+    }
+    return message.isEmpty() || showMessage(message);
+}
+
+void AsrView::_start_asr_job(const QVariantMap &payload)
+{
+    // The list and its file stay until the new result is in (_on_Asr_Success); the job's
+    // progress takes the list's place meanwhile.
+    CardWidget_tables->hide();
+    EmptyView->show();
+    _set_start_view();
+    utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
+    _start_transcription(payload);
+}
+
+void AsrView::_start_transcription(const QVariantMap &payload)
+{
+    transcribe->start(payload);
+}
+
+
+void AsrView::_on_tiquzimu()
+{
+    if (!_start_allowed())
+        return;
+    if (!_confirm_replacing(QStringLiteral("是否清空表格的字幕，重新转写。"), QStringLiteral("是否清空已转写的字幕，重新转写。")))
+        return;
+    _start_asr_job(_asr_payload());
+}
+
+void AsrView::_set_start_view()
+{
+    run_thread = true;
+    EmptyView->desc->hide();
+    EmptyView->title->setText(empty_title_text);
+    EmptyView->title->show();
+    EmptyView->loading->show();
+    frame_2->setEnabled(false);
+    frame_3->setEnabled(false);
+    PrimaryPushButton->setEnabled(false);
+    PushButton_5->show();
+    PrimaryPushButton->hide();
+    _lock_row_edits(true);
+}
+
+void AsrView::_set_stop_view()
+{
+    run_thread = false;
+    EmptyView->desc->show();
+    EmptyView->title->hide();
+    EmptyView->loading->hide();
+    PushButton_5->hide();
+    frame_2->setEnabled(true);
+    frame_3->setEnabled(true);
+    PrimaryPushButton->setEnabled(true);
+    PushButton_5->setText(PushButton_5_text);
+    PushButton_5->setEnabled(true);
+    PrimaryPushButton->show();
+    if (loadtext)
+        loadtext->hide();
+    EmptyView->stop_pros();
+    _lock_row_edits(false);
+}
+
+void AsrView::_lock_row_edits(bool locked)
+{
+    _SubTableWidget->hover_widget->btn_cut->setEnabled(!locked);
+    _SubTableWidget->hover_widget->btn_delete->setEnabled(!locked);
+    shortcut_delete->setEnabled(!locked);
+}
+
+void AsrView::_stop_tiquzimu()
+{
+    stepbinding::confirm_transcription_stop(*transcribe, *PushButton_5, PushButton_5_text);
+}
+
+void AsrView::_on_Asr_Ing(const QString &message)
+{
+    if (!message.isEmpty())
+        EmptyView->title->setText(message);
+}
+
+bool AsrView::_take_new_result()
+{
+    QString error;
+    if (utool::move_file_over(new_subtitle_file, asr_subtitle_file, &error))
+        return true;
+    dev_log(QStringLiteral("转写结果无法替换旧字幕: ") + error);
+    return false;
+}
+
+void AsrView::_on_Asr_Success(const QString &srtpath)
+{
+    // A job of this view writes aside; a page's own job may write asr_subtitle_file itself.
+    const bool aside = srtpath == new_subtitle_file;
+    if (srtpath.isEmpty() || (aside ? !_take_new_result() : !QFileInfo::exists(asr_subtitle_file))) {
+        _on_Asr_Error(QStringLiteral("字幕保存失败。"));
+        return;
+    }
+    _clear_tables();
+    asrfile_state = true;
+    _set_stop_view();
+    emit subtitlesBus.up_home_dbdata(vid, db_taskfields::status, 1);
+    _jiexi_srtfile(asr_subtitle_file);
+}
+
+void AsrView::_restore_after_job()
+{
+    utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
+    if (_SubTableWidget->rowCount() > 0) {
+        EmptyView->hide();
+        CardWidget_tables->show();
+    }
+}
+
+void AsrView::_on_Asr_Error(const QString &message)
+{
+    _set_stop_view();
+    _restore_after_job();
+    dev_log(QStringLiteral("转写失败: ") + message);
+    pageMessage(message, QStringLiteral("任务失败"));
+}
+
+void AsrView::_on_Asr_Stop(const QString &message)
+{
+    _set_stop_view();
+    _restore_after_job();
+    Toast(message);
+}

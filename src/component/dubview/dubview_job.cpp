@@ -1,0 +1,191 @@
+// DubView: the speech job: start checks, the hand-over to the worker, its reports and listening.
+#include "component/dubview/dubview.h"
+
+#include "bus/dubsbus.h"
+#include "component/steps/dubstartcheck.h"
+#include "component/tables/dubsubtablewidget.h"
+#include "multimedia/simplemediaplaybar.h"
+#include "utils/database/db_taskfields.h"
+#include "utils/devlog.h"
+#include "utils/media/fileutil.h"
+#include "utils/media/soundplayermanager.h"
+#include "utils/messages/message.h"
+#include "utils/records/draftitem.h"
+
+#include "kit/mediaplayerbase.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+
+void DubView::_on_start_tts()
+{
+    // A pending single segment belongs to this click only: every way out forgets it.
+    const std::optional<srt_row> single = std::exchange(get_tts_single, std::nullopt);
+    if (!_start_check_result(item))
+        return;
+    if (!dubstartcheck::passes(_tts_type, clone_wav_path, emo_json, true, *DropDownPushButton_dub_2,
+                               *DropDownPushButton_dub_3))
+        return;
+    get_tts_single = single;
+    const bool has_work = _check_rows_to_dub();
+    get_tts_single.reset();
+    if (!has_work)
+        return;
+    if (!dubstartcheck::confirm_new_run(single.has_value(), dub_wav_path, [this] { _init_success_wav(false); }))
+        return;
+    get_tts_single = single;
+    _http_tts_post();
+    get_tts_single.reset();
+}
+
+void DubView::_http_tts_post() {}
+
+bool DubView::_check_rows_to_dub() { return true; }
+
+DubRunInputs DubView::_run_inputs(const QList<srt_row> &to_dub, bool merge) const
+{
+    return DubRunInputs::of(select_voice, _tts_type, emo_json, success_cut_dir, srt_data_list, to_dub, merge);
+}
+
+void DubView::_set_dub_start_view()
+{
+    run_thread = true;
+    runload_text_dub->setText(QStringLiteral("正在配音"));
+    ProgressRing_dub_1->setValue(0);
+    frame_dub_runload->show();
+    frame_dub_4->setEnabled(false);
+    frame_dub_5->setEnabled(false);
+    frame_dub_1->setEnabled(false);
+    PrimaryPushButton_dub->hide();
+    PushButton_dub_5->setText(QStringLiteral("停止配音"));
+    PushButton_dub_5->setEnabled(true);
+    PushButton_dub_5->show();
+    _lock_row_edits(true);
+}
+
+void DubView::_set_dub_stop_view()
+{
+    run_thread = false;
+    frame_dub_4->setEnabled(true);
+    frame_dub_5->setEnabled(true);
+    frame_dub_1->setEnabled(true);
+    PushButton_dub_5->hide();
+    frame_dub_runload->hide();
+    PrimaryPushButton_dub->show();
+    _lock_row_edits(false);
+    _flush_draft_write();
+}
+
+void DubView::_stop_tts_http()
+{
+    PushButton_dub_5->setText(QStringLiteral("正在停止"));
+    PushButton_dub_5->setEnabled(false);
+    // A busy view with no run behind it has nothing to wait for.
+    if (!dub_run->running())
+        return _tts_on_stop();
+    dub_run->stop();
+}
+
+void DubView::_tts_on_run_progress(int porgess)
+{
+    ProgressRing_dub_1->setValue(porgess);
+    runload_text_dub->setText(QStringLiteral("配音进度: ") + QString::number(porgess) + QLatin1Char('%'));
+}
+
+void DubView::_tts_on_run_ing_message(const QString &msg) { runload_text_dub->setText(msg); }
+
+void DubView::_tts_on_run_item_success(int row, const QString &successpath)
+{
+    dev_log(QStringLiteral("配音成功：第 %1 / %2 条 %3").arg(row).arg(srt_data_list.size()).arg(successpath));
+    if (row < 0 || row >= srt_data_list.size()) {
+        dev_log(QStringLiteral("配音结果的行号不在列表中：%1").arg(row));
+        return;
+    }
+    if (_DubSubTableWidget) {
+        _DubSubTableWidget->selectRow(row);
+        _DubSubTableWidget->update_column_status(true, row);
+    }
+    srt_row &segment = srt_data_list[row];
+    segment.has_dub_keys = true;
+    segment.state = true;
+    segment.successpath = successpath;
+    _schedule_draft_write();
+}
+
+void DubView::_tts_on_success(const QString &final_output_path)
+{
+    _set_dub_stop_view();
+    if (!utool::names_file(final_output_path)) {
+        pageMessage(QStringLiteral("写入音频文件失败"), QStringLiteral("配音失败"));
+        if (utool::names_file(dub_wav_path))
+            _init_success_wav(true);
+        return;
+    }
+    const QString earlier = dub_wav_path;
+    dub_wav_path = final_output_path;
+    dev_log(QStringLiteral("配音完成：") + dub_wav_path);
+    emit dubsBus.up_home_dbdata(vid, db_taskfields::status, 1);
+    emit dubsBus.up_home_dbdata(vid, db_taskfields::dubs::dubbed_audio, dub_wav_path);
+    _init_success_wav(true);
+    // The track the new one replaces goes now, and only when the draft owns it.
+    if (!earlier.isEmpty() && QFileInfo(earlier).canonicalFilePath() != QFileInfo(dub_wav_path).canonicalFilePath())
+        safe_delete_file(earlier);
+    Toast(QStringLiteral("配音已完成"));
+}
+
+void DubView::_tts_on_error_message(const QString &err_msg)
+{
+    dev_log(QStringLiteral("[TTS 错误/中断]: ") + err_msg);
+    _set_dub_stop_view();
+    if (utool::names_file(dub_wav_path))
+        _init_success_wav(true);
+    pageMessage(err_msg, QStringLiteral("配音失败"));
+}
+
+void DubView::_tts_on_stop()
+{
+    _set_dub_stop_view();
+    if (utool::names_file(dub_wav_path))
+        _init_success_wav(true);
+    Toast(QStringLiteral("配音已停止"));
+}
+
+void DubView::on_tts_sinle_bus(int row)
+{
+    if (run_thread) {
+        ErrorToast(QStringLiteral("已有配音线程正在运行"));
+        return;
+    }
+    if (row < 0 || row >= srt_data_list.size())
+        return;
+    const srt_row &segment = srt_data_list[row];
+    if (!showMessage(QStringLiteral("为[") + segment.text + QStringLiteral("]生成单条配音吗？")))
+        return;
+    dev_log(QStringLiteral("单条配音：第 %1 行").arg(row));
+    get_tts_single = segment;
+    PrimaryPushButton_dub->click();
+}
+
+void DubView::on_playfile(int row)
+{
+    const QString path =
+        row >= 0 && row < srt_data_list.size() ? srt_data_list[row].successpath.value_or(QString()) : QString();
+    if (path.isEmpty()) {
+        InfoToast(QStringLiteral("请先完成配音"));
+        return;
+    }
+    dev_log(QStringLiteral("试听：") + path);
+    player_manager().play_sound(path);
+}
+
+void DubView::_play_dub_success_wav()
+{
+    dev_log(QStringLiteral("播放配音：") + dub_wav_path);
+    if (!utool::names_file(dub_wav_path) || !audiobar) {
+        Toast(QStringLiteral("请先完成配音"));
+        return;
+    }
+    audiobar->togglePlayState();
+}

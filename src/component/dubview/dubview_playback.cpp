@@ -1,0 +1,173 @@
+// DubView: playing the page's audio segment by segment with the table following, and the
+// icons of the reference listen buttons.
+#include "component/dubview/dubview.h"
+
+#include "component/tables/dubsubtablewidget.h"
+#include "multimedia/playbutton.h"
+#include "multimedia/simplemediaplaybar.h"
+#include "utils/devlog.h"
+#include "utils/media/mediautil.h"
+#include "utils/messages/message.h"
+#include "utils/records/emojson.h"
+#include "utils/subtitle/subtitleutil.h"
+
+#include "kit/fluenticon.h"
+#include "kit/mediaplayerbase.h"
+#include "kit/toolbutton.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+#include <cmath>
+
+namespace {
+
+qint64 ms_of(const std::optional<QString> &time)
+{
+    return subtitleutil::time_str_to_ms(time.value_or(QStringLiteral("00:00:00,000")));
+}
+
+}  // namespace
+
+QList<RowTimeline::Span> DubView::_playback_spans() const
+{
+    QList<RowTimeline::Span> spans;
+    spans.reserve(srt_data_list.size());
+    const bool merged_track = audiobar && !dub_wav_path.isEmpty() &&
+                              audiobar->player->source() == QUrl::fromLocalFile(dub_wav_path);
+    if (!merged_track) {
+        for (qsizetype i = 0; i < srt_data_list.size(); ++i)
+            spans.append({ms_of(srt_data_list[i].start), ms_of(srt_data_list[i].end), srt_data_list[i].row});
+        return spans;
+    }
+    // The worker joined the clips in list order without gaps, skipping segments without one.
+    double at_seconds = 0;
+    for (const srt_row &segment : srt_data_list) {
+        const QString clip = segment.successpath.value_or(QString());
+        const auto [ok, seconds] = clip.isEmpty() ? std::pair{false, 0.0} : utool::get_wav_duration(clip);
+        if (!ok)
+            continue;
+        const qint64 start = qint64(std::nearbyint(at_seconds * 1000.0));
+        at_seconds += seconds;
+        const qint64 end = qint64(std::nearbyint(at_seconds * 1000.0));
+        spans.append({start, end, segment.row});
+    }
+    return spans;
+}
+
+void DubView::_disconnect_position_handlers()
+{
+    disconnect(m_clip_progress);
+    disconnect(m_clip_end);
+}
+
+void DubView::_on_play_all()
+{
+    if (srt_data_list.isEmpty()) {
+        Toast(QStringLiteral("没有可播放的字幕数据"));
+        return;
+    }
+    if (!audiobar)
+        return;
+    if (play_state) {
+        play_state = false;
+        audiobar->pause();
+        audiobar->playButton->setPlay(false);
+        dev_log(QStringLiteral("停止播放全部"));
+        _clip_end_ms.reset();
+        _zimudata_intervals.reset();
+        _disconnect_position_handlers();
+        return;
+    }
+    const QList<RowTimeline::Span> spans = _playback_spans();
+    if (spans.isEmpty()) {
+        Toast(QStringLiteral("没有可播放的字幕数据"));
+        return;
+    }
+    play_state = true;
+    dev_log(QStringLiteral("开始播放全部"));
+    int target_row = _DubSubTableWidget ? _DubSubTableWidget->currentRow() : -1;
+    if (target_row + 1 == srt_data_list.size())
+        target_row = 0;
+    qsizetype start_index = 0;
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        if (spans[i].row == target_row) {
+            start_index = i;
+            break;
+        }
+    }
+    _clip_end_ms = spans.last().end;
+    _zimudata_intervals.emplace(spans.mid(start_index));
+    _last_selected_row = -1;
+    _disconnect_position_handlers();
+    m_clip_progress =
+        connect(audiobar->player, &kit::MediaPlayerBase::positionChanged, this, &DubView::_on_check_clip_progress);
+    audiobar->player->setPosition(int(spans[start_index].start));
+    audiobar->player->play();
+    audiobar->playButton->setPlay(true);
+}
+
+void DubView::_on_check_clip_progress(int current_pos_ms)
+{
+    if (_zimudata_intervals) {
+        const std::optional<int> row = _zimudata_intervals->row_at(current_pos_ms);
+        if (row && *row != _last_selected_row) {
+            _last_selected_row = *row;
+            if (_DubSubTableWidget)
+                _DubSubTableWidget->selectRow(*row);
+        }
+    }
+    if (_clip_end_ms && current_pos_ms >= *_clip_end_ms) {
+        audiobar->pause();
+        play_state = false;
+        audiobar->playButton->setPlay(false);
+        dev_log(QStringLiteral("播放全部结束"));
+        _clip_end_ms.reset();
+        _zimudata_intervals.reset();
+        disconnect(m_clip_progress);
+    }
+}
+
+void DubView::_on_play(const srt_row &segment)
+{
+    if (!audiobar)
+        return;
+    dev_log(QString::fromUtf8(ojson::dumps(segment.toJson(), false)));
+    qint64 start = ms_of(segment.start);
+    qint64 end = ms_of(segment.end);
+    for (const RowTimeline::Span &span : _playback_spans()) {
+        if (span.row == segment.row) {
+            start = span.start;
+            end = span.end;
+            break;
+        }
+    }
+    _clip_end_ms = end;
+    _disconnect_position_handlers();
+    m_clip_end = connect(audiobar->player, &kit::MediaPlayerBase::positionChanged, this, &DubView::_on_check_clip_end);
+    audiobar->player->setPosition(int(start));
+    audiobar->player->play();
+}
+
+void DubView::_on_check_clip_end(int current_pos_ms)
+{
+    if (_clip_end_ms && current_pos_ms >= *_clip_end_ms) {
+        audiobar->pause();
+        dev_log(QStringLiteral("片段播放结束"));
+        audiobar->playButton->setPlay(false);
+        _clip_end_ms.reset();
+        disconnect(m_clip_end);
+    }
+}
+
+void DubView::_on_player_state_changed(const QString &wavpath, bool is_playing)
+{
+    const kit::FluentIcon &icon = is_playing ? kit::FluentIcon::PAUSE_BOLD : kit::FluentIcon::HEADPHONE;
+    if (!clone_wav_path.isEmpty() && wavpath == clone_wav_path) {
+        is_play_yinse = is_playing;
+        TransparentToolButton_dub_9->setIcon(icon);
+    } else if (const QString audio = records::emo_json::audio(emo_json); !audio.isEmpty() && wavpath == audio) {
+        is_play_yinse = is_playing;
+        TransparentToolButton_dub_10->setIcon(icon);
+    }
+}

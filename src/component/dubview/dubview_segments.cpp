@@ -1,0 +1,193 @@
+// DubView: the segment list, the table it fills and the draft file that keeps it.
+#include "component/dubview/dubview.h"
+
+#include "component/tables/dubsubtablewidget.h"
+#include "component/tables/gridrowsync.h"
+#include "utils/subtitle/videoviewrows.h"
+#include "server/steps/subtitlesavestep.h"
+#include "utils/devlog.h"
+#include "utils/messages/message.h"
+#include "utils/records/subtitlesplit.h"
+#include "utils/subtitle/subtitlefiles.h"
+#include "utils/subtitle/subtitleutil.h"
+#include "widgets/emptyview.h"
+
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace split = records::subtitle_split;
+
+bool DubView::_write_draft_file()
+{
+    m_draft_write_timer->stop();
+    m_draft_dirty = false;
+    ++draft_writes;
+    SubtitleSave save;
+    save.rows = srt_data_list;
+    save.write_empty = true;
+    save.list_path = jsonmanager->filename;
+    const subtitlefiles::ExportResult written = save_step->write_now(save);
+    if (!written.ok()) {
+        dev_log(QStringLiteral("写入配音数据失败：") + written.message);
+        return false;
+    }
+    return true;
+}
+
+void DubView::_schedule_draft_write()
+{
+    m_draft_dirty = true;
+    if (!m_draft_write_timer->isActive())
+        m_draft_write_timer->start();
+}
+
+void DubView::_flush_draft_write()
+{
+    save_step->flush();
+    if (m_draft_dirty)
+        _write_draft_file();
+}
+
+void DubView::init_srt_data_list()
+{
+    subtitlefiles::LoadOptions options;
+    options.cue_text = subtitlefiles::CueText::Whole;
+    options.dub_keys = true;
+    // The draft's copy up_srt_path.srt keeps a WebVTT upload as it came.
+    options.sniff_webvtt = true;
+    const subtitlefiles::LoadResult loaded = subtitlefiles::load_subtitle_file(srt_file_path, options);
+    switch (loaded.status) {
+    case subtitlefiles::LoadResult::Status::Ok:
+        break;
+    case subtitlefiles::LoadResult::Status::UnsupportedFormat:
+        srt_data_list.clear();
+        ErrorToast(loaded.message);
+        return;
+    default:
+        pageMessage(loaded.message, loaded.title.isEmpty() ? subtitlefiles::notice_title : loaded.title);
+        return;
+    }
+    srt_data_list = loaded.rows;
+    if (!_write_draft_file())
+        srt_data_list.clear();
+}
+
+bool DubView::_load_segments()
+{
+    // An empty stored list reads the subtitle file again, as a missing one does.
+    srt_data_list.clear();
+    if (jsonmanager->file_exists()) {
+        QString error;
+        const std::optional<ojson::Value> stored = jsonmanager->get_json(ojson::Value(), &error);
+        if (!stored || !stored->isArray()) {
+            EmptyView->loading->hide();
+            pageMessage(QStringLiteral("解析字幕数据失败，请检查是否格式不正确。"));
+            return false;
+        }
+        for (const ojson::Value &row : stored->items())
+            srt_data_list << srt_row::fromJson(row);
+    }
+    if (srt_data_list.isEmpty())
+        init_srt_data_list();
+    if (!srt_data_list.isEmpty())
+        QTimer::singleShot(300, this, &DubView::init_data);
+    return true;
+}
+
+void DubView::init_data()
+{
+    if (srt_data_list.isEmpty() || !_DubSubTableWidget)
+        return;
+    _DubSubTableWidget->setRowCount(0);
+    {
+        const QSignalBlocker blocker(_DubSubTableWidget);
+        // One layout pass for the whole fill instead of one per row.
+        _DubSubTableWidget->setUpdatesEnabled(false);
+        _DubSubTableWidget->setRowCount(int(srt_data_list.size()));
+        for (qsizetype i = 0; i < srt_data_list.size(); ++i)
+            _DubSubTableWidget->_insert_add_data(int(i), srt_data_list[i]);
+        _DubSubTableWidget->setUpdatesEnabled(true);
+    }
+    QTimer::singleShot(300, this, [this] { _select_table_row(0); });
+    Toast(QStringLiteral("共加载 ") + QString::number(srt_data_list.size()) + QStringLiteral(" 条字幕"), QString(),
+          nullptr, true, 1000);
+    emit upsrt_count(vid, int(srt_data_list.size()));
+    CardWidget_tables->show();
+    EmptyView->desc->hide();
+    EmptyView->loading->hide();
+    EmptyView->hide();
+}
+
+void DubView::_select_table_row(int row)
+{
+    if (_DubSubTableWidget)
+        _DubSubTableWidget->selectRow(row);
+}
+
+void DubView::_on_uptable_clicked()
+{
+    if (flow_srt_path.isEmpty() || !_DubSubTableWidget)
+        return;
+    // The list is the page's state and follows the table at once; only the write waits.
+    _rows_from_table();
+    save_step->request();
+}
+
+void DubView::_on_autosaved(const subtitlefiles::ExportResult &saved)
+{
+    if (saved.status == subtitlefiles::ExportResult::Status::WriteFailed) {
+        // The edit is in the list but not in the draft file: that must not pass as saved.
+        dev_log(QStringLiteral("写入配音数据失败：") + saved.message);
+        ErrorToast(saved.message, subtitlefiles::autosave_failed_title);
+        return;
+    }
+    if (saved.ok())
+        Toast(subtitlefiles::autosaved, QString(), nullptr, true, 800);
+}
+
+void DubView::_on_delete_clicked(int del_row)
+{
+    if (del_row < 0 || del_row >= srt_data_list.size())
+        return;
+    srt_data_list.removeAt(del_row);
+    _on_uptable_clicked();
+}
+
+void DubView::_on_cut_srt_data(const QVariantMap &data)
+{
+    if (run_thread)
+        return;
+    const int row = data.value(QStringLiteral("row"), -1).toInt();
+    if (row < 0 || row >= srt_data_list.size())
+        return;
+    // The same split the table applied, so the list stays row for row beside it.
+    if (const std::optional<QList<srt_row>> halves =
+            videoviewrows::split(srt_data_list, row, split::part1(data), split::part2(data)))
+        srt_data_list = *halves;
+    _write_draft_file();
+}
+
+void DubView::_rows_from_table()
+{
+    const auto cell = [this](int r, int c) {
+        const QTableWidgetItem *it = _DubSubTableWidget->item(r, c);
+        return it ? it->text() : QString();
+    };
+    // The page moves its entries itself (deletion, split); the cells are laid over them.
+    GridRowSync::of(*_DubSubTableWidget).sync(srt_data_list, false, [&cell](srt_row &row, int r) {
+        row.text = cell(r, 0);
+        row.translation = cell(r, 1);
+        row.start = cell(r, 2);
+        row.end = cell(r, 3);
+    });
+}
+
+bool DubView::_save_to_srtfile(const QString &file_path)
+{
+    if (file_path.isEmpty() || !_DubSubTableWidget)
+        return false;
+    _rows_from_table();
+    // An empty table is written too: otherwise the last deleted segment would come back when
+    // the draft is opened again.
+    return _write_draft_file();
+}

@@ -1,0 +1,212 @@
+// DubView: the dubbing mode, the fixed and per-segment voices and the clone reference.
+#include "component/dubview/dubview.h"
+
+#include "component/tables/dubsubtablewidget.h"
+#include "config/appglobal.h"
+#include "config/gui/myfluenticon.h"
+#include "server/steps/referenceupload.h"
+#include "utils/media/draftdirdelete.h"
+#include "utils/devlog.h"
+#include "utils/media/retryremove.h"
+#include "utils/media/soundplayermanager.h"
+#include "utils/messages/dialogrunner.h"
+#include "utils/messages/filedialogs.h"
+#include "utils/messages/message.h"
+#include "utils/records/draftfiles.h"
+#include "utils/records/ttstype.h"
+#include "utils/records/voicerecord.h"
+#include "widgets/soundbox.h"
+#include "widgets/ttsconfigbox.h"
+
+#include "kit/fluenticon.h"
+#include "kit/roundmenu.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace tts = records::tts_type;
+namespace voice = records::voice_record;
+
+QString DubView::_upload_reference(const QString &name)
+{
+    const QString from = _get_wav_file();
+    if (from.isEmpty())
+        return {};
+    const referenceupload::Result copy = referenceupload::copy_into_draft(from, draftdir, name);
+    if (!copy.ok()) {
+        dev_log(copy.error + QStringLiteral(": ") + from);
+        ErrorToast(copy.error);
+    }
+    return copy.path;
+}
+
+void DubView::_show_reference(kit::PushButton &upload, bool uploaded, const QString &uploaded_text,
+                              const QString &upload_text, const QList<QWidget *> &with_upload)
+{
+    upload.setText(uploaded ? uploaded_text : upload_text);
+    if (uploaded)
+        upload.setIcon(kit::FluentIcon::HEADPHONE.colored(QColor(appglobal.color), QColor(appglobal.color)));
+    else
+        upload.setIcon(kit::FluentIcon::UP);
+    for (QWidget *widget : with_upload)
+        widget->setVisible(uploaded);
+}
+
+void DubView::_select_voice_type(const QString &key, const QString &title)
+{
+    clone_wav_path.clear();
+    _tts_type.insert(tts::keys::name, key);
+    _tts_type.insert(tts::keys::title, title);
+    int page = -1;
+    if (key == tts::modes::voice) {
+        page = 0;
+        _up_select_voice();
+        frame_dub_5->show();
+    } else if (key == tts::modes::clone) {
+        page = 1;
+        const QString clone_path = tts::clone_path(_tts_type);
+        if (!clone_path.isEmpty())
+            _up_clone_status(true, clone_path);
+        else
+            _up_clone_status(false);
+        frame_dub_5->hide();
+    } else if (key == tts::modes::roles) {
+        frame_dub_5->hide();
+    } else {
+        return;
+    }
+    _emit_select_voice();
+    _emit_tts_type();
+    if (page >= 0) {
+        if (_DubSubTableWidget)
+            _DubSubTableWidget->hideColumn(6);
+        stackedWidget_dub->setCurrentIndex(page);
+        stackedWidget_dub->show();
+    } else {
+        if (_DubSubTableWidget)
+            _DubSubTableWidget->showColumn(6);
+        TransparentToolButton_dub_9->hide();
+        stackedWidget_dub->hide();
+    }
+    DropDownPushButton_dub_2->setText(title);
+}
+
+void DubView::_up_select_voice()
+{
+    const QString title = voice::title(select_voice);
+    if (title.isEmpty())
+        return;
+    DropDownPushButton_dub_3->setText(title);
+    clone_wav_path = voice::wavpath16k(select_voice);
+    TransparentToolButton_dub_9->show();
+    _emit_select_voice();
+}
+
+void DubView::_on_soundselect_All()
+{
+    // A new picker each time: a closed picker never hands back an earlier choice.
+    const std::optional<QVariantMap> chosen = pick_voice();
+    if (!chosen)
+        return;
+    select_voice = voice::ordered(*chosen);
+    _up_select_voice();
+}
+
+void DubView::_on_soundselect_Box(int index)
+{
+    const std::optional<QVariantMap> chosen = pick_voice();
+    if (!chosen)
+        return;
+    select_voice = voice::ordered(*chosen);
+    _up_fayanren_tables(select_voice, index);
+}
+
+void DubView::_up_fayanren_tables(const ojson::Value &voices, int index)
+{
+    if (srt_data_list.isEmpty() || !_DubSubTableWidget || _DubSubTableWidget->rowCount() == 0)
+        return;
+    if (index < 0 || index >= srt_data_list.size())
+        return;
+    _DubSubTableWidget->update_column_voice(voice::title(voices), index);
+    srt_data_list[index].voices = voices;
+    srt_data_list[index].has_dub_keys = true;
+    _write_draft_file();
+}
+
+QString DubView::_get_wav_file()
+{
+    player_manager().stop();
+    return fileDialogs().getOpenFileName(this, QStringLiteral("上传参考音频"), appglobal.last_path.value_or(QString()),
+                                         QStringLiteral("音频文件 (*.wav *.mp3);"));
+}
+
+void DubView::_on_up_clone_path()
+{
+    // A cancelled dialog leaves the uploaded reference as it was.
+    if (const QString copy = _upload_reference(draftfiles::up_clone); !copy.isEmpty())
+        _up_clone_status(true, copy);
+}
+
+void DubView::_up_clone_status(bool state, const QString &up_clone_path)
+{
+    _tts_type.insert(tts::keys::clone_path, up_clone_path.isEmpty() ? ojson::Value() : ojson::Value(up_clone_path));
+    _emit_tts_type();
+    clone_wav_path = state ? up_clone_path : QString();
+    _show_reference(*PushButton_dub_8, state, QStringLiteral("使用克隆音频"), QStringLiteral("上传克隆音频"),
+                    {TransparentToolButton_dub_9, TransparentToolButton_dub_0});
+}
+
+void DubView::_on_close_clonepath()
+{
+    if (is_play_yinse)
+        player_manager().stop();
+    safe_delete_file(tts::clone_path(_tts_type));
+    _up_clone_status(false);
+}
+
+void DubView::play_audio_path() { _toggle_reference_preview(clone_wav_path, *TransparentToolButton_dub_9); }
+
+void DubView::_toggle_reference_preview(const QString &path, kit::TransparentToolButton &button)
+{
+    // One flag for both listen buttons: a press while either preview plays only stops it.
+    if (is_play_yinse) {
+        player_manager().stop();
+        is_play_yinse = false;
+        return;
+    }
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        Toast(QStringLiteral("音频文件不存在 无法播放"));
+        return;
+    }
+    player_manager().play_sound(path);
+    is_play_yinse = true;
+    const bool playing = player_manager().current_wavpath == path;
+    button.setIcon(playing ? kit::FluentIcon::PAUSE_BOLD : kit::FluentIcon::HEADPHONE);
+}
+
+void DubView::_on_open_ttsconfig()
+{
+    TTSconfigBox box;
+    if (dialogRunner().exec(box))
+        dev_log(QString::fromUtf8(ojson::dumps(box.result_data, false)));
+}
+
+void DubView::on_TransparentToolButton_dub_5()
+{
+    pageMessage(QStringLiteral("固定音色：\n使用一个音色完成全部配音，效果最佳。\n\n原声克隆：\n上传字幕所属的原音频文件，自动完成原声克"
+                               "隆，语调、情感表达还原度高。\n\n分角色配音：\n为不同的字幕设置不同的发言人\n\n"),
+                QStringLiteral("配音方式"));
+}
+
+void DubView::safe_delete_file(const QString &file_path, int max_retries)
+{
+    if (file_path.isEmpty() || !QFileInfo::exists(file_path))
+        return;
+    const QString inside = _inside_draft(file_path);
+    if (inside.isEmpty()) {
+        dev_log(QStringLiteral("拒绝删除草稿目录以外的文件: ") + file_path);
+        return;
+    }
+    utool::remove_file_retrying(inside, max_retries);
+}

@@ -1,0 +1,63 @@
+#include "component/section/sectionview.h"
+
+#include "bus/sectionsignalbus.h"
+#include "component/section/headback.h"
+#include "component/section/sectionhome.h"
+#include "utils/devlog.h"
+#include "utils/messages/message.h"
+#include "utils/records/draftitem.h"
+#include "utils/records/flowdata.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStackedLayout>
+
+#include <utility>
+
+SectionView::SectionView(const QString &objectName, SectionSignalBus &bus, WorkflowTools tools_,
+                         const HomeFactory &makeHome, QWidget *parent)
+    : QWidget(parent), stacked_layout(new QStackedLayout(this)), tools(std::move(tools_))
+{
+    setObjectName(objectName);
+    home_page = makeHome(this);
+    connect(home_page, &SectionHomeView::open_workflow_stacked, this, &SectionView::add_to_workflow);
+    stacked_layout->addWidget(home_page);
+    stacked_layout->setCurrentIndex(0);
+    connect(&bus, &SectionSignalBus::opentohome, this, &SectionView::go_to_home);
+    connect(&bus, &SectionSignalBus::opentoedit, this, &SectionView::add_to_workflow);
+}
+
+void SectionView::add_to_workflow(const QVariantMap &item)
+{
+    dev_log(QStringLiteral("flow_data ")
+            + QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(item)).toJson(QJsonDocument::Compact)));
+    const WorkflowPageFactory factory = tools.value(records::flowdata::flow_name(item));
+    HeaderBack *page = factory ? factory(this, item) : nullptr;
+    if (!page) {
+        ErrorToast(QStringLiteral("不存在的工作流页面"));
+        return;
+    }
+    workflow_page = page;
+    if (!page->init_iteminfo(records::draftitem::vid(item))) {
+        // It never entered the stack; hidden so it does not show over the home page meanwhile.
+        page->hide();
+        page->deleteLater();
+        workflow_page = nullptr;
+        return;
+    }
+    stacked_layout->addWidget(page);
+    stacked_layout->setCurrentWidget(page);
+}
+
+void SectionView::go_to_home()
+{
+    stacked_layout->setCurrentIndex(0);
+    while (stacked_layout->count() > 1) {
+        QWidget *page = stacked_layout->widget(stacked_layout->count() - 1);
+        stacked_layout->removeWidget(page);
+        page->hide();
+        page->deleteLater();
+        dev_log(QStringLiteral("已删除：") + page->objectName());
+    }
+    workflow_page = nullptr;
+}

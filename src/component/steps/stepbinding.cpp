@@ -1,0 +1,97 @@
+#include "component/steps/stepbinding.h"
+
+#include "bus/signalbus.h"
+#include "utils/messages/message.h"
+#include "utils/settings/regsettings.h"
+#include "utils/settings/regsettings_reads.h"
+#include "widgets/emptyview.h"
+
+#include <QAbstractButton>
+
+namespace stepbinding {
+
+namespace {
+const QString kStillEnding = QStringLiteral("上一次翻译仍在结束，请稍后再试");
+}  // namespace
+
+void bind(StepController &step, QObject *context, QAbstractButton &stop_button, const QString &rest_text, Ends ends)
+{
+    QAbstractButton *button = &stop_button;
+    QObject::connect(&step, &StepController::stop_asked, context, [button] {
+        button->setText(QStringLiteral("正在停止"));
+        button->setEnabled(false);
+    });
+    QObject::connect(&step, &StepController::ended, context,
+                     [button, rest_text, ends](StepController::End how, const QString &message) {
+                         button->setText(rest_text);
+                         button->setEnabled(true);
+                         switch (how) {
+                         case StepController::End::Done: ends.done(); break;
+                         case StepController::End::Stopped: ends.stopped(); break;
+                         case StepController::End::Failed: ends.failed(message); break;
+                         }
+                     });
+}
+
+void bind_transcription(TranscribeStep &step, QObject *context, EmptyView &progress_view, TranscriptionEnds ends)
+{
+    QObject::connect(&step, &TranscribeStep::progress, &progress_view, &EmptyView::show_pros);
+    QObject::connect(&step, &TranscribeStep::progress_text, context, ends.progress_text);
+    QObject::connect(&step, &StepController::ended, context, [ends](StepController::End how, const QString &message) {
+        switch (how) {
+        case StepController::End::Done: ends.done(message); break;
+        case StepController::End::Failed: ends.failed(message); break;
+        case StepController::End::Stopped: ends.stopped(TranscribeStep::stopped_text(message)); break;
+        }
+    });
+}
+
+void confirm_transcription_stop(TranscribeStep &step, QAbstractButton &stop_button, const QString &stop_text)
+{
+    if (!showMessage(QStringLiteral("确定要") + stop_text + QStringLiteral("吗？")))
+        return;
+    // The run may have ended while the question was open: the controls are then at rest already.
+    if (!step.running())
+        return;
+    // A run still waiting for the previous one ends inside stop(), and its end restores the button.
+    stop_button.setText(QStringLiteral("正在停止"));
+    stop_button.setEnabled(false);
+    step.stop();
+}
+
+void bind_progress(TranslationStep &step, QObject *context, std::function<void(double percent)> show)
+{
+    QObject::connect(&step, &TranslationStep::row_progress, context, [show](int percent) {
+        emit signalBus.taskbarProgress(percent);
+        show(percent);
+    });
+    QObject::connect(&step, &TranslationStep::batch_progress, context, [show](double percent) { show(percent); });
+    QObject::connect(&step, &TranslationStep::notice, context, [](const QString &text) { InfoToast(text); });
+}
+
+std::optional<QString> translation_start_key(TranslationStep &step, TranslationStep::Engine engine)
+{
+    QString key;
+    if (engine == TranslationStep::Engine::Online) {
+        key = settingText(settingkeys::deepseekapi);
+        if (key.isEmpty()) {
+            pageMessage(QStringLiteral("未配置APIKey，请前往设置页面配置DeepSeek的APIKey"));
+            return std::nullopt;
+        }
+    }
+    if (!step.ready(engine)) {
+        InfoToast(kStillEnding);
+        return std::nullopt;
+    }
+    return key;
+}
+
+bool start_translation(TranslationStep &step, TranslationStep::Run &run)
+{
+    if (step.start(std::move(run)))
+        return true;
+    InfoToast(kStillEnding);
+    return false;
+}
+
+}  // namespace stepbinding

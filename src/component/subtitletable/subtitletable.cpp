@@ -1,0 +1,222 @@
+#include "component/subtitletable/subtitletable.h"
+
+#include "bus/signalbus.h"
+#include "component/tables/actiongroupwidget.h"
+#include "component/tables/gridsearch.h"
+#include "component/tables/subtablewidget.h"
+#include "component/tables/tablesearchbar.h"
+#include "config/appglobal.h"
+#include "config/language.h"
+#include "server/steps/subtitlesavestep.h"
+#include "utils/records/info.h"
+#include "utils/settings/regsettings.h"
+#include "utils/settings/regsettings_reads.h"
+#include "server/steps/translationstep.h"
+#include "widgets/emptyview.h"
+#include "widgets/loadtextwidget.h"
+
+#include "kit/fluenticon.h"
+#include "kit/roundmenu.h"
+
+#include <QShortcut>
+#include <QTimer>
+
+namespace {
+
+// The draft record's id, and the language-model defaults of appglobal.llmconfig.
+const QString kVid = QStringLiteral("vid");
+namespace llmconfig {
+const QString vendors = QStringLiteral("models");
+const QString vendor_name = QStringLiteral("name");
+const QString vendor_models = QStringLiteral("models");
+const QString trans_prompt = QStringLiteral("trans_prompt");
+}  // namespace llmconfig
+
+}  // namespace
+
+SubtitleTable::SubtitleTable(QWidget *parent, const QVariantMap &item_, const QString &objname)
+    : VeskBaseQiwdget(parent), item(item_)
+{
+    setupUi(this);
+    setObjectName(objname);
+    verticalLayout->setContentsMargins(0, 0, 0, 0);
+    vid = records::text(item, kVid);
+}
+
+SubtitleTable::~SubtitleTable()
+{
+    if (save_step)
+        save_step->flush();
+    // A run still under way is aborted and waited for (bounded) while the editor is whole.
+    delete translation;
+}
+
+void SubtitleTable::_start_init()
+{
+    // The two option rows are frames only so that a run can disable them whole; they draw no box.
+    frame_2->setFrameShape(QFrame::NoFrame);
+    frame_3->setFrameShape(QFrame::NoFrame);
+
+    EmptyView = new ::EmptyView(this);
+    verticalLayout->addWidget(EmptyView);
+    EmptyView->loading->show();
+    EmptyView->loading->start();
+    CardWidget_tables->hide();
+
+    PrimaryPushButton->setText(QStringLiteral("开始翻译"));
+    PrimaryPushButton->setIcon(kit::FluentIcon::SYNC);
+    connect(PrimaryPushButton, &QPushButton::clicked, this, [this] { on_start_translate(); });
+    PushButton_5->hide();
+    PushButton_5->setIcon(kit::FluentIcon::POWER_BUTTON);
+    connect(PushButton_5, &QPushButton::clicked, this, [this] { on_stop_translate(); });
+    connect(PushButton_4, &QPushButton::clicked, this, [this] { on_saveprompt(); });
+    connect(PushButton_6, &QPushButton::clicked, this, [this] { on_clear_translate(); });
+
+    export_menu = new kit::RoundMenu(DropDownPushButton);
+    export_menu->setItemHeight(38);
+    for (const auto &[text, fmt] : {std::pair{"srt 格式", "srt"}, {"vtt 格式", "vtt"}, {"txt 格式", "txt"}}) {
+        auto *action = new kit::Action(QString::fromUtf8(text), export_menu);
+        const QString format = QString::fromLatin1(fmt);
+        connect(action, &QAction::triggered, this, [this, format] { _save_subtitle_file(format); });
+        export_menu->addAction(action);
+    }
+    DropDownPushButton->setMenu(export_menu);
+
+    fuhao_menu = new kit::RoundMenu(DropDownPushButton_2);
+    fuhao_menu->setItemHeight(38);
+    for (const auto &[text, name] : {std::pair{"全部", "all"}, {"原文", "text"}, {"译文", "transtext"}}) {
+        auto *action = new kit::Action(QString::fromUtf8(text), fuhao_menu);
+        const QString columns = QString::fromLatin1(name);
+        connect(action, &QAction::triggered, this, [this, columns] { _on_clear_fuhao(columns); });
+        fuhao_menu->addAction(action);
+    }
+    DropDownPushButton_2->setMenu(fuhao_menu);
+
+    ComboBox_2->clear();
+    ComboBox_2->addItems({QStringLiteral("译文在上"), QStringLiteral("原文在上"), QStringLiteral("仅译文"),
+                          QStringLiteral("仅原文")});
+    ComboBox_2->setCurrentIndex(0);
+    ComboBox_3->clear();
+    ComboBox_3->addItems(language_data.langTitleList);
+    ComboBox_3->setCurrentIndex(0);
+
+    TransparentToolButton->setIcon(kit::FluentIcon::SEARCH);
+    connect(TransparentToolButton, &QToolButton::clicked, this, [this] { search->toggle(); });
+
+    batch_size = appglobal.trans_batch_size;
+    CompactSpinBox_5->setValue(batch_size);
+    BodyLabel_7->hide();
+    ComboBox_6->hide();
+
+    modelApilist.clear();
+    modelitems.clear();
+    for (const QVariant &entry : appglobal.llmconfig.value(llmconfig::vendors).toList()) {
+        const QVariantMap vendor = entry.toMap();
+        const QString name = records::text(vendor, llmconfig::vendor_name);
+        modelApilist.append(name);
+        modelitems.insert(name, records::text_list(vendor, llmconfig::vendor_models));
+    }
+    ComboBox_4->clear();
+    ComboBox_4->addItems(modelApilist);
+    ComboBox_4->setCurrentIndex(0);
+
+    deepseekapi = settingText(settingkeys::deepseekapi);
+    trans_prompt = storedText(settingkeys::trans_prompt)
+                       .value_or(records::text(appglobal.llmconfig, llmconfig::trans_prompt));
+    const qint64 llm_model = settingInt(settingkeys::llm_model);
+
+    connect(CheckBox_2, &QCheckBox::toggled, this, [this](bool checked) { on_checkbox2_toggled(checked); });
+    llm_stream = CheckBox_2->isChecked();
+
+    ComboBox_5->clear();
+    ComboBox_5->addItems(modelitems.value(ComboBox_4->currentText()));
+    if (llm_model >= 0 && llm_model < ComboBox_5->count())
+        ComboBox_5->setCurrentIndex(int(llm_model));
+    // Connected only now: restoring the stored choice writes nothing back.
+    connect(ComboBox_5, &kit::ComboBox::currentIndexChanged, this, [this](int index) { on_llmmodel_changed(index); });
+
+    _init_translation_step();
+
+    _SubTableWidget = new SubTableWidget(CardWidget_tables);
+    connect(_SubTableWidget, &SubTableWidget::upedit_bus, this, [this] { up_subcachepath(); });
+    verticalLayout_2->addWidget(_SubTableWidget);
+
+    search_bar = new TableSearchBar(this);
+    verticalLayout->insertWidget(1, search_bar);
+    search = new GridSearch(*search_bar, *_SubTableWidget);
+
+    shortcut_search = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), this);
+    connect(shortcut_search, &QShortcut::activated, this, [this] { search->toggle(); });
+    shortcut_delete = new QShortcut(QKeySequence(Qt::Key_Delete), this);
+    connect(shortcut_delete, &QShortcut::activated, _SubTableWidget->hover_widget->btn_delete, &QAbstractButton::click);
+
+
+    save_step = new SubtitleSaveStep(
+        [this] {
+            SubtitleSave save;
+            save.path = srt_filepath;
+            save.layout = QStringLiteral("译文在上");
+            save.one_line_cells = true;
+            if (!save.path.isEmpty())
+                save.rows = zimudata;
+            return save;
+        },
+        this);
+    connect(save_step, &SubtitleSaveStep::saved, this, &SubtitleTable::_on_autosaved);
+}
+
+void SubtitleTable::init_subitem(const QVariantMap &item_)
+{
+    item = item_;
+    file_path = records::info::file_path(item);
+    emit CaptionLabelBus(file_path);
+    PrimaryPushButton->setText(QStringLiteral("开始翻译"));
+    QTimer::singleShot(300, this, [this] { init_data(); });
+}
+
+void SubtitleTable::_hide_fanyibutton()
+{
+    run_thread = true;
+    PrimaryPushButton->hide();
+    PushButton_5->show();
+    frame_2->setEnabled(false);
+    frame_3->setEnabled(false);
+    _lock_row_actions(true);
+    if (!loadtext)
+        loadtext = new LoadtextWidget(CardWidget_tables, 0.4, 0.6);
+    loadtext->showText(QStringLiteral("正在翻译"));
+}
+
+void SubtitleTable::_show_fanyibutton()
+{
+    run_thread = false;
+    emit signalBus.taskbarProgress(100);
+    PushButton_5->hide();
+    PrimaryPushButton->show();
+    frame_2->setEnabled(true);
+    frame_3->setEnabled(true);
+    _lock_row_actions(false);
+    if (loadtext)
+        loadtext->hide();
+}
+
+void SubtitleTable::_lock_row_actions(bool locked)
+{
+    if (!_SubTableWidget)
+        return;
+    _SubTableWidget->hover_widget->btn_cut->setEnabled(!locked);
+    _SubTableWidget->hover_widget->btn_delete->setEnabled(!locked);
+    shortcut_delete->setEnabled(!locked);
+}
+
+void SubtitleTable::on_llmmodel_changed(int index)
+{
+    RegWindowSettings.setValue(QString::fromLatin1(settingkeys::llm_model), index);
+}
+
+void SubtitleTable::on_checkbox2_toggled(bool checked)
+{
+    llm_stream = checked;
+}
+
+void SubtitleTable::on_shuyuku_changed(int) {}

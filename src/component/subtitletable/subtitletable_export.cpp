@@ -1,0 +1,125 @@
+// Export of the subtitle table and the automatic save of its bilingual working file.
+#include "component/tables/fulltext.h"
+#include "component/tables/gridrowsync.h"
+#include "component/tables/subtablewidget.h"
+#include "component/subtitletable/subtitletable.h"
+#include "config/appglobal.h"
+#include "config/makeraddress.h"
+#include "server/steps/subtitlesavestep.h"
+#include "utils/devlog.h"
+#include "utils/messages/filedialogs.h"
+#include "utils/messages/message.h"
+#include "utils/records/info.h"
+#include "utils/subtitle/subtitlefiles.h"
+
+#include "kit/combobox.h"
+
+#include <QDir>
+#include <QUrl>
+
+namespace {
+
+const QString kWorkingLayout = QStringLiteral("译文在上");
+
+QString cell_text(const SubTableWidget &grid, int row, int column)
+{
+    const QTableWidgetItem *cell = grid.item(row, column);
+    return cell ? cell->text() : QString();
+}
+
+// "[www.veskai.com]_" before a proposed export name, once.
+QString branded(const QString &name)
+{
+    const QString site = QUrl(makerWebSite()).host();
+    return name.contains(site) ? name : u'[' + site + QStringLiteral("]_") + name;
+}
+
+}  // namespace
+
+void SubtitleTable::_save_subtitle_file(const QString &fmt)
+{
+    if (_SubTableWidget->rowCount() == 0) {
+        Toast(subtitlefiles::nothing_to_export);
+        return;
+    }
+    const QString layout = ComboBox_2->currentText().trimmed();
+    const QString name = branded(records::info::file_name(item) + u'_' + layout + u'.' + fmt);
+    const QString proposed = appglobal.last_path ? QDir(*appglobal.last_path).filePath(name) : name;
+    const QString path = fileDialogs().getSaveFileName(this, subtitlefiles::export_dialog_title, proposed,
+                                                       subtitlefiles::export_filter(fmt));
+    if (path.isEmpty())
+        return;
+    _save_to_srtfile(path, fmt, layout);
+}
+
+void SubtitleTable::_rebuild_rows_from_grid()
+{
+    const GridRowSync::Result synced =
+        GridRowSync::of(*_SubTableWidget).sync(zimudata, true, [this](srt_row &row, int r) {
+            row.start = cell_text(*_SubTableWidget, r, 0);
+            row.end = cell_text(*_SubTableWidget, r, 1);
+            row.text = cell_text(*_SubTableWidget, r, 2);
+            row.translation = cell_text(*_SubTableWidget, r, 3);
+        });
+    fulltext::follow(quanwen, zimudata, synced);
+}
+
+subtitlefiles::ExportResult SubtitleTable::_write_grid(const QString &path, const QString &fmt, const QString &style)
+{
+    if (path.isEmpty())
+        return {};
+    if (_SubTableWidget->rowCount() == 0) {
+        Toast(subtitlefiles::nothing_to_export);
+        return {subtitlefiles::ExportResult::Status::NoRows, subtitlefiles::nothing_to_export, QString()};
+    }
+    _rebuild_rows_from_grid();
+    SubtitleSave save;
+    save.rows = zimudata;
+    save.path = path;
+    save.format = fmt;
+    save.layout = style;
+    save.one_line_cells = path == srt_filepath && fmt == QLatin1String("srt") && style == kWorkingLayout;
+    return save_step->write_now(save);
+}
+
+bool SubtitleTable::_save_to_srtfile(const QString &path, const QString &fmt, const QString &style, bool jingmo)
+{
+    const subtitlefiles::ExportResult saved = _write_grid(path, fmt, style);
+    if (saved.status == subtitlefiles::ExportResult::Status::WriteFailed) {
+        dev_log(QStringLiteral("导出字幕失败 ") + saved.message);
+        if (!jingmo)
+            pageMessage(saved.message, saved.title);
+    } else if (saved.ok() && !jingmo) {
+        Toast(saved.message);
+    }
+    return saved.ok();
+}
+
+void SubtitleTable::up_subcachepath()
+{
+    // Results of a run and edits alike: at most one write per interval, and one for the rest.
+    // The rows are the editor's state and follow the grid at once; only the write waits.
+    if (!srt_filepath.isEmpty())
+        _rebuild_rows_from_grid();
+    save_step->request();
+}
+
+void SubtitleTable::_on_autosaved(const subtitlefiles::ExportResult &saved)
+{
+    switch (saved.status) {
+    case subtitlefiles::ExportResult::Status::Written:
+        if (!llm_stream)
+            Toast(subtitlefiles::autosaved, QString(), nullptr, true, 800);
+        break;
+    case subtitlefiles::ExportResult::Status::WriteFailed:
+        // Quiet about success only: edits that did not reach the file must not pass unnoticed.
+        dev_log(QStringLiteral("自动保存失败 ") + saved.message);
+        ErrorToast(saved.message, subtitlefiles::autosave_failed_title);
+        break;
+    case subtitlefiles::ExportResult::Status::NoRows:
+        Toast(subtitlefiles::nothing_to_export);
+        break;
+    case subtitlefiles::ExportResult::Status::NoTarget:
+        break;
+    }
+}

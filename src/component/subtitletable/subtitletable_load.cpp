@@ -1,0 +1,84 @@
+// Loading a subtitle file into the subtitle table, and emptying the editor.
+#include "component/tables/subtablewidget.h"
+#include "component/subtitletable/subtitletable.h"
+#include "component/tables/tablesearchbar.h"
+#include "utils/devlog.h"
+#include "utils/messages/message.h"
+#include "utils/subtitle/subtitlefiles.h"
+#include "widgets/emptyview.h"
+
+#include "kit/progressring.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+void SubtitleTable::init_data()
+{
+    if (file_path.isEmpty())
+        return;
+    _clear_tables();
+    // The working copy is ours, translation above source; a source file is read by its languages.
+    subtitlefiles::LoadOptions options;
+    if (srt_state)
+        options.cue_text = subtitlefiles::CueText::TranslationAbove;
+    // The file is read and parsed whole before the grid is touched: a file that fails leaves
+    // the grid empty, never half filled.
+    const subtitlefiles::LoadResult loaded =
+        subtitlefiles::load_subtitle_file(srt_state ? srt_filepath : file_path, options);
+    switch (loaded.status) {
+    case subtitlefiles::LoadResult::Status::Ok:
+        break;
+    case subtitlefiles::LoadResult::Status::UnsupportedFormat:
+        Toast(loaded.message);
+        return;
+    default:
+        pageMessage(loaded.message, loaded.title);
+        return;
+    }
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    quanwen.clear();
+    {
+        const QSignalBlocker quiet(_SubTableWidget);
+        for (const srt_row &r : loaded.rows) {
+            const QString translation = r.translation.value_or(QString());
+            quanwen += r.text;
+            _SubTableWidget->add_data(r.start.value_or(QString()), r.end.value_or(QString()), r.text, translation);
+        }
+    }
+    zimudata = loaded.rows;
+    QTimer::singleShot(300, this, [this] { _select_table_row(); });
+    dev_log(QStringLiteral("字幕加载耗时 %1 ms").arg(elapsed.elapsed()));
+    const int count = int(zimudata.size());
+    Toast(subtitlefiles::loaded_count(count));
+    emit upsrt_count(vid, count);
+    EmptyView->loading->hide();
+    EmptyView->hide();
+    CardWidget_tables->show();
+}
+
+void SubtitleTable::_select_table_row(int row)
+{
+    _SubTableWidget->selectRow(row);
+}
+
+void SubtitleTable::_clear_tables()
+{
+    zimudata.clear();
+    _SubTableWidget->setRowCount(0);
+}
+
+void SubtitleTable::_clear_fuction()
+{
+    // Results of a run arrive by row number: none may land in the rows of the next record.
+    _abandon_job();
+    item.clear();
+    file_path.clear();
+    _show_fanyibutton();
+    srt_state = false;
+    trans_state = false;
+    srt_filepath.clear();
+    _clear_tables();
+    search_bar->_clear_view();
+}

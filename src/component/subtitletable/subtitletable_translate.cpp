@@ -1,0 +1,220 @@
+// Translation runs of the subtitle table: the prompt editor, the start checks, and the grid's
+// side of the translation step (its rows, progress and three ends).
+#include "bus/signalbus.h"
+#include "bus/subtitlesbus.h"
+#include "component/steps/answergrid.h"
+#include "component/steps/stepbinding.h"
+#include "component/tables/subtablewidget.h"
+#include "component/subtitletable/subtitletable.h"
+#include "server/steps/subtitlesavestep.h"
+#include "server/steps/translationprompt.h"
+#include "utils/database/db_taskfields.h"
+#include "utils/messages/dialogrunner.h"
+#include "utils/messages/message.h"
+#include "utils/records/inputjson.h"
+#include "utils/settings/regsettings.h"
+#include "utils/settings/regsettings_reads.h"
+#include "server/steps/translationstep.h"
+#include "widgets/inputbox.h"
+#include "widgets/loadtextwidget.h"
+
+#include "kit/checkbox.h"
+#include "kit/combobox.h"
+#include "kit/pushbutton.h"
+#include "kit/spinbox.h"
+
+#include <QTimer>
+
+void SubtitleTable::on_saveprompt()
+{
+    namespace c = records::inputjson;
+    InputBox box({{c::keys::title, QStringLiteral("修改提示词")},
+                  {c::keys::placeholderText, QStringLiteral("请输入翻译时的自定义提示词，不能为空。")},
+                  {c::keys::content, trans_prompt}});
+    if (!dialogRunner().exec(box))
+        return;
+    const QString text = box.result_data.value(c::result_keys::text).toString();
+    if (text.isEmpty() || text == trans_prompt)
+        return;
+    trans_prompt = text;
+    RegWindowSettings.setValueDecode(QString::fromLatin1(settingkeys::trans_prompt), text);
+}
+
+void SubtitleTable::_init_translation_step()
+{
+    translation = new TranslationStep(this);
+    connect(translation, &TranslationStep::row_translated, this, &SubtitleTable::_trans_row_item);
+    connect(translation, &TranslationStep::batch_translated, this, &SubtitleTable::_trans_row_batch);
+    stepbinding::bind_progress(*translation, this, [this](double percent) { _show_progress(percent); });
+    stepbinding::bind(*translation, this, *PushButton_5, QStringLiteral("停止翻译"),
+                      {[this] { _trans_finished_all(); }, [this] { _trans_finished_stop(); },
+                       [this](const QString &message) { _trans_error_occurred(message); }});
+}
+
+void SubtitleTable::on_start_translate()
+{
+    if (translation->running())
+        return;
+    if (ComboBox_3->currentIndex() == 0) {
+        ComboBox_3->showPopup();
+        InfoToast(QStringLiteral("请选择翻译的目标语言"));
+        return;
+    }
+    const int rows = _SubTableWidget->rowCount();
+    if (rows == 0) {
+        Toast(QStringLiteral("当前表格中没有字幕数据"));
+        return;
+    }
+    const bool online = ComboBox_4->currentIndex() == 0;
+    const auto engine = online ? TranslationStep::Engine::Online : TranslationStep::Engine::Local;
+    // Everything that can refuse the run is checked before a re-translation clears anything.
+    const std::optional<QString> key = stepbinding::translation_start_key(*translation, engine);
+    if (!key)
+        return;
+    if (online)
+        deepseekapi = *key;
+    const bool jump_trans_done = CheckBox->isChecked();
+    if (trans_state && !jump_trans_done) {
+        if (!showMessage(QStringLiteral("重新翻译将清空现有的译文，确定要继续吗？")))
+            return;
+        _clear_translate();
+    }
+    QList<TranslationStep::Row> items_to_translate;
+    for (int r = 0; r < rows; ++r) {
+        const QTableWidgetItem *source = _SubTableWidget->item(r, 2);
+        const QTableWidgetItem *translated = _SubTableWidget->item(r, 3);
+        if (jump_trans_done && translated && !translated->text().isEmpty())
+            continue;
+        items_to_translate.append({r, source ? source->text() : QString()});
+    }
+    if (jump_trans_done && items_to_translate.isEmpty()) {
+        pageMessage(QStringLiteral("所有内容都已翻译完成，如需重新翻译，请取消 \"跳过已翻译\" 的勾选。"));
+        return;
+    }
+    zimuCount = rows;
+    TranslationStep::Run run;
+    run.engine = engine;
+    run.rows = std::move(items_to_translate);
+    run.grid_rows = rows;
+    if (online)
+        _run_deepseek_post(run);
+    else
+        _run_llama_model(run);
+}
+
+void SubtitleTable::_run_deepseek_post(TranslationStep::Run &run)
+{
+    run.system_prompt = translationprompt::online(trans_prompt, ComboBox_3->currentText(), _shuyucontent);
+    if (CheckBox_6->isChecked()) {
+        QStringList texts;
+        texts.reserve(zimudata.size());
+        for (const srt_row &r : std::as_const(zimudata))
+            texts.append(r.text);
+        run.full_text = std::move(texts);
+        run.full_text_bound = int(settingInt(settingkeys::trans_fulltext_chars));
+    }
+    batch_size = CompactSpinBox_5->value();
+    RegWindowSettings.setValue(QString::fromLatin1(settingkeys::trans_batch_size), batch_size);
+    run.batch_size = batch_size;
+    run.model = ComboBox_5->currentText();
+    run.api_key = deepseekapi;
+    run.stream = llm_stream;
+    _start_job(run);
+}
+
+void SubtitleTable::_run_llama_model(TranslationStep::Run &run)
+{
+    // Only the rows collected for this run: with "跳过已翻译" ticked the translated rows in
+    // between keep their translations.
+    run.system_prompt = translationprompt::local(trans_prompt, ComboBox_3->currentText(), _shuyucontent);
+    // Rows arrive one by one: their saves show no notice.
+    llm_stream = true;
+    _start_job(run);
+}
+
+void SubtitleTable::_start_job(TranslationStep::Run &run)
+{
+    if (stepbinding::start_translation(*translation, run))
+        _hide_fanyibutton();
+}
+
+void SubtitleTable::_end_job(bool flush)
+{
+    // What the run left unsaved is written by the save step within its interval.
+    (void)flush;
+}
+
+void SubtitleTable::_abandon_job()
+{
+    if (!translation || !translation->running())
+        return;
+    translation->abandon();
+    // The results already in go to the file they belong to, before the grid is reused.
+    save_step->flush();
+    PushButton_5->setText(QStringLiteral("停止翻译"));
+    PushButton_5->setEnabled(true);
+}
+
+void SubtitleTable::_show_progress(double percent)
+{
+    if (loadtext)
+        loadtext->showText(TranslationJob::progress_text(percent));
+}
+
+void SubtitleTable::_trans_row_item(int row, const QString &translation_text)
+{
+    if (row >= _SubTableWidget->rowCount())
+        return;
+    if (row < zimudata.size())
+        zimudata[row].translation = translation_text;
+    // A new cell reports itself through upedit_bus, which saves (at most once per interval).
+    _SubTableWidget->setItem(row, 3, new QTableWidgetItem(translation_text));
+    _select_table_row(row);
+}
+
+void SubtitleTable::_trans_row_batch(int, const QList<TranslationJob::Answer> &answers)
+{
+    if (_SubTableWidget->rowCount() == 0) {
+        Toast(QStringLiteral("当前表格没有内容"));
+        return;
+    }
+    answergrid::show_row(*_SubTableWidget, answergrid::lay_translations(*_SubTableWidget, 3, zimudata, answers), 3);
+    up_subcachepath();
+}
+
+void SubtitleTable::_trans_error_occurred(const QString &err_msg)
+{
+    _end_job(true);
+    _show_fanyibutton();
+    pageMessage(err_msg, QStringLiteral("翻译异常"));
+}
+
+void SubtitleTable::_trans_finished_all()
+{
+    const int missing = translation->missing();
+    if (missing > 0) {
+        // The worker ended without every row: the draft is not done, and a run with
+        // "跳过已翻译" ticked picks up the rows still untranslated.
+        _trans_error_occurred(QStringLiteral("有 %1 条字幕没有收到译文，请勾选“跳过已翻译”后重新翻译。").arg(missing));
+        return;
+    }
+    _end_job(false);
+    trans_state = true;
+    _show_fanyibutton();
+    Toast(QStringLiteral("所有字幕翻译完毕！"));
+    up_subcachepath();
+    item.insert(db_taskfields::status, 1);
+    emit subtitlesBus.up_home_dbdata(vid, db_taskfields::status, 1);
+}
+
+void SubtitleTable::on_stop_translate()
+{
+    translation->stop();
+}
+
+void SubtitleTable::_trans_finished_stop()
+{
+    _end_job(true);
+    _show_fanyibutton();
+    Toast(QStringLiteral("已停止翻译"));
+}

@@ -1,0 +1,193 @@
+#include "component/tables/dubtablewidget.h"
+
+#include "component/tables/dubactiongroupwidget.h"
+#include "config/appglobal.h"
+#include "utils/subtitle/srtrow.h"
+#include "utils/records/voicerecord.h"
+
+#include "kit/fluenticon.h"
+#include "kit/toolbutton.h"
+
+#include <QDebug>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+namespace {
+
+enum Column { ColText, ColTranslation, ColStart, ColEnd, ColListen, ColState, ColVoice, ColManage, ColumnCount };
+
+const QColor kGreyLight(QStringLiteral("#666666"));
+const QColor kGreyDark(QStringLiteral("#aaaaaa"));
+
+// Made once, on first use, and shared by every cell of every table; each paint takes the colour
+// of the theme in force.
+const QIcon &tinted(const kit::FluentIcon &icon, const QColor &light, const QColor &dark, QIcon &slot)
+{
+    if (slot.isNull())
+        slot = icon.colored(light, dark).icon();
+    return slot;
+}
+
+const QIcon &off_play_icon()
+{
+    static QIcon icon;
+    return tinted(kit::FluentIcon::HEADPHONE, kGreyLight, kGreyDark, icon);
+}
+
+// The accent colour as it is when the first done state is drawn.
+const QIcon &state_done()
+{
+    static QIcon icon;
+    return tinted(kit::FluentIcon::COMPLETED, QColor(appglobal.color), QColor(appglobal.color), icon);
+}
+
+const QIcon &state_not()
+{
+    static QIcon icon;
+    return tinted(kit::FluentIcon::INFO, kGreyLight, kGreyDark, icon);
+}
+
+const QIcon &sound_icon()
+{
+    static QIcon icon;
+    return tinted(kit::FluentIcon::MICROPHONE, kGreyLight, kGreyDark, icon);
+}
+
+// A cell that only shows: clicks select the row, nothing is edited in place.
+QTableWidgetItem *fixed_cell(const QString &text = {}, const QIcon &icon = {})
+{
+    auto *item = new QTableWidgetItem(icon, text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+}  // namespace
+
+DubTableWidget::DubTableWidget(QWidget *parent, const QVariantMap &prams)
+    : TextSearchTable(parent, ColText, ColTranslation)
+{
+    setObjectName(QStringLiteral("DubSubTableWidget"));
+    qInfo().noquote() << QStringLiteral("DubSubTableWidget init ok");
+    setSmoothMode(kit::SmoothMode::NO_SMOOTH);
+
+    setColumnCount(ColumnCount);
+    hideColumn(ColStart);
+    hideColumn(ColEnd);
+    hideColumn(ColVoice);
+    setHorizontalHeaderLabels({QStringLiteral("原文字幕(双击可修改)"), QStringLiteral("译文字幕(双击可修改)"),
+                               QStringLiteral("开始时间"), QStringLiteral("结束时间"), QStringLiteral("试听"),
+                               QStringLiteral("状态"), QStringLiteral("分角色音色(单击选择)"), QStringLiteral("管理")});
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setShowGrid(false);
+
+    QHeaderView *header = horizontalHeader();
+    header->setSectionResizeMode(ColText, QHeaderView::Stretch);
+    header->setSectionResizeMode(ColTranslation, QHeaderView::Stretch);
+    for (int col = ColStart; col < ColumnCount; ++col)
+        header->setSectionResizeMode(col, QHeaderView::Fixed);
+    setColumnWidth(ColListen, 50);
+    setColumnWidth(ColState, 50);
+    setColumnWidth(ColVoice, 180);
+    setColumnWidth(ColManage, 120);
+
+    // The bar follows the cell under the mouse.
+    setMouseTracking(true);
+
+    hover_widget = new dubtable::ActionGroupWidget(this, prams);
+    hover_widget->hide();
+    connect(hover_widget->btn_rest, &QToolButton::clicked, this, &DubTableWidget::_on_restdub_clicked);
+    connect(hover_widget->btn_delete, &QToolButton::clicked, this, &DubTableWidget::_on_delete_clicked);
+    connect(hover_widget->btn_cut, &QToolButton::clicked, this, &DubTableWidget::_on_cut_clicked);
+
+    connect(this, &QTableWidget::cellEntered, this, &DubTableWidget::_on_cell_entered);
+    connect(this, &QTableWidget::itemChanged, this, &DubTableWidget::_on_item_changed);
+    connect(this, &QTableWidget::cellClicked, this, &DubTableWidget::_on_cell_clicked);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &DubTableWidget::_update_hover_widget_position);
+
+    setIconSize(QSize(13, 13));
+}
+
+void DubTableWidget::add_data(const srt_row &data)
+{
+    const int row = rowCount();
+    insertRow(row);
+    _insert_add_data(row, data);
+}
+
+void DubTableWidget::_insert_add_data(int row, const srt_row &data)
+{
+    QTableWidgetItem *manage = fixed_cell();
+    QTableWidgetItem *listen = fixed_cell({}, off_play_icon());
+    const bool dubbed = data.successpath && !data.successpath->isEmpty();
+    QTableWidgetItem *state = fixed_cell({}, dubbed ? state_done() : state_not());
+    state->setSizeHint(QSize(14, 14));
+    const bool own_voice = data.voices.isObject() && data.voices.size() > 0;
+    const QString voice = own_voice ? records::voice_record::title(data.voices)
+                                    : records::voice_record::title(records::voice_record::placeholder());
+    QTableWidgetItem *voice_cell = fixed_cell(voice, sound_icon());
+
+    setItem(row, ColStart, new QTableWidgetItem(data.start.value_or(QString())));
+    setItem(row, ColEnd, new QTableWidgetItem(data.end.value_or(QString())));
+    setItem(row, ColText, new QTableWidgetItem(data.text));
+    setItem(row, ColTranslation, new QTableWidgetItem(data.translation.value_or(QString())));
+    setItem(row, ColListen, listen);
+    setItem(row, ColState, state);
+    setItem(row, ColVoice, voice_cell);
+    setItem(row, ColManage, manage);
+}
+
+void DubTableWidget::_update_column(int row, int col, const std::function<void(QTableWidgetItem &)> &set)
+{
+    if (row != -1) {
+        if (QTableWidgetItem *it = item(row, col))
+            set(*it);
+        return;
+    }
+    setUpdatesEnabled(false);
+    blockSignals(true);
+    for (int r = 0; r < rowCount(); ++r) {
+        if (QTableWidgetItem *it = item(r, col))
+            set(*it);
+    }
+    blockSignals(false);
+    setUpdatesEnabled(true);
+}
+
+void DubTableWidget::update_column_status(bool state, int row)
+{
+    const QIcon &icon = state ? state_done() : state_not();
+    _update_column(row, ColState, [&icon](QTableWidgetItem &it) { it.setIcon(icon); });
+}
+
+void DubTableWidget::update_column_voice(const QString &value, int row)
+{
+    _update_column(row, ColVoice, [&value](QTableWidgetItem &it) { it.setText(value); });
+}
+
+void DubTableWidget::_on_item_changed(QTableWidgetItem *item)
+{
+    const int column = item->column();
+    if (column != ColText && column != ColTranslation)
+        return;
+    qInfo().noquote() << QStringLiteral("第 %1 行 [字幕内容] 被修改为: %2").arg(QString::number(item->row() + 1), item->text().trimmed());
+    emit upedit_bus();
+}
+
+void DubTableWidget::_on_cell_clicked(int row, int column)
+{
+    if (column == ColListen) {
+        emit btnplay_bus(row);
+    } else if (column == ColVoice) {
+        const QTableWidgetItem *it = item(row, column);
+        qInfo().noquote() << QStringLiteral("点击了第 %1 行的音色选项卡，内容为: %2").arg(QString::number(row), it ? it->text() : QString());
+        emit select_sound(row);
+    }
+}
+
+void DubTableWidget::resizeEvent(QResizeEvent *event)
+{
+    TextSearchTable::resizeEvent(event);
+    _update_hover_widget_position();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "component/tables/textsearchtable.h"
+
+#include "utils/subtitle/srtrow.h"
+
+#include <QVariantMap>
+
+#include <functional>
+
+namespace dubtable {
+class ActionGroupWidget;
+}
+
+// The table of dubbing segments: source text, translation, start, end, listen, state, the
+// segment's voice and a management cell over which the row bar floats. It holds no segment
+// records: the page fills it from its list, keeps the list in step from the signals and
+// reads the texts back from the cells. Rows are the page's 0-based list positions.
+class DubTableWidget : public TextSearchTable {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DubTableWidget)
+public:
+    explicit DubTableWidget(QWidget *parent = nullptr, const QVariantMap &prams = {});
+
+    // The draft record of a video page; the split reads its `audio_path`.
+    QVariantMap videoinfo;
+    dubtable::ActionGroupWidget *hover_widget;
+
+    void add_data(const srt_row &data);
+    void _insert_add_data(int row, const srt_row &data);
+    // `row` -1: every row.
+    void update_column_status(bool state, int row = -1);
+    void update_column_voice(const QString &value, int row = -1);
+
+    void _on_item_changed(QTableWidgetItem *item);
+    void _on_cell_clicked(int row, int column);
+
+    // Row bar placement and actions (dubtablewidget_rowbar.cpp).
+    void _on_cell_entered(int row, int col);
+    void _update_hover_widget_position();
+    void _on_restdub_clicked();
+    void _on_delete_clicked();
+    void _on_cut_clicked();
+    void _up_cut_data(const QVariantMap &slip_subtext);
+
+signals:
+    void delete_bus(int row);
+    void btnplay_bus(int row);
+    void tts_sinle_bus(int row);
+    void select_sound(int row);
+    void cut_srt_data(const QVariantMap &record);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The bar's row when it names one of the table's rows, else -1.
+    int _action_row() const;
+    // Sets column `col` of one row, or of every row with painting and signals held.
+    void _update_column(int row, int col, const std::function<void(QTableWidgetItem &)> &set);
+};

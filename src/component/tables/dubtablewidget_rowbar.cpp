@@ -1,0 +1,102 @@
+// DubTableWidget: the floating row bar's placement and its three actions.
+#include "component/tables/dubtablewidget.h"
+
+#include "component/tables/dubactiongroupwidget.h"
+#include "component/split/subsplit.h"
+#include "config/appglobal.h"
+#include "utils/messages/message.h"
+#include "utils/records/subtitlesplit.h"
+#include "utils/records/videoinfo.h"
+#include "utils/subtitle/subtitleutil.h"
+
+#include <QSignalBlocker>
+
+#include <optional>
+
+namespace split = records::subtitle_split;
+
+void DubTableWidget::_on_cell_entered(int row, int) { hover_widget->place_over_row(*this, row); }
+
+void DubTableWidget::_update_hover_widget_position() { hover_widget->place_over_selected_row(*this); }
+
+int DubTableWidget::_action_row() const { return hover_widget->row_in(*this); }
+
+void DubTableWidget::_on_restdub_clicked()
+{
+    const int row = _action_row();
+    if (row >= 0)
+        emit tts_sinle_bus(row);
+}
+
+void DubTableWidget::_on_delete_clicked()
+{
+    const int row = _action_row();
+    if (row < 0)
+        return;
+    const QTableWidgetItem *source = item(row, 0);
+    const QTableWidgetItem *translation = item(row, 1);
+    QString message = source ? source->text() : QString();
+    if (translation && !translation->text().isEmpty())
+        message += QLatin1Char('\n') + translation->text();
+    if (!hover_widget->confirm_delete(*this, row, message))
+        return;
+    removeRow(row);
+    emit delete_bus(row);
+}
+
+void DubTableWidget::_on_cut_clicked()
+{
+    const int row = hover_widget->select_row_in(*this);
+    if (row < 0)
+        return;
+    const qint64 start_ms = subtitleutil::time_str_to_ms(_trimmed_text(row, 2));
+    const qint64 end_ms = subtitleutil::time_str_to_ms(_trimmed_text(row, 3));
+    const QString audio_path = records::videoinfo::audio_path(videoinfo);
+    if (audio_path.isEmpty()) {
+        ErrorToast(QStringLiteral("没有音频文件无法拆分段落"));
+        return;
+    }
+    QVariantMap upjson = split::line(_trimmed_text(row, 0), _trimmed_text(row, 1), start_ms, end_ms);
+    upjson.insert(split::keys::audio_path, audio_path);
+    std::optional<QVariantMap> result = SubtitleSplitBox::ask(appglobal.app_self, upjson);
+    if (!result)
+        return;
+    result->insert(QStringLiteral("row"), row);
+    emit cut_srt_data(*result);
+    _up_cut_data(*result);
+}
+
+void DubTableWidget::_up_cut_data(const QVariantMap &slip_subtext)
+{
+    if (slip_subtext.isEmpty())
+        return;
+    // The split row: the dialog was modal, so the bar still stands on it.
+    const int row = _action_row();
+    if (row < 0)
+        return;
+    const QVariantMap part1 = split::part1(slip_subtext);
+    const QVariantMap part2 = split::part2(slip_subtext);
+    {
+        const QSignalBlocker blocker(this);
+        if (!part1.isEmpty()) {
+            _ensure_and_set_item(row, 0, split::text(part1));
+            _ensure_and_set_item(row, 1, split::translation(part1));
+            _ensure_and_set_item(row, 2, subtitleutil::format_timestamp(double(split::start_ms(part1))));
+            _ensure_and_set_item(row, 3, subtitleutil::format_timestamp(double(split::end_ms(part1))));
+        }
+        if (!part2.isEmpty() && (!split::text(part2).isEmpty() || !split::translation(part2).isEmpty())) {
+            srt_row second;
+            second.row = row + 1;
+            second.start = subtitleutil::format_timestamp(double(split::start_ms(part2)));
+            second.end = subtitleutil::format_timestamp(double(split::end_ms(part2)));
+            second.text = split::text(part2);
+            second.translation = split::translation(part2);
+            second.has_dub_keys = true;
+            second.successpath = std::nullopt;
+            insertRow(row + 1);
+            _insert_add_data(row + 1, second);
+        }
+    }
+    resizeRowsToContents();
+    emit upedit_bus();
+}

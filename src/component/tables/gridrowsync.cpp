@@ -1,0 +1,137 @@
+#include "component/tables/gridrowsync.h"
+
+#include <QAbstractItemModel>
+#include <QTableWidget>
+
+GridRowSync &GridRowSync::of(QTableWidget &table)
+{
+    if (auto *sync = table.findChild<GridRowSync *>(QString(), Qt::FindDirectChildrenOnly))
+        return *sync;
+    return *new GridRowSync(table);
+}
+
+GridRowSync::GridRowSync(QTableWidget &table)
+    : QObject(&table), m_model(table.model()), m_changed(size_t(m_model->rowCount()), 1)
+{
+    QAbstractItemModel *model = m_model;
+    // The table announces an edit to its own handlers before the model's later receivers hear
+    // of it; a table whose signals are held is followed through the model alone.
+    connect(&table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) { _mark(item->row()); });
+    connect(model, &QAbstractItemModel::dataChanged, this, &GridRowSync::_on_data_changed);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &GridRowSync::_on_rows_inserted);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &GridRowSync::_on_rows_removed);
+    connect(model, &QAbstractItemModel::modelReset, this, &GridRowSync::_on_reset);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &GridRowSync::_on_reset);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &GridRowSync::_on_reset);
+    connect(model, &QAbstractItemModel::columnsInserted, this, &GridRowSync::_on_reset);
+    connect(model, &QAbstractItemModel::columnsRemoved, this, &GridRowSync::_on_reset);
+}
+
+void GridRowSync::_on_data_changed(const QModelIndex &top_left, const QModelIndex &bottom_right,
+                                   const QList<int> &roles)
+{
+    // Icons, tints and sizes are not text the list holds.
+    if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole))
+        return;
+    const int last = qMin(bottom_right.row(), int(m_changed.size()) - 1);
+    for (int r = qMax(0, top_left.row()); r <= last; ++r)
+        m_changed[size_t(r)] = 1;
+}
+
+void GridRowSync::_mark(int row)
+{
+    if (row >= 0 && row < int(m_changed.size()))
+        m_changed[size_t(row)] = 1;
+}
+
+void GridRowSync::_on_rows_inserted(const QModelIndex &parent, int first, int last)
+{
+    if (parent.isValid() || first > int(m_changed.size()))
+        return _on_reset();
+    const int count = last - first + 1;
+    m_changed.insert(m_changed.begin() + first, size_t(count), 1);
+    m_moves.push_back({true, first, count});
+    m_first_moved = m_first_moved < 0 ? first : qMin(m_first_moved, first);
+}
+
+void GridRowSync::_on_rows_removed(const QModelIndex &parent, int first, int last)
+{
+    if (parent.isValid() || last >= int(m_changed.size()))
+        return _on_reset();
+    m_changed.erase(m_changed.begin() + first, m_changed.begin() + last + 1);
+    m_moves.push_back({false, first, last - first + 1});
+    m_first_moved = m_first_moved < 0 ? first : qMin(m_first_moved, first);
+}
+
+void GridRowSync::_on_reset()
+{
+    m_all = true;
+    m_changed.assign(size_t(m_model->rowCount()), 1);
+}
+
+bool GridRowSync::_replay(QList<srt_row> &list) const
+{
+    for (const Move &move : m_moves) {
+        if (move.insert) {
+            if (move.first > list.size())
+                return false;
+            list.insert(move.first, move.count, srt_row{});
+        } else {
+            if (move.first + move.count > list.size())
+                return false;
+            list.remove(move.first, move.count);
+        }
+    }
+    return true;
+}
+
+void GridRowSync::_clear(qsizetype synced_size)
+{
+    std::fill(m_changed.begin(), m_changed.end(), 0);
+    m_moves.clear();
+    m_first_moved = -1;
+    m_synced_size = synced_size;
+    m_all = false;
+}
+
+GridRowSync::Result GridRowSync::sync(QList<srt_row> &list, bool mirror, const Fill &fill)
+{
+    const int rows = int(m_changed.size());
+    Result result;
+    result.moved = !m_moves.empty();
+    result.full = m_all || (mirror && (list.size() != m_synced_size || !_replay(list))) || list.size() != rows;
+    if (result.full) {
+        list.resize(rows);
+        srt_row *entries = list.data();
+        for (int r = 0; r < rows; ++r) {
+            if (mirror)
+                entries[r] = srt_row{};
+            fill(entries[r], r);
+            entries[r].row = r;
+        }
+        _clear(rows);
+        return result;
+    }
+    const auto next_changed = [this](size_t from) {
+        return size_t(std::find(m_changed.begin() + qsizetype(from), m_changed.end(), 1) - m_changed.begin());
+    };
+    size_t r = next_changed(0);
+    if (r < m_changed.size() || m_first_moved >= 0) {
+        srt_row *entries = list.data();  // one detach at most
+        for (; r < m_changed.size(); r = next_changed(r + 1)) {
+            QString before = entries[r].text;
+            if (mirror)
+                entries[r] = srt_row{};
+            fill(entries[r], int(r));
+            entries[r].row = int(r);
+            if (!result.moved && entries[r].text != before)
+                result.texts.append({int(r), std::move(before)});
+        }
+        // Entries below a moved row take their new position.
+        if (m_first_moved >= 0)
+            for (int m = m_first_moved; m < rows; ++m)
+                entries[m].row = m;
+    }
+    _clear(rows);
+    return result;
+}

@@ -1,0 +1,36 @@
+#include "component/videoview/savevideobox.h"
+
+#include "component/videoview/savevideowidget.h"
+
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+SaveVideoBox::SaveVideoBox(QWidget *parent, const QVariantMap &videoinfo)
+    : kit::MessageBoxBase(parent), ui_widget(new savevideo::uiWidget(widget, videoinfo))
+{
+    connect(ui_widget, &savevideo::uiWidget::click_close, this, &SaveVideoBox::_close);
+    buttonGroup->hide();
+    vBoxLayout->setContentsMargins(0, 0, 0, 0);
+    viewLayout->addWidget(ui_widget);
+    viewLayout->setContentsMargins(0, 0, 0, 0);
+    viewLayout->addSpacerItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    setMaskColor(QColor(0, 0, 0, 155));
+    widget->setFixedSize(520, 460);
+    setObjectName(QStringLiteral("SaveVideoBox"));
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void SaveVideoBox::_close()
+{
+    // Only reached while no export runs; the content still waits for its worker's thread.
+    reject();
+}
+
+void SaveVideoBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    kit::MessageBoxBase::keyPressEvent(event);
+}

@@ -1,0 +1,414 @@
+#pragma once
+
+#include "component/veskbase.h"
+#include "server/steps/proofreadstep.h"
+#include "server/steps/translationstep.h"
+#include "component/videoview/videoviewform.h"
+#include "server/steps/dubrunstep.h"
+#include "config/language.h"
+#include "utils/orderedjson.h"
+#include "utils/subtitle/rowtimeline.h"
+#include "utils/subtitle/srtrow.h"
+
+#include "kit/teachingtip.h"
+
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+class DubTableWidget;
+class EmptyView;
+class JsonManager;
+class LoadtextWidget;
+class QAbstractButton;
+class QShortcut;
+class QThread;
+class StandardMediaPlayBar;
+struct SubtitleSave;
+class SubtitleSaveStep;
+class TranscribeStep;
+class SubtitleOverlayLabel;
+class SimpleMediaPlayBar;
+class GridSearch;
+class TableSearchBar;
+
+namespace subtitlefiles {
+struct ExportResult;
+}
+
+namespace kit {
+class BodyLabel;
+class SegmentedWidget;
+class TransparentToolButton;
+class VideoWidget;
+}  // namespace kit
+
+// 视频翻译: the workbench of one video draft. The video plays with a live subtitle overlay; a step
+// bar switches transcription, translation, dubbing and style-and-export; the subtitle table below
+// is the master copy of the rows, and `srt_data_list` (kept in "srt_dub_data.json") holds the
+// same rows with their dubbing fields.
+//
+// Built in two stages: the constructor makes the form and the state; a page variant sets
+// `pivot_data` and the language lists and then calls `_init_start()`, which builds the player,
+// the step bar, the table and the steps. The code spans videoview_<job>.cpp, one file per job.
+class VideoView : public VeskBaseQiwdget, protected Ui_VideoViewForm, protected DubRunListener {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(VideoView)
+public:
+    struct PivotStep {
+        QString key;
+        QString title;
+    };
+    // Which working file the list comes from; at most one at a time.
+    enum class Source { None, Asr, Upload, Trans };
+
+    // `item` is the draft record; it carries `vid` and `draftdir`.
+    explicit VideoView(QWidget *parent = nullptr, const QVariantMap &item = {});
+    ~VideoView() override;
+
+    // Page set-up (videoview.cpp).
+    void _init_start();
+    void _init_pivot();
+    void _init_asr();
+    void _init_trans_sub();
+    void _init_export();
+    void on_page_changed(int index);
+    void _on_full_video();
+    void on_duanju_changed(int index);
+    void on_checkbox_2_toggled(bool checked);
+    void showTeachingTip(const QString &message, QWidget *target = nullptr, int duration = 2000,
+                         kit::TeachingTipTailPosition tailPosition = kit::TeachingTipTailPosition::TOP);
+    // The dubbing variant's languages: the placeholder, Chinese and English, each with the name
+    // the engine takes (the engine detects the language of a row with none).
+    static QList<LanguageEntry> dubbing_languages();
+    // The box the video gets for a resolution text ("1920x1080"); none is the default resolution.
+    static QSize video_box(const std::optional<QString> &fenbianlv);
+
+    // Opening the record and filling the table (videoview_load.cpp).
+    virtual void add_iteminfo(const QVariantMap &item);
+    void _jiexi_srtfile(const QString &filepath);
+    void init_srt_data_list();
+    void init_data();
+    void _select_table_row(int row = 0);
+    void _set_pivot_item(const QString &key);
+    void _on_pivot(const QString &key);
+    // The step the bar offers after `key` ("下一步"): the dubbing variant dubs before it exports.
+    QString _next_step(const QString &key) const;
+
+    // Saving and export (videoview_save.cpp). True when what was asked is on disk.
+    bool _save_to_srtfile(const QString &file_path, const QString &fmt, const QString &style = QStringLiteral("译文在上"),
+                          bool jingmo = false);
+    void _save_subtitle_file(const QString &fmt = QStringLiteral("srt"));
+    void _on_uptable_clicked();
+    // The working file the silent save writes: the translation over the transcription over the upload.
+    QString _silent_save_target() const;
+
+    // Row edits (videoview_rows.cpp).
+    void _on_PushButton_2();
+    void _on_delete_clicked(int del_row);
+    void _on_cut_srt_data(const QVariantMap &data);
+
+    // Clearing, punctuation, pause, deleting (videoview_clear.cpp).
+    void _clear_upsub_file();
+    void _clear_upbutton();
+    void _clear_tables();
+    void _on_clear_fuhao(const QString &name = QStringLiteral("all"));
+    void video_pause();
+    static void safe_delete_file(const QString &file_path, int max_retries = 3);
+
+    // Uploaded subtitle and audio (videoview_upload.cpp).
+    void on_upsubtitle_file();
+    void _up_filestatus();
+    void on_upaudio_file();
+    void _clear_upaudio_file();
+    void _show_up_audio_view(bool state);
+
+    // Transcription and the busy views (videoview_transcribe.cpp).
+    void _on_tiquzimu();
+    void _stop_tiquzimu();
+    void _on_Asr_Ing(const QString &message);
+    void _on_Asr_Success(const QString &srtpath);
+    void _on_Asr_Error(const QString &message);
+    void _on_Asr_Stop(const QString &message);
+    void _done_asr_hide();
+    void _set_start_view();
+    void _set_stop_view();
+    // The job's payload from the controls as they stand.
+    QVariantMap _asr_payload() const;
+
+    // Row selection, overlay and clip playback (videoview_playback.cpp).
+    void on_row_changed(int row);
+    void on_ComboBox_22_changed(const QString &text);
+    void _on_play_all();
+    void _on_check_clip_progress(int current_pos_ms);
+    void _on_play(const srt_row &item);
+    void _on_check_clip_end(int current_pos_ms);
+
+    // The table and its search and replace (videoview_search.cpp).
+    GridSearch *search = nullptr;
+    void _toggle_delete_bar();
+
+    // The translation step's controls and settings, and the translation job (videoview_translate.cpp).
+    void _init_trans_controls();
+    void on_shuyuku_changed(int index);
+    void on_llmmodel_changed(int index);
+    void on_saveprompt();
+    void on_start_translate();
+    void _run_deepseek_post(TranslationStep::Run &run);
+    void _run_llama_model(TranslationStep::Run &run);
+    void _trans_row_batch(int index, const QList<TranslationJob::Answer> &answers);
+    void _trans_row_item(int row, const QString &translation);
+    void _trans_error_occurred(const QString &err_msg);
+    void _trans_finished_all();
+    void _trans_finished_stop();
+    void on_stop_translate();
+    void _hide_fanyibutton();
+    void _show_fanyibutton();
+    void up_subcachepath();
+    void on_clear_translate();
+    void _clear_translate();
+    // The glossary entry a record's stored choice names (by the entry's id, 0 for "无").
+    static int glossary_position(qint64 glossary_id);
+
+    // Proofreading of the source texts (videoview_proofread.cpp).
+    void _on_check_subjiaodui();
+    void _on_subjiaodui();
+    void _start_jiaodui(const QVariantMap &result_data);
+    void _run_http_jiaodui(const QVariantMap &result_data, ojson::Value items_to_translate);
+    void _jiaodui_row_batch(int index, const QVariantList &result);
+    void _jiaodui_error_occurred(const QString &err_msg);
+    void _jiaodui_finished_all();
+    void on_stop_jiaodui();
+    void _jiaodui_finished_stop();
+    void _done_jiaodui_hide();
+
+    // The style-and-export step: quick styles, colours, fonts and style presets (videoview_style.cpp).
+    void on_color_Dialog(const QString &keyname);
+    void _on_select_color(const QString &keyname, const QString &color);
+    void _on_click_yushestyle(const QVariantMap &subjson);
+    void on_ComboBox_15_text_changed(const QString &text);
+    // The font list shows the style's font; one that is not installed gets an entry of its own
+    // naming its stand-in, shown before the installed ones.
+    void _show_style_font();
+    // The family of the font list's entry `text`: the stand-in entry holds its family as data.
+    QString _font_of_entry(const QString &text) const;
+    // The current style, read back from the overlay: `expstylejson` in its key order.
+    ojson::Value _get_sub_style_json() const;
+    void on_PushButton_yushe();
+    void _get_expstyle_box();
+    void on_ComboBox_21_index_changed(int index);
+    void _set_sub_default_style();
+    // False, and nothing changed, when the style lacks a key it needs.
+    bool _apply_expstyle(const ojson::Value &default_style);
+    // The record a stored JSON text holds; nothing for an empty text or one that is no object.
+    static std::optional<ojson::Value> _json_object(const QString &text);
+    // The eight quick styles, in their order.
+    static QList<QVariantMap> yushefontList();
+
+    // The export hand-over (videoview_export.cpp).
+    void on_PrimaryPushButton_3();
+    void on_CheckBox_notsub(bool checked);
+    // The export job `videoinfo`, in its key order; the records in it are copies.
+    ojson::Value _export_videoinfo(bool is_sep, bool not_subtitle) const;
+
+    // The dubbing step: set-up, the dubbing, emotion and alignment options, the run and its
+    // reports, the finished track and the audio export (videoview_dub.cpp, videoview_dubjob.cpp).
+    void _init_dub();
+    void start_dub_init();
+    void init_emo_view();
+    void _select_voice_type(const QString &key, const QString &title);
+    void _select_emo_type(qint64 key, const QString &title);
+    void on_editing_finished();
+    void on_DoubleSpinBox_dub_1_changed(double value);
+    void _init_yinhuaduiqi();
+    void _on_select_yinhuaduiqi(int index);
+    void on_TransparentToolButton_dub_5();
+    void on_TransparentToolButton_dub_6();
+    void on_TransparentToolButton_dub_8();
+    void on_TransparentToolButton_6();
+    // The four audio-to-picture alignment modes {name, title, desc}, in their order.
+    static QList<QVariantMap> yinhuaduiqi_modes();
+    void _on_start_tts();
+    // Starts dub_run with the page's inputs: the video dubbing page's; nothing here.
+    virtual void _http_tts_post() {}
+    void _stop_tts_http();
+    void _set_dub_start_view();
+    void _set_dub_stop_view();
+    void _tts_on_run_progress(int porgess);
+    void _tts_on_run_ing_message(const QString &msg);
+    void _tts_on_run_item_success(int row, const QString &successpath);
+    void _tts_on_run_item_error(int row, const QString &error);
+    void _tts_on_success(const QString &final_output_path);
+    void _tts_on_error_message(const QString &err_msg);
+    void _tts_on_stop();
+    void dub_run_started() override { _set_dub_start_view(); }
+    void dub_run_progress(int percent) override { _tts_on_run_progress(percent); }
+    void dub_run_text(const QString &text) override { _tts_on_run_ing_message(text); }
+    void dub_row_dubbed(int row, const QString &clip) override { _tts_on_run_item_success(row, clip); }
+    void dub_row_failed(int row, const QString &error) override { _tts_on_run_item_error(row, error); }
+    void dub_run_done(const QString &track) override { _tts_on_success(track); }
+    void dub_run_failed(const QString &error) override { _tts_on_error_message(error); }
+    void dub_run_stopped() override { _tts_on_stop(); }
+    void on_tts_sinle_bus(int row);
+    void on_playfile(int row);
+    void _init_audiobar(SimpleMediaPlayBar *bar, kit::BodyLabel *palyBodyLabel);
+    void _init_success_wav(bool state);
+    void _play_dub_success_wav();
+    void _on_open_ttsconfig();
+    void _save_audio_file(const QString &ext);
+    void _on_player_state_changed(const QString &wavpath, bool is_playing);
+
+    // Voice, clone and emotion reference material (videoview_voice.cpp).
+    void _on_soundselect_All();
+    void _on_soundselect_Box(int index);
+    void _up_select_voice();
+    void _up_fayanren_tables(const ojson::Value &voices, int index);
+    QString _get_wav_file();
+    void _on_up_emo_audio_path();
+    void _up_emo_audio_status(bool state, const QString &emo_audio_path = QString());
+    void _on_close_emo_clonepath();
+    void play_audio_path();
+    void play_emo_audio_path();
+    void play_up_audio_path();
+
+    int zimuCount = 0;
+    int batch_size = 80;
+    bool run_thread = false;
+    bool sep_state = false;
+    QVariantMap item;
+    QString vid;
+    std::optional<QString> audio_path;
+    LoadtextWidget *loadtext = nullptr;
+    QList<LanguageEntry> languagedata;
+    QStringList langTitleList;
+    SubtitleOverlayLabel *subtitle_overlay = nullptr;
+    bool is_dub = false;
+    bool play_state = false;
+    std::optional<QString> audio_up_path;
+    QString audio_sep_back;
+    QString audio_sep_voice;
+    bool asrfile_state = false;
+    QString asr_subtitle_file;
+    // Where a transcription writes; it replaces asr_subtitle_file only once the run succeeded.
+    QString new_subtitle_file;
+    bool upfile_state = false;
+    QString up_subtitle_file;
+    bool transfile_state = false;
+    QString trans_subtitle_file;
+    QString srt_dub_data_path;
+    std::unique_ptr<JsonManager> jsonmanager;
+    // Every silent save of the table and its list goes through it (videoview_save.cpp).
+    SubtitleSaveStep *save_step = nullptr;
+    QList<srt_row> srt_data_list;
+    QString empty_desc_text = QStringLiteral("请先转写字幕或上传已有字幕");
+    QString empty_title_text = QStringLiteral("正在转写字幕··");
+    QString PushButton_5_text = QStringLiteral("停止转写");
+    ::EmptyView *EmptyView = nullptr;
+    QVariantList yinhuaDuiqiList;
+    QVariantMap select_yinhuaduiqi;
+    QList<PivotStep> pivot_data;
+    // The dubbing step's state; dub_run exists only once _init_dub has run.
+    std::optional<srt_row> get_tts_single;
+    QString dub_wav_path;
+    QString clone_wav_path;
+    ojson::Value select_voice = ojson::Value::object();
+    ojson::Value _tts_type = ojson::Value::object();
+    ojson::Value emo_json = ojson::Value::object();
+    QString success_cut_dir;
+    DubRunStep *dub_run = nullptr;
+    SimpleMediaPlayBar *audiobar = nullptr;
+    kit::BodyLabel *_palyBodyLabel = nullptr;
+    // One flag for the three preview buttons: a preview started from one of them plays.
+    bool is_play_yinse = false;
+    // The preset list's records in its order: {id 0, "无"} first, then the stored presets.
+    QList<QVariantMap> subreslist;
+
+    kit::VideoWidget *videoPlayWidget = nullptr;
+    StandardMediaPlayBar *playBar = nullptr;
+    kit::SegmentedWidget *pivot = nullptr;
+    kit::TransparentToolButton *TransparentToolButton_so = nullptr;
+    // The transcription run's life: its engine worker, its texts, its one end.
+    TranscribeStep *transcribe = nullptr;
+    DubTableWidget *_DubSubTableWidget = nullptr;
+    std::optional<QString> srt_filepath;
+    QString quanwen;
+    QString _shuyucontent;
+    bool llm_stream = true;
+    QString deepseekapi;
+    QString trans_prompt;
+    QString correct_prompt;
+    int llm_model = 0;
+    // The translation and proofreading runs' lives: workers, rows owed, ends.
+    TranslationStep *translation = nullptr;
+    ProofreadStep *proofread = nullptr;
+    TableSearchBar *search_bar = nullptr;
+    QShortcut *shortcut_search = nullptr;
+    QShortcut *shortcut_delete = nullptr;
+
+    std::optional<RowTimeline> _zimudata_intervals;
+    std::optional<qint64> _clip_end_ms;
+    int _last_selected_row = -1;
+    bool _up_audio_tips = false;
+
+    // The step page a key shows, whatever steps the bar offers.
+    static int page_index(const QString &key);
+
+signals:
+    void play_bus(const QVariantMap &item);
+    void upsrt_count(const QString &vid, int count);
+
+protected:
+    // The dubbing choices of the record (value2, value3, value4, value6), applied once the
+    // dubbing step is set up (videoview_dub.cpp).
+    virtual void _load_dub_choices();
+    // Sets exactly one source flag (or none).
+    void _set_source(Source source);
+
+private:
+    void _init_video_area();
+    void _init_table();
+    // While a job runs, rows are neither split nor deleted: jobs address rows by position.
+    void _lock_row_edits(bool locked);
+    void _restore_after_job();
+    void _clear_row_editor();
+    // The transcription step's rows of controls (frame, frame_3, frame_13).
+    void _enable_asr_rows(bool enabled);
+    void _disconnect_position_handlers();
+    bool _write_list(QString *error);
+    void _report_save_failure(const QString &message, bool jingmo);
+    // The silent save (videoview_save.cpp): the rows rebuilt from the table, and what they write.
+    QList<srt_row> _rows_from_table();
+    SubtitleSave _list_save(const QString &file_path, const QString &fmt, const QString &style) const;
+    void _init_save_step();
+    void _request_silent_save(bool by_translation);
+    void _on_autosaved(const subtitlefiles::ExportResult &saved);
+    bool m_save_notice_by_translation = false;
+    // The record's own audio track; none when it has no audio_path.
+    std::optional<QString> _record_audio() const;
+
+    // srt_dub_data.json could not be read when the page was built: the next load reads the subtitle file.
+    bool m_list_unreadable = false;
+    // The running transcription replaces the uploaded and translated files when it succeeds.
+    bool m_replace_sources = false;
+    void _init_translation_step();
+    void _init_proofread_step();
+    void _start_trans_job(TranslationStep::Run &run);
+    void _show_trans_progress(double percent);
+    void _emit_dub_record(const QString &field, const ojson::Value &record);
+    // Starts a preview of `path`, or stops whichever of the three previews plays.
+    void _toggle_preview(const std::optional<QString> &path, kit::TransparentToolButton &button);
+    // Where the font list shows a stored font (its name; a number from older drafts).
+    int font_position(const QVariant &stored) const;
+    // Where the preset list shows the preset of `preset_id`; "无" when it is gone.
+    int preset_position(qint64 preset_id) const;
+    // The id of each glossary choice, in the choice's order.
+    QList<qint64> m_glossary_ids;
+    QMetaObject::Connection m_clip_progress;
+    QMetaObject::Connection m_clip_end;
+};

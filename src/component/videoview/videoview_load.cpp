@@ -1,0 +1,142 @@
+// VideoView: opening the record, reading a subtitle file into the list and filling the table.
+#include "component/videoview/videoview.h"
+
+#include "component/tables/dubtablewidget.h"
+#include "component/steps/subtitleload.h"
+#include "utils/devlog.h"
+#include "utils/errorlog.h"
+#include "utils/jsonmanager.h"
+#include "utils/messages/message.h"
+#include "utils/records/draftitem.h"
+#include "utils/records/info.h"
+#include "utils/records/recordref.h"
+#include "utils/database/db_taskfields.h"
+#include "utils/subtitle/subtitlefiles.h"
+#include "widgets/emptyview.h"
+
+#include "kit/label.h"
+
+#include <QFileInfo>
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace {
+
+const QString kListUnreadable = QStringLiteral("字幕列表文件已损坏，已从字幕文件重新读取");
+
+}  // namespace
+
+void VideoView::_set_source(Source source)
+{
+    transfile_state = source == Source::Trans;
+    upfile_state = source == Source::Upload;
+    asrfile_state = source == Source::Asr;
+}
+
+void VideoView::add_iteminfo(const QVariantMap &item_)
+{
+    item = item_;
+    vid = records::draftitem::vid(item);
+    audio_path = _record_audio();
+    const QString uploaded = db_taskfields::text(item, db_taskfields::videos::uploaded_audio);
+    audio_up_path = uploaded.isEmpty() ? std::nullopt : std::optional<QString>(uploaded);
+    if (audio_up_path && QFileInfo(*audio_up_path).isFile())
+        _show_up_audio_view(true);
+    _load_dub_choices();
+
+    if (m_list_unreadable) {
+        m_list_unreadable = false;
+        InfoToast(kListUnreadable);
+    }
+    if (QFileInfo(trans_subtitle_file).isFile()) {
+        _set_source(Source::Trans);
+        _jiexi_srtfile(trans_subtitle_file);
+    } else if (QFileInfo(up_subtitle_file).isFile()) {
+        _set_source(Source::Upload);
+        _up_filestatus();
+    } else if (QFileInfo(asr_subtitle_file).isFile()) {
+        _set_source(Source::Asr);
+        _jiexi_srtfile(asr_subtitle_file);
+    } else {
+        _set_source(Source::None);
+        EmptyView->desc->show();
+        EmptyView->loading->hide();
+    }
+}
+
+void VideoView::_jiexi_srtfile(const QString &filepath)
+{
+    if (!subtitleload::begin(filepath, *EmptyView))
+        return;
+    srt_filepath = filepath;
+    if (srt_data_list.isEmpty())
+        init_srt_data_list();
+    QTimer::singleShot(300, this, &VideoView::init_data);
+}
+
+void VideoView::init_srt_data_list()
+{
+    using subtitlefiles::LoadResult;
+    const QString path = srt_filepath.value_or(QString());
+    // An empty working file beside a stored list is what the save of an emptied table leaves: no
+    // rows, nothing wrong. Any other empty file is a read failure.
+    if (QFileInfo(path).isFile() && QFileInfo(path).size() == 0 && jsonmanager->file_exists()) {
+        srt_data_list.clear();
+        return;
+    }
+    const LoadResult loaded =
+        subtitlefiles::load_subtitle_file(path, {subtitlefiles::CueText::ByLanguagePerCue, true, true, true});
+    switch (loaded.status) {
+    case LoadResult::Status::Ok:
+        break;
+    case LoadResult::Status::UnsupportedFormat:
+        srt_data_list.clear();
+        ErrorToast(loaded.message);
+        return;
+    case LoadResult::Status::ParseFailed:
+        srt_data_list.clear();
+        pageMessage(loaded.message, loaded.title);
+        return;
+    case LoadResult::Status::ReadFailed:
+        pageMessage(loaded.message, loaded.title);
+        return;
+    }
+    srt_data_list = loaded.rows;
+    QString error;
+    if (!_write_list(&error)) {
+        srt_data_list.clear();
+        pageMessage(error, subtitlefiles::parse_failed_title);
+    }
+}
+
+void VideoView::init_data()
+{
+    if (srt_data_list.isEmpty()) {
+        // Nothing was read: the table follows the list, and the hint stands in its place.
+        _DubSubTableWidget->setRowCount(0);
+        CardWidget_tables->hide();
+        EmptyView->loading->hide();
+        EmptyView->desc->setText(empty_desc_text);
+        EmptyView->desc->show();
+        EmptyView->show();
+        return;
+    }
+    _DubSubTableWidget->setRowCount(0);
+    {
+        const QSignalBlocker quiet(_DubSubTableWidget);
+        for (const srt_row &entry : std::as_const(srt_data_list)) {
+            srt_row shown = entry;
+            shown.has_dub_keys = true;
+            if (!shown.translation)
+                shown.translation = QString();
+            _DubSubTableWidget->add_data(shown);
+        }
+    }
+    QTimer::singleShot(300, this, [this] { _select_table_row(); });
+    const int count = int(srt_data_list.size());
+    subtitleload::shown(count, *EmptyView, *CardWidget_tables);
+    emit upsrt_count(vid, count);
+    frame_12->setEnabled(true);
+}
+
+void VideoView::_select_table_row(int row) { _DubSubTableWidget->selectRow(row); }

@@ -1,0 +1,123 @@
+// VideoView: the selected row in the row editor and on the overlay, the preview of the rows
+// from the current one on, and one row's clip.
+#include "component/videoview/videoview.h"
+
+#include "component/tables/dubtablewidget.h"
+#include "component/videoview/subtitleoverlaylabel.h"
+#include "utils/subtitle/videoviewrows.h"
+#include "multimedia/playbutton.h"
+#include "multimedia/standardmediaplaybar.h"
+#include "utils/devlog.h"
+#include "utils/messages/message.h"
+#include "utils/subtitle/previewplan.h"
+#include "utils/subtitle/subtitleutil.h"
+
+#include "kit/combobox.h"
+#include "kit/fluenticon.h"
+#include "kit/lineedit.h"
+#include "kit/mediaplayerbase.h"
+#include "kit/pushbutton.h"
+#include "kit/videowidget.h"
+
+namespace {
+
+qint64 ms_of(const std::optional<QString> &time)
+{
+    return subtitleutil::time_str_to_ms(time.value_or(QStringLiteral("00:00:00,000")));
+}
+
+}  // namespace
+
+void VideoView::on_row_changed(int row)
+{
+    if (srt_data_list.isEmpty() || row < 0 || row >= srt_data_list.size()) {
+        dev_log(QStringLiteral("没有可显示的字幕行: ") + QString::number(row));
+        return;
+    }
+    const srt_row &entry = srt_data_list[row];
+    LineEdit->setText(entry.start.value_or(QString()));
+    LineEdit_2->setText(entry.end.value_or(QString()));
+    LineEdit_3->setText(entry.text);
+    LineEdit_4->setText(entry.translation.value_or(QString()));
+    if (playBar && !playBar->player->isPlaying())
+        playBar->player->setPosition(int(ms_of(entry.start)));
+    if (subtitle_overlay)
+        subtitle_overlay->set_text(
+            videoviewrows::overlay_text(ComboBox_22->currentText(), entry.text, entry.translation.value_or(QString())));
+}
+
+void VideoView::on_ComboBox_22_changed(const QString &text)
+{
+    dev_log(QStringLiteral("字幕样式: ") + text);
+    on_row_changed(_DubSubTableWidget->currentRow());
+}
+
+void VideoView::_disconnect_position_handlers()
+{
+    disconnect(m_clip_progress);
+    disconnect(m_clip_end);
+}
+
+void VideoView::_on_play_all()
+{
+    if (srt_data_list.isEmpty()) {
+        Toast(QStringLiteral("没有可播放的字幕数据"));
+        return;
+    }
+    if (play_state) {
+        video_pause();
+        _clip_end_ms.reset();
+        _zimudata_intervals.reset();
+        disconnect(m_clip_progress);
+        return;
+    }
+    play_state = true;
+    PushButton_11->setIcon(kit::FluentIcon::PAUSE_BOLD);
+    const PreviewPlan plan = preview_plan(srt_data_list, _DubSubTableWidget->currentRow());
+    _zimudata_intervals.emplace(plan.rows);
+    _clip_end_ms = plan.end_ms;
+    _last_selected_row = -1;
+    disconnect(m_clip_progress);
+    m_clip_progress =
+        connect(playBar->player, &kit::MediaPlayerBase::positionChanged, this, &VideoView::_on_check_clip_progress);
+    playBar->player->setPosition(int(plan.start_ms));
+    playBar->player->play();
+}
+
+void VideoView::_on_check_clip_progress(int current_pos_ms)
+{
+    if (_zimudata_intervals) {
+        const std::optional<int> row = _zimudata_intervals->row_at(current_pos_ms);
+        if (row && *row != _last_selected_row) {
+            _last_selected_row = *row;
+            _DubSubTableWidget->selectRow(*row);
+        }
+    }
+    if (_clip_end_ms && current_pos_ms >= *_clip_end_ms) {
+        videoPlayWidget->pause();
+        video_pause();
+        _clip_end_ms.reset();
+        _zimudata_intervals.reset();
+        disconnect(m_clip_progress);
+    }
+}
+
+void VideoView::_on_play(const srt_row &row)
+{
+    const qint64 start_ms = ms_of(row.start);
+    _clip_end_ms = ms_of(row.end);
+    _disconnect_position_handlers();
+    m_clip_end = connect(playBar->player, &kit::MediaPlayerBase::positionChanged, this, &VideoView::_on_check_clip_end);
+    playBar->player->setPosition(int(start_ms));
+    playBar->player->play();
+}
+
+void VideoView::_on_check_clip_end(int current_pos_ms)
+{
+    if (_clip_end_ms && current_pos_ms >= *_clip_end_ms) {
+        playBar->player->pause();
+        playBar->playButton->setPlay(false);
+        _clip_end_ms.reset();
+        disconnect(m_clip_end);
+    }
+}

@@ -1,0 +1,183 @@
+// VideoView: the single writer of the table (export and the silent save after every change).
+#include "component/videoview/videoview.h"
+
+#include "component/tables/dubtablewidget.h"
+#include "component/tables/fulltext.h"
+#include "component/tables/gridrowsync.h"
+#include "utils/subtitle/videoviewrows.h"
+#include "config/appglobal.h"
+#include "server/steps/subtitlesavestep.h"
+#include "utils/devlog.h"
+#include "utils/jsonmanager.h"
+#include "utils/messages/filedialogs.h"
+#include "utils/messages/message.h"
+#include "utils/records/info.h"
+#include "utils/subtitle/subtitlefiles.h"
+
+#include <QDir>
+#include <QTableWidgetItem>
+
+namespace {
+
+QString cell_text(const QTableWidget &table, int row, int column)
+{
+    const QTableWidgetItem *cell = table.item(row, column);
+    return cell ? cell->text() : QString();
+}
+
+}  // namespace
+
+QList<srt_row> VideoView::_rows_from_table()
+{
+    if (!_DubSubTableWidget)
+        return srt_data_list;
+    // The page moves its entries itself (deletion, split); the cells are laid over them.
+    QList<int> undone;
+    const GridRowSync::Result synced = GridRowSync::of(*_DubSubTableWidget)
+                                           .sync(srt_data_list, false, [&](srt_row &entry, int r) {
+                                               const bool dubbed = entry.state;
+                                               videoviewrows::lay_cells(
+                                                   entry, {cell_text(*_DubSubTableWidget, r, 0),
+                                                           cell_text(*_DubSubTableWidget, r, 1),
+                                                           cell_text(*_DubSubTableWidget, r, 2),
+                                                           cell_text(*_DubSubTableWidget, r, 3)});
+                                               if (dubbed && !entry.state)
+                                                   undone.append(r);
+                                           });
+    fulltext::follow(quanwen, srt_data_list, synced);
+    // An edited row lost its clip: its status cell and the user must know it needs dubbing again.
+    if (!undone.isEmpty()) {
+        for (const int r : std::as_const(undone))
+            _DubSubTableWidget->update_column_status(false, r);
+        InfoToast(QStringLiteral("已修改 %1 条字幕，需要重新配音").arg(undone.size()));
+    }
+    return srt_data_list;
+}
+
+SubtitleSave VideoView::_list_save(const QString &file_path, const QString &fmt, const QString &style) const
+{
+    SubtitleSave save;
+    save.path = file_path;
+    save.format = fmt;
+    save.layout = style.trimmed();
+    save.final_line_break = false;
+    save.write_empty = true;
+    save.list_path = jsonmanager->filename;
+    save.rows = srt_data_list;
+    return save;
+}
+
+bool VideoView::_write_list(QString *error)
+{
+    SubtitleSave save;
+    save.rows = srt_data_list;
+    save.write_empty = true;
+    save.list_path = jsonmanager->filename;
+    const subtitlefiles::ExportResult written = save_step->write_now(save);
+    if (!written.ok() && error)
+        *error = written.message;
+    return written.ok();
+}
+
+void VideoView::_report_save_failure(const QString &message, bool jingmo)
+{
+    dev_log(QStringLiteral("导出字幕失败 ") + message);
+    // A silent save that fails still says so: the edit is not on disk.
+    if (jingmo)
+        ErrorToast(subtitlefiles::export_failed_title + QStringLiteral("：") + message);
+    else
+        pageMessage(message, subtitlefiles::export_failed_title);
+}
+
+bool VideoView::_save_to_srtfile(const QString &file_path, const QString &fmt, const QString &style, bool jingmo)
+{
+    if (file_path.isEmpty())
+        return true;
+    if (_DubSubTableWidget->rowCount() == 0 && !jingmo) {
+        InfoToast(subtitlefiles::nothing_to_export);
+        return false;
+    }
+    _rows_from_table();
+    const subtitlefiles::ExportResult saved = save_step->write_now(_list_save(file_path, fmt, style));
+    if (!saved.ok()) {
+        _report_save_failure(saved.message, jingmo);
+        return false;
+    }
+    dev_log(saved.message);
+    if (!jingmo)
+        Toast(saved.message);
+    on_row_changed(_DubSubTableWidget->currentRow());
+    return true;
+}
+
+void VideoView::_init_save_step()
+{
+    save_step = new SubtitleSaveStep(
+        [this] {
+            const QString target = _silent_save_target();
+            return target.isEmpty() ? SubtitleSave() : _list_save(target, QStringLiteral("srt"), QStringLiteral("译文在上"));
+        },
+        this);
+    connect(save_step, &SubtitleSaveStep::saved, this, &VideoView::_on_autosaved);
+}
+
+void VideoView::_request_silent_save(bool by_translation)
+{
+    m_save_notice_by_translation = by_translation;
+    // The list is the page's state and follows the table at once; only the write waits.
+    if (!_silent_save_target().isEmpty())
+        _rows_from_table();
+    save_step->request();
+}
+
+void VideoView::_on_autosaved(const subtitlefiles::ExportResult &saved)
+{
+    if (saved.status == subtitlefiles::ExportResult::Status::WriteFailed) {
+        _report_save_failure(saved.message, true);
+        return;
+    }
+    if (saved.ok())
+        on_row_changed(_DubSubTableWidget->currentRow());
+    // A translated row's save is quiet in streaming mode; any other while a job of the page runs.
+    if (m_save_notice_by_translation ? !llm_stream : !run_thread)
+        Toast(subtitlefiles::autosaved, QString(), nullptr, true, 800);
+}
+
+void VideoView::_save_subtitle_file(const QString &fmt)
+{
+    if (_DubSubTableWidget->rowCount() == 0) {
+        InfoToast(subtitlefiles::nothing_to_export);
+        return;
+    }
+    const QString style = ComboBox_14->currentText().trimmed();
+    const QString name = records::info::file_name(item) + QLatin1Char('_') + style + QLatin1Char('.') + fmt;
+    const QString proposed = QDir(appglobal.last_path.value_or(QString())).filePath(name);
+    const QString path = fileDialogs().getSaveFileName(this, subtitlefiles::export_dialog_title, proposed,
+                                                       subtitlefiles::export_filter(fmt));
+    if (path.isEmpty())
+        return;
+    _save_to_srtfile(path, fmt, style);
+}
+
+QString VideoView::_silent_save_target() const
+{
+    QString target;
+    if (upfile_state)
+        target = up_subtitle_file;
+    if (asrfile_state)
+        target = asr_subtitle_file;
+    if (transfile_state)
+        target = trans_subtitle_file;
+    return target;
+}
+
+void VideoView::_on_uptable_clicked()
+{
+    _request_silent_save(false);
+}
+
+void VideoView::up_subcachepath()
+{
+    transfile_state = true;
+    _request_silent_save(true);
+}

@@ -1,0 +1,199 @@
+// VideoView: the transcription job (checks, question, payload, outcomes) and the page's busy
+// and idle views, which every job of the page shares.
+#include "component/videoview/videoview.h"
+
+#include "component/tables/dubactiongroupwidget.h"
+#include "component/tables/dubtablewidget.h"
+#include "component/steps/stepbinding.h"
+#include "server/steps/transcribestep.h"
+#include "utils/media/draftdirdelete.h"
+#include "utils/database/db_taskfields.h"
+#include "utils/devlog.h"
+#include "utils/media/fileutil.h"
+#include "utils/messages/message.h"
+#include "utils/records/info.h"
+#include "utils/records/payload.h"
+#include "widgets/emptyview.h"
+#include "widgets/loadtextwidget.h"
+
+#include "kit/combobox.h"
+#include "kit/label.h"
+#include "kit/lineedit.h"
+#include "kit/pivot.h"
+#include "kit/pushbutton.h"
+#include "kit/spinbox.h"
+#include "kit/toolbutton.h"
+
+#include <QFileInfo>
+#include <QShortcut>
+
+QVariantMap VideoView::_asr_payload() const
+{
+    namespace keys = records::payload::keys;
+    int duanmaxcount = records::payload::duanmaxcount_auto;
+    if (ComboBox_3->currentIndex() == 1)
+        duanmaxcount = CompactSpinBox->value();
+    else if (ComboBox_3->currentIndex() == 2)
+        duanmaxcount = records::payload::duanmaxcount_no_split;
+    const int position = ComboBox_4->currentIndex();
+    const QString language = position >= 0 && position < languagedata.size() ? languagedata[position].name
+                                                                              : QStringLiteral("Auto");
+    return {{keys::audio_file, audio_path ? QVariant(*audio_path) : QVariant()},
+            {keys::out_srt_path, new_subtitle_file},
+            {keys::select_backend, ComboBox_gpu->currentText()},
+            {keys::audio_sep, CheckBox_2->isChecked()},
+            {keys::language, language},
+            {keys::duanmaxcount, duanmaxcount},
+            {keys::srt_state, true}};
+}
+
+void VideoView::_on_tiquzimu()
+{
+    if (run_thread)  // one job at a time
+        return;
+    if (!_start_check_result(item))
+        return;
+    const int position = ComboBox_4->currentIndex();
+    if (position < 1) {
+        ComboBox_4->showPopup();
+        InfoToast(QStringLiteral("请选择视频的语种"));
+        return;
+    }
+    item.insert(db_taskfields::videos::recognition_language, position);
+
+    QString question;
+    bool replaces_sources = false;
+    if (_DubSubTableWidget->rowCount() > 0)
+        question = QStringLiteral("是否清空表格的字幕，重新转写。");
+    if (QFileInfo(asr_subtitle_file).isFile()) {
+        replaces_sources = true;
+        question = QStringLiteral("是否清空已转写的字幕，重新转写。如有已配音文件会全部清空。");
+    }
+    if (QFileInfo(up_subtitle_file).isFile()) {
+        replaces_sources = true;
+        question = QStringLiteral("是否清空已上传的字幕，重新转写。如有已配音文件会全部清空。");
+    }
+    if (!question.isEmpty()) {
+        if (!showMessage(question))
+            return;
+        // The rows and their files stay until the new result is in (_on_Asr_Success); the job's
+        // progress takes the table's place meanwhile.
+        CardWidget_tables->hide();
+        EmptyView->show();
+    }
+    m_replace_sources = replaces_sources;
+    _set_start_view();
+    _enable_asr_rows(false);
+    PrimaryPushButton->hide();
+    PushButton_5->show();
+    utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
+    transcribe->start(_asr_payload());
+}
+
+void VideoView::_stop_tiquzimu()
+{
+    stepbinding::confirm_transcription_stop(*transcribe, *PushButton_5, PushButton_5_text);
+}
+
+void VideoView::_on_Asr_Ing(const QString &message)
+{
+    if (!message.isEmpty())
+        EmptyView->title->setText(message);
+}
+
+void VideoView::_on_Asr_Success(const QString &srtpath)
+{
+    QString error;
+    if (srtpath.isEmpty() || !QFileInfo(new_subtitle_file).isFile() ||
+        !utool::move_file_over(new_subtitle_file, asr_subtitle_file, &error)) {
+        dev_log(QStringLiteral("转写结果无法保存: ") + error);
+        _on_Asr_Error(QStringLiteral("字幕保存失败。"));
+        return;
+    }
+    // The new transcription replaces what the list came from before.
+    if (m_replace_sources) {
+        utool::delete_draft_file(records::info::draftdir(item), up_subtitle_file);
+        utool::delete_draft_file(records::info::draftdir(item), trans_subtitle_file);
+    }
+    m_replace_sources = false;
+    _clear_tables();
+    _set_source(Source::Asr);
+    _done_asr_hide();
+    _jiexi_srtfile(asr_subtitle_file);
+}
+
+void VideoView::_restore_after_job()
+{
+    utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
+    m_replace_sources = false;
+    if (_DubSubTableWidget->rowCount() > 0) {
+        EmptyView->hide();
+        CardWidget_tables->show();
+    }
+}
+
+void VideoView::_on_Asr_Error(const QString &message)
+{
+    _done_asr_hide();
+    _restore_after_job();
+    pageMessage(message, QStringLiteral("任务失败"));
+}
+
+void VideoView::_on_Asr_Stop(const QString &message)
+{
+    _done_asr_hide();
+    _restore_after_job();
+    Toast(message);
+}
+
+void VideoView::_done_asr_hide()
+{
+    PushButton_5->setText(PushButton_5_text);
+    PushButton_5->setEnabled(true);
+    PushButton_5->hide();
+    _set_stop_view();
+    _enable_asr_rows(true);
+    PrimaryPushButton->show();
+}
+
+void VideoView::_lock_row_edits(bool locked)
+{
+    _DubSubTableWidget->hover_widget->btn_cut->setEnabled(!locked);
+    _DubSubTableWidget->hover_widget->btn_delete->setEnabled(!locked);
+    shortcut_delete->setEnabled(!locked);
+}
+
+void VideoView::_set_start_view()
+{
+    run_thread = true;
+    pivot->setEnabled(false);
+    frame_12->setEnabled(false);
+    TransparentToolButton_so->setEnabled(false);
+    _lock_row_edits(true);
+    EmptyView->desc->hide();
+    EmptyView->title->setText(empty_title_text);
+    EmptyView->title->show();
+    EmptyView->loading->show();
+}
+
+void VideoView::_set_stop_view()
+{
+    run_thread = false;
+    EmptyView->desc->show();
+    EmptyView->title->hide();
+    EmptyView->loading->hide();
+    pivot->setEnabled(true);
+    frame_12->setEnabled(true);
+    TransparentToolButton_so->setEnabled(true);
+    _lock_row_edits(false);
+    if (loadtext)
+        loadtext->hide();
+    EmptyView->stop_pros();
+    _clear_row_editor();
+}
+
+void VideoView::_enable_asr_rows(bool enabled)
+{
+    for (QFrame *row : {frame, frame_3, frame_13})
+        row->setEnabled(enabled);
+}

@@ -1,0 +1,347 @@
+// VideoView: the translation step's controls and settings, and the grid's side of the
+// translation step (online or local language model).
+#include "component/videoview/videoview.h"
+
+#include "bus/signalbus.h"
+#include "bus/videosbus.h"
+#include "component/steps/answergrid.h"
+#include "component/steps/stepbinding.h"
+#include "component/tables/dubtablewidget.h"
+#include "server/steps/translationprompt.h"
+#include "config/appglobal.h"
+#include "utils/database/db_taskfields.h"
+#include "utils/devlog.h"
+#include "utils/messages/dialogrunner.h"
+#include "utils/messages/message.h"
+#include "utils/records/inputjson.h"
+#include "utils/records/listrow.h"
+#include "utils/settings/regsettings.h"
+#include "utils/settings/regsettings_reads.h"
+#include "widgets/inputbox.h"
+#include "widgets/loadtextwidget.h"
+
+#include "kit/checkbox.h"
+#include "kit/combobox.h"
+#include "kit/fluenticon.h"
+#include "kit/pushbutton.h"
+#include "kit/spinbox.h"
+
+#include <QSignalBlocker>
+#include <QTableWidgetItem>
+
+
+namespace {
+
+QString cell_text(const QTableWidget &table, int row, int column)
+{
+    const QTableWidgetItem *cell = table.item(row, column);
+    return cell ? cell->text() : QString();
+}
+
+QVariantList llm_vendors() { return appglobal.llmconfig.value(QStringLiteral("models")).toList(); }
+
+QString llm_default(const char *key) { return appglobal.llmconfig.value(QString::fromLatin1(key)).toString(); }
+
+}  // namespace
+
+int VideoView::glossary_position(qint64 glossary_id)
+{
+    if (glossary_id <= 0)
+        return 0;
+    for (qsizetype i = 0; i < appglobal.shuyukulist.size(); ++i) {
+        if (records::listrow::id(appglobal.shuyukulist[i].toMap()) == glossary_id)
+            return int(i);
+    }
+    return 0;
+}
+
+void VideoView::_init_trans_controls()
+{
+    zimuCount = 0;
+    _shuyucontent.clear();
+    llm_stream = CheckBox_5->isChecked();
+
+    ComboBox_9->clear();
+    ComboBox_9->addItems(langTitleList);
+    // Each stored choice is restored before its handler is connected, so opening stores nothing.
+    ComboBox_9->setCurrentIndex(int(db_taskfields::position(item, db_taskfields::videos::target_language)));
+    connect(ComboBox_9, &kit::ComboBox::currentIndexChanged, this, [this](int index) {
+        emit videosBus.up_home_dbdata(vid, db_taskfields::videos::target_language, index);
+    });
+
+    QHash<QString, QStringList> models_of;
+    ComboBox_10->clear();
+    for (const QVariant &entry : llm_vendors()) {
+        const QVariantMap vendor = entry.toMap();
+        const QString name = vendor.value(QStringLiteral("name")).toString();
+        ComboBox_10->addItem(name);
+        models_of.insert(name, vendor.value(QStringLiteral("models")).toStringList());
+    }
+    ComboBox_10->setCurrentIndex(0);
+
+    trans_prompt = storedText(settingkeys::trans_prompt).value_or(llm_default(settingkeys::trans_prompt));
+    correct_prompt = storedText(settingkeys::correct_prompt).value_or(llm_default(settingkeys::correct_prompt));
+    llm_model = int(settingInt(settingkeys::llm_model));
+
+    ComboBox_11->clear();
+    ComboBox_11->addItems(models_of.value(ComboBox_10->currentText()));
+    if (llm_model >= 0 && llm_model < ComboBox_11->count())
+        ComboBox_11->setCurrentIndex(llm_model);
+    connect(ComboBox_11, &kit::ComboBox::currentIndexChanged, this, &VideoView::on_llmmodel_changed);
+
+    // The glossary is remembered by its id: positions move when glossaries are added or deleted.
+    ComboBox_12->clear();
+    m_glossary_ids.clear();
+    for (const QVariant &entry : std::as_const(appglobal.shuyukulist)) {
+        const QVariantMap glossary = entry.toMap();
+        ComboBox_12->addItem(records::listrow::title(glossary), QVariant(records::listrow::content(glossary)));
+        m_glossary_ids.append(records::listrow::id(glossary));
+    }
+    ComboBox_12->setCurrentIndex(glossary_position(db_taskfields::position(item, db_taskfields::videos::glossary)));
+    _shuyucontent = ComboBox_12->currentData().toString();
+    connect(ComboBox_12, &kit::ComboBox::currentIndexChanged, this, &VideoView::on_shuyuku_changed);
+
+    connect(PushButton_16, &QAbstractButton::clicked, this, &VideoView::on_clear_translate);
+    PrimaryPushButton_2->setIcon(kit::FluentIcon::SYNC);
+    connect(PrimaryPushButton_2, &QAbstractButton::clicked, this, &VideoView::on_start_translate);
+    PushButton_17->hide();
+    PushButton_17->setIcon(kit::FluentIcon::POWER_BUTTON);
+    connect(PushButton_17, &QAbstractButton::clicked, this, &VideoView::on_stop_translate);
+    connect(PushButton_15, &QAbstractButton::clicked, this, &VideoView::on_saveprompt);
+    _init_translation_step();
+}
+
+void VideoView::_init_translation_step()
+{
+    translation = new TranslationStep(this);
+    connect(translation, &TranslationStep::row_translated, this, &VideoView::_trans_row_item);
+    connect(translation, &TranslationStep::batch_translated, this, &VideoView::_trans_row_batch);
+    stepbinding::bind_progress(*translation, this, [this](double percent) { _show_trans_progress(percent); });
+    stepbinding::bind(*translation, this, *PushButton_17, QStringLiteral("停止翻译"),
+                      {[this] { _trans_finished_all(); }, [this] { _trans_finished_stop(); },
+                       [this](const QString &message) { _trans_error_occurred(message); }});
+}
+
+void VideoView::on_shuyuku_changed(int)
+{
+    _shuyucontent = ComboBox_12->currentData().toString();
+    dev_log(QStringLiteral("选中的术语库：") + _shuyucontent);
+    const int position = ComboBox_12->currentIndex();
+    const qint64 id = position > 0 && position < m_glossary_ids.size() ? m_glossary_ids[position] : 0;
+    emit videosBus.up_home_dbdata(vid, db_taskfields::videos::glossary, id);
+}
+
+void VideoView::on_llmmodel_changed(int index)
+{
+    RegWindowSettings.setValue(QString::fromLatin1(settingkeys::llm_model), index);
+}
+
+void VideoView::on_saveprompt()
+{
+    namespace c = records::inputjson;
+    InputBox box({{c::keys::title, QStringLiteral("修改提示词")},
+                  {c::keys::placeholderText, QStringLiteral("请输入翻译时的自定义提示词，不能为空。")},
+                  {c::keys::content, trans_prompt}});
+    if (!dialogRunner().exec(box))
+        return;
+    const QString text = box.result_data.value(c::result_keys::text).toString().trimmed();
+    dev_log(QStringLiteral("提示词：") + text);
+    if (text.isEmpty() || text == trans_prompt)
+        return;
+    trans_prompt = text;
+    RegWindowSettings.setValueDecode(QString::fromLatin1(settingkeys::trans_prompt), text);
+}
+
+void VideoView::on_start_translate()
+{
+    if (run_thread || translation->running())
+        return;
+    const int target = ComboBox_9->currentIndex();
+    if (target < 1) {
+        ComboBox_9->showPopup();
+        InfoToast(QStringLiteral("请选择翻译的目标语言"));
+        return;
+    }
+    item.insert(db_taskfields::videos::target_language, target);
+    const bool skip = CheckBox_4->isChecked();
+    const int rows = _DubSubTableWidget->rowCount();
+    if (rows == 0) {
+        Toast(QStringLiteral("当前表格中没有字幕数据"));
+        return;
+    }
+    const bool online = ComboBox_10->currentIndex() == 0;
+    const auto engine = online ? TranslationStep::Engine::Online : TranslationStep::Engine::Local;
+    // Everything that can refuse the job is checked before a re-translation clears anything.
+    const std::optional<QString> key = stepbinding::translation_start_key(*translation, engine);
+    if (!key)
+        return;
+    if (online)
+        deepseekapi = *key;
+    if (transfile_state && !skip) {
+        if (!showMessage(QStringLiteral("重新翻译将清空现有的译文，确定要继续吗？")))
+            return;
+        _clear_translate();
+    }
+    TranslationStep::Run run;
+    run.engine = engine;
+    run.grid_rows = rows;
+    QStringList sources;
+    quanwen.clear();
+    for (int r = 0; r < rows; ++r) {
+        const QString source = cell_text(*_DubSubTableWidget, r, 0);
+        quanwen += source;
+        sources.append(source);
+        if (skip && !cell_text(*_DubSubTableWidget, r, 1).isEmpty())
+            continue;
+        run.rows.append({r, source});
+    }
+    if (skip && run.rows.isEmpty()) {
+        pageMessage(QStringLiteral("所有内容都已翻译完成，如需重新翻译，请取消 \"跳过已翻译\" 的勾选。"));
+        return;
+    }
+    // Progress counts the rows that travel, not those passed over.
+    zimuCount = int(run.rows.size());
+    if (online) {
+        if (CheckBox_6->isChecked()) {
+            run.full_text = std::move(sources);
+            run.full_text_bound = int(settingInt(settingkeys::trans_fulltext_chars));
+        }
+        _run_deepseek_post(run);
+    } else {
+        _run_llama_model(run);
+    }
+}
+
+void VideoView::_run_deepseek_post(TranslationStep::Run &run)
+{
+    run.system_prompt = translationprompt::online(trans_prompt, ComboBox_9->currentText(), _shuyucontent, nullptr,
+                                                  QStringLiteral("原文"));
+    llm_stream = CheckBox_5->isChecked();
+    batch_size = CompactSpinBox_5->value();
+    transfile_state = true;
+    run.batch_size = batch_size;
+    run.model = ComboBox_11->currentText();
+    run.api_key = deepseekapi;
+    run.stream = llm_stream;
+    _start_trans_job(run);
+}
+
+void VideoView::_run_llama_model(TranslationStep::Run &run)
+{
+    // The rows of this job only: the local client translates every row it is given, so the
+    // translated rows in between keep their translations.
+    run.system_prompt = translationprompt::local(trans_prompt, ComboBox_9->currentText(), _shuyucontent);
+    llm_stream = true;
+    transfile_state = true;
+    _start_trans_job(run);
+}
+
+void VideoView::_start_trans_job(TranslationStep::Run &run)
+{
+    if (stepbinding::start_translation(*translation, run))
+        _hide_fanyibutton();
+}
+
+void VideoView::_show_trans_progress(double percent)
+{
+    if (loadtext)
+        loadtext->showText(TranslationJob::progress_text(percent));
+}
+
+void VideoView::_trans_row_batch(int, const QList<TranslationJob::Answer> &answers)
+{
+    if (_DubSubTableWidget->rowCount() == 0) {
+        Toast(QStringLiteral("当前表格没有内容"));
+        return;
+    }
+    answergrid::show_row(*_DubSubTableWidget, answergrid::lay_translations(*_DubSubTableWidget, 1, srt_data_list, answers),
+                         3);
+    up_subcachepath();
+}
+
+void VideoView::_trans_row_item(int row, const QString &translation_text)
+{
+    if (row >= _DubSubTableWidget->rowCount())
+        return;
+    _DubSubTableWidget->setItem(row, 1, new QTableWidgetItem(translation_text));
+    _select_table_row(row);
+}
+
+void VideoView::_trans_error_occurred(const QString &err_msg)
+{
+    _show_fanyibutton();
+    pageMessage(err_msg, QStringLiteral("翻译异常"));
+}
+
+void VideoView::_trans_finished_all()
+{
+    const int missing = translation->missing();
+    _show_fanyibutton();
+    up_subcachepath();
+    srt_filepath = trans_subtitle_file;
+    if (missing > 0)
+        InfoToast(QStringLiteral("有 %1 条字幕没有收到译文，请勾选“跳过已翻译”后重新翻译。").arg(missing));
+}
+
+void VideoView::_trans_finished_stop()
+{
+    _show_fanyibutton();
+    Toast(QStringLiteral("已停止翻译"));
+}
+
+void VideoView::on_stop_translate()
+{
+    translation->stop();
+}
+
+void VideoView::_hide_fanyibutton()
+{
+    _set_start_view();
+    PrimaryPushButton_2->hide();
+    PushButton_17->show();
+    for (QFrame *row : {frame_8, frame_9, frame_5, frame_6})
+        row->setEnabled(false);
+    if (!loadtext)
+        loadtext = new LoadtextWidget(CardWidget_tables, 0.4, 0.6);
+    loadtext->showText(QStringLiteral("正在翻译"));
+}
+
+void VideoView::_show_fanyibutton()
+{
+    emit signalBus.taskbarProgress(100);
+    _set_stop_view();
+    PushButton_17->hide();
+    PrimaryPushButton_2->show();
+    for (QFrame *row : {frame_8, frame_9, frame_5, frame_6})
+        row->setEnabled(true);
+    if (loadtext)
+        loadtext->hide();
+}
+
+void VideoView::on_clear_translate()
+{
+    if (!showMessage(QStringLiteral("确定要清空所有译文吗？")))
+        return;
+    const bool had_rows = _DubSubTableWidget->rowCount() > 0;
+    _clear_translate();
+    if (had_rows)
+        Toast(QStringLiteral("已成功清空所有译文"));
+}
+
+void VideoView::_clear_translate()
+{
+    const int rows = _DubSubTableWidget->rowCount();
+    if (rows == 0) {
+        Toast(QStringLiteral("当前表格没有内容可清空"));
+        return;
+    }
+    const QSignalBlocker quiet(_DubSubTableWidget);
+    for (int r = 0; r < rows; ++r) {
+        if (r < srt_data_list.size())
+            srt_data_list[r].translation = QString();
+        if (QTableWidgetItem *cell = _DubSubTableWidget->item(r, 1))
+            cell->setText(QString());
+        else
+            _DubSubTableWidget->setItem(r, 1, new QTableWidgetItem());
+    }
+}
