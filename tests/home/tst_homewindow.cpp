@@ -134,6 +134,8 @@ private slots:
     void firstRunOpensCentredAndStoresSize();
     void railOfEachBuild_data();
     void railOfEachBuild();
+    void pageBuiltWhenFirstShown_data();
+    void pageBuiltWhenFirstShown();
     void noticeThatEndsTheProgram();
     void laterKeyMissingSkipsOnlyItsStep_data();
     void laterKeyMissingSkipsOnlyItsStep();
@@ -269,6 +271,9 @@ void TestHomeWindow::railOfEachBuild()
     NavigationBar *rail = window->navigationBar();
     QCOMPARE(railTexts(rail->topLayout), top);
     QCOMPARE(railTexts(rail->bottomLayout), (QStringList{QStringLiteral("设置"), QStringLiteral("关于")}));
+    // The extra tools page waits for its row; the packaged build has neither.
+    QVERIFY(window->findChildren<MoresView *>().isEmpty());
+    QCOMPARE(window->moresPage() == nullptr, packaged);
     QCOMPARE(window->findChildren<MoresView *>().isEmpty(), packaged);
     QCOMPARE(rail->currentItem()->text(), QStringLiteral("视频翻译"));
     QCOMPARE(window->stackedWidget->currentWidget(), window->VideoViewface);
@@ -278,6 +283,54 @@ void TestHomeWindow::railOfEachBuild()
     emit signalBus.homeBtn();
     QCOMPARE(window->stackedWidget->currentWidget(), window->VideoViewface);
     QCOMPARE(rail->currentItem()->text(), QStringLiteral("视频翻译"));
+}
+
+void TestHomeWindow::pageBuiltWhenFirstShown_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("routeKey");
+    QTest::newRow("subtitles") << QStringLiteral("字幕") << QStringLiteral("SubtitlesView");
+    QTest::newRow("dubbing") << QStringLiteral("配音") << QStringLiteral("DubsView");
+    QTest::newRow("more") << QStringLiteral("更多") << QStringLiteral("MoresView");
+    QTest::newRow("about") << QStringLiteral("关于") << QStringLiteral("AboutView");
+}
+
+// A page left to its first showing: its row's click builds it once, shows it and keeps its row selected.
+void TestHomeWindow::pageBuiltWhenFirstShown()
+{
+    QFETCH(QString, row);
+    QFETCH(QString, routeKey);
+    WebService service;
+    Outside outside;
+    auto window = startAccepted();
+    QVERIFY(window);
+    const auto named = [&window](const QString &name) {
+        QList<QWidget *> found;
+        for (QWidget *page : window->findChildren<QWidget *>(name))
+            if (page->parentWidget() == window->stackedWidget)
+                found << page;
+        return found;
+    };
+    QVERIFY(named(routeKey).isEmpty());
+    NavigationBar *rail = window->navigationBar();
+    kit::NavigationPushButton *button = rail->widget(routeKey);
+    QVERIFY(button);
+    QCOMPARE(button->text(), row);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(named(routeKey).size(), 1);
+    QWidget *page = named(routeKey).first();
+    QCOMPARE(window->stackedWidget->currentWidget(), page);
+    QCOMPARE(rail->currentItem(), button);
+
+    // Away and back: the same page, not a second one.
+    QTest::mouseClick(rail->widget(QStringLiteral("SettingsView")), Qt::LeftButton);
+    QCOMPARE(window->stackedWidget->currentWidget(), window->SettingsViewface);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(named(routeKey), QList<QWidget *>{page});
+    QCOMPARE(window->stackedWidget->currentWidget(), page);
+    emit signalBus.homeBtn();
+    QCOMPARE(window->stackedWidget->currentWidget(), window->VideoViewface);
 }
 
 void TestHomeWindow::noticeThatEndsTheProgram()
@@ -462,7 +515,7 @@ void TestHomeWindow::onlyHttpsLinksOpen()
     emit window->appTitleBar()->RuloUrlBtn->clicked();
     QVERIFY(outside.opened.isEmpty());
     emit window->appTitleBar()->RuloQunBtn->clicked();
-    window->AboutViewface->findChild<QPushButton *>(QStringLiteral("linkButton"))->click();
+    window->aboutPage()->findChild<QPushButton *>(QStringLiteral("linkButton"))->click();
     QCOMPARE(outside.opened, (QStringList{QStringLiteral("https://veskai.example.com/qun"),
                                           QStringLiteral("https://veskai.example.com/qun")}));
 }

@@ -1,9 +1,11 @@
 #include "config/appglobal.h"
 #include "support/testsupport.h"
 #include "utils/settings/gpuinfo.h"
+#include "utils/settings/gpuquerythread.h"
 #include "utils/settings/regsettings.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +19,8 @@ private slots:
     void fakeNvidiaSmiOnPath();
     void noNvidiaSmiGivesDefault();
     void standinOfTheDeveloperRun();
+    void workerLeavesTakingInToTheReceiver();
+    void stoppedWorkerEndsTheQuery();
 
 private:
     void installFake(const QByteArray &script);
@@ -101,6 +105,47 @@ void TestGpuInfo::standinOfTheDeveloperRun()
     utool::get_gpu_info();
     QCOMPARE(appglobal.backend, QString("cuda"));
     QCOMPARE(RegWindowSettings.getValue("gpusize"), QVariant::fromValue<qint64>(8));
+}
+
+// The start's query on its worker: the record comes back on the receiver's thread, and nothing of
+// the program's state changes until the receiver takes it in.
+void TestGpuInfo::workerLeavesTakingInToTheReceiver()
+{
+    installFake("echo 'NVIDIA GeForce RTX 4090, 24564 MiB, 1234 MiB'\n");
+    GpuQueryThread worker;
+    QList<utool::GpuRecord> records;
+    QList<QThread *> threads;
+    connect(&worker, &GpuQueryThread::queried, this, [&](const utool::GpuRecord &record) {
+        records << record;
+        threads << QThread::currentThread();
+    });
+    worker.start();
+    QTRY_COMPARE_WITH_TIMEOUT(records.size(), 1, 10000);
+    QCOMPARE(threads.first(), thread());
+    QCOMPARE(records.first().name, QString("NVIDIA GeForce RTX 4090 23.99GB"));
+    QVERIFY(records.first().found);
+    QCOMPARE(appglobal.backend, QString("cpu"));
+    QVERIFY(!RegWindowSettings.getValue("gpuinfo").isValid());
+
+    const QByteArray info = utool::apply_gpu_record(records.first());
+    QCOMPARE(info, QByteArray(R"({"name": "NVIDIA GeForce RTX 4090 23.99GB", "count": 1, "size": 23.99})").toBase64());
+    QCOMPARE(appglobal.backend, QString("cuda"));
+    QCOMPARE(RegWindowSettings.getValue("gpusize"), QVariant::fromValue<qint64>(23));
+    QCOMPARE(RegWindowSettings.getValue("gpuinfo"), QVariant(info));
+}
+
+// A window closed while the driver hangs: the wait ends the query tool and reports nothing.
+void TestGpuInfo::stoppedWorkerEndsTheQuery()
+{
+    const QString started = dir.filePath("started");
+    installFake("touch '" + started.toUtf8() + "'\nexec sleep 60\n");
+    GpuQueryThread worker;
+    QSignalSpy queried(&worker, &GpuQueryThread::queried);
+    worker.start();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(started), 10000);
+    QVERIFY(worker.stopAndWait(10000));
+    QCOMPARE(queried.size(), 0);
+    QCOMPARE(appglobal.backend, QString("cpu"));
 }
 
 QTEST_GUILESS_MAIN(TestGpuInfo)

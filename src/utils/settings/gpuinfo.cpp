@@ -2,11 +2,11 @@
 
 #include "config/appglobal.h"
 #include "utils/devlog.h"
+#include "utils/media/childprocess.h"
 #include "utils/numeric.h"
 #include "utils/settings/regsettings.h"
 
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -65,44 +65,51 @@ GpuRecord parse_gpu_query(const QString &output, QString *error)
     return record;
 }
 
-QByteArray get_gpu_info()
+GpuRecord query_gpu(const std::atomic_bool *stop)
 {
     QElapsedTimer timer;
     timer.start();
     GpuRecord record;
-    QProcess proc;
-    proc.setStandardInputFile(QProcess::nullDevice());
-    proc.start(QStringLiteral("nvidia-smi"),
-               {QStringLiteral("--query-gpu=name,memory.total,memory.used"), QStringLiteral("--format=csv,noheader")});
-    if (!proc.waitForStarted()) {
-        dev_log(QStringLiteral("获取GPU相关的信息出错：") + proc.errorString());
-    } else if (!proc.waitForFinished(kQueryTimeoutMs)) {
-        proc.kill();
-        proc.waitForFinished();
-        dev_log(QStringLiteral("获取GPU相关的信息出错：nvidia-smi timed out"));
-    } else {
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        QString out = decoder(proc.readAllStandardOutput());
-        out.remove(QChar::ReplacementCharacter);
-        out.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        if (proc.exitStatus() == QProcess::NormalExit && proc.exitCode() == 0 && !out.isEmpty()) {
-            QString error;
-            record = parse_gpu_query(out, &error);
-            if (!error.isEmpty())
-                dev_log(QStringLiteral("获取GPU相关的信息出错：") + error);
-        } else {
-            dev_log(QStringLiteral("没有获取到GPU信息"));
-        }
+    const ChildRun run = run_child(QStringLiteral("nvidia-smi"),
+                                   {QStringLiteral("--query-gpu=name,memory.total,memory.used"),
+                                    QStringLiteral("--format=csv,noheader")},
+                                   kQueryTimeoutMs, stop);
+    if (!run.ended()) {
+        dev_log(QStringLiteral("获取GPU相关的信息出错：") + run.failure);
+        return record;
     }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString out = decoder(run.output);
+    out.remove(QChar::ReplacementCharacter);
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (run.ok() && !out.isEmpty()) {
+        QString error;
+        record = parse_gpu_query(out, &error);
+        if (!error.isEmpty())
+            dev_log(QStringLiteral("获取GPU相关的信息出错：") + error);
+    } else {
+        dev_log(QStringLiteral("没有获取到GPU信息"));
+    }
+    dev_log(QStringLiteral("GPU: %1 %2s")
+                .arg(QString::fromUtf8(ojson::dumps(record.toJson(), false)))
+                .arg(timer.elapsed() / 1000.0));
+    return record;
+}
+
+QByteArray apply_gpu_record(const GpuRecord &record)
+{
     if (record.found)
         appglobal.backend = QStringLiteral("cuda");
     const QByteArray info = record.encoded();
     RegWindowSettings.setValue(QLatin1String(settingkeys::gpusize), static_cast<qint64>(std::trunc(record.size)));
     RegWindowSettings.setValue(QLatin1String(settingkeys::gpuinfo), info);
-    dev_log(QStringLiteral("GPU: %1 backend=%2 %3s")
-                .arg(QString::fromUtf8(ojson::dumps(record.toJson(), false)), appglobal.backend)
-                .arg(timer.elapsed() / 1000.0));
+    dev_log(QStringLiteral("GPU backend=") + appglobal.backend);
     return info;
+}
+
+QByteArray get_gpu_info()
+{
+    return apply_gpu_record(query_gpu());
 }
 
 }  // namespace utool

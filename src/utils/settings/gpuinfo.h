@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+
 namespace utool {
 
 // What the GPU query found; keys in this order when written.
@@ -23,8 +25,15 @@ struct GpuRecord {
 // number, keeping what the lines before it gave. `error` tells why it stopped.
 GpuRecord parse_gpu_query(const QString &output, QString *error = nullptr);
 
-// Runs nvidia-smi (bounded wait), sets appglobal.backend to "cuda" when a GPU was read, stores
-// gpusize and gpuinfo, and returns gpuinfo.
+// Runs nvidia-smi (bounded wait, ended early when *stop becomes true) and reads its answer. It
+// touches no process-wide state, so a worker thread may run it.
+GpuRecord query_gpu(const std::atomic_bool *stop = nullptr);
+
+// Takes a query's record in: sets appglobal.backend to "cuda" when a GPU was read, stores gpusize
+// and gpuinfo, and returns gpuinfo. On the thread that owns the process-wide state.
+QByteArray apply_gpu_record(const GpuRecord &record);
+
+// Both on the calling thread.
 QByteArray get_gpu_info();
 
 }  // namespace utool

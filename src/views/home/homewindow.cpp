@@ -24,6 +24,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QStackedWidget>
 
 namespace {
 
@@ -88,12 +89,11 @@ void homeWindow::bindClick()
 
 void homeWindow::on_interface()
 {
+    // Pages that nothing needs before the user opens them are built then: their rows are on the rail
+    // from the start, and a page built later shows what it would have shown from the start.
     VideoViewface = new VideosView(this);
-    SubtitlesViewface = new SubtitlesView(this);
-    DubsViewface = new DubsView(this);
     SoundsViewface = new SoundsView(this);
     SettingsViewface = new SettingsView(this);
-    AboutViewface = new AboutView(this);
     loading = new LoadtextWidget(this);
     initNavigation();
     taskbar = platform::TaskbarProgress::create();
@@ -105,20 +105,46 @@ void homeWindow::initNavigation()
 {
     using kit::FluentIcon;
     using Position = kit::NavigationItemPosition;
+    // A row whose page is built on its first click: the route key is the object name the page gives itself.
+    const auto addLaterPage = [this](const QString &routeKey, FluentIcon icon, const QString &text, Position position,
+                                     QWidget *(*page)(homeWindow &)) {
+        navigationInterface->addItem(
+            routeKey, icon, text, [this, page] { switchTo(page(*this)); }, true, icon, position);
+    };
     addSubInterface(VideoViewface, FluentIcon::MOVIE, QStringLiteral("视频翻译"), Position::TOP, FluentIcon::MOVIE);
-    addSubInterface(SubtitlesViewface, FluentIcon::LANGUAGE, QStringLiteral("字幕"), Position::TOP,
-                    FluentIcon::LANGUAGE);
-    addSubInterface(DubsViewface, FluentIcon::MICROPHONE, QStringLiteral("配音"), Position::TOP, FluentIcon::MICROPHONE);
+    addLaterPage(QStringLiteral("SubtitlesView"), FluentIcon::LANGUAGE, QStringLiteral("字幕"), Position::TOP,
+                 [](homeWindow &w) -> QWidget * { return w.subtitlesPage(); });
+    addLaterPage(QStringLiteral("DubsView"), FluentIcon::MICROPHONE, QStringLiteral("配音"), Position::TOP,
+                 [](homeWindow &w) -> QWidget * { return w.dubsPage(); });
     addSubInterface(SoundsViewface, FluentIcon::VOLUME, QStringLiteral("音色库"), Position::TOP, FluentIcon::VOLUME);
-    if (!appglobal.app_is_exe) {
-        MoresViewface = new MoresView(this);
-        addSubInterface(MoresViewface, FluentIcon::MORE, QStringLiteral("更多"), Position::TOP, FluentIcon::MORE);
-    }
+    m_hasMoresRow = !appglobal.app_is_exe;
+    if (m_hasMoresRow)
+        addLaterPage(QStringLiteral("MoresView"), FluentIcon::MORE, QStringLiteral("更多"), Position::TOP,
+                     [](homeWindow &w) -> QWidget * { return w.moresPage(); });
     addSubInterface(SettingsViewface, FluentIcon::SETTING, QStringLiteral("设置"), Position::BOTTOM,
                     FluentIcon::SETTING);
-    addSubInterface(AboutViewface, FluentIcon::INFO, QStringLiteral("关于"), Position::BOTTOM, FluentIcon::INFO);
+    addLaterPage(QStringLiteral("AboutView"), FluentIcon::INFO, QStringLiteral("关于"), Position::BOTTOM,
+                 [](homeWindow &w) -> QWidget * { return w.aboutPage(); });
     navigationInterface->setCurrentItem(VideoViewface->objectName());
 }
+
+template <class Page>
+Page *homeWindow::_builtPage(Page *&page)
+{
+    if (!page) {
+        page = new Page(this);
+        stackedWidget->addWidget(page);
+    }
+    return page;
+}
+
+SubtitlesView *homeWindow::subtitlesPage() { return _builtPage(SubtitlesViewface); }
+
+DubsView *homeWindow::dubsPage() { return _builtPage(DubsViewface); }
+
+MoresView *homeWindow::moresPage() { return m_hasMoresRow ? _builtPage(MoresViewface) : nullptr; }
+
+AboutView *homeWindow::aboutPage() { return _builtPage(AboutViewface); }
 
 void homeWindow::switchToProject()
 {

@@ -23,12 +23,16 @@ class SubtitlesView;
 class SystemThemeListener;
 class VideosView;
 class getFolderSizeThread;
+class GpuQueryThread;
 namespace kit {
 class Action;
 class RoundMenu;
 }  // namespace kit
 namespace platform {
 class TaskbarProgress;
+}
+namespace utool {
+struct GpuRecord;
 }
 
 // The program's one main window: title bar, navigation rail and the section pages. It is built
@@ -46,6 +50,12 @@ public:
     void on_interface();
     void initNavigation();
     void switchToProject();
+    // The pages that on_interface leaves to their first showing, built and put on the stack by
+    // their first call; moresPage is nullptr in the packaged build, whose rail has no such row.
+    SubtitlesView *subtitlesPage();
+    DubsView *dubsPage();
+    MoresView *moresPage();
+    AboutView *aboutPage();
     FluentTitleBar *appTitleBar() const;
     NavigationBar *navigationBar() const;
 
@@ -59,6 +69,7 @@ public:
 
     // Start-up data and the start sequence.
     void init_app_widget();
+    void _on_gpu_queried(const utool::GpuRecord &record);
     void _on_http_ok(const QVariantMap &res);
     void _on_http_err(const QString &msg);
     void show_app();
@@ -96,6 +107,9 @@ public:
     std::unique_ptr<platform::TaskbarProgress> taskbar;
     QColor _darkBackgroundColor{32, 32, 32};
 
+    // Built by on_interface: the first page shown, and the two whose construction publishes what
+    // other sections' editors list (the user's voices, the glossaries). The others stay nullptr
+    // until their accessor builds them.
     VideosView *VideoViewface = nullptr;
     SubtitlesView *SubtitlesViewface = nullptr;
     DubsView *DubsViewface = nullptr;
@@ -109,6 +123,7 @@ public:
     kit::RoundMenu *tray_menu = nullptr;
     kit::Action *tray_menu_theme = nullptr;
 
+    GpuQueryThread *_gpuQuery = nullptr;
     getFolderSizeThread *_getFolderSizeThread = nullptr;
     SystemThemeListener *themeListener = nullptr;
 
@@ -130,6 +145,10 @@ private:
     void _cacheSupportPicture(const QVariantMap &data);
     void _connectTitleBarButtons(const QVariantMap &appInfo);
 
+    template <class Page>
+    Page *_builtPage(Page *&page);
+
     bool m_micaEnabled = false;
+    bool m_hasMoresRow = false;
     bool m_answered = false;
 };

@@ -15,7 +15,7 @@
 #include "utils/media/cachetool.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
-#include "utils/settings/gpuinfo.h"
+#include "utils/settings/gpuquerythread.h"
 #include "utils/web/httpajax.h"
 #include "utils/isset.h"
 #include "utils/messages/message.h"
@@ -69,12 +69,24 @@ void homeWindow::init_app_widget()
     // A size that is no number (written outside the program) reads as the default size.
     win_resize = {int(settingInt(settingkeys::windowWidth)), int(settingInt(settingkeys::windowHeight))};
 
-    const QByteArray gpu = utool::get_gpu_info();
+    m_answered = false;
+    // The query waits on a child process: it runs on a worker while the rest of the start goes on
+    // here, and the request waits for its record, whose facts travel in the request's envelope.
+    if (!_gpuQuery) {
+        _gpuQuery = new GpuQueryThread(this);
+        connect(_gpuQuery, &GpuQueryThread::queried, this, &homeWindow::_on_gpu_queried);
+    }
+    if (!_gpuQuery->isRunning())
+        _gpuQuery->start();
+}
+
+void homeWindow::_on_gpu_queried(const utool::GpuRecord &record)
+{
+    const QByteArray gpu = utool::apply_gpu_record(record);
     if (!gpu.isEmpty())
         appglobal.gpuinfo = QString::fromUtf8(gpu);
     appglobal.gpusize = settingInt(settingkeys::gpusize);
 
-    m_answered = false;
     _HttpAjax->post(
         QStringLiteral("/api/rudurid/getdata"), ojson::Value::object(),
         [this](const QVariantMap &res) { _on_http_ok(res); }, [this](const QString &msg) { _on_http_err(msg); });

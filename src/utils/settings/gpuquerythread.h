@@ -1,0 +1,22 @@
+#pragma once
+
+#include "utils/jobthread.h"
+#include "utils/settings/gpuinfo.h"
+
+// The GPU query of the start, off the user-interface thread: it waits on a child process that a
+// wedged driver can hold for seconds. The record comes back by signal; taking it in
+// (utool::apply_gpu_record) is the receiver's, on its own thread.
+class GpuQueryThread final : public JobThread {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(GpuQueryThread)
+public:
+    explicit GpuQueryThread(QObject *parent = nullptr) : JobThread(parent) {}
+    ~GpuQueryThread() override { stopAndWait(); }
+
+signals:
+    // Not emitted when the query was stopped.
+    void queried(const utool::GpuRecord &record);
+
+private:
+    void job() override;
+};
