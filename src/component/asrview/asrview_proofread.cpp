@@ -1,17 +1,11 @@
 // AsrView: proofreading the source texts with the online language model, batch by batch.
 #include "component/asrview/asrview.h"
 
-#include "component/steps/answergrid.h"
 #include "component/steps/stepbinding.h"
 #include "component/steps/proofreadprompt.h"
-#include "server/steps/proofreadrequest.h"
+#include "component/steps/proofreadrun.h"
 #include "component/tables/subtablewidget.h"
-#include "config/appglobal.h"
 #include "utils/messages/message.h"
-#include "utils/records/inputjson.h"
-#include "utils/settings/regsettings.h"
-#include "utils/settings/regsettings_reads.h"
-#include "widgets/loadtextwidget.h"
 
 
 namespace {
@@ -41,12 +35,8 @@ void AsrView::_on_check_subjiaozheng()
 {
     if (run_thread)  // one job at a time
         return;
-    deepseekapi = settingText(settingkeys::deepseekapi);
-    if (deepseekapi.isEmpty()) {
-        pageMessage(QStringLiteral("未配置APIKey，请前往设置页面配置DeepSeek的APIKey"));
-        return;
-    }
-    _on_subjiaozheng();
+    if (proofreadrun::take_online_key(deepseekapi))
+        _on_subjiaozheng();
 }
 
 std::optional<QVariantMap> AsrView::_ask_proofread_prompt(bool offer_glossary)
@@ -66,44 +56,19 @@ void AsrView::_on_subjiaozheng()
 
 void AsrView::_start_jiaozheng(const QVariantMap &result_data)
 {
-    const int row_count = _SubTableWidget->rowCount();
-    if (row_count == 0) {
-        Toast(QStringLiteral("当前表格中没有字幕数据"));
+    std::optional<ojson::Value> rows = proofreadrun::begin(*_SubTableWidget, 2, loadtext, CardWidget_tables);
+    if (!rows)
         return;
-    }
-    QStringList texts;
-    texts.reserve(row_count);
-    for (int r = 0; r < row_count; ++r) {
-        const QTableWidgetItem *cell = _SubTableWidget->item(r, 2);
-        texts << (cell ? cell->text() : QString());
-    }
-    const ojson::Value items_to_translate = proofreadrequest::request_rows(texts, appglobal.clear_rstrip);
-    if (!loadtext)
-        loadtext = new LoadtextWidget(CardWidget_tables);
-    zimuCount = row_count;
-    loadtext->showText(QStringLiteral("正在校对，请稍等··"));
-    _run_http_jiaozheng(result_data, items_to_translate);
+    zimuCount = _SubTableWidget->rowCount();
+    _run_http_jiaozheng(result_data, *rows);
 }
 
 void AsrView::_run_http_jiaozheng(const QVariantMap &result_data, const ojson::Value &items_to_translate,
                                   const QList<ojson::Value> &batches)
 {
-    namespace result = records::inputjson::result_keys;
-    ProofreadStep::Run run;
-    run.model = result_data.contains(result::currenttext) ? result_data.value(result::currenttext).toString()
-                                                          : QStringLiteral("deepseek-reasoner");
-    run.system_prompt =
-        proofreadrequest::system_prompt(correct_prompt, result_data.value(result::shuyucontent).toString());
-    run.rows = items_to_translate;
-    run.batches = batches;
-    run.batch_size = batch_size;
-    run.api_key = deepseekapi;
-    if (!proofread->start(std::move(run))) {
-        if (loadtext)
-            loadtext->hide();
-        InfoToast(QStringLiteral("上一次校对仍在结束，请稍后再试"));
+    if (!proofreadrun::start(*proofread, result_data, correct_prompt,
+                             {items_to_translate, batches, batch_size, deepseekapi}, loadtext))
         return;
-    }
     _set_start_view();
     PushButton_5->hide();
     PushButton_6->show();
@@ -111,17 +76,10 @@ void AsrView::_run_http_jiaozheng(const QVariantMap &result_data, const ojson::V
 
 void AsrView::_on_row_batch(int index, const QVariantList &result)
 {
-    if (result.isEmpty())
+    if (!proofreadrun::batch_wanted(result, *_SubTableWidget))
         return;
-    if (_SubTableWidget->rowCount() == 0) {
-        Toast(QStringLiteral("当前表格没有内容"));
-        return;
-    }
-    const double percent = proofread->percent_after(index);
-    if (loadtext)
-        loadtext->showText(QStringLiteral("字幕校对进度:") + QString::number(percent, 'f', 1) + QLatin1Char('%'));
-    const int last = answergrid::lay_corrections(*_SubTableWidget, 2, zimudata, proofread->corrections(index, result));
-    answergrid::show_row(*_SubTableWidget, last, 3);
+    proofreadrun::lay_batch(*proofread, index, result, proofread->percent_after(index), *_SubTableWidget, 2,
+                            zimudata, loadtext);
     _on_uptable_clicked();
 }
 

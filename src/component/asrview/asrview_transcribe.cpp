@@ -4,6 +4,7 @@
 #include "bus/subtitlesbus.h"
 #include "component/tables/actiongroupwidget.h"
 #include "component/steps/stepbinding.h"
+#include "component/steps/transcriptionrun.h"
 #include "component/tables/subtablewidget.h"
 #include "server/steps/transcribestep.h"
 #include "utils/media/draftdirdelete.h"
@@ -12,7 +13,6 @@
 #include "utils/media/fileutil.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
-#include "utils/records/payload.h"
 #include "widgets/emptyview.h"
 #include "widgets/loadtextwidget.h"
 
@@ -23,21 +23,10 @@
 
 QVariantMap AsrView::_asr_payload() const
 {
-    namespace keys = records::payload::keys;
-    int duanmaxcount = records::payload::duanmaxcount_auto;
-    if (ComboBox_3->currentIndex() == 1)
-        duanmaxcount = CompactSpinBox->value();
-    else if (ComboBox_3->currentIndex() == 2)
-        duanmaxcount = records::payload::duanmaxcount_no_split;
     // "多语种" has no name: the engine then detects the language, as with "Auto".
     const QString language = languagedata.value(ComboBox_2->currentIndex()).name;
-    return {{keys::audio_file, audio_path ? QVariant(*audio_path) : QVariant()},
-            {keys::out_srt_path, new_subtitle_file},
-            {keys::select_backend, ComboBox_gpu->currentText()},
-            {keys::language, language},
-            {keys::audio_sep, CheckBox_2->isChecked()},
-            {keys::duanmaxcount, duanmaxcount},
-            {keys::srt_state, true}};
+    return transcriptionrun::payload(audio_path, new_subtitle_file, ComboBox_gpu->currentText(), language,
+                                     CheckBox_2->isChecked(), ComboBox_3->currentIndex(), CompactSpinBox->value());
 }
 
 bool AsrView::_start_allowed()
@@ -140,8 +129,7 @@ void AsrView::_stop_tiquzimu()
 
 void AsrView::_on_Asr_Ing(const QString &message)
 {
-    if (!message.isEmpty())
-        EmptyView->title->setText(message);
+    transcriptionrun::show_progress_text(*EmptyView, message);
 }
 
 bool AsrView::_take_new_result()
@@ -170,11 +158,7 @@ void AsrView::_on_Asr_Success(const QString &srtpath)
 
 void AsrView::_restore_after_job()
 {
-    utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
-    if (_SubTableWidget->rowCount() > 0) {
-        EmptyView->hide();
-        CardWidget_tables->show();
-    }
+    transcriptionrun::restore_list(item, new_subtitle_file, *_SubTableWidget, *EmptyView, *CardWidget_tables);
 }
 
 void AsrView::_on_Asr_Error(const QString &message)

@@ -5,6 +5,7 @@
 #include "component/tables/dubactiongroupwidget.h"
 #include "component/tables/dubtablewidget.h"
 #include "component/steps/stepbinding.h"
+#include "component/steps/transcriptionrun.h"
 #include "server/steps/transcribestep.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
@@ -12,7 +13,6 @@
 #include "utils/media/fileutil.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
-#include "utils/records/payload.h"
 #include "widgets/emptyview.h"
 #include "widgets/loadtextwidget.h"
 
@@ -29,22 +29,11 @@
 
 QVariantMap VideoView::_asr_payload() const
 {
-    namespace keys = records::payload::keys;
-    int duanmaxcount = records::payload::duanmaxcount_auto;
-    if (ComboBox_3->currentIndex() == 1)
-        duanmaxcount = CompactSpinBox->value();
-    else if (ComboBox_3->currentIndex() == 2)
-        duanmaxcount = records::payload::duanmaxcount_no_split;
     const int position = ComboBox_4->currentIndex();
     const QString language = position >= 0 && position < languagedata.size() ? languagedata[position].name
                                                                               : QStringLiteral("Auto");
-    return {{keys::audio_file, audio_path ? QVariant(*audio_path) : QVariant()},
-            {keys::out_srt_path, new_subtitle_file},
-            {keys::select_backend, ComboBox_gpu->currentText()},
-            {keys::audio_sep, CheckBox_2->isChecked()},
-            {keys::language, language},
-            {keys::duanmaxcount, duanmaxcount},
-            {keys::srt_state, true}};
+    return transcriptionrun::payload(audio_path, new_subtitle_file, ComboBox_gpu->currentText(), language,
+                                     CheckBox_2->isChecked(), ComboBox_3->currentIndex(), CompactSpinBox->value());
 }
 
 void VideoView::_on_tiquzimu()
@@ -97,8 +86,7 @@ void VideoView::_stop_tiquzimu()
 
 void VideoView::_on_Asr_Ing(const QString &message)
 {
-    if (!message.isEmpty())
-        EmptyView->title->setText(message);
+    transcriptionrun::show_progress_text(*EmptyView, message);
 }
 
 void VideoView::_on_Asr_Success(const QString &srtpath)
@@ -124,12 +112,8 @@ void VideoView::_on_Asr_Success(const QString &srtpath)
 
 void VideoView::_restore_after_job()
 {
-    utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
+    transcriptionrun::restore_list(item, new_subtitle_file, *_DubSubTableWidget, *EmptyView, *CardWidget_tables);
     m_replace_sources = false;
-    if (_DubSubTableWidget->rowCount() > 0) {
-        EmptyView->hide();
-        CardWidget_tables->show();
-    }
 }
 
 void VideoView::_on_Asr_Error(const QString &message)
