@@ -1,13 +1,13 @@
 // AsrView: export with a save dialog, the silent save after every change, punctuation removal.
 #include "component/asrview/asrview.h"
 
+#include "component/steps/subtitleexport.h"
 #include "component/tables/gridrowsync.h"
 #include "component/tables/subtablewidget.h"
 #include "config/appglobal.h"
 #include "config/makeraddress.h"
 #include "server/steps/subtitlesavestep.h"
 #include "utils/devlog.h"
-#include "utils/messages/filedialogs.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
 #include "utils/subtitle/edgepunctuation.h"
@@ -17,16 +17,6 @@
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
 #include <QUrl>
-
-namespace {
-
-QString cell_text(const SubTableWidget &grid, int row, int column)
-{
-    const QTableWidgetItem *cell = grid.item(row, column);
-    return cell ? cell->text() : QString();
-}
-
-}  // namespace
 
 QString AsrView::_export_file_name(const QString &fmt) const
 {
@@ -40,16 +30,9 @@ QString AsrView::_export_file_name(const QString &fmt) const
 
 void AsrView::_save_subtitle_file(const QString &fmt)
 {
-    if (_SubTableWidget->rowCount() == 0) {
-        Toast(subtitlefiles::nothing_to_export);
-        return;
-    }
     const QString proposed = QDir(appglobal.last_path.value_or(QString())).filePath(_export_file_name(fmt));
-    const QString path = fileDialogs().getSaveFileName(this, subtitlefiles::export_dialog_title, proposed,
-                                                       subtitlefiles::export_filter(fmt));
-    if (path.isEmpty())
-        return;
-    _save_to_srtfile(path, fmt);
+    if (const std::optional<QString> path = subtitleexport::ask_path(this, _SubTableWidget->rowCount(), proposed, fmt))
+        _save_to_srtfile(*path, fmt);
 }
 
 void AsrView::_rows_from_grid()
@@ -59,15 +42,12 @@ void AsrView::_rows_from_grid()
         return;
     }
     GridRowSync::of(*_SubTableWidget).sync(zimudata, true, [this](srt_row &row, int r) {
-        row.start = cell_text(*_SubTableWidget, r, 0);
-        row.end = cell_text(*_SubTableWidget, r, 1);
-        row.text = cell_text(*_SubTableWidget, r, 2);
+        subtitleexport::read_cue(row, *_SubTableWidget, r);
     });
 }
 
 void AsrView::_save_to_srtfile(const QString &file_path_, const QString &fmt, bool jingmo)
 {
-    using subtitlefiles::ExportResult;
     if (file_path_.isEmpty())
         return;
     if (_SubTableWidget->rowCount() == 0) {
@@ -75,14 +55,8 @@ void AsrView::_save_to_srtfile(const QString &file_path_, const QString &fmt, bo
         return;
     }
     _rows_from_grid();
-    const ExportResult saved = subtitlefiles::export_subtitle_file(zimudata, file_path_, fmt);
-    if (saved.status == ExportResult::Status::WriteFailed) {
-        dev_log(QStringLiteral("导出字幕失败: ") + saved.message);
-        if (!jingmo)
-            pageMessage(saved.message, saved.title);
-    } else if (saved.status == ExportResult::Status::Written && !jingmo) {
-        Toast(saved.message);
-    }
+    subtitleexport::report(subtitlefiles::export_subtitle_file(zimudata, file_path_, fmt), jingmo,
+                           QStringLiteral("导出字幕失败: "));
 }
 
 void AsrView::_init_save_step()
@@ -128,7 +102,7 @@ void AsrView::_on_clear_fuhao()
     {
         const QSignalBlocker quiet(_SubTableWidget);
         for (int r = 0; r < rows; ++r) {
-            const QString text = cell_text(*_SubTableWidget, r, 2);
+            const QString text = subtitleexport::cell_text(*_SubTableWidget, r, 2);
             // A fresh cell: the proofreading tint goes with the old one.
             if (!text.isEmpty())
                 _SubTableWidget->setItem(r, 2, new QTableWidgetItem(edgepunctuation::strip(text, appglobal.clear_rstrip)));

@@ -1,4 +1,5 @@
 // Export of the subtitle table and the automatic save of its bilingual working file.
+#include "component/steps/subtitleexport.h"
 #include "component/tables/fulltext.h"
 #include "component/tables/gridrowsync.h"
 #include "component/tables/subtablewidget.h"
@@ -7,7 +8,6 @@
 #include "config/makeraddress.h"
 #include "server/steps/subtitlesavestep.h"
 #include "utils/devlog.h"
-#include "utils/messages/filedialogs.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
 #include "utils/subtitle/subtitlefiles.h"
@@ -21,12 +21,6 @@ namespace {
 
 const QString kWorkingLayout = QStringLiteral("译文在上");
 
-QString cell_text(const SubTableWidget &grid, int row, int column)
-{
-    const QTableWidgetItem *cell = grid.item(row, column);
-    return cell ? cell->text() : QString();
-}
-
 // "[www.veskai.com]_" before a proposed export name, once.
 QString branded(const QString &name)
 {
@@ -38,28 +32,19 @@ QString branded(const QString &name)
 
 void SubtitleTable::_save_subtitle_file(const QString &fmt)
 {
-    if (_SubTableWidget->rowCount() == 0) {
-        Toast(subtitlefiles::nothing_to_export);
-        return;
-    }
     const QString layout = ComboBox_2->currentText().trimmed();
     const QString name = branded(records::info::file_name(item) + u'_' + layout + u'.' + fmt);
     const QString proposed = appglobal.last_path ? QDir(*appglobal.last_path).filePath(name) : name;
-    const QString path = fileDialogs().getSaveFileName(this, subtitlefiles::export_dialog_title, proposed,
-                                                       subtitlefiles::export_filter(fmt));
-    if (path.isEmpty())
-        return;
-    _save_to_srtfile(path, fmt, layout);
+    if (const std::optional<QString> path = subtitleexport::ask_path(this, _SubTableWidget->rowCount(), proposed, fmt))
+        _save_to_srtfile(*path, fmt, layout);
 }
 
 void SubtitleTable::_rebuild_rows_from_grid()
 {
     const GridRowSync::Result synced =
         GridRowSync::of(*_SubTableWidget).sync(zimudata, true, [this](srt_row &row, int r) {
-            row.start = cell_text(*_SubTableWidget, r, 0);
-            row.end = cell_text(*_SubTableWidget, r, 1);
-            row.text = cell_text(*_SubTableWidget, r, 2);
-            row.translation = cell_text(*_SubTableWidget, r, 3);
+            subtitleexport::read_cue(row, *_SubTableWidget, r);
+            row.translation = subtitleexport::cell_text(*_SubTableWidget, r, 3);
         });
     fulltext::follow(quanwen, zimudata, synced);
 }
@@ -85,13 +70,7 @@ subtitlefiles::ExportResult SubtitleTable::_write_grid(const QString &path, cons
 bool SubtitleTable::_save_to_srtfile(const QString &path, const QString &fmt, const QString &style, bool jingmo)
 {
     const subtitlefiles::ExportResult saved = _write_grid(path, fmt, style);
-    if (saved.status == subtitlefiles::ExportResult::Status::WriteFailed) {
-        dev_log(QStringLiteral("导出字幕失败 ") + saved.message);
-        if (!jingmo)
-            pageMessage(saved.message, saved.title);
-    } else if (saved.ok() && !jingmo) {
-        Toast(saved.message);
-    }
+    subtitleexport::report(saved, jingmo, QStringLiteral("导出字幕失败 "));
     return saved.ok();
 }
 

@@ -4,6 +4,7 @@
 #include "bus/subtitlesbus.h"
 #include "component/steps/answergrid.h"
 #include "component/steps/stepbinding.h"
+#include "component/steps/translationstart.h"
 #include "component/tables/subtablewidget.h"
 #include "component/subtitletable/subtitletable.h"
 #include "server/steps/subtitlesavestep.h"
@@ -27,17 +28,7 @@
 
 void SubtitleTable::on_saveprompt()
 {
-    namespace c = records::inputjson;
-    InputBox box({{c::keys::title, QStringLiteral("修改提示词")},
-                  {c::keys::placeholderText, QStringLiteral("请输入翻译时的自定义提示词，不能为空。")},
-                  {c::keys::content, trans_prompt}});
-    if (!dialogRunner().exec(box))
-        return;
-    const QString text = box.result_data.value(c::result_keys::text).toString();
-    if (text.isEmpty() || text == trans_prompt)
-        return;
-    trans_prompt = text;
-    RegWindowSettings.setValueDecode(QString::fromLatin1(settingkeys::trans_prompt), text);
+    translationstart::edit_prompt(trans_prompt, [](const QString &text) { return text; });
 }
 
 void SubtitleTable::_init_translation_step()
@@ -61,45 +52,25 @@ void SubtitleTable::on_start_translate()
         return;
     }
     const int rows = _SubTableWidget->rowCount();
-    if (rows == 0) {
-        Toast(QStringLiteral("当前表格中没有字幕数据"));
-        return;
-    }
     const bool online = ComboBox_4->currentIndex() == 0;
-    const auto engine = online ? TranslationStep::Engine::Online : TranslationStep::Engine::Local;
-    // Everything that can refuse the run is checked before a re-translation clears anything.
-    const std::optional<QString> key = stepbinding::translation_start_key(*translation, engine);
-    if (!key)
-        return;
-    if (online)
-        deepseekapi = *key;
     const bool jump_trans_done = CheckBox->isChecked();
-    if (trans_state && !jump_trans_done) {
-        if (!showMessage(QStringLiteral("重新翻译将清空现有的译文，确定要继续吗？")))
-            return;
-        _clear_translate();
-    }
-    QList<TranslationStep::Row> items_to_translate;
-    for (int r = 0; r < rows; ++r) {
-        const QTableWidgetItem *source = _SubTableWidget->item(r, 2);
-        const QTableWidgetItem *translated = _SubTableWidget->item(r, 3);
-        if (jump_trans_done && translated && !translated->text().isEmpty())
-            continue;
-        items_to_translate.append({r, source ? source->text() : QString()});
-    }
-    if (jump_trans_done && items_to_translate.isEmpty()) {
-        pageMessage(QStringLiteral("所有内容都已翻译完成，如需重新翻译，请取消 \"跳过已翻译\" 的勾选。"));
+    std::optional<TranslationStep::Run> run =
+        translationstart::begin(*translation, {rows, online, jump_trans_done, trans_state, [this] { _clear_translate(); }},
+                                deepseekapi);
+    if (!run)
         return;
-    }
+    const auto cell = [this](int r, int column) {
+        const QTableWidgetItem *grid_cell = _SubTableWidget->item(r, column);
+        return grid_cell ? grid_cell->text() : QString();
+    };
+    if (!translationstart::collect_rows(*run, jump_trans_done, [&](int r) { return cell(r, 2); },
+                                        [&](int r) { return !cell(r, 3).isEmpty(); }))
+        return;
     zimuCount = rows;
-    TranslationStep::Run run;
-    run.engine = engine;
-    run.rows = std::move(items_to_translate);
-    run.grid_rows = rows;
     if (online)
-        _run_deepseek_post(run);
+        _run_deepseek_post(*run);
     else
-        _run_llama_model(run);
+        _run_llama_model(*run);
 }
 
 void SubtitleTable::_run_deepseek_post(TranslationStep::Run &run)
@@ -110,15 +81,11 @@ void SubtitleTable::_run_deepseek_post(TranslationStep::Run &run)
         texts.reserve(zimudata.size());
         for (const srt_row &r : std::as_const(zimudata))
             texts.append(r.text);
-        run.full_text = std::move(texts);
-        run.full_text_bound = int(settingInt(settingkeys::trans_fulltext_chars));
+        translationstart::send_full_text(run, std::move(texts));
     }
     batch_size = CompactSpinBox_5->value();
     RegWindowSettings.setValue(QString::fromLatin1(settingkeys::trans_batch_size), batch_size);
-    run.batch_size = batch_size;
-    run.model = ComboBox_5->currentText();
-    run.api_key = deepseekapi;
-    run.stream = llm_stream;
+    translationstart::set_online(run, batch_size, ComboBox_5->currentText(), deepseekapi, llm_stream);
     _start_job(run);
 }
 

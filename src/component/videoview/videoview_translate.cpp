@@ -6,6 +6,7 @@
 #include "bus/videosbus.h"
 #include "component/steps/answergrid.h"
 #include "component/steps/stepbinding.h"
+#include "component/steps/translationstart.h"
 #include "component/tables/dubtablewidget.h"
 #include "server/steps/translationprompt.h"
 #include "config/appglobal.h"
@@ -138,18 +139,11 @@ void VideoView::on_llmmodel_changed(int index)
 
 void VideoView::on_saveprompt()
 {
-    namespace c = records::inputjson;
-    InputBox box({{c::keys::title, QStringLiteral("修改提示词")},
-                  {c::keys::placeholderText, QStringLiteral("请输入翻译时的自定义提示词，不能为空。")},
-                  {c::keys::content, trans_prompt}});
-    if (!dialogRunner().exec(box))
-        return;
-    const QString text = box.result_data.value(c::result_keys::text).toString().trimmed();
-    dev_log(QStringLiteral("提示词：") + text);
-    if (text.isEmpty() || text == trans_prompt)
-        return;
-    trans_prompt = text;
-    RegWindowSettings.setValueDecode(QString::fromLatin1(settingkeys::trans_prompt), text);
+    translationstart::edit_prompt(trans_prompt, [](const QString &entered) {
+        const QString text = entered.trimmed();
+        dev_log(QStringLiteral("提示词：") + text);
+        return text;
+    });
 }
 
 void VideoView::on_start_translate()
@@ -165,50 +159,30 @@ void VideoView::on_start_translate()
     item.insert(db_taskfields::videos::target_language, target);
     const bool skip = CheckBox_4->isChecked();
     const int rows = _DubSubTableWidget->rowCount();
-    if (rows == 0) {
-        Toast(QStringLiteral("当前表格中没有字幕数据"));
-        return;
-    }
     const bool online = ComboBox_10->currentIndex() == 0;
-    const auto engine = online ? TranslationStep::Engine::Online : TranslationStep::Engine::Local;
-    // Everything that can refuse the job is checked before a re-translation clears anything.
-    const std::optional<QString> key = stepbinding::translation_start_key(*translation, engine);
-    if (!key)
+    std::optional<TranslationStep::Run> run = translationstart::begin(
+        *translation, {rows, online, skip, transfile_state, [this] { _clear_translate(); }}, deepseekapi);
+    if (!run)
         return;
-    if (online)
-        deepseekapi = *key;
-    if (transfile_state && !skip) {
-        if (!showMessage(QStringLiteral("重新翻译将清空现有的译文，确定要继续吗？")))
-            return;
-        _clear_translate();
-    }
-    TranslationStep::Run run;
-    run.engine = engine;
-    run.grid_rows = rows;
     QStringList sources;
     quanwen.clear();
-    for (int r = 0; r < rows; ++r) {
-        const QString source = cell_text(*_DubSubTableWidget, r, 0);
-        quanwen += source;
-        sources.append(source);
-        if (skip && !cell_text(*_DubSubTableWidget, r, 1).isEmpty())
-            continue;
-        run.rows.append({r, source});
-    }
-    if (skip && run.rows.isEmpty()) {
-        pageMessage(QStringLiteral("所有内容都已翻译完成，如需重新翻译，请取消 \"跳过已翻译\" 的勾选。"));
+    const auto source = [&](int r) {
+        const QString text = cell_text(*_DubSubTableWidget, r, 0);
+        quanwen += text;
+        sources.append(text);
+        return text;
+    };
+    if (!translationstart::collect_rows(*run, skip, source,
+                                        [this](int r) { return !cell_text(*_DubSubTableWidget, r, 1).isEmpty(); }))
         return;
-    }
     // Progress counts the rows that travel, not those passed over.
-    zimuCount = int(run.rows.size());
+    zimuCount = int(run->rows.size());
     if (online) {
-        if (CheckBox_6->isChecked()) {
-            run.full_text = std::move(sources);
-            run.full_text_bound = int(settingInt(settingkeys::trans_fulltext_chars));
-        }
-        _run_deepseek_post(run);
+        if (CheckBox_6->isChecked())
+            translationstart::send_full_text(*run, std::move(sources));
+        _run_deepseek_post(*run);
     } else {
-        _run_llama_model(run);
+        _run_llama_model(*run);
     }
 }
 
@@ -219,10 +193,7 @@ void VideoView::_run_deepseek_post(TranslationStep::Run &run)
     llm_stream = CheckBox_5->isChecked();
     batch_size = CompactSpinBox_5->value();
     transfile_state = true;
-    run.batch_size = batch_size;
-    run.model = ComboBox_11->currentText();
-    run.api_key = deepseekapi;
-    run.stream = llm_stream;
+    translationstart::set_online(run, batch_size, ComboBox_11->currentText(), deepseekapi, llm_stream);
     _start_trans_job(run);
 }
 
