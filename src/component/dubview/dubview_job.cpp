@@ -2,7 +2,9 @@
 #include "component/dubview/dubview.h"
 
 #include "bus/dubsbus.h"
+#include "component/steps/dubrunview.h"
 #include "component/steps/dubstartcheck.h"
+#include "component/steps/dubtrackbar.h"
 #include "component/tables/dubsubtablewidget.h"
 #include "multimedia/simplemediaplaybar.h"
 #include "utils/database/db_taskfields.h"
@@ -33,11 +35,8 @@ void DubView::_on_start_tts()
     get_tts_single.reset();
     if (!has_work)
         return;
-    if (!dubstartcheck::confirm_new_run(single.has_value(), dub_wav_path, [this] { _init_success_wav(false); }))
-        return;
-    get_tts_single = single;
-    _http_tts_post();
-    get_tts_single.reset();
+    dubrunview::start_run(get_tts_single, single, dub_wav_path, [this] { _init_success_wav(false); },
+                          [this] { _http_tts_post(); });
 }
 
 void DubView::_http_tts_post() {}
@@ -52,46 +51,26 @@ DubRunInputs DubView::_run_inputs(const QList<srt_row> &to_dub, bool merge) cons
 void DubView::_set_dub_start_view()
 {
     run_thread = true;
-    runload_text_dub->setText(QStringLiteral("正在配音"));
-    ProgressRing_dub_1->setValue(0);
-    frame_dub_runload->show();
-    frame_dub_4->setEnabled(false);
-    frame_dub_5->setEnabled(false);
-    frame_dub_1->setEnabled(false);
-    PrimaryPushButton_dub->hide();
-    PushButton_dub_5->setText(QStringLiteral("停止配音"));
-    PushButton_dub_5->setEnabled(true);
-    PushButton_dub_5->show();
+    dubrunview::show_busy(dubrunview::panel_of<Ui_DubViewForm>(*this));
     _lock_row_edits(true);
 }
 
 void DubView::_set_dub_stop_view()
 {
     run_thread = false;
-    frame_dub_4->setEnabled(true);
-    frame_dub_5->setEnabled(true);
-    frame_dub_1->setEnabled(true);
-    PushButton_dub_5->hide();
-    frame_dub_runload->hide();
-    PrimaryPushButton_dub->show();
+    dubrunview::show_idle(dubrunview::panel_of<Ui_DubViewForm>(*this));
     _lock_row_edits(false);
     _flush_draft_write();
 }
 
 void DubView::_stop_tts_http()
 {
-    PushButton_dub_5->setText(QStringLiteral("正在停止"));
-    PushButton_dub_5->setEnabled(false);
-    // A busy view with no run behind it has nothing to wait for.
-    if (!dub_run->running())
-        return _tts_on_stop();
-    dub_run->stop();
+    dubrunview::ask_stop(*PushButton_dub_5, *dub_run, [this] { _tts_on_stop(); });
 }
 
 void DubView::_tts_on_run_progress(int porgess)
 {
-    ProgressRing_dub_1->setValue(porgess);
-    runload_text_dub->setText(QStringLiteral("配音进度: ") + QString::number(porgess) + QLatin1Char('%'));
+    dubrunview::show_progress(dubrunview::panel_of<Ui_DubViewForm>(*this), porgess);
 }
 
 void DubView::_tts_on_run_ing_message(const QString &msg) { runload_text_dub->setText(msg); }
@@ -154,11 +133,7 @@ void DubView::_tts_on_stop()
 
 void DubView::on_tts_sinle_bus(int row)
 {
-    if (run_thread) {
-        ErrorToast(QStringLiteral("已有配音线程正在运行"));
-        return;
-    }
-    if (row < 0 || row >= srt_data_list.size())
+    if (!dubrunview::may_dub_row(run_thread, row, srt_data_list.size()))
         return;
     const srt_row &segment = srt_data_list[row];
     if (!showMessage(QStringLiteral("为[") + segment.text + QStringLiteral("]生成单条配音吗？")))
@@ -183,9 +158,5 @@ void DubView::on_playfile(int row)
 void DubView::_play_dub_success_wav()
 {
     dev_log(QStringLiteral("播放配音：") + dub_wav_path);
-    if (!utool::names_file(dub_wav_path) || !audiobar) {
-        Toast(QStringLiteral("请先完成配音"));
-        return;
-    }
-    audiobar->togglePlayState();
+    dubtrackbar::toggle_track(audiobar, dub_wav_path);
 }

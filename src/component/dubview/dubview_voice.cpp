@@ -1,6 +1,7 @@
 // DubView: the dubbing mode, the fixed and per-segment voices and the clone reference.
 #include "component/dubview/dubview.h"
 
+#include "component/steps/dubvoice.h"
 #include "component/tables/dubsubtablewidget.h"
 #include "config/appglobal.h"
 #include "config/gui/myfluenticon.h"
@@ -10,12 +11,9 @@
 #include "utils/media/retryremove.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/dialogrunner.h"
-#include "utils/messages/filedialogs.h"
 #include "utils/messages/message.h"
 #include "utils/records/draftfiles.h"
 #include "utils/records/ttstype.h"
-#include "utils/records/voicerecord.h"
-#include "widgets/soundbox.h"
 #include "widgets/ttsconfigbox.h"
 
 #include "kit/fluenticon.h"
@@ -26,7 +24,6 @@
 #include <QFileInfo>
 
 namespace tts = records::tts_type;
-namespace voice = records::voice_record;
 
 QString DubView::_upload_reference(const QString &name)
 {
@@ -94,52 +91,29 @@ void DubView::_select_voice_type(const QString &key, const QString &title)
 
 void DubView::_up_select_voice()
 {
-    const QString title = voice::title(select_voice);
-    if (title.isEmpty())
-        return;
-    DropDownPushButton_dub_3->setText(title);
-    clone_wav_path = voice::wavpath16k(select_voice);
-    TransparentToolButton_dub_9->show();
-    _emit_select_voice();
+    if (dubvoice::show_fixed(select_voice, *DropDownPushButton_dub_3, clone_wav_path, *TransparentToolButton_dub_9))
+        _emit_select_voice();
 }
 
 void DubView::_on_soundselect_All()
 {
-    // A new picker each time: a closed picker never hands back an earlier choice.
-    const std::optional<QVariantMap> chosen = pick_voice();
-    if (!chosen)
-        return;
-    select_voice = voice::ordered(*chosen);
-    _up_select_voice();
+    if (dubvoice::pick_into(select_voice))
+        _up_select_voice();
 }
 
 void DubView::_on_soundselect_Box(int index)
 {
-    const std::optional<QVariantMap> chosen = pick_voice();
-    if (!chosen)
-        return;
-    select_voice = voice::ordered(*chosen);
-    _up_fayanren_tables(select_voice, index);
+    if (dubvoice::pick_into(select_voice))
+        _up_fayanren_tables(select_voice, index);
 }
 
 void DubView::_up_fayanren_tables(const ojson::Value &voices, int index)
 {
-    if (srt_data_list.isEmpty() || !_DubSubTableWidget || _DubSubTableWidget->rowCount() == 0)
-        return;
-    if (index < 0 || index >= srt_data_list.size())
-        return;
-    _DubSubTableWidget->update_column_voice(voice::title(voices), index);
-    srt_data_list[index].voices = voices;
-    srt_data_list[index].has_dub_keys = true;
-    _write_draft_file();
+    if (dubvoice::set_row_voice(srt_data_list, _DubSubTableWidget, voices, index))
+        _write_draft_file();
 }
 
-QString DubView::_get_wav_file()
-{
-    player_manager().stop();
-    return fileDialogs().getOpenFileName(this, QStringLiteral("上传参考音频"), appglobal.last_path.value_or(QString()),
-                                         QStringLiteral("音频文件 (*.wav *.mp3);"));
-}
+QString DubView::_get_wav_file() { return dubvoice::ask_reference_audio(this); }
 
 void DubView::_on_up_clone_path()
 {

@@ -14,4 +14,7 @@ namespace dubtrackbar {
 // them. Nothing without a bar.
 void show_track(SimpleMediaPlayBar *bar, kit::BodyLabel *caption, const QString &track);
 
+// Plays or pauses the finished track; without a track on disk or a bar only asks to dub first.
+void toggle_track(SimpleMediaPlayBar *bar, const QString &track);
+
 }  // namespace dubtrackbar

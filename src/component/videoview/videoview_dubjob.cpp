@@ -4,6 +4,7 @@
 
 #include "bus/videosbus.h"
 #include "component/steps/dubaudioexport.h"
+#include "component/steps/dubrunview.h"
 #include "component/steps/dubstartcheck.h"
 #include "component/tables/dubtablewidget.h"
 #include "component/steps/dubtrackbar.h"
@@ -39,53 +40,32 @@ void VideoView::_on_start_tts()
     if (!dubstartcheck::passes(_tts_type, clone_wav_path, emo_json, false, *DropDownPushButton_dub_2,
                                *DropDownPushButton_dub_3))
         return;
-    if (!dubstartcheck::confirm_new_run(single.has_value(), dub_wav_path, [this] { _init_success_wav(false); }))
-        return;
-    get_tts_single = single;
-    _http_tts_post();
-    get_tts_single.reset();
+    dubrunview::start_run(get_tts_single, single, dub_wav_path, [this] { _init_success_wav(false); },
+                          [this] { _http_tts_post(); });
 }
 
 void VideoView::_stop_tts_http()
 {
-    PushButton_dub_5->setText(QStringLiteral("正在停止"));
-    PushButton_dub_5->setEnabled(false);
-    // A busy view with no run behind it has nothing to wait for.
-    if (!dub_run->running())
-        return _tts_on_stop();
-    dub_run->stop();
+    dubrunview::ask_stop(*PushButton_dub_5, *dub_run, [this] { _tts_on_stop(); });
 }
 
 void VideoView::_set_dub_start_view()
 {
     _set_start_view();
-    runload_text_dub->setText(QStringLiteral("正在配音"));
-    ProgressRing_dub_1->setValue(0);
-    frame_dub_runload->show();
-    for (QFrame *row : {frame_dub_4, frame_dub_5, frame_dub_1})
-        row->setEnabled(false);
-    PrimaryPushButton_dub->hide();
-    PushButton_dub_5->setText(QStringLiteral("停止配音"));
-    PushButton_dub_5->setEnabled(true);
-    PushButton_dub_5->show();
+    dubrunview::show_busy(dubrunview::panel_of<Ui_VideoViewForm>(*this));
 }
 
 void VideoView::_set_dub_stop_view()
 {
     _set_stop_view();
-    for (QFrame *row : {frame_dub_4, frame_dub_5, frame_dub_1})
-        row->setEnabled(true);
-    PushButton_dub_5->hide();
-    frame_dub_runload->hide();
-    PrimaryPushButton_dub->show();
+    dubrunview::show_idle(dubrunview::panel_of<Ui_VideoViewForm>(*this));
     // A run that ends without a new track leaves the earlier one in place: the bar shows it again.
     _init_success_wav(utool::names_file(dub_wav_path));
 }
 
 void VideoView::_tts_on_run_progress(int porgess)
 {
-    ProgressRing_dub_1->setValue(porgess);
-    runload_text_dub->setText(QStringLiteral("配音进度: ") + QString::number(porgess) + u'%');
+    dubrunview::show_progress(dubrunview::panel_of<Ui_VideoViewForm>(*this), porgess);
 }
 
 void VideoView::_tts_on_run_ing_message(const QString &msg) { runload_text_dub->setText(msg); }
@@ -152,11 +132,7 @@ void VideoView::on_tts_sinle_bus(int row)
     // Only a page with the dubbing step can dub a row.
     if (!dub_run)
         return;
-    if (run_thread) {
-        ErrorToast(QStringLiteral("已有配音线程正在运行"));
-        return;
-    }
-    if (row < 0 || row >= srt_data_list.size())
+    if (!dubrunview::may_dub_row(run_thread, row, srt_data_list.size()))
         return;
     const srt_row &entry = srt_data_list[row];
     const QString translation = entry.translation.value_or(QString());
@@ -198,11 +174,7 @@ void VideoView::_init_success_wav(bool state)
 
 void VideoView::_play_dub_success_wav()
 {
-    if (!utool::names_file(dub_wav_path) || !audiobar) {
-        Toast(QStringLiteral("请先完成配音"));
-        return;
-    }
-    audiobar->togglePlayState();
+    dubtrackbar::toggle_track(audiobar, dub_wav_path);
 }
 
 void VideoView::_on_open_ttsconfig()

@@ -1,20 +1,18 @@
 // VideoView: the fixed and per-row voices, the emotion reference audio and the three previews.
 #include "component/videoview/videoview.h"
 
+#include "component/steps/dubvoice.h"
 #include "component/tables/dubtablewidget.h"
 #include "config/appglobal.h"
 #include "server/engine/enginejob.h"
 #include "utils/devlog.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/media/soundplayermanager.h"
-#include "utils/messages/filedialogs.h"
 #include "utils/messages/message.h"
 #include "server/steps/referenceupload.h"
 #include "utils/records/emojson.h"
 #include "utils/records/info.h"
-#include "utils/records/voicerecord.h"
 #include "utils/database/db_taskfields.h"
-#include "widgets/soundbox.h"
 
 #include "kit/dropdownbutton.h"
 #include "kit/fluenticon.h"
@@ -27,7 +25,6 @@
 #include <QFileInfo>
 
 namespace emo = records::emo_json;
-namespace voice = records::voice_record;
 
 namespace {
 
@@ -37,52 +34,29 @@ const QString kEmoReference = QStringLiteral("up_emo_clone");
 
 void VideoView::_on_soundselect_All()
 {
-    // A picker closed without a pick assigns nothing, not the pick of an earlier use.
-    const std::optional<QVariantMap> chosen = pick_voice();
-    if (!chosen)
-        return;
-    select_voice = voice::ordered(*chosen);
-    _up_select_voice();
+    if (dubvoice::pick_into(select_voice))
+        _up_select_voice();
 }
 
 void VideoView::_on_soundselect_Box(int index)
 {
-    const std::optional<QVariantMap> chosen = pick_voice();
-    if (!chosen)
-        return;
-    select_voice = voice::ordered(*chosen);
-    _up_fayanren_tables(select_voice, index);
+    if (dubvoice::pick_into(select_voice))
+        _up_fayanren_tables(select_voice, index);
 }
 
 void VideoView::_up_select_voice()
 {
-    const QString title = voice::title(select_voice);
-    if (title.isEmpty())
-        return;
-    DropDownPushButton_dub_3->setText(title);
-    clone_wav_path = voice::wavpath16k(select_voice);
-    TransparentToolButton_dub_9->show();
-    _emit_dub_record(db_taskfields::videos::voice_record, select_voice);
+    if (dubvoice::show_fixed(select_voice, *DropDownPushButton_dub_3, clone_wav_path, *TransparentToolButton_dub_9))
+        _emit_dub_record(db_taskfields::videos::voice_record, select_voice);
 }
 
 void VideoView::_up_fayanren_tables(const ojson::Value &voices, int index)
 {
-    if (srt_data_list.isEmpty() || !_DubSubTableWidget || _DubSubTableWidget->rowCount() == 0)
-        return;
-    if (index < 0 || index >= srt_data_list.size())
-        return;
-    _DubSubTableWidget->update_column_voice(voice::title(voices), index);
-    srt_data_list[index].voices = voices;
-    srt_data_list[index].has_dub_keys = true;
-    _write_list(nullptr);
+    if (dubvoice::set_row_voice(srt_data_list, _DubSubTableWidget, voices, index))
+        _write_list(nullptr);
 }
 
-QString VideoView::_get_wav_file()
-{
-    player_manager().stop();
-    return fileDialogs().getOpenFileName(this, QStringLiteral("上传参考音频"), appglobal.last_path.value_or(QString()),
-                                         QStringLiteral("音频文件 (*.wav *.mp3);"));
-}
+QString VideoView::_get_wav_file() { return dubvoice::ask_reference_audio(this); }
 
 void VideoView::_on_up_emo_audio_path()
 {
