@@ -11,6 +11,7 @@
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/filedialogs.h"
+#include "utils/messages/filefilters.h"
 #include "utils/messages/message.h"
 #include "utils/records/draftfiles.h"
 #include "utils/records/ttstype.h"
@@ -138,7 +139,7 @@ QString DubView::_get_wav_file()
 {
     player_manager().stop();
     return fileDialogs().getOpenFileName(this, QStringLiteral("上传参考音频"), appglobal.last_path.value_or(QString()),
-                                         QStringLiteral("音频文件 (*.wav *.mp3);"));
+                                         filefilters::reference_audio);
 }
 
 void DubView::_on_up_clone_path()

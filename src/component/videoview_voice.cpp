@@ -8,6 +8,7 @@
 #include "utils/media/draftdirdelete.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/filedialogs.h"
+#include "utils/messages/filefilters.h"
 #include "utils/messages/message.h"
 #include "server/steps/referenceupload.h"
 #include "utils/records/emojson.h"
@@ -81,7 +82,7 @@ QString VideoView::_get_wav_file()
 {
     player_manager().stop();
     return fileDialogs().getOpenFileName(this, QStringLiteral("上传参考音频"), appglobal.last_path.value_or(QString()),
-                                         QStringLiteral("音频文件 (*.wav *.mp3);"));
+                                         filefilters::reference_audio);
 }
 
 void VideoView::_on_up_emo_audio_path()
