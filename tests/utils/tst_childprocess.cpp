@@ -130,7 +130,10 @@ void TestChildProcess::idleLimitEndsOnlyASilentChild()
     QCOMPARE(int(run.status), status);
     QCOMPARE(run.output, output);
     QCOMPARE(run.failure.contains(QStringLiteral("no output within 600 ms")), status == utool::ChildRun::TimedOut);
-    QVERIFY(childrenOf(QCoreApplication::applicationPid()).isEmpty());
+    // The job object's watchdog stays for the program's life; no other child is left.
+    QList<qint64> left = childrenOf(QCoreApplication::applicationPid());
+    left.removeAll(global_job_manager.watchdogProcessId());
+    QVERIFY(left.isEmpty());
 }
 
 void TestChildProcess::stopEndsEveryMediaRun_data()
