@@ -188,7 +188,7 @@ void TestAsrViewFiles::webVttUploadKeepsFullTimesOnly()
     m_files->answer = {chosen};
     view->on_upsubtitle_file();
     QCOMPARE(m_files->asked.first().caption, QStringLiteral("选择字幕文件"));
-    QCOMPARE(m_files->asked.first().filter, QStringLiteral("字幕文件 (*.srt *.vtt);"));
+    QCOMPARE(m_files->asked.first().filter, QStringLiteral("字幕文件 (*.srt *.vtt)"));
     QCOMPARE(m_files->asked.first().start, m_s->tmp.filePath(QStringLiteral("last")));
     QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), 2, 2000);
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("共加载 2 条字幕")});

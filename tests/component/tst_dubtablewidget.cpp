@@ -433,8 +433,8 @@ private slots:
         QCOMPARE(bars.first()->severity(), kit::InfoBarIcon::ERROR);
     }
 
-    // The page hears of the split before the table changes; the second half becomes a new,
-    // undubbed row with the placeholder voice, and only when it holds any text.
+    // The page hears of the split before the table changes; the first half is left undubbed with
+    // the placeholder voice, and the second becomes such a new row, only when it holds any text.
     void split_data()
     {
         QTest::addColumn<int>("row");
@@ -488,7 +488,9 @@ private slots:
         QCOMPARE(saved.size(), 1);
         QVERIFY(!table.signalsBlocked());
         const qint64 dubbed = iconKey(table, 0, 5);
-        QCOMPARE(iconKey(table, row, 5), dubbed);  // the split row keeps its state
+        // The split row lost its clip with its text: it shows undubbed, with the placeholder voice.
+        QVERIFY(iconKey(table, row, 5) != dubbed);
+        QCOMPARE(cell(table, row, 6), QStringLiteral("请选择音色"));
         if (!second.isEmpty()) {
             QCOMPARE(texts(table, row + 1), second);
             QVERIFY(iconKey(table, row + 1, 5) != dubbed);

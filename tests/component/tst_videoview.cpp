@@ -268,7 +268,7 @@ void TestVideoView::webvttUploadIsConverted()
     QCOMPARE(texts(page->srt_data_list), (QStringList{"hello there", "second cue"}));
     QCOMPARE(page->srt_data_list[0].start.value_or(QString()), QStringLiteral("00:00:01,000"));
     QCOMPARE(page->srt_data_list[0].end.value_or(QString()), QStringLiteral("00:00:02,500"));
-    QCOMPARE(dialogs.asked.first().filter, QStringLiteral("字幕文件 (*.srt *.vtt);"));
+    QCOMPARE(dialogs.asked.first().filter, QStringLiteral("字幕文件 (*.srt *.vtt)"));
 }
 
 void TestVideoView::silentSaveTarget_data()

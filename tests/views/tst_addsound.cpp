@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(panel.wav_path, std::optional<QString>(speech));
         QCOMPARE(dialogs.asked.size(), 1);
         QCOMPARE(dialogs.asked.first().caption, QStringLiteral("选择音频文件"));
-        QCOMPARE(dialogs.asked.first().filter, QStringLiteral("音频文件 (*.mp3 *.wav *.flac *.m4a *.aac);"));
+        QCOMPARE(dialogs.asked.first().filter, QStringLiteral("音频文件 (*.mp3 *.wav *.flac *.m4a *.aac)"));
         dialogs.answer = {};
         QTest::mouseClick(panel.qiwdget_biankuang, Qt::LeftButton);
         QCOMPARE(dialogs.asked.last().start, QFileInfo(speech).absolutePath());

@@ -4,6 +4,7 @@
 #include "config/appglobal.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/filedialogs.h"
+#include "utils/messages/filefilters.h"
 #include "utils/records/voicerecord.h"
 #include "utils/subtitle/srtrow.h"
 #include "widgets/soundbox.h"
@@ -51,7 +52,7 @@ QString ask_reference_audio(QWidget *parent)
 {
     player_manager().stop();
     return fileDialogs().getOpenFileName(parent, QStringLiteral("上传参考音频"), appglobal.last_path.value_or(QString()),
-                                         QStringLiteral("音频文件 (*.wav *.mp3);"));
+                                         filefilters::reference_audio);
 }
 
 }  // namespace dubvoice

@@ -7,6 +7,7 @@
 #include "utils/messages/message.h"
 #include "utils/records/subtitlesplit.h"
 #include "utils/records/videoinfo.h"
+#include "utils/records/voicerecord.h"
 #include "utils/subtitle/subtitleutil.h"
 
 #include <QSignalBlocker>
@@ -83,6 +84,10 @@ void DubTableWidget::_up_cut_data(const QVariantMap &slip_subtext)
             _ensure_and_set_item(row, 1, split::translation(part1));
             _ensure_and_set_item(row, 2, subtitleutil::format_timestamp(double(split::start_ms(part1))));
             _ensure_and_set_item(row, 3, subtitleutil::format_timestamp(double(split::end_ms(part1))));
+            // The row's clip and voice were for the whole text: like the second half, the first
+            // is undubbed and has the placeholder voice, as the page's rows have them.
+            update_column_status(false, row);
+            update_column_voice(records::voice_record::title(records::voice_record::placeholder()), row);
         }
         if (!part2.isEmpty() && (!split::text(part2).isEmpty() || !split::translation(part2).isEmpty())) {
             srt_row second;

@@ -10,6 +10,7 @@
 #include "utils/media/fileutil.h"
 #include "utils/media/folders.h"
 #include "utils/messages/filedialogs.h"
+#include "utils/messages/filefilters.h"
 #include "utils/messages/message.h"
 #include "utils/records/draftfiles.h"
 #include "utils/records/info.h"
@@ -112,7 +113,7 @@ void VideoView::on_upaudio_file()
     }
     const QString chosen = fileDialogs().getOpenFileName(this, QStringLiteral("选择音频文件"),
                                                          appglobal.last_path.value_or(QString()),
-                                                         QStringLiteral("视频音轨文件 (*.wav *.m4a *.mp3);"));
+                                                         filefilters::video_audio_track);
     if (chosen.isEmpty())
         return;
     const QString target =

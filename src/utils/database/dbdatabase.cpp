@@ -213,6 +213,19 @@ bool VeskAIDBDatabase::_init_db(QString *errorText, int *code) const
     auto db = _get_connection(&error);
     if (!db)
         return fail();
+    // The schema lives on the first pages only: a file damaged further on opens and takes the
+    // schema, and fails later in the middle of a read or write. SQLite's quick check reads every
+    // page once and reports such a file as damaged here, before the schema writes to it, so it is
+    // set aside as it was.
+    QList<QVariantMap> verdict;
+    if (!db->query(QStringLiteral("PRAGMA quick_check(1)"), {}, &verdict, &error, 1))
+        return fail();
+    const QString first = verdict.isEmpty() ? QString() : verdict.first().value(QStringLiteral("quick_check")).toString();
+    if (first != QLatin1String("ok")) {
+        error.code = SQLITE_CORRUPT;
+        error.message = QStringLiteral("quick_check: ") + first;
+        return fail();
+    }
     for (const LegacyTable &legacy : legacyTables())
         if (!renameLegacyTable(*db, legacy, &error))
             return fail();

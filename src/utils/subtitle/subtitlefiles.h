@@ -22,7 +22,8 @@ inline const QString autosaved = QStringLiteral("更新已保存");
 inline const QString autosave_failed_title = QStringLiteral("自动保存失败");
 inline const QString export_dialog_title = QStringLiteral("导出字幕文件");
 inline const QString upload_dialog_title = QStringLiteral("选择字幕文件");
-inline const QString upload_filter = QStringLiteral("字幕文件 (*.srt *.vtt);");
+// Nothing after the closing parenthesis, or a file chooser lists no file (see filefilters.h).
+inline const QString upload_filter = QStringLiteral("字幕文件 (*.srt *.vtt)");
 
 // "共加载 <count> 条字幕"
 QString loaded_count(qsizetype count);

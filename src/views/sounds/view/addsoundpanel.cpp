@@ -8,6 +8,7 @@
 #include "utils/media/mediautil.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/filedialogs.h"
+#include "utils/messages/filefilters.h"
 #include "utils/messages/message.h"
 #include "views/sounds/view/addsoundstyle.h"
 
@@ -124,7 +125,7 @@ void uiWidget::show_up_file()
     CaptionLabel_3->setToolTip(QString());
     const QString path = fileDialogs().getOpenFileName(this, QStringLiteral("选择音频文件"),
                                                        appglobal.last_path.value_or(QString()),
-                                                       QStringLiteral("音频文件 (*.mp3 *.wav *.flac *.m4a *.aac);"));
+                                                       filefilters::voice_sample);
     _chuli_up_filepath(path);
 }
 
