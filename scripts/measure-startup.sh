@@ -24,9 +24,9 @@ programs=("$bare")
 if [ $# -eq 0 ]; then
   set -- "app=$build/bin/VeskApp"
 fi
-for spec in "$@"; do
-  labels+=("${spec%%=*}")
-  programs+=("${spec#*=}")
+for pair in "$@"; do
+  labels+=("${pair%%=*}")
+  programs+=("${pair#*=}")
 done
 
 work="$(mktemp -d)"
