@@ -131,10 +131,7 @@ void TestAsrViewProofread::init()
 {
     m_s = std::make_unique<Session>();
     m_server = std::make_unique<ChatServer>();
-    const QString base = m_server->baseUrl();
-    webapi_settings::setReader([base](const QString &key) {
-        return key == QLatin1String("llm_api_base") ? QVariant(base) : QVariant();
-    });
+    m_server->serveAsModelApi();
     m_prompt = PromptDialog();
     m_promptScope = std::make_unique<ScopedDialogRunner>(m_prompt);
     appglobal.llmconfig = {

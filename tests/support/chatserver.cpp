@@ -1,5 +1,7 @@
 #include "support/chatserver.h"
 
+#include "utils/settings/webapisettings.h"
+
 #include "utils/orderedjson.h"
 
 #include <httplib.h>
@@ -173,6 +175,14 @@ ScriptedReply ChatServer::longBody(const QByteArray &piece, int times)
     r.repeat = times;
     r.chunkDelayMs = 1;
     return r;
+}
+
+void ChatServer::serveAsModelApi() const
+{
+    const QString base = baseUrl();
+    webapi_settings::setReader([base](const QString &key) {
+        return key == QLatin1String("llm_api_base") ? QVariant(base) : QVariant();
+    });
 }
 
 }  // namespace testsupport

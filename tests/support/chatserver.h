@@ -43,6 +43,8 @@ public:
 
     int port() const;
     QString baseUrl() const;  // http://<host>:<port>
+    // Makes this server the language-model web API the program's settings name (llm_api_base).
+    void serveAsModelApi() const;
     // Body bytes written to clients so far; a client that hangs up stops its body.
     qint64 bytesSent() const;
 

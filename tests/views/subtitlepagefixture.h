@@ -100,10 +100,7 @@ struct SpeechJobs {
 struct ChatService {
     ChatService()
     {
-        const QString base = server.baseUrl();
-        webapi_settings::setReader([base](const QString &key) {
-            return key == QLatin1String("llm_api_base") ? QVariant(base) : QVariant();
-        });
+        server.serveAsModelApi();
         RegWindowSettings.setValueDecode(QString::fromLatin1(settingkeys::deepseekapi), QStringLiteral("sk-test-key"));
     }
     ~ChatService() { webapi_settings::setReader({}); }

@@ -95,10 +95,7 @@ private:
 void TestLlmClientThread::init()
 {
     server = std::make_unique<ChatServer>();
-    const QString base = server->baseUrl();
-    webapi_settings::setReader([base](const QString &key) {
-        return key == QLatin1String("llm_api_base") ? QVariant(base) : QVariant();
-    });
+    server->serveAsModelApi();
 }
 
 void TestLlmClientThread::cleanup()
