@@ -132,9 +132,6 @@ private:
     void _lock_row_actions(bool locked);
     void _init_translation_step();
     void _start_job(TranslationStep::Run &run);
-    // The run is over: results no longer land, the stop button is itself again, and with
-    // `flush` the rows not yet saved are written.
-    void _end_job(bool flush);
     // Stops the run and lets nothing more of it reach the editor.
     void _abandon_job();
     void _show_progress(double percent);

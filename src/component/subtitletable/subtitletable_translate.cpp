@@ -105,12 +105,6 @@ void SubtitleTable::_start_job(TranslationStep::Run &run)
         _hide_fanyibutton();
 }
 
-void SubtitleTable::_end_job(bool flush)
-{
-    // What the run left unsaved is written by the save step within its interval.
-    (void)flush;
-}
-
 void SubtitleTable::_abandon_job()
 {
     if (!translation || !translation->running())
@@ -151,7 +145,6 @@ void SubtitleTable::_trans_row_batch(int, const QList<TranslationJob::Answer> &a
 
 void SubtitleTable::_trans_error_occurred(const QString &err_msg)
 {
-    _end_job(true);
     _show_fanyibutton();
     pageMessage(err_msg, QStringLiteral("翻译异常"));
 }
@@ -165,7 +158,6 @@ void SubtitleTable::_trans_finished_all()
         _trans_error_occurred(QStringLiteral("有 %1 条字幕没有收到译文，请勾选“跳过已翻译”后重新翻译。").arg(missing));
         return;
     }
-    _end_job(false);
     trans_state = true;
     _show_fanyibutton();
     Toast(QStringLiteral("所有字幕翻译完毕！"));
@@ -181,7 +173,6 @@ void SubtitleTable::on_stop_translate()
 
 void SubtitleTable::_trans_finished_stop()
 {
-    _end_job(true);
     _show_fanyibutton();
     Toast(QStringLiteral("已停止翻译"));
 }
