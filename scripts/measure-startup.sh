@@ -5,9 +5,10 @@
 # engine installed; a first, uncounted start of each program takes the first-start work away.
 # Usage: measure-startup.sh [runs] [label=path/to/VeskApp ...]
 #   runs: starts per program (default 9); the programs run interleaved.
-#   Without a label the worktree's build/bin/VeskApp is measured as "app". A copy of a build's
-#   program (to compare with an earlier state) may keep its shared libraries in ../lib beside its
-#   bin/ folder; they are then loaded in place of the build's.
+#   Without a label the worktree's build/bin/VeskApp is measured as "app", and as "floor" the bare
+#   window with the program's libraries and one line of Chinese (bench/vesk_floorwindow). A copy
+#   of a build's program (to compare with an earlier state) may keep its shared libraries in
+#   ../lib beside its bin/ folder; they are then loaded in place of the build's.
 # Environment: VESK_BUILD_DIR (default build), VESK_IDLE_SECONDS (default 4).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,11 +23,14 @@ bare="$build/bench/vesk_barewindow"
 labels=(bare)
 programs=("$bare")
 if [ $# -eq 0 ]; then
-  set -- "app=$build/bin/VeskApp"
+  set -- "app=$build/bin/VeskApp" "floor=$build/bench/vesk_floorwindow"
 fi
+timed=""
 for pair in "$@"; do
   labels+=("${pair%%=*}")
   programs+=("${pair#*=}")
+  # Only the program itself waits its 200 ms before showing the window.
+  [ "$(basename "${pair#*=}")" = VeskApp ] && timed="$timed ${pair%%=*}"
 done
 
 work="$(mktemp -d)"
@@ -86,7 +90,7 @@ done
 
 # Median and spread per program; the app's time is also given without the start sequence's fixed
 # 200 ms wait before it shows the window, and as a multiple of the bare window's median.
-awk -v runs="$runs" '
+awk -v runs="$runs" -v timed="$timed" '
   function median(list, n,   sorted, i, j, t) {
     for (i = 1; i <= n; i++) sorted[i] = list[i]
     for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (sorted[j] < sorted[i]) { t = sorted[i]; sorted[i] = sorted[j]; sorted[j] = t }
@@ -101,14 +105,15 @@ awk -v runs="$runs" '
     ms[label, count[label]] = m[2]; rss[label, count[label]] = r[2] / 1024
   }
   END {
-    printf "%-10s %5s %26s %26s %22s\n", "program", "runs", "start to mapped ms (range)", "idle RSS MiB (range)", "minus 200 ms / bare"
+    printf "%-10s %5s %26s %26s %22s\n", "program", "runs", "start to mapped ms (range)", "idle RSS MiB (range)", "(minus 200 ms) / bare"
     for (k = 1; k <= labels; k++) {
       label = order[k]; n = count[label]
       for (i = 1; i <= n; i++) { a[i] = ms[label, i]; b[i] = rss[label, i] }
       tm = median(a, n); tlo = lo; thi = hi
       rm = median(b, n); rlo = lo; rhi = hi
       if (label == "bare") bare = tm
-      ratio = (label == "bare" || bare == 0) ? "" : sprintf("%.1f ms, %.2fx", tm - 200, (tm - 200) / bare)
+      wait = (" " timed " ") ~ (" " label " ") ? 200 : 0
+      ratio = (label == "bare" || bare == 0) ? "" : sprintf("%.1f ms, %.2fx", tm - wait, (tm - wait) / bare)
       printf "%-10s %5d %10.1f (%6.1f-%6.1f) %10.1f (%5.1f-%5.1f) %22s\n", label, n, tm, tlo, thi, rm, rlo, rhi, ratio
     }
   }' "$work/results"
