@@ -2,8 +2,8 @@
 # Measures the rebuild after a common header is touched: brings the build up to date, touches the
 # header, rebuilds with a fixed number of jobs and reports the wall time and what ran.
 # Usage: measure-rebuild.sh [header, default kit/theme.h] [jobs, default 6] [runs, default 3]
-# Environment: VESK_BUILD_DIR (default build). With ccache every compile of the rebuild is a
-# cache hit from the second run on, so the runs after the first show the cost of the rest.
+# Environment: VESK_BUILD_DIR (default build). A touch changes no content, so with ccache every
+# compile is a cache hit and the time is that of the rest: moc steps, links.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VESK_BUILD_DIR:-$root/build}"

@@ -112,7 +112,7 @@ awk -v runs="$runs" -v timed="$timed" '
       tm = median(a, n); tlo = lo; thi = hi
       rm = median(b, n); rlo = lo; rhi = hi
       if (label == "bare") bare = tm
-      wait = (" " timed " ") ~ (" " label " ") ? 200 : 0
+      wait = index(" " timed " ", " " label " ") ? 200 : 0
       ratio = (label == "bare" || bare == 0) ? "" : sprintf("%.1f ms, %.2fx", tm - wait, (tm - wait) / bare)
       printf "%-10s %5d %10.1f (%6.1f-%6.1f) %10.1f (%5.1f-%5.1f) %22s\n", label, n, tm, tlo, thi, rm, rlo, rhi, ratio
     }

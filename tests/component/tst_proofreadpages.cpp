@@ -67,21 +67,9 @@ public:
     explicit WorkbenchPage(int rows)
     {
         s = videoviewfixture::gpuSession();
-        const QString dir = s->tmp.filePath(QStringLiteral("draft"));
-        const QVariantMap record = videoviewfixture::videoRecord(dir);
-        ojson::Value list = ojson::Value::array();
-        for (int r = 0; r < rows; ++r)
-            list.append(ojson::Value::object({{"row", r},
-                                              {"start", QStringLiteral("00:00:%1,000").arg(r + 1, 2, 10, QLatin1Char('0'))},
-                                              {"end", QStringLiteral("00:00:%1,900").arg(r + 1, 2, 10, QLatin1Char('0'))},
-                                              {"text", QStringLiteral("第%1句。").arg(r)},
-                                              {"translation", QString()}}));
-        asrviewfixture::writeFile(QDir(dir).filePath(QStringLiteral("srt_dub_data.json")), ojson::dumps(list, false));
-        asrviewfixture::writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")),
-                                  asrviewfixture::srtOf({QStringLiteral("第0句。")}));
-        page = videoviewfixture::makePage(s->main, record);
-        page->show();
-        videoviewfixture::open(*page, record);
+        page = videoviewfixture::openDraftOfRows(
+            *s, videoviewfixture::videoRecord(s->tmp.filePath(QStringLiteral("draft"))), rows,
+            [](int r) { return QStringLiteral("第%1句。").arg(r); }, [](int) { return QString(); });
     }
     QString source(int row) const override { return videoviewfixture::cell(*page, row, 0); }
     bool busy() const override { return page->run_thread; }

@@ -77,21 +77,9 @@ public:
     WorkbenchPage() { s = videoviewfixture::gpuSession(); }
     void loadTranslated(int rows) override
     {
-        const QString dir = s->tmp.filePath(QStringLiteral("draft"));
-        const QVariantMap record = videoviewfixture::videoRecord(dir);
-        ojson::Value list = ojson::Value::array();
-        for (int r = 0; r < rows; ++r)
-            list.append(ojson::Value::object({{"row", r},
-                                              {"start", QStringLiteral("00:00:%1,000").arg(r + 1, 2, 10, QLatin1Char('0'))},
-                                              {"end", QStringLiteral("00:00:%1,900").arg(r + 1, 2, 10, QLatin1Char('0'))},
-                                              {"text", QStringLiteral("line %1").arg(r)},
-                                              {"translation", QStringLiteral("旧%1").arg(r)}}));
-        asrviewfixture::writeFile(QDir(dir).filePath(QStringLiteral("srt_dub_data.json")), ojson::dumps(list, false));
-        asrviewfixture::writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")),
-                                  asrviewfixture::srtOf({QStringLiteral("line 0")}));
-        page = videoviewfixture::makePage(s->main, record);
-        page->show();
-        videoviewfixture::open(*page, record);
+        page = videoviewfixture::openDraftOfRows(
+            *s, videoviewfixture::videoRecord(s->tmp.filePath(QStringLiteral("draft"))), rows,
+            [](int r) { return QStringLiteral("line %1").arg(r); }, [](int r) { return QStringLiteral("旧%1").arg(r); });
         page->transfile_state = true;
         videoviewfixture::part<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(false);
     }

@@ -41,20 +41,6 @@ const QColor kTint(40, 167, 69, 60);
 QString source(int r) { return QStringLiteral("line %1").arg(r); }
 QString translationOf(int r) { return QStringLiteral("译文%1").arg(r); }
 
-// srt_dub_data.json of `rows` rows, those in `translated` with a translation.
-QByteArray storedRows(int rows, const QList<int> &translated = {})
-{
-    ojson::Value list = ojson::Value::array();
-    for (int r = 0; r < rows; ++r)
-        list.append(ojson::Value::object(
-            {{"row", r},
-             {"start", QStringLiteral("00:00:%1,000").arg(r + 1, 2, 10, QLatin1Char('0'))},
-             {"end", QStringLiteral("00:00:%1,900").arg(r + 1, 2, 10, QLatin1Char('0'))},
-             {"text", source(r)},
-             {"translation", translated.contains(r) ? QStringLiteral("旧%1").arg(r) : QString()}}));
-    return ojson::dumps(list, false);
-}
-
 struct Sent {
     QString system;
     QString model;
@@ -170,11 +156,9 @@ private:
         QVariantMap record = videoRecord(dir);
         for (auto it = extra.cbegin(); it != extra.cend(); ++it)
             record.insert(it.key(), it.value());
-        writeFile(QDir(dir).filePath(QStringLiteral("srt_dub_data.json")), storedRows(rows, translated));
-        writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf({source(0)}));
-        auto page = makePage(m_s->main, record);
-        page->show();
-        open(*page, record);
+        auto page = openDraftOfRows(*m_s, record, rows, source, [&translated](int r) {
+            return translated.contains(r) ? QStringLiteral("旧%1").arg(r) : QString();
+        });
         m_s->main.clearToasts();
         return page;
     }

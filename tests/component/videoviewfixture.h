@@ -15,6 +15,7 @@
 #include "kit/videowidget.h"
 
 #include <QDir>
+#include <functional>
 #include <QSignalSpy>
 #include <QTableWidgetItem>
 
@@ -78,6 +79,28 @@ inline void open(VideoView &page, const QVariantMap &record)
 {
     page.add_iteminfo(record);
     QTRY_VERIFY_WITH_TIMEOUT(!page.findChild<QWidget *>(QStringLiteral("CardWidget_tables"))->isHidden(), 3000);
+}
+
+// A page opened on a draft of `rows` one-second rows in "srt_dub_data.json", row r holding text(r)
+// and translation(r), whose transcript file holds the first row's text.
+inline std::unique_ptr<VideoView> openDraftOfRows(Session &session, const QVariantMap &record, int rows,
+                                                  const std::function<QString(int)> &text,
+                                                  const std::function<QString(int)> &translation)
+{
+    const QDir dir(record.value(QStringLiteral("draftdir")).toString());
+    ojson::Value list = ojson::Value::array();
+    for (int r = 0; r < rows; ++r)
+        list.append(ojson::Value::object({{"row", r},
+                                          {"start", QStringLiteral("00:00:%1,000").arg(r + 1, 2, 10, QLatin1Char('0'))},
+                                          {"end", QStringLiteral("00:00:%1,900").arg(r + 1, 2, 10, QLatin1Char('0'))},
+                                          {"text", text(r)},
+                                          {"translation", translation(r)}}));
+    writeFile(dir.filePath(QStringLiteral("srt_dub_data.json")), ojson::dumps(list, false));
+    writeFile(dir.filePath(QStringLiteral("asr_subtitle.srt")), srtOf({text(0)}));
+    auto page = makePage(session.main, record);
+    page->show();
+    open(*page, record);
+    return page;
 }
 
 template <class T = QWidget>
