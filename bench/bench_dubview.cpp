@@ -7,6 +7,7 @@
 #include "config/appglobal.h"
 #include "server/engine/refaudio.h"
 #include "server/steps/rowreportbatch.h"
+#include "server/steps/subtitlesavestep.h"
 
 #include <QApplication>
 #include <QFile>
@@ -76,14 +77,16 @@ void BM_RunOf1000RowsDraftWrites(benchmark::State &state)
     editor.view->init_data();
     int writes = 0;
     for (auto _ : state) {
-        const int before = editor.view->draft_writes;
+        const int before = editor.view->save_step->writes();
         editor.view->_set_dub_start_view();
         for (int row = 0; row < 1000; ++row) {
             editor.view->_tts_on_run_item_success(row, editor.dir.filePath(QStringLiteral("success_cut/%1.wav").arg(row)));
             QApplication::processEvents();
         }
         editor.view->_tts_on_stop();
-        writes = editor.view->draft_writes - before;
+        while (editor.view->save_step->running() || editor.view->save_step->pending())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        writes = editor.view->save_step->writes() - before;
     }
     state.counters["draft_writes_per_run"] = writes;
 }

@@ -1,7 +1,7 @@
 // The silent save of an edit at a long film's size: what an edit costs the user-interface thread
-// (a write due now takes the rows; a change while one is due only marks it), beside the same edit
-// when it reads every row of the grid as edits did before (second argument 1), the synchronous
-// save every edit used to make, and how many writes a run of translated rows makes.
+// (a write due now takes the rows; a change while one is due takes a shallow copy of them), beside
+// the same edit when it reads every row of the grid as edits did before (second argument 1), the
+// synchronous save every edit used to make, and how many writes a run of translated rows makes.
 #include "widgetbenchmain.h"
 #include "benchtext.h"
 #include "component/tables/dubtablewidget.h"

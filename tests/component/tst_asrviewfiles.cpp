@@ -3,6 +3,7 @@
 #include "bus/subtitlesbus.h"
 #include "component/asrviewfixture.h"
 #include "component/tables/tablesearchbar.h"
+#include "server/steps/subtitlesavestep.h"
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
 #include "utils/settings/regsettings.h"
@@ -249,7 +250,17 @@ void TestAsrViewFiles::removingTheUpload()
     writeFile(view->up_subtitle_file, srtOf({QStringLiteral("上传")}));
     view->_up_filestatus();
     QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), 1, 2000);
+    // An edit whose write comes due while the transcription is read again, before the grid has
+    // left the upload: it goes with the removed file instead of bringing it back.
+    view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("改一"));
+    QTRY_VERIFY(!view->save_step->running() && !view->save_step->pending());
+    QTest::qWait(SubtitleSaveStep::kIntervalMs - 250);
+    view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("改二"));
+    QVERIFY(view->save_step->pending());
     view->TransparentToolButton->click();
+    QVERIFY(!QFileInfo::exists(view->up_subtitle_file));
+    QTest::qWait(SubtitleSaveStep::kIntervalMs);
+    QVERIFY(!view->save_step->running() && !view->save_step->pending());
     QVERIFY(!QFileInfo::exists(view->up_subtitle_file));
     QVERIFY(!view->upfile_state);
     QCOMPARE(view->PushButton_8->text(), QStringLiteral("上传已有字幕"));

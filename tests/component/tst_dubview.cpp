@@ -4,6 +4,7 @@
 #include "bus/dubsbus.h"
 #include "component/tables/dubactiongroupwidget.h"
 #include "component/dubviewfixture.h"
+#include "server/steps/subtitlesavestep.h"
 #include "utils/media/retryremove.h"
 #include "component/tables/tablesearchbar.h"
 #include "config/appglobal.h"
@@ -213,7 +214,7 @@ private slots:
         QCOMPARE(second.text, QStringLiteral("c"));
         QCOMPARE(second.start.value_or(QString()), QStringLiteral("00:00:02,400"));
         QVERIFY(!second.state && !second.successpath);
-        QVERIFY(readFile(s.tmp.filePath("d/srt_dub_data.json")).contains("\"successpath\": null"));
+        QTRY_VERIFY(readFile(s.tmp.filePath("d/srt_dub_data.json")).contains("\"successpath\": null"));
     }
 
     // A split whose second half is empty adds no row to the table, nor to the list: after the
@@ -243,23 +244,28 @@ private slots:
         QCOMPARE(view->srt_data_list[2].text, QStringLiteral("d"));
         QCOMPARE(view->srt_data_list[2].successpath.value_or(QString()), QStringLiteral("/clip2.wav"));
         QVERIFY(view->srt_data_list[2].state);
+        QTRY_VERIFY(!view->save_step->running() && !view->save_step->pending());
         const QByteArray file = readFile(s.tmp.filePath("d/srt_dub_data.json"));
         QVERIFY2(file.contains("/clip2.wav"), file.constData());
     }
 
-    // Results of a run are written once at its end, not once per row.
+    // Results of a run go the edits' way: at most one write a second, off this thread, none beside
+    // another, and the rest once the interval is over.
     void resultsOfARunAreWrittenTogether()
     {
         Session s;
         const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
         loadSegments(*view, srtIn(s, {"a", "b", "c"}));
-        const int before = view->draft_writes;
+        QTRY_VERIFY(!view->save_step->running() && !view->save_step->pending());
+        const int before = view->save_step->writes();
         view->_set_dub_start_view();
         for (int row = 0; row < 3; ++row)
             view->_tts_on_run_item_success(row, s.tmp.filePath(QStringLiteral("clip%1.wav").arg(row)));
-        QCOMPARE(view->draft_writes, before);
+        QVERIFY(view->save_step->writes() <= before + 1);
+        QVERIFY(view->save_step->pending());
         view->_tts_on_stop();
-        QCOMPARE(view->draft_writes, before + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->save_step->running() && !view->save_step->pending(), 3000);
+        QVERIFY(view->save_step->writes() > before && view->save_step->writes() <= before + 2);
         const QByteArray file = readFile(s.tmp.filePath("d/srt_dub_data.json"));
         QCOMPARE(file.count("\"state\": true"), 3);
         QVERIFY(file.contains("clip2.wav"));
@@ -267,6 +273,36 @@ private slots:
         // A row outside the list is dropped without harm.
         view->_tts_on_run_item_success(7, QStringLiteral("/nowhere.wav"));
         QCOMPARE(view->srt_data_list.size(), 3);
+    }
+
+    void closingReportsTheLastWrite_data()
+    {
+        QTest::addColumn<bool>("byTheCloseHook");
+        QTest::newRow("page closed") << true;
+        QTest::newRow("editor destroyed") << false;
+    }
+    // The last change is written as the editor goes; a write that fails is shown, not dropped.
+    void closingReportsTheLastWrite()
+    {
+        QFETCH(bool, byTheCloseHook);
+        Session s;
+        auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
+        loadSegments(*view, srtIn(s, {"a", "b"}));
+        QTRY_VERIFY(!view->save_step->running() && !view->save_step->pending());
+        const QString list = s.tmp.filePath("d/srt_dub_data.json");
+        QVERIFY(QFile::remove(list));
+        QVERIFY(QDir().mkpath(list));
+        view->_DubSubTableWidget->hover_widget->current_row = 1;
+        view->_DubSubTableWidget->hover_widget->btn_delete->click();
+        QVERIFY(view->save_step->pending() || view->save_step->running());
+        s.main.clearToasts();
+        if (byTheCloseHook)
+            QVERIFY(view->_close_stop_thread());
+        else
+            view.reset();
+        const QStringList errors = s.main.toasts(kit::InfoBarIcon::ERROR);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().startsWith(QStringLiteral("最后的修改未能保存：")), qPrintable(errors.first()));
     }
 
     // A new run keeps the finished track until a new one exists; a failed run gives it back.

@@ -76,6 +76,12 @@ private slots:
     void uploadsNeedTheDraftFolder_data();
     void uploadsNeedTheDraftFolder();
     void failedSaveIsReported();
+    void landedSaveKeepsTheRowEditor();
+    void dubbedRowsAreSavedOffThisThread();
+    void clearSettlesThePendingSave_data();
+    void clearSettlesThePendingSave();
+    void closingWritesTheLastChange_data();
+    void closingWritesTheLastChange();
     void exportsInTheChosenLayout_data();
     void exportsInTheChosenLayout();
     void rowEditorAppliesEveryChangedField();
@@ -438,7 +444,8 @@ void TestVideoView::failedSaveIsReported()
     page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("edited"));
     QTRY_COMPARE(m_s->main.toasts(kit::InfoBarIcon::ERROR).size(), 1);
     QVERIFY(m_s->main.toasts().isEmpty());
-    QVERIFY(m_s->main.toasts(kit::InfoBarIcon::ERROR).first().startsWith(QStringLiteral("导出失败")));
+    // A draft's file is saved, not exported.
+    QVERIFY(m_s->main.toasts(kit::InfoBarIcon::ERROR).first().startsWith(QStringLiteral("保存失败")));
     QCOMPARE(readFile(page->srt_dub_data_path), stored);
 
     // The export says it in a notice.
@@ -450,6 +457,130 @@ void TestVideoView::failedSaveIsReported()
     QCOMPARE(dialogs.asked.first().start,
              QDir(appglobal.last_path.value_or(QString())).filePath(QStringLiteral("clip_译文在上.srt")));
     QCOMPARE(dialogs.asked.first().filter, QStringLiteral("SRT Files (*.srt)"));
+}
+
+// A save lands a moment after the edit: what the user typed into the row editor meanwhile stays.
+void TestVideoView::landedSaveKeepsTheRowEditor()
+{
+    auto page = pageWith(QStringLiteral("typing"), {QStringLiteral("a"), QStringLiteral("b")});
+    QVERIFY(page);
+    kit::LineEdit *const text = part<kit::LineEdit>(*page, QStringLiteral("LineEdit_3"));
+    kit::LineEdit *const translation = part<kit::LineEdit>(*page, QStringLiteral("LineEdit_4"));
+    QSignalSpy saved(page->save_step, &SubtitleSaveStep::saved);
+    page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("first"));
+    QTRY_COMPARE(saved.size(), 1);
+    // The next edit's write waits for the interval; the user types meanwhile.
+    page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("second"));
+    QVERIFY(page->save_step->pending());
+    QTest::keyClicks(text, QStringLiteral(" typed"));
+    const QString typed = text->text();
+    QVERIFY(typed.endsWith(QStringLiteral(" typed")));
+    QTRY_COMPARE(saved.size(), 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(text->text(), typed);
+    // A field not typed into follows an edit of its row in the table at once; the typed one stays.
+    page->_DubSubTableWidget->item(0, 1)->setText(QStringLiteral("译文"));
+    QCOMPARE(translation->text(), QStringLiteral("译文"));
+    QCOMPARE(text->text(), typed);
+    // Applied, the typed text is the row's.
+    page->_on_PushButton_2();
+    QCOMPARE(cell(*page, 0, 0), typed);
+    waitSaved(*page);
+}
+
+// Each dubbed row changes the list: the results of a run go the edits' way, coalesced and written
+// on the save's worker, not one synchronous write per row.
+void TestVideoView::dubbedRowsAreSavedOffThisThread()
+{
+    auto page = pageWith(QStringLiteral("dubbed-rows"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    QVERIFY(page);
+    waitSaved(*page);
+    const int before = page->save_step->writes();
+    for (int row = 0; row < 3; ++row)
+        page->_tts_on_run_item_success(row, QStringLiteral("/clips/%1.wav").arg(row));
+    QVERIFY(page->save_step->running() || page->save_step->pending());
+    QVERIFY(page->save_step->writes() <= before + 1);
+    waitSaved(*page);
+    const QList<srt_row> stored = storedList(*page);
+    QCOMPARE(stored.size(), 3);
+    QCOMPARE(stored[2].successpath.value_or(QString()), QStringLiteral("/clips/2.wav"));
+    QVERIFY(stored[2].state);
+}
+
+void TestVideoView::clearSettlesThePendingSave_data()
+{
+    QTest::addColumn<bool>("translated");
+    QTest::newRow("working file of the translation") << true;
+    QTest::newRow("uploaded file only") << false;
+}
+
+// The uploaded subtitle is cleared while a change waits for its write: the change goes to the file
+// it was made for, or with it; no empty table is written over the draft's files.
+void TestVideoView::clearSettlesThePendingSave()
+{
+    QFETCH(bool, translated);
+    auto page = pageWith(QStringLiteral("clear"), {QStringLiteral("a"), QStringLiteral("b")});
+    QVERIFY(page);
+    writeFile(page->up_subtitle_file, srtOf({QStringLiteral("a"), QStringLiteral("b")}));
+    QVERIFY(QFile::remove(page->asr_subtitle_file));
+    page->asrfile_state = false;
+    page->upfile_state = true;
+    page->transfile_state = translated;
+    const QString target = translated ? page->trans_subtitle_file : page->up_subtitle_file;
+    page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("first"));
+    waitSaved(*page);
+    QVERIFY(QString::fromUtf8(readFile(target)).contains(QStringLiteral("first")));
+    page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("second"));
+    QVERIFY(page->save_step->pending());
+    page->_clear_upsub_file();
+    QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
+    QTest::qWait(SubtitleSaveStep::kIntervalMs + 200);
+    waitSaved(*page);
+    QVERIFY(!QFileInfo::exists(page->up_subtitle_file));
+    const QList<srt_row> stored = storedList(*page);
+    QCOMPARE(stored.size(), 2);
+    QCOMPARE(stored[0].text, QStringLiteral("first"));
+    if (translated) {
+        QCOMPARE(stored[1].text, QStringLiteral("second"));
+        QVERIFY(QString::fromUtf8(readFile(target)).contains(QStringLiteral("second")));
+    } else {
+        QCOMPARE(stored[1].text, QStringLiteral("b"));
+    }
+}
+
+void TestVideoView::closingWritesTheLastChange_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("written") << false;
+    QTest::newRow("failed, shown") << true;
+}
+
+// The page closes within the interval of its last change: the change is written before it goes,
+// and a write that fails says so on the window that stays.
+void TestVideoView::closingWritesTheLastChange()
+{
+    QFETCH(bool, fails);
+    auto page = pageWith(QStringLiteral("closing"), {QStringLiteral("a"), QStringLiteral("b")});
+    QVERIFY(page);
+    const QString file = page->asr_subtitle_file;
+    page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("first"));
+    waitSaved(*page);
+    if (fails) {
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkpath(file));
+    }
+    page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("last"));
+    QVERIFY(page->save_step->pending());
+    m_s->main.clearToasts();
+    page.reset();
+    const QStringList errors = m_s->main.toasts(kit::InfoBarIcon::ERROR);
+    if (fails) {
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().startsWith(QStringLiteral("最后的修改未能保存：")), qPrintable(errors.first()));
+    } else {
+        QVERIFY(errors.isEmpty());
+        QVERIFY(QString::fromUtf8(readFile(file)).contains(QStringLiteral("last")));
+    }
 }
 
 void TestVideoView::exportsInTheChosenLayout_data()
@@ -485,6 +616,7 @@ void TestVideoView::exportsInTheChosenLayout()
     QCOMPARE(QString::fromUtf8(readFile(target)), written);
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("文件已保存至:\n") + target});
     // The working file keeps its own layout, translation above.
+    waitSaved(*page);
     QVERIFY(QString::fromUtf8(readFile(page->asr_subtitle_file)).contains(QStringLiteral("A\r\na")));
 
     page->_DubSubTableWidget->setRowCount(0);
@@ -549,6 +681,7 @@ void TestVideoView::splitReplacesTheRowByItsHalves()
     page->_on_cut_srt_data({{"row", 1},
                             {"part1", QVariantMap{{"text", "b1"}, {"translation", "B1"}, {"start_ms", 1000}, {"end_ms", 2500}}},
                             {"part2", QVariantMap{{"text", "b2"}, {"translation", ""}, {"start_ms", 2500}, {"end_ms", 4000}}}});
+    waitSaved(*page);
     QList<srt_row> rows = storedList(*page);
     QCOMPARE(texts(rows), (QStringList{"a", "b1", "b2", "c"}));
     QCOMPARE(rows[1].start.value_or(QString()), QStringLiteral("00:00:01,000"));
@@ -566,6 +699,7 @@ void TestVideoView::splitReplacesTheRowByItsHalves()
     page->_on_cut_srt_data({{"row", 0},
                             {"part1", QVariantMap{{"text", "a"}, {"translation", "A"}, {"start_ms", 1000}, {"end_ms", 1500}}},
                             {"part2", QVariantMap{{"text", ""}, {"translation", ""}, {"start_ms", 1500}, {"end_ms", 2000}}}});
+    waitSaved(*page);
     rows = storedList(*page);
     QCOMPARE(rows.size(), 4);
     QCOMPARE(rows[0].end.value_or(QString()), QStringLiteral("00:00:01,500"));
@@ -581,8 +715,8 @@ void TestVideoView::splitReplacesTheRowByItsHalves()
     fresh->_DubSubTableWidget->hover_widget->btn_cut->click();
     QCOMPARE(answer.runs, 1);
     QCOMPARE(texts(fresh->srt_data_list), (QStringList{"ab", "cd", "ef"}));
-    QCOMPARE(texts(storedList(*fresh)), (QStringList{"ab", "cd", "ef"}));
     waitSaved(*fresh);
+    QCOMPARE(texts(storedList(*fresh)), (QStringList{"ab", "cd", "ef"}));
     QCOMPARE(QString::fromUtf8(readFile(fresh->asr_subtitle_file)).count(QStringLiteral(" --> ")), 3);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -138,7 +139,8 @@ private slots:
         QTRY_COMPARE(saved.size(), 1);
         const auto result = saved.first().first().value<ExportResult>();
         QCOMPARE(result.status, ExportResult::Status::WriteFailed);
-        QCOMPARE(result.title, subtitlefiles::export_failed_title);
+        // A draft's own file is saved, not exported.
+        QCOMPARE(result.title, subtitlefiles::save_failed_title);
         QVERIFY(!result.message.isEmpty());
         QVERIFY(!step.running());
     }
@@ -163,17 +165,14 @@ private slots:
         QVERIFY(list.isDetached());
     }
 
-    // Changes that come in while a write is due are written together, with the rows as they are
-    // when the write begins.
+    // Changes that come in while a write is due are written together, with the rows of the last.
     void changesAreCoalesced()
     {
         QTemporaryDir tmp;
         int version = 0;
-        int snapshots = 0;
         const QString path = tmp.filePath(QStringLiteral("a.srt"));
         SubtitleSaveStep step(
             [&] {
-                ++snapshots;
                 SubtitleSave save;
                 save.path = path;
                 save.rows = rows(2, QStringLiteral("v%1-").arg(version));
@@ -185,14 +184,98 @@ private slots:
         QCOMPARE(step.writes(), 1);
         for (version = 1; version <= 50; ++version)
             step.request();
-        version = 50;
         QCOMPARE(step.writes(), 1);
         QVERIFY(step.pending());
         QTRY_VERIFY_WITH_TIMEOUT(!step.pending() && !step.running(), 5000);
         QCOMPARE(step.writes(), 2);
-        QCOMPARE(snapshots, 2);
         QCOMPARE(saved.size(), 2);
         QVERIFY(readAll(path).contains("v50-1"));
+    }
+
+    // A change is written to the files it was made for, with its rows, whatever the page holds
+    // when the write comes due; changes for other files are written in turn, in order.
+    void aChangeKeepsItsFiles()
+    {
+        QTemporaryDir tmp;
+        QString path = tmp.filePath(QStringLiteral("up.srt"));
+        QString prefix = QStringLiteral("first");
+        SubtitleSaveStep step(
+            [&] {
+                SubtitleSave save;
+                save.path = path;
+                save.rows = rows(1, prefix);
+                return save;
+            },
+            nullptr);
+        step.request();  // written at once
+        prefix = QStringLiteral("edited");
+        step.request();  // waits for the interval
+        QVERIFY(step.pending());
+        // The page moves on to another file and empties its rows.
+        path = tmp.filePath(QStringLiteral("asr.srt"));
+        prefix = QStringLiteral("other");
+        step.request();
+        QTRY_VERIFY_WITH_TIMEOUT(!step.pending() && !step.running(), 5000);
+        QCOMPARE(step.writes(), 3);
+        QVERIFY(readAll(tmp.filePath(QStringLiteral("up.srt"))).contains("edited0"));
+        QVERIFY(readAll(path).contains("other0"));
+    }
+
+    // A file about to be deleted: its queued change goes with it, the write under way ends first,
+    // and a change for another file stays queued.
+    void discardDropsTheFilesChanges()
+    {
+        QTemporaryDir tmp;
+        const QString doomed = tmp.filePath(QStringLiteral("up.srt"));
+        const QString kept = tmp.filePath(QStringLiteral("trans.srt"));
+        SubtitleSave save;
+        save.path = doomed;
+        save.rows = rows(20000, QStringLiteral("big"));
+        SubtitleSaveStep step([&] { return save; }, nullptr);
+        QSignalSpy saved(&step, &SubtitleSaveStep::saved);
+        step.request();  // a long write under way
+        QVERIFY(step.running());
+        save.rows = rows(1, QStringLiteral("late"));
+        step.request();
+        SubtitleSave other;
+        other.path = kept;
+        other.rows = rows(1, QStringLiteral("kept"));
+        step.request(other);
+        step.discard({doomed});
+        QVERIFY(!step.running());
+        QCOMPARE(saved.size(), 1);
+        QVERIFY(QFile::remove(doomed));
+        QTRY_VERIFY_WITH_TIMEOUT(!step.pending() && !step.running(), 5000);
+        QVERIFY(!QFileInfo::exists(doomed));
+        QVERIFY(readAll(kept).contains("kept0"));
+        QCOMPARE(step.writes(), 2);
+    }
+
+    // An empty list is never written over the files, and a change queued for them goes.
+    void emptyListKeepsTheFiles()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("a.srt"));
+        QList<srt_row> list = rows(2, QStringLiteral("first"));
+        SubtitleSaveStep step(
+            [&] {
+                SubtitleSave save;
+                save.path = path;
+                save.rows = list;
+                return save;
+            },
+            nullptr);
+        QSignalSpy saved(&step, &SubtitleSaveStep::saved);
+        step.request();
+        list = rows(2, QStringLiteral("second"));
+        step.request();
+        list.clear();
+        step.request();
+        QCOMPARE(saved.last().first().value<ExportResult>().status, ExportResult::Status::NoRows);
+        QTRY_VERIFY_WITH_TIMEOUT(!step.pending() && !step.running(), 5000);
+        QTest::qWait(SubtitleSaveStep::kIntervalMs);
+        QCOMPARE(step.writes(), 1);
+        QVERIFY(readAll(path).contains("first1"));
     }
 
     // A closing page: what is pending is written before the call returns, without a signal.
@@ -221,8 +304,32 @@ private slots:
         QVERIFY(readAll(path).contains("last0"));  // the first write, ended before, did not land after
     }
 
-    // A write the caller needs at once lands after the write under way.
-    void writeNowComesAfterTheRunningWrite()
+    // Two writes of one file never overlap: the next waits until the one under way has ended,
+    // also when the interval is long over, and lands after it.
+    void writesOfOneFileNeverOverlap()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("a.srt"));
+        SubtitleSave save;
+        save.path = path;
+        save.rows = rows(20000, QStringLiteral("old"));
+        SubtitleSaveStep step([&] { return save; }, nullptr);
+        QSignalSpy saved(&step, &SubtitleSaveStep::saved);
+        step.request();
+        QVERIFY(step.running());
+        save.rows = rows(1, QStringLiteral("new"));
+        step.request();
+        QVERIFY(step.pending());
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 5000);
+        QCOMPARE(step.writes(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 2, 5000);
+        QCOMPARE(step.writes(), 2);
+        QVERIFY(readAll(path).contains("new0"));
+        QVERIFY(!readAll(path).contains("old0"));
+    }
+
+    // A closing page whose last write fails hears of it.
+    void flushReportsAFailure()
     {
         QTemporaryDir tmp;
         const QString path = tmp.filePath(QStringLiteral("a.srt"));
@@ -230,18 +337,20 @@ private slots:
             [&] {
                 SubtitleSave save;
                 save.path = path;
-                save.rows = rows(20000, QStringLiteral("old"));
+                save.rows = rows(1);
                 return save;
             },
             nullptr);
         step.request();
-        SubtitleSave now;
-        now.path = path;
-        now.rows = rows(1, QStringLiteral("new"));
-        QVERIFY(step.write_now(now).ok());
         QTRY_VERIFY(!step.running());
-        QVERIFY(readAll(path).contains("new0"));
-        QVERIFY(!readAll(path).contains("old0"));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path));
+        step.request();
+        QVERIFY(step.pending());
+        const ExportResult result = step.flush();
+        QCOMPARE(result.status, ExportResult::Status::WriteFailed);
+        QCOMPARE(result.title, subtitlefiles::save_failed_title);
+        QVERIFY(!step.pending() && !step.running());
     }
 };
 

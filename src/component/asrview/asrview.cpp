@@ -4,6 +4,7 @@
 #include "bus/subtitlesbus.h"
 #include "component/tables/actiongroupwidget.h"
 #include "component/tables/gridsearch.h"
+#include "component/steps/saveflush.h"
 #include "component/steps/stepbinding.h"
 #include "component/tables/subtablewidget.h"
 #include "component/tables/tablesearchbar.h"
@@ -98,7 +99,7 @@ AsrView::AsrView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdget(pa
 
 AsrView::~AsrView()
 {
-    save_step->flush();
+    saveflush::on_close(*save_step);
     // A running job is stopped and waited for before the widgets it reports to go away; each
     // worker's own destructor does that, ending first what its job may block on.
     delete transcribe;  // stops the engine and waits (bounded)

@@ -4,6 +4,7 @@
 #include "bus/subtitlesbus.h"
 #include "component/tables/subtablewidget.h"
 #include "component/steps/subtitleload.h"
+#include "server/steps/subtitlesavestep.h"
 #include "component/tables/tablesearchbar.h"
 #include "config/appglobal.h"
 #include "utils/media/draftdirdelete.h"
@@ -133,6 +134,8 @@ void AsrView::_on_cleartable()
     }
     if (!showMessage(QStringLiteral("确定要清空字幕列表吗？")))
         return;
+    // Changes still queued for the files go with them.
+    save_step->discard({up_subtitle_file, asr_subtitle_file});
     _clear_tables();
     utool::delete_draft_file(records::info::draftdir(item), up_subtitle_file);
     utool::delete_draft_file(records::info::draftdir(item), asr_subtitle_file);
@@ -143,6 +146,7 @@ void AsrView::_on_cleartable()
 void AsrView::_clear_upsub_file()
 {
     upfile_state = false;
+    save_step->discard({up_subtitle_file});
     utool::delete_draft_file(records::info::draftdir(item), up_subtitle_file);
     if (QFileInfo::exists(asr_subtitle_file)) {
         asrfile_state = true;
@@ -178,6 +182,7 @@ void AsrView::_clear_tables()
 void AsrView::_delete_tables()
 {
     _clear_upsub_file();
+    save_step->discard({asr_subtitle_file});
     utool::delete_draft_file(records::info::draftdir(item), asr_subtitle_file);
     _clear_tables();
 }

@@ -6,6 +6,7 @@
 #include "component/steps/stepbinding.h"
 #include "component/steps/transcriptionrun.h"
 #include "component/tables/subtablewidget.h"
+#include "server/steps/subtitlesavestep.h"
 #include "server/steps/transcribestep.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
@@ -145,6 +146,8 @@ void AsrView::_on_Asr_Success(const QString &srtpath)
 {
     // A job of this view writes aside; a page's own job may write asr_subtitle_file itself.
     const bool aside = srtpath == new_subtitle_file;
+    // The new result replaces the file: no earlier change may land over it.
+    save_step->discard({asr_subtitle_file});
     if (srtpath.isEmpty() || (aside ? !_take_new_result() : !QFileInfo::exists(asr_subtitle_file))) {
         _on_Asr_Error(QStringLiteral("字幕保存失败。"));
         return;

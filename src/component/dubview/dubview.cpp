@@ -4,6 +4,7 @@
 #include "bus/dubsbus.h"
 #include "component/tables/dubactiongroupwidget.h"
 #include "component/steps/dubtrackbar.h"
+#include "component/steps/saveflush.h"
 #include "component/tables/dubsubtablewidget.h"
 #include "component/tables/gridsearch.h"
 #include "component/tables/tablesearchbar.h"
@@ -92,22 +93,7 @@ DubView::DubView(QWidget *parent, const QVariantMap &item_, bool run_start_dub_i
     dub_run = new DubRunStep(this, draftdir);
     dub_run->bind(this, *this);
 
-    m_draft_write_timer = new QTimer(this);
-    m_draft_write_timer->setSingleShot(true);
-    m_draft_write_timer->setInterval(draft_write_interval_ms);
-    connect(m_draft_write_timer, &QTimer::timeout, this, &DubView::_flush_draft_write);
-    save_step = new SubtitleSaveStep(
-        [this] {
-            SubtitleSave save;
-            if (flow_srt_path.isEmpty() || !_DubSubTableWidget)
-                return save;
-            // The list is the editor's file; flow_srt_path is not written.
-            save.rows = srt_data_list;
-            save.write_empty = true;
-            save.list_path = jsonmanager->filename;
-            return save;
-        },
-        this);
+    save_step = new SubtitleSaveStep([this] { return _draft_save(); }, this);
     connect(save_step, &SubtitleSaveStep::saved, this, &DubView::_on_autosaved);
 
     if (run_start_dub_init)
@@ -116,13 +102,11 @@ DubView::DubView(QWidget *parent, const QVariantMap &item_, bool run_start_dub_i
 
 DubView::~DubView()
 {
-    save_step->flush();
     // The run reports to this page: it is stopped and waited for before the widgets go.
     dub_run->disconnect(this);
     delete dub_run;
     dub_run = nullptr;
-    if (m_draft_dirty)
-        _write_draft_file();
+    saveflush::on_close(*save_step);
 }
 
 void DubView::init_tables()
@@ -222,7 +206,7 @@ bool DubView::_close_stop_thread()
     dev_log(QStringLiteral("DubView 页面关闭了"));
     player_manager().stop();
     dub_run->stop_server();
-    _flush_draft_write();
+    saveflush::on_close(*save_step);
     return true;
 }
 

@@ -22,6 +22,7 @@ class EmptyView;
 class QShortcut;
 class QTimer;
 class SubtitleSaveStep;
+struct SubtitleSave;
 
 namespace subtitlefiles {
 struct ExportResult;
@@ -68,13 +69,10 @@ public:
     void _on_uptable_clicked();
     void _on_delete_clicked(int del_row);
     void _on_cut_srt_data(const QVariantMap &data);
-    // Rebuilds the list from the table and writes it now; false when the write failed.
+    // Rebuilds the list from the table and hands it to the save; false without a file or table.
     bool _save_to_srtfile(const QString &file_path);
-    // Writes the whole list now; false (with the reason logged) when the write failed.
-    bool _write_draft_file();
-    // During a job results are written at most once per interval and at its end.
-    void _schedule_draft_write();
-    void _flush_draft_write();
+    // The draft's list as the save writes it; every change of the list goes through save_step.
+    SubtitleSave _draft_save() const;
 
     // Dubbing modes, voices and clone reference (dubview_voice.cpp).
     virtual void _select_voice_type(const QString &key, const QString &title);
@@ -177,9 +175,6 @@ public:
     std::optional<qint64> _clip_end_ms;
     int _last_selected_row = -1;
 
-    // How often the draft file has been written by this editor (benchmarks read it).
-    int draft_writes = 0;
-    static constexpr int draft_write_interval_ms = 1000;
 
 signals:
     void play_bus(const QVariantMap &item);
@@ -224,8 +219,6 @@ private:
     void _emit_tts_type();
     void _emit_emo_json();
 
-    QTimer *m_draft_write_timer = nullptr;
-    bool m_draft_dirty = false;
     // The silent save of table edits (dubview_segments.cpp).
     void _rows_from_table();
     void _on_autosaved(const subtitlefiles::ExportResult &saved);

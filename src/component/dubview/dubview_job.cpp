@@ -6,6 +6,7 @@
 #include "component/steps/dubstartcheck.h"
 #include "component/steps/dubtrackbar.h"
 #include "component/tables/dubsubtablewidget.h"
+#include "server/steps/subtitlesavestep.h"
 #include "multimedia/simplemediaplaybar.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
@@ -60,7 +61,6 @@ void DubView::_set_dub_stop_view()
     run_thread = false;
     dubrunview::show_idle(dubrunview::panel_of<Ui_DubViewForm>(*this));
     _lock_row_edits(false);
-    _flush_draft_write();
 }
 
 void DubView::_stop_tts_http()
@@ -90,7 +90,7 @@ void DubView::_tts_on_run_item_success(int row, const QString &successpath)
     segment.has_dub_keys = true;
     segment.state = true;
     segment.successpath = successpath;
-    _schedule_draft_write();
+    save_step->request();
 }
 
 void DubView::_tts_on_success(const QString &final_output_path)

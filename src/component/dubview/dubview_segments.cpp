@@ -17,35 +17,15 @@
 
 namespace split = records::subtitle_split;
 
-bool DubView::_write_draft_file()
+SubtitleSave DubView::_draft_save() const
 {
-    m_draft_write_timer->stop();
-    m_draft_dirty = false;
-    ++draft_writes;
+    // The list is the editor's file; flow_srt_path is not written. An empty list is written too:
+    // otherwise the last deleted segment would come back when the draft is opened again.
     SubtitleSave save;
     save.rows = srt_data_list;
     save.write_empty = true;
     save.list_path = jsonmanager->filename;
-    const subtitlefiles::ExportResult written = save_step->write_now(save);
-    if (!written.ok()) {
-        dev_log(QStringLiteral("写入配音数据失败：") + written.message);
-        return false;
-    }
-    return true;
-}
-
-void DubView::_schedule_draft_write()
-{
-    m_draft_dirty = true;
-    if (!m_draft_write_timer->isActive())
-        m_draft_write_timer->start();
-}
-
-void DubView::_flush_draft_write()
-{
-    save_step->flush();
-    if (m_draft_dirty)
-        _write_draft_file();
+    return save;
 }
 
 void DubView::init_srt_data_list()
@@ -68,8 +48,8 @@ void DubView::init_srt_data_list()
         return;
     }
     srt_data_list = loaded.rows;
-    if (!_write_draft_file())
-        srt_data_list.clear();
+    // A list that cannot be written is reported by the save; the segments read stay.
+    save_step->request();
 }
 
 bool DubView::_load_segments()
@@ -141,6 +121,9 @@ void DubView::_on_autosaved(const subtitlefiles::ExportResult &saved)
         ErrorToast(saved.message, subtitlefiles::autosave_failed_title);
         return;
     }
+    // A dubbed row's save is quiet while the run goes on.
+    if (run_thread)
+        return;
     if (saved.ok())
         Toast(subtitlefiles::autosaved, QString(), nullptr, true, 800);
 }
@@ -164,7 +147,7 @@ void DubView::_on_cut_srt_data(const QVariantMap &data)
     if (const std::optional<QList<srt_row>> halves =
             videoviewrows::split(srt_data_list, row, split::part1(data), split::part2(data)))
         srt_data_list = *halves;
-    _write_draft_file();
+    save_step->request();
 }
 
 void DubView::_rows_from_table()
@@ -187,7 +170,6 @@ bool DubView::_save_to_srtfile(const QString &file_path)
     if (file_path.isEmpty() || !_DubSubTableWidget)
         return false;
     _rows_from_table();
-    // An empty table is written too: otherwise the last deleted segment would come back when
-    // the draft is opened again.
-    return _write_draft_file();
+    save_step->request();
+    return true;
 }

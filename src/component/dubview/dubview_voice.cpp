@@ -3,6 +3,7 @@
 
 #include "component/steps/dubvoice.h"
 #include "component/tables/dubsubtablewidget.h"
+#include "server/steps/subtitlesavestep.h"
 #include "config/appglobal.h"
 #include "config/gui/myfluenticon.h"
 #include "server/steps/referenceupload.h"
@@ -110,7 +111,7 @@ void DubView::_on_soundselect_Box(int index)
 void DubView::_up_fayanren_tables(const ojson::Value &voices, int index)
 {
     if (dubvoice::set_row_voice(srt_data_list, _DubSubTableWidget, voices, index))
-        _write_draft_file();
+        save_step->request();
 }
 
 QString DubView::_get_wav_file() { return dubvoice::ask_reference_audio(this); }

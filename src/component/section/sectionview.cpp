@@ -3,6 +3,7 @@
 #include "bus/sectionsignalbus.h"
 #include "component/section/headback.h"
 #include "component/section/sectionhome.h"
+#include "component/steps/saveflush.h"
 #include "utils/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/records/draftitem.h"
@@ -54,6 +55,8 @@ void SectionView::go_to_home()
     stacked_layout->setCurrentIndex(0);
     while (stacked_layout->count() > 1) {
         QWidget *page = stacked_layout->widget(stacked_layout->count() - 1);
+        // Its editors' last writes land, or the user is told, before the page goes.
+        saveflush::all_within(*page);
         stacked_layout->removeWidget(page);
         page->hide();
         page->deleteLater();

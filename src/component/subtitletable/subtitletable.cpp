@@ -7,6 +7,7 @@
 #include "component/tables/tablesearchbar.h"
 #include "config/appglobal.h"
 #include "config/language.h"
+#include "component/steps/saveflush.h"
 #include "server/steps/subtitlesavestep.h"
 #include "utils/records/info.h"
 #include "utils/settings/regsettings.h"
@@ -46,7 +47,7 @@ SubtitleTable::SubtitleTable(QWidget *parent, const QVariantMap &item_, const QS
 SubtitleTable::~SubtitleTable()
 {
     if (save_step)
-        save_step->flush();
+        saveflush::on_close(*save_step);
     // A run still under way is aborted and waited for (bounded) while the editor is whole.
     delete translation;
 }

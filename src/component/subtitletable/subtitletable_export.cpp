@@ -64,7 +64,8 @@ subtitlefiles::ExportResult SubtitleTable::_write_grid(const QString &path, cons
     save.format = fmt;
     save.layout = style;
     save.one_line_cells = path == srt_filepath && fmt == QLatin1String("srt") && style == kWorkingLayout;
-    return save_step->write_now(save);
+    // The chosen file is the user's own and written at once.
+    return subtitlesave::write(save);
 }
 
 bool SubtitleTable::_save_to_srtfile(const QString &path, const QString &fmt, const QString &style, bool jingmo)

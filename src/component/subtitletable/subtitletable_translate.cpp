@@ -110,8 +110,6 @@ void SubtitleTable::_abandon_job()
     if (!translation || !translation->running())
         return;
     translation->abandon();
-    // The results already in go to the file they belong to, before the grid is reused.
-    save_step->flush();
     PushButton_5->setText(QStringLiteral("停止翻译"));
     PushButton_5->setEnabled(true);
 }

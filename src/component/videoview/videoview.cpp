@@ -14,6 +14,7 @@
 #include "multimedia/standardmediaplaybar.h"
 #include "server/steps/transcribestep.h"
 #include "server/engine/ttsthread.h"
+#include "component/steps/saveflush.h"
 #include "server/steps/subtitlesavestep.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
@@ -147,7 +148,7 @@ VideoView::VideoView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdge
 
 VideoView::~VideoView()
 {
-    save_step->flush();
+    saveflush::on_close(*save_step);
     // The job is stopped and waited for before the widgets it reports to go away.
     // Runs still under way are aborted and waited for (bounded) while the page is whole.
     delete transcribe;

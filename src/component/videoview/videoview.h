@@ -144,6 +144,9 @@ public:
 
     // Row selection, overlay and clip playback (videoview_playback.cpp).
     void on_row_changed(int row);
+    // The current row changed in the list: the row editor's fields the user has not typed into
+    // follow it; the video stays where it is.
+    void _follow_row_editor();
     void on_ComboBox_22_changed(const QString &text);
     void _on_play_all();
     void _on_check_clip_progress(int current_pos_ms);
@@ -380,7 +383,8 @@ private:
     // The transcription step's rows of controls (frame, frame_3, frame_13).
     void _enable_asr_rows(bool enabled);
     void _disconnect_position_handlers();
-    bool _write_list(QString *error);
+    // The list changed outside the table (a dubbed row, a row's voice, a load, a split): the save.
+    void _save_list();
     void _report_save_failure(const QString &message, bool jingmo);
     // The silent save (videoview_save.cpp): the rows rebuilt from the table, and what they write.
     QList<srt_row> _rows_from_table();

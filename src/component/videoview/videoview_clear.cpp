@@ -5,6 +5,7 @@
 #include "component/tables/dubtablewidget.h"
 #include "config/appglobal.h"
 #include "multimedia/playbutton.h"
+#include "server/steps/subtitlesavestep.h"
 #include "multimedia/standardmediaplaybar.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/devlog.h"
@@ -59,6 +60,8 @@ void VideoView::_clear_upbutton()
 void VideoView::_clear_upsub_file()
 {
     upfile_state = false;
+    // A change still queued for the file goes with it; one for the working files stays.
+    save_step->discard({up_subtitle_file});
     utool::delete_draft_file(records::info::draftdir(item), up_subtitle_file);
     if (QFileInfo::exists(asr_subtitle_file)) {
         _set_source(Source::Asr);

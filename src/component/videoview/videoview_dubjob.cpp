@@ -82,7 +82,7 @@ void VideoView::_tts_on_run_item_success(int row, const QString &successpath)
     entry.successpath = successpath;
     entry.dub_error = QString();
     entry.has_dub_keys = true;
-    _write_list(nullptr);
+    _save_list();
 }
 
 void VideoView::_tts_on_run_item_error(int row, const QString &error)
@@ -98,7 +98,7 @@ void VideoView::_tts_on_run_item_error(int row, const QString &error)
     entry.successpath = QString();
     entry.dub_error = error;
     entry.has_dub_keys = true;
-    _write_list(nullptr);
+    _save_list();
 }
 
 void VideoView::_tts_on_success(const QString &final_output_path)

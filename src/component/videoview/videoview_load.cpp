@@ -102,11 +102,8 @@ void VideoView::init_srt_data_list()
         return;
     }
     srt_data_list = loaded.rows;
-    QString error;
-    if (!_write_list(&error)) {
-        srt_data_list.clear();
-        pageMessage(error, subtitlefiles::parse_failed_title);
-    }
+    // A list that cannot be written is reported by the save; the rows read stay shown.
+    _save_list();
 }
 
 void VideoView::init_data()

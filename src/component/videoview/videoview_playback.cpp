@@ -46,6 +46,22 @@ void VideoView::on_row_changed(int row)
             videoviewrows::overlay_text(ComboBox_22->currentText(), entry.text, entry.translation.value_or(QString())));
 }
 
+void VideoView::_follow_row_editor()
+{
+    const int row = _DubSubTableWidget ? _DubSubTableWidget->currentRow() : -1;
+    if (row < 0 || row >= srt_data_list.size())
+        return;
+    const srt_row &entry = srt_data_list[row];
+    const std::pair<QLineEdit *, QString> fields[] = {{LineEdit, entry.start.value_or(QString())},
+                                                      {LineEdit_2, entry.end.value_or(QString())},
+                                                      {LineEdit_3, entry.text},
+                                                      {LineEdit_4, entry.translation.value_or(QString())}};
+    for (const auto &[field, stored] : fields) {
+        if (!field->isModified() && field->text() != stored)
+            field->setText(stored);
+    }
+}
+
 void VideoView::on_ComboBox_22_changed(const QString &text)
 {
     dev_log(QStringLiteral("字幕样式: ") + text);

@@ -45,6 +45,9 @@ void VideoView::_on_PushButton_2()
             }
         }
     }
+    // What is typed is now the row's: the fields follow the row again.
+    for (kit::LineEdit *field : {LineEdit, LineEdit_2, LineEdit_3, LineEdit_4})
+        field->setModified(false);
     if (changed)
         _on_uptable_clicked();
 }
@@ -69,7 +72,5 @@ void VideoView::_on_cut_srt_data(const QVariantMap &data)
     }
     srt_data_list = *halves;
     dev_log(QStringLiteral("拆分字幕更新成功！ ") + QString::number(srt_data_list.size()));
-    QString error;
-    if (!_write_list(&error))
-        dev_log(QStringLiteral("处理拆分字幕结果失败: ") + error);
+    _save_list();
 }

@@ -67,24 +67,21 @@ SubtitleSave VideoView::_list_save(const QString &file_path, const QString &fmt,
     return save;
 }
 
-bool VideoView::_write_list(QString *error)
+void VideoView::_save_list()
 {
     SubtitleSave save;
     save.rows = srt_data_list;
     save.write_empty = true;
     save.list_path = jsonmanager->filename;
-    const subtitlefiles::ExportResult written = save_step->write_now(save);
-    if (!written.ok() && error)
-        *error = written.message;
-    return written.ok();
+    save_step->request(std::move(save));
 }
 
 void VideoView::_report_save_failure(const QString &message, bool jingmo)
 {
-    dev_log(QStringLiteral("导出字幕失败 ") + message);
+    dev_log((jingmo ? QStringLiteral("保存字幕失败 ") : QStringLiteral("导出字幕失败 ")) + message);
     // A silent save that fails still says so: the edit is not on disk.
     if (jingmo)
-        ErrorToast(subtitlefiles::export_failed_title + QStringLiteral("：") + message);
+        ErrorToast(subtitlefiles::save_failed_title + QStringLiteral("：") + message);
     else
         pageMessage(message, subtitlefiles::export_failed_title);
 }
@@ -98,7 +95,11 @@ bool VideoView::_save_to_srtfile(const QString &file_path, const QString &fmt, c
         return false;
     }
     _rows_from_table();
-    const subtitlefiles::ExportResult saved = save_step->write_now(_list_save(file_path, fmt, style));
+    // The chosen file is the user's own and written at once; the draft's files follow every edit
+    // by the silent save.
+    SubtitleSave save = _list_save(file_path, fmt, style);
+    save.list_path.clear();
+    const subtitlefiles::ExportResult saved = subtitlesave::write(save);
     if (!saved.ok()) {
         _report_save_failure(saved.message, jingmo);
         return false;
@@ -106,7 +107,6 @@ bool VideoView::_save_to_srtfile(const QString &file_path, const QString &fmt, c
     dev_log(saved.message);
     if (!jingmo)
         Toast(saved.message);
-    on_row_changed(_DubSubTableWidget->currentRow());
     return true;
 }
 
@@ -114,8 +114,8 @@ void VideoView::_init_save_step()
 {
     save_step = new SubtitleSaveStep(
         [this] {
-            const QString target = _silent_save_target();
-            return target.isEmpty() ? SubtitleSave() : _list_save(target, QStringLiteral("srt"), QStringLiteral("译文在上"));
+            // The list is saved with every change; the working subtitle file when there is one.
+            return _list_save(_silent_save_target(), QStringLiteral("srt"), QStringLiteral("译文在上"));
         },
         this);
     connect(save_step, &SubtitleSaveStep::saved, this, &VideoView::_on_autosaved);
@@ -127,6 +127,7 @@ void VideoView::_request_silent_save(bool by_translation)
     // The list is the page's state and follows the table at once; only the write waits.
     if (!_silent_save_target().isEmpty())
         _rows_from_table();
+    _follow_row_editor();
     save_step->request();
 }
 
@@ -136,8 +137,9 @@ void VideoView::_on_autosaved(const subtitlefiles::ExportResult &saved)
         _report_save_failure(saved.message, true);
         return;
     }
-    if (saved.ok())
-        on_row_changed(_DubSubTableWidget->currentRow());
+    // A landed write changes no control: the row editor may hold text typed since the edit.
+    if (!saved.ok())
+        return;
     // A translated row's save is quiet in streaming mode; any other while a job of the page runs.
     if (m_save_notice_by_translation ? !llm_stream : !run_thread)
         Toast(subtitlefiles::autosaved, QString(), nullptr, true, 800);

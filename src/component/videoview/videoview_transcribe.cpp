@@ -6,6 +6,7 @@
 #include "component/tables/dubtablewidget.h"
 #include "component/steps/stepbinding.h"
 #include "component/steps/transcriptionrun.h"
+#include "server/steps/subtitlesavestep.h"
 #include "server/steps/transcribestep.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
@@ -91,6 +92,8 @@ void VideoView::_on_Asr_Ing(const QString &message)
 
 void VideoView::_on_Asr_Success(const QString &srtpath)
 {
+    // The new result replaces these files: no earlier change may land over it.
+    save_step->discard({asr_subtitle_file, up_subtitle_file, trans_subtitle_file});
     QString error;
     if (srtpath.isEmpty() || !QFileInfo(new_subtitle_file).isFile() ||
         !utool::move_file_over(new_subtitle_file, asr_subtitle_file, &error)) {

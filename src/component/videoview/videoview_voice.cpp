@@ -53,7 +53,7 @@ void VideoView::_up_select_voice()
 void VideoView::_up_fayanren_tables(const ojson::Value &voices, int index)
 {
     if (dubvoice::set_row_voice(srt_data_list, _DubSubTableWidget, voices, index))
-        _write_list(nullptr);
+        _save_list();
 }
 
 QString VideoView::_get_wav_file() { return dubvoice::ask_reference_audio(this); }

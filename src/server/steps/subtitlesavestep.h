@@ -1,41 +1,51 @@
 #pragma once
 
-#include "server/steps/stepcontroller.h"
 #include "server/steps/subtitlesave.h"
 
 #include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QStringList>
 
 #include <functional>
 
 class QTimer;
 class SubtitleSaveThread;
 
-// The silent save of an editor's subtitle list, the one save path of every editor. A change is
-// announced by request(); the rows are taken from the page (`snapshot`, on the user-interface
-// thread) only when a write is due, and built and written on the worker: at most one write a
-// second while changes come in, then one for what is left. Each write's outcome comes by saved(),
-// so a page reports success only once the file is on disk.
-class SubtitleSaveStep final : public StepController {
+// The silent save of an editor's subtitle list, the one save path of every editor: a write queue
+// with one writer thread. A change is announced by request(), which takes the page's rows and
+// target files at once (`snapshot`, on the user-interface thread), so a write always goes to the
+// file the edit was made for. Writes run on the worker one at a time, in order: at most one a
+// second while changes come in, then one for what is left; queued changes for the same files are
+// merged into the latest. Each write's outcome comes by saved(), so a page reports success only
+// once the file is on disk.
+class SubtitleSaveStep final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SubtitleSaveStep)
 
 public:
     using Snapshot = std::function<SubtitleSave()>;
     static constexpr int kIntervalMs = 1000;
+    // How long a closing page or a clear waits for the writer.
+    static constexpr int kCloseWaitMs = 3000;
 
     SubtitleSaveStep(Snapshot snapshot, QObject *parent);
     ~SubtitleSaveStep() override;
 
-    // The list changed: it is written now when no write ran in the last interval, else once the
-    // interval is over.
+    // The list changed: its snapshot is written now when no write ran in the last interval, else
+    // once the interval is over.
     void request();
+    // The same for a save the page built itself (another set of its files).
+    void request(SubtitleSave save);
     // A change is waiting for its write.
-    bool pending() const { return m_dirty; }
-    // Writes `save` on the calling thread once the write under way has ended (bounded), for
-    // callers that need the outcome at once. A pending change is still written afterwards.
-    subtitlefiles::ExportResult write_now(const SubtitleSave &save);
-    // The page closes: the write under way ends and a pending change is written, within
-    // `wait_ms`. Reports nothing by signal; the result is the last write's.
+    bool pending() const { return !m_queue.isEmpty(); }
+    // A write is under way on the worker.
+    bool running() const { return m_in_flight; }
+    // Before `files` are deleted or replaced: the changes queued for them are dropped, and a write
+    // under way ends first (bounded), so none lands after. Changes for other files stay queued.
+    void discard(const QStringList &files);
+    // The page closes: what is queued is written on the worker and waited for, within `wait_ms`.
+    // Reports nothing by signal; the result is the first failure, else the last write's.
     subtitlefiles::ExportResult flush(int wait_ms = kCloseWaitMs);
     // Writes handed to the worker so far.
     int writes() const { return m_writes; }
@@ -45,13 +55,16 @@ signals:
 
 private:
     void _schedule();
-    void _write_pending();
-    void _on_done(int status, const QString &message, const QString &title);
+    void _dispatch();
+    // The write under way has ended: its result, or nothing when it was already taken.
+    std::optional<subtitlefiles::ExportResult> _take_result();
+    void _on_finished();
 
     Snapshot m_snapshot;
     SubtitleSaveThread *m_thread = nullptr;
     QTimer *m_interval = nullptr;
     QElapsedTimer m_last_write;
-    bool m_dirty = false;
+    QList<SubtitleSave> m_queue;
+    bool m_in_flight = false;
     int m_writes = 0;
 };

@@ -4,13 +4,9 @@
 
 void SubtitleSaveThread::job()
 {
-    subtitlefiles::ExportResult result;
-    {
-        // The rows are let go before the page hears of the end: its next edit then changes a list
-        // it alone holds, instead of copying every row.
-        const SubtitleSave save = std::exchange(input, SubtitleSave());
-        // A write is short and never cut: a stop would leave the edit off the disk.
-        result = subtitlesave::write(save);
-    }
-    emit run_done(int(result.status), result.message, result.title);
+    // The rows are let go before the page hears of the end: its next edit then changes a list
+    // it alone holds, instead of copying every row.
+    const SubtitleSave save = std::exchange(input, SubtitleSave());
+    // A write is short and never cut: a stop would leave the edit off the disk.
+    output = subtitlesave::write(save);
 }

@@ -3,7 +3,8 @@
 #include "server/steps/subtitlesave.h"
 #include "utils/jobthread.h"
 
-// Writes one save of a subtitle list off the user-interface thread.
+// Writes one save of a subtitle list off the user-interface thread. `input` is set before the
+// start; `output` is read once the thread has finished.
 class SubtitleSaveThread final : public JobThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SubtitleSaveThread)
@@ -13,10 +14,7 @@ public:
     ~SubtitleSaveThread() override { stopAndWait(); }  // job() reads `input`
 
     SubtitleSave input;
-
-signals:
-    // subtitlefiles::ExportResult's fields, status as an int.
-    void run_done(int status, const QString &message, const QString &title);
+    subtitlefiles::ExportResult output;
 
 private:
     void job() override;

@@ -20,6 +20,8 @@ inline const QString nothing_to_export = QStringLiteral("没有可导出的字�
 inline const QString export_failed_title = QStringLiteral("导出失败");
 inline const QString autosaved = QStringLiteral("更新已保存");
 inline const QString autosave_failed_title = QStringLiteral("自动保存失败");
+// A draft's own file that could not be written: a save, not an export.
+inline const QString save_failed_title = QStringLiteral("保存失败");
 inline const QString export_dialog_title = QStringLiteral("导出字幕文件");
 inline const QString upload_dialog_title = QStringLiteral("选择字幕文件");
 // Nothing after the closing parenthesis, or a file chooser lists no file (see filefilters.h).

@@ -2,6 +2,7 @@
 #include "views/home/homewindow.h"
 
 #include "bus/signalbus.h"
+#include "component/steps/saveflush.h"
 #include "config/appglobal.h"
 #include "config/launcherprogram.h"
 #include "kit/fluenticon.h"
@@ -85,6 +86,8 @@ void homeWindow::exit_tray_app()
 
 void homeWindow::on_appexit()
 {
+    // The editors' last writes land, or the user is told, while notices can still be shown.
+    saveflush::all_within(*this);
     appglobal.showExiting = true;
     if (loading)
         loading->showText(QStringLiteral("正在退出"));
@@ -110,6 +113,7 @@ void homeWindow::on_click_restart()
 
 void homeWindow::start_on_click_restart()
 {
+    saveflush::all_within(*this);
     if (tray_icon)
         tray_icon->hide();
     // The launcher waits for this process to end before it starts the program anew.

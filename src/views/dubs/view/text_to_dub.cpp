@@ -1,6 +1,7 @@
 #include "views/dubs/view/text_to_dub.h"
 
 #include "bus/dubsbus.h"
+#include "server/steps/subtitlesavestep.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
@@ -78,7 +79,7 @@ void TextDubView::_http_tts_post()
     srt_row &row = srt_data_list.first();
     row.text = *inputtext;
     row.translation = *inputtext;
-    _write_draft_file();
+    save_step->request();
     dub_run->start(_run_inputs(srt_data_list, false));
 }
 
@@ -102,7 +103,6 @@ void TextDubView::_set_dub_stop_view()
     text_load_text->hide();
     PushButton_dub_5->hide();
     PrimaryPushButton_dub->show();
-    _flush_draft_write();
 }
 
 void TextDubView::_tts_on_run_item_success(int row, const QString &out_audio)
@@ -117,10 +117,8 @@ void TextDubView::_tts_on_run_item_success(int row, const QString &out_audio)
     srt_data_list[row].successpath = out_audio;
     emit dubsBus.up_home_dbdata(vid, db_taskfields::status, 1);
     emit dubsBus.up_home_dbdata(vid, db_taskfields::dubs::dubbed_audio, dub_wav_path);
-    if (!_write_draft_file()) {
-        pageMessage(QStringLiteral("写入音频文件失败"), QStringLiteral("配音失败"));
-        return;
-    }
+    // The draft's list follows by the save, which reports its own failure.
+    save_step->request();
     _init_success_wav(true);
     Toast(QStringLiteral("配音已完成"));
 }
