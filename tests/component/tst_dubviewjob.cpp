@@ -108,7 +108,7 @@ private slots:
         QVERIFY(QFileInfo(view->dub_wav_path).isFile());
         QCOMPARE(bar->player->source(), QUrl::fromLocalFile(view->dub_wav_path));
         QVERIFY(!bar->isHidden() && !label->isHidden());
-        QCOMPARE(readFile(draft + "/srt_dub_data.json").count("\"state\": true"), 3);
+        QTRY_COMPARE(readFile(draft + "/srt_dub_data.json").count("\"state\": true"), 3);
         const QList<QVariant> last = records.takeLast();
         const QList<QVariant> before = records.takeLast();
         QCOMPARE(before.at(1).toString(), QStringLiteral("status"));

@@ -145,8 +145,9 @@ public:
     // Row selection, overlay and clip playback (videoview_playback.cpp).
     void on_row_changed(int row);
     // The current row changed in the list: the row editor's fields the user has not typed into
-    // follow it; the video stays where it is.
+    // and the overlay follow it; the video stays where it is.
     void _follow_row_editor();
+    void _show_overlay(const srt_row &entry);
     void on_ComboBox_22_changed(const QString &text);
     void _on_play_all();
     void _on_check_clip_progress(int current_pos_ms);

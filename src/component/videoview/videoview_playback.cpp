@@ -41,6 +41,11 @@ void VideoView::on_row_changed(int row)
     LineEdit_4->setText(entry.translation.value_or(QString()));
     if (playBar && !playBar->player->isPlaying())
         playBar->player->setPosition(int(ms_of(entry.start)));
+    _show_overlay(entry);
+}
+
+void VideoView::_show_overlay(const srt_row &entry)
+{
     if (subtitle_overlay)
         subtitle_overlay->set_text(
             videoviewrows::overlay_text(ComboBox_22->currentText(), entry.text, entry.translation.value_or(QString())));
@@ -60,6 +65,7 @@ void VideoView::_follow_row_editor()
         if (!field->isModified() && field->text() != stored)
             field->setText(stored);
     }
+    _show_overlay(entry);
 }
 
 void VideoView::on_ComboBox_22_changed(const QString &text)
