@@ -1,6 +1,7 @@
 #include "component/section/homeitem.h"
 #include "config/resourcesrc.h"
 #include "support/flowdialogs.h"
+#include "server/steps/subtitlesavestep.h"
 #include "support/seamfakes.h"
 #include "views/sectionfixture.h"
 
@@ -12,6 +13,12 @@
 using namespace sectionfixture;
 
 namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 QList<HeaderBack *> probes(const QWidget &view)
 {
@@ -34,6 +41,7 @@ private slots:
     void unknownToolRefused();
     void opensAndGoesHome_data() { addSectionRows(); }
     void opensAndGoesHome();
+    void goingHomeWritesThePagesLastChanges();
     void pageRefusals_data();
     void pageRefusals();
     void newDraftFromACardOpensItsPage_data() { addSectionRows(); }
@@ -150,6 +158,47 @@ void TestSectionViews::opensAndGoesHome()
         QVERIFY(!alive);
     }
     QVERIFY(m_env.toasts().isEmpty());
+}
+
+// Leaving a page writes what its editors still hold before it goes; a write that fails is shown
+// in a notice, not dropped with the page.
+void TestSectionViews::goingHomeWritesThePagesLastChanges()
+{
+    const Section &s = sections().first();
+    seamfakes::AnsweringMessageSink sink;
+    const ScopedMessageSink scope(sink);
+    std::unique_ptr<SectionView> view(s.makeView());
+    view->tools = {{s.tools.first(), probeFactory(s)}};
+    const QString vid = Environment::storeDraft(s, QStringLiteral("c3"));
+    emit s.bus->opentoedit({{"vid", vid}, {"flow_name", s.tools.first()}, {"file_path", "/data/c3.mp4"}});
+    auto *page = dynamic_cast<ProbePage *>(view->workflow_page.data());
+    QVERIFY(page);
+    const QTemporaryDir tmp;
+    const QString written = tmp.filePath(QStringLiteral("a.srt"));
+    const QString blocked = tmp.filePath(QStringLiteral("b.srt"));
+    QVERIFY(QDir().mkpath(blocked));
+    QList<SubtitleSaveStep *> steps;
+    for (const QString &path : {written, blocked}) {
+        SubtitleSave save;
+        save.path = path;
+        save.rows = {srt_row{}};
+        save.rows.first().text = QStringLiteral("first");
+        auto *step = new SubtitleSaveStep([save] { return save; }, page);
+        step->request();  // written at once
+        save.rows.first().text = QStringLiteral("last");
+        step->request(save);  // waits for the interval
+        steps << step;
+    }
+    QTRY_VERIFY(!steps[0]->running() && !steps[1]->running());
+    QVERIFY(steps[0]->pending() && steps[1]->pending());
+
+    emit s.bus->opentohome();
+    QVERIFY(QString::fromUtf8(readAll(written)).contains(QStringLiteral("last")));
+    QCOMPARE(sink.runs, 1);
+    QCOMPARE(sink.title, QStringLiteral("保存失败"));
+    QVERIFY2(sink.content.startsWith(QStringLiteral("最后的修改未能保存：")), qPrintable(sink.content));
+    QVERIFY(!steps[0]->pending() && !steps[1]->pending());
+    runDeferredDeletes();
 }
 
 void TestSectionViews::pageRefusals_data()
