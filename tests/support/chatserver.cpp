@@ -265,6 +265,9 @@ ScriptedReply ChatServer::failing(ChatFailure kind, bool stream)
         r.chunkDelayMs = 4000;
         break;
     case ChatFailure::KeepAliveOnly:
+        // A type the server does not compress: each blank line reaches the client as it is sent.
+        if (!stream)
+            r.contentType = "application/octet-stream";
         r.chunks = {stream ? QByteArray(": keep-alive\n\n") : QByteArray("\n")};
         r.repeat = 400;
         r.chunkDelayMs = 50;

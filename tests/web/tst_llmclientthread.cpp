@@ -84,12 +84,14 @@ struct Run {
     QSignalSpy rowItem, rowBatch, error, all, stopped, notice;
 };
 
-// The waits of these tests: a second of waiting lasts 10 ms, the idle limit is one second.
+// The waits of these tests: a second of waiting lasts 10 ms, the idle limit is one second, a
+// plain answer may be held open by keep-alives for 1.5 s.
 LlmWaits quickWaits()
 {
     LlmWaits w;
     w.second_ms = 10;
     w.idle_ms = 1000;
+    w.answer_ms = 1500;
     return w;
 }
 
@@ -111,6 +113,7 @@ private slots:
     void laterBatchFailureKeepsEarlierRows();
     void streamRowsInOrder();
     void streamEndsAtDone();
+    void plainAnswerAfterKeepAlivesIsRead();
     void streamBrokenOrShortIsRetried_data();
     void streamBrokenOrShortIsRetried();
     void streamRowWithoutTranslationIsRetried();
@@ -217,7 +220,8 @@ void TestLlmClientThread::failuresSayWhy_data()
         row("silent") << int(ChatFailure::Silent) << QList<int>{} << QString()
                       << once + QString::fromUtf8("服务 1 秒没有返回内容，请稍后再试。");
         row("keep-alives only") << int(ChatFailure::KeepAliveOnly) << QList<int>{} << QString()
-                                << once + QString::fromUtf8("服务 1 秒没有返回内容，请稍后再试。");
+                                << once + (stream ? QString::fromUtf8("服务 1 秒没有返回内容，请稍后再试。")
+                                                  : QString::fromUtf8("服务 2 秒内没有给出回答，请稍后再试，或减小分批数量。"));
         row("connection refused") << -1 << QList<int>{1, 2} << QString::fromUtf8("连接失败，%1 秒后重试（第 1 次）")
                                   << thrice + QString::fromUtf8("无法连接到服务，请检查网络和服务地址。\n详情：");
     }
@@ -404,6 +408,32 @@ void TestLlmClientThread::streamEndsAtDone()
     QCOMPARE(run.all.size(), 1);
     QCOMPARE(run.rowItem.size(), 1);
     QVERIFY2(clock.elapsed() < 10500, qPrintable(QString::number(clock.elapsed())));
+    t.wait();
+}
+
+void TestLlmClientThread::plainAnswerAfterKeepAlivesIsRead()
+{
+    // A large batch: blank lines for three times the idle limit, then the whole answer.
+    LlmWaits waits = quickWaits();
+    waits.answer_ms = 20000;
+    const ScopedLlmWaits inForce(waits);
+    ScriptedReply reply = translated(rowsFrom(0, 2));
+    const QByteArray answer = reply.body;
+    reply.body.clear();
+    for (int i = 0; i < 30; ++i)
+        reply.chunks << "\n";
+    reply.chunks << answer;
+    reply.chunkDelayMs = 100;
+    reply.contentType = "application/octet-stream";  // not compressed: each line arrives as sent
+    server->enqueue(kPath, reply);
+    LLMClientThread t;
+    t.subtitles = rowsFrom(0, 2);
+    Run run(t);
+    t.start();
+    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    QCOMPARE(run.all.size(), 1);
+    QCOMPARE(run.rowBatch.size(), 1);
+    QCOMPARE(server->requests().size(), 1);
     t.wait();
 }
 

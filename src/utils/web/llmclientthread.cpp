@@ -232,20 +232,36 @@ LLMClientThread::Attempt LLMClientThread::_plain_attempt(int index, const ojson:
         return Attempt::Failed;
     }
     QByteArray body;
-    QElapsedTimer content;
-    content.start();
+    // The answer comes whole once it is written: until then only a service's keep-alives
+    // (blank lines) show it is at work, so any byte counts, for a bounded time.
+    QElapsedTimer lastByte;
+    QElapsedTimer started;
+    lastByte.start();
+    started.start();
     bool silent = false;
+    bool slow = false;
+    bool answering = false;
     req.onData = [&](const QByteArray &piece) {
         body += piece;
-        // Some services keep a slow answer's connection open with blank lines.
-        if (!piece.trimmed().isEmpty())
-            content.restart();
+        lastByte.restart();
+        answering = answering || !piece.trimmed().isEmpty();
         return true;
     };
-    req.onTick = _watch(content, &silent);
+    req.onTick = [&, watch = _watch(lastByte, &silent)] {
+        if (!watch())
+            return false;
+        slow = !answering && started.elapsed() > m_waits.answer_ms;
+        return !slow;
+    };
     const HttpResponse res = m_client.perform(req);
     if (!_is_running)
         return Attempt::Stopped;
+    if (slow) {
+        Failure f = failure(llmfailure::Cause::Slow);
+        f.idle_seconds = (m_waits.answer_ms + 999) / 1000;
+        *why = f;
+        return Attempt::Failed;
+    }
     if (res.status >= 400) {
         *why = llmfailure::of_status(res.status, body, res.header("retry-after"));
         return Attempt::Failed;

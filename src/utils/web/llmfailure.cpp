@@ -88,6 +88,7 @@ bool worth_repeating(const Failure &f)
     case Cause::Insecure:
     // The user has waited the idle limit already; another attempt would double it.
     case Cause::Silent:
+    case Cause::Slow:
         return false;
     default:
         return true;
@@ -115,6 +116,8 @@ QString cause_text(const Failure &f)
         return QStringLiteral("回答中途断开，没有收到完整的结果，请稍后再试。");
     case Cause::Silent:
         return QStringLiteral("服务 %1 秒没有返回内容，请稍后再试。").arg(f.idle_seconds);
+    case Cause::Slow:
+        return QStringLiteral("服务 %1 秒内没有给出回答，请稍后再试，或减小分批数量。").arg(f.idle_seconds);
     case Cause::ServiceError:
         return QStringLiteral("服务在回答中报告了错误，请稍后再试。");
     case Cause::Unreadable:

@@ -19,6 +19,7 @@ enum class Cause {
     Connection,    // no connection, or it ended before a status arrived
     Cut,           // the answer broke off midway
     Silent,        // no content within the idle limit
+    Slow,          // a plain answer held open by keep-alives past its limit
     ServiceError,  // an error object in place of the answer
     Unreadable,    // not the chat format, or no JSON in the content
     Check,         // the rows fail their check
@@ -32,7 +33,7 @@ struct Failure {
     QString detail;      // what was wrong, plain text
     bool from_server = false;  // detail is the service's own message
     std::optional<int> retry_after;  // seconds the service asked to wait
-    int idle_seconds = 0;            // Silent: the limit that ran out
+    int idle_seconds = 0;            // Silent, Slow: the limit that ran out
 };
 
 // A status of 400 or above with its body and Retry-After header.

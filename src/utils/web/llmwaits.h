@@ -13,8 +13,12 @@ struct LlmWaits {
     int first_wait = 1;
     // Seconds of waiting between attempts a batch may spend in all; a longer wait is not made.
     int wait_budget = 60;
-    // An attempt that receives no content for this long ends (keep-alives are no content).
+    // An attempt that receives no content for this long ends (keep-alives are no content); a
+    // plain answer, which comes whole at its end, ends when no byte at all came for this long.
     int idle_ms = 60000;
+    // A plain answer held open by keep-alives alone ends after this long: a large batch takes
+    // its minutes before the first byte of the answer.
+    int answer_ms = 300000;
     int connect_seconds = 20;
 };
 
