@@ -44,7 +44,8 @@ public:
     void stop();
     // Stops and ends the request in flight at once.
     void abort();
-    // Emits row_item for every row of the batch in flight that `text` completes.
+    // Emits row_item for every row of the batch in flight that `text` completes, once per row and
+    // in translation only with a translation.
     void _add_content(const QString &text);
 
     QByteArray request_body(const ojson::Value &batch, bool stream, int index = 0) const;
