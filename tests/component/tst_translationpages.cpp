@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using testsupport::ChatFailure;
 using testsupport::ChatServer;
 using testsupport::ScriptedReply;
 
@@ -229,6 +230,45 @@ private slots:
         }
         static const QRegularExpression said(QStringLiteral("^全文共 \\d+ 字，超过上限 1 字"));
         QCOMPARE(p->notices().filter(said).size(), 1);
+    }
+
+    // A busy service is tried again after the wait it asks for, and the page says so while it
+    // waits; a refused key is not tried again. The failure names the cause and the service's words.
+    void serviceFailuresShown_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("notices");
+        QTest::addColumn<QString>("message");
+        for (const char *page : {"table", "workbench"}) {
+            QTest::addRow("%s, 429 with Retry-After", page)
+                << QString::fromLatin1(page) << int(ChatFailure::RateLimited)
+                << QStringList{QStringLiteral("服务繁忙，2 秒后重试（第 1 次）"), QStringLiteral("服务繁忙，2 秒后重试（第 2 次）")}
+                << QStringLiteral("第 0 批翻译连续失败 3 次，停止处理。\n服务繁忙 (HTTP 429)，服务要求 2 秒后再试。\n"
+                                  "服务返回：Rate limit reached for requests");
+            QTest::addRow("%s, 401", page)
+                << QString::fromLatin1(page) << int(ChatFailure::KeyRefused) << QStringList{}
+                << QStringLiteral("第 0 批翻译失败，停止处理。\n服务拒绝了 APIKey (HTTP 401)，请在设置页面检查 DeepSeek 的 APIKey。\n"
+                                  "服务返回：Authentication Fails, Your api key is invalid");
+        }
+    }
+    void serviceFailuresShown()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, kind);
+        QFETCH(QStringList, notices);
+        QFETCH(QString, message);
+        const auto p = makePage(page);
+        p->loadTranslated(2);
+        p->chooseTarget();
+        p->setStream(true);
+        server->setDefault(kPath, ChatServer::failing(ChatFailure(kind), true));
+        p->notices();
+        p->startButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!p->busy(), 20000);
+        QCOMPARE(p->messageShown(), message);
+        QCOMPARE(p->notices().filter(QStringLiteral("后重试")), notices);
+        QCOMPARE(server->requests().size(), notices.size() + 1);
     }
 
     // Closing the page during a slow batch aborts its request: the page goes while the answer is

@@ -1,11 +1,13 @@
 #include "support/chatserver.h"
 
 #include "utils/settings/webapisettings.h"
+#include "utils/web/llmwaits.h"
 
 #include "utils/orderedjson.h"
 
 #include <httplib.h>
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <atomic>
@@ -13,6 +15,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace testsupport {
@@ -27,6 +30,9 @@ struct ChatServer::Impl {
     std::map<QString, std::deque<ScriptedReply>> queues;
     std::map<QString, ScriptedReply> defaults;
     QList<RecordedRequest> recorded;
+    QElapsedTimer clock;
+    LlmWaits shortWaits;
+    std::optional<ScopedLlmWaits> waitsInForce;
 
     ScriptedReply next(const QString &path)
     {
@@ -48,8 +54,8 @@ struct ChatServer::Impl {
 
     void handle(const httplib::Request &req, httplib::Response &res)
     {
-        RecordedRequest rec{QByteArray::fromStdString(req.method), QByteArray::fromStdString(req.path),
-                            QByteArray::fromStdString(req.body), {}};
+        RecordedRequest rec{clock.elapsed(), QByteArray::fromStdString(req.method),
+                            QByteArray::fromStdString(req.path), QByteArray::fromStdString(req.body), {}};
         for (const auto &[name, value] : req.headers)
             rec.headers.insert(QByteArray::fromStdString(name).toLower(), QByteArray::fromStdString(value));
         {
@@ -95,6 +101,7 @@ struct ChatServer::Impl {
 ChatServer::ChatServer(const QString &host) : d(std::make_unique<Impl>())
 {
     d->host = host;
+    d->clock.start();
     auto handler = [this](const httplib::Request &req, httplib::Response &res) { d->handle(req, res); };
     d->server.Get(".*", handler);
     d->server.Post(".*", handler);
@@ -109,6 +116,7 @@ ChatServer::~ChatServer()
     d->server.stop();
     if (d->thread.joinable())
         d->thread.join();
+    d->waitsInForce.reset();
 }
 
 int ChatServer::port() const
@@ -177,8 +185,104 @@ ScriptedReply ChatServer::longBody(const QByteArray &piece, int times)
     return r;
 }
 
+namespace {
+
+struct FailureCase {
+    ChatFailure kind;
+    int status;
+    const char *message;        // the service's error.message; nullptr: none
+    const char *retryAfter;     // nullptr: no header
+};
+
+const FailureCase kFailures[] = {
+    {ChatFailure::KeyRefused, 401, "Authentication Fails, Your api key is invalid", nullptr},
+    {ChatFailure::NoBalance, 402, "Insufficient Balance", nullptr},
+    {ChatFailure::RateLimited, 429, "Rate limit reached for requests", "2"},
+    {ChatFailure::RateLimitedLong, 429, "Rate limit reached for requests", "3600"},
+    {ChatFailure::Overloaded, 503, "Server overloaded, please try again later", nullptr},
+    {ChatFailure::ServerError, 500, "Internal server error", nullptr},
+    {ChatFailure::Dropped, 200, nullptr, nullptr},
+    {ChatFailure::ErrorEvent, 200, "Content Exists Risk", nullptr},
+    {ChatFailure::Silent, 200, nullptr, nullptr},
+    {ChatFailure::KeepAliveOnly, 200, nullptr, nullptr},
+};
+
+const FailureCase &failureCase(ChatFailure kind)
+{
+    for (const FailureCase &c : kFailures) {
+        if (c.kind == kind)
+            return c;
+    }
+    Q_UNREACHABLE();
+}
+
+QByteArray errorObject(const char *message)
+{
+    return ojson::dumps(ojson::Value::object({{"error", ojson::Value::object({{"message", QString::fromUtf8(message)},
+                                                                               {"type", "invalid_request_error"}})}}),
+                        false);
+}
+
+}  // namespace
+
+QString ChatServer::failureMessage(ChatFailure kind)
+{
+    const char *message = failureCase(kind).message;
+    return message ? QString::fromUtf8(message) : QString();
+}
+
+ScriptedReply ChatServer::failing(ChatFailure kind, bool stream)
+{
+    const FailureCase &c = failureCase(kind);
+    ScriptedReply r;
+    r.status = c.status;
+    if (c.retryAfter)
+        r.headers.append({QByteArray("Retry-After"), QByteArray(c.retryAfter)});
+    if (c.status >= 400) {
+        r.body = errorObject(c.message);
+        return r;
+    }
+    r.contentType = stream ? "text/event-stream" : "application/json";
+    switch (kind) {
+    case ChatFailure::Dropped:
+        if (stream) {
+            r.chunks = {sseEvent(QStringLiteral(R"({"result": [{"row": 0, "text": "第0)"))};
+        } else {
+            // Fewer bytes than announced, then the connection closes.
+            r.chunks = {QByteArray(R"({"choices": [{"message": )")};
+            r.declaredLength = 4096;
+        }
+        r.breakOff = true;
+        break;
+    case ChatFailure::ErrorEvent:
+        if (stream)
+            r.chunks = {": keep-alive\n\n", "data: " + errorObject(c.message) + "\n\n"};
+        else
+            r.body = errorObject(c.message);
+        break;
+    case ChatFailure::Silent:
+        r.chunks = {stream ? QByteArray(": keep-alive\n\n") : QByteArray("\n")};
+        r.chunkDelayMs = 4000;
+        break;
+    case ChatFailure::KeepAliveOnly:
+        // A type the server does not compress: each blank line reaches the client as it is sent.
+        if (!stream)
+            r.contentType = "application/octet-stream";
+        r.chunks = {stream ? QByteArray(": keep-alive\n\n") : QByteArray("\n")};
+        r.repeat = 400;
+        r.chunkDelayMs = 50;
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
 void ChatServer::serveAsModelApi() const
 {
+    d->shortWaits.second_ms = 10;
+    d->shortWaits.idle_ms = 5000;
+    d->waitsInForce.emplace(d->shortWaits);
     const QString base = baseUrl();
     webapi_settings::setReader([base](const QString &key) {
         return key == QLatin1String("llm_api_base") ? QVariant(base) : QVariant();

@@ -25,10 +25,25 @@ struct ScriptedReply {
 };
 
 struct RecordedRequest {
+    qint64 atMs = 0;  // milliseconds since the server started
     QByteArray method;
     QByteArray path;
     QByteArray body;
     QMap<QByteArray, QByteArray> headers;  // names in lower case
+};
+
+// The ways a chat-completions service fails, as a client sees them on the wire.
+enum class ChatFailure {
+    KeyRefused,      // 401 with the service's message
+    NoBalance,       // 402
+    RateLimited,     // 429, Retry-After: 2
+    RateLimitedLong, // 429, Retry-After beyond any wait the client makes
+    Overloaded,      // 503
+    ServerError,     // 500
+    Dropped,         // 200, then the connection drops before the answer is through
+    ErrorEvent,      // 200 with an error object in place of the answer (streamed: an error event)
+    Silent,          // 200, then nothing for seconds
+    KeepAliveOnly,   // 200, then only keep-alives (streamed: comments; plain: blank lines)
 };
 
 // A loopback HTTP server for client tests: answers each path from a queue of scripted
@@ -43,7 +58,9 @@ public:
 
     int port() const;
     QString baseUrl() const;  // http://<host>:<port>
-    // Makes this server the language-model web API the program's settings name (llm_api_base).
+    // Makes this server the language-model web API the program's settings name (llm_api_base),
+    // and puts short waits between the chat client's attempts in force while the server lives
+    // (a second of waiting lasts 10 ms; the idle limit is 5 s), so no test sleeps for back-off.
     void serveAsModelApi() const;
     // Body bytes written to clients so far; a client that hangs up stops its body.
     qint64 bytesSent() const;
@@ -61,6 +78,10 @@ public:
     // stays close to what the client took in (loopback buffers hold tens of megabytes). Its
     // type is one the server does not compress, so every piece goes out as it is written.
     static ScriptedReply longBody(const QByteArray &piece, int times);
+    // The reply of one failure, for a streamed or a plain request, from one table of cases.
+    static ScriptedReply failing(ChatFailure kind, bool stream);
+    // The service's own message in the reply of `kind` (empty when it sends none).
+    static QString failureMessage(ChatFailure kind);
 
 private:
     struct Impl;

@@ -16,6 +16,8 @@ private slots:
     void streamRows();
     void streamKeepsOnlyOpenRowText();
     void plainRows();
+    void answerTextReadAsStreamed_data();
+    void answerTextReadAsStreamed();
     void translationCheck_data();
     void translationCheck();
     void correctCheck_data();
@@ -92,6 +94,34 @@ void TestLlmAnswer::plainRows()
     QCOMPARE(llmanswer::rows_of_answer(parse(R"({"n": 1})")), parse("[]"));
     QCOMPARE(llmanswer::rows_of_answer(parse(R"([{"row": 1}])")), parse(R"([{"row": 1}])"));
     QCOMPARE(llmanswer::rows_of_answer(parse(R"("text")")), parse(R"("text")"));
+}
+
+void TestLlmAnswer::answerTextReadAsStreamed_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString rows = QStringLiteral(R"({"result": [{"row": 0, "text": "a"}, {"row": 1, "text": "b}"}]})");
+    QTest::newRow("bare") << rows;
+    QTest::newRow("code fence") << QStringLiteral("```json\n") + rows + QStringLiteral("\n```");
+    QTest::newRow("line of prose before") << QStringLiteral("Here is the translation:\n") + rows;
+    QTest::newRow("prose after") << rows + QStringLiteral("\nHope this helps {really}.");
+    QTest::newRow("fenced array") << QStringLiteral(R"(```
+[{"row": 0, "text": "a"}, {"row": 1, "text": "b}"}]
+```)");
+    QTest::newRow("brackets in prose before") << QStringLiteral("Rows {as asked]: [x] ") + rows;
+}
+
+void TestLlmAnswer::answerTextReadAsStreamed()
+{
+    QFETCH(QString, text);
+    llmanswer::StreamRows stream;
+    ojson::Value streamed = ojson::Value::array();
+    for (const auto &row : stream.add(text))
+        streamed.append(row);
+    const auto value = llmanswer::answer_json(text);
+    QVERIFY(value);
+    QCOMPARE(llmanswer::rows_of_answer(*value), streamed);
+    QCOMPARE(streamed.size(), 2);
+    QVERIFY(!llmanswer::answer_json(QStringLiteral("```json\nnot json {at all\n```")));
 }
 
 void TestLlmAnswer::translationCheck_data()

@@ -1,11 +1,13 @@
 #include "support/chatserver.h"
 #include "utils/web/llmclientthread.h"
 #include "utils/settings/webapisettings.h"
+#include "utils/web/llmwaits.h"
 
 #include <QSignalSpy>
 #include <QElapsedTimer>
 #include <QTest>
 
+using testsupport::ChatFailure;
 using testsupport::ChatServer;
 using testsupport::ScriptedReply;
 
@@ -61,12 +63,37 @@ struct Run {
     explicit Run(LLMClientThread &t)
         : rowItem(&t, &LLMClientThread::row_item), rowBatch(&t, &LLMClientThread::row_batch),
           error(&t, &LLMClientThread::error_occurred), all(&t, &LLMClientThread::finished_all),
-          stopped(&t, &LLMClientThread::finished_stop)
+          stopped(&t, &LLMClientThread::finished_stop), notice(&t, &LLMClientThread::retry_notice)
     {
     }
     bool ended() const { return error.size() + all.size() + stopped.size() > 0; }
-    QSignalSpy rowItem, rowBatch, error, all, stopped;
+    QStringList notices() const
+    {
+        QStringList out;
+        for (const auto &args : notice)
+            out << args.at(0).toString();
+        return out;
+    }
+    QList<int> rows() const
+    {
+        QList<int> out;
+        for (const auto &args : rowItem)
+            out << args.at(0).toMap().value("row").toInt();
+        return out;
+    }
+    QSignalSpy rowItem, rowBatch, error, all, stopped, notice;
 };
+
+// The waits of these tests: a second of waiting lasts 10 ms, the idle limit is one second, a
+// plain answer may be held open by keep-alives for 1.5 s.
+LlmWaits quickWaits()
+{
+    LlmWaits w;
+    w.second_ms = 10;
+    w.idle_ms = 1000;
+    w.answer_ms = 1500;
+    return w;
+}
 
 }  // namespace
 
@@ -77,14 +104,22 @@ private slots:
     void cleanup();
     void requestBodyBytes();
     void batchesOf30();
-    void threeAttemptsThenFailure_data();
-    void threeAttemptsThenFailure();
+    void failuresSayWhy_data();
+    void failuresSayWhy();
+    void badAnswersAreRetried_data();
+    void badAnswersAreRetried();
+    void answerTextsReadAlikeInBothModes_data();
+    void answerTextsReadAlikeInBothModes();
     void laterBatchFailureKeepsEarlierRows();
     void streamRowsInOrder();
     void streamEndsAtDone();
+    void plainAnswerAfterKeepAlivesIsRead();
     void streamBrokenOrShortIsRetried_data();
     void streamBrokenOrShortIsRetried();
+    void streamRowWithoutTranslationIsRetried();
+    void dataFieldWithoutBlankAndBaseWithSlash();
     void stopAndEmptyRuns();
+    void stopEndsWaitsAndSilentRequests();
     void endlessAnswersFail_data();
     void endlessAnswersFail();
 
@@ -148,51 +183,166 @@ void TestLlmClientThread::batchesOf30()
     t.wait();
 }
 
-void TestLlmClientThread::threeAttemptsThenFailure_data()
+void TestLlmClientThread::failuresSayWhy_data()
 {
     QTest::addColumn<bool>("stream");
-    QTest::addColumn<QString>("check");
-    QTest::addColumn<int>("replyKind");  // 0: status 401, 1: 429, 2: 500, 3: wrong row count, 4: content not JSON
-    QTest::addColumn<QString>("text");
-    const QString plain = QString::fromUtf8("第 0 批翻译连续失败 3 次，停止处理。");
-    const QString stream = QString::fromUtf8("第 0 批翻译失败，停止处理。请检查deepseek是否还有额度。");
-    QTest::newRow("plain 401") << false << "translation" << 0 << plain;
-    QTest::newRow("plain 429") << false << "translation" << 1 << plain;
-    QTest::newRow("plain 500") << false << "translation" << 2 << plain;
-    QTest::newRow("plain wrong row count") << false << "translation" << 3 << plain;
-    QTest::newRow("plain fenced content") << false << "translation" << 4 << plain;
-    QTest::newRow("plain unknown check") << false << "other" << 3 << plain;
-    QTest::newRow("stream 401") << true << "translation" << 0 << stream;
-    QTest::newRow("stream 500") << true << "translation" << 2 << stream;
+    QTest::addColumn<int>("kind");  // a ChatFailure; -1: nothing listens at the address
+    QTest::addColumn<QList<int>>("waits");  // seconds waited before each repeated attempt
+    QTest::addColumn<QString>("notice");    // the first retry notice, %1 the wait
+    QTest::addColumn<QString>("message");   // the start of the run's failure text
+    const QString once = QString::fromUtf8("第 0 批翻译失败，停止处理。\n");
+    const QString thrice = QString::fromUtf8("第 0 批翻译连续失败 3 次，停止处理。\n");
+    const QString busy = QString::fromUtf8("服务繁忙，%1 秒后重试（第 1 次）");
+    for (const bool stream : {false, true}) {
+        const char *mode = stream ? "stream" : "plain";
+        const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s %s", mode, name) << stream; };
+        row("401") << int(ChatFailure::KeyRefused) << QList<int>{} << QString()
+                   << once + QString::fromUtf8("服务拒绝了 APIKey (HTTP 401)，请在设置页面检查 DeepSeek 的 APIKey。\n"
+                                               "服务返回：Authentication Fails, Your api key is invalid");
+        row("402") << int(ChatFailure::NoBalance) << QList<int>{} << QString()
+                   << once + QString::fromUtf8("账户余额不足 (HTTP 402)，请检查deepseek是否还有额度。\n服务返回：Insufficient Balance");
+        row("429 with Retry-After") << int(ChatFailure::RateLimited) << QList<int>{2, 2} << busy
+                                    << thrice + QString::fromUtf8("服务繁忙 (HTTP 429)，服务要求 2 秒后再试。\n"
+                                                                  "服务返回：Rate limit reached for requests");
+        row("429 with Retry-After beyond the budget")
+            << int(ChatFailure::RateLimitedLong) << QList<int>{} << QString()
+            << once + QString::fromUtf8("服务繁忙 (HTTP 429)，服务要求 3600 秒后再试。\n服务返回：Rate limit reached for requests");
+        row("503") << int(ChatFailure::Overloaded) << QList<int>{1, 2} << busy
+                   << thrice + QString::fromUtf8("服务繁忙 (HTTP 503)，请稍后再试。\n"
+                                                 "服务返回：Server overloaded, please try again later");
+        row("500") << int(ChatFailure::ServerError) << QList<int>{1, 2} << QString::fromUtf8("服务出错，%1 秒后重试（第 1 次）")
+                   << thrice + QString::fromUtf8("服务出错 (HTTP 500)，请稍后再试。\n服务返回：Internal server error");
+        row("cut answer") << int(ChatFailure::Dropped) << QList<int>{1, 2} << QString::fromUtf8("回答中断，%1 秒后重试（第 1 次）")
+                          << thrice + QString::fromUtf8("回答中途断开，没有收到完整的结果，请稍后再试。\n详情：");
+        row("error in place of the answer")
+            << int(ChatFailure::ErrorEvent) << QList<int>{1, 2} << QString::fromUtf8("服务报告错误，%1 秒后重试（第 1 次）")
+            << thrice + QString::fromUtf8("服务在回答中报告了错误，请稍后再试。\n服务返回：Content Exists Risk");
+        row("silent") << int(ChatFailure::Silent) << QList<int>{} << QString()
+                      << once + QString::fromUtf8("服务 1 秒没有返回内容，请稍后再试。");
+        row("keep-alives only") << int(ChatFailure::KeepAliveOnly) << QList<int>{} << QString()
+                                << once + (stream ? QString::fromUtf8("服务 1 秒没有返回内容，请稍后再试。")
+                                                  : QString::fromUtf8("服务 2 秒内没有给出回答，请稍后再试，或减小分批数量。"));
+        row("connection refused") << -1 << QList<int>{1, 2} << QString::fromUtf8("连接失败，%1 秒后重试（第 1 次）")
+                                  << thrice + QString::fromUtf8("无法连接到服务，请检查网络和服务地址。\n详情：");
+    }
 }
 
-void TestLlmClientThread::threeAttemptsThenFailure()
+void TestLlmClientThread::failuresSayWhy()
 {
     QFETCH(bool, stream);
-    QFETCH(QString, check);
-    QFETCH(int, replyKind);
-    QFETCH(QString, text);
-    const ojson::Value batch = rowsFrom(0, 2);
-    ScriptedReply reply;
-    switch (replyKind) {
-    case 0: reply = status(401); break;
-    case 1: reply = status(429); break;
-    case 2: reply = status(500); break;
-    case 3: reply = translated(rowsFrom(0, 1)); break;
-    default: reply = ChatServer::chatAnswer(QStringLiteral("```json\n[]\n```")); break;
+    QFETCH(int, kind);
+    QFETCH(QList<int>, waits);
+    QFETCH(QString, notice);
+    QFETCH(QString, message);
+    LlmWaits quick = quickWaits();
+    const ScopedLlmWaits inForce(quick);
+    if (kind >= 0) {
+        server->setDefault(kPath, ChatServer::failing(ChatFailure(kind), stream));
+    } else {
+        const QString closed = ChatServer().baseUrl();
+        webapi_settings::setReader([closed](const QString &key) {
+            return key == QLatin1String("llm_api_base") ? QVariant(closed) : QVariant();
+        });
     }
-    server->setDefault(kPath, reply);
     LLMClientThread t;
-    t.subtitles = batch;
+    t.api_key = QStringLiteral("sk-secret-123");
+    t.subtitles = rowsFrom(0, 2);
     t.llm_Stream = stream;
+    Run run(t);
+    QElapsedTimer clock;
+    clock.start();
+    t.start();
+    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    QCOMPARE(run.error.size(), 1);
+    const QString text = run.error.at(0).at(0).toString();
+    QVERIFY2(text.startsWith(message), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("sk-secret")));
+    QCOMPARE(run.all.size() + run.stopped.size() + run.rowItem.size() + run.rowBatch.size(), 0);
+    // Each repeated attempt was announced and came after its wait, no sooner.
+    QCOMPARE(run.notice.size(), waits.size());
+    if (!waits.isEmpty())
+        QCOMPARE(run.notices().first(), notice.arg(waits.first()));
+    if (kind >= 0) {
+        const auto requests = server->requests();
+        QCOMPARE(requests.size(), waits.size() + 1);
+        for (int i = 0; i < waits.size(); ++i)
+            QVERIFY2(requests[i + 1].atMs - requests[i].atMs >= waits[i] * quick.second_ms,
+                     qPrintable(QString::number(requests[i + 1].atMs - requests[i].atMs)));
+    }
+    // A silent service costs the idle limit once, not once per attempt.
+    QVERIFY2(clock.elapsed() < 3500, qPrintable(QString::number(clock.elapsed())));
+    t.wait();
+}
+
+void TestLlmClientThread::badAnswersAreRetried_data()
+{
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("message");
+    const QString head = QString::fromUtf8("第 0 批翻译连续失败 3 次，停止处理。\n");
+    const QString wrongCount = QString::fromUtf8(R"({"result": [{"row": 0, "text": "第0行", "translation": "a"}]})");
+    QTest::newRow("wrong row count") << "translation" << wrongCount
+                                     << head + QString::fromUtf8("回答未通过校验。\n详情：元素数量不一致: 期望 2 条，实际返回 1 条");
+    QTest::newRow("unknown check") << "other" << wrongCount
+                                   << head + QString::fromUtf8("回答未通过校验。\n详情：未知的数据校对类型");
+    QTest::newRow("no JSON in the content") << "translation" << QString::fromUtf8("抱歉，我无法翻译。")
+                                            << head + QString::fromUtf8("服务的回答无法读取。\n详情：返回内容不是 JSON");
+}
+
+void TestLlmClientThread::badAnswersAreRetried()
+{
+    QFETCH(QString, check);
+    QFETCH(QString, content);
+    QFETCH(QString, message);
+    server->setDefault(kPath, ChatServer::chatAnswer(content));
+    LLMClientThread t;
+    t.subtitles = rowsFrom(0, 2);
     t.check_value = check;
     Run run(t);
     t.start();
     QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
     QCOMPARE(run.error.size(), 1);
-    QCOMPARE(run.error.at(0).at(0).toString(), text);
-    QCOMPARE(run.all.size() + run.stopped.size() + run.rowBatch.size(), 0);
+    QVERIFY2(run.error.at(0).at(0).toString().startsWith(message), qPrintable(run.error.at(0).at(0).toString()));
+    QCOMPARE(run.notices(), QStringList({QString::fromUtf8("回答有误，1 秒后重试（第 1 次）"),
+                                         QString::fromUtf8("回答有误，2 秒后重试（第 2 次）")}));
+    QCOMPARE(run.all.size() + run.rowBatch.size(), 0);
     QCOMPARE(server->requests().size(), 3);
+    t.wait();
+}
+
+void TestLlmClientThread::answerTextsReadAlikeInBothModes_data()
+{
+    QTest::addColumn<bool>("stream");
+    QTest::addColumn<QString>("content");
+    const QString rows = QString::fromUtf8(
+        R"({"result": [{"row": 0, "text": "第0行", "translation": "a"}, {"row": 1, "text": "第1行", "translation": "b"}]})");
+    for (const bool stream : {false, true}) {
+        const char *mode = stream ? "stream" : "plain";
+        QTest::addRow("%s bare", mode) << stream << rows;
+        QTest::addRow("%s code fence", mode) << stream << QStringLiteral("```json\n") + rows + QStringLiteral("\n```");
+        QTest::addRow("%s after a line of prose", mode) << stream << QStringLiteral("Here is the JSON:\n") + rows;
+    }
+}
+
+void TestLlmClientThread::answerTextsReadAlikeInBothModes()
+{
+    QFETCH(bool, stream);
+    QFETCH(QString, content);
+    server->setDefault(kPath, stream ? streamed(content, 9) : ChatServer::chatAnswer(content));
+    LLMClientThread t;
+    t.subtitles = rowsFrom(0, 2);
+    t.llm_Stream = stream;
+    Run run(t);
+    t.start();
+    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    QCOMPARE(run.all.size(), 1);
+    QCOMPARE(server->requests().size(), 1);
+    if (stream) {
+        QCOMPARE(run.rows(), QList<int>({0, 1}));
+    } else {
+        QCOMPARE(run.rowBatch.size(), 1);
+        QCOMPARE(run.rowBatch.at(0).at(1).toList().size(), 2);
+    }
     t.wait();
 }
 
@@ -207,7 +357,8 @@ void TestLlmClientThread::laterBatchFailureKeepsEarlierRows()
     t.start();
     QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
     QCOMPARE(run.rowBatch.size(), 1);
-    QCOMPARE(run.error.at(0).at(0).toString(), QString::fromUtf8("第 1 批翻译连续失败 3 次，停止处理。"));
+    QCOMPARE(run.error.at(0).at(0).toString(),
+             QString::fromUtf8("第 1 批翻译连续失败 3 次，停止处理。\n服务出错 (HTTP 500)，请稍后再试。\n服务返回：rejected"));
     QCOMPARE(run.all.size() + run.stopped.size(), 0);
     t.wait();
 }
@@ -243,6 +394,9 @@ void TestLlmClientThread::streamEndsAtDone()
     reply.chunks << ChatServer::sseEvent(answer) + ChatServer::sseDone() << ChatServer::sseEvent(QStringLiteral("late"));
     reply.chunkDelayMs = 6000;  // also before the first piece
     server->enqueue(kPath, reply);
+    LlmWaits patient = quickWaits();
+    patient.idle_ms = 20000;
+    const ScopedLlmWaits inForce(patient);
     LLMClientThread t;
     t.subtitles = rowsFrom(0, 1);
     t.llm_Stream = true;
@@ -254,6 +408,32 @@ void TestLlmClientThread::streamEndsAtDone()
     QCOMPARE(run.all.size(), 1);
     QCOMPARE(run.rowItem.size(), 1);
     QVERIFY2(clock.elapsed() < 10500, qPrintable(QString::number(clock.elapsed())));
+    t.wait();
+}
+
+void TestLlmClientThread::plainAnswerAfterKeepAlivesIsRead()
+{
+    // A large batch: blank lines for three times the idle limit, then the whole answer.
+    LlmWaits waits = quickWaits();
+    waits.answer_ms = 20000;
+    const ScopedLlmWaits inForce(waits);
+    ScriptedReply reply = translated(rowsFrom(0, 2));
+    const QByteArray answer = reply.body;
+    reply.body.clear();
+    for (int i = 0; i < 30; ++i)
+        reply.chunks << "\n";
+    reply.chunks << answer;
+    reply.chunkDelayMs = 100;
+    reply.contentType = "application/octet-stream";  // not compressed: each line arrives as sent
+    server->enqueue(kPath, reply);
+    LLMClientThread t;
+    t.subtitles = rowsFrom(0, 2);
+    Run run(t);
+    t.start();
+    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    QCOMPARE(run.all.size(), 1);
+    QCOMPARE(run.rowBatch.size(), 1);
+    QCOMPARE(server->requests().size(), 1);
     t.wait();
 }
 
@@ -280,9 +460,69 @@ void TestLlmClientThread::streamBrokenOrShortIsRetried()
     QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
     QCOMPARE(server->requests().size(), 2);
     QCOMPARE(run.all.size(), 1);
-    // Row 0 came in both attempts; receivers apply rows by their number.
-    QCOMPARE(run.rowItem.size(), 3);
-    QCOMPARE(run.rowItem.last().at(0).toMap().value("row").toInt(), 1);
+    // Row 0 came in both attempts and reached the receiver once.
+    QCOMPARE(run.rows(), QList<int>({0, 1}));
+    QCOMPARE(run.notice.size(), 1);
+    t.wait();
+}
+
+void TestLlmClientThread::streamRowWithoutTranslationIsRetried()
+{
+    const QString empty = QString::fromUtf8(
+        R"({"r": [{"row": 0, "text": "第0行", "translation": "a"}, {"row": 1, "text": "第1行", "translation": ""}]})");
+    const QString full = QString::fromUtf8(
+        R"({"r": [{"row": 0, "text": "第0行", "translation": "x"}, {"row": 1, "text": "第1行", "translation": "b"}]})");
+    server->enqueue(kPath, streamed(empty, 8));
+    server->enqueue(kPath, streamed(full, 8));
+    LLMClientThread t;
+    t.subtitles = rowsFrom(0, 2);
+    t.llm_Stream = true;
+    Run run(t);
+    t.start();
+    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    QCOMPARE(run.all.size(), 1);
+    QCOMPARE(server->requests().size(), 2);
+    QCOMPARE(run.rows(), QList<int>({0, 1}));
+    QCOMPARE(run.rowItem.at(0).at(0).toMap().value("translation").toString(), QStringLiteral("a"));
+    QCOMPARE(run.rowItem.at(1).at(0).toMap().value("translation").toString(), QStringLiteral("b"));
+    QCOMPARE(run.notices(), QStringList{QString::fromUtf8("回答有误，1 秒后重试（第 1 次）")});
+
+    // Always without it: the batch fails as rows short, like a plain answer that fails its check.
+    server->setDefault(kPath, streamed(empty, 8));
+    LLMClientThread again;
+    again.subtitles = rowsFrom(0, 2);
+    again.llm_Stream = true;
+    Run failed(again);
+    again.start();
+    QTRY_VERIFY_WITH_TIMEOUT(failed.ended(), 20000);
+    QCOMPARE(failed.error.size(), 1);
+    QCOMPARE(failed.error.at(0).at(0).toString(),
+             QString::fromUtf8("第 0 批翻译连续失败 3 次，停止处理。\n回答缺少部分字幕的译文。\n详情：流式返回行数不足: 期望 2 条，实际 1 条"));
+    QCOMPARE(failed.rows(), QList<int>{0});
+    again.wait();
+    t.wait();
+}
+
+void TestLlmClientThread::dataFieldWithoutBlankAndBaseWithSlash()
+{
+    const QString base = server->baseUrl() + QStringLiteral("/");
+    webapi_settings::setReader([base](const QString &key) {
+        return key == QLatin1String("llm_api_base") ? QVariant(base) : QVariant();
+    });
+    ScriptedReply reply = streamed(QString::fromUtf8(R"([{"row": 0, "text": "第0行", "translation": "a"}])"), 50);
+    for (QByteArray &chunk : reply.chunks)
+        chunk.replace("data: ", "data:");
+    server->enqueue(kPath, reply);
+    LLMClientThread t;
+    t.subtitles = rowsFrom(0, 1);
+    t.llm_Stream = true;
+    Run run(t);
+    t.start();
+    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    QCOMPARE(run.all.size(), 1);
+    QCOMPARE(run.rows(), QList<int>{0});
+    QCOMPARE(server->requests().size(), 1);
+    QCOMPARE(server->requests().at(0).path, QByteArray("/chat/completions"));
     t.wait();
 }
 
@@ -318,6 +558,47 @@ void TestLlmClientThread::stopAndEmptyRuns()
     busy.wait();
 }
 
+void TestLlmClientThread::stopEndsWaitsAndSilentRequests()
+{
+    // A wait of ten minutes between attempts: stop() ends it at once.
+    LlmWaits slow = quickWaits();
+    slow.second_ms = 60000;
+    slow.wait_budget = 100;
+    const ScopedLlmWaits inForce(slow);
+    server->setDefault(kPath, ChatServer::failing(ChatFailure::Overloaded, false));
+    LLMClientThread waiting;
+    waiting.subtitles = rowsFrom(0, 1);
+    Run run(waiting);
+    waiting.start();
+    QTRY_COMPARE_WITH_TIMEOUT(run.notice.size(), 1, 5000);
+    QElapsedTimer clock;
+    clock.start();
+    waiting.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 5000);
+    QCOMPARE(run.stopped.size(), 1);
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(server->requests().size(), 1);
+    waiting.wait();
+
+    // A request to a service that keeps the connection open without content ends on stop() too.
+    LlmWaits patient = quickWaits();
+    patient.idle_ms = 60000;
+    const ScopedLlmWaits longIdle(patient);
+    server->setDefault(kPath, ChatServer::failing(ChatFailure::KeepAliveOnly, true));
+    LLMClientThread silent;
+    silent.subtitles = rowsFrom(0, 1);
+    silent.llm_Stream = true;
+    Run silentRun(silent);
+    silent.start();
+    QTRY_COMPARE_WITH_TIMEOUT(server->requests().size(), 2, 5000);
+    clock.restart();
+    silent.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(silentRun.ended(), 5000);
+    QCOMPARE(silentRun.stopped.size(), 1);
+    QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+    silent.wait();
+}
+
 void TestLlmClientThread::endlessAnswersFail_data()
 {
     QTest::addColumn<bool>("stream");
@@ -326,7 +607,7 @@ void TestLlmClientThread::endlessAnswersFail_data()
     QTest::newRow("stream, one endless line") << true << QByteArray("data: ") + QByteArray(128 * 1024 - 6, 'x');
     // Endless events: each line is fine, the answer never ends.
     QTest::newRow("stream, endless events") << true << ChatServer::sseEvent(QString(128 * 1024 - 64, u'x'));
-    QTest::newRow("plain, endless body") << false << QByteArray(128 * 1024, ' ');
+    QTest::newRow("plain, endless body") << false << QByteArray(128 * 1024, 'x');
 }
 
 void TestLlmClientThread::endlessAnswersFail()

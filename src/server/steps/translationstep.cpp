@@ -36,6 +36,10 @@ LLMClientThread *TranslationStep::_online()
         own_worker(w, [w] { w->abort(); });
         connect(w, &LLMClientThread::row_item, this, &TranslationStep::_on_row);
         connect(w, &LLMClientThread::row_batch, this, &TranslationStep::_on_batch);
+        connect(w, &LLMClientThread::retry_notice, this, [this](const QString &text) {
+            if (running() && worker() == m_online)
+                emit notice(text);
+        });
         connect(w, &LLMClientThread::error_occurred, this, [this](const QString &message) {
             if (worker() == m_online)
                 finish(End::Failed, message);

@@ -108,6 +108,10 @@ int onProgress(void *user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t 
     auto *t = static_cast<Transfer *>(user);
     if (t->abortFlag->load() || (t->req->cancel && t->req->cancel->load()))
         return 1;
+    if (t->req->onTick && !t->req->onTick()) {
+        t->stoppedByCallback = true;
+        return 1;
+    }
     const auto now = std::chrono::steady_clock::now();
     if (dlnow != t->down || ulnow != t->up) {
         t->down = dlnow;

@@ -30,6 +30,9 @@ struct HttpRequest {
     // Called once the final status line and headers are in (`head` has no body yet);
     // return false to end the transfer.
     std::function<bool(const struct HttpResponse &head)> onHeaders;
+    // Called about once a second while the transfer runs, also before the connection stands and
+    // while no byte arrives; return false to end the transfer.
+    std::function<bool()> onTick;
     // Another thread's stop request: when it turns true the transfer ends as Aborted, also while
     // the connection is still being made.
     const std::atomic<bool> *cancel = nullptr;

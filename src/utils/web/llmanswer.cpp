@@ -89,6 +89,64 @@ void StreamRows::dropUnneededText()
         o.start = o.start >= keep ? o.start - keep : -1;
 }
 
+std::optional<ojson::Value> answer_json(const QString &text, QString *error)
+{
+    if (auto whole = ojson::loads(text.trimmed().toUtf8(), error))
+        return whole;
+    // One pass: outside every object only an opening bracket counts; a span that closes all
+    // its brackets is tried, and a span that fails is skipped whole.
+    std::vector<char16_t> open;
+    qsizetype start = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t ch = text.at(i).unicode();
+        if (open.empty()) {
+            if (ch == u'{' || ch == u'[') {
+                open.push_back(ch);
+                start = i;
+            }
+            continue;
+        }
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (ch == u'\\')
+                escaped = true;
+            else if (ch == u'"')
+                inString = false;
+            continue;
+        }
+        if (ch == u'"') {
+            inString = true;
+        } else if (ch == u'{' || ch == u'[') {
+            open.push_back(ch);
+        } else if (ch == u'}' || ch == u']') {
+            if ((ch == u'}') != (open.back() == u'{')) {
+                open.clear();
+                continue;
+            }
+            open.pop_back();
+            if (open.empty()) {
+                if (auto value = ojson::loads(text.mid(start, i - start + 1).toUtf8()))
+                    return value;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+RowFault translation_row_fault(const ojson::Value &ans)
+{
+    if (!ans.isObject() || !ans.contains(QStringLiteral("row")) || !ans.contains(QStringLiteral("text"))
+        || !ans.contains(QStringLiteral("translation")))
+        return RowFault::MissingFields;
+    const ojson::Value tr = ans.value(QStringLiteral("translation"));
+    if (!tr.isString() || tr.toString().isEmpty())
+        return RowFault::EmptyTranslation;
+    return RowFault::None;
+}
+
 ojson::Value rows_of_answer(const ojson::Value &content)
 {
     if (!content.isObject())
@@ -174,8 +232,8 @@ std::pair<bool, QString> validate_translation_result(const ojson::Value &batch, 
     for (int idx = 0; idx < result.size(); ++idx) {
         const ojson::Value &req = sent.at(idx);
         const ojson::Value &ans = result.at(idx);
-        if (!ans.isObject() || !ans.contains(QStringLiteral("row")) || !ans.contains(QStringLiteral("text"))
-            || !ans.contains(QStringLiteral("translation")))
+        const RowFault fault = translation_row_fault(ans);
+        if (fault == RowFault::MissingFields)
             return {false, QStringLiteral("第 %1 项缺失必要字段(row/text/translation)").arg(idx)};
         const ojson::Value reqRow = req.value(QStringLiteral("row"));
         const ojson::Value ansRow = ans.value(QStringLiteral("row"));
@@ -189,8 +247,7 @@ std::pair<bool, QString> validate_translation_result(const ojson::Value &batch, 
             return {false, QStringLiteral("第 %1 项 text 不匹配:\n期望: %2\n实际: %3")
                                .arg(idx)
                                .arg(value_text(reqText), value_text(ansText))};
-        const ojson::Value tr = ans.value(QStringLiteral("translation"));
-        if (!tr.isString() || tr.toString().isEmpty())
+        if (fault == RowFault::EmptyTranslation)
             return {false, QStringLiteral("第 %1 项 translation 为空或格式不正确").arg(idx)};
     }
     return {true, QStringLiteral("验证通过")};

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -44,8 +45,17 @@ private:
     bool m_escaped = false;
 };
 
+// The JSON value of an answer's text: the whole text, or else the first object or array in it
+// that reads as JSON, so a code fence or a line of prose around it does not matter (the
+// streamed reader skips such text alike). `error` gets the whole text's parse error.
+std::optional<ojson::Value> answer_json(const QString &text, QString *error = nullptr);
+
 // The rows of a plain answer: the first array member of an object, or the value itself.
 ojson::Value rows_of_answer(const ojson::Value &content);
+
+// What keeps an answer row from being a translation: fields missing, or no translation text.
+enum class RowFault { None, MissingFields, EmptyTranslation };
+RowFault translation_row_fault(const ojson::Value &answer);
 
 // The request rows of a batch (a batch may be a single row record).
 QList<ojson::Value> batch_rows(const ojson::Value &batch);

@@ -6,16 +6,37 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
 namespace {
-constexpr int kAttempts = 3;
-constexpr int kPlainTimeout = 60;
-constexpr int kStreamTimeout = 120;
 // A batch's answer is some kilobytes of rows (streamed: some hundred kilobytes of events) and
-// takes a few minutes at most; more than this is a broken or hostile service.
+// takes a few minutes at most; more than this is a broken or hostile service that keeps
+// sending content.
 constexpr int kTotalTimeout = 600;
 constexpr qint64 kMaxAnswerBytes = qint64(16) << 20;
 // One event line holds one small chunk; a longer line will never end.
 constexpr qsizetype kMaxLineBytes = qsizetype(1) << 20;
+// Of an error answer only its message is read.
+constexpr qsizetype kMaxErrorBytes = qsizetype(64) << 10;
+const QString kPath = QStringLiteral("/chat/completions");
+
+llmfailure::Failure failure(llmfailure::Cause cause, const QString &detail = QString())
+{
+    llmfailure::Failure f;
+    f.cause = cause;
+    f.detail = detail;
+    return f;
+}
+
+// The service's message of an error object, with the cause an error answer has.
+llmfailure::Failure service_error(const QByteArray &json)
+{
+    llmfailure::Failure f = failure(llmfailure::Cause::ServiceError, llmfailure::server_message(json));
+    f.from_server = !f.detail.isEmpty();
+    return f;
+}
 }  // namespace
 
 LLMClientThread::LLMClientThread(QObject *parent, const QString &objname) : JobThread(parent)
@@ -27,13 +48,31 @@ LLMClientThread::~LLMClientThread()
 {
     _is_running = false;
     m_client.abort();
+    _wake();
     stopAndWait();
 }
 
 void LLMClientThread::stop()
 {
-    if (!_is_running.exchange(false))
+    if (!_is_running.exchange(false)) {
         emit finished_stop();
+        return;
+    }
+    _wake();
+}
+
+void LLMClientThread::_wake()
+{
+    // Taking the lock orders the cleared flag before a waiter's check, so no wake-up is missed.
+    { const std::lock_guard guard(m_pauseLock); }
+    m_wake.notify_all();
+}
+
+bool LLMClientThread::_pause(int ms)
+{
+    std::unique_lock lock(m_pauseLock);
+    m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !_is_running.load(); });
+    return _is_running.load();
 }
 
 void LLMClientThread::abort()
@@ -73,15 +112,51 @@ QByteArray LLMClientThread::request_body(const ojson::Value &batch, bool stream,
 
 HttpRequest LLMClientThread::_request(int index, const ojson::Value &batch, bool stream) const
 {
-    HttpRequest req = HttpClient::jsonPost(webapi_settings::chatApiBase() + QStringLiteral("/chat/completions"),
-                                           request_body(batch, stream, index));
+    QString base = webapi_settings::chatApiBase();
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    HttpRequest req = HttpClient::jsonPost(base + kPath, request_body(batch, stream, index));
     req.addHeader("Authorization", "Bearer " + api_key.toUtf8());
-    req.connectTimeout = req.stallTimeout = stream ? kStreamTimeout : kPlainTimeout;
+    req.connectTimeout = m_waits.connect_seconds;
+    // The idle limit is watched by _watch; this only backs it up when no byte moves at all.
+    req.stallTimeout = m_waits.idle_ms / 1000 + 2;
     req.totalTimeout = kTotalTimeout;
     req.maxBodyBytes = kMaxAnswerBytes;
     // Redirects are not followed, so the key never travels to another host.
     req.followRedirects = false;
     return req;
+}
+
+std::function<bool()> LLMClientThread::_watch(const QElapsedTimer &content, bool *silent) const
+{
+    return [this, &content, silent] {
+        if (!_is_running)
+            return false;
+        if (content.elapsed() > m_waits.idle_ms) {
+            *silent = true;
+            return false;
+        }
+        return true;
+    };
+}
+
+LLMClientThread::Failure LLMClientThread::_silent() const
+{
+    Failure f = failure(llmfailure::Cause::Silent);
+    f.idle_seconds = (m_waits.idle_ms + 999) / 1000;
+    return f;
+}
+
+LLMClientThread::Failure LLMClientThread::_transport_failure(const HttpResponse &res, bool silent) const
+{
+    if (silent || res.failure == HttpFailure::Timeout)
+        return _silent();
+    if (res.failure == HttpFailure::TooLarge)
+        return failure(llmfailure::Cause::Unreadable, res.error);
+    // Once a status line came, the answer itself broke off.
+    return failure(res.status > 0 && res.failure != HttpFailure::Connect ? llmfailure::Cause::Cut
+                                                                          : llmfailure::Cause::Connection,
+                   llmfailure::plain_text(res.error));
 }
 
 void LLMClientThread::job()
@@ -98,40 +173,47 @@ void LLMClientThread::_run(bool stream)
 {
     _is_running = true;
     m_client.resetAbort();
+    m_waits = llmWaits();
     if (stream)
         streamcontent.clear();
     const QList<ojson::Value> batches = _batches();
     for (int index = 0; index < batches.size(); ++index) {
-        int failures = 0;
-        bool done = false;
-        while (!done) {
+        m_batch = batches[index];
+        m_seen.clear();
+        int attempts = 0;
+        int waited = 0;  // seconds
+        while (true) {
             if (!_is_running) {
                 emit finished_stop();
                 return;
             }
-            QString message;
+            Failure why;
             const Attempt outcome =
-                stream ? _stream_attempt(index, batches[index], &message) : _plain_attempt(index, batches[index], &message);
-            switch (outcome) {
-            case Attempt::Stopped:
+                stream ? _stream_attempt(index, batches[index], &why) : _plain_attempt(index, batches[index], &why);
+            if (outcome == Attempt::Stopped) {
                 emit finished_stop();
                 return;
-            case Attempt::Ok:
-                done = true;
-                break;
-            case Attempt::RequestFailed:
-                ++failures;
-                dev_log(QStringLiteral("⚠️ 第 %1 批次 请求报错 (第 %2 次尝试): %3").arg(index).arg(failures).arg(message));
-                break;
-            case Attempt::CheckFailed:
-                ++failures;
-                dev_log(QStringLiteral("❌ 第 %1 批次 数据校验失败 (第 %2 次尝试): %3").arg(index).arg(failures).arg(message));
-                break;
             }
-            if (!done && failures >= kAttempts) {
+            if (outcome == Attempt::Ok)
+                break;
+            ++attempts;
+            if (!api_key.isEmpty())
+                why.detail.replace(api_key, QStringLiteral("***"));
+            const QString logged = llmfailure::cause_text(why) + u' ' + why.detail;
+            if (why.cause == llmfailure::Cause::Check)
+                dev_log(QStringLiteral("❌ 第 %1 批次 数据校验失败 (第 %2 次尝试): %3").arg(index).arg(attempts).arg(logged));
+            else
+                dev_log(QStringLiteral("⚠️ 第 %1 批次 请求报错 (第 %2 次尝试): %3").arg(index).arg(attempts).arg(logged));
+            const int wait = std::max(m_waits.first_wait << std::min(attempts - 1, 16), why.retry_after.value_or(0));
+            if (attempts >= m_waits.attempts || !llmfailure::worth_repeating(why) || waited + wait > m_waits.wait_budget) {
                 _is_running = false;
-                emit error_occurred(stream ? QStringLiteral("第 %1 批翻译失败，停止处理。请检查deepseek是否还有额度。").arg(index)
-                                           : QStringLiteral("第 %1 批翻译连续失败 %2 次，停止处理。").arg(index).arg(kAttempts));
+                emit error_occurred(llmfailure::run_failure_text(index, attempts, why));
+                return;
+            }
+            emit retry_notice(llmfailure::retry_notice(why, wait, attempts));
+            waited += wait;
+            if (!_pause(int(std::min<qint64>(qint64(wait) * m_waits.second_ms, std::numeric_limits<int>::max())))) {
+                emit finished_stop();
                 return;
             }
         }
@@ -142,37 +224,69 @@ void LLMClientThread::_run(bool stream)
         emit finished_stop();
 }
 
-LLMClientThread::Attempt LLMClientThread::_plain_attempt(int index, const ojson::Value &batch, QString *message)
+LLMClientThread::Attempt LLMClientThread::_plain_attempt(int index, const ojson::Value &batch, Failure *why)
 {
-    const HttpRequest req = _request(index, batch, false);
+    HttpRequest req = _request(index, batch, false);
     if (!isTrustedServiceUrl(req.url)) {
-        *message = QStringLiteral("服务地址必须是 https: ") + req.url;
-        return Attempt::RequestFailed;
+        *why = failure(llmfailure::Cause::Insecure, req.url);
+        return Attempt::Failed;
     }
+    QByteArray body;
+    // The answer comes whole once it is written: until then only a service's keep-alives
+    // (blank lines) show it is at work, so any byte counts, for a bounded time.
+    QElapsedTimer lastByte;
+    QElapsedTimer started;
+    lastByte.start();
+    started.start();
+    bool silent = false;
+    bool slow = false;
+    bool answering = false;
+    req.onData = [&](const QByteArray &piece) {
+        body += piece;
+        lastByte.restart();
+        answering = answering || !piece.trimmed().isEmpty();
+        return true;
+    };
+    req.onTick = [&, watch = _watch(lastByte, &silent)] {
+        if (!watch())
+            return false;
+        slow = !answering && started.elapsed() > m_waits.answer_ms;
+        return !slow;
+    };
     const HttpResponse res = m_client.perform(req);
     if (!_is_running)
         return Attempt::Stopped;
-    if (!res.ok) {
-        *message = res.error;
-        return Attempt::RequestFailed;
+    if (slow) {
+        Failure f = failure(llmfailure::Cause::Slow);
+        f.idle_seconds = (m_waits.answer_ms + 999) / 1000;
+        *why = f;
+        return Attempt::Failed;
     }
     if (res.status >= 400) {
-        *message = QStringLiteral("HTTP %1").arg(res.status);
-        return Attempt::RequestFailed;
+        *why = llmfailure::of_status(res.status, body, res.header("retry-after"));
+        return Attempt::Failed;
     }
-    const auto body = ojson::loads(res.body);
-    const ojson::Value choices = body ? body->value(QStringLiteral("choices")) : ojson::Value();
-    if (!body || !choices.isArray() || choices.size() == 0 || !choices.at(0).value(QStringLiteral("message")).isObject()
+    if (!res.ok) {
+        *why = _transport_failure(res, silent);
+        return Attempt::Failed;
+    }
+    const auto answer = ojson::loads(body);
+    const ojson::Value choices = answer && answer->isObject() ? answer->value(QStringLiteral("choices")) : ojson::Value();
+    if (!choices.isArray() && answer && answer->isObject() && answer->contains(QStringLiteral("error"))) {
+        *why = service_error(body);
+        return Attempt::Failed;
+    }
+    if (!answer || !choices.isArray() || choices.size() == 0 || !choices.at(0).value(QStringLiteral("message")).isObject()
         || !choices.at(0).value(QStringLiteral("message")).value(QStringLiteral("content")).isString()) {
-        *message = QStringLiteral("返回内容缺少 choices[0].message.content");
-        return Attempt::RequestFailed;
+        *why = failure(llmfailure::Cause::Unreadable, QStringLiteral("返回内容缺少 choices[0].message.content"));
+        return Attempt::Failed;
     }
-    const QString content = choices.at(0).value(QStringLiteral("message")).value(QStringLiteral("content")).toString();
+    const QString text = choices.at(0).value(QStringLiteral("message")).value(QStringLiteral("content")).toString();
     QString parseError;
-    const auto value = ojson::loads(content.toUtf8(), &parseError);
+    const auto value = llmanswer::answer_json(text, &parseError);
     if (!value) {
-        *message = QStringLiteral("返回内容不是 JSON: ") + parseError;
-        return Attempt::RequestFailed;
+        *why = failure(llmfailure::Cause::Unreadable, QStringLiteral("返回内容不是 JSON: ") + parseError);
+        return Attempt::Failed;
     }
     const ojson::Value rows = llmanswer::rows_of_answer(*value);
     std::pair<bool, QString> check{false, QStringLiteral("未知的数据校对类型")};
@@ -181,8 +295,8 @@ LLMClientThread::Attempt LLMClientThread::_plain_attempt(int index, const ojson:
     else if (check_value == QLatin1String("correct"))
         check = llmanswer::validate_correct_result(batch, rows);
     if (!check.first) {
-        *message = check.second;
-        return Attempt::CheckFailed;
+        *why = failure(llmfailure::Cause::Check, llmfailure::plain_text(check.second));
+        return Attempt::Failed;
     }
     emit row_batch(index, rows.toVariant().toList());
     dev_log(QStringLiteral("✅ 第 %1 批次 数据校验通过").arg(index));
@@ -191,32 +305,42 @@ LLMClientThread::Attempt LLMClientThread::_plain_attempt(int index, const ojson:
 
 void LLMClientThread::_add_content(const QString &text)
 {
+    const bool translation = check_value != QLatin1String("correct");
     for (const ojson::Value &row : streamcontent.add(text)) {
         const ojson::Value rowNumber = row.isObject() ? row.value(QStringLiteral("row")) : ojson::Value();
         if (!llmanswer::row_in_batch(rowNumber, m_batch)) {
             dev_log(QStringLiteral("流式返回的行不在本批次中，已拒绝: ") + QString::fromUtf8(ojson::dumps(row, false)));
             continue;
         }
-        if (!std::any_of(m_seen.begin(), m_seen.end(),
-                         [&](const ojson::Value &r) { return llmanswer::json_equal(r, rowNumber); }))
-            m_seen.append(rowNumber);
+        // The plain mode's check, row by row: a row without a translation is left for the next attempt.
+        if (translation && llmanswer::translation_row_fault(row) != llmanswer::RowFault::None) {
+            dev_log(QStringLiteral("流式返回的行缺少译文，已拒绝: ") + QString::fromUtf8(ojson::dumps(row, false)));
+            continue;
+        }
+        // A repeated attempt sends the whole batch again: a row already handed over stays as it was.
+        if (std::any_of(m_seen.begin(), m_seen.end(),
+                        [&](const ojson::Value &r) { return llmanswer::json_equal(r, rowNumber); }))
+            continue;
+        m_seen.append(rowNumber);
         emit row_item(row.toVariant().toMap());
     }
 }
 
-bool LLMClientThread::_stream_line(const QByteArray &raw, bool *done, QString *message)
+bool LLMClientThread::_stream_line(const QByteArray &raw, bool *done, Failure *why)
 {
     if (raw.isEmpty())
         return true;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString line = QString(utf8.decode(raw)).trimmed();
     if (utf8.hasError()) {
-        *message = QStringLiteral("流式数据不是 UTF-8");
+        *why = failure(llmfailure::Cause::Unreadable, QStringLiteral("流式数据不是 UTF-8"));
         return false;
     }
-    if (!line.startsWith(QLatin1String("data: ")))
+    // The blank after the field name is optional; comments (keep-alives) are no content.
+    if (!line.startsWith(QLatin1String("data:")))
         return true;
-    const QString payload = line.mid(6).trimmed();
+    m_content.restart();
+    const QString payload = line.mid(5).trimmed();
     if (payload == QLatin1String("[DONE]")) {
         *done = true;
         return true;
@@ -224,44 +348,46 @@ bool LLMClientThread::_stream_line(const QByteArray &raw, bool *done, QString *m
     const auto chunk = ojson::loads(payload.toUtf8());
     if (!chunk)
         return true;
+    const auto malformed = [&] {
+        *why = failure(llmfailure::Cause::Unreadable, QStringLiteral("流式数据格式异常: ") + llmfailure::plain_text(payload));
+        return false;
+    };
     const ojson::Value choices = chunk->isObject() ? chunk->value(QStringLiteral("choices")) : ojson::Value();
-    if (!chunk->isObject() || !(choices.isArray() || choices.isNull())) {
-        *message = QStringLiteral("流式数据格式异常: ") + payload;
+    if (chunk->isObject() && choices.isNull() && chunk->contains(QStringLiteral("error"))) {
+        *why = service_error(payload.toUtf8());
         return false;
     }
+    if (!chunk->isObject() || !(choices.isArray() || choices.isNull()))
+        return malformed();
     if (!choices.isArray() || choices.size() == 0)
         return true;
     const ojson::Value first = choices.at(0);
     const ojson::Value delta = first.isObject() ? first.value(QStringLiteral("delta")) : ojson::Value();
-    if (!first.isObject() || !(delta.isObject() || delta.isNull())) {
-        *message = QStringLiteral("流式数据格式异常: ") + payload;
-        return false;
-    }
+    if (!first.isObject() || !(delta.isObject() || delta.isNull()))
+        return malformed();
     const ojson::Value content = delta.isObject() ? delta.value(QStringLiteral("content")) : ojson::Value();
-    if (!(content.isString() || content.isNull())) {
-        *message = QStringLiteral("流式数据格式异常: ") + payload;
-        return false;
-    }
+    if (!(content.isString() || content.isNull()))
+        return malformed();
     if (!content.toString().isEmpty())
         _add_content(content.toString());
     return true;
 }
 
-LLMClientThread::Attempt LLMClientThread::_stream_attempt(int index, const ojson::Value &batch, QString *message)
+LLMClientThread::Attempt LLMClientThread::_stream_attempt(int index, const ojson::Value &batch, Failure *why)
 {
     HttpRequest req = _request(index, batch, true);
     if (!isTrustedServiceUrl(req.url)) {
-        *message = QStringLiteral("服务地址必须是 https: ") + req.url;
-        return Attempt::RequestFailed;
+        *why = failure(llmfailure::Cause::Insecure, req.url);
+        return Attempt::Failed;
     }
-    m_batch = batch;
-    m_seen.clear();
     // Text left by an attempt that broke off would misalign the next answer's objects.
     streamcontent.clear();
     bool stopped = false;
     bool done = false;
     bool badLine = false;
+    bool silent = false;
     int status = 0;
+    QByteArray errorBody;
     QByteArray pending;
     qsizetype scanned = 0;  // bytes of pending already searched for a line end
     auto processLines = [&](bool atEnd) {
@@ -285,7 +411,7 @@ LLMClientThread::Attempt LLMClientThread::_stream_attempt(int index, const ojson
                 ok = false;
                 break;
             }
-            if (!_stream_line(line, &done, message)) {
+            if (!_stream_line(line, &done, why)) {
                 badLine = true;
                 ok = false;
                 break;
@@ -294,7 +420,7 @@ LLMClientThread::Attempt LLMClientThread::_stream_attempt(int index, const ojson
         pending.remove(0, from);
         scanned = pending.size();
         if (ok && pending.size() > kMaxLineBytes) {
-            *message = QStringLiteral("流式数据行过长 (超过 %1 字节)").arg(kMaxLineBytes);
+            *why = failure(llmfailure::Cause::Unreadable, QStringLiteral("流式数据行过长 (超过 %1 字节)").arg(kMaxLineBytes));
             badLine = true;
             ok = false;
         }
@@ -306,34 +432,42 @@ LLMClientThread::Attempt LLMClientThread::_stream_attempt(int index, const ojson
             stopped = true;
             return false;
         }
-        return status < 400;
+        return true;
     };
     req.onData = [&](const QByteArray &piece) {
+        // An error status's body holds the service's message, nothing to stream.
+        if (status >= 400) {
+            errorBody += piece;
+            return errorBody.size() <= kMaxErrorBytes;
+        }
         pending += piece;
         // After "[DONE]" nothing more is read: a service that holds the body open would
         // otherwise keep the batch waiting until the read time-out.
         return processLines(false) && !done;
     };
+    m_content.start();
+    req.onTick = _watch(m_content, &silent);
     const HttpResponse res = m_client.perform(req);
     if (stopped || !_is_running)
         return Attempt::Stopped;
     if (status >= 400 || res.status >= 400) {
-        *message = QStringLiteral("HTTP %1").arg(std::max(status, res.status));
-        return Attempt::RequestFailed;
+        *why = llmfailure::of_status(std::max(status, res.status), errorBody, res.header("retry-after"));
+        return Attempt::Failed;
     }
     if (badLine)
-        return Attempt::RequestFailed;
+        return Attempt::Failed;
     if (!res.ok && !done) {
-        *message = res.error;
-        return Attempt::RequestFailed;
+        *why = _transport_failure(res, silent);
+        return Attempt::Failed;
     }
     if (!done && !processLines(true))
-        return stopped ? Attempt::Stopped : Attempt::RequestFailed;
+        return stopped ? Attempt::Stopped : Attempt::Failed;
     // A translation answer that left rows out is incomplete, however it ended.
     const int expected = int(llmanswer::batch_rows(batch).size());
     if (check_value != QLatin1String("correct") && m_seen.size() < expected) {
-        *message = QStringLiteral("流式返回行数不足: 期望 %1 条，实际 %2 条").arg(expected).arg(m_seen.size());
-        return Attempt::RequestFailed;
+        *why = failure(done ? llmfailure::Cause::Short : llmfailure::Cause::Cut,
+                       QStringLiteral("流式返回行数不足: 期望 %1 条，实际 %2 条").arg(expected).arg(m_seen.size()));
+        return Attempt::Failed;
     }
     return Attempt::Ok;
 }

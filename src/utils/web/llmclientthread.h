@@ -3,16 +3,23 @@
 #include "utils/jobthread.h"
 #include "utils/web/httpclient.h"
 #include "utils/web/llmanswer.h"
+#include "utils/web/llmfailure.h"
+#include "utils/web/llmwaits.h"
 #include "utils/orderedjson.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QVariantMap>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 // Sends subtitle rows batch by batch to the online chat-completions service; plain mode
-// checks and hands over each batch whole, streamed mode hands over rows as they complete.
+// checks and hands over each batch whole, streamed mode hands over rows as they complete, each
+// row once per run. A failed attempt that another may mend is repeated after a growing wait
+// (llmWaits()); the run's failure says why.
 class LLMClientThread final : public JobThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LLMClientThread)
@@ -33,10 +40,12 @@ public:
     QString check_value = QStringLiteral("translation");
     llmanswer::StreamRows streamcontent;  // streamed text not yet turned into rows
 
+    // Ends the run: a wait between attempts at once, a request in flight within about a second.
     void stop();
-    // Stops and ends the request in flight, which may otherwise hold the run for minutes.
+    // Stops and ends the request in flight at once.
     void abort();
-    // Emits row_item for every row of the batch in flight that `text` completes.
+    // Emits row_item for every row of the batch in flight that `text` completes, once per row and
+    // in translation only with a translation.
     void _add_content(const QString &text);
 
     QByteArray request_body(const ojson::Value &batch, bool stream, int index = 0) const;
@@ -45,22 +54,37 @@ signals:
     void row_item(const QVariantMap &row);
     void row_batch(int index, const QVariantList &rows);
     void error_occurred(const QString &message);
+    // The batch failed an attempt and is tried again after a wait; the text says why and when.
+    void retry_notice(const QString &text);
     void finished_all();
     void finished_stop();
 
 private:
     void job() override;
-    enum class Attempt { Ok, RequestFailed, CheckFailed, Stopped };
+    enum class Attempt { Ok, Failed, Stopped };
+    using Failure = llmfailure::Failure;
 
     QList<ojson::Value> _batches() const;
     HttpRequest _request(int index, const ojson::Value &batch, bool stream) const;
-    Attempt _plain_attempt(int index, const ojson::Value &batch, QString *message);
-    Attempt _stream_attempt(int index, const ojson::Value &batch, QString *message);
-    bool _stream_line(const QByteArray &line, bool *done, QString *message);
+    // Watches the run flag and the idle limit while a request runs; `content` is restarted by
+    // the caller whenever content arrives.
+    std::function<bool()> _watch(const QElapsedTimer &content, bool *silent) const;
+    Failure _transport_failure(const HttpResponse &res, bool silent) const;
+    Failure _silent() const;
+    Attempt _plain_attempt(int index, const ojson::Value &batch, Failure *failure);
+    Attempt _stream_attempt(int index, const ojson::Value &batch, Failure *failure);
+    bool _stream_line(const QByteArray &line, bool *done, Failure *failure);
+    // Waits `ms` unless the run is stopped first; true when the run goes on.
+    bool _pause(int ms);
+    void _wake();
     void _run(bool stream);
 
     std::atomic<bool> _is_running{false};
+    std::mutex m_pauseLock;
+    std::condition_variable m_wake;
     HttpClient m_client;
-    ojson::Value m_batch;         // the batch in flight (streamed mode)
-    QList<ojson::Value> m_seen;   // its rows already handed over in this attempt
+    LlmWaits m_waits;             // the waits of the run in progress
+    ojson::Value m_batch;         // the batch in flight
+    QList<ojson::Value> m_seen;   // rows of it handed over in this run, by number
+    QElapsedTimer m_content;      // since content last arrived (streamed mode)
 };
