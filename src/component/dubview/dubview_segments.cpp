@@ -68,13 +68,15 @@ void DubView::init_srt_data_list()
         return;
     }
     srt_data_list = loaded.rows;
-    if (!_write_draft_file())
+    // An empty stored list means every segment was deleted: a file without cues writes none.
+    if (srt_data_list.isEmpty() || !_write_draft_file())
         srt_data_list.clear();
 }
 
 bool DubView::_load_segments()
 {
-    // An empty stored list reads the subtitle file again, as a missing one does.
+    // Only a missing list reads the subtitle file; an empty one is a draft whose segments were
+    // all deleted, and they stay deleted.
     srt_data_list.clear();
     if (jsonmanager->file_exists()) {
         QString error;
@@ -86,6 +88,12 @@ bool DubView::_load_segments()
         }
         for (const ojson::Value &row : stored->items())
             srt_data_list << srt_row::fromJson(row);
+        if (srt_data_list.isEmpty()) {
+            EmptyView->loading->hide();
+            EmptyView->desc->setText(QStringLiteral("字幕已全部删除"));
+            EmptyView->desc->show();
+            return true;
+        }
     }
     if (srt_data_list.isEmpty())
         init_srt_data_list();
