@@ -93,29 +93,55 @@ private slots:
         appglobal.backend = QStringLiteral("cuda");  // no CPU notice unless a test asks for it
     }
 
-    // A stored list with no rows (every segment deleted) is read again from the subtitle file,
-    // as a missing one is: the draft opens with its rows instead of loading for ever.
-    void emptiedDraftReadsTheSubtitleFileAgain()
+    // Deleted segments stay deleted on reopening: a draft whose segments were all deleted opens
+    // empty and says so, instead of reading every segment back from the subtitle file.
+    void deletedSegmentsStayDeleted()
     {
         Session s;
         const QVariantMap record = dubRecord(s.tmp.filePath("d"));
+        const QString list = s.tmp.filePath("d/srt_dub_data.json");
         {
             const auto view = makeEditor(s.main, record);
-            loadSegments(*view, srtIn(s, {"only one"}));
-            QCOMPARE(view->srt_data_list.size(), 1);
-            view->_DubSubTableWidget->hover_widget->current_row = 0;
-            view->_DubSubTableWidget->hover_widget->btn_delete->click();
-            QCOMPARE(view->_DubSubTableWidget->rowCount(), 0);
-            QVERIFY(view->srt_data_list.isEmpty());
-            QTRY_VERIFY(s.main.toasts().contains(QStringLiteral("更新已保存")));
+            loadSegments(*view, srtIn(s, {"zero", "one", "two"}));
+            QCOMPARE(view->srt_data_list.size(), 3);
+            for (int left = 2; left >= 0; --left) {
+                view->_DubSubTableWidget->hover_widget->current_row = 0;
+                view->_DubSubTableWidget->hover_widget->btn_delete->click();
+                QCOMPARE(view->_DubSubTableWidget->rowCount(), left);
+                QCOMPARE(view->srt_data_list.size(), left);
+            }
         }
-        QCOMPARE(readFile(s.tmp.filePath("d/srt_dub_data.json")), QByteArray("[]"));
+        QCOMPARE(readFile(list), QByteArray("[]"));
         const auto reopened = makeEditor(s.main, record);
-        loadSegments(*reopened, s.tmp.filePath("talk.srt"));
+        reopened->srt_file_path = s.tmp.filePath("talk.srt");
+        QVERIFY(reopened->_load_segments());
+        QTest::qWait(400);  // a fill would come 300 ms later
+        QVERIFY(reopened->srt_data_list.isEmpty());
+        QCOMPARE(reopened->_DubSubTableWidget->rowCount(), 0);
+        QVERIFY(reopened->CardWidget_tables->isHidden());
+        QCOMPARE(reopened->EmptyView->desc->text(), QStringLiteral("字幕已全部删除"));
+        QVERIFY(!reopened->EmptyView->desc->isHidden() && reopened->EmptyView->loading->isHidden());
+        QCOMPARE(readFile(list), QByteArray("[]"));
+    }
+
+    // A subtitle file without a cue leaves no list behind, so it is not taken for an emptied
+    // draft: once the file has cues, the draft opens with them.
+    void aFileWithoutCuesIsReadAgain()
+    {
+        Session s;
+        const QVariantMap record = dubRecord(s.tmp.filePath("d"));
+        const QString srt = s.tmp.filePath("talk.srt");
+        writeFile(srt, "no cue here\n");
+        {
+            const auto view = makeEditor(s.main, record);
+            view->srt_file_path = srt;
+            QVERIFY(view->_load_segments());
+            QVERIFY(view->srt_data_list.isEmpty());
+        }
+        QVERIFY(!QFileInfo::exists(s.tmp.filePath("d/srt_dub_data.json")));
+        const auto reopened = makeEditor(s.main, record);
+        loadSegments(*reopened, srtIn(s, {"now a cue"}));
         QCOMPARE(reopened->srt_data_list.size(), 1);
-        QCOMPARE(reopened->srt_data_list[0].text, QStringLiteral("only one"));
-        QCOMPARE(reopened->_DubSubTableWidget->rowCount(), 1);
-        QVERIFY(readFile(s.tmp.filePath("d/srt_dub_data.json")).contains("only one"));
     }
 
     // Outside text in the editor's messages shows as typed: a row's text and the engine's failure.
@@ -170,8 +196,9 @@ private slots:
         QVERIFY(bar->btn_delete->isEnabled() && view->shortcut_delete->isEnabled());
     }
 
-    // The Delete key removes the selected row, not the one the mouse last passed over.
-    void deleteKeyActsOnTheSelectedRow()
+    // The Delete key removes the row under the hover bar, as the bar's delete button does, not
+    // the selected row.
+    void deleteKeyActsOnTheHoverBarRow()
     {
         Session s;
         const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
@@ -181,12 +208,14 @@ private slots:
         s.main.window.show();
         view->show();
         view->_DubSubTableWidget->selectRow(2);
-        view->_DubSubTableWidget->hover_widget->current_row = 0;
+        // The mouse over row 0 moves the bar there.
+        view->_DubSubTableWidget->hover_widget->place_over_row(*view->_DubSubTableWidget, 0);
+        QCOMPARE(view->_DubSubTableWidget->hover_widget->current_row, 0);
         QTest::keyClick(view->_DubSubTableWidget, Qt::Key_Delete);
+        QCOMPARE(s.sink.content, QStringLiteral("zero"));
         QCOMPARE(view->_DubSubTableWidget->rowCount(), 2);
-        QCOMPARE(view->srt_data_list.at(0).text, QStringLiteral("zero"));
-        QCOMPARE(view->srt_data_list.at(1).text, QStringLiteral("one"));
-        QCOMPARE(s.sink.content, QStringLiteral("two"));
+        QCOMPARE(view->srt_data_list.at(0).text, QStringLiteral("one"));
+        QCOMPARE(view->srt_data_list.at(1).text, QStringLiteral("two"));
     }
 
     void splitIsHiddenWithoutAudio()
@@ -466,20 +495,48 @@ private slots:
         QCOMPARE(view->clone_wav_path, copy);
         QCOMPARE(dialogs.asked.last().caption, QStringLiteral("上传参考音频"));
 
-        // Cancelling a second upload keeps the first.
+        const QString cleared = QStringLiteral("{\"name\": \"clone\", \"title\": \"\\u539f\\u58f0\\u514b\\u9686\", "
+                                               "\"clone_path\": null}");
+        // Cancelling a second upload says so and forgets the reference; its copy stays.
         dialogs.answer.clear();
         RecordSpy stored;
         view->_on_up_clone_path();
-        QCOMPARE(view->clone_wav_path, copy);
-        QCOMPARE(view->PushButton_dub_8->text(), QStringLiteral("使用克隆音频"));
-        QVERIFY(stored.spy.isEmpty());
-        QVERIFY(s.main.toasts(kit::InfoBarIcon::ERROR).isEmpty());
+        QCOMPARE(s.main.toasts(kit::InfoBarIcon::ERROR), QStringList{QStringLiteral("上传克隆音频失败")});
+        QVERIFY(view->clone_wav_path.isEmpty());
+        QCOMPARE(view->PushButton_dub_8->text(), QStringLiteral("上传克隆音频"));
+        QVERIFY(view->TransparentToolButton_dub_0->isHidden());
+        QCOMPARE(stored.last("value3"), cleared);
+        QVERIFY(QFileInfo::exists(copy));
 
+        dialogs.answer = {makeClip(s.tmp.filePath("again.wav"), 0.1)};
+        view->_on_up_clone_path();
+        QCOMPARE(view->clone_wav_path, copy);
         view->_on_close_clonepath();
         QVERIFY(!QFileInfo::exists(copy));
         QCOMPARE(view->PushButton_dub_8->text(), QStringLiteral("上传克隆音频"));
-        QCOMPARE(stored.last("value3"), QStringLiteral("{\"name\": \"clone\", \"title\": \"\\u539f\\u58f0\\u514b\\u9686\", "
-                                                         "\"clone_path\": null}"));
+        QCOMPARE(stored.last("value3"), cleared);
+    }
+
+    // The emotion reference is kept when its dialog is cancelled.
+    void cancelledEmotionUploadKeepsTheReference()
+    {
+        Session s;
+        const QString draft = draftFolder(s.tmp, "d");
+        const auto view = makeEditor(s.main, dubRecord(draft));
+        seamfakes::AnsweringFileDialogs dialogs;
+        const ScopedFileDialogs scope(dialogs);
+        dialogs.answer = {makeClip(s.tmp.filePath("feel.wav"), 0.1)};
+        view->_on_up_emo_audio_path();
+        const QString copy = draft + "/up_emo_clone.wav";
+        QCOMPARE(records::emo_json::audio(view->emo_json), copy);
+        dialogs.answer.clear();
+        RecordSpy stored;
+        view->_on_up_emo_audio_path();
+        QCOMPARE(dialogs.asked.size(), 2);
+        QCOMPARE(records::emo_json::audio(view->emo_json), copy);
+        QCOMPARE(view->PushButton_dub_9->text(), QStringLiteral("使用情感参考音频"));
+        QVERIFY(stored.spy.isEmpty());
+        QVERIFY(s.main.toasts(kit::InfoBarIcon::ERROR).isEmpty());
     }
 
     // A path from a stored record is deleted only when it lies in the draft's folder.

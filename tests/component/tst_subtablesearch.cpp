@@ -139,51 +139,73 @@ private slots:
         QCOMPARE(grid.hover_widget->current_row, 150);
     }
 
-    // The occurrence the counter points at is the one replaced, and the search goes on behind it.
-    void replaceCurrentTakesThePointedOccurrence()
+    // "替换" replaces the first occurrence in the current match's cell, whichever occurrence the
+    // counter points at, then moves to the first remaining match from the top.
+    void replaceCurrent_data()
     {
+        QTest::addColumn<QStringList>("sources");
+        QTest::addColumn<int>("steps");  // "next" presses before the replace
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("second of one cell") << QStringList{"ab ab"} << 1 << "ab" << "X" << QStringList{"X ab"} << 0 << 1 << 0;
+        QTest::newRow("a later row: back to the top") << QStringList{"ab", "x ab ab"} << 2 << "ab" << "X"
+                                                      << QStringList{"ab", "x X ab"} << 0 << 2 << 0;
+        QTest::newRow("a replacement holding the target") << QStringList{"a a"} << 0 << "a" << "aa" << QStringList{"aa a"}
+                                                          << 0 << 3 << 0;
+        QTest::newRow("the last one") << QStringList{"b", "ab"} << 0 << "ab" << "X" << QStringList{"b", "X"} << -1 << 0 << 1;
+    }
+    void replaceCurrent()
+    {
+        QFETCH(QStringList, sources);
+        QFETCH(int, steps);
+        QFETCH(QString, target);
+        QFETCH(QString, replacement);
+        QFETCH(QStringList, after);
+        QFETCH(int, current);
+        QFETCH(int, total);
+        QFETCH(int, selected);
         SubTableWidget grid;
-        load(grid, {{"cat cat cat", ""}, {"cat", "CAT"}});
+        QList<QPair<QString, QString>> rows;
+        for (const QString &text : sources)
+            rows.append({text, QString()});
+        load(grid, rows);
         QSignalSpy saved(&grid, &SubTableWidget::upedit_bus);
         const QString all = QStringLiteral("全文");
-        grid.perform_search(QStringLiteral("cat"), all, false);
-        QCOMPARE(grid.goto_next_match().current, 1);  // the second cat of row 0
-
-        Result r = grid.replace_current_match(QStringLiteral("cat"), QStringLiteral("dog"), all, false);
-        QCOMPARE(text(grid, 0, 2), QStringLiteral("cat dog cat"));
-        QCOMPARE(r, (Result{1, 4, 2}));  // the third cat of row 0, now the second match
+        grid.perform_search(target, all, false);
+        for (int i = 0; i < steps; ++i)
+            grid.goto_next_match();
+        const Result r = grid.replace_current_match(target, replacement, all, false);
+        QStringList texts;
+        for (int row = 0; row < grid.rowCount(); ++row)
+            texts << text(grid, row, 2);
+        QCOMPARE(texts, after);
+        QCOMPARE(r.current, current);
+        QCOMPARE(r.total, total);
+        if (current >= 0)
+            QCOMPARE(selectedRow(grid), selected);
         QCOMPARE(saved.size(), 1);
-
-        r = grid.replace_current_match(QStringLiteral("cat"), QStringLiteral("dog"), all, false);
-        QCOMPARE(text(grid, 0, 2), QStringLiteral("cat dog dog"));
-        QCOMPARE(r, (Result{1, 3, 2}));
-        QCOMPARE(selectedRow(grid), 1);
-
-        grid.goto_next_match();  // CAT, case folded
-        r = grid.replace_current_match(QStringLiteral("cat"), QStringLiteral("dog"), all, false);
-        QCOMPARE(text(grid, 1, 3), QStringLiteral("dog"));
-        QCOMPARE(r, (Result{0, 2, 2}));  // past the last match: back to the first
-        QCOMPARE(selectedRow(grid), 0);
-        QCOMPARE(saved.size(), 3);
-
-        grid.replace_current_match(QStringLiteral("cat"), QStringLiteral("dog"), all, false);
-        r = grid.replace_current_match(QStringLiteral("cat"), QStringLiteral("dog"), all, false);
-        QCOMPARE(r, (Result{-1, 0, 0}));
-        QCOMPARE(text(grid, 0, 2), QStringLiteral("dog dog dog"));
-        QCOMPARE(text(grid, 1, 2), QStringLiteral("dog"));
     }
 
-    // A replacement that holds the target is not found again at once: the search goes on
-    // behind the inserted text.
-    void replaceCurrentGoesOnBehindTheInsertedText()
+    // Pressed again and again, "替换" works down the grid from the top, case folded, wherever the
+    // current match stood.
+    void replaceCurrentWorksDownTheGrid()
     {
         SubTableWidget grid;
-        load(grid, {{"a a", ""}});
+        load(grid, {{"cat cat", ""}, {"cat", "CAT"}});
         const QString all = QStringLiteral("全文");
-        grid.perform_search(QStringLiteral("a"), all, false);
-        const Result r = grid.replace_current_match(QStringLiteral("a"), QStringLiteral("aa"), all, false);
-        QCOMPARE(text(grid, 0, 2), QStringLiteral("aa a"));
-        QCOMPARE(r, (Result{2, 3, 1}));
+        grid.perform_search(QStringLiteral("cat"), all, false);
+        QCOMPARE(grid.goto_prev_match().current, 3);  // CAT, the last
+        QStringList seen;
+        for (Result r{0, 1, 1}; r.total > 0;) {
+            r = grid.replace_current_match(QStringLiteral("cat"), QStringLiteral("dog"), all, false);
+            seen << text(grid, 0, 2) + "|" + text(grid, 1, 2) + "|" + text(grid, 1, 3) + "|" + QString::number(r.current);
+        }
+        // The last match first, then from the top.
+        QCOMPARE(seen, (QStringList{"cat cat|cat|dog|0", "dog cat|cat|dog|0", "dog dog|cat|dog|0", "dog dog|dog|dog|-1"}));
     }
 
     void replacementIsLiteral_data()
@@ -223,11 +245,11 @@ private slots:
                  (Result{-1, 0, 0}));
 
         grid.perform_search(QStringLiteral("one"), all, false);
-        grid.item(0, 2)->setText(QStringLiteral("xx one"));
+        grid.item(0, 2)->setText(QStringLiteral("xx"));
         QSignalSpy saved(&grid, &SubTableWidget::upedit_bus);
         const Result r = grid.replace_current_match(QStringLiteral("one"), QStringLiteral("1"), all, false);
-        QCOMPARE(text(grid, 0, 2), QStringLiteral("xx one"));
-        QCOMPARE(r, (Result{0, 1, 1}));
+        QCOMPARE(text(grid, 0, 2), QStringLiteral("xx"));
+        QCOMPARE(r, (Result{-1, 0, 0}));
         QCOMPARE(saved.size(), 1);
     }
 

@@ -929,7 +929,8 @@ void TestVideoView::transcriptionPayload_data()
     QTest::newRow("smart breaks") << false << 2 << 0 << 50 << "cuda" << "English" << 0;
     QTest::newRow("own length") << false << 2 << 1 << 37 << "cpu" << "English" << 37;
     QTest::newRow("no breaks") << false << 1 << 2 << 50 << "cuda" << "Chinese" << 900;
-    QTest::newRow("dubbing, Chinese") << true << 1 << 0 << 50 << "cuda" << "Chinese" << 0;
+    // The dubbing page's Chinese has no name: the engine detects the language.
+    QTest::newRow("dubbing, Chinese") << true << 1 << 0 << 50 << "cuda" << "" << 0;
     QTest::newRow("dubbing, English") << true << 2 << 0 << 50 << "cpu" << "English" << 0;
 }
 

@@ -386,8 +386,21 @@ void TestVideoViewDub::emotionUploadKeepsItsExtension()
     QVERIFY(!part(*page, QStringLiteral("TransparentToolButton_dub_7"))->isHidden());
     QCOMPARE(dialogs.asked.at(0).caption, QStringLiteral("上传参考音频"));
 
+    // A reference of another extension takes the earlier copy's place.
+    const QString wav = m_s->tmp.filePath(QStringLiteral("calm.wav"));
+    writeFile(wav, "RIFF-wav-content");
+    dialogs.answer = {wav};
+    page->_on_up_emo_audio_path();
+    const QString second = draftFile(QStringLiteral("up_emo_clone.wav"));
+    QCOMPARE(records::emo_json::audio(page->emo_json), second);
+    QCOMPARE(readFile(second), QByteArray("RIFF-wav-content"));
+    QTRY_VERIFY(!QFileInfo::exists(copy));
+
+    // Clearing leaves no copy, also none an earlier version left behind.
+    const QString stale = draftFile(QStringLiteral("up_emo_clone.ogg"));
+    writeFile(stale, "OggS");
     page->_on_close_emo_clonepath();
-    QVERIFY(!QFileInfo::exists(copy));
+    QTRY_VERIFY(!QFileInfo::exists(second) && !QFileInfo::exists(stale));
     // A record naming a file elsewhere does not get that file deleted.
     page->_up_emo_audio_status(true, mp3);
     page->_on_close_emo_clonepath();

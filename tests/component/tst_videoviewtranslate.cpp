@@ -233,33 +233,45 @@ void TestVideoViewTranslate::setUpRestoresWithoutStoring()
     QCOMPARE(settingInt(settingkeys::llm_model), 0);
 
     page->_set_pivot_item(QStringLiteral("video_trans"));
-    // The four-step workbench dubs before it exports.
+    // The four-step workbench too goes on to the export.
     part<kit::PushButton>(*page, QStringLiteral("TransparentPushButton_2"))->click();
     QCOMPARE(part<QStackedWidget>(*page, QStringLiteral("stackedWidget"))->currentIndex(),
-             VideoView::page_index(QStringLiteral("video_dub")));
+             VideoView::page_index(QStringLiteral("video_out")));
 }
 
 // A glossary deleted or added in the library moves the others; the record names its choice by id.
 void TestVideoViewTranslate::glossaryIsRememberedById()
 {
+    // An older record holds the glossary's position.
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
-    auto page = loadedPage(2, {}, {{"selectid2", 9}});
+    auto page = loadedPage(2, {}, {{"selectid2", 2}});
     auto *glossary = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_12"));
     QCOMPARE(glossary->currentText(), QStringLiteral("科技"));
     QCOMPARE(page->_shuyucontent, QStringLiteral("算力=Computing Power"));
+    // A choice is stored by the glossary's id, negated: never read as a position.
     glossary->setCurrentIndex(1);
     QCOMPARE(page->_shuyucontent, QStringLiteral("甲方=Party A"));
+    glossary->setCurrentIndex(2);
+    glossary->setCurrentIndex(0);
     QCOMPARE(updatesOf(stored, QStringLiteral("selectid2")),
-             (QList<QVariantList>{{QStringLiteral("vid-1"), QStringLiteral("selectid2"), qint64(7)}}));
+             (QList<QVariantList>{{QStringLiteral("vid-1"), QStringLiteral("selectid2"), qint64(-7)},
+                                  {QStringLiteral("vid-1"), QStringLiteral("selectid2"), qint64(-9)},
+                                  {QStringLiteral("vid-1"), QStringLiteral("selectid2"), qint64(0)}}));
     page.reset();
 
     // The first glossary is gone: the stored id still finds its own entry.
     appglobal.shuyukulist.removeAt(1);
     m_s->tmp.remove();
-    auto reopened = loadedPage(2, {}, {{"selectid2", 9}});
+    auto reopened = loadedPage(2, {}, {{"selectid2", -9}});
     QCOMPARE(part<kit::ComboBox>(*reopened, QStringLiteral("ComboBox_12"))->currentText(), QStringLiteral("科技"));
+    reopened.reset();
+    m_s->tmp.remove();
+    auto beyond = loadedPage(2, {}, {{"selectid2", 2}});
+    QCOMPARE(part<kit::ComboBox>(*beyond, QStringLiteral("ComboBox_12"))->currentText(), QStringLiteral("无"));
+    beyond.reset();
+    m_s->tmp.remove();
     appglobal.shuyukulist.removeAt(1);
-    auto gone = loadedPage(2, {}, {{"selectid2", 9}});
+    auto gone = loadedPage(2, {}, {{"selectid2", -9}});
     QCOMPARE(part<kit::ComboBox>(*gone, QStringLiteral("ComboBox_12"))->currentText(), QStringLiteral("无"));
     QCOMPARE(gone->_shuyucontent, QString());
 }
@@ -405,17 +417,24 @@ void TestVideoViewTranslate::fullTextIsTakenAtTheStart()
     page->quanwen.clear();
     {
         const QSignalBlocker quiet(page->_DubSubTableWidget);
-        page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("edited"));
+        page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("edited[shuyubiao]"));
     }
     chooseTarget(*page);
+    // The glossary and the language reach their placeholders in the user's prompt and in the
+    // reference text as well.
+    part<kit::ComboBox>(*page, QStringLiteral("ComboBox_12"))->setCurrentIndex(1);
+    page->trans_prompt += QStringLiteral("参考[shuyubiao]，译成[目标语言]");
     part<kit::CheckBox>(*page, QStringLiteral("CheckBox_5"))->setChecked(false);
-    m_server->enqueue(kPath, ChatServer::chatAnswer(answerText({0, 1}, {{1, QStringLiteral("edited")}})));
+    m_server->enqueue(kPath,
+                      ChatServer::chatAnswer(answerText({0, 1}, {{1, QStringLiteral("edited[shuyubiao]")}})));
     part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
     waitIdle(*page);
     const Sent request = sent(m_server->requests().at(0));
-    QVERIFY2(request.system.endsWith(QStringLiteral("\n\n# 全文参考\nline 0edited")), qPrintable(request.system));
+    QVERIFY2(request.system.endsWith(QStringLiteral("\n\n# 全文参考\nline 0edited甲方=Party A")),
+             qPrintable(request.system));
     QVERIFY(request.system.contains(QStringLiteral("\"text\": \"原文\",")));
-    QVERIFY(request.system.contains(QStringLiteral("翻译成英语。")));
+    QVERIFY(request.system.contains(QStringLiteral("翻译成英语。参考甲方=Party A，译成英语")));
+    QVERIFY(!request.system.contains(QStringLiteral("[shuyubiao]")));
 }
 
 // With both clients made, a stop reaches only the running one, and the step stays busy until

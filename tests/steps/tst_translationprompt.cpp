@@ -35,10 +35,14 @@ private slots:
             << "请将字幕翻译成[目标语言]，保持口语。" << "AI=人工智能\nGPU=显卡"
             << "请将字幕翻译成英语，保持口语。" << "AI=人工智能\nGPU=显卡";
         QTest::newRow("no glossary leaves its line empty") << "直接翻译" << "" << "直接翻译" << "";
-        // Text from outside is inserted as written: a placeholder inside it is not filled.
-        QTest::newRow("placeholders inside inserted texts stay")
-            << "先看[shuyubiao]再译[prompt]" << "[目标语言]=target" << "先看[shuyubiao]再译[prompt]"
+        QTest::newRow("the user's prompt gets the language and the glossary")
+            << "译成[目标语言]，参考[shuyubiao]。" << "AI=人工智能" << "译成英语，参考AI=人工智能。" << "AI=人工智能";
+        // What a fill inserts is not searched again: no placeholder can bring itself back.
+        QTest::newRow("inserted texts are not searched again")
+            << "先看[shuyubiao]再译[prompt]" << "[目标语言]=target" << "先看[目标语言]=target再译[prompt]"
             << "[目标语言]=target";
+        QTest::newRow("a glossary naming its own placeholder")
+            << "[shuyubiao]" << "x[shuyubiao]y" << "x[shuyubiao]y" << "x[shuyubiao]y";
     }
     void online()
     {
@@ -52,9 +56,9 @@ private slots:
 
     void onlineWithFullText()
     {
-        const QString full = QStringLiteral("第一句[shuyubiao]第二句");
+        const QString full = QStringLiteral("第一句[shuyubiao]第二句[目标语言]");
         QCOMPARE(translationprompt::online(QStringLiteral("P"), QStringLiteral("日语"), QStringLiteral("G"), &full),
-                 onlinePrompt("P", "G", "日语") + QStringLiteral("\n\n# 全文参考\n第一句[shuyubiao]第二句"));
+                 onlinePrompt("P", "G", "日语") + QStringLiteral("\n\n# 全文参考\n第一句G第二句日语"));
     }
 
     void local()
@@ -70,13 +74,30 @@ private slots:
                                  + "3、保留原文的语气和标点风格。\n" + s;
         QCOMPARE(translationprompt::local(QStringLiteral("翻译成[目标语言]\n第二行"), QStringLiteral("英语"), QString()),
                  expected);
+        const QString withGlossary =
+            translationprompt::local(QStringLiteral("按[shuyubiao]译"), QStringLiteral("英语"), QStringLiteral("G=g"));
+        QVERIFY2(withGlossary.contains(QStringLiteral("\n        按G=g译\n")), qPrintable(withGlossary));
+        QVERIFY(!withGlossary.contains(translationprompt::glossary_key));
     }
 
-    void fillIsOnePass()
+    // Each placeholder is replaced in one pass that resumes behind what it inserted.
+    void fillPlaceholders_data()
     {
-        QCOMPARE(translationprompt::fill(QStringLiteral("[a][b][a]x"), {{"[a]", "[b]"}, {"[b]", "B"}}),
-                 QStringLiteral("[b]B[b]x"));
-        QCOMPARE(translationprompt::fill(QStringLiteral("[open [a"), {{"[a]", "A"}}), QStringLiteral("[open [a"));
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("glossary");
+        QTest::addColumn<QString>("filled");
+        QTest::newRow("every occurrence") << "[目标语言]a[shuyubiao]b[目标语言]" << "G" << "英语aGb英语";
+        QTest::newRow("a glossary holding its placeholder") << "<[shuyubiao]>" << "[shuyubiao][shuyubiao]"
+                                                             << "<[shuyubiao][shuyubiao]>";
+        QTest::newRow("a glossary holding the language placeholder") << "[shuyubiao]" << "[目标语言]" << "[目标语言]";
+        QTest::newRow("a broken placeholder") << "[shuyu biao][目标语言" << "G" << "[shuyu biao][目标语言";
+    }
+    void fillPlaceholders()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, glossary);
+        QFETCH(QString, filled);
+        QCOMPARE(translationprompt::fill_placeholders(text, QStringLiteral("英语"), glossary), filled);
     }
 
     // Rows "a".."j" of two characters each ("a0".."j9"); a batch of rows first..last and a bound.

@@ -254,7 +254,8 @@ void TestVideoPages::nextStepFollowsTheSteps_data()
     QTest::newRow("trans, after transcription") << "video_to_trans" << "TransparentPushButton" << "video_asr" << "video_trans";
     QTest::newRow("trans, after translation") << "video_to_trans" << "TransparentPushButton_2" << "video_trans" << "video_out";
     QTest::newRow("dub, after transcription") << "video_to_dub" << "TransparentPushButton" << "video_asr" << "video_trans";
-    QTest::newRow("dub, after translation") << "video_to_dub" << "TransparentPushButton_2" << "video_trans" << "video_dub";
+    // The dubbing page too goes on to the export; its step bar still reaches the dubbing step.
+    QTest::newRow("dub, after translation") << "video_to_dub" << "TransparentPushButton_2" << "video_trans" << "video_out";
 }
 
 void TestVideoPages::nextStepFollowsTheSteps()
@@ -279,6 +280,14 @@ void TestVideoPages::nextStepFollowsTheSteps()
     next->click();
     QCOMPARE(stack->currentWidget()->objectName(), to);
     QCOMPARE(body->pivot->currentRouteKey(), to);
+
+    // The dubbing step stays one click away on the dubbing page's step bar.
+    QAbstractButton *dubStep = body->pivot->item(QStringLiteral("video_dub"));
+    QCOMPARE(dubStep != nullptr, tool == QLatin1String("video_to_dub"));
+    if (dubStep) {
+        dubStep->click();
+        QCOMPARE(stack->currentWidget()->objectName(), QStringLiteral("video_dub"));
+    }
 }
 
 void TestVideoPages::refusals_data()

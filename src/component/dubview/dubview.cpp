@@ -132,24 +132,14 @@ void DubView::init_tables()
     shortcut_search = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), this);
     connect(shortcut_search, &QShortcut::activated, this, [this] { search->toggle(); });
     shortcut_delete = new QShortcut(QKeySequence(QKeySequence::Delete), this);
-    connect(shortcut_delete, &QShortcut::activated, this, &DubView::_on_delete_key);
+    // The key deletes the row under the hover bar, as its delete button does.
+    connect(shortcut_delete, &QShortcut::activated, _DubSubTableWidget->hover_widget->btn_delete,
+            &QAbstractButton::click);
 
     TransparentToolButton_2->setIcon(kit::FluentIcon::SEARCH);
     TransparentToolButton_2->setToolTip(QStringLiteral("按下键盘Ctrl+F 快速调出搜索替换"));
     connect(TransparentToolButton_2, &QAbstractButton::clicked, this, [this] { search->toggle(); });
     _lock_row_edits(run_thread);
-}
-
-void DubView::_on_delete_key()
-{
-    // The key deletes the selected row, wherever the mouse left the hover bar.
-    if (!_DubSubTableWidget)
-        return;
-    const int row = _DubSubTableWidget->currentRow();
-    if (row < 0 || row >= _DubSubTableWidget->rowCount())
-        return;
-    _DubSubTableWidget->hover_widget->current_row = row;
-    _DubSubTableWidget->hover_widget->btn_delete->click();
 }
 
 void DubView::_lock_row_edits(bool locked)

@@ -199,10 +199,10 @@ protected:
     void dub_run_stopped() override { _tts_on_stop(); }
     // A file path inside this draft's folder (canonical), or empty.
     QString _inside_draft(const QString &path) const;
-    // Asks for a reference recording and copies it byte for byte into the draft under `name`
-    // (replacing an earlier copy, the source's times kept). The copy's path; empty when the
-    // dialog was cancelled or the copy failed (the user is told).
-    QString _upload_reference(const QString &name);
+    // Copies the chosen reference recording `from` byte for byte into the draft under `name`
+    // (replacing an earlier copy, the source's times kept). The copy's path; empty when the copy
+    // failed (the user is told).
+    QString _upload_reference(const QString &from, const QString &name);
     // Starts the preview of a reference recording, or stops whichever reference preview plays.
     void _toggle_reference_preview(const QString &path, kit::TransparentToolButton &button);
     // An upload button and the buttons that come with an uploaded reference (listen, clear).
@@ -210,7 +210,6 @@ protected:
                                 const QString &upload_text, const QList<QWidget *> &with_upload);
 
 private:
-    void _on_delete_key();
     // Row deletions and splits are refused while a job runs: results address rows by position.
     void _lock_row_edits(bool locked);
     void _disconnect_position_handlers();

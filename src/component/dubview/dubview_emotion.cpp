@@ -94,7 +94,11 @@ void DubView::on_DoubleSpinBox_dub_1_changed(double value)
 
 void DubView::_on_up_emo_audio_path()
 {
-    if (const QString copy = _upload_reference(draftfiles::up_emo_clone); !copy.isEmpty())
+    // A cancelled dialog leaves the uploaded reference as it was.
+    const QString from = _get_wav_file();
+    if (from.isEmpty())
+        return;
+    if (const QString copy = _upload_reference(from, draftfiles::up_emo_clone); !copy.isEmpty())
         _up_emo_audio_status(true, copy);
 }
 

@@ -48,13 +48,16 @@ void DubView::init_srt_data_list()
         return;
     }
     srt_data_list = loaded.rows;
+    // A file without cues writes none: an empty stored list means every segment was deleted.
     // A list that cannot be written is reported by the save; the segments read stay.
-    save_step->request();
+    if (!srt_data_list.isEmpty())
+        save_step->request();
 }
 
 bool DubView::_load_segments()
 {
-    // An empty stored list reads the subtitle file again, as a missing one does.
+    // Only a missing list reads the subtitle file; an empty one is a draft whose segments were
+    // all deleted, and they stay deleted.
     srt_data_list.clear();
     if (jsonmanager->file_exists()) {
         QString error;
@@ -66,6 +69,12 @@ bool DubView::_load_segments()
         }
         for (const ojson::Value &row : stored->items())
             srt_data_list << srt_row::fromJson(row);
+        if (srt_data_list.isEmpty()) {
+            EmptyView->loading->hide();
+            EmptyView->desc->setText(QStringLiteral("字幕已全部删除"));
+            EmptyView->desc->show();
+            return true;
+        }
     }
     if (srt_data_list.isEmpty())
         init_srt_data_list();

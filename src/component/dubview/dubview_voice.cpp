@@ -26,11 +26,8 @@
 
 namespace tts = records::tts_type;
 
-QString DubView::_upload_reference(const QString &name)
+QString DubView::_upload_reference(const QString &from, const QString &name)
 {
-    const QString from = _get_wav_file();
-    if (from.isEmpty())
-        return {};
     const referenceupload::Result copy = referenceupload::copy_into_draft(from, draftdir, name);
     if (!copy.ok()) {
         dev_log(copy.error + QStringLiteral(": ") + from);
@@ -118,8 +115,15 @@ QString DubView::_get_wav_file() { return dubvoice::ask_reference_audio(this); }
 
 void DubView::_on_up_clone_path()
 {
-    // A cancelled dialog leaves the uploaded reference as it was.
-    if (const QString copy = _upload_reference(draftfiles::up_clone); !copy.isEmpty())
+    // Unlike the emotion reference, a cancelled dialog forgets the clone reference; its copy
+    // stays in the draft.
+    const QString from = _get_wav_file();
+    if (from.isEmpty()) {
+        ErrorToast(QStringLiteral("上传克隆音频失败"));
+        _up_clone_status(false);
+        return;
+    }
+    if (const QString copy = _upload_reference(from, draftfiles::up_clone); !copy.isEmpty())
         _up_clone_status(true, copy);
 }
 

@@ -1,6 +1,7 @@
 #include "component/steps/translationstart.h"
 
 #include "component/steps/stepbinding.h"
+#include "server/steps/translationprompt.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/message.h"
 #include "utils/records/inputjson.h"
@@ -64,8 +65,10 @@ bool collect_rows(TranslationStep::Run &run, bool skip_translated, const std::fu
     return true;
 }
 
-void send_full_text(TranslationStep::Run &run, QStringList texts)
+void send_full_text(TranslationStep::Run &run, QStringList texts, const QString &language, const QString &glossary)
 {
+    for (QString &text : texts)
+        text = translationprompt::fill_placeholders(text, language, glossary);
     run.full_text = std::move(texts);
     run.full_text_bound = int(settingInt(settingkeys::trans_fulltext_chars));
 }

@@ -36,8 +36,9 @@ std::optional<TranslationStep::Run> begin(TranslationStep &step, const Checks &c
 bool collect_rows(TranslationStep::Run &run, bool skip_translated, const std::function<QString(int row)> &source,
                   const std::function<bool(int row)> &translated);
 
-// The whole text sent along with each batch, within the stored bound.
-void send_full_text(TranslationStep::Run &run, QStringList texts);
+// The whole text sent along with each batch, within the stored bound, with the prompt's
+// placeholders filled in it as in the prompt itself.
+void send_full_text(TranslationStep::Run &run, QStringList texts, const QString &language, const QString &glossary);
 
 // The online service's options of a run.
 void set_online(TranslationStep::Run &run, int batch_size, const QString &model, const QString &api_key, bool stream);

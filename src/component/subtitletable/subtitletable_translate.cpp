@@ -81,7 +81,7 @@ void SubtitleTable::_run_deepseek_post(TranslationStep::Run &run)
         texts.reserve(zimudata.size());
         for (const srt_row &r : std::as_const(zimudata))
             texts.append(r.text);
-        translationstart::send_full_text(run, std::move(texts));
+        translationstart::send_full_text(run, std::move(texts), ComboBox_3->currentText(), _shuyucontent);
     }
     batch_size = CompactSpinBox_5->value();
     RegWindowSettings.setValue(QString::fromLatin1(settingkeys::trans_batch_size), batch_size);

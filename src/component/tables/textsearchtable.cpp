@@ -74,11 +74,10 @@ void TextSearchTable::_collect_matches(const QString &kw, const QString &scope, 
             const QTableWidgetItem *it = item(row, column);
             if (!it)
                 continue;
-            const QString text = it->text();
-            for (const qsizetype at : literalmatch::occurrences(text, kw, cs)) {
-                _matches.append({row, column, at});
-                counted = true;
-            }
+            const qsizetype found = literalmatch::occurrences(it->text(), kw, cs).size();
+            for (qsizetype i = 0; i < found; ++i)
+                _matches.append({row, column});
+            counted = counted || found > 0;
         }
         _matched_rows_count += counted ? 1 : 0;
     }
@@ -136,40 +135,20 @@ TextSearchTable::SearchResult TextSearchTable::replace_current_match(const QStri
     QTableWidgetItem *it = item(current.row, current.column);
     if (!it)
         return {-1, 0, 0};
-    // The occurrence the counter points at, not the cell's first; an occurrence that an edit
-    // has moved away since the search is left alone.
-    QString text = it->text();
-    const bool found = literalmatch::matches_at(text, current.offset, target, sensitivity(case_sensitive));
-    if (found) {
-        text.replace(current.offset, target.size(), replacement);
-        const QSignalBlocker blocker(this);
-        it->setText(text);
-    }
-    if (found)
-        _fit_rows({current.row});
-    emit upedit_bus();
-
-    // The search goes on behind the inserted text, wrapping to the first match.
-    _collect_matches(target, scope, case_sensitive);
-    if (_matches.isEmpty())
-        return {-1, 0, 0};
-    const qsizetype resume = found ? current.offset + replacement.size() : current.offset;
-    auto before = [&](const Match &m) {
-        if (m.row != current.row)
-            return m.row < current.row;
-        if (m.column != current.column)
-            return m.column < current.column;
-        return m.offset < resume;
-    };
-    _match_index = 0;
-    for (int i = 0; i < _matches.size(); ++i) {
-        if (!before(_matches.at(i))) {
-            _match_index = i;
-            break;
+    // The cell's first occurrence, also when the counter points at a later one; a cell that no
+    // longer holds the target since the search is left as it is.
+    const QString text = it->text();
+    const QList<qsizetype> found = literalmatch::occurrences(text, target, sensitivity(case_sensitive));
+    if (!found.isEmpty()) {
+        {
+            const QSignalBlocker blocker(this);
+            it->setText(QString(text).replace(found.first(), target.size(), replacement));
         }
+        _fit_rows({current.row});
     }
-    _locate_current_match();
-    return {_match_index, int(_matches.size()), _matched_rows_count};
+    emit upedit_bus();
+    // The search starts again from the top: pressed again, "替换" works down the grid.
+    return perform_search(target, scope, case_sensitive);
 }
 
 int TextSearchTable::replace_all_matches(const QString &target, const QString &replacement, const QString &scope,

@@ -21,11 +21,10 @@ public:
         int rows = 0;
         bool operator==(const SearchResult &) const = default;
     };
-    // One occurrence: its cell and where it starts in the cell's text.
+    // One occurrence, by its cell: a cell holding the keyword twice is there twice.
     struct Match {
         int row = 0;
         int column = 0;
-        qsizetype offset = 0;
     };
     QList<Match> _matches;
     int _match_index = -1;

@@ -161,8 +161,9 @@ VideoView::~VideoView()
 
 QList<LanguageEntry> VideoView::dubbing_languages()
 {
+    // Chinese goes without a name: the engine detects it.
     return {{QStringLiteral("选择语种"), QStringLiteral("auto"), QString()},
-            {QStringLiteral("中文(简体)"), QStringLiteral("zh-cn"), QStringLiteral("Chinese")},
+            {QStringLiteral("中文(简体)"), QStringLiteral("zh-cn"), QString()},
             {QStringLiteral("英语"), QStringLiteral("en"), QStringLiteral("English")}};
 }
 
@@ -318,7 +319,7 @@ void VideoView::_init_asr()
     stepbinding::bind_transcription(*transcribe, *this, *EmptyView);
 
     connect(TransparentPushButton, &QAbstractButton::clicked, this,
-            [this] { _set_pivot_item(_next_step(QStringLiteral("video_asr"))); });
+            [this] { _set_pivot_item(QStringLiteral("video_trans")); });
     connect(PushButton_2, &QAbstractButton::clicked, this, &VideoView::_on_PushButton_2);
 }
 
@@ -340,15 +341,6 @@ void VideoView::_set_pivot_item(const QString &key)
 }
 
 void VideoView::_on_pivot(const QString &key) { stackedWidget->setCurrentIndex(page_index(key)); }
-
-QString VideoView::_next_step(const QString &key) const
-{
-    for (qsizetype i = 0; i + 1 < pivot_data.size(); ++i) {
-        if (pivot_data.at(i).key == key)
-            return pivot_data.at(i + 1).key;
-    }
-    return key;
-}
 
 void VideoView::on_page_changed(int index)
 {

@@ -98,8 +98,6 @@ public:
     void _select_table_row(int row = 0);
     void _set_pivot_item(const QString &key);
     void _on_pivot(const QString &key);
-    // The step the bar offers after `key` ("下一步"): the dubbing variant dubs before it exports.
-    QString _next_step(const QString &key) const;
 
     // Saving and export (videoview_save.cpp). True when what was asked is on disk.
     bool _save_to_srtfile(const QString &file_path, const QString &fmt, const QString &style = QStringLiteral("译文在上"),
@@ -177,8 +175,11 @@ public:
     void up_subcachepath();
     void on_clear_translate();
     void _clear_translate();
-    // The glossary entry a record's stored choice names (by the entry's id, 0 for "无").
-    static int glossary_position(qint64 glossary_id);
+    // A record's glossary choice: a glossary's id is stored negated, so that it is never read as
+    // the position that older records hold (0 and up; 0 is "无").
+    static qint64 glossary_choice(qint64 glossary_id);
+    // The glossary entry a stored choice names; "无" for an id or a position no longer listed.
+    static int glossary_position(qint64 stored);
 
     // Proofreading of the source texts (videoview_proofread.cpp).
     void _on_check_subjiaodui();

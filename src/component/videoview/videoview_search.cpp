@@ -48,8 +48,10 @@ void VideoView::_init_trans_sub()
     }
     DropDownPushButton_2->setMenu(marks);
 
+    // Both pages go on to the export from here; the dubbing page reaches its dubbing step by
+    // the step bar.
     connect(TransparentPushButton_2, &QAbstractButton::clicked, this,
-            [this] { _set_pivot_item(_next_step(QStringLiteral("video_trans"))); });
+            [this] { _set_pivot_item(QStringLiteral("video_out")); });
 }
 
 void VideoView::_init_table()

@@ -45,12 +45,15 @@ QString llm_default(const char *key) { return appglobal.llmconfig.value(QString:
 
 }  // namespace
 
-int VideoView::glossary_position(qint64 glossary_id)
+qint64 VideoView::glossary_choice(qint64 glossary_id) { return glossary_id > 0 ? -glossary_id : 0; }
+
+int VideoView::glossary_position(qint64 stored)
 {
-    if (glossary_id <= 0)
-        return 0;
-    for (qsizetype i = 0; i < appglobal.shuyukulist.size(); ++i) {
-        if (records::listrow::id(appglobal.shuyukulist[i].toMap()) == glossary_id)
+    const qsizetype entries = appglobal.shuyukulist.size();
+    if (stored >= 0)
+        return stored < entries ? int(stored) : 0;
+    for (qsizetype i = 0; i < entries; ++i) {
+        if (records::listrow::id(appglobal.shuyukulist[i].toMap()) == -stored)
             return int(i);
     }
     return 0;
@@ -90,7 +93,8 @@ void VideoView::_init_trans_controls()
         ComboBox_11->setCurrentIndex(llm_model);
     connect(ComboBox_11, &kit::ComboBox::currentIndexChanged, this, &VideoView::on_llmmodel_changed);
 
-    // The glossary is remembered by its id: positions move when glossaries are added or deleted.
+    // The glossary is remembered by its id (positions move when glossaries are added or
+    // deleted); older records hold a position.
     ComboBox_12->clear();
     m_glossary_ids.clear();
     for (const QVariant &entry : std::as_const(appglobal.shuyukulist)) {
@@ -129,7 +133,7 @@ void VideoView::on_shuyuku_changed(int)
     dev_log(QStringLiteral("选中的术语库：") + _shuyucontent);
     const int position = ComboBox_12->currentIndex();
     const qint64 id = position > 0 && position < m_glossary_ids.size() ? m_glossary_ids[position] : 0;
-    emit videosBus.up_home_dbdata(vid, db_taskfields::videos::glossary, id);
+    emit videosBus.up_home_dbdata(vid, db_taskfields::videos::glossary, glossary_choice(id));
 }
 
 void VideoView::on_llmmodel_changed(int index)
@@ -179,7 +183,7 @@ void VideoView::on_start_translate()
     zimuCount = int(run->rows.size());
     if (online) {
         if (CheckBox_6->isChecked())
-            translationstart::send_full_text(*run, std::move(sources));
+            translationstart::send_full_text(*run, std::move(sources), ComboBox_9->currentText(), _shuyucontent);
         _run_deepseek_post(*run);
     } else {
         _run_llama_model(*run);

@@ -7,6 +7,7 @@
 #include "server/engine/enginejob.h"
 #include "utils/devlog.h"
 #include "utils/media/draftdirdelete.h"
+#include "utils/media/retryremove.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/message.h"
 #include "server/steps/referenceupload.h"
@@ -29,6 +30,22 @@ namespace emo = records::emo_json;
 namespace {
 
 const QString kEmoReference = QStringLiteral("up_emo_clone");
+
+// Removes the draft's copies of the emotion reference but the one named `keep`: a reference of
+// another extension does not overwrite the copy it replaces.
+void remove_emo_copies(const QString &draftdir, const QString &keep = QString())
+{
+    if (draftdir.isEmpty())
+        return;
+    const QDir dir(draftdir);
+    const QString kept = QFileInfo(keep).fileName();
+    for (const QString &name : dir.entryList({kEmoReference + QStringLiteral(".*")}, QDir::Files)) {
+        if (name == kept)
+            continue;
+        if (const std::optional<QString> copy = utool::removable_draft_file(draftdir, dir.filePath(name)))
+            utool::remove_file_retrying(*copy);
+    }
+}
 
 }  // namespace
 
@@ -77,6 +94,7 @@ void VideoView::_on_up_emo_audio_path()
         return;
     }
     dev_log(QStringLiteral("情感参考音频：") + copy.path);
+    remove_emo_copies(records::info::draftdir(item), copy.path);
     _up_emo_audio_status(true, copy.path);
 }
 
@@ -105,6 +123,8 @@ void VideoView::_on_close_emo_clonepath()
     // Only the draft's own copy is deleted: the path comes from the stored record.
     if (const std::optional<QString> audio = utool::removable_draft_file(records::info::draftdir(item), emo::audio(emo_json)))
         safe_delete_file(*audio);
+    // Copies an earlier upload of another extension left behind go as well.
+    remove_emo_copies(records::info::draftdir(item));
     _up_emo_audio_status(false);
 }
 

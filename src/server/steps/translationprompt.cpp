@@ -84,41 +84,30 @@ const QString &local_template()
 
 }  // namespace
 
-QString fill(const QString &tmpl, const QList<QPair<QString, QString>> &values)
+QString fill_placeholders(QString text, const QString &language, const QString &glossary)
 {
-    QString out;
-    out.reserve(tmpl.size());
-    qsizetype i = 0;
-    while (i < tmpl.size()) {
-        bool replaced = false;
-        for (const auto &[key, value] : values) {
-            if (!key.isEmpty() && QStringView(tmpl).mid(i).startsWith(key)) {
-                out += value;
-                i += key.size();
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced)
-            out += tmpl.at(i++);
-    }
-    return out;
+    // QString::replace resumes behind each inserted text, so neither pass can loop.
+    text.replace(language_key, language);
+    text.replace(glossary_key, glossary);
+    return text;
 }
 
-QString user_prompt(const QString &trans_prompt, const QString &language)
+namespace {
+
+QString with_user_prompt(QString tmpl, const QString &trans_prompt)
 {
-    return fill(trans_prompt, {{language_key, language}});
+    return tmpl.replace(prompt_key, trans_prompt);
 }
+
+}  // namespace
 
 QString online(const QString &trans_prompt, const QString &language, const QString &glossary,
                const QString *full_text, const QString &example_text)
 {
-    QString prompt = fill(online_template(example_text), {{prompt_key, user_prompt(trans_prompt, language)},
-                                              {glossary_key, glossary},
-                                              {language_key, language}});
+    QString prompt = with_user_prompt(online_template(example_text), trans_prompt);
     if (full_text)
         prompt += full_text_block(*full_text);
-    return prompt;
+    return fill_placeholders(prompt, language, glossary);
 }
 
 QString full_text_block(const QString &text)
@@ -216,9 +205,7 @@ QString FullText::around(int first, int last) const
 
 QString local(const QString &trans_prompt, const QString &language, const QString &glossary)
 {
-    return fill(local_template(), {{prompt_key, user_prompt(trans_prompt, language)},
-                                   {glossary_key, glossary},
-                                   {language_key, language}});
+    return fill_placeholders(with_user_prompt(local_template(), trans_prompt), language, glossary);
 }
 
 }  // namespace translationprompt

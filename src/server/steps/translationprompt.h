@@ -8,21 +8,19 @@
 #include <functional>
 #include <vector>
 
-// The system prompts of the subtitle table's translation runs. The templates are ours; the
-// user's prompt, the glossary and the subtitle texts are inserted in one pass over the
-// template, so a placeholder written inside any of them stays as written.
+// The system prompts of the translation runs. The user's prompt goes into the template first;
+// then the target language and then the glossary are filled in wherever their placeholders
+// stand, also inside the user's prompt and the reference text. Each placeholder is replaced in
+// one pass that does not search what it inserts, so an inserted text that holds a placeholder
+// cannot make the fill go on: "[shuyubiao]" inside the glossary stays as written.
 namespace translationprompt {
 
 inline const QString prompt_key = QStringLiteral("[prompt]");
 inline const QString glossary_key = QStringLiteral("[shuyubiao]");
 inline const QString language_key = QStringLiteral("[目标语言]");
 
-// Replaces every placeholder of `values` found in `tmpl`, left to right; inserted texts are
-// not searched again.
-QString fill(const QString &tmpl, const QList<QPair<QString, QString>> &values);
-
-// The user's prompt with its target language filled in (the default prompt names it).
-QString user_prompt(const QString &trans_prompt, const QString &language);
+// `text` with every target-language placeholder, then every glossary placeholder, replaced.
+QString fill_placeholders(QString text, const QString &language, const QString &glossary);
 
 // Online service: the rows go as JSON, the answer comes back as JSON. With `full_text` the
 // source texts of the whole file follow under "# 全文参考". `example_text` is the source text of

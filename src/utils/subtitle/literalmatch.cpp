@@ -30,10 +30,4 @@ Replaced replace_all(const QString &text, const QString &target, const QString &
     return {out, int(found.size())};
 }
 
-bool matches_at(QStringView text, qsizetype pos, QStringView needle, Qt::CaseSensitivity cs)
-{
-    return !needle.isEmpty() && pos >= 0 && pos + needle.size() <= text.size()
-        && text.mid(pos, needle.size()).compare(needle, cs) == 0;
-}
-
 }  // namespace literalmatch

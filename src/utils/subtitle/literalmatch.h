@@ -21,7 +21,4 @@ struct Replaced {
 Replaced replace_all(const QString &text, const QString &target, const QString &replacement,
                      Qt::CaseSensitivity cs);
 
-// Whether `needle` stands at `pos` in `text`.
-bool matches_at(QStringView text, qsizetype pos, QStringView needle, Qt::CaseSensitivity cs);
-
 }  // namespace literalmatch
