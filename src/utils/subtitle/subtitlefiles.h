@@ -13,6 +13,7 @@ namespace subtitlefiles {
 inline const QString notice_title = QStringLiteral("提示");
 inline const QString file_missing = QStringLiteral("字幕文件不存在 请检查是否已删除");
 inline const QString read_failed = QStringLiteral("读取字幕文件失败，请检查文件是否异常。");
+inline const QString unknown_encoding = QStringLiteral("无法识别字幕文件的编码，请将文件另存为 UTF-8 编码后重试。");
 inline const QString unsupported_format = QStringLiteral("不支持的字幕文件格式");
 inline const QString parse_failed = QStringLiteral("解析字幕文件失败，请检查是否格式不正确。");
 inline const QString parse_failed_title = QStringLiteral("字幕解析失败");
@@ -25,8 +26,8 @@ inline const QString upload_dialog_title = QStringLiteral("选择字幕文件");
 // Nothing after the closing parenthesis, or a file chooser lists no file (see filefilters.h).
 inline const QString upload_filter = QStringLiteral("字幕文件 (*.srt *.vtt)");
 
-// "共加载 <count> 条字幕"
-QString loaded_count(qsizetype count);
+// "共加载 <count> 条字幕"; with cues left out, also how many and the number of the first.
+QString loaded_count(qsizetype count, qsizetype dropped = 0, qsizetype first_dropped = 0);
 // "文件已保存至:", a line break and the path.
 QString saved_to(const QString &path);
 // The save dialog's one filter: "SRT Files (*.srt)" for "srt".
@@ -63,7 +64,8 @@ struct LoadOptions {
 struct LoadResult {
     enum class Status {
         Ok,
-        ReadFailed,         // missing, unreadable, neither UTF-8 nor GBK, or empty: a notice
+        ReadFailed,         // missing, unreadable, undecodable or empty: a notice (its own
+                            // message, unknown_encoding, when the encoding cannot be told)
         UnsupportedFormat,  // not srt or vtt: a toast (Toast or ErrorToast, as the editor shows it)
         ParseFailed,        // FirstLinesStrict only: a notice titled "字幕解析失败"
     };
@@ -71,11 +73,15 @@ struct LoadResult {
     QList<srt_row> rows;  // numbered from 0 in file order; empty unless Ok
     QString message;      // what the page shows; empty when Ok
     QString title;        // the notice's title (ReadFailed, ParseFailed)
+    qsizetype dropped = 0;        // cues left out for a time line that does not read
+    qsizetype first_dropped = 0;  // the first of them: its number, else its place in the file
     bool ok() const { return status == Status::Ok; }
+    // loaded_count of the rows and the cues left out.
+    QString loaded_notice() const { return loaded_count(rows.size(), dropped, first_dropped); }
 };
 
-// Reads the file whole (UTF-8, else GBK) and turns its cues into rows. Blocks that are no
-// valid cue are skipped, so a file without one loads as zero rows.
+// Reads the file whole (see srtfile::decode_subtitle_text) and turns its cues into rows. Blocks
+// that are no valid cue are skipped, so a file without one loads as zero rows.
 LoadResult load_subtitle_file(const QString &path, const LoadOptions &options = {});
 
 struct ExportResult {
