@@ -39,9 +39,14 @@ std::optional<QString> decode_strict(const char *name, QByteArrayView bytes)
     return out;
 }
 
+struct Detected {
+    QByteArray name;
+    int confidence = 0;
+};
+
 // The legacy encoding ICU's detector names first for text that is no UTF-8; the Unicode forms
 // need their mark here, and the ISO Latin sets read as their Windows supersets.
-QByteArray detected_encoding(QByteArrayView bytes)
+Detected detected_encoding(QByteArrayView bytes)
 {
     UErrorCode status = U_ZERO_ERROR;
     UCharsetDetector *detector = ucsdet_open(&status);
@@ -50,24 +55,62 @@ QByteArray detected_encoding(QByteArrayView bytes)
     ucsdet_setText(detector, bytes.data(), static_cast<int32_t>(bytes.size()), &status);
     int32_t count = 0;
     const UCharsetMatch **matches = ucsdet_detectAll(detector, &count, &status);
-    QByteArray chosen;
+    Detected chosen;
     for (int32_t i = 0; U_SUCCESS(status) && i < count; ++i) {
         const QByteArray name = ucsdet_getName(matches[i], &status);
         if (name.startsWith("UTF-"))
             continue;
-        // Below this the detector is guessing (a few words of Chinese score 10 for every set).
-        if (ucsdet_getConfidence(matches[i], &status) >= 20)
-            chosen = name;
+        chosen = {name, ucsdet_getConfidence(matches[i], &status)};
         break;
     }
     ucsdet_close(detector);
-    if (chosen == "ISO-8859-1")
-        return "windows-1252";
-    if (chosen == "ISO-8859-2")
-        return "windows-1250";
-    if (chosen == "ISO-8859-9")
-        return "windows-1254";
+    if (chosen.name == "ISO-8859-1")
+        chosen.name = "windows-1252";
+    else if (chosen.name == "ISO-8859-2")
+        chosen.name = "windows-1250";
+    else if (chosen.name == "ISO-8859-9")
+        chosen.name = "windows-1254";
     return chosen;
+}
+
+// Chinese GBK text pairs two high bytes; Latin text read as GBK pairs an accented letter with the
+// plain letter after it.
+bool looks_like_gbk(QByteArrayView bytes)
+{
+    qsizetype pairs = 0, low_trail = 0;
+    for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x81 || lead == 0xFF)
+            continue;
+        ++pairs;
+        low_trail += static_cast<unsigned char>(bytes[i + 1]) < 0x80;
+        ++i;
+    }
+    return pairs > 0 && low_trail * 10 <= pairs;
+}
+
+std::optional<QString> decode_legacy(QByteArrayView bytes)
+{
+    // A confident detector wins (Shift-JIS pairs high bytes as GBK does); else Chinese files
+    // read as GBK as before; else the detector's guess when it is more than a guess (a few words
+    // of Chinese score 10 for every set).
+    const Detected detected = detected_encoding(bytes);
+    const auto as = [&bytes](const QByteArray &name) {
+        if (name != "GB18030")
+            return decode_strict(name.constData(), bytes);
+        std::optional<QString> gbk = decode_strict("GBK", bytes);
+        return gbk ? gbk : decode_strict("GB18030", bytes);
+    };
+    if (detected.confidence >= 50)
+        if (std::optional<QString> text = as(detected.name))
+            return text;
+    if (looks_like_gbk(bytes))
+        if (std::optional<QString> text = decode_strict("GBK", bytes))
+            return text;
+    if (detected.confidence >= 20)
+        if (std::optional<QString> text = as(detected.name))
+            return text;
+    return decode_strict("GBK", bytes);
 }
 
 struct Mark {
@@ -101,13 +144,7 @@ DecodeResult decode_subtitle_text(const QByteArray &bytes)
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         text = utf8.decode(body);
         if (utf8.hasError()) {
-            // Chinese files in GBK read as before; any other legacy encoding by the detector.
-            const QByteArray detected = detected_encoding(body);
-            text = detected.isEmpty() || detected == "GB18030" ? decode_strict("GBK", body) : std::nullopt;
-            if (!text && detected == "GB18030")
-                text = decode_strict("GB18030", body);
-            if (!text && !detected.isEmpty() && detected != "GB18030")
-                text = decode_strict(detected.constData(), body);
+            text = decode_legacy(body);
             if (!text) {
                 result.status = DecodeResult::Status::UnknownEncoding;
                 return result;
