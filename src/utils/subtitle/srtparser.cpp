@@ -73,20 +73,24 @@ qsizetype settings_start(QStringView end_field)
     return -1;
 }
 
-// A line the text of a cue cannot hold: a time, an arrow, a time (the left side is only digits
-// and time separators), so dialogue with an arrow in it stays dialogue.
-bool looks_like_time_line(QStringView line)
+// Where the arrow of a line the text of a cue cannot hold stands: a time, an arrow, a time (the
+// left side is only digits and time separators), so dialogue with an arrow in it stays dialogue.
+// -1 for any other line.
+qsizetype time_line_arrow(QStringView line)
 {
-    const qsizetype at = line.indexOf(arrow);
+    // Most text lines end here, at their first character.
+    qsizetype first = 0;
+    while (first < line.size() && line[first].isSpace())
+        ++first;
+    if (first == line.size() || !is_ascii_digit(line[first]))
+        return -1;
+    const qsizetype at = line.indexOf(arrow, first);
     if (at < 0)
-        return false;
-    const QStringView left = line.left(at).trimmed();
-    if (left.isEmpty() || !is_ascii_digit(left[0]))
-        return false;
-    for (QChar c : left)
+        return -1;
+    for (QChar c : line.sliced(first, at - first).trimmed())
         if (!is_ascii_digit(c) && c != u':' && c != u'.' && c != u',')
-            return false;
-    return true;
+            return -1;
+    return at;
 }
 
 struct Times {
@@ -94,10 +98,10 @@ struct Times {
     qint64 end = 0;
 };
 
-std::optional<Times> parse_time_line(QStringView line, bool hours_optional)
+// `at`: where the line's first arrow stands.
+std::optional<Times> parse_time_line(QStringView line, qsizetype at, bool hours_optional)
 {
-    const qsizetype at = line.indexOf(arrow);
-    if (at < 0 || line.indexOf(arrow, at + arrow.size()) >= 0)
+    if (line.indexOf(arrow, at + arrow.size()) >= 0)
         return std::nullopt;
     const QStringView start_text = line.left(at).trimmed();
     QStringView end_text = line.sliced(at + arrow.size()).trimmed();
@@ -166,7 +170,7 @@ public:
         if (m_skip)
             return;
         if (m_in_cue) {
-            if (looks_like_time_line(line)) {
+            if (const qsizetype at = time_line_arrow(line); at >= 0) {
                 // A number line right above the time line is the new cue's, not dialogue.
                 QStringView index;
                 if (!m_text.isEmpty() && all_digits(m_text.last().trimmed())) {
@@ -174,7 +178,7 @@ public:
                     m_text.removeLast();
                 }
                 finish_cue();
-                start_cue(index, line);
+                start_cue(index, line, at);
             } else {
                 m_text.append(line);
             }
@@ -183,10 +187,12 @@ public:
         const bool first_line = std::exchange(m_first_line, false);
         if (first_line && m_vtt && is_header(line))
             return;  // the header's other lines read as a block without a time line
-        m_head.append(line);
-        if (line.contains(arrow)) {
-            start_cue(m_head.size() == 2 ? m_head[0].trimmed() : QStringView(), line);
-        } else if (m_head.size() == 2) {
+        ++m_head_lines;
+        if (const qsizetype at = line.indexOf(arrow); at >= 0) {
+            start_cue(m_head_lines == 2 ? m_head.trimmed() : QStringView(), line, at);
+        } else if (m_head_lines == 1) {
+            m_head = line;
+        } else {
             m_skip = true;  // no time line in the block's first two lines: no cue (WebVTT NOTE, STYLE, REGION)
         }
     }
@@ -194,7 +200,7 @@ public:
     void block_end()
     {
         finish_cue();
-        m_head.clear();
+        m_head_lines = 0;
         m_skip = false;
     }
 
@@ -206,13 +212,14 @@ private:
         return line.startsWith(QLatin1StringView("WEBVTT")) && (line.size() == 6 || line[6].isSpace());
     }
 
-    void start_cue(QStringView index, QStringView time_line)
+    void start_cue(QStringView index, QStringView time_line, qsizetype arrow_at)
     {
         ++m_seen;
-        m_head.clear();
+        m_head_lines = 0;
         m_in_cue = true;
-        m_text.clear();
-        const std::optional<Times> times = parse_time_line(time_line, m_vtt);
+        if (!m_text.isEmpty())
+            m_text.resize(0);
+        const std::optional<Times> times = parse_time_line(time_line, arrow_at, m_vtt);
         m_cue_ok = times.has_value();
         if (!m_cue_ok) {
             if (m_out.dropped++ == 0) {
@@ -250,7 +257,8 @@ private:
 
     const bool m_vtt;
     Parsed m_out;
-    QVarLengthArray<QStringView, 2> m_head;  // the block's lines before its time line
+    QStringView m_head;  // the block's first line while its second is awaited
+    int m_head_lines = 0;
     QVarLengthArray<QStringView, 8> m_text;  // the open cue's text lines
     SrtCue m_cue;
     qsizetype m_seen = 0;
@@ -265,7 +273,9 @@ private:
 std::optional<qint64> parse_time(QStringView text, bool hours_optional)
 {
     // The seconds and their fraction are the last field; the hours the first of three.
-    const qsizetype frac_at = std::max(text.lastIndexOf(u','), text.lastIndexOf(u'.'));
+    qsizetype frac_at = text.size() - 1;
+    while (frac_at >= 0 && text[frac_at] != u',' && text[frac_at] != u'.')
+        --frac_at;
     if (frac_at < 0)
         return std::nullopt;
     const QStringView clock = text.left(frac_at);
