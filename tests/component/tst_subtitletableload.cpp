@@ -153,6 +153,17 @@ private slots:
         }
     }
 
+    // A cue of two lines shows both: its row is made tall enough, a one-line row keeps its height.
+    void multiLineCuesShowEveryLine()
+    {
+        Table t;
+        t.load("1\n00:00:01,000 --> 00:00:02,500\nSubtitle number\ntwo.\n\n2\n00:00:03,000 --> 00:00:04,000\nOne line\n");
+        QCOMPARE(t.cell(0, 2), QStringLiteral("Subtitle number\ntwo."));
+        const int lineSpacing = t.grid().fontMetrics().lineSpacing();
+        QVERIFY2(t.grid().rowHeight(0) >= 2 * lineSpacing, qPrintable(QString::number(t.grid().rowHeight(0))));
+        QVERIFY(t.grid().rowHeight(0) > t.grid().rowHeight(1));
+    }
+
     // Lines typed into a cell come back as they were, not lost and not shifted into the other
     // column: the working copy keeps every line, its row list which column each belongs to.
     void multiLineCellsSurviveSaveAndReload()
