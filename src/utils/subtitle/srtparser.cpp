@@ -286,17 +286,22 @@ std::optional<qint64> parse_time(QStringView text, bool hours_optional)
     const qsizetype c1 = clock.left(c2).lastIndexOf(u':');
     if (c1 < 0 && !hours_optional)
         return std::nullopt;
+    // Without hours the minutes are at most two digits ("120:00.000" is no time); with them any
+    // whole number reads, as SRT readers take it.
+    const qsizetype width = c1 < 0 ? 2 : 18;
     const std::optional<qint64> hours = c1 < 0 ? std::optional<qint64>(0) : digits_value(clock.left(c1), 0);
-    const std::optional<qint64> minutes = digits_value(clock.sliced(c1 + 1, c2 - c1 - 1), 2);
-    const std::optional<qint64> seconds = digits_value(clock.sliced(c2 + 1), 2);
+    const std::optional<qint64> minutes = digits_value(clock.sliced(c1 + 1, c2 - c1 - 1), width);
+    const std::optional<qint64> seconds = digits_value(clock.sliced(c2 + 1), width);
     if (!hours || !minutes || !seconds || !all_digits(fraction) || fraction.size() > 3)
         return std::nullopt;
     qint64 millis = 0;
     for (qsizetype k = 0; k < 3; ++k)
         millis = millis * 10 + (k < fraction.size() ? fraction[k].unicode() - '0' : 0);
     qint64 total = 0;
-    if (__builtin_mul_overflow(*hours, qint64(3600000), &total) ||
-        __builtin_add_overflow(total, *minutes * 60000 + *seconds * 1000 + millis, &total))
+    qint64 part = 0;
+    if (__builtin_mul_overflow(*hours, qint64(3600000), &total) || __builtin_mul_overflow(*minutes, qint64(60000), &part) ||
+        __builtin_add_overflow(total, part, &total) || __builtin_mul_overflow(*seconds, qint64(1000), &part) ||
+        __builtin_add_overflow(total, part, &total) || __builtin_add_overflow(total, millis, &total))
         return std::nullopt;
     return total;
 }

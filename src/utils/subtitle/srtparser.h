@@ -37,9 +37,10 @@ Parsed read(const QString &text, Format format = Format::Srt);
 // The cues of SRT text.
 QList<SrtCue> parse(const QString &text);
 
-// "H:MM:SS,mmm" or "H:MM:SS.mmm" (also "MM:SS.mmm" when `hours_optional`), read whole: any other
-// character, a missing part or a value beyond 64 bits of milliseconds reads as nothing. The
-// fraction is a decimal fraction of the second ("5" is 500 ms).
+// "H:MM:SS,mmm" or "H:MM:SS.mmm" (also "MM:SS.mmm", minutes of one or two digits, when
+// `hours_optional`), read whole: any other character, a missing part, a fraction of more than
+// three digits or a value beyond 64 bits of milliseconds reads as nothing. The fraction is a
+// decimal fraction of the second ("5" is 500 ms).
 std::optional<qint64> parse_time(QStringView text, bool hours_optional = false);
 
 }  // namespace srtparser
