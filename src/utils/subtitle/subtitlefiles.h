@@ -35,15 +35,16 @@ QString export_filter(const QString &format);
 
 // How a cue becomes a row's text.
 enum class CueText {
-    // Subtitle table: by language (translation line 1, source line 2 in a bilingual file); a
-    // cue with fewer lines keeps what it has as source text.
+    // Subtitle table: by language, every line kept (in a bilingual file line 1 is the
+    // translation and the other lines the source; a cue of one line is source text).
     FirstLines,
-    // Video workbench: the same, but such a cue fails the whole file.
+    // The same, but a cue without text, or of one line in a bilingual file, fails the whole file.
     FirstLinesStrict,
     // Video workbench: every line kept; in a bilingual file line 1 is the translation, the rest source.
     ByLanguagePerCue,
-    // Subtitle table's working copy: translation line above the source, not decided by language
-    // (an untranslated row written as its source line alone must not turn the file monolingual).
+    // Subtitle table's working copy without its row list: translation line above the source lines,
+    // not decided by language (an untranslated row written as its source alone must not turn the
+    // file monolingual).
     TranslationAbove,
     // Transcription view and dubbing editor: the whole cue text, no translation key.
     Whole,
