@@ -99,6 +99,17 @@ void TestSubtitleReading::kinds_data()
     QTest::newRow("utf-8 mark before a time line") << "a.srt" << QByteArray("\xEF\xBB\xBF" "00:00:01,500 --> 00:00:02,000\nx\n")
                                                    << Status::Ok << QStringList{"00:00:01,500|00:00:02,000|x"} << 0 << 0;
     QTest::newRow("windows-1252") << "a.srt" << encoded("windows-1252", frenchSrt) << Status::Ok << french << 0 << 0;
+    QString czech;
+    QStringList czechCues;
+    const QStringList czechLines{QString::fromUtf8("Příliš žluťoučký kůň úpěl ďábelské ódy"),
+                                 QString::fromUtf8("Dobrý den, jak se máte? Děkuji, mám se dobře."),
+                                 QString::fromUtf8("Včera jsme byli v kině a viděli jsme nový film."),
+                                 QString::fromUtf8("To je opravdu zajímavé, řekl učitel žákům.")};
+    for (int i = 0; i < 40; ++i) {
+        czech += QStringLiteral("%1\n00:00:%2,000 --> 00:00:%2,500\n%3\n\n").arg(i + 1).arg(i + 1, 2, 10, QLatin1Char('0')).arg(czechLines[i % 4]);
+        czechCues.append(QStringLiteral("00:00:%1,000|00:00:%1,500|").arg(i + 1, 2, 10, QLatin1Char('0')) + czechLines[i % 4]);
+    }
+    QTest::newRow("windows-1250") << "a.srt" << encoded("windows-1250", czech) << Status::Ok << czechCues << 0 << 0;
     const QString chinese = QString::fromUtf8("1\n00:00:01,000 --> 00:00:02,000\n今天我们一起去公园散步吧\n\n"
                                               "2\n00:00:03,000 --> 00:00:04,000\n你好世界\n");
     QTest::newRow("gbk") << "a.srt" << encoded("GBK", chinese) << Status::Ok
