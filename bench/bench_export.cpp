@@ -8,6 +8,8 @@
 #include "server/export/clipplan.h"
 #include "server/export/videoexportworker.h"
 #include "utils/media/utils_app.h"
+#include "utils/subtitle/srtfile.h"
+#include "utils/subtitle/srtparser.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -112,7 +114,11 @@ int main(int argc, char **argv)
         // faster run counts, as the machine is shared.
         QFile ass(dir + "/bare.ass");
         ass.open(QIODevice::WriteOnly);
-        ass.write(videoexport::ass_file_bytes(*videoexport::ass_header(kStyle) + *videoexport::srt_to_ass_events(srt, 0)));
+        const QList<srt_row> rows = srtfile::cues_to_rows_by_language_per_cue(srtparser::parse(srt));
+        QVariantList rowList;
+        for (const srt_row &r : rows)
+            rowList.append(r.toJson().toVariant());
+        ass.write(videoexport::ass_file_bytes(*videoexport::ass_header(kStyle) + videoexport::rows_to_ass_events(rows, 0).events));
         ass.close();
         double worker_burn = 1e9, bare_burn = 1e9, worker_cpu = 1e9, bare_cpu = 1e9;
         for (int round = 0; round < 3; ++round) {
@@ -122,7 +128,7 @@ int main(int argc, char **argv)
                                "-preset", "medium", "-crf", "23", "-c:a", "copy", dir + "/bare_burned.mp4"});
             }));
             bare_cpu = std::min(bare_cpu, child_cpu_seconds() - cpu);
-            VideoExportWorker burn(nullptr, {{"srt_filepath", dir + "/subs.srt"}, {"expstylejson", kStyle}});
+            VideoExportWorker burn(nullptr, {{"srt_filepath", dir + "/subs.srt"}, {"srt_data_list", rowList}, {"expstylejson", kStyle}});
             burn.video_path = video;
             burn.out_path = dir + "/burned.mp4";
             burn.duration = seconds;
@@ -139,7 +145,7 @@ int main(int argc, char **argv)
 
         // How long a stop takes to end a running burn-in.
         {
-            VideoExportWorker burn(nullptr, {{"srt_filepath", dir + "/subs.srt"}, {"expstylejson", kStyle}});
+            VideoExportWorker burn(nullptr, {{"srt_filepath", dir + "/subs.srt"}, {"srt_data_list", rowList}, {"expstylejson", kStyle}});
             burn.video_path = video;
             burn.out_path = dir + "/stopped.mp4";
             QElapsedTimer clock;

@@ -1,10 +1,14 @@
 // The ASS writer of the burn-in: cue text in, events out. Read back the way libass reads an event,
-// no override block, no "\n"/"\h" and no line of its own may come from the text, and the shown
-// text is the typed text; a font name either gives a style line of its 23 fields or is refused.
+// no override block but the styling tags' own, no "\n"/"\h" and no line of its own may come from
+// the text, and the shown text is the typed text without its tags; a font name either gives a style line of its 23 fields or is refused.
 #include "fuzzinput.h"
 
 #include "server/export/assbuilder.h"
+#include "utils/subtitle/srtfile.h"
+#include "utils/subtitle/srtparser.h"
+#include "utils/subtitle/srttags.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -21,7 +25,17 @@ std::optional<QString> shown_by_libass(const QString &text)
     QString out;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == u'{' || c == u'\n' || c == u'\r')
+        if (c == u'{') {
+            // Only the overrides the writer makes of styling tags.
+            static const QRegularExpression own(QStringLiteral(R"(\{\\(?:[ibu][01]|c(?:&H[0-9A-F]{6}&)?|r)\})"));
+            const QRegularExpressionMatch m = own.match(text, i, QRegularExpression::NormalMatch,
+                                                        QRegularExpression::AnchorAtOffsetMatchOption);
+            if (!m.hasMatch())
+                return std::nullopt;
+            i = m.capturedEnd() - 1;
+            continue;
+        }
+        if (c == u'\n' || c == u'\r')
             return std::nullopt;
         if (c != u'\\') {
             out += c;
@@ -47,6 +61,7 @@ std::optional<QString> shown_by_libass(const QString &text)
 
 QString as_typed(QString line)
 {
+    line = srttags::plain(line);
     return line.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
 }
 
@@ -79,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const std::optional<QString> shown = shown_by_libass(event_text(videoexport::ass_dialogue("0:00:00.00", "0:00:01.00", *text)));
         fuzzinput::require(shown.has_value());
         QStringList expected;
-        if (trans.isEmpty() || styleindex == 3)
+        if (videoexport::ass_styled(trans).isEmpty() || styleindex == 3)
             expected = {origin};
         else if (styleindex == 0)
             expected = {trans, origin};
@@ -92,14 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzzinput::require(*shown == expected.join(u'\n'));
     }
 
-    // The whole input as an SRT file: every event is one line whose text holds at most the
-    // writer's one break between the cue's two lines.
-    if (const std::optional<QString> events = videoexport::srt_to_ass_events(input, styleindex)) {
-        for (const QString &line : events->split(u'\n', Qt::SkipEmptyParts)) {
-            fuzzinput::require(line.startsWith(QStringLiteral("Dialogue: 0,")));
-            const std::optional<QString> shown = shown_by_libass(event_text(line));
-            fuzzinput::require(shown.has_value() && shown->count(u'\n') <= 1);
-        }
+    // The whole input as an SRT file read into rows: every event is one line libass reads as
+    // the rows' text, with no override but the writer's own.
+    const QList<srt_row> rows = srtfile::cues_to_rows_by_language(srtparser::parse(input));
+    for (const QString &line : videoexport::rows_to_ass_events(rows, styleindex).events.split(u'\n', Qt::SkipEmptyParts)) {
+        fuzzinput::require(line.startsWith(QStringLiteral("Dialogue: 0,")));
+        fuzzinput::require(shown_by_libass(event_text(line)).has_value());
     }
 
     // The input as a font name.

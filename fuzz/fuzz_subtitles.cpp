@@ -1,4 +1,4 @@
-// Subtitle readers: decoding (UTF-8, else GBK), WebVTT conversion, the SRT rules, cues to rows,
+// Subtitle readers: decoding (marked Unicode, UTF-8, GBK, detected legacy sets), the SRT and WebVTT rules, cues to rows,
 // and the three export layouts (TXT is written only) read back; plus the time-text helpers.
 #include "fuzzinput.h"
 
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!text)
         return 0;
     const bool vtt = size > 0 && (data[0] & 1);
-    const QList<SrtCue> cues = srtparser::parse(vtt ? subtitleutil::vtt_to_srt_content(*text) : *text);
+    const QList<SrtCue> cues = srtparser::read(*text, vtt ? srtparser::Format::WebVtt : srtparser::Format::Srt).cues;
     for (const SrtCue &cue : cues) {
         // A time's text form reads back as the same time.
         if (cue.start >= 0 && cue.end >= 0) {

@@ -66,10 +66,13 @@ struct Table {
         table->init_data();
     }
     // Reopens a draft whose working copy exists, as the page does.
-    void loadWorkingCopy(const QByteArray &bytes)
+    // With `list`, the row list saved beside it.
+    void loadWorkingCopy(const QByteArray &bytes, const QByteArray &list = {})
     {
         table->file_path = testsupport::writeFixture(dir.path(), QStringLiteral("source.srt"), "1\n");
         table->srt_filepath = testsupport::writeFixture(dir.path(), draftfiles::trans_srt, bytes);
+        if (!list.isEmpty())
+            testsupport::writeFixture(dir.path(), draftfiles::trans_rows, list);
         table->srt_state = table->trans_state = true;
         table->init_data();
     }
@@ -100,6 +103,11 @@ struct Table {
     QByteArray workingBytes() const
     {
         QFile f(workingFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QByteArray listBytes() const
+    {
+        QFile f(dir.filePath(draftfiles::trans_rows));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 

@@ -156,8 +156,8 @@ void TestAsrViewFiles::missingOrUnreadableFiles_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("missing") << QByteArray() << false << "字幕文件不存在 请检查是否已删除";
     QTest::newRow("empty file") << QByteArray() << true << "读取字幕文件失败，请检查文件是否异常。";
-    QTest::newRow("neither UTF-8 nor GBK") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\xff\xff\xff\n") << true
-                                           << "读取字幕文件失败，请检查文件是否异常。";
+    QTest::newRow("encoding not told") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\xff\xff\xff\n") << true
+                                       << "无法识别字幕文件的编码，请将文件另存为 UTF-8 编码后重试。";
 }
 
 void TestAsrViewFiles::missingOrUnreadableFiles()
@@ -192,7 +192,8 @@ void TestAsrViewFiles::webVttUploadKeepsFullTimesOnly()
     QCOMPARE(m_files->asked.first().filter, QStringLiteral("字幕文件 (*.srt *.vtt)"));
     QCOMPARE(m_files->asked.first().start, m_s->tmp.filePath(QStringLiteral("last")));
     QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), 2, 2000);
-    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("共加载 2 条字幕")});
+    // Read as SRT, the time without hours leaves its cue out, and the notice says so.
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("共加载 2 条字幕，1 条时间格式错误未加载（第 2 条起）")});
     QCOMPARE(cell(*view, 0, 1), QStringLiteral("00:00:02,500"));
     QCOMPARE(cell(*view, 1), QStringLiteral("GBK? 不是"));
     QCOMPARE(appglobal.last_path.value_or(QString()), m_s->tmp.path());

@@ -129,6 +129,7 @@ private slots:
     void startsWithTheDefaultStyle();
     void settersKeepTheTextAndParseIt();
     void updatePreviewStyleTakesWhatIsGiven();
+    void stylingTagsAreNotShown();
     void layoutWithoutParentIsForTheScriptFrame();
     void positionsByAlignment_data();
     void positionsByAlignment();
@@ -240,6 +241,18 @@ void TestSubtitleOverlayLabel::settersKeepTheTextAndParseIt()
     QVERIFY(font.bold() && font.italic() && font.underline());
     // Every setter lays the label out again: at the top, by the scaled margin.
     QCOMPARE(label.y(), 10);
+}
+
+// The row keeps its tags for the burn-in; the preview shows the text without them, from either
+// way in, and text that only looks like a tag stays.
+void TestSubtitleOverlayLabel::stylingTagsAreNotShown()
+{
+    Screen screen(QSize(640, 360));
+    SubtitleOverlayLabel label(&screen);
+    label.set_text(QStringLiteral("<i>Ba-ba-da</i>\n<font color=\"#ff0000\">a < b</font> <3"));
+    QCOMPARE(label._text, QStringLiteral("Ba-ba-da\na < b <3"));
+    label.update_preview_style(QVariantMap{{QStringLiteral("text"), QStringLiteral("<b>bold</b>")}});
+    QCOMPARE(label._text, QStringLiteral("bold"));
 }
 
 void TestSubtitleOverlayLabel::updatePreviewStyleTakesWhatIsGiven()

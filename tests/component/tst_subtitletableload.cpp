@@ -52,11 +52,12 @@ private slots:
                           "2\n00:00:05,000 --> 00:00:06,000\n\n")
             << QStringList{one, "00:00:03,000|00:00:04,000|second|", "00:00:05,000|00:00:06,000||"} << "共加载 3 条字幕"
             << "";
-        QTest::newRow("monolingual wrapped lines keep the first")
+        QTest::newRow("monolingual wrapped lines keep every line")
             << "m.srt"
             << QByteArray("1\n00:00:01,000 --> 00:00:02,500\nWe walked along the river for hours\n"
                           "and talked about the summer we had spent there\n")
-            << QStringList{"00:00:01,000|00:00:02,500|We walked along the river for hours|"} << "共加载 1 条字幕" << "";
+            << QStringList{"00:00:01,000|00:00:02,500|We walked along the river for hours\nand talked about the summer we had spent there|"}
+            << "共加载 1 条字幕" << "";
         QTest::newRow("bilingual source") << "bi.srt" << kBilingual
                                           << QStringList{"00:00:00,000|00:00:00,900|This is the English source text of line 0|这是第0行的中文翻译内容",
                                                          "00:00:01,000|00:00:01,900|This is the English source text of line 1|这是第1行的中文翻译内容",
@@ -67,8 +68,11 @@ private slots:
         QTest::newRow("txt holding srt") << "c.txt" << srt << QStringList{} << "不支持的字幕文件格式" << "";
         QTest::newRow("empty txt is a read failure") << "e.txt" << QByteArray() << QStringList{} << ""
                                                      << "读取字幕文件失败，请检查文件是否异常。";
-        QTest::newRow("utf-16 with its mark") << "u.srt" << QByteArray("\xFF\xFE" "1\0\n\0", 6) << QStringList{} << ""
-                                              << "读取字幕文件失败，请检查文件是否异常。";
+        QTest::newRow("utf-16 with its mark") << "u.srt" << QByteArray("\xFF\xFE" "1\0\n\0", 6) << QStringList{}
+                                              << "共加载 0 条字幕" << "";
+        QTest::newRow("a cue left out is said")
+            << "d.srt" << QByteArray("1\n00:00:01,000 --> 00:00:02,500\n你好世界\n\n2\n00:00:1d,000 --> 00:00:04,000\nx\n")
+            << QStringList{one} << "共加载 1 条字幕，1 条时间格式错误未加载（第 2 条起）" << "";
     }
     void files()
     {
@@ -149,23 +153,40 @@ private slots:
         }
     }
 
-    // Lines typed into a cell come back joined, not lost and not shifted into the other column.
+    // A cue of two lines shows both: its row is made tall enough, a one-line row keeps its height.
+    void multiLineCuesShowEveryLine()
+    {
+        Table t;
+        t.load("1\n00:00:01,000 --> 00:00:02,500\nSubtitle number\ntwo.\n\n2\n00:00:03,000 --> 00:00:04,000\nOne line\n");
+        QCOMPARE(t.cell(0, 2), QStringLiteral("Subtitle number\ntwo."));
+        const int lineSpacing = t.grid().fontMetrics().lineSpacing();
+        QVERIFY2(t.grid().rowHeight(0) >= 2 * lineSpacing, qPrintable(QString::number(t.grid().rowHeight(0))));
+        QVERIFY(t.grid().rowHeight(0) > t.grid().rowHeight(1));
+    }
+
+    // Lines typed into a cell come back as they were, not lost and not shifted into the other
+    // column: the working copy keeps every line, its row list which column each belongs to.
     void multiLineCellsSurviveSaveAndReload()
     {
         Table t;
         t.load(kBilingual);
-        t.setCell(0, 2, QStringLiteral("First line\n  second line  \n"));
+        t.setCell(0, 2, QStringLiteral("First line\nsecond line"));
         t.setCell(1, 3, QStringLiteral("译文一\n译文二"));
+        t.setCell(2, 3, QString());
+        t.setCell(2, 2, QStringLiteral("Untranslated\ntwo lines"));
         t.table->up_subcachepath();
-        QTRY_VERIFY(t.workingBytes().contains("First line second line"));
+        QTRY_VERIFY(t.workingBytes().contains("First line\r\nsecond line"));
+        QTRY_VERIFY(t.listBytes().contains("Untranslated\\ntwo lines"));
         Table reopened;
-        reopened.loadWorkingCopy(t.workingBytes());
-        QCOMPARE(reopened.cell(0, 2), QStringLiteral("First line second line"));
+        reopened.loadWorkingCopy(t.workingBytes(), t.listBytes());
+        QCOMPARE(reopened.cell(0, 2), QStringLiteral("First line\nsecond line"));
         QCOMPARE(reopened.cell(0, 3), QString::fromUtf8("这是第0行的中文翻译内容"));
         QCOMPARE(reopened.cell(1, 2), QStringLiteral("This is the English source text of line 1"));
-        QCOMPARE(reopened.cell(1, 3), QString::fromUtf8("译文一 译文二"));
+        QCOMPARE(reopened.cell(1, 3), QString::fromUtf8("译文一\n译文二"));
+        QCOMPARE(reopened.cell(2, 2), QStringLiteral("Untranslated\ntwo lines"));
+        QCOMPARE(reopened.cell(2, 3), QString());
         // The grid itself keeps what was typed.
-        QCOMPARE(t.cell(0, 2), QStringLiteral("First line\n  second line  \n"));
+        QCOMPARE(t.cell(0, 2), QStringLiteral("First line\nsecond line"));
     }
 };
 

@@ -6,6 +6,20 @@
 
 using namespace videoexport;
 
+namespace {
+
+srt_row row(const QString &start, const QString &end, const QString &text, const QString &translation)
+{
+    srt_row r;
+    r.start = start;
+    r.end = end;
+    r.text = text;
+    r.translation = translation;
+    return r;
+}
+
+}  // namespace
+
 class TestAssExport : public QObject {
     Q_OBJECT
 private slots:
@@ -173,24 +187,26 @@ void TestAssExport::cueLayouts()
 {
     QFETCH(int, styleindex);
     QFETCH(QString, text);
-    const auto events = srt_to_ass_events("1\r\n00:00:01,000 --> 00:00:02,500\r\nHello\r\n你好\r\n\r\n", styleindex);
-    QCOMPARE(events, std::optional<QString>("Dialogue: 0,00:00:01.00,00:00:02.50,CustomStyle,,0,0,0,," + text + "\n"));
+    const AssEvents events = rows_to_ass_events({row("00:00:01,000", "00:00:02,500", "你好", "Hello")}, styleindex);
+    QCOMPARE(events.events, "Dialogue: 0,0:00:01.00,0:00:02.50,CustomStyle,,0,0,0,," + text + "\n");
 }
 
 void TestAssExport::cueEdges()
 {
-    const QString srt = "1\n00:00:01,000 --> 00:00:02,000\nOnly\n\n"
-                        "2\n00:00:03,000 --> 00:00:04,000\n\n"
-                        "3\n00:00:05,000 --> 00:00:06,509\nT\nS\nthird\n\n"
-                        "4\n00:00:07,000 --> 00:00:08,000\nT\nS\n";
-    // One line shows under every layout, a cue without text gives nothing, a third line is
-    // dropped, the last millisecond digit is cut, a cue at the end of the file needs no blank.
-    QCOMPARE(*srt_to_ass_events(srt, 3), QString("Dialogue: 0,00:00:01.00,00:00:02.00,CustomStyle,,0,0,0,,Only\n"
-                                                 "Dialogue: 0,00:00:05.00,00:00:06.50,CustomStyle,,0,0,0,,S\n"
-                                                 "Dialogue: 0,00:00:07.00,00:00:08.00,CustomStyle,,0,0,0,,S\n"));
-    // Two lines under an unknown layout show nothing; the single line still shows.
-    QCOMPARE(*srt_to_ass_events(srt, 7), QString("Dialogue: 0,00:00:01.00,00:00:02.00,CustomStyle,,0,0,0,,Only\n"));
-    QCOMPARE(srt_to_ass_events("1\n00:00:01,000 -> 00:00:02,000 --> x --> y\nA\n", 0), std::nullopt);
+    const QList<srt_row> rows{row("00:00:01,000", "00:00:02,000", "Only", ""), row("00:00:03,000", "00:00:04,000", "", ""),
+                              row("00:00:05,000", "00:00:06,509", "S\nsecond", "T"),
+                              row("00:00:1d,000", "00:00:08,000", "bad time", ""),
+                              row("00:00:09,000", "00:00:08,000", "ends before it starts", "")};
+    // One line shows under every layout, a row without text gives nothing, every line of a field
+    // shows, the last millisecond digit is cut; rows whose times do not read are counted.
+    const AssEvents sourceOnly = rows_to_ass_events(rows, 3);
+    QCOMPARE(sourceOnly.events, QString("Dialogue: 0,0:00:01.00,0:00:02.00,CustomStyle,,0,0,0,,Only\n"
+                                        "Dialogue: 0,0:00:05.00,0:00:06.50,CustomStyle,,0,0,0,,S\\Nsecond\n"));
+    QCOMPARE(sourceOnly.left_out, 2);
+    QCOMPARE(sourceOnly.first_left_out, 4);
+    QCOMPARE(rows_to_ass_events(rows, 0).events.count("T\\NS\\Nsecond"), 1);
+    // Two fields under an unknown layout show nothing; the single line still shows.
+    QCOMPARE(rows_to_ass_events(rows, 7).events, QString("Dialogue: 0,0:00:01.00,0:00:02.00,CustomStyle,,0,0,0,,Only\n"));
 }
 
 void TestAssExport::dialogueOfSpan()
@@ -232,12 +248,12 @@ void TestAssExport::cueTextStaysText()
     QFETCH(QString, typed);
     QFETCH(QString, event);
     QCOMPARE(ass_escape(typed), event);
-    // Both writers of events escape: the burn-in from an SRT file and the dubbed export's spans.
+    // Both writers of events escape: the burn-in of the rows and the dubbed export's spans.
     for (const int index : {1, 3})
-        QCOMPARE(*srt_to_ass_events("1\n00:00:01,000 --> 00:00:02,000\n" + typed + "\n\n", index),
-                 "Dialogue: 0,00:00:01.00,00:00:02.00,CustomStyle,,0,0,0,," + event + "\n");
-    QCOMPARE(*srt_to_ass_events("1\n00:00:01,000 --> 00:00:02,000\n" + typed + "\nS\n\n", 0),
-             "Dialogue: 0,00:00:01.00,00:00:02.00,CustomStyle,,0,0,0,," + event + "\\NS\n");
+        QCOMPARE(rows_to_ass_events({row("00:00:01,000", "00:00:02,000", typed, "")}, index).events,
+                 "Dialogue: 0,0:00:01.00,0:00:02.00,CustomStyle,,0,0,0,," + event + "\n");
+    QCOMPARE(rows_to_ass_events({row("00:00:01,000", "00:00:02,000", "S", typed)}, 0).events,
+             "Dialogue: 0,0:00:01.00,0:00:02.00,CustomStyle,,0,0,0,," + event + "\\NS\n");
     QCOMPARE(ass_text(typed, "", 0), std::optional<QString>(event));
     QCOMPARE(ass_text("S", typed, 0), std::optional<QString>(event + "\\NS"));
     QCOMPARE(ass_text(typed, typed, 2), std::optional<QString>(event + "\\N" + event));

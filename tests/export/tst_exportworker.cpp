@@ -22,6 +22,13 @@ QVariantMap style()
             {"margin_v", 30},                  {"alignment", 2},      {"styleindex", 0}};
 }
 
+// The workbench's rows of the working file below, as the export job carries them.
+QVariantList subtitleRows()
+{
+    return {QVariantMap{{"row", 0}, {"start", "00:00:00,500"}, {"end", "00:00:02,500"}, {"text", "Hello"}, {"translation", "你好"}},
+            QVariantMap{{"row", 1}, {"start", "00:00:03,000"}, {"end", "00:00:05,000"}, {"text", "单行"}, {"translation", ""}}};
+}
+
 // Records every end signal of one run.
 struct Ends {
     explicit Ends(VideoExportWorker &w) : finished(&w, &VideoExportWorker::run_finished), stopped(&w, &VideoExportWorker::onstop_bus),
@@ -172,7 +179,7 @@ void TestExportWorker::dispatchAndDurations()
 
 void TestExportWorker::burnIn()
 {
-    VideoExportWorker worker(nullptr, {{"srt_filepath", srt}, {"expstylejson", style()}});
+    VideoExportWorker worker(nullptr, {{"srt_filepath", srt}, {"expstylejson", style()}, {"srt_data_list", subtitleRows()}});
     worker.video_path = video;
     worker.out_path = dir.filePath("out/burn.mp4");
     worker.duration = 6;
@@ -202,7 +209,7 @@ void TestExportWorker::burnInIntoAwkwardFolder()
     QDir().mkpath(folder);
     const QString copy = folder + "/sub.srt";
     QVERIFY(QFile::copy(srt, copy));
-    VideoExportWorker worker(nullptr, {{"srt_filepath", copy}, {"expstylejson", style()}});
+    VideoExportWorker worker(nullptr, {{"srt_filepath", copy}, {"expstylejson", style()}, {"srt_data_list", subtitleRows()}});
     worker.video_path = video;
     worker.out_path = folder + "/out.mp4";
     Ends ends(worker);
@@ -213,7 +220,7 @@ void TestExportWorker::burnInIntoAwkwardFolder()
 
 void TestExportWorker::burnInPcmSoundGoesToAac()
 {
-    VideoExportWorker worker(nullptr, {{"srt_filepath", srt}, {"expstylejson", style()}});
+    VideoExportWorker worker(nullptr, {{"srt_filepath", srt}, {"expstylejson", style()}, {"srt_data_list", subtitleRows()}});
     worker.video_path = dir.filePath("pcm.mov");
     worker.out_path = dir.filePath("out/pcm.mp4");
     Ends ends(worker);
@@ -229,15 +236,15 @@ void TestExportWorker::burnInFailures_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("fullDisk");  // the partial output written to /dev/full
     QTest::newRow("empty style") << QVariantMap{{"srt_filepath", srt}} << "libx264" << "字幕样式为空" << false;
-    QTest::newRow("no subtitle file") << QVariantMap{{"srt_filepath", dir.filePath("none.srt")}, {"expstylejson", style()}}
-                                      << "libx264" << "压制失败：字幕文件不存在" << false;
-    QTest::newRow("hardware encoder") << QVariantMap{{"srt_filepath", srt}, {"expstylejson", style()}} << "h264_nvenc"
+    QTest::newRow("no rows") << QVariantMap{{"srt_filepath", srt}, {"expstylejson", style()}}
+                             << "libx264" << "压制失败：缺少字幕数据" << false;
+    QTest::newRow("hardware encoder") << QVariantMap{{"srt_filepath", srt}, {"expstylejson", style()}, {"srt_data_list", subtitleRows()}} << "h264_nvenc"
                                       << "硬件加速失败，请切换导出编码：libx264 重试" << false;
     QVariantMap commaFont = style();
     commaFont.insert("font_name", "Arial,99,&H000000FF&");
-    QTest::newRow("font name with a comma") << QVariantMap{{"srt_filepath", srt}, {"expstylejson", commaFont}} << "libx264"
+    QTest::newRow("font name with a comma") << QVariantMap{{"srt_filepath", srt}, {"expstylejson", commaFont}, {"srt_data_list", subtitleRows()}} << "libx264"
                                             << "导出失败了\n字幕字体名称无效：Arial,99,&H000000FF&" << false;
-    QTest::newRow("full disk") << QVariantMap{{"srt_filepath", srt}, {"expstylejson", style()}} << "libx264"
+    QTest::newRow("full disk") << QVariantMap{{"srt_filepath", srt}, {"expstylejson", style()}, {"srt_data_list", subtitleRows()}} << "libx264"
                                << "压制失败：磁盘空间不足，无法写入文件：" + dir.filePath("fail/out.mp4") << true;
 }
 
@@ -266,7 +273,7 @@ void TestExportWorker::burnInFailures()
 
 void TestExportWorker::burnInStop()
 {
-    VideoExportWorker worker(nullptr, {{"srt_filepath", srt}, {"expstylejson", style()}});
+    VideoExportWorker worker(nullptr, {{"srt_filepath", srt}, {"expstylejson", style()}, {"srt_data_list", subtitleRows()}});
     worker.video_path = video;
     worker.out_path = dir.filePath("stop/out.mp4");
     worker.duration = 6;

@@ -52,16 +52,15 @@ class TestSubtitleSaveStep : public QObject {
 private slots:
     void bytesAsTheEditorsWriters_data()
     {
-        QTest::addColumn<bool>("oneLine");
         QTest::addColumn<bool>("finalBreak");
         QTest::addColumn<bool>("withList");
-        QTest::newRow("transcription") << false << true << false;
-        QTest::newRow("bilingual working file") << true << true << false;
-        QTest::newRow("workbench with its list") << false << false << true;
+        QTest::newRow("transcription") << true << false;
+        // A cell's own lines stay lines: the row list beside the file keeps which are which.
+        QTest::newRow("bilingual working file with its list") << true << true;
+        QTest::newRow("workbench with its list") << false << true;
     }
     void bytesAsTheEditorsWriters()
     {
-        QFETCH(bool, oneLine);
         QFETCH(bool, finalBreak);
         QFETCH(bool, withList);
         QTemporaryDir tmp;
@@ -69,7 +68,6 @@ private slots:
         save.rows = rows(3);
         save.path = tmp.filePath(QStringLiteral("a.srt"));
         save.layout = QStringLiteral("译文在上");
-        save.one_line_cells = oneLine;
         save.final_line_break = finalBreak;
         if (withList)
             save.list_path = tmp.filePath(QStringLiteral("sub/srt_dub_data.json"));
@@ -77,15 +75,11 @@ private slots:
         QCOMPARE(result.status, ExportResult::Status::Written);
         QCOMPARE(result.message, subtitlefiles::saved_to(save.path));
 
-        QList<srt_row> expected = save.rows;
-        if (oneLine) {
-            for (srt_row &r : expected)
-                r.translation = QStringLiteral("译文 第二行");
-        }
+        const QList<srt_row> expected = save.rows;
         const QString reference = tmp.filePath(QStringLiteral("reference.srt"));
         QVERIFY(subtitlefiles::export_subtitle_file(expected, reference, QStringLiteral("srt"), save.layout, finalBreak).ok());
         QCOMPARE(readAll(save.path), readAll(reference));
-        QCOMPARE(readAll(save.path).contains("译文 第二行"), oneLine);
+        QVERIFY(readAll(save.path).contains("译文\r\n第二行"));
         if (withList)
             QCOMPARE(readAll(save.list_path), JsonManager::layout(listOf(save.rows)));
     }

@@ -154,10 +154,10 @@ void TestSrtFiles::parseRules_data()
     // A short fraction is a decimal fraction of the second, not a count of milliseconds.
     QTest::newRow("fraction scaled") << "1\n00:00:01.5 --> 00:00:02,25\nx\n" << QStringList{"00:00:01,500|00:00:02,250|x"};
     QTest::newRow("padded hours") << "1\n100:00:00,000 --> 100:00:01,000\nx\n" << QStringList{"100:00:00,000|100:00:01,000|x"};
-    QTest::newRow("leading digits") << "1\n00:00:01x,000 --> 00:00:02,000\nx\n" << QStringList{"00:00:01,000|00:00:02,000|x"};
-    // Milliseconds are signed like the other fields; the leading-digit fallback reads the field as written.
-    QTest::newRow("signed milliseconds") << "1\n00:00:02, -500 --> 00:00:03,+250\nx\n" << QStringList{"00:00:01,500|00:00:03,250|x"};
-    QTest::newRow("milliseconds fallback") << "1\n00:00:01, 5x --> 00:00:02,5x\nx\n" << QStringList{"00:00:01,000|00:00:02,500|x"};
+    // A field that does not read whole leaves its cue out.
+    QTest::newRow("leading digits skipped") << "1\n00:00:01x,000 --> 00:00:02,000\nx\n" << QStringList{};
+    QTest::newRow("signed milliseconds skipped") << "1\n00:00:02, -500 --> 00:00:03,+250\nx\n" << QStringList{};
+    QTest::newRow("milliseconds fallback skipped") << "1\n00:00:01, 5x --> 00:00:02,5x\nx\n" << QStringList{};
     QTest::newRow("three fields skipped") << "1\n00:01.000 --> 00:02.000\nx\n\n2\n00:00:03,000 --> 00:00:04,000\ny\n"
                                           << QStringList{"00:00:03,000|00:00:04,000|y"};
     QTest::newRow("two arrows skipped") << "1\n00:00:01,000 --> 00:00:02,000 --> 3\nx\n" << QStringList{};
@@ -212,7 +212,7 @@ void TestSrtFiles::decodes_data()
     const QString chinese = QString::fromUtf8("第一行\r\n你好\r世界");
     QTest::newRow("utf8") << chinese.toUtf8() << QString::fromUtf8("第一行\n你好\n世界");
     QTest::newRow("gbk") << QByteArray(toGbk.encode(chinese)) << QString::fromUtf8("第一行\n你好\n世界");
-    QTest::newRow("bom kept") << QByteArray("\xEF\xBB\xBF" "a") << QChar(0xFEFF) + QStringLiteral("a");
+    QTest::newRow("bom dropped") << QByteArray("\xEF\xBB\xBF" "a") << QStringLiteral("a");
 }
 
 void TestSrtFiles::decodes()
@@ -228,8 +228,12 @@ void TestSrtFiles::readFailures()
     QCOMPARE(srtfile::read_cues(m_dir.filePath("missing.srt")).status, S::ReadFailed);
     QCOMPARE(srtfile::read_cues(writeFile("empty.srt", "")).status, S::ReadFailed);
     // 0x81 0x20 is illegal in both encodings; 0xA1 0x40 is a code GBK leaves unassigned.
-    QCOMPARE(srtfile::read_cues(writeFile("bad.srt", "1\n\x81\x20\n")).status, S::ReadFailed);
-    QCOMPARE(srtfile::read_cues(writeFile("unassigned.srt", "1\n\xA1\x40\n")).status, S::ReadFailed);
+    // Neither UTF-8 nor GBK, and too little for the detector: 0x81 0x20 is illegal in both, 0xA1 0x40
+    // a code GBK leaves unassigned.
+    QCOMPARE(srtfile::read_cues(writeFile("bad.srt", "1\n\x81\x20\n")).status, S::UnknownEncoding);
+    QCOMPARE(srtfile::read_cues(writeFile("unassigned.srt", "1\n\xA1\x40\n")).status, S::UnknownEncoding);
+    // A marked UTF-16 file with a broken sequence cannot be read.
+    QCOMPARE(srtfile::read_cues(writeFile("broken16.srt", QByteArray("\xFF\xFE\x00\xD8\x41\x00", 6))).status, S::ReadFailed);
     QCOMPARE(srtfile::read_cues(writeFile("a.ass", "1\n00:00:01,000 --> 00:00:02,000\nx\n")).status, S::UnsupportedFormat);
 }
 
@@ -289,7 +293,7 @@ void TestSrtFiles::rowsByLanguage()
     QCOMPARE(rows[1].start, std::optional<QString>("00:00:00,000"));
 
     const QList<srt_row> mono = srtfile::cues_to_rows_by_language(cues({"one", "two\nlines"}));
-    QCOMPARE(mono[1].text, QStringLiteral("two"));
+    QCOMPARE(mono[1].text, QStringLiteral("two\nlines"));
     QCOMPARE(mono[1].translation, std::optional<QString>(QString()));
     const QList<srt_row> whole = srtfile::cues_to_rows_whole_text(cues({"two\nlines"}));
     QCOMPARE(whole[0].text, QStringLiteral("two\nlines"));
@@ -307,9 +311,9 @@ void TestSrtFiles::styledCopyReadsBack_data()
                                                  << QStringList{en1 + '|' + zh1, en2 + '|' + zh2};
     QTest::newRow("source above swaps") << QString::fromUtf8("原文在上") << false
                                         << QStringList{zh1 + '|' + en1, zh2 + '|' + en2};
-    // An untranslated first row is a one-line cue: the file reads as monolingual.
+    // An untranslated first row is a one-line cue: the file reads as monolingual, every line kept.
     QTest::newRow("early row untranslated") << QString::fromUtf8("译文在上") << true
-                                            << QStringList{en1 + '|', zh2 + '|'};
+                                            << QStringList{en1 + '|', zh2 + '\n' + en2 + '|'};
 }
 
 void TestSrtFiles::styledCopyReadsBack()

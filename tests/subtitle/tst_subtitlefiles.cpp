@@ -80,11 +80,11 @@ void TestSubtitleFiles::load_data()
     const QByteArray twoLines = srt({"Hello\n  there  ", "World"});
 
     QTest::newRow("utf-8, table") << "a.srt" << twoLines << subtitleTable() << LoadStatus::Ok
-                                  << QStringList{"00:00:01,000|00:00:01,500|Hello|", "00:00:02,000|00:00:02,500|World|"}
+                                  << QStringList{"00:00:01,000|00:00:01,500|Hello\nthere|", "00:00:02,000|00:00:02,500|World|"}
                                   << QString();
     QTest::newRow("bom and cr lf") << "a.SRT" << QByteArray("\xEF\xBB\xBF") + QByteArray(twoLines).replace("\n", "\r\n")
                                    << subtitleTable() << LoadStatus::Ok
-                                   << QStringList{"00:00:01,000|00:00:01,500|Hello|", "00:00:02,000|00:00:02,500|World|"}
+                                   << QStringList{"00:00:01,000|00:00:01,500|Hello\nthere|", "00:00:02,000|00:00:02,500|World|"}
                                    << QString();
     QTest::newRow("gbk") << "gbk.srt" << QByteArray(toGbk.encode(QString::fromUtf8("1\n00:00:01,000 --> 00:00:02,000\n你好世界\n")))
                          << subtitleTable() << LoadStatus::Ok << QStringList{"00:00:01,000|00:00:02,000|你好世界|"}
@@ -113,10 +113,10 @@ void TestSubtitleFiles::load_data()
     // Reading comes before the extension: an empty .txt is a read failure.
     QTest::newRow("empty file") << "empty.txt" << QByteArray() << subtitleTable() << LoadStatus::ReadFailed
                                 << QStringList{} << read;
-    QTest::newRow("neither utf-8 nor gbk") << "bad.srt" << QByteArray("1\n\x81\x20\n") << transcriptionView()
-                                           << LoadStatus::ReadFailed << QStringList{} << read;
-    QTest::newRow("utf-16") << "u16.srt" << QByteArray("\xFF\xFE" "1\0\n\0", 6) << subtitleTable()
-                            << LoadStatus::ReadFailed << QStringList{} << read;
+    QTest::newRow("encoding not told") << "bad.srt" << QByteArray("1\n\x81\x20\n") << transcriptionView()
+                                       << LoadStatus::ReadFailed << QStringList{} << subtitlefiles::unknown_encoding;
+    QTest::newRow("utf-16 by its mark") << "u16.srt" << QByteArray("\xFF\xFE" "1\0\n\0", 6) << subtitleTable()
+                                        << LoadStatus::Ok << QStringList{} << QString();
     QTest::newRow("no valid cue") << "prose.srt" << QByteArray("Just some prose.\nNo times here.\n") << videoWorkbench()
                                   << LoadStatus::Ok << QStringList{} << QString();
 

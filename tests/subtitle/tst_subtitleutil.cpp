@@ -16,7 +16,6 @@ private slots:
     void timeStrToMs();
     void formatTimestamp_data();
     void formatTimestamp();
-    void vttToSrtRewritesTimeLinesOnly();
     void scriptType_data();
     void scriptType();
     void estimateTokens_data();
@@ -97,17 +96,6 @@ void TestSubtitleUtil::formatTimestamp()
     QFETCH(double, ms);
     QFETCH(QString, out);
     QCOMPARE(format_timestamp(ms), out);
-}
-
-void TestSubtitleUtil::vttToSrtRewritesTimeLinesOnly()
-{
-    const QString vtt = QStringLiteral("WEBVTT\r\nKind: captions\n\nNOTE a comment\nstill comment\n\ncue-1\n"
-                                       "00:01.000 --> 1:02:03.456 align:start\nHello\nSay 12:34.567 now\n"
-                                       "NOTES dropped\nNote kept\n1:02.345 --> 00:02.000");
-    QCOMPARE(vtt_to_srt_content(vtt),
-             QStringLiteral("Kind: captions\n\nstill comment\n\ncue-1\n"
-                            "00:00:01,000 --> 01:02:03,456 align:start\nHello\nSay 12:34.567 now\n"
-                            "Note kept\n1:02.345 --> 00:00:02,000"));
 }
 
 void TestSubtitleUtil::scriptType_data()

@@ -60,6 +60,7 @@ void AsrView::init_data()
         _SubTableWidget->setUpdatesEnabled(false);
         for (const srt_row &row : loaded.rows)
             _SubTableWidget->add_data(row.start.value_or(QString()), row.end.value_or(QString()), row.text);
+        _SubTableWidget->fit_rows_with_line_breaks();
         _SubTableWidget->setUpdatesEnabled(true);
     }
     zimudata = loaded.rows;
@@ -67,7 +68,7 @@ void AsrView::init_data()
     QTimer::singleShot(300, this, [this] { _select_table_row(); });
     dev_log(QStringLiteral("加载字幕耗时: %1 ms").arg(clock.elapsed()));
     const int count = int(zimudata.size());
-    subtitleload::shown(count, *EmptyView, *CardWidget_tables);
+    subtitleload::shown(count, *EmptyView, *CardWidget_tables, loaded.dropped, loaded.first_dropped);
     emit upsrt_count(vid, count);
 }
 

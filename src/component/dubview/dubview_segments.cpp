@@ -9,6 +9,8 @@
 #include "utils/messages/message.h"
 #include "utils/records/subtitlesplit.h"
 #include "utils/subtitle/subtitlefiles.h"
+
+#include <utility>
 #include "utils/subtitle/subtitleutil.h"
 #include "widgets/emptyview.h"
 
@@ -48,6 +50,8 @@ void DubView::init_srt_data_list()
         return;
     }
     srt_data_list = loaded.rows;
+    m_dropped = loaded.dropped;
+    m_first_dropped = loaded.first_dropped;
     // A file without cues writes none: an empty stored list means every segment was deleted.
     // A list that cannot be written is reported by the save; the segments read stay.
     if (!srt_data_list.isEmpty())
@@ -95,11 +99,12 @@ void DubView::init_data()
         _DubSubTableWidget->setRowCount(int(srt_data_list.size()));
         for (qsizetype i = 0; i < srt_data_list.size(); ++i)
             _DubSubTableWidget->_insert_add_data(int(i), srt_data_list[i]);
+        _DubSubTableWidget->fit_rows_with_line_breaks();
         _DubSubTableWidget->setUpdatesEnabled(true);
     }
     QTimer::singleShot(300, this, [this] { _select_table_row(0); });
-    Toast(QStringLiteral("共加载 ") + QString::number(srt_data_list.size()) + QStringLiteral(" 条字幕"), QString(),
-          nullptr, true, 1000);
+    Toast(subtitlefiles::loaded_count(srt_data_list.size(), std::exchange(m_dropped, 0), std::exchange(m_first_dropped, 0)),
+          QString(), nullptr, true, 1000);
     emit upsrt_count(vid, int(srt_data_list.size()));
     CardWidget_tables->show();
     EmptyView->desc->hide();

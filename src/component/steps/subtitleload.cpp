@@ -21,9 +21,9 @@ bool begin(const QString &filepath, EmptyView &empty)
     return true;
 }
 
-void shown(int count, EmptyView &empty, QWidget &grid_card)
+void shown(int count, EmptyView &empty, QWidget &grid_card, qsizetype dropped, qsizetype first_dropped)
 {
-    Toast(subtitlefiles::loaded_count(count));
+    Toast(subtitlefiles::loaded_count(count, dropped, first_dropped));
     empty.desc->hide();
     empty.loading->hide();
     empty.hide();

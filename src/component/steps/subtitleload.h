@@ -12,7 +12,8 @@ namespace subtitleload {
 
 // False (with the message shown) when `filepath` names no file; else the loading state is shown.
 bool begin(const QString &filepath, EmptyView &empty);
-// The `count` rows are in the grid: the count is told and the card replaces the empty view.
-void shown(int count, EmptyView &empty, QWidget &grid_card);
+// The `count` rows are in the grid: the count (and the cues the read left out) is told and the
+// card replaces the empty view.
+void shown(int count, EmptyView &empty, QWidget &grid_card, qsizetype dropped = 0, qsizetype first_dropped = 0);
 
 }  // namespace subtitleload

@@ -157,7 +157,7 @@ void SubtitleTable::_start_init()
             SubtitleSave save;
             save.path = srt_filepath;
             save.layout = QStringLiteral("译文在上");
-            save.one_line_cells = true;
+            save.list_path = rows_filepath();
             if (!save.path.isEmpty())
                 save.rows = zimudata;
             return save;

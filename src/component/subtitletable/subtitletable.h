@@ -90,6 +90,9 @@ public:
     QString file_path;  // empty: none
     bool srt_state = false;
     QString srt_filepath;  // empty: none
+    // The working copy's row list beside it: the SRT cannot tell a translation's lines from the
+    // source's, so the rows read back from here (empty when there is no working copy).
+    QString rows_filepath() const;
     bool trans_state = false;
     bool run_thread = false;
     QList<srt_row> zimudata;

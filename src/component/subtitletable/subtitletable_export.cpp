@@ -63,7 +63,8 @@ subtitlefiles::ExportResult SubtitleTable::_write_grid(const QString &path, cons
     save.path = path;
     save.format = fmt;
     save.layout = style;
-    save.one_line_cells = path == srt_filepath && fmt == QLatin1String("srt") && style == kWorkingLayout;
+    if (path == srt_filepath && fmt == QLatin1String("srt") && style == kWorkingLayout)
+        save.list_path = rows_filepath();
     // The chosen file is the user's own and written at once.
     return subtitlesave::write(save);
 }

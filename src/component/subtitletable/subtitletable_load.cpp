@@ -3,28 +3,60 @@
 #include "component/subtitletable/subtitletable.h"
 #include "component/tables/tablesearchbar.h"
 #include "utils/devlog.h"
+#include "utils/jsonmanager.h"
+#include "utils/records/draftfiles.h"
 #include "utils/messages/message.h"
 #include "utils/subtitle/subtitlefiles.h"
 #include "widgets/emptyview.h"
 
 #include "kit/progressring.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTimer>
+
+namespace {
+
+// The working copy's row list; not Ok when there is none or it does not read.
+subtitlefiles::LoadResult stored_rows(const QString &path)
+{
+    subtitlefiles::LoadResult result;
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return result;
+    const std::optional<ojson::Value> stored = JsonManager(path).get_json();
+    if (!stored || !stored->isArray())
+        return result;
+    for (const ojson::Value &row : stored->items())
+        result.rows << srt_row::fromJson(row);
+    result.status = subtitlefiles::LoadResult::Status::Ok;
+    return result;
+}
+
+}  // namespace
+
+QString SubtitleTable::rows_filepath() const
+{
+    return srt_filepath.isEmpty() ? QString() : QFileInfo(srt_filepath).dir().filePath(draftfiles::trans_rows);
+}
 
 void SubtitleTable::init_data()
 {
     if (file_path.isEmpty())
         return;
     _clear_tables();
-    // The working copy is ours, translation above source; a source file is read by its languages.
-    subtitlefiles::LoadOptions options;
+    // The working copy is ours: its row list, else the file with the translation above the source;
+    // a source file is read by its languages. The file is read and parsed whole before the grid is
+    // touched: a file that fails leaves the grid empty, never half filled.
+    subtitlefiles::LoadResult loaded;
     if (srt_state)
-        options.cue_text = subtitlefiles::CueText::TranslationAbove;
-    // The file is read and parsed whole before the grid is touched: a file that fails leaves
-    // the grid empty, never half filled.
-    const subtitlefiles::LoadResult loaded =
-        subtitlefiles::load_subtitle_file(srt_state ? srt_filepath : file_path, options);
+        loaded = stored_rows(rows_filepath());
+    if (!loaded.ok()) {
+        subtitlefiles::LoadOptions options;
+        if (srt_state)
+            options.cue_text = subtitlefiles::CueText::TranslationAbove;
+        loaded = subtitlefiles::load_subtitle_file(srt_state ? srt_filepath : file_path, options);
+    }
     switch (loaded.status) {
     case subtitlefiles::LoadResult::Status::Ok:
         break;
@@ -46,12 +78,13 @@ void SubtitleTable::init_data()
             quanwen += r.text;
             _SubTableWidget->add_data(r.start.value_or(QString()), r.end.value_or(QString()), r.text, translation);
         }
+        _SubTableWidget->fit_rows_with_line_breaks();
     }
     zimudata = loaded.rows;
     QTimer::singleShot(300, this, [this] { _select_table_row(); });
     dev_log(QStringLiteral("字幕加载耗时 %1 ms").arg(elapsed.elapsed()));
     const int count = int(zimudata.size());
-    Toast(subtitlefiles::loaded_count(count));
+    Toast(subtitlefiles::loaded_count(count, loaded.dropped, loaded.first_dropped));
     emit upsrt_count(vid, count);
     EmptyView->loading->hide();
     EmptyView->hide();

@@ -45,6 +45,21 @@ void TextSearchTable::_ensure_and_set_item(int row, int col, const QString &text
     it->setText(text);
 }
 
+void TextSearchTable::fit_rows_with_line_breaks()
+{
+    QList<int> rows;
+    for (int row = 0; row < rowCount(); ++row) {
+        for (const int col : {m_source_column, m_translation_column}) {
+            const QTableWidgetItem *it = item(row, col);
+            if (it && it->text().contains(u'\n')) {
+                rows.append(row);
+                break;
+            }
+        }
+    }
+    _fit_rows(rows);
+}
+
 void TextSearchTable::_fit_rows(const QList<int> &rows)
 {
     for (const int row : rows) {

@@ -44,6 +44,9 @@ public:
     QString _trimmed_text(int row, int col) const;
     // Gives the cell an item (default flags) when it has none, then sets its text.
     void _ensure_and_set_item(int row, int col, const QString &text);
+    // After a fill: the rows whose source or translation holds a line break are made tall enough
+    // for every line.
+    void fit_rows_with_line_breaks();
 
 signals:
     void upedit_bus();

@@ -4,6 +4,7 @@
 #include "utils/records/expstylejson.h"
 #include "utils/subtitle/burninrender.h"
 #include "utils/subtitle/fonts.h"
+#include "utils/subtitle/srttags.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -81,7 +82,8 @@ std::optional<QColor> SubtitleOverlayLabel::parse_color(const QString &color_str
 
 void SubtitleOverlayLabel::set_text(const QString &text)
 {
-    _text = text;
+    // The row's styling tags burn in as styling; the preview shows the text without them.
+    _text = srttags::plain(text);
     refresh_preview();
 }
 
@@ -160,7 +162,7 @@ void SubtitleOverlayLabel::update_preview_style(records::RecordRef s)
     using records::integer;
     using records::text;
     if (s.has(text_key))
-        _text = text(s, text_key);
+        _text = srttags::plain(text(s, text_key));
     if (s.has(style::keys::font_name))
         font_name = text(s, style::keys::font_name);
     if (s.has(style::keys::font_size))

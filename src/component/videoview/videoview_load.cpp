@@ -12,6 +12,8 @@
 #include "utils/records/recordref.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/subtitle/subtitlefiles.h"
+
+#include <utility>
 #include "widgets/emptyview.h"
 
 #include "kit/label.h"
@@ -102,6 +104,8 @@ void VideoView::init_srt_data_list()
         return;
     }
     srt_data_list = loaded.rows;
+    m_dropped = loaded.dropped;
+    m_first_dropped = loaded.first_dropped;
     // A list that cannot be written is reported by the save; the rows read stay shown.
     _save_list();
 }
@@ -128,10 +132,11 @@ void VideoView::init_data()
                 shown.translation = QString();
             _DubSubTableWidget->add_data(shown);
         }
+        _DubSubTableWidget->fit_rows_with_line_breaks();
     }
     QTimer::singleShot(300, this, [this] { _select_table_row(); });
     const int count = int(srt_data_list.size());
-    subtitleload::shown(count, *EmptyView, *CardWidget_tables);
+    subtitleload::shown(count, *EmptyView, *CardWidget_tables, std::exchange(m_dropped, 0), std::exchange(m_first_dropped, 0));
     emit upsrt_count(vid, count);
     frame_12->setEnabled(true);
 }

@@ -4,6 +4,8 @@
 #include "utils/records/expstylejson.h"
 #include "utils/subtitle/burninrender.h"
 #include "utils/subtitle/fonts.h"
+#include "utils/subtitle/srtparser.h"
+#include "utils/subtitle/srttags.h"
 
 #include <QStringList>
 
@@ -67,7 +69,7 @@ std::optional<QString> ass_header(records::RecordRef s)
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-QString ass_escape(const QString &line)
+QString ass_escape(QStringView line)
 {
     // libass reads "\{" and "\}" as literal braces; a backslash followed by a word joiner is no
     // escape, so a typed "\N" or "\h" stays text. Typed line breaks stay line breaks.
@@ -89,10 +91,50 @@ QString ass_escape(const QString &line)
     return out;
 }
 
+QString ass_styled(QStringView text)
+{
+    using Kind = srttags::Piece::Kind;
+    QString out;
+    out.reserve(text.size() + 16);
+    QStringList colors;  // the open font colours, innermost last
+    bool styled = false;
+    srttags::scan(text, [&](const srttags::Piece &p) {
+        const auto flag = [&](char tag) {
+            out += QStringLiteral("{\\") + QLatin1Char(tag) + QLatin1Char(p.closing ? '0' : '1') + QLatin1Char('}');
+            styled = true;
+        };
+        switch (p.kind) {
+        case Kind::Text: out += ass_escape(p.text); break;
+        case Kind::Italic: flag('i'); break;
+        case Kind::Bold: flag('b'); break;
+        case Kind::Underline: flag('u'); break;
+        case Kind::Font:
+            if (p.closing) {
+                if (colors.isEmpty())
+                    break;
+                colors.removeLast();
+                out += colors.isEmpty() ? QStringLiteral("{\\c}") : QStringLiteral("{\\c") + colors.last() + u'}';
+            } else if (const QString ass = hex_to_ass(p.color, QString()); !ass.isEmpty()) {
+                // "&HAABBGGRR&": \c takes the colour without its alpha.
+                const QString bgr = QStringLiteral("&H") + ass.mid(4);
+                colors.append(bgr);
+                out += QStringLiteral("{\\c") + bgr + u'}';
+                styled = true;
+            }
+            break;
+        case Kind::OtherTag: break;
+        }
+    });
+    // A tag left open styles only its own field.
+    if (styled)
+        out += QStringLiteral("{\\r}");
+    return out;
+}
+
 std::optional<QString> ass_text(const QString &origin_line_, const QString &trans_line_, qint64 styleindex)
 {
-    const QString origin_line = ass_escape(origin_line_);
-    const QString trans_line = ass_escape(trans_line_);
+    const QString origin_line = ass_styled(origin_line_);
+    const QString trans_line = ass_styled(trans_line_);
     QStringList shown;
     if (trans_line.isEmpty())
         shown = {origin_line};
@@ -117,48 +159,36 @@ QString ass_dialogue(const QString &start, const QString &end, const QString &te
 
 namespace {
 
-// "00:00:01,500" -> "00:00:01.50": the third millisecond digit is cut, not rounded.
-QString centiseconds(QString time)
+// Milliseconds as ASS time "H:MM:SS.cc", the third millisecond digit cut, not rounded.
+QString centiseconds(qint64 ms)
 {
-    time = time.trimmed();
-    const qsizetype dot = time.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0 && time.size() - dot - 1 > 2)
-        time.chop(1);
-    return time;
+    const qint64 cs = ms / 10;
+    return QStringLiteral("%1:%2:%3.%4")
+        .arg(cs / 360000)
+        .arg((cs / 6000) % 60, 2, 10, QLatin1Char('0'))
+        .arg((cs / 100) % 60, 2, 10, QLatin1Char('0'))
+        .arg(cs % 100, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace
 
-std::optional<QString> srt_to_ass_events(const QString &srt_text, qint64 styleindex)
+AssEvents rows_to_ass_events(const QList<srt_row> &rows, qint64 styleindex)
 {
-    QString text = srt_text;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    QString events;
-    qsizetype i = 0;
-    while (i < lines.size()) {
-        const QString line = lines[i].trimmed();
-        if (!line.contains(QLatin1String("-->"))) {
-            ++i;
+    AssEvents out;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const srt_row &r = rows[i];
+        const std::optional<qint64> start = srtparser::parse_time(r.start.value_or(QString()).trimmed());
+        const std::optional<qint64> end = srtparser::parse_time(r.end.value_or(QString()).trimmed());
+        if (!start || !end || *end < *start) {
+            if (out.left_out++ == 0)
+                out.first_left_out = int(i + 1);
             continue;
         }
-        const QStringList times = QString(line).replace(QLatin1Char(','), QLatin1Char('.')).split(QStringLiteral(" --> "));
-        if (times.size() != 2)
-            return std::nullopt;
-        QStringList textLines;
-        ++i;
-        while (i < lines.size() && !lines[i].trimmed().isEmpty())
-            textLines << lines[i++].trimmed();
-        ++i;  // the blank line that ended the cue
-        std::optional<QString> shown;
-        if (textLines.size() >= 2)
-            shown = ass_text(textLines[1], textLines[0], styleindex);
-        else if (textLines.size() == 1)
-            shown = ass_escape(textLines[0]);
-        if (shown && !shown->isEmpty())
-            events += ass_dialogue(centiseconds(times[0]), centiseconds(times[1]), *shown) + QLatin1Char('\n');
+        const std::optional<QString> shown = ass_text(r.text, r.translation.value_or(QString()), styleindex);
+        if (shown)
+            out.events += ass_dialogue(centiseconds(*start), centiseconds(*end), *shown) + QLatin1Char('\n');
     }
-    return events;
+    return out;
 }
 
 namespace {

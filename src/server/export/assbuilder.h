@@ -4,7 +4,9 @@
 // record `expstylejson`, the dialogue lines in the bilingual layout `styleindex`, and the ffmpeg
 // filter that burns such a file in.
 #include "utils/records/recordref.h"
+#include "utils/subtitle/srtrow.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -17,19 +19,29 @@ std::optional<QString> ass_header(records::RecordRef style);
 
 // Cue text made literal for an ASS event: override braces and backslashes shown as typed, so no
 // tag, position or style comes from the text; a typed line break becomes "\N".
-QString ass_escape(const QString &line);
+QString ass_escape(QStringView line);
 
-// The text lines of one subtitle in the layout (0 translation above source, 1 translation only,
-// 2 source above translation, 3 source only), each escaped, joined by "\N"; nothing when no line
-// is shown.
+// Cue text for an ASS event as ffmpeg's SRT conversion styles it: the SRT styling tags become
+// the overrides they mean (italic, bold, underline, font colour, reset at the end), other tags
+// are left out, and every other character is escaped as by ass_escape.
+QString ass_styled(QStringView text);
+
+// The text of one subtitle in the layout (0 translation above source, 1 translation only, 2 source
+// above translation, 3 source only): each field styled and its lines joined by "\N", the fields
+// joined by "\N"; nothing when no line is shown.
 std::optional<QString> ass_text(const QString &origin_line, const QString &trans_line, qint64 styleindex);
 
 // "Dialogue: 0,<start>,<end>,CustomStyle,,0,0,0,,<text>" without a line break.
 QString ass_dialogue(const QString &start, const QString &end, const QString &text);
 
-// The ASS events of an SRT text whose cues hold the translation first and the source second;
-// cue times are cut to centiseconds. Nothing when a time line does not split at " --> ".
-std::optional<QString> srt_to_ass_events(const QString &srt_text, qint64 styleindex);
+struct AssEvents {
+    QString events;        // "Dialogue: ..." lines, each ended by "\n"
+    qsizetype left_out = 0;  // rows whose times do not read or end before they start
+    int first_left_out = -1;  // the first of them, counted from 1
+};
+// The ASS events of the rows in the layout `styleindex`; times are cut to centiseconds. A row
+// that shows no text gives no event.
+AssEvents rows_to_ass_events(const QList<srt_row> &rows, qint64 styleindex);
 
 // The -vf / -filter text "ass=<path>" with the path escaped for the filter's option parser and
 // then for the filter-graph parser, so no character of it changes the graph.

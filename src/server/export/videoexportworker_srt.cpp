@@ -1,5 +1,5 @@
-// The burn-in job: the workbench's subtitle file as a styled ASS file, burned into the source
-// video by one ffmpeg run.
+// The burn-in job: the workbench's rows as a styled ASS file, burned into the source video by one
+// ffmpeg run.
 #include "server/export/videoexportworker.h"
 
 #include "server/engine/enginejob.h"
@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 using namespace videoexport;
 
@@ -26,19 +25,6 @@ namespace {
 VideoExportWorker::JobEnd failed(const QString &text)
 {
     return {VideoExportWorker::JobEnd::Failed, QStringLiteral("压制失败：") + text};
-}
-
-// The subtitle file as text; nothing when it cannot be read or is not UTF-8.
-std::optional<QString> read_utf8(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(file.readAll());
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
 }
 
 }  // namespace
@@ -51,17 +37,21 @@ VideoExportWorker::JobEnd VideoExportWorker::_save_video_srt()
     const std::optional<QString> header = _get_ass_header();
     if (!header)
         return {JobEnd::Failed, QStringLiteral("字幕样式为空")};
-    if (srt.isEmpty() || !srtInfo.isFile())
+    // The styled copy is written beside the working subtitle file.
+    if (srt.isEmpty() || !srtInfo.absoluteDir().exists())
         return failed(QStringLiteral("字幕文件不存在"));
-    const std::optional<QString> text = read_utf8(srt);
-    if (!text)
-        return failed(QStringLiteral("字幕文件无法读取或不是 UTF-8 编码"));
-    const std::optional<QString> events =
-        srt_to_ass_events(*text, records::expstylejson::styleindex(records::videoinfo::expstylejson(videoinfo)));
-    if (!events)
+    // What the workbench's table holds is what burns in: the rows, not a reading of their file.
+    const QList<srt_row> rows = records::videoinfo::srt_data_list(videoinfo);
+    if (rows.isEmpty())
+        return failed(QStringLiteral("缺少字幕数据"));
+    const AssEvents events =
+        rows_to_ass_events(rows, records::expstylejson::styleindex(records::videoinfo::expstylejson(videoinfo)));
+    if (events.left_out == rows.size())
         return failed(QStringLiteral("字幕时间格式错误"));
+    if (events.left_out > 0)
+        emit run_notice(QStringLiteral("%1 条字幕时间格式错误，未压制（第 %2 条起）").arg(events.left_out).arg(events.first_left_out));
     QString error;
-    if (!utool::save_file_atomically(*ass_path, ass_file_bytes(*header + *events), &error))
+    if (!utool::save_file_atomically(*ass_path, ass_file_bytes(*header + events.events), &error))
         return failed(QStringLiteral("无法写入字幕样式文件：") + error);
     dev_log(QStringLiteral("ASS 文件：") + *ass_path);
     return run_cmd_ffmpeg(*ass_path);

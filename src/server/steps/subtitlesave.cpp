@@ -8,19 +8,6 @@ namespace {
 
 using subtitlefiles::ExportResult;
 
-QString one_line(const QString &text)
-{
-    if (!text.contains(u'\n'))
-        return text;
-    QStringList lines;
-    for (const QString &line : text.split(u'\n')) {
-        const QString t = line.trimmed();
-        if (!t.isEmpty())
-            lines.append(t);
-    }
-    return lines.join(u' ');
-}
-
 ExportResult failed(const QString &error)
 {
     return {ExportResult::Status::WriteFailed, error, subtitlefiles::export_failed_title};
@@ -33,15 +20,7 @@ ExportResult write_subtitle_file(const SubtitleSave &save)
         return written.ok ? ExportResult{ExportResult::Status::Written, subtitlefiles::saved_to(save.path), QString()}
                           : failed(written.error);
     }
-    if (!save.one_line_cells)
-        return subtitlefiles::export_subtitle_file(save.rows, save.path, save.format, save.layout,
-                                                   save.final_line_break);
-    QList<srt_row> rows = save.rows;
-    for (srt_row &r : rows) {
-        r.text = one_line(r.text);
-        r.translation = one_line(r.translation.value_or(QString()));
-    }
-    return subtitlefiles::export_subtitle_file(rows, save.path, save.format, save.layout, save.final_line_break);
+    return subtitlefiles::export_subtitle_file(save.rows, save.path, save.format, save.layout, save.final_line_break);
 }
 
 }  // namespace

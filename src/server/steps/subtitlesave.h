@@ -16,9 +16,6 @@ struct SubtitleSave {
     QString format = QStringLiteral("srt");
     QString layout;
     bool final_line_break = true;
-    // The bilingual working file is read back by lines: a cell's own line breaks would shift the
-    // source into the translation, so they are joined in the file.
-    bool one_line_cells = false;
     // An empty list empties the files instead of being refused, so deleted rows do not come back.
     bool write_empty = false;
     // The draft's row list; empty: none.

@@ -16,6 +16,7 @@ inline const QString txt_subtitle = QStringLiteral("txt_subtitle.txt");         
 inline const QString txt_subtitle_new = QStringLiteral("txt_subtitle.new.txt");
 inline const QString align_text = QStringLiteral("align_text.txt");             // the script to align
 inline const QString trans_srt = QStringLiteral("trans_srt.srt");               // working copy, subtitle translation
+inline const QString trans_rows = QStringLiteral("trans_srt.json");             // its row list
 inline const QString trans_subtitle_file = QStringLiteral("trans_subtitle_file.srt");  // working copy, video tools
 inline const QString up_srt_path = QStringLiteral("up_srt_path.srt");           // uploaded subtitle of a dubbing draft
 inline const QString srt_dub_data = QStringLiteral("srt_dub_data.json");        // row list of the dubbing and video editors

@@ -1,5 +1,6 @@
 #include "utils/subtitle/srtexport.h"
 
+#include "utils/subtitle/srttags.h"
 #include "utils/subtitle/subtitleutil.h"
 
 #include <QStringEncoder>
@@ -135,6 +136,52 @@ void append_cue_text(Out &out, Layout layout, QStringView o, QStringView t, QCha
 
 QStringView view_of(const std::optional<QString> &s) { return s ? QStringView(*s) : QStringView(); }
 
+// Cue text as WebVTT holds it: the tags WebVTT knows stay, a font tag is left out, and every other
+// "&", "<" and ">" is a character reference, so no reader cuts the text and no "-->" stands in it.
+QString vtt_cue_text(QStringView text)
+{
+    if (!text.contains(u'&') && !text.contains(u'<') && !text.contains(u'>'))
+        return text.toString();
+    static const QLatin1StringView kept[] = {QLatin1StringView("i"), QLatin1StringView("b"), QLatin1StringView("u"),
+                                             QLatin1StringView("c"), QLatin1StringView("v"), QLatin1StringView("lang"),
+                                             QLatin1StringView("ruby"), QLatin1StringView("rt")};
+    QString out;
+    out.reserve(text.size() + 16);
+    const auto escape = [&out](QStringView t) {
+        for (QChar c : t) {
+            if (c == u'&')
+                out += QLatin1StringView("&amp;");
+            else if (c == u'<')
+                out += QLatin1StringView("&lt;");
+            else if (c == u'>')
+                out += QLatin1StringView("&gt;");
+            else
+                out += c;
+        }
+    };
+    srttags::scan(text, [&](const srttags::Piece &p) {
+        using Kind = srttags::Piece::Kind;
+        if (p.kind == Kind::Text)
+            return escape(p.text);
+        if (p.kind == Kind::Font || p.text.contains(QLatin1StringView("--")))
+            return;
+        QStringView name = p.text.sliced(p.closing ? 2 : 1);
+        qsizetype n = 0;
+        while (n < name.size() && name[n].isLetterOrNumber())
+            ++n;
+        name = name.left(n);
+        bool known = !name.isEmpty() && name[0].isDigit();  // a timestamp tag
+        for (const QLatin1StringView k : kept)
+            known = known || name.compare(k, Qt::CaseInsensitive) == 0;
+        if (known) {
+            const qsizetype head = n + (p.closing ? 2 : 1);
+            out += p.text.left(head).toString().toLower();
+            out += p.text.sliced(head);
+        }
+    });
+    return out;
+}
+
 // Room for every UTF-16 unit the layouts write, at 3 bytes each.
 qsizetype capacity_for(const QList<srt_row> &rows)
 {
@@ -184,7 +231,10 @@ void write_rows(Out &out, const QList<srt_row> &rows, const QString &format, con
         subtitleutil::append_time_for_export(time, view_of(r.end), vtt);
         out.text(time);
         out.line_end();
-        append_cue_text(out, layout, r.text, view_of(r.translation));
+        if (vtt)
+            append_cue_text(out, layout, vtt_cue_text(r.text), vtt_cue_text(view_of(r.translation)));
+        else
+            append_cue_text(out, layout, r.text, view_of(r.translation));
     }
     out.line_end();
 }

@@ -12,16 +12,27 @@
 // Reading subtitle files into cues and rows, and writing subtitle text to disk.
 namespace srtfile {
 
-// Strict UTF-8 (a byte-order mark is kept as a character), else GBK; line ends become "\n".
+struct DecodeResult {
+    enum class Status { Ok, Undecodable, UnknownEncoding };
+    Status status = Status::Undecodable;
+    QString text;
+};
+// UTF-16 or UTF-32 by their byte-order mark; else strict UTF-8 (a mark dropped); else GBK for
+// Chinese text, any other legacy encoding as ICU's detector tells it. Line ends become "\n".
+// Undecodable: a Unicode file with an illegal sequence; UnknownEncoding: no encoding could be told.
+DecodeResult decode_subtitle_text(const QByteArray &bytes);
+// The text of decode_subtitle_text, nothing when it fails.
 std::optional<QString> decode_subtitle_bytes(const QByteArray &bytes);
 
 // "srt" or "vtt" from the text after the last "." of the path, any case; else empty.
 QString subtitle_format(const QString &path);
 
 struct ReadResult {
-    enum class Status { Ok, ReadFailed, UnsupportedFormat };
+    enum class Status { Ok, ReadFailed, UnsupportedFormat, UnknownEncoding };
     Status status = Status::ReadFailed;
     QList<SrtCue> cues;
+    qsizetype dropped = 0;        // cues left out for their time line
+    qsizetype first_dropped = 0;  // the first of them (srtparser::Parsed)
 };
 // Whether subtitle text is WebVTT: its first line (after a byte-order mark) is "WEBVTT".
 bool is_webvtt(const QString &text);
@@ -30,9 +41,9 @@ bool is_webvtt(const QString &text);
 // whatever the name (an uploaded WebVTT file kept under an .srt name).
 ReadResult read_cues(const QString &path, bool by_extension = true, bool sniff_webvtt = false);
 
-// Subtitle table and video workbench, from each cue's non-blank lines: a bilingual file gives
-// translation = line 1 and text = line 2, a monolingual one text = line 1. A cue with fewer
-// lines than that keeps what it has as text.
+// Subtitle table, from each cue's non-blank lines, all of them kept: in a bilingual file a cue of
+// two lines or more gives translation = line 1 and text = the other lines joined by "\n", in a
+// monolingual one text = every line.
 QList<srt_row> cues_to_rows_by_language(const QList<SrtCue> &cues);
 // The same, except that a cue without a line, or with one line in a bilingual file, fails the
 // whole file: nothing, with `error` naming the cue.
@@ -41,9 +52,9 @@ std::optional<QList<srt_row>> cues_to_rows_by_language_strict(const QList<SrtCue
 // first lines and the second lines of the cues of two lines or more are in different languages)
 // a cue's first line is its translation and the other lines its source; a one-line cue is source.
 QList<srt_row> cues_to_rows_by_language_per_cue(const QList<SrtCue> &cues);
-// The subtitle table's own working copy, which it writes with the translation above the
-// source: a cue of two lines or more is translation (line 1) and source (the other lines joined
-// by a space), whatever their languages; a cue of one line is the source alone.
+// The subtitle table's working copy of a draft without its row list, written with the
+// translation above the source: a cue of two lines or more is translation (line 1) and source
+// (the other lines), whatever their languages; a cue of one line is the source alone.
 QList<srt_row> cues_to_rows_translation_above(const QList<SrtCue> &cues);
 // Dubbing editor and transcription view: the whole cue text, no translation key.
 QList<srt_row> cues_to_rows_whole_text(const QList<SrtCue> &cues);

@@ -5,9 +5,12 @@
 
 namespace subtitlefiles {
 
-QString loaded_count(qsizetype count)
+QString loaded_count(qsizetype count, qsizetype dropped, qsizetype first_dropped)
 {
-    return QStringLiteral("共加载 ") + QString::number(count) + QStringLiteral(" 条字幕");
+    QString text = QStringLiteral("共加载 ") + QString::number(count) + QStringLiteral(" 条字幕");
+    if (dropped > 0)
+        text += QStringLiteral("，%1 条时间格式错误未加载（第 %2 条起）").arg(dropped).arg(first_dropped);
+    return text;
 }
 
 QString saved_to(const QString &path)
@@ -49,6 +52,8 @@ LoadResult load_subtitle_file(const QString &path, const LoadOptions &options)
     switch (read.status) {
     case srtfile::ReadResult::Status::ReadFailed:
         return failure(LoadResult::Status::ReadFailed, read_failed);
+    case srtfile::ReadResult::Status::UnknownEncoding:
+        return failure(LoadResult::Status::ReadFailed, unknown_encoding);
     case srtfile::ReadResult::Status::UnsupportedFormat:
         return failure(LoadResult::Status::UnsupportedFormat, unsupported_format, QString());
     case srtfile::ReadResult::Status::Ok:
@@ -79,6 +84,8 @@ LoadResult load_subtitle_file(const QString &path, const LoadOptions &options)
     }
     if (options.dub_keys)
         add_dub_keys(result.rows);
+    result.dropped = read.dropped;
+    result.first_dropped = read.first_dropped;
     result.status = LoadResult::Status::Ok;
     return result;
 }

@@ -13,6 +13,7 @@ namespace subtitlefiles {
 inline const QString notice_title = QStringLiteral("提示");
 inline const QString file_missing = QStringLiteral("字幕文件不存在 请检查是否已删除");
 inline const QString read_failed = QStringLiteral("读取字幕文件失败，请检查文件是否异常。");
+inline const QString unknown_encoding = QStringLiteral("无法识别字幕文件的编码，请将文件另存为 UTF-8 编码后重试。");
 inline const QString unsupported_format = QStringLiteral("不支持的字幕文件格式");
 inline const QString parse_failed = QStringLiteral("解析字幕文件失败，请检查是否格式不正确。");
 inline const QString parse_failed_title = QStringLiteral("字幕解析失败");
@@ -27,8 +28,8 @@ inline const QString upload_dialog_title = QStringLiteral("选择字幕文件");
 // Nothing after the closing parenthesis, or a file chooser lists no file (see filefilters.h).
 inline const QString upload_filter = QStringLiteral("字幕文件 (*.srt *.vtt)");
 
-// "共加载 <count> 条字幕"
-QString loaded_count(qsizetype count);
+// "共加载 <count> 条字幕"; with cues left out, also how many and the number of the first.
+QString loaded_count(qsizetype count, qsizetype dropped = 0, qsizetype first_dropped = 0);
 // "文件已保存至:", a line break and the path.
 QString saved_to(const QString &path);
 // The save dialog's one filter: "SRT Files (*.srt)" for "srt".
@@ -36,15 +37,16 @@ QString export_filter(const QString &format);
 
 // How a cue becomes a row's text.
 enum class CueText {
-    // Subtitle table: by language (translation line 1, source line 2 in a bilingual file); a
-    // cue with fewer lines keeps what it has as source text.
+    // Subtitle table: by language, every line kept (in a bilingual file line 1 is the
+    // translation and the other lines the source; a cue of one line is source text).
     FirstLines,
-    // Video workbench: the same, but such a cue fails the whole file.
+    // The same, but a cue without text, or of one line in a bilingual file, fails the whole file.
     FirstLinesStrict,
     // Video workbench: every line kept; in a bilingual file line 1 is the translation, the rest source.
     ByLanguagePerCue,
-    // Subtitle table's working copy: translation line above the source, not decided by language
-    // (an untranslated row written as its source line alone must not turn the file monolingual).
+    // Subtitle table's working copy without its row list: translation line above the source lines,
+    // not decided by language (an untranslated row written as its source alone must not turn the
+    // file monolingual).
     TranslationAbove,
     // Transcription view and dubbing editor: the whole cue text, no translation key.
     Whole,
@@ -65,7 +67,8 @@ struct LoadOptions {
 struct LoadResult {
     enum class Status {
         Ok,
-        ReadFailed,         // missing, unreadable, neither UTF-8 nor GBK, or empty: a notice
+        ReadFailed,         // missing, unreadable, undecodable or empty: a notice (its own
+                            // message, unknown_encoding, when the encoding cannot be told)
         UnsupportedFormat,  // not srt or vtt: a toast (Toast or ErrorToast, as the editor shows it)
         ParseFailed,        // FirstLinesStrict only: a notice titled "字幕解析失败"
     };
@@ -73,11 +76,15 @@ struct LoadResult {
     QList<srt_row> rows;  // numbered from 0 in file order; empty unless Ok
     QString message;      // what the page shows; empty when Ok
     QString title;        // the notice's title (ReadFailed, ParseFailed)
+    qsizetype dropped = 0;        // cues left out for a time line that does not read
+    qsizetype first_dropped = 0;  // the first of them: its number, else its place in the file
     bool ok() const { return status == Status::Ok; }
+    // loaded_count of the rows and the cues left out.
+    QString loaded_notice() const { return loaded_count(rows.size(), dropped, first_dropped); }
 };
 
-// Reads the file whole (UTF-8, else GBK) and turns its cues into rows. Blocks that are no
-// valid cue are skipped, so a file without one loads as zero rows.
+// Reads the file whole (see srtfile::decode_subtitle_text) and turns its cues into rows. Blocks
+// that are no valid cue are skipped, so a file without one loads as zero rows.
 LoadResult load_subtitle_file(const QString &path, const LoadOptions &options = {});
 
 struct ExportResult {

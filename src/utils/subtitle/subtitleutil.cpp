@@ -222,38 +222,6 @@ QString format_timestamp_ms(qint64 ms)
     return out;
 }
 
-QString vtt_to_srt_content(const QString &vtt_text)
-{
-    QStringList kept;
-    for (const QString &line : split_lines(vtt_text)) {
-        const QString t = line.trimmed();
-        if (t.startsWith(QLatin1String("WEBVTT")) || t.startsWith(QLatin1String("NOTE"))
-            || t.startsWith(QLatin1String("STYLE")))
-            continue;
-        kept.append(line);
-    }
-    static const QRegularExpression stamp(QStringLiteral("(?:(\\d{1,2}):)?(\\d{2}):(\\d{2})\\.(\\d{3})"),
-                                          QRegularExpression::UseUnicodePropertiesOption);
-    // Only time lines are rewritten: a time quoted in cue text stays as written.
-    for (QString &line : kept) {
-        if (!line.contains(QLatin1String("-->")))
-            continue;
-        QString out;
-        qsizetype last = 0;
-        for (auto it = stamp.globalMatch(line); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            out += QStringView(line).mid(last, m.capturedStart() - last);
-            const QString hours = m.capturedLength(1) ? m.captured(1).rightJustified(2, u'0')
-                                                      : QStringLiteral("00");
-            out += hours + u':' + m.captured(2) + u':' + m.captured(3) + u',' + m.captured(4);
-            last = m.capturedEnd();
-        }
-        out += QStringView(line).mid(last);
-        line = out;
-    }
-    return kept.join(u'\n');
-}
-
 QString get_script_type(const QString &text)
 {
     bool latin = false, cjk = false;

@@ -19,7 +19,6 @@ QString format_timestamp(double ms);
 QString format_timestamp_ms(qint64 ms);
 // "HH:MM:SS,mmm" appended to out: each field zero-padded to its width, wider hours as they are.
 void append_clock(QString &out, qint64 hours, qint64 minutes, qint64 seconds, qint64 millis);
-QString vtt_to_srt_content(const QString &vtt_text);
 QString get_script_type(const QString &text);
 int estimate_tokens(const QString &text);
 

@@ -51,8 +51,10 @@ void SrtToTrans::on_clear_translate()
     }
     SubtitleTable->_clear_translate();
     Toast(QStringLiteral("已成功清空所有译文"));
-    if (!SubtitleTable->srt_filepath.isEmpty())
+    if (!SubtitleTable->srt_filepath.isEmpty()) {
         utool::delete_file(SubtitleTable->srt_filepath);
+        utool::delete_file(SubtitleTable->rows_filepath());
+    }
 }
 
 void SrtToTrans::on_backhome()

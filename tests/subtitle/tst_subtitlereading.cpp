@@ -1,0 +1,333 @@
+// The one reader of subtitle text, fed the kinds of files users bring: every line of a cue, cues
+// without a blank line between them, the common encodings, times read whole, WebVTT's blocks and
+// entities, styling tags, and a film-sized file through every editor's reading, writing and
+// burn-in.
+#include "server/export/assbuilder.h"
+#include "support/subtitlefixtures.h"
+#include "utils/subtitle/srtexport.h"
+#include "utils/subtitle/srtfile.h"
+#include "utils/subtitle/srtparser.h"
+#include "utils/subtitle/srttags.h"
+#include "utils/subtitle/subtitlefiles.h"
+
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+using subtitlefiles::CueText;
+using subtitlefiles::LoadOptions;
+using Status = srtfile::ReadResult::Status;
+
+Q_DECLARE_METATYPE(LoadOptions)
+Q_DECLARE_METATYPE(Status)
+
+namespace {
+
+QByteArray encoded(const char *encoding, const QString &text, QByteArray bom = {})
+{
+    QStringEncoder encoder(encoding);
+    return bom + QByteArray(encoder.encode(text));
+}
+
+QStringList described(const QList<SrtCue> &cues)
+{
+    QStringList out;
+    for (const SrtCue &c : cues)
+        out.append(c.startText() + u'|' + c.endText() + u'|' + c.content);
+    return out;
+}
+
+const QString frenchSrt = QString::fromUtf8("1\n00:00:01,000 --> 00:00:02,000\nUn dieu évoluant dans un monde étrange\n"
+                                            "où l'on célèbre la fête\n\n2\n00:00:03,000 --> 00:00:04,000\n"
+                                            "Ça va très bien, merci à vous, répondit-elle\n");
+
+// The readers of the four editors.
+LoadOptions subtitleTable() { return {CueText::FirstLines, true, false}; }
+LoadOptions videoWorkbench() { return {CueText::ByLanguagePerCue, true, true, true}; }
+LoadOptions dubbingEditor() { return {CueText::Whole, true, true, true}; }
+LoadOptions transcriptionView() { return {CueText::Whole, false, false}; }
+
+const QStringList layouts{QStringLiteral("译文在上"), QStringLiteral("原文在上"), QStringLiteral("仅译文"), QStringLiteral("仅原文")};
+
+}  // namespace
+
+class TestSubtitleReading : public QObject {
+    Q_OBJECT
+private slots:
+    void kinds_data();
+    void kinds();
+    void everyEditorKeepsEveryLine_data();
+    void everyEditorKeepsEveryLine();
+    void droppedCuesAreSaid();
+    void webVttWriterEscapes();
+    void stylingTags_data();
+    void stylingTags();
+    void burnInFromRows();
+    void filmSizedFile_data();
+    void filmSizedFile();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &bytes) { return testsupport::writeFixture(m_dir.path(), name, bytes); }
+    QTemporaryDir m_dir;
+};
+
+void TestSubtitleReading::kinds_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Status>("status");
+    QTest::addColumn<QStringList>("cues");  // "start|end|content"
+    QTest::addColumn<int>("dropped");
+    QTest::addColumn<int>("firstDropped");
+    const QString two = "00:00:01,000|00:00:02,000|";
+    const QStringList french{two + QString::fromUtf8("Un dieu évoluant dans un monde étrange\noù l'on célèbre la fête"),
+                             "00:00:03,000|00:00:04,000|" + QString::fromUtf8("Ça va très bien, merci à vous, répondit-elle")};
+    QTest::newRow("two-line cue") << "a.srt" << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nSubtitle number\ntwo.\n")
+                                  << Status::Ok << QStringList{two + "Subtitle number\ntwo."} << 0 << 0;
+    QTest::newRow("numbered cue without blank line")
+        << "a.srt" << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nA\n2\n00:00:03,000 --> 00:00:04,000\nB\n") << Status::Ok
+        << QStringList{two + "A", "00:00:03,000|00:00:04,000|B"} << 0 << 0;
+    QTest::newRow("webvtt cue without blank line")
+        << "a.vtt" << QByteArray("WEBVTT\n\n00:01.000 --> 00:02.000\nA\n00:03.000 --> 00:04.000 align:start\nB\n") << Status::Ok
+        << QStringList{two + "A", "00:00:03,000|00:00:04,000|B"} << 0 << 0;
+    QTest::newRow("arrow in dialogue") << "a.srt" << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nGo --> there\n") << Status::Ok
+                                       << QStringList{two + "Go --> there"} << 0 << 0;
+    QTest::newRow("utf-16le mark") << "a.srt" << encoded("UTF-16LE", frenchSrt, "\xFF\xFE") << Status::Ok << french << 0 << 0;
+    QTest::newRow("utf-16be mark") << "a.srt" << encoded("UTF-16BE", frenchSrt, "\xFE\xFF") << Status::Ok << french << 0 << 0;
+    QTest::newRow("utf-32le mark") << "a.srt" << encoded("UTF-32LE", frenchSrt, QByteArray("\xFF\xFE\x00\x00", 4)) << Status::Ok
+                                   << french << 0 << 0;
+    QTest::newRow("utf-8 mark before a time line") << "a.srt" << QByteArray("\xEF\xBB\xBF" "00:00:01,500 --> 00:00:02,000\nx\n")
+                                                   << Status::Ok << QStringList{"00:00:01,500|00:00:02,000|x"} << 0 << 0;
+    QTest::newRow("windows-1252") << "a.srt" << encoded("windows-1252", frenchSrt) << Status::Ok << french << 0 << 0;
+    QString czech;
+    QStringList czechCues;
+    const QStringList czechLines{QString::fromUtf8("Příliš žluťoučký kůň úpěl ďábelské ódy"),
+                                 QString::fromUtf8("Dobrý den, jak se máte? Děkuji, mám se dobře."),
+                                 QString::fromUtf8("Včera jsme byli v kině a viděli jsme nový film."),
+                                 QString::fromUtf8("To je opravdu zajímavé, řekl učitel žákům.")};
+    for (int i = 0; i < 40; ++i) {
+        czech += QStringLiteral("%1\n00:00:%2,000 --> 00:00:%2,500\n%3\n\n").arg(i + 1).arg(i + 1, 2, 10, QLatin1Char('0')).arg(czechLines[i % 4]);
+        czechCues.append(QStringLiteral("00:00:%1,000|00:00:%1,500|").arg(i + 1, 2, 10, QLatin1Char('0')) + czechLines[i % 4]);
+    }
+    QTest::newRow("windows-1250") << "a.srt" << encoded("windows-1250", czech) << Status::Ok << czechCues << 0 << 0;
+    const QString chinese = QString::fromUtf8("1\n00:00:01,000 --> 00:00:02,000\n今天我们一起去公园散步吧\n\n"
+                                              "2\n00:00:03,000 --> 00:00:04,000\n你好世界\n");
+    QTest::newRow("gbk") << "a.srt" << encoded("GBK", chinese) << Status::Ok
+                         << QStringList{two + QString::fromUtf8("今天我们一起去公园散步吧"), "00:00:03,000|00:00:04,000|" + QString::fromUtf8("你好世界")}
+                         << 0 << 0;
+    QTest::newRow("short gbk") << "a.srt" << encoded("GBK", QString::fromUtf8("1\n00:00:01,000 --> 00:00:02,000\n你好\n"))
+                               << Status::Ok << QStringList{two + QString::fromUtf8("你好")} << 0 << 0;
+    const QString big5 = QString::fromUtf8("1\n00:00:01,000 --> 00:00:02,000\n今天我們一起去公園散步吧\n\n"
+                                           "2\n00:00:03,000 --> 00:00:04,000\n你好世界，這是繁體中文\n");
+    QTest::newRow("big5") << "a.srt" << encoded("Big5", big5) << Status::Ok
+                          << QStringList{two + QString::fromUtf8("今天我們一起去公園散步吧"),
+                                         "00:00:03,000|00:00:04,000|" + QString::fromUtf8("你好世界，這是繁體中文")}
+                          << 0 << 0;
+    const QString japanese = QString::fromUtf8("1\n00:00:01,000 --> 00:00:02,000\nこんにちは、世界。今日はいい天気ですね\n\n"
+                                               "2\n00:00:03,000 --> 00:00:04,000\nありがとうございます\n");
+    QTest::newRow("shift-jis") << "a.srt" << encoded("Shift_JIS", japanese) << Status::Ok
+                               << QStringList{two + QString::fromUtf8("こんにちは、世界。今日はいい天気ですね"),
+                                              "00:00:03,000|00:00:04,000|" + QString::fromUtf8("ありがとうございます")}
+                               << 0 << 0;
+    QTest::newRow("encoding not told") << "a.srt" << QByteArray("1\n\x81\x20\n") << Status::UnknownEncoding << QStringList{} << 0 << 0;
+    QTest::newRow("time field not whole")
+        << "a.srt" << QByteArray("1\n00:00:1d.890 --> 00:00:03,000\nx\n\n2\n00:00:04,000 --> 00:00:05,000\ny\n") << Status::Ok
+        << QStringList{"00:00:04,000|00:00:05,000|y"} << 1 << 1;
+    QTest::newRow("minutes of three digits") << "a.vtt" << QByteArray("WEBVTT\n\n120:00.000 --> 120:01.000\nx\n") << Status::Ok
+                                             << QStringList{} << 1 << 1;
+    QTest::newRow("ends before it starts")
+        << "a.srt" << QByteArray("5\n00:00:03,000 --> 00:00:02,000\nx\n\n6\n00:00:03,000 --> 00:00:1,000\ny\n") << Status::Ok
+        << QStringList{} << 2 << 5;
+    QTest::newRow("form feed and vertical tab") << "a.srt" << QByteArray("1\n00:00:01,000\f-->\v00:00:02,000\nx\fy\n")
+                                                << Status::Ok << QStringList{two + "x\fy"} << 0 << 0;
+    QTest::newRow("settings right after the end") << "a.vtt" << QByteArray("WEBVTT\n\n00:01.000 --> 00:02.000line:40%\nx\n")
+                                                  << Status::Ok << QStringList{two + "x"} << 0 << 0;
+    QTest::newRow("webvtt blocks") << "a.vtt"
+                                   << QByteArray("WEBVTT\nKind: captions\nLanguage: en\n\nSTYLE\n::cue { color: red }\n\n"
+                                                 "NOTE a comment\nstill comment\n\ncue-1\n00:01.000 --> 00:02.000\n"
+                                                 "NOTE this line is dialogue\nSTYLE and WEBVTT too\n")
+                                   << Status::Ok << QStringList{two + "NOTE this line is dialogue\nSTYLE and WEBVTT too"} << 0 << 0;
+    QTest::newRow("webvtt entities") << "a.vtt" << QByteArray("WEBVTT\n\n00:01.000 --> 00:02.000\nTom &amp; Jerry &lt;3 &#x263A;&nbsp;&x\n")
+                                     << Status::Ok << QStringList{two + QString::fromUtf8("Tom & Jerry <3 ☺\u00A0&x")} << 0 << 0;
+}
+
+void TestSubtitleReading::kinds()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(Status, status);
+    QFETCH(QStringList, cues);
+    QFETCH(int, dropped);
+    QFETCH(int, firstDropped);
+    const srtfile::ReadResult read = srtfile::read_cues(writeFile(QTest::currentDataTag() + name, bytes));
+    QCOMPARE(read.status, status);
+    QCOMPARE(described(read.cues), cues);
+    QCOMPARE(read.dropped, dropped);
+    QCOMPARE(read.first_dropped, firstDropped);
+}
+
+void TestSubtitleReading::everyEditorKeepsEveryLine_data()
+{
+    QTest::addColumn<LoadOptions>("options");
+    QTest::addColumn<bool>("splitsTranslation");  // reads a bilingual file's first line as the translation
+    QTest::newRow("subtitle table") << subtitleTable() << true;
+    QTest::newRow("subtitle table strict") << LoadOptions{CueText::FirstLinesStrict, true, true} << true;
+    QTest::newRow("video workbench") << videoWorkbench() << true;
+    QTest::newRow("dubbing editor") << dubbingEditor() << false;
+    QTest::newRow("transcription view") << transcriptionView() << false;
+}
+
+void TestSubtitleReading::everyEditorKeepsEveryLine()
+{
+    QFETCH(LoadOptions, options);
+    QFETCH(bool, splitsTranslation);
+    const subtitlefiles::LoadResult mono = subtitlefiles::load_subtitle_file(writeFile("mono.srt", frenchSrt.toUtf8()), options);
+    QVERIFY(mono.ok());
+    QCOMPARE(mono.rows.size(), 2);
+    QCOMPARE(mono.rows[0].text, QString::fromUtf8("Un dieu évoluant dans un monde étrange\noù l'on célèbre la fête"));
+    QCOMPARE(mono.rows[0].translation.value_or(QString()), QString());
+
+    const QString zh1 = QString::fromUtf8("今天我们一起去公园散步吧，天气非常好"), zh2 = QString::fromUtf8("这是一个非常美好的早晨，我们出去走走");
+    const QString bilingual = "1\n00:00:01,000 --> 00:00:02,000\n" + zh1 + "\nLet us take a walk in the park\ntoday, the weather is fine\n\n"
+                              "2\n00:00:03,000 --> 00:00:04,000\n" + zh2 + "\nWhat a beautiful morning this is\n";
+    const subtitlefiles::LoadResult bi = subtitlefiles::load_subtitle_file(writeFile("bi.srt", bilingual.toUtf8()), options);
+    QVERIFY(bi.ok());
+    if (splitsTranslation) {
+        QCOMPARE(bi.rows[0].translation, std::optional<QString>(zh1));
+        QCOMPARE(bi.rows[0].text, QStringLiteral("Let us take a walk in the park\ntoday, the weather is fine"));
+    } else {
+        QCOMPARE(bi.rows[0].text, zh1 + "\nLet us take a walk in the park\ntoday, the weather is fine");
+    }
+}
+
+void TestSubtitleReading::droppedCuesAreSaid()
+{
+    const subtitlefiles::LoadResult loaded = subtitlefiles::load_subtitle_file(
+        writeFile("dropped.srt", "1\n00:00:01,000 --> 00:00:02,000\nok\n\n12\n00:00:1d,000 --> 00:00:04,000\nbad\n\n"
+                                 "13\n00:00:05,000 --> 00:00:04,000\nbad\n"));
+    QVERIFY(loaded.ok());
+    QCOMPARE(loaded.loaded_notice(), QString::fromUtf8("共加载 1 条字幕，2 条时间格式错误未加载（第 12 条起）"));
+    QCOMPARE(subtitlefiles::loaded_count(3), QString::fromUtf8("共加载 3 条字幕"));
+    const subtitlefiles::LoadResult unknown = subtitlefiles::load_subtitle_file(writeFile("unknown.srt", "1\n\x81\x20\n"));
+    QCOMPARE(unknown.status, subtitlefiles::LoadResult::Status::ReadFailed);
+    QCOMPARE(unknown.message, subtitlefiles::unknown_encoding);
+}
+
+void TestSubtitleReading::webVttWriterEscapes()
+{
+    const QList<srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", "Tom & Jerry <3 and a < b --> c", ""),
+                              testsupport::subtitleRow(1, "00:00:03,000", "00:00:04,000", "<i>kept</i> <font color=\"red\">x</font>", "")};
+    const QString vtt = srtexport::build(rows, "vtt", QString());
+    QVERIFY(vtt.contains("Tom &amp; Jerry &lt;3 and a &lt; b --&gt; c"));
+    QVERIFY(vtt.contains("<i>kept</i> x"));
+    QCOMPARE(vtt.count("-->"), 2);  // the two time lines
+    const srtfile::ReadResult back = srtfile::read_cues(writeFile("escaped.vtt", vtt.toUtf8()));
+    QCOMPARE(described(back.cues), (QStringList{"00:00:01,000|00:00:02,000|Tom & Jerry <3 and a < b --> c",
+                                                "00:00:03,000|00:00:04,000|<i>kept</i> x"}));
+}
+
+void TestSubtitleReading::stylingTags_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("event");  // ass_styled
+    QTest::addColumn<QString>("shown");  // srttags::plain, the overlay's text
+    const QString wj = QStringLiteral("\u2060");
+    QTest::newRow("italic") << "<i>Ba-ba-da</i>" << "{\\i1}Ba-ba-da{\\i0}{\\r}" << "Ba-ba-da";
+    QTest::newRow("upper case, nested") << "<B><u>x</u></B>" << "{\\b1}{\\u1}x{\\u0}{\\b0}{\\r}" << "x";
+    QTest::newRow("font colour") << "<font color=\"#FF8000\">a<font color='#00ff00'>b</font>c</font>"
+                                 << "{\\c&H0080FF&}a{\\c&H00FF00&}b{\\c&H0080FF&}c{\\c}{\\r}" << "abc";
+    QTest::newRow("other tags left out") << "<c.yellow><v Bob>hi</v></c><00:00:01.000>" << "hi" << "hi";
+    QTest::newRow("looks like a tag") << "a < b, <3, x>y" << "a < b, <3, x>y" << "a < b, <3, x>y";
+    QTest::newRow("override stays text") << "<i>{\\an8}</i>" << "{\\i1}\\{\\" + wj + "an8\\}{\\i0}{\\r}" << "{\\an8}";
+}
+
+void TestSubtitleReading::stylingTags()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, event);
+    QFETCH(QString, shown);
+    QCOMPARE(videoexport::ass_styled(typed), event);
+    QCOMPARE(srttags::plain(typed), shown);
+}
+
+void TestSubtitleReading::burnInFromRows()
+{
+    // An untranslated two-line row shows both its lines in every layout; a translated one shows
+    // every source line with its translation.
+    const QList<srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", QString::fromUtf8("原文在上\nsecond"), ""),
+                              testsupport::subtitleRow(1, "00:00:03,000", "00:00:04,000", "one\ntwo", QString::fromUtf8("译文"))};
+    const QStringList expected[] = {{QString::fromUtf8("原文在上\\Nsecond"), QString::fromUtf8("译文\\None\\Ntwo")},
+                                    {QString::fromUtf8("原文在上\\Nsecond"), QString::fromUtf8("译文")},
+                                    {QString::fromUtf8("原文在上\\Nsecond"), QString::fromUtf8("one\\Ntwo\\N译文")},
+                                    {QString::fromUtf8("原文在上\\Nsecond"), QStringLiteral("one\\Ntwo")}};
+    for (int layout = 0; layout < 4; ++layout) {
+        QStringList texts;
+        for (const QString &line : videoexport::rows_to_ass_events(rows, layout).events.split(u'\n', Qt::SkipEmptyParts))
+            texts.append(line.section(u',', 9));
+        QCOMPARE(texts, expected[layout]);
+    }
+}
+
+void TestSubtitleReading::filmSizedFile_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<QByteArray>("bom");
+    QTest::newRow("windows-1252") << QByteArray("windows-1252") << QByteArray();
+    QTest::newRow("utf-16") << QByteArray("UTF-16LE") << QByteArray("\xFF\xFE");
+}
+
+void TestSubtitleReading::filmSizedFile()
+{
+    QFETCH(QByteArray, encoding);
+    QFETCH(QByteArray, bom);
+    // 1,500 cues of a French film: every second cue two lines, every seventh in italics.
+    constexpr int kCues = 1500;
+    QString srt;
+    QList<QString> texts;
+    for (int i = 0; i < kCues; ++i) {
+        QString text = QString::fromUtf8("Réplique %1, où l'été évoluait").arg(i + 1);
+        if (i % 7 == 0)
+            text = "<i>" + text + "</i>";
+        if (i % 2 == 1)
+            text += QString::fromUtf8("\net la fête continuait, dit-il à l'élève");
+        texts.append(text);
+        const qint64 ms = qint64(i) * 3000;
+        srt += QStringLiteral("%1\r\n%2 --> %3\r\n%4\r\n\r\n")
+                   .arg(i + 1)
+                   .arg(SrtCue{QString(), ms, 0, QString()}.startText(), SrtCue{QString(), ms + 2500, 0, QString()}.startText(), text);
+    }
+    const QString path = writeFile(QStringLiteral("film-%1.srt").arg(QTest::currentDataTag()), encoded(encoding.constData(), srt, bom));
+    for (const LoadOptions &options : {subtitleTable(), videoWorkbench(), dubbingEditor(), transcriptionView()}) {
+        const subtitlefiles::LoadResult loaded = subtitlefiles::load_subtitle_file(path, options);
+        QVERIFY(loaded.ok());
+        QCOMPARE(loaded.rows.size(), kCues);
+        for (int i = 0; i < kCues; ++i)
+            QCOMPARE(loaded.rows[i].text, texts[i]);
+    }
+    const QList<srt_row> rows = subtitlefiles::load_subtitle_file(path, subtitleTable()).rows;
+    // Written in every layout and read back: the same rows.
+    for (const QString &format : {QStringLiteral("srt"), QStringLiteral("vtt")}) {
+        for (const QString &layout : layouts) {
+            const QString written = m_dir.filePath("written." + format);
+            QVERIFY(subtitlefiles::export_subtitle_file(rows, written, format, layout).ok());
+            const subtitlefiles::LoadResult back = subtitlefiles::load_subtitle_file(written, subtitleTable());
+            QVERIFY(back.ok());
+            QCOMPARE(back.rows.size(), kCues);
+            for (int i = 0; i < kCues; ++i) {
+                QCOMPARE(back.rows[i].text, rows[i].text);
+                QCOMPARE(back.rows[i].start, rows[i].start);
+                QCOMPARE(back.rows[i].end, rows[i].end);
+            }
+        }
+    }
+    // Burned in: one event per cue, both lines of a two-line cue, italics without the tag.
+    for (int layout = 0; layout < 4; ++layout) {
+        const QStringList events = videoexport::rows_to_ass_events(rows, layout).events.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(events.size(), kCues);
+        QVERIFY(events[1].endsWith(QString::fromUtf8("évoluait\\Net la fête continuait, dit-il à l'élève")));
+        QVERIFY(events[0].endsWith(QString::fromUtf8("{\\i1}Réplique 1, où l'été évoluait{\\i0}{\\r}")));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSubtitleReading)
+#include "tst_subtitlereading.moc"
