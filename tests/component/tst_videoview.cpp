@@ -446,10 +446,10 @@ void TestVideoView::failedSaveIsReported()
     seamfakes::AnsweringFileDialogs dialogs;
     dialogs.answer = {page->asr_subtitle_file};
     const ScopedFileDialogs scope(dialogs);
+    const QString lastFolder = appglobal.last_path.value_or(QString());
     page->_save_subtitle_file(QStringLiteral("srt"));
     QCOMPARE(m_s->sink.title, QStringLiteral("导出失败"));
-    QCOMPARE(dialogs.asked.first().start,
-             QDir(appglobal.last_path.value_or(QString())).filePath(QStringLiteral("clip_译文在上.srt")));
+    QCOMPARE(dialogs.asked.first().start, QDir(lastFolder).filePath(QStringLiteral("clip_译文在上.srt")));
     QCOMPARE(dialogs.asked.first().filter, QStringLiteral("SRT Files (*.srt)"));
 }
 

@@ -24,6 +24,7 @@
 #include "views/home/homewindow.h"
 #include "views/mores/moresview.h"
 #include "views/settings/settingsview.h"
+#include "views/sounds/soundsview.h"
 #include "views/videos/videosview.h"
 #include "widgets/contactusui.h"
 #include "widgets/loadtextwidget.h"
