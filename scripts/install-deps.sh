@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache lld pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6 libqt6multimedia6
+  qt6-translations-l10n
   libqt6opengl6-dev libgl-dev libxkbcommon-dev
   libsqlite3-dev sqlite3 libssl-dev openssl libcurl4-openssl-dev libcpp-httplib-dev
   libbrotli-dev libzstd-dev zlib1g-dev

@@ -18,6 +18,8 @@ signals:
     void mainSignal(const QString &command);
     void pipeBus(const QVariantMap &res);
     void hideEditor();
+    // Shows the voice library page, where the user uploads or adds voices.
+    void openVoiceLibrary();
     // Also emitted from workers: reaches the main window queued, in emission order.
     void taskbarProgress(int percent);
 };

@@ -6,6 +6,10 @@ class VideosSignalBus final : public SectionSignalBus {
     Q_OBJECT
 public:
     VideosSignalBus() = default;
+
+signals:
+    // A subtitle style preset was saved: every list of presets reads the table again.
+    void expstyles_changed();
 };
 
 VideosSignalBus &videosSignalBus();

@@ -63,14 +63,13 @@ bool revealFile(const QString &absolutePath)
     return launcher()(QStringLiteral("xdg-open"), {QFileInfo(absolutePath).absolutePath()});
 }
 
-void openInBrowser(const QString &url)
+bool openInBrowser(const QString &url)
 {
     // The desktop services need the application object; before it exists (a failure at start) the
     // desktop's opener is asked directly.
     if (replaced() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        launcher()(QStringLiteral("xdg-open"), {url});
-    else
-        QDesktopServices::openUrl(QUrl(url));
+        return launcher()(QStringLiteral("xdg-open"), {url});
+    return QDesktopServices::openUrl(QUrl(url));
 }
 
 }  // namespace platform

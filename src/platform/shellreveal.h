@@ -16,7 +16,8 @@ void setDetachedLauncher(DetachedLauncher launcher);
 // manager supports it (FileManager1 over D-Bus), else opens the folder.
 bool revealFile(const QString &absolutePath);
 
-// Hands an address to the default browser; the outcome is not observed.
-void openInBrowser(const QString &url);
+// Hands an address to the default browser; false when no opener took it. What the browser does
+// with it afterwards is not observed.
+bool openInBrowser(const QString &url);
 
 }  // namespace platform

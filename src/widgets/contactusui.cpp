@@ -6,7 +6,6 @@
 #include "utils/install/installerlaunch.h"
 #include "utils/install/installersignature.h"
 #include "utils/isset.h"
-#include "utils/media/utoolshell.h"
 #include "utils/messages/message.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
@@ -36,6 +35,10 @@ QString installerName(const QString &exename)
 }
 
 }  // namespace
+
+const QString ContactusUI::kDownloadFailed = QStringLiteral("自动下载更新程序失败，请前往官网更新");
+const QString ContactusUI::kUnverified =
+    QStringLiteral("更新程序未通过签名校验，无法确认它来自官方，因此没有运行，已将其删除。请前往官网下载更新。");
 
 QString ContactusUI::update_folder()
 {
@@ -85,7 +88,7 @@ void ContactusUI::on_button_click()
 {
     const QString openurl = text(updateinfo, "openurl");
     if (!openurl.isEmpty()) {
-        homelinks::openHttps(openurl);
+        homelinks::openHttpsOrShow(openurl);
         return;
     }
     close_button->hide();
@@ -134,7 +137,7 @@ void ContactusUI::on_down_exe_done(const QString &path)
         // Not kept: a later try downloads both again.
         QFile::remove(path);
         QFile::remove(_signature_path());
-        on_down_exe_down_error();
+        _offer_download_page(kUnverified);
         return;
     }
     QStringList arguments{QStringLiteral("/SILENT")};
@@ -151,8 +154,13 @@ void ContactusUI::on_down_exe_done(const QString &path)
 
 void ContactusUI::on_down_exe_down_error()
 {
-    pageMessage(QStringLiteral("自动下载更新程序失败，请前往官网更新"), QStringLiteral("提示"), QStringLiteral("前往官网"));
-    utool::openUrl(settingText(settingkeys::update_download_page));
+    _offer_download_page(kDownloadFailed);
+}
+
+void ContactusUI::_offer_download_page(const QString &message)
+{
+    pageMessage(message, QStringLiteral("提示"), QStringLiteral("前往官网"));
+    homelinks::openHttpsOrShow(settingText(settingkeys::update_download_page));
     // A way out: the dialog can be closed, or the update tried again.
     ProgressBar->hide();
     close_button->show();

@@ -29,6 +29,11 @@ public:
     // The update folder in the data folder.
     static QString update_folder();
 
+    // What the user is told when the installer could not be fetched, or was fetched but its
+    // signature does not verify.
+    static const QString kDownloadFailed;
+    static const QString kUnverified;
+
     // Hooks are plain methods, connected in the constructor.
     void on_button_click();
     void on_down_exe_progress(int percent);
@@ -43,5 +48,7 @@ signals:
 private:
     // Fetches what is not in the update folder yet, then goes on to the done step.
     void _fetch_next();
+    // Tells `message`, opens the download page and lets the user close the dialog or try again.
+    void _offer_download_page(const QString &message);
     QString _signature_path() const { return save_path + QStringLiteral(".sig"); }
 };

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -53,14 +54,47 @@ downWidget::downWidget(QWidget *parent) : QWidget(parent ? parent : appglobal.ap
     reset_speed();
     connect(&downmodelBus, &DownModelsSignalBus::up_pros, this, &downWidget::updateProgress);
     connect(&downmodelBus, &DownModelsSignalBus::zip_pros, this, &downWidget::zipdateProgress);
-    // The size of the whole pack, when the start-up data names it.
-    if (const std::optional<double> size = records::upservice::disksize(records::upservice::from_startup(appglobal.app_data)))
-        CaptionLabel_4->setText(QString::asprintf("%.2f GB", *size / 1048576.0));
+    // The size of the whole pack, when the start-up data names it; the steps once the list is known.
+    show_pack_size(records::upservice::disksize(records::upservice::from_startup(appglobal.app_data)));
+    CaptionLabel_5->setText(QStringLiteral("0"));
+    CaptionLabel_7->setText(QStringLiteral("--"));
+}
+
+void downWidget::show_pack_size(std::optional<double> kilobytes)
+{
+    if (!kilobytes || *kilobytes <= 0) {
+        CaptionLabel_4->setText(QStringLiteral("--"));
+        return;
+    }
+    if (*kilobytes >= 1048576.0)
+        CaptionLabel_4->setText(QString::asprintf("%.2f GB", *kilobytes / 1048576.0));
+    else
+        CaptionLabel_4->setText(megabytes(std::round(*kilobytes / 1024.0 * 100.0) / 100.0));
+}
+
+void downWidget::show_stopped(double kept_mb, std::optional<double> pack_kilobytes)
+{
+    const QString kept = megabytes(std::round(kept_mb * 100.0) / 100.0);
+    CaptionLabel->setText(kept_mb > 0 ? QStringLiteral("已停止。已下载的 ") + kept +
+                                            QStringLiteral(" 已保留，再次点击下载会接着下载。")
+                                      : QStringLiteral("已停止。"));
+    HyperlinkLabel->setText(QStringLiteral("已停止"));
+    CaptionLabel_2->setText(kept);
+    show_pack_size(pack_kilobytes);
+    if (pack_kilobytes && *pack_kilobytes > 0) {
+        const double percent = std::min(100.0, kept_mb * 1024.0 / *pack_kilobytes * 100.0);
+        ProgressBar->setValue(int(percent));
+        HyperlinkLabel_2->setText(QString::asprintf("%.2f%%", percent));
+    } else {
+        ProgressBar->setValue(0);
+        HyperlinkLabel_2->setText(QStringLiteral("--"));
+    }
 }
 
 void downWidget::reset_speed()
 {
     all_size = 0;
+    done_size = 0;
     last_time = unix_time();
     last_bytes = 0;
     current_speed_str = QStringLiteral("0.00 MB/s");
@@ -70,6 +104,7 @@ void downWidget::updateProgress(const QString &percent, const QString &pbarn, co
 {
     const double done = pbarn.toDouble();
     const double total = total_size.toDouble();
+    done_size = done;
     if (all_size < 1) {
         all_size = total;
         CaptionLabel_4->setText(megabytes(total));

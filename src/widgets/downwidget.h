@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 // The model download dialog's panel: the install folder and its chooser, the pack size, and the
 // download and unpack reports of downmodelBus turned into sizes, percentage, bar and speed. The
 // dialog reaches into the form (buttons, labels, rows), so the form is a public base.
@@ -18,6 +20,8 @@ public:
     QString installpath;
     // Total megabytes of the archive being downloaded; below 1 until a report has given it.
     double all_size = 0;
+    // Megabytes of the archive being downloaded that are on disk, as the last report gave them.
+    double done_size = 0;
     // Seconds and downloaded megabytes at the last speed update.
     double last_time = 0;
     double last_bytes = 0;
@@ -35,6 +39,11 @@ public:
     void on_stop();
     // Starts the speed count afresh, before each archive.
     void reset_speed();
+    // The pack's size in kilobytes as the web service gives it, or "--" while it is not known.
+    void show_pack_size(std::optional<double> kilobytes);
+    // After a confirmed stop: what is kept on disk (megabytes, of `pack_kilobytes` when known) and
+    // that the download stands still.
+    void show_stopped(double kept_mb, std::optional<double> pack_kilobytes);
 
 protected:
     // The panel goes only with its dialog.

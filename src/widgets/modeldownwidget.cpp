@@ -37,7 +37,8 @@ modeldownWidget::modeldownWidget(QWidget *parent, const QVariantMap &updatelist_
       threads(new DownloadThread(QStringLiteral("Veskai_sevrice"), this)),
       _DownMoveFileThread(new DownMoveFileThread(this)),
       _HttpAjax(nullptr),
-      updatelist(updatelist_)
+      updatelist(updatelist_),
+      m_packKilobytes(records::upservice::disksize(records::upservice::from_startup(appglobal.app_data)))
 {
     viewLayout->addWidget(down, 0, Qt::AlignCenter);
     viewLayout->addStretch(1);
@@ -71,7 +72,42 @@ modeldownWidget::modeldownWidget(QWidget *parent, const QVariantMap &updatelist_
         down->SwitchButton->hide();
         m_autoRun = true;
         QTimer::singleShot(500, this, &modeldownWidget::_start_updatelist);
+    } else {
+        QTimer::singleShot(0, this, &modeldownWidget::_preview_pack);
     }
+}
+
+void modeldownWidget::_preview_pack()
+{
+    if (m_started || m_closed)
+        return;
+    _HttpAjax->post(
+        QStringLiteral("/api/rudurid/getdownservice"), ojson::Value::object(),
+        [this](const QVariantMap &res) {
+            if (!m_started && !m_closed)
+                _show_pack(res.value(QStringLiteral("data")).toMap());
+        },
+        [](const QString &msg) { dev_log(QStringLiteral("模型列表预览失败：") + msg); });
+}
+
+void modeldownWidget::_show_pack(const QVariantMap &pack)
+{
+    const QVariantList list = records::packlist::list(pack);
+    if (list.isEmpty())
+        return;
+    down->CaptionLabel_7->setText(QString::number(list.size()));
+    if (const std::optional<double> size = records::packlist::disksize(pack)) {
+        m_packKilobytes = size;
+        down->show_pack_size(size);
+    }
+}
+
+double modeldownWidget::_kept_megabytes() const
+{
+    double bytes = 0;
+    for (int i = 0; i < downindex && i < downlist.size(); ++i)
+        bytes += double(QFileInfo(records::downitem::done_path(downlist.at(i).toMap()).value_or(QString())).size());
+    return bytes / 1048576.0 + down->done_size;
 }
 
 modeldownWidget::~modeldownWidget()
@@ -109,6 +145,7 @@ void modeldownWidget::on_start()
     ischunjing = down->SwitchButton->isChecked();
     down->SwitchButton->hide();
     m_autoRun = false;
+    m_started = true;
     // A new download begins: a stop asked for from now on ends it, one from before does not.
     downmodelBus.stop = false;
     QTimer::singleShot(200, this, &modeldownWidget::_on_exehttp_ajax);
@@ -141,7 +178,7 @@ void modeldownWidget::_on_exehttp_ok(const QVariantMap &res)
     downlist = list;
     downservicecode = *code;
     downindex = 0;
-    down->CaptionLabel_7->setText(QString::number(downlist.size()));
+    _show_pack(pack);
     _start_down();
 }
 
@@ -190,6 +227,7 @@ void modeldownWidget::onDownError(const QString &msg)
 void modeldownWidget::onDownStop()
 {
     hide_start_view();
+    down->show_stopped(_kept_megabytes(), m_packKilobytes);
     Toast(QStringLiteral("下载已停止"));
 }
 

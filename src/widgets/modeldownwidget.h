@@ -5,6 +5,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <optional>
+
 class DownMoveFileThread;
 class DownloadThread;
 class HttpAjax;
@@ -35,6 +37,8 @@ public:
     int downindex = 0;
 
     void on_start();
+    // Asks for the pack list before the start, so the dialog shows its steps and size.
+    void _preview_pack();
     void _on_exehttp_ajax();
     void _on_exehttp_ok(const QVariantMap &res);
     void _on_exehttp_err(const QString &msg);
@@ -57,4 +61,10 @@ protected:
 private:
     bool m_autoRun = false;  // the update offer's own run, which has no stop button
     bool m_closed = false;   // a late answer of the list request is dropped
+    bool m_started = false;  // the preview's answer no longer changes the view
+    // The pack's size in kilobytes, as the start-up data or the pack list gives it.
+    std::optional<double> m_packKilobytes;
+    void _show_pack(const QVariantMap &pack);
+    // Megabytes of the pack on disk: the archives fetched in full and what the current one has.
+    double _kept_megabytes() const;
 };

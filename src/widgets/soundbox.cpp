@@ -1,5 +1,6 @@
 #include "widgets/soundbox.h"
 
+#include "bus/signalbus.h"
 #include "config/appglobal.h"
 #include "config/voicesdata.h"
 #include "utils/media/soundplayermanager.h"
@@ -43,7 +44,8 @@ std::optional<QVariantMap> pick_voice()
 {
     player_manager().stop();
     if (voice_data.myvoicesList.isEmpty()) {
-        showMessage(QStringLiteral("还没有可用的音色，请在音色库上传音色或在音色广场添加音色。"));
+        if (showMessage(kNoVoices, QStringLiteral("提示"), QStringLiteral("前往音色库")))
+            emit signalBus.openVoiceLibrary();
         return std::nullopt;
     }
     SoundBox box;

@@ -28,7 +28,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 };
 
+// What a pick tells when the user has no voice of their own yet.
+inline const QString kNoVoices = QStringLiteral("还没有可用的音色，请在音色库上传音色或在音色广场添加音色。");
+
 // One pick, as the dubbing editors make it: stops the preview; with no voice of the user's own
-// shows where to get one and opens nothing; otherwise runs a new picker (through dialogRunner())
-// and gives the chosen voice, or nothing when the picker closed without one with a title.
+// says where to get one and, when the user agrees, asks for the voice library page
+// (signalBus.openVoiceLibrary); otherwise runs a new picker (through dialogRunner()) and gives the
+// chosen voice, or nothing when the picker closed without one with a title.
 std::optional<QVariantMap> pick_voice();

@@ -31,9 +31,14 @@ mkdir -p "$files/service" "$files/models"
 (cd "$work/service/models" && 7z a -bd -mhe=on -mx=1 -p"$password" "$files/models/asr-small.7z" -- * >/dev/null)
 
 sha() { sha256sum "$1" | cut -d' ' -f1; }
+# The pack's size in kilobytes, as the service names it.
+bytes=$(( $(stat -c %s "$files/service/engine-core.7z") + $(stat -c %s "$files/models/asr-small.7z") ))
 cat > "$hub/packlist.json.tmp" <<JSON
 {
     "servicecode": 1000,
+    "modeldownlist": {
+        "disksize": $(( (bytes + 1023) / 1024 ))
+    },
     "list": [
         {
             "id": "$dataset",

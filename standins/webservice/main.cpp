@@ -193,6 +193,8 @@ int main(int argc, char **argv)
         ojson::Value offer = getdata.value(QStringLiteral("upService"));
         if (offer.isObject()) {
             offer.insert(QStringLiteral("list"), *pack);
+            if (const ojson::Value size = pack->value(QStringLiteral("modeldownlist")); size.isObject())
+                offer.insert(QStringLiteral("modeldownlist"), size);
             getdata.insert(QStringLiteral("upService"), offer);
             answers.insert(QStringLiteral("getdata"), getdata);
         }

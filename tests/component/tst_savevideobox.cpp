@@ -7,7 +7,9 @@
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
 #include "support/testsupport.h"
+#include "utils/messages/filedialogs.h"
 #include "utils/messages/message.h"
+#include "utils/settings/regsettings.h"
 
 #include "kit/messagebox.h"
 #include "kit/theme.h"
@@ -95,6 +97,9 @@ private slots:
     void opensWithItsDefaults();
     void encoderChoices_data();
     void encoderChoices();
+    void lengthOfTheExport_data();
+    void lengthOfTheExport();
+    void remembersFolderAndTitle();
     void naming_data();
     void naming();
     void exportSucceeds();
@@ -122,6 +127,8 @@ void TestSaveVideoBox::init()
     appglobal.app_self = window.get();
     appglobal.outputs = dir.filePath("outputs");
     appglobal.set_video_encoder(std::nullopt);
+    for (const char *key : {"video_export_folder", "video_export_title", "video_export_vid"})
+        RegWindowSettings.removeValue(QLatin1String(key));
 }
 
 void TestSaveVideoBox::cleanup()
@@ -227,7 +234,7 @@ void TestSaveVideoBox::opensWithItsDefaults()
     QCOMPARE(ui.objectName(), QString("savealert_file"));
     QCOMPARE(ui.LineEdit->text(), appglobal.outputs);
     QCOMPARE(ui.LineEdit_2->text(), QString("Demo"));
-    QCOMPARE(ui.CaptionLabel_8->text(), QString("2:14"));
+    QCOMPARE(ui.CaptionLabel_8->text(), QString("2:14（原视频时长）"));
     const auto entries = [](kit::ComboBox *b) {
         QStringList t;
         for (int i = 0; i < b->count(); ++i)
@@ -244,6 +251,91 @@ void TestSaveVideoBox::opensWithItsDefaults()
     QVERIFY(ui.PrimaryPushButton_2->isHidden());
     QVERIFY(!ui.PrimaryPushButton->isHidden());
     QVERIFY(!ui.outpath);
+}
+
+void TestSaveVideoBox::lengthOfTheExport_data()
+{
+    QTest::addColumn<QVariantMap>("info");
+    QTest::addColumn<QString>("shown");
+    const QString segments = dir.filePath("vad.json");
+    QFile file(segments);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // As the voice-activity step writes it: samples at 16 kHz.
+    file.write(R"({"sample_rate": 16000, "segments": [{"start_sample": 160000, "end_sample": 320000},)"
+               R"( {"start_sample": 480000, "end_sample": 676800}]})");
+    file.close();
+    QVariantMap clip = videoinfo();
+    clip.insert("is_clip", true);
+    clip.insert("video_clip_json", segments);
+    clip.insert("pinghua", 0.0);
+    QVariantMap unread = clip;
+    unread.insert("video_clip_json", dir.filePath("none.json"));
+    QVariantMap undubbed = videoinfo();
+    undubbed.insert("is_dub", true);
+    undubbed.insert("srt_data_list", QVariantList{QVariantMap{{"start", "00:00:01,000"}, {"end", "00:00:02,000"},
+                                                              {"text", "a"}, {"successpath", dir.filePath("none.wav")}}});
+    QTest::newRow("burned-in subtitles") << videoinfo() << "2:14（原视频时长）";
+    // 10-20 s and 30-42.3 s are kept: 22.3 s.
+    QTest::newRow("silence removed") << clip << "00:22";
+    QTest::newRow("segment file gone") << unread << "2:14（原视频时长）";
+    QTest::newRow("dubbed clip gone") << undubbed << "2:14（原视频时长）";
+}
+
+void TestSaveVideoBox::lengthOfTheExport()
+{
+    QFETCH(QVariantMap, info);
+    QFETCH(QString, shown);
+    const savevideo::uiWidget ui(nullptr, info);
+    QCOMPARE(ui.CaptionLabel_8->text(), shown);
+}
+
+// The folder and, for the same draft, the title are there when the dialog opens again, however it
+// was closed; the folder chooser starts in the folder.
+void TestSaveVideoBox::remembersFolderAndTitle()
+{
+    QVariantMap info = videoinfo();
+    QVariantMap item = info.value("item").toMap();
+    item.insert("vid", "vid-1");
+    info.insert("item", item);
+    const QString chosen = dir.filePath("chosen");
+    seamfakes::AnsweringFileDialogs dialogs;
+    dialogs.answer = {chosen};
+    const ScopedFileDialogs scoped(dialogs);
+    {
+        auto *box = new SaveVideoBox(window.get(), info);
+        box->show();
+        QTest::mouseClick(box->ui_widget->ToolButton, Qt::LeftButton);
+        QCOMPARE(box->ui_widget->LineEdit->text(), chosen);
+        box->ui_widget->LineEdit_2->setText("成片");
+        box->reject();
+    }
+    auto *again = new SaveVideoBox(window.get(), info);
+    const std::unique_ptr<SaveVideoBox> owner(again);
+    QCOMPARE(again->ui_widget->LineEdit->text(), chosen);
+    QCOMPARE(again->ui_widget->LineEdit_2->text(), QString("成片"));
+    QTest::mouseClick(again->ui_widget->ToolButton, Qt::LeftButton);
+    QCOMPARE(dialogs.asked.last().start, chosen);
+    // Another draft keeps its own title, in the remembered folder.
+    item.insert("vid", "vid-2");
+    info.insert("item", item);
+    const savevideo::uiWidget other(nullptr, info);
+    QCOMPARE(other.LineEdit->text(), chosen);
+    QCOMPARE(other.LineEdit_2->text(), QString("Demo"));
+
+    // An export keeps the title it was given, not the numbered name it wrote.
+    item.insert("vid", "vid-1");
+    info.insert("item", item);
+    QDir().mkpath(chosen);
+    QFile(chosen + "/片.mp4").open(QIODevice::WriteOnly);
+    {
+        savevideo::uiWidget ui(nullptr, info);
+        ui.LineEdit_2->setText("片");
+        QTest::mouseClick(ui.PrimaryPushButton, Qt::LeftButton);
+        QTRY_VERIFY(!ui.is_exporting());
+        QCOMPARE(ui.LineEdit_2->text(), QString("片(1)"));
+        ui.remember_choices();
+    }
+    QCOMPARE(savevideo::uiWidget(nullptr, info).LineEdit_2->text(), QString("片"));
 }
 
 void TestSaveVideoBox::encoderChoices_data()

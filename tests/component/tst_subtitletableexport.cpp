@@ -118,6 +118,16 @@ private slots:
         QCOMPARE(t.sink.title, QStringLiteral("导出失败"));
         QVERIFY(!t.sink.content.isEmpty());
         QVERIFY(t.takeToasts().isEmpty());  // no "saved" after a failed write
+
+        // The next save dialog starts in the folder of the last export, also after a restart.
+        const QString elsewhere = t.dir.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        dialogs.answer = {elsewhere + QStringLiteral("/out.srt")};
+        t.table->_save_subtitle_file(QStringLiteral("srt"));
+        QCOMPARE(RegWindowSettings.getValue(QStringLiteral("last_path")).toString(), elsewhere);
+        dialogs.answer.clear();
+        t.table->_save_subtitle_file(QStringLiteral("vtt"));
+        QCOMPARE(QFileInfo(dialogs.asked.last().start).path(), elsewhere);
     }
 
     void autosave_data()

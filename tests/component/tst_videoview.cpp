@@ -4,6 +4,7 @@
 #include "component/tables/dubactiongroupwidget.h"
 #include "component/videoviewfixture.h"
 #include "config/appglobal.h"
+#include "utils/settings/regsettings.h"
 #include "support/seamfakes.h"
 #include "support/splitanswer.h"
 #include "utils/jsonmanager.h"
@@ -452,10 +453,10 @@ void TestVideoView::failedSaveIsReported()
     seamfakes::AnsweringFileDialogs dialogs;
     dialogs.answer = {page->asr_subtitle_file};
     const ScopedFileDialogs scope(dialogs);
+    const QString lastFolder = appglobal.last_path.value_or(QString());
     page->_save_subtitle_file(QStringLiteral("srt"));
     QCOMPARE(m_s->sink.title, QStringLiteral("导出失败"));
-    QCOMPARE(dialogs.asked.first().start,
-             QDir(appglobal.last_path.value_or(QString())).filePath(QStringLiteral("clip_译文在上.srt")));
+    QCOMPARE(dialogs.asked.first().start, QDir(lastFolder).filePath(QStringLiteral("clip_译文在上.srt")));
     QCOMPARE(dialogs.asked.first().filter, QStringLiteral("SRT Files (*.srt)"));
 }
 
@@ -608,12 +609,17 @@ void TestVideoView::exportsInTheChosenLayout()
     page->_DubSubTableWidget->item(0, 1)->setText(QStringLiteral("A"));
     m_s->main.clearToasts();
     part<kit::ComboBox>(*page, QStringLiteral("ComboBox_14"))->setCurrentIndex(layout);
-    const QString target = m_s->tmp.filePath(QStringLiteral("out.") + fmt);
+    const QString folder = m_s->tmp.filePath(QStringLiteral("exported"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/out.") + fmt;
     seamfakes::AnsweringFileDialogs dialogs;
     dialogs.answer = {target};
     const ScopedFileDialogs scope(dialogs);
     page->_save_subtitle_file(fmt);
     QCOMPARE(QString::fromUtf8(readFile(target)), written);
+    // The next file dialog starts in this folder, also after a restart.
+    QCOMPARE(appglobal.last_path.value_or(QString()), folder);
+    QCOMPARE(RegWindowSettings.getValue(QStringLiteral("last_path")).toString(), folder);
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("文件已保存至:\n") + target});
     // The working file keeps its own layout, translation above.
     waitSaved(*page);

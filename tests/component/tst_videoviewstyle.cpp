@@ -310,6 +310,8 @@ void TestVideoViewStyle::presetsSavedAndApplied()
     page->findChild<kit::CompactSpinBox *>(QStringLiteral("CompactSpinBox_2"))->setValue(40);
     part<kit::PillToolButton>(*page, QStringLiteral("PillToolButton"))->click();
     m_export.title = QStringLiteral("我的样式");
+    QSignalSpy saving(&videosBus, &VideosSignalBus::up_home_dbdata);
+    QSignalSpy listsRead(&videosBus, &VideosSignalBus::expstyles_changed);
     part<kit::PushButton>(*page, QStringLiteral("PushButton"))->click();
     QCOMPARE(m_export.titleRuns, 1);
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("样式已保存")));
@@ -320,22 +322,28 @@ void TestVideoViewStyle::presetsSavedAndApplied()
     QVERIFY(saved.contains(QStringLiteral("\"font_size\": 40, ")));
     QVERIFY(saved.contains(QStringLiteral("\"is_bold\": true")));
     QVERIFY(saved.endsWith(QStringLiteral("\"font_box_index\": 0}")));
+    // The saved preset is listed and chosen at once, for the draft too, and the other lists hear of it.
     auto *list = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_21"));
     QCOMPARE(list->count(), 2);
-    QCOMPARE(list->currentIndex(), 0);
-
-    // A bold preset, then back to "无": the draft's own (default) style returns, not the one before.
-    QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
-    list->setCurrentIndex(1);
+    QCOMPARE(list->currentIndex(), 1);
+    QCOMPARE(list->currentText(), QStringLiteral("我的样式"));
+    const qint64 id = presets[0].value("id").toLongLong();
+    QCOMPARE(updatesOf(saving, QStringLiteral("selectid4")),
+             (QList<QVariantList>{{QStringLiteral("vid-1"), QStringLiteral("selectid4"), id}}));
+    QCOMPARE(listsRead.count(), 1);
     QCOMPARE(page->subtitle_overlay->base_font_size, 40);
-    QVERIFY(part<kit::PillToolButton>(*page, QStringLiteral("PillToolButton"))->isChecked());
-    QCOMPARE(updatesOf(stored, QStringLiteral("selectid4")).last().at(2).toLongLong(), presets[0].value("id").toLongLong());
+
+    // Back to "无": the draft's own (default) style returns, not the one before; then the bold preset.
+    QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
     list->setCurrentIndex(0);
     QCOMPARE(page->subtitle_overlay->base_font_size, 32);
     QVERIFY(!part<kit::PillToolButton>(*page, QStringLiteral("PillToolButton"))->isChecked());
+    list->setCurrentIndex(1);
+    QCOMPARE(page->subtitle_overlay->base_font_size, 40);
+    QVERIFY(part<kit::PillToolButton>(*page, QStringLiteral("PillToolButton"))->isChecked());
+    QCOMPARE(updatesOf(stored, QStringLiteral("selectid4")).last().at(2).toLongLong(), id);
 
     // Updating the chosen preset keeps its place; dismissing the title dialog saves nothing.
-    list->setCurrentIndex(1);
     page->findChild<kit::CompactSpinBox *>(QStringLiteral("CompactSpinBox_2"))->setValue(50);
     part<kit::PushButton>(*page, QStringLiteral("PushButton"))->click();
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("预设样式已更新")));

@@ -1,4 +1,5 @@
 #include "config/appglobal.h"
+#include "server/export/exportlength.h"
 #include "server/export/videoexportworker.h"
 #include "support/exportfixture.h"
 #include "support/testsupport.h"
@@ -191,6 +192,8 @@ void TestExportWorker::burnIn()
     QCOMPARE(ends.text(), dir.filePath("out/burn.mp4"));
     QCOMPARE(streams_of(ends.text()), (QStringList{"h264:video", "aac:audio"}));
     QVERIFY(qAbs(duration_of(ends.text()) - 6.0) < 0.15);
+    // A burned-in video keeps the source's length: the export dialog shows that one.
+    QVERIFY(!videoexport::planned_export_length({{"srt_filepath", srt}, {"expstylejson", style()}}, 6));
     QVERIFY(!ends.progress.isEmpty());
     QCOMPARE(ends.progress.last()[0].toInt(), 100);
     // The styled file is gone, and no partial file stays; a second export takes a free name.
@@ -303,6 +306,10 @@ QVariantMap TestExportWorker::clipJob(const QByteArray &segments)
 void TestExportWorker::silenceRemoval()
 {
     const QVariantMap job = clipJob(R"({"segments": [{"start": 0.5, "end": 1.5}, {"start": 2.5, "end": 3.0}, {"start": 4.0, "end": 5.5}]})");
+    // The length the export dialog shows beforehand is the one written.
+    const std::optional<double> planned = videoexport::planned_export_length(job, duration_of(video));
+    QVERIFY(planned);
+    QVERIFY2(qAbs(*planned - 3.6) < 0.01, qPrintable(QString::number(*planned)));
     QStringList checksums;
     for (int parallel : {1, 3}) {
         VideoExportWorker worker(nullptr, job);
@@ -315,7 +322,7 @@ void TestExportWorker::silenceRemoval()
         QVERIFY2(ends.ok(), qPrintable(ends.text()));
         QCOMPARE(ends.count(), 1);
         // Pieces 0.4-1.6, 2.4-3.1, 3.9-5.6: 3.6 s.
-        QVERIFY2(qAbs(duration_of(ends.text()) - 3.6) < 0.12, qPrintable(QString::number(duration_of(ends.text()))));
+        QVERIFY2(qAbs(duration_of(ends.text()) - *planned) < 0.12, qPrintable(QString::number(duration_of(ends.text()))));
         QCOMPARE(streams_of(ends.text()), (QStringList{"h264:video", "aac:audio"}));
         const QStringList frames = frame_checksums(ends.text());
         QVERIFY2(frames.size() >= 88 && frames.size() <= 92, qPrintable(QString::number(frames.size())));
@@ -387,6 +394,7 @@ void TestExportWorker::silenceRemovalFailures()
         Ends ends(worker);
         QVERIFY(run(worker));
         QCOMPARE(ends.text(), c.text);
+        QVERIFY(!videoexport::planned_export_length(clipJob(c.segments), 6));
     }
     VideoExportWorker missing(nullptr, {{"is_clip", true}, {"item", QVariantMap{{"file_path", dir.filePath("gone.mp4")}}}});
     Ends ends(missing);
@@ -441,6 +449,10 @@ void TestExportWorker::dubbedVideo()
     QFETCH(bool, noSubtitle);
     QFETCH(int, batch);
     QFETCH(double, length);
+    // The length the export dialog shows beforehand is the one written.
+    const std::optional<double> planned = videoexport::planned_export_length(dubJob(mode, sep, noSubtitle), duration_of(video));
+    QVERIFY(planned);
+    QVERIFY2(qAbs(*planned - length) < 0.05, qPrintable(QString::number(*planned)));
     VideoExportWorker worker(nullptr, dubJob(mode, sep, noSubtitle));
     worker.out_path = dir.filePath("dub/" + mode + ".mp4");
     worker.batch_size = batch;

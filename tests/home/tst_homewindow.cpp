@@ -24,6 +24,7 @@
 #include "views/home/homewindow.h"
 #include "views/mores/moresview.h"
 #include "views/settings/settingsview.h"
+#include "views/sounds/soundsview.h"
 #include "views/videos/videosview.h"
 #include "widgets/contactusui.h"
 #include "widgets/loadtextwidget.h"
@@ -283,6 +284,10 @@ void TestHomeWindow::railOfEachBuild()
     emit signalBus.homeBtn();
     QCOMPARE(window->stackedWidget->currentWidget(), window->VideoViewface);
     QCOMPARE(rail->currentItem()->text(), QStringLiteral("视频翻译"));
+    // A voice pick without voices sends the user to the voice library.
+    emit signalBus.openVoiceLibrary();
+    QCOMPARE(window->stackedWidget->currentWidget(), window->SoundsViewface);
+    QCOMPARE(rail->currentItem()->text(), QStringLiteral("音色库"));
 }
 
 void TestHomeWindow::pageBuiltWhenFirstShown_data()

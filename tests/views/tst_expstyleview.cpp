@@ -1,3 +1,4 @@
+#include "bus/videosbus.h"
 #include "kit/combobox.h"
 #include "kit/infobar.h"
 #include "kit/label.h"
@@ -157,6 +158,28 @@ private slots:
         page.on_header_button_clicked();
         QCOMPARE(cardTitles(page), (QStringList{"后来", "|"}));
         QCOMPARE(page.rightBotton()->text, QStringLiteral("刷新列表"));
+    }
+
+    // A workbench saves a preset: the tab lists it without a refresh, open already or not yet.
+    void savedPresetIsListedAtOnce_data()
+    {
+        QTest::addColumn<bool>("openFirst");
+        QTest::newRow("tab open") << true;
+        QTest::newRow("tab not opened yet") << false;
+    }
+    void savedPresetIsListedAtOnce()
+    {
+        QFETCH(bool, openFirst);
+        ExpStyleView page;
+        if (openFirst)
+            page._on_init_loadview();
+        DbDatabse().add_expstyle("刚存的", style("#ffffff", "", 30, 50), 0, 100);
+        emit videosBus.expstyles_changed();
+        if (!openFirst)
+            page._on_init_loadview();
+        QCOMPARE(cardTitles(page), (QStringList{"刚存的", "|"}));
+        QVERIFY(!page.SmoothScrollArea->isHidden());
+        QVERIFY(page.widget_empty->isHidden());
     }
 
     void deletingACardRemovesItsRow()

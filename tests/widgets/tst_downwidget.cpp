@@ -142,10 +142,14 @@ void TestDownWidget::panelAtConstruction_data()
     QTest::addColumn<QString>("size");
     QTest::newRow("pack size") << QVariantMap{{"upService", QVariantMap{{"modeldownlist", QVariantMap{{"disksize", 5242880}}}}}}
                                << QStringLiteral("5.00 GB");
-    QTest::newRow("no offer") << QVariantMap{} << QStringLiteral("0.0MB");
+    // A pack of a few megabytes is not shown as 0.00 GB.
+    QTest::newRow("small pack") << QVariantMap{{"upService", QVariantMap{{"modeldownlist", QVariantMap{{"disksize", 6093}}}}}}
+                                << QStringLiteral("5.95MB");
+    // An unknown size is not shown as a size.
+    QTest::newRow("no offer") << QVariantMap{} << QStringLiteral("--");
     QTest::newRow("size not a number")
         << QVariantMap{{"upService", QVariantMap{{"modeldownlist", QVariantMap{{"disksize", "much"}}}}}}
-        << QStringLiteral("0.0MB");
+        << QStringLiteral("--");
 }
 
 void TestDownWidget::panelAtConstruction()
@@ -154,6 +158,9 @@ void TestDownWidget::panelAtConstruction()
     appglobal.app_data = appData;
     const downWidget panel;
     QTEST(panel.CaptionLabel_4->text(), "size");
+    // No step is taken yet, and their number comes with the pack list.
+    QCOMPARE(panel.CaptionLabel_5->text(), QStringLiteral("0"));
+    QCOMPARE(panel.CaptionLabel_7->text(), QStringLiteral("--"));
     QCOMPARE(panel.CaptionLabel->text(), QStringLiteral("首次使用，请先下载推理模型，点击开始会自动完成下载"));
     QVERIFY(panel.CaptionLabel_10->isHidden());
     QVERIFY(panel.PushButton->isHidden());

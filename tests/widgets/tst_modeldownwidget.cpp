@@ -6,6 +6,8 @@
 #include "support/modalrun.h"
 #include "support/seamfakes.h"
 #include "support/webservicefixture.h"
+#include "utils/install/enginepack.h"
+#include "utils/orderedjson.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
 #include "utils/web/downloadthread.h"
@@ -24,6 +26,8 @@
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <cmath>
 
 using testsupport::HubFixture;
 using testsupport::WebServiceFixture;
@@ -119,6 +123,12 @@ void TestModelDownWidget::installRoadWithStopAndResume()
     dialog.show();
     downWidget &panel = *dialog.down;
     QCOMPARE(panel.LineEdit->text(), m_dir.filePath(QStringLiteral("first")));
+    // Before the start: the pack list's steps and size, not the start-up data's guess.
+    const QString packSize = QStringLiteral("%1MB").arg(ojson::float_repr(
+        std::round(records::packlist::disksize(packList()).value_or(0) / 1024.0 * 100.0) / 100.0));
+    QTRY_COMPARE_WITH_TIMEOUT(panel.CaptionLabel_7->text(), QStringLiteral("2"), 10000);
+    QCOMPARE(panel.CaptionLabel_5->text(), QStringLiteral("0"));
+    QCOMPARE(panel.CaptionLabel_4->text(), packSize);
     panel.LineEdit->setText(QStringLiteral("  ") + root + QStringLiteral(" "));
     panel.PrimaryPushButton_2->click();
     QCOMPARE(RegWindowSettings.getValue(QStringLiteral("servicepath")).toString(), root);
@@ -143,6 +153,16 @@ void TestModelDownWidget::installRoadWithStopAndResume()
     const QString cached = QDir(appglobal.APPDATA).filePath(QStringLiteral("Temp/downservice/veskai/engine-pack/") + kModelsPath);
     const qint64 partial = QFileInfo(cached + QStringLiteral(".incomplete")).size();
     QVERIFY(partial >= 1048576);
+    // The stop is said, with what is kept of the pack: the first archive whole and the partial second.
+    QCOMPARE(panel.HyperlinkLabel->text(), QStringLiteral("已停止"));
+    QVERIFY2(panel.CaptionLabel->text().startsWith(QStringLiteral("已停止。已下载的 ")), qPrintable(panel.CaptionLabel->text()));
+    QCOMPARE(panel.CaptionLabel_4->text(), packSize);
+    const double keptMb = panel.CaptionLabel_2->text().chopped(2).toDouble();
+    const double firstMb = double(QFileInfo(QDir(appglobal.APPDATA).filePath(
+                                      QStringLiteral("Temp/downservice/veskai/engine-pack/service/engine-core.7z"))).size()) / 1048576.0;
+    QVERIFY2(keptMb > firstMb && keptMb <= firstMb + partial / 1048576.0 + 0.01, qPrintable(panel.CaptionLabel_2->text()));
+    QVERIFY(panel.ProgressBar->value() > 0 && panel.ProgressBar->value() < 100);
+    QVERIFY(panel.HyperlinkLabel_2->text() != QStringLiteral("100.00%"));
     QVERIFY(!QFileInfo::exists(cached));
     const qsizetype asked = hub.requests().size();
     QCOMPARE(asked, 2);

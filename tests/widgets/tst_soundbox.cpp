@@ -1,3 +1,4 @@
+#include "bus/signalbus.h"
 #include "config/appglobal.h"
 #include "config/voicesdata.h"
 #include "support/fakepreviewplayer.h"
@@ -21,6 +22,7 @@
 
 #include <QBoxLayout>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
 
@@ -486,10 +488,18 @@ void TestSoundBox::pickVoiceAsTheEditorsDo()
     // The preview stops before anything else, a picker or a notice.
     player_manager().play_sound(QStringLiteral("/voices/x.wav"));
     voice_data.myvoicesList.clear();
+    QSignalSpy toLibrary(&signalBus, &MainSignalBus::openVoiceLibrary);
     QVERIFY(!pick_voice());
     QVERIFY(!player_manager().current_wavpath);
     QCOMPARE(sink.runs, 1);
     QCOMPARE(sink.content, QStringLiteral("还没有可用的音色，请在音色库上传音色或在音色广场添加音色。"));
+    QCOMPARE(sink.yes, QStringLiteral("前往音色库"));
+    QCOMPARE(toLibrary.count(), 1);
+    // Cancelled: the user stays where they are.
+    sink.answer = 0;
+    QVERIFY(!pick_voice());
+    QCOMPARE(toLibrary.count(), 1);
+    sink.answer = 1;
     QCOMPARE(runner.runs, 0);
 
     voice_data.myvoicesList = threeVoices();
@@ -501,7 +511,7 @@ void TestSoundBox::pickVoiceAsTheEditorsDo()
     choose = 0;
     QVERIFY(!pick_voice());
     QCOMPARE(runner.runs, 3);
-    QCOMPARE(sink.runs, 1);
+    QCOMPARE(sink.runs, 2);
 }
 
 QTEST_MAIN(TestSoundBox)

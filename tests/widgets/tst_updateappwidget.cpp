@@ -14,6 +14,8 @@
 #include "widgets/contactusui.h"
 #include "widgets/updateappwidget.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -200,6 +202,8 @@ private slots:
     void unverifiedInstallerNeverRuns_data();
     void unverifiedInstallerNeverRuns();
     void openurlOnlyOpensThePage();
+    void addressNoBrowserTakesIsShown_data();
+    void addressNoBrowserTakesIsShown();
     void isautoActsDuringConstruction();
     void installerNameKeepsItsLastPart();
 
@@ -310,15 +314,17 @@ void TestUpdateAppWidget::signedInstallerRunsFromTheCheckedCopy()
 void TestUpdateAppWidget::unverifiedInstallerNeverRuns_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("another file at the save path") << QStringLiteral("tampered");
-    QTest::newRow("no signature on the server") << QStringLiteral("unsigned");
-    QTest::newRow("the built-in release key") << QStringLiteral("otherkey");
-    QTest::newRow("no installer on the server") << QStringLiteral("missing");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("another file at the save path") << QStringLiteral("tampered") << ContactusUI::kUnverified;
+    QTest::newRow("no signature on the server") << QStringLiteral("unsigned") << ContactusUI::kDownloadFailed;
+    QTest::newRow("the built-in release key") << QStringLiteral("otherkey") << ContactusUI::kUnverified;
+    QTest::newRow("no installer on the server") << QStringLiteral("missing") << ContactusUI::kDownloadFailed;
 }
 
 void TestUpdateAppWidget::unverifiedInstallerNeverRuns()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, told);
     QVariantMap update = installerOffer(kind == QLatin1String("unsigned") ? QStringLiteral("unsigned.sh")
                                         : kind == QLatin1String("missing") ? QStringLiteral("none.sh")
                                                                             : QStringLiteral("VeskAI-setup.sh"));
@@ -335,7 +341,7 @@ void TestUpdateAppWidget::unverifiedInstallerNeverRuns()
     }
     content.PrimaryPushButton->click();
     QTRY_COMPARE_WITH_TIMEOUT(m_messages->runs, 1, 20000);
-    QCOMPARE(m_messages->content, QStringLiteral("自动下载更新程序失败，请前往官网更新"));
+    QCOMPARE(m_messages->content, told);
     QCOMPARE(m_messages->yes, QStringLiteral("前往官网"));
     QVERIFY(m_launcher->started.isEmpty());
     QCOMPARE(m_launcher->ended, 0);
@@ -360,6 +366,37 @@ void TestUpdateAppWidget::openurlOnlyOpensThePage()
     QVERIFY(content.PrimaryPushButton->isEnabled());
     QVERIFY(content.ProgressBar->isHidden());
     QVERIFY(!QFileInfo::exists(content.save_path));
+    QVERIFY(m_launcher->started.isEmpty());
+}
+
+void TestUpdateAppWidget::addressNoBrowserTakesIsShown_data()
+{
+    QTest::addColumn<QString>("openurl");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the offer's page") << QStringLiteral("https://veskai.example.com/download")
+                                      << QStringLiteral("https://veskai.example.com/download");
+    // After a failed download the download page is opened, and shown when it cannot be.
+    QTest::newRow("the download page") << QString()
+                                       << QStringLiteral("https://www.veskai.com/download?from=main-updata-error");
+}
+
+void TestUpdateAppWidget::addressNoBrowserTakesIsShown()
+{
+    QFETCH(QString, openurl);
+    QFETCH(QString, shown);
+    platform::setDetachedLauncher([this](const QString &, const QStringList &args) {
+        m_opened << args.value(0);
+        return false;
+    });
+    QVariantMap update = installerOffer(QStringLiteral("none.sh"));
+    update.insert(QStringLiteral("openurl"), openurl);
+    UpdateAppWidget dialog(m_window.get(), update);
+    QApplication::clipboard()->clear();
+    dialog.ui_widget->PrimaryPushButton->click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_opened, QStringList{shown}, 20000);
+    QCOMPARE(m_messages->content, QStringLiteral("无法打开网址，请复制后在浏览器中打开：\n") + shown);
+    QCOMPARE(m_messages->yes, QStringLiteral("复制网址"));
+    QCOMPARE(QApplication::clipboard()->text(), shown);
     QVERIFY(m_launcher->started.isEmpty());
 }
 

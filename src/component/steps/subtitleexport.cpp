@@ -1,6 +1,7 @@
 #include "component/steps/subtitleexport.h"
 
 #include "utils/devlog.h"
+#include "utils/media/folders.h"
 #include "utils/messages/filedialogs.h"
 #include "utils/messages/message.h"
 #include "utils/subtitle/srtrow.h"
@@ -33,6 +34,8 @@ std::optional<QString> ask_path(QWidget *parent, int grid_rows, const QString &p
                                                        subtitlefiles::export_filter(fmt));
     if (path.isEmpty())
         return std::nullopt;
+    // The next save dialog starts in the folder of this export.
+    utool::up_last_path(path);
     return path;
 }
 

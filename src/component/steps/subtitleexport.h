@@ -21,7 +21,8 @@ QString cell_text(const QTableWidget &grid, int row, int column);
 void read_cue(srt_row &row, const QTableWidget &grid, int r);
 
 // The export's save dialog proposing `proposed`: the chosen path, or nothing when the grid has
-// no rows (shown) or the dialog was dismissed.
+// no rows (shown) or the dialog was dismissed. The chosen path's folder becomes the last folder
+// (appglobal.last_path and its setting), where the next file dialog starts.
 std::optional<QString> ask_path(QWidget *parent, int grid_rows, const QString &proposed, const QString &fmt);
 
 // A failed write is logged after `log_prefix` and, unless `quiet`, shown; so is a written file.

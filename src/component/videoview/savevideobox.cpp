@@ -9,6 +9,8 @@ SaveVideoBox::SaveVideoBox(QWidget *parent, const QVariantMap &videoinfo)
     : kit::MessageBoxBase(parent), ui_widget(new savevideo::uiWidget(widget, videoinfo))
 {
     connect(ui_widget, &savevideo::uiWidget::click_close, this, &SaveVideoBox::_close);
+    // However the dialog closes, what the user chose is there when it opens again.
+    connect(this, &QDialog::finished, ui_widget, &savevideo::uiWidget::remember_choices);
     buttonGroup->hide();
     vBoxLayout->setContentsMargins(0, 0, 0, 0);
     viewLayout->addWidget(ui_widget);

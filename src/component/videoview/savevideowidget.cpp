@@ -3,10 +3,15 @@
 #include "bus/signalbus.h"
 #include "config/appglobal.h"
 #include "platform/shellreveal.h"
+#include "server/export/exportlength.h"
 #include "server/export/videoexportworker.h"
+#include "utils/media/videocoverthread.h"
 #include "utils/messages/filedialogs.h"
 #include "utils/messages/message.h"
+#include "utils/records/draftitem.h"
 #include "utils/records/info.h"
+#include "utils/settings/regsettings.h"
+#include "utils/settings/regsettings_reads.h"
 
 #include "kit/fluenticon.h"
 
@@ -40,17 +45,42 @@ QStringList titles(const QList<Choice> &choices)
     return texts;
 }
 
+// The length the export will have where it is known, else the source's, said to be so.
+QString length_text(const QVariantMap &videoinfo, const QVariantMap &item)
+{
+    if (const std::optional<double> planned = videoexport::planned_export_length(videoinfo, records::info::duration(item)))
+        return VideoCoverThread::_get_strtime(*planned);
+    return records::info::strtime(item) + QStringLiteral("（原视频时长）");
+}
+
+// The folder the dialog was last given, else the output folder.
+QString remembered_folder()
+{
+    const QString folder = settingText(settingkeys::video_export_folder);
+    return folder.isEmpty() ? appglobal.outputs : folder;
+}
+
+// The title last given for this draft's export, else the draft's own.
+QString remembered_title(const QVariantMap &item)
+{
+    const QString vid = records::draftitem::vid(item);
+    const QString title = settingText(settingkeys::video_export_title);
+    if (!vid.isEmpty() && !title.isEmpty() && settingText(settingkeys::video_export_vid) == vid)
+        return title;
+    return records::info::title(item);
+}
+
 }  // namespace
 
 uiWidget::uiWidget(QWidget *parent, const QVariantMap &videoinfo) : QWidget(parent)
 {
     setupUi(this);
     item = videoinfo.value(QStringLiteral("item")).toMap();
-    LineEdit->setText(appglobal.outputs);
+    LineEdit->setText(remembered_folder());
     ToolButton->setIcon(kit::FluentIcon::FOLDER);
     connect(ToolButton, &QToolButton::clicked, this, &uiWidget::on_ToolButton);
-    LineEdit_2->setText(records::info::title(item));
-    CaptionLabel_8->setText(records::info::strtime(item));
+    LineEdit_2->setText(remembered_title(item));
+    CaptionLabel_8->setText(length_text(videoinfo, item));
     ProgressBar->hide();
     ProgressBar->setRange(0, 100);
     fill(ComboBox_5, {QStringLiteral("mp4"), QStringLiteral("mov")});
@@ -96,8 +126,24 @@ void uiWidget::on_ToolButton()
 {
     const QString folder = fileDialogs().getExistingDirectory(this, QStringLiteral("选择文件夹"), LineEdit->text(),
                                                               QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
-    if (!folder.isEmpty())
-        LineEdit->setText(folder);
+    if (folder.isEmpty())
+        return;
+    LineEdit->setText(folder);
+    remember_choices();
+}
+
+void uiWidget::remember_choices() const
+{
+    // A title after a finished export is the written file's name, not the one the user gave.
+    if (outpath)
+        return;
+    if (const QString folder = LineEdit->text().trimmed(); !folder.isEmpty())
+        RegWindowSettings.setValue(QLatin1String(settingkeys::video_export_folder), folder);
+    const QString vid = records::draftitem::vid(item);
+    if (const QString title = LineEdit_2->text().trimmed(); !title.isEmpty() && !vid.isEmpty()) {
+        RegWindowSettings.setValue(QLatin1String(settingkeys::video_export_title), title);
+        RegWindowSettings.setValue(QLatin1String(settingkeys::video_export_vid), vid);
+    }
 }
 
 void uiWidget::_set_ready_view()
@@ -125,6 +171,7 @@ void uiWidget::on_PrimaryPushButton()
         pageMessage(QStringLiteral("无法创建导出文件夹：") + folder, QStringLiteral("导出失败"));
         return;
     }
+    remember_choices();
     const QString path = output_path_for(folder, LineEdit_2->text(), ComboBox_5->currentText());
     export_worker->cq = videoZhiliang.value(ComboBox_6->currentIndex(), videoZhiliang.first()).id;
     export_worker->batch_size = videoBatch.value(ComboBox_7->currentIndex(), videoBatch.first()).id;

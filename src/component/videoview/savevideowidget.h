@@ -50,6 +50,10 @@ public:
     void _on_export_finished(bool success, const QString &result);
     void _on_stop_finished();
 
+    // Keeps the folder and, for this draft, the title in the settings, so the dialog opens with
+    // them again; nothing once an export has finished in this dialog.
+    void remember_choices() const;
+
     // True from the start of an export until the worker has reported its end or its stop.
     bool is_exporting() const { return m_exporting; }
 

@@ -1,6 +1,7 @@
 // VideoView: the single writer of the table (export and the silent save after every change).
 #include "component/videoview/videoview.h"
 
+#include "component/steps/subtitleexport.h"
 #include "component/tables/dubtablewidget.h"
 #include "component/tables/fulltext.h"
 #include "component/tables/gridrowsync.h"
@@ -9,7 +10,6 @@
 #include "server/steps/subtitlesavestep.h"
 #include "utils/devlog.h"
 #include "utils/jsonmanager.h"
-#include "utils/messages/filedialogs.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
 #include "utils/subtitle/subtitlefiles.h"
@@ -154,11 +154,9 @@ void VideoView::_save_subtitle_file(const QString &fmt)
     const QString style = ComboBox_14->currentText().trimmed();
     const QString name = records::info::file_name(item) + QLatin1Char('_') + style + QLatin1Char('.') + fmt;
     const QString proposed = QDir(appglobal.last_path.value_or(QString())).filePath(name);
-    const QString path = fileDialogs().getSaveFileName(this, subtitlefiles::export_dialog_title, proposed,
-                                                       subtitlefiles::export_filter(fmt));
-    if (path.isEmpty())
-        return;
-    _save_to_srtfile(path, fmt, style);
+    if (const std::optional<QString> path =
+            subtitleexport::ask_path(this, _DubSubTableWidget->rowCount(), proposed, fmt))
+        _save_to_srtfile(*path, fmt, style);
 }
 
 QString VideoView::_silent_save_target() const

@@ -138,6 +138,7 @@ void VideoView::_init_export()
         _show_style_font();
     }
     connect(ComboBox_21, &kit::ComboBox::currentIndexChanged, this, &VideoView::on_ComboBox_21_index_changed);
+    connect(&videosBus, &VideosSignalBus::expstyles_changed, this, &VideoView::_get_expstyle_box);
     connect(PushButton, &QAbstractButton::clicked, this, &VideoView::on_PushButton_yushe);
 
     connect(pushButton, &QAbstractButton::clicked, this, [this] { on_color_Dialog(style::keys::color_hex); });
@@ -343,7 +344,12 @@ void VideoView::on_PushButton_yushe()
     box.widget->setFixedHeight(230);
     if (!dialogRunner().exec(box))
         return;
-    DbDatabse().add_expstyle(box.result_data.value(c::result_keys::inputtitle).toString(), content);
-    _get_expstyle_box();
+    const qint64 id = DbDatabse().add_expstyle(box.result_data.value(c::result_keys::inputtitle).toString(), content);
+    if (id <= 0)
+        return;  // the database has told the user
+    // The new preset is this draft's choice, and every list of presets shows it at once.
+    item.insert(db_taskfields::videos::style_preset, id);
+    emit videosBus.up_home_dbdata(vid, db_taskfields::videos::style_preset, id);
+    emit videosBus.expstyles_changed();
     Toast(QStringLiteral("样式已保存"));
 }

@@ -12,6 +12,7 @@
 #include "config/launcherprogram.h"
 #include "config/language.h"
 #include "config/makeraddress.h"
+#include "config/qttranslations.h"
 #include "config/voicesdata.h"
 #include "platform/datahome.h"
 #include "platform/detachedstart.h"
@@ -221,6 +222,7 @@ void StartupSequence::setUpApplication(QApplication &app) const
     app.setApplicationDisplayName(kProgramName);
     app.setStyleSheet(QStringLiteral("QFrame{border:none;outline:none;}"));
     app.setWindowIcon(QIcon(QStringLiteral(":/icons/ico")));
+    qttranslations::install(app);
 }
 
 std::optional<int> StartupSequence::buildUserInterface()

@@ -1,7 +1,12 @@
 #include "server/export/clipplan.h"
 
+#include "server/export/exportfailure.h"
 #include "server/export/exporttext.h"
+#include "utils/orderedjson.h"
+#include "utils/records/videoinfo.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QThread>
@@ -261,6 +266,47 @@ QStringList clip_join_arguments(const QString &concat_list, const QStringList &o
                        QStringLiteral("0"),  QStringLiteral("-i"), concat_list, QStringLiteral("-c:v"), QStringLiteral("copy")} +
            aac_audio_arguments() +
            QStringList{QStringLiteral("-movflags"), QStringLiteral("+faststart"), QStringLiteral("-stats")} + output_arguments;
+}
+
+namespace {
+
+QJsonValue read_segments_file(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ExportFailure(QStringLiteral("VAD 检测结果不存在，请先完成人声检测"));
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QString error;
+    const std::optional<ojson::Value> parsed = ojson::loads(bytes, &error);
+    if (!parsed)
+        throw ExportFailure(QStringLiteral("VAD 检测结果无法解析：") + error);
+    return parsed->toQJson();
+}
+
+}  // namespace
+
+ClipTimeline clip_timeline_of(const QVariantMap &videoinfo, double duration)
+{
+    const QString segments_file = records::videoinfo::video_clip_json(videoinfo);
+    if (segments_file.isEmpty() || !QFileInfo(segments_file).isFile())
+        throw ExportFailure(QStringLiteral("VAD 检测结果不存在，请先完成人声检测"));
+    const QJsonValue vad = read_segments_file(segments_file);
+    ClipTimeline plan;
+    plan.sample_rate = clip_sample_rate(vad);
+    if (const auto given = _clip_num(videoinfo.value(records::videoinfo::keys::vad_sample_rate));
+        given && std::trunc(*given) >= 1)
+        plan.sample_rate = std::trunc(*given);
+    const ClipPieces segments = _extract_clip_segments(vad, plan.sample_rate);
+    if (segments.empty())
+        throw ExportFailure(QStringLiteral("VAD 结果中没有有效语音片段"));
+    const double pinghua = _clip_num(videoinfo.value(records::videoinfo::keys::pinghua)).value_or(0.0);
+    plan.pieces = _build_clip_timeline(segments, duration, pinghua, records::videoinfo::hold_start(videoinfo),
+                                       records::videoinfo::hold_end(videoinfo));
+    if (plan.pieces.empty())
+        throw ExportFailure(QStringLiteral("没有可保留的片段"));
+    return plan;
 }
 
 }  // namespace videoexport

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <optional>
 #include <utility>
@@ -27,6 +28,16 @@ ClipPieces _extract_clip_segments(const QJsonValue &vad_data, double sample_rate
 ClipPieces _merge_clip_segments(ClipPieces segments);
 ClipPieces _build_clip_timeline(const ClipPieces &segments, double duration, double pinghua, bool hold_start,
                                 bool hold_end);
+
+// The pieces a silence-removal job keeps of a source `duration` seconds long, from the job's
+// segment file (videoinfo's video_clip_json), its sample rate, smoothing and hold flags.
+struct ClipTimeline {
+    ClipPieces pieces;
+    double sample_rate = 16000;
+};
+// Throws ExportFailure with the text for the user when the segment file is missing or unreadable
+// or leaves nothing to keep.
+ClipTimeline clip_timeline_of(const QVariantMap &videoinfo, double duration);
 
 // Sum of the lengths of `pieces`, of the first `count` of them when given.
 double clip_length(const ClipPieces &pieces, std::optional<std::size_t> count = std::nullopt);

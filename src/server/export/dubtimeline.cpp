@@ -79,6 +79,13 @@ QString get_safe_atempo_filter(double tempo)
     return stages.join(QLatin1Char(','));
 }
 
+std::optional<QString> next_row_start(const QList<srt_row> &rows, int position)
+{
+    if (position + 1 >= rows.size())
+        return std::nullopt;
+    return rows[position + 1].start.value_or(QString());
+}
+
 DubRowResult process_dub_row(const srt_row &row, const DubRowContext &context, DubTimelineState &state,
                              DubBatch &batch)
 {

@@ -5,6 +5,7 @@
 // (`yinhuaduiqi`) decides how the picture of a segment is lengthened when the speech runs on.
 #include "utils/subtitle/srtrow.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +64,9 @@ struct DubRowContext {
     std::function<double(const QString &)> wave_duration;
     std::function<bool(const QString &)> file_exists;
 };
+
+// `start` of the row after `position` (empty when that row has none); nothing for the last row.
+std::optional<QString> next_row_start(const QList<srt_row> &rows, int position);
 
 // Runs one row through the timeline: skipped rows (a failed dub, one that ends before the cut or
 // starts after the source's end) add nothing; a segment appends its lines to `batch` and advances

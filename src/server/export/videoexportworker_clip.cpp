@@ -39,21 +39,6 @@ QString first_given(std::initializer_list<QString> candidates)
     return {};
 }
 
-QJsonValue read_segments_file(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ExportFailure(QStringLiteral("VAD 检测结果不存在，请先完成人声检测"));
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QString error;
-    const std::optional<ojson::Value> parsed = ojson::loads(bytes, &error);
-    if (!parsed)
-        throw ExportFailure(QStringLiteral("VAD 检测结果无法解析：") + error);
-    return parsed->toQJson();
-}
-
 }  // namespace
 
 VideoExportWorker::JobEnd VideoExportWorker::_save_video_clip()
@@ -78,25 +63,10 @@ VideoExportWorker::JobEnd VideoExportWorker::_save_video_clip()
         if (!(duration > 0))
             throw ExportFailure(QStringLiteral("无法获取视频时长"));
         const QString external = first_given({records::info::audio_path(item), records::videoinfo::audio_path(videoinfo)});
-        const QString segments_file = records::videoinfo::video_clip_json(videoinfo);
-        if (segments_file.isEmpty() || !QFileInfo(segments_file).isFile())
-            throw ExportFailure(QStringLiteral("VAD 检测结果不存在，请先完成人声检测"));
-        const QJsonValue vad = read_segments_file(segments_file);
-        double rate = clip_sample_rate(vad);
-        if (const auto given = _clip_num(videoinfo.value(records::videoinfo::keys::vad_sample_rate));
-            given && std::trunc(*given) >= 1)
-            rate = std::trunc(*given);
-        const ClipPieces segments = _extract_clip_segments(vad, rate);
-        if (segments.empty())
-            throw ExportFailure(QStringLiteral("VAD 结果中没有有效语音片段"));
-        const double pinghua = _clip_num(videoinfo.value(records::videoinfo::keys::pinghua)).value_or(0.0);
-        const ClipPieces timeline =
-            _build_clip_timeline(segments, duration, pinghua, records::videoinfo::hold_start(videoinfo),
-                                 records::videoinfo::hold_end(videoinfo));
-        if (timeline.empty())
-            throw ExportFailure(QStringLiteral("没有可保留的片段"));
+        const ClipTimeline plan = clip_timeline_of(videoinfo, duration);
+        const ClipPieces &timeline = plan.pieces;
         const double total_duration = clip_length(timeline);
-        dev_log(QStringLiteral("[信息] VAD 采样率: %1 Hz").arg(rate));
+        dev_log(QStringLiteral("[信息] VAD 采样率: %1 Hz").arg(plan.sample_rate));
         dev_log(QStringLiteral("[信息] 总时长: %1s -> %2s").arg(fixed(duration, 3), fixed(total_duration, 3)));
 
         ClipCommandInputs inputs;

@@ -130,9 +130,7 @@ QVariantMap VideoExportWorker::_save_video_dub()
                 if (_is_kill)
                     return error_record(kStopped);
                 context.position = position;
-                context.next_start = position + 1 < rows.size()
-                                         ? std::optional<QString>(rows[position + 1].start.value_or(QString()))
-                                         : std::nullopt;
+                context.next_start = next_row_start(rows, position);
                 const DubRowResult r = process_dub_row(rows[position], context, state, batch);
                 if (r.kind == DubRowResult::Failed)
                     return error_record(r.failure);

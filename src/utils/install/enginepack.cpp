@@ -62,6 +62,8 @@ std::optional<int> servicecode(const QVariantMap &pack)
     return int(code);
 }
 
+std::optional<double> disksize(const QVariantMap &pack) { return upservice::disksize(pack); }
+
 }  // namespace packlist
 
 namespace upservice {

@@ -49,6 +49,8 @@ inline constexpr char servicecode[] = "servicecode";
 QVariantList list(const QVariantMap &pack);
 // Nothing when missing or not a whole number.
 std::optional<int> servicecode(const QVariantMap &pack);
+// The pack's size in kilobytes, modeldownlist.disksize as in the update offer, when it is a number.
+std::optional<double> disksize(const QVariantMap &pack);
 }  // namespace packlist
 
 namespace upservice {

@@ -11,12 +11,12 @@
 
 namespace utool {
 
-void openUrl(const QString &url)
+bool openUrl(const QString &url)
 {
     QString target = url;
     if (target.isEmpty())
         target = storedText(settingkeys::website).value_or(makerWebSite());
-    platform::openInBrowser(target);
+    return platform::openInBrowser(target);
 }
 
 void reveal_in_explorer(const QString &path)

@@ -95,6 +95,9 @@ inline constexpr char voicelist_dir[] = "voicelist_dir";
 inline constexpr char deepseek_console[] = "deepseek_console";
 inline constexpr char ytdlp_path[] = "ytdlp_path";
 inline constexpr char downvideo_dir[] = "downvideo_dir";
+inline constexpr char video_export_folder[] = "video_export_folder";
+inline constexpr char video_export_title[] = "video_export_title";
+inline constexpr char video_export_vid[] = "video_export_vid";
 
 // Defaults the readers give.
 inline constexpr int default_llm_model = 0;
@@ -149,6 +152,9 @@ inline constexpr Key table[] = {
     {deepseek_console, Kind::Text, "the online language-model service's developer console, where a user makes an API key"},
     {ytdlp_path, Kind::Text, "absolute path of the video downloader (developer build)"},
     {downvideo_dir, Kind::Text, "default folder of video downloads; empty: the user's download folder"},
+    {video_export_folder, Kind::Text, "folder the video export dialog was last given; empty: the output folder"},
+    {video_export_title, Kind::Text, "title the video export dialog was last given, for the draft video_export_vid"},
+    {video_export_vid, Kind::Text, "vid of the draft whose export video_export_title names"},
 };
 
 bool isProtected(const QString &key);

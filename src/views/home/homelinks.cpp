@@ -1,6 +1,7 @@
 #include "views/home/homelinks.h"
 
 #include "utils/devlog.h"
+#include "utils/messages/message.h"
 #include "utils/settings/regsettings.h"
 #include "utils/media/utoolshell.h"
 
@@ -48,8 +49,19 @@ bool openHttps(const QString &url)
         dev_log(QStringLiteral("不是 https 地址，不打开：") + url);
         return false;
     }
-    utool::openUrl(url.trimmed());
-    return true;
+    if (utool::openUrl(url.trimmed()))
+        return true;
+    dev_log(QStringLiteral("没有程序打开网址：") + url);
+    return false;
+}
+
+void openHttpsOrShow(const QString &url)
+{
+    if (openHttps(url))
+        return;
+    if (showMessage(QStringLiteral("无法打开网址，请复制后在浏览器中打开：\n") + url.trimmed(), QStringLiteral("提示"),
+                    QStringLiteral("复制网址"), QStringLiteral("关闭")))
+        onCopy(url.trimmed(), QStringLiteral("网址已复制"));
 }
 
 }  // namespace homelinks

@@ -17,6 +17,11 @@ QString supportGroupUrl(const QVariantMap &app_data);
 
 // Addresses from the start-up data come from outside: only https ones reach the browser.
 bool isHttps(const QString &url);
+// False when the address is not https or no browser took it.
 bool openHttps(const QString &url);
+
+// Opens `url` (https only) or, when that fails, tells the user so and shows the address, which
+// they can copy into a browser themselves.
+void openHttpsOrShow(const QString &url);
 
 }  // namespace homelinks

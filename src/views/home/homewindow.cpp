@@ -84,6 +84,10 @@ void homeWindow::bindClick()
     connect(&signalBus, &MainSignalBus::modeldowndone, this, &homeWindow::model_down_done);
     connect(&signalBus, &MainSignalBus::mainSignal, this, &homeWindow::on_mainSignal);
     connect(&signalBus, &MainSignalBus::hideEditor, this, &homeWindow::on_hide_editor);
+    connect(&signalBus, &MainSignalBus::openVoiceLibrary, this, [this] {
+        if (SoundsViewface)
+            switchTo(SoundsViewface);
+    });
     connect(&signalBus, &MainSignalBus::taskbarProgress, this, &homeWindow::update_taskbar_progress);
 }
 

@@ -1,5 +1,6 @@
 #include "views/settings/view/expstyleview.h"
 
+#include "bus/videosbus.h"
 #include "kit/fluenticon.h"
 #include "utils/database/dbdatabase.h"
 #include "utils/devlog.h"
@@ -11,6 +12,12 @@ ExpStyleView::ExpStyleView(QWidget *parent) : CardListPage(QStringLiteral("ExpSt
 {
     _load_data();
     _is_init_load = false;
+    // A preset saved in a workbench is listed without a refresh.
+    connect(&videosBus, &VideosSignalBus::expstyles_changed, this, [this] {
+        _load_data();
+        if (_is_init_load)
+            _load_view();
+    });
 }
 
 std::optional<TabHeaderButton> ExpStyleView::rightBotton() const

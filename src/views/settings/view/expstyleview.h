@@ -3,7 +3,8 @@
 #include "views/settings/view/cardlistpage.h"
 
 // The subtitle style preset tab: the presets the video workbench saved, newest first, read-only
-// cards that delete their preset; the header button reads the table again.
+// cards that delete their preset; it reads the table again when a workbench saves a preset, and
+// when the header button asks.
 class ExpStyleView final : public CardListPage {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ExpStyleView)
