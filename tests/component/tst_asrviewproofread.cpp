@@ -338,7 +338,7 @@ void TestAsrViewProofread::failureEndsTheRun()
     waitIdle(*view);
     QCOMPARE(m_server->requests().size(), 4);
     QCOMPARE(m_s->sink.title, QStringLiteral("校对失败"));
-    QCOMPARE(m_s->sink.content, QStringLiteral("第 1 批翻译连续失败 3 次，停止处理。"));
+    QCOMPARE(m_s->sink.content, QStringLiteral("第 2 批翻译连续失败 3 次，停止处理。"));
     QCOMPARE(cell(*view, 1), QStringLiteral("改一"));  // the first batch stays applied and saved
     QVERIFY(readFile(view->asr_subtitle_file).contains("改一"));
     QVERIFY(view->PushButton_6->isHidden());

@@ -236,8 +236,8 @@ private slots:
     {
         QTest::addColumn<bool>("stream");
         QTest::addColumn<QString>("message");
-        QTest::newRow("plain") << false << "第 0 批翻译连续失败 3 次，停止处理。";
-        QTest::newRow("streamed") << true << "第 0 批翻译失败，停止处理。请检查deepseek是否还有额度。";
+        QTest::newRow("plain") << false << "第 1 批翻译连续失败 3 次，停止处理。";
+        QTest::newRow("streamed") << true << "第 1 批翻译失败，停止处理。请检查deepseek是否还有额度。";
     }
     void threeAttemptFailure()
     {
@@ -269,7 +269,7 @@ private slots:
         QTest::addColumn<QList<int>>("empty");
         QTest::addColumn<QString>("message");
         QTest::newRow("short stream, three times") << QList<int>{0, 1} << QList<int>{}
-                                                   << "第 0 批翻译失败，停止处理。请检查deepseek是否还有额度。";
+                                                   << "第 1 批翻译失败，停止处理。请检查deepseek是否还有额度。";
         QTest::newRow("a row without translation") << QList<int>{0, 1, 2, 3} << QList<int>{2}
                                                    << "有 1 条字幕没有收到译文，请勾选“跳过已翻译”后重新翻译。";
     }
@@ -522,7 +522,7 @@ private slots:
         t.table->CheckBox_2->setChecked(false);
         t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
-        QCOMPARE(t.sink.content, QStringLiteral("第 0 批翻译连续失败 3 次，停止处理。"));
+        QCOMPARE(t.sink.content, QStringLiteral("第 1 批翻译连续失败 3 次，停止处理。"));
         QVERIFY(server->requests().isEmpty());
     }
 

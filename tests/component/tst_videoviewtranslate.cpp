@@ -361,7 +361,8 @@ void TestVideoViewTranslate::streamedRowsMustMatchWhatWasSent()
     QCOMPARE(cell(*page, 1, 1), translationOf(1));
     QCOMPARE(cell(*page, 2, 1), QString());
     QCOMPARE(cell(*page, 3, 1), translationOf(3));
-    QVERIFY(m_s->main.toasts(kit::InfoBarIcon::WARNING).join(u' ').contains(QStringLiteral("有 1 条字幕没有收到译文")));
+    QCOMPARE(m_s->sink.title, QStringLiteral("翻译异常"));
+    QVERIFY(m_s->sink.content.contains(QStringLiteral("有 1 条字幕没有收到译文")));
 }
 
 void TestVideoViewTranslate::retranslationChecksBeforeClearing_data()

@@ -154,8 +154,8 @@ void TestLlmClientThread::threeAttemptsThenFailure_data()
     QTest::addColumn<QString>("check");
     QTest::addColumn<int>("replyKind");  // 0: status 401, 1: 429, 2: 500, 3: wrong row count, 4: content not JSON
     QTest::addColumn<QString>("text");
-    const QString plain = QString::fromUtf8("第 0 批翻译连续失败 3 次，停止处理。");
-    const QString stream = QString::fromUtf8("第 0 批翻译失败，停止处理。请检查deepseek是否还有额度。");
+    const QString plain = QString::fromUtf8("第 1 批翻译连续失败 3 次，停止处理。");
+    const QString stream = QString::fromUtf8("第 1 批翻译失败，停止处理。请检查deepseek是否还有额度。");
     QTest::newRow("plain 401") << false << "translation" << 0 << plain;
     QTest::newRow("plain 429") << false << "translation" << 1 << plain;
     QTest::newRow("plain 500") << false << "translation" << 2 << plain;
@@ -207,7 +207,7 @@ void TestLlmClientThread::laterBatchFailureKeepsEarlierRows()
     t.start();
     QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
     QCOMPARE(run.rowBatch.size(), 1);
-    QCOMPARE(run.error.at(0).at(0).toString(), QString::fromUtf8("第 1 批翻译连续失败 3 次，停止处理。"));
+    QCOMPARE(run.error.at(0).at(0).toString(), QString::fromUtf8("第 2 批翻译连续失败 3 次，停止处理。"));
     QCOMPARE(run.all.size() + run.stopped.size(), 0);
     t.wait();
 }

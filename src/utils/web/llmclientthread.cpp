@@ -130,8 +130,9 @@ void LLMClientThread::_run(bool stream)
             }
             if (!done && failures >= kAttempts) {
                 _is_running = false;
-                emit error_occurred(stream ? QStringLiteral("第 %1 批翻译失败，停止处理。请检查deepseek是否还有额度。").arg(index)
-                                           : QStringLiteral("第 %1 批翻译连续失败 %2 次，停止处理。").arg(index).arg(kAttempts));
+                // The user counts batches from 1.
+                emit error_occurred(stream ? QStringLiteral("第 %1 批翻译失败，停止处理。请检查deepseek是否还有额度。").arg(index + 1)
+                                           : QStringLiteral("第 %1 批翻译连续失败 %2 次，停止处理。").arg(index + 1).arg(kAttempts));
                 return;
             }
         }
