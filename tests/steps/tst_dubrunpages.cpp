@@ -5,6 +5,7 @@
 #include "component/tables/dubtablewidget.h"
 #include "component/videoviewfixture.h"
 #include "config/appglobal.h"
+#include "multimedia/simplemediaplaybar.h"
 #include "server/engine/ttsthread.h"
 #include "support/seamfakes.h"
 #include "utils/messages/filedialogs.h"
@@ -15,6 +16,8 @@
 #include "views/videos/view/dubvideoview.h"
 
 #include "kit/infobar.h"
+#include "kit/label.h"
+#include "kit/mediaplayerbase.h"
 #include "kit/plaintextedit.h"
 #include "kit/pushbutton.h"
 
@@ -22,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 
@@ -46,6 +50,8 @@ struct DubPage {
     // "跳过已配音", where the page has it, and the table of rows.
     QAbstractButton *skip_done = nullptr;
     DubTableWidget *table = nullptr;
+    // Hands the page the player of its finished track.
+    std::function<void(SimpleMediaPlayBar &bar, kit::BodyLabel &caption)> use_bar;
 };
 
 template <class Editor>
@@ -64,6 +70,7 @@ void fillDubView(DubPage &page, Editor *view, const QString &voice)
     if (skip && !skip->isHidden())
         page.skip_done = skip;
     page.table = view->_DubSubTableWidget;
+    page.use_bar = [view](SimpleMediaPlayBar &bar, kit::BodyLabel &caption) { view->_init_audiobar(&bar, &caption); };
 }
 
 // Dubs every row of the page against the stand-in server and waits for the run's end.
@@ -288,6 +295,42 @@ private slots:
         if (row > 0)
             QCOMPARE(page.rows().at(0).successpath.value_or(QString()), other);
         QVERIFY(readFile(page.track()) != track);
+    }
+
+    void refusedStartKeepsTheTrack_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("subtitle dubbing") << "srt_to_dub" << "所有配音都已全部完成";
+        QTest::newRow("video dubbing") << "video_to_dub" << "没有需要待配音的字幕内容";
+    }
+
+    // Every row dubbed and "跳过已配音" ticked: a new start is refused, and the finished track stays
+    // in the player, as the draft's record still names it.
+    void refusedStartKeepsTheTrack()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, refusal);
+        Session s;
+        SimpleMediaPlayBar bar;
+        kit::BodyLabel caption;
+        DubPage page = makePage(kind, s, voice16k);
+        page.use_bar(bar, caption);
+        dubAll(page);
+        QCOMPARE(s.sink.content, QString());
+        const QString track = page.track();
+        QVERIFY(QFileInfo(track).isFile());
+        QVERIFY(!bar.isHidden());
+        QVERIFY(page.skip_done);
+        page.skip_done->setChecked(true);
+        s.main.clearToasts();
+        page.start();
+        QVERIFY(!page.busy());
+        QStringList shown = s.main.toasts(kit::InfoBarIcon::WARNING) + s.main.toasts(kit::InfoBarIcon::SUCCESS);
+        QVERIFY2(shown.contains(refusal), qPrintable(shown.join(u'|')));
+        QVERIFY(!bar.isHidden());
+        QCOMPARE(bar.player->source(), QUrl::fromLocalFile(track));
+        QCOMPARE(page.track(), track);
     }
 
     void failedUploadKeepsTheEarlierReference_data()

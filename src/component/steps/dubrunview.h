@@ -52,7 +52,7 @@ void show_progress(const Panel &panel, int percent);
 
 // After the start checks: asks over a finished `track` (dubstartcheck::confirm_new_run), then runs
 // `post` with `single` as the `pending` row for that call only. Only when `post` started a run of
-// `run` over the track does `release` let the player go of it: a refused start leaves it shown.
+// `run` over the track does `release` let the player let go of it: a refused start leaves it shown.
 void start_run(std::optional<srt_row> &pending, const std::optional<srt_row> &single, const QString &track,
                const StepController &run, const std::function<void()> &release, const std::function<void()> &post);
 

@@ -74,7 +74,7 @@ protected:
     void finish(End how, const QString &message = QString());
     // Ends the current run here and now as Stopped (its one end) for a page that moves on. Its
     // worker is asked to stop again until its thread has ended, so a run that had not begun yet
-    // does not go on unseen; nothing of it reaches the page.
+    // does not go on unseen; nothing else of it reaches the page.
     void abandon_run();
     // The worker reported "stopped". An answer given inside our own stop call while the thread still
     // runs means that no run was under way at that instant: the stop is asked again instead.

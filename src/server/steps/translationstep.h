@@ -53,7 +53,7 @@ public:
     // ending.
     bool start(Run run);
     // Ends the run here and now as stopped (its one end), and asks its worker to stop until its
-    // thread has ended: nothing more of it reaches the page.
+    // thread has ended: nothing else of it reaches the page.
     void abandon() { abandon_run(); }
 
     Engine engine() const { return m_engine; }
