@@ -28,6 +28,8 @@ FailMode fail_mode_for(const std::string &task, const std::string &input)
         return FailMode::Short;
     if (m == "plain")
         return FailMode::Plain;
+    if (m == "refuse")
+        return FailMode::Refuse;
     return FailMode::None;
 }
 

@@ -5,6 +5,8 @@
 //   empty  answer speech requests with an empty 200 body
 //   slow   delay every speech request by VESK_ENGINE_SLOW_MS
 //   plain  refuse every speech request with status 500 and a plain-text body
+//   refuse refuse the speech requests whose text contains VESK_ENGINE_FAIL_INPUT (all without it)
+//          with status 400 and an error in JSON, as the engine refuses a line it cannot speak
 #include "failmode.h"
 
 #include <espeak-ng/speak_lib.h>
@@ -136,6 +138,8 @@ int main(int argc, char **argv)
         const QString input = body.value("input").toString();
         if (input.trimmed().isEmpty())
             return send_error(res, 400, "IndexTTS2: empty input");
+        if (fail_mode_for("server", input.toStdString()) == FailMode::Refuse)
+            return send_error(res, 400, "IndexTTS2: this line cannot be spoken");
         const QString ref = body.value("voice_ref").toString();
         if (!QFileInfo(ref).isFile())
             return send_error(res, 400, "IndexTTS2 (audio.cpp): voice_ref not found: " + ref);

@@ -7,6 +7,7 @@
 //   {"fail_first": 1}                 the first N chat requests answer 500
 //   {"record": "/path"}               each chat request body is appended there as one line
 //   {"hold_until": "/path"}           each chat request, once recorded, is answered only once that file exists
+//   {"answer_ms": 200}                each chat request is answered that much later, as a real model takes time
 //   {"prefix": "<text>"}              unknown texts are answered with it and the text
 // Without a prefix, unknown texts are answered with "译文：" and the text.
 #include "utils/orderedjson.h"
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
     std::atomic<int> failFirst{int(script->value("fail_first").toInt(0))};
     const QString recordPath = script->value("record").toString();
     const QString holdPath = script->value("hold_until").toString();
+    const int answerMs = int(script->value("answer_ms").toInt(0));
     const QString prefix =
         script->value("prefix").isString() ? script->value("prefix").toString() : QStringLiteral("译文：");
     std::mutex recordLock;
@@ -84,6 +86,7 @@ int main(int argc, char **argv)
         }
         while (!holdPath.isEmpty() && !QFile::exists(holdPath))
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(answerMs));
         if (failFirst.fetch_sub(1) > 0) {
             res.status = 500;
             res.set_content(R"({"error": "busy"})", "application/json");

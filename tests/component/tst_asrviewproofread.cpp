@@ -339,7 +339,7 @@ void TestAsrViewProofread::failureEndsTheRun()
     QCOMPARE(m_server->requests().size(), 4);
     QCOMPARE(m_s->sink.title, QStringLiteral("校对失败"));
     QCOMPARE(m_s->sink.content,
-             QStringLiteral("第 1 批翻译连续失败 3 次，停止处理。\n服务出错 (HTTP 500)，请稍后再试。\n服务返回：busy"));
+             QStringLiteral("第 2 批翻译连续失败 3 次，停止处理。\n服务出错 (HTTP 500)，请稍后再试。\n服务返回：busy"));
     QCOMPARE(cell(*view, 1), QStringLiteral("改一"));  // the first batch stays applied and saved
     QVERIFY(readFile(view->asr_subtitle_file).contains("改一"));
     QVERIFY(view->PushButton_6->isHidden());

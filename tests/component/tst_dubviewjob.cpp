@@ -99,7 +99,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!view->run_thread, 180000);
         QCOMPARE(s.sink.content, QString());  // no failure notice
 
-        QCOMPARE(texts, QStringList({"正在加载配音模型··", "正在启动配音模型··", "正在配音··", "正在配音··", "配音进度: 33%", "配音进度: 66%", "配音进度: 100%"}));
+        QCOMPARE(texts, QStringList({"正在加载配音模型··", "正在启动配音模型··", "正在配音··", "正在配音··", "配音进度: 33%", "配音进度: 66%", "配音进度: 100%", "正在合并配音音频··"}));
         for (const srt_row &row : view->srt_data_list) {
             QVERIFY(row.state);
             QVERIFY(QFileInfo(row.successpath.value_or(QString())).isFile());

@@ -236,7 +236,7 @@ private slots:
     {
         QTest::addColumn<bool>("stream");
         QTest::addColumn<QString>("message");
-        const QString text = QStringLiteral("第 0 批翻译连续失败 3 次，停止处理。%1").arg(QStringLiteral("\n服务出错 (HTTP 500)，请稍后再试。\n服务返回：busy"));
+        const QString text = QStringLiteral("第 1 批翻译连续失败 3 次，停止处理。%1").arg(QStringLiteral("\n服务出错 (HTTP 500)，请稍后再试。\n服务返回：busy"));
         QTest::newRow("plain") << false << text;
         QTest::newRow("streamed") << true << text;
     }
@@ -269,7 +269,7 @@ private slots:
         QTest::addColumn<QList<int>>("answered");
         QTest::addColumn<QList<int>>("empty");
         QTest::addColumn<QString>("message");
-        const QString shortText = QStringLiteral("第 0 批翻译连续失败 3 次，停止处理。\n回答缺少部分字幕的译文。\n"
+        const QString shortText = QStringLiteral("第 1 批翻译连续失败 3 次，停止处理。\n回答缺少部分字幕的译文。\n"
                                                  "详情：流式返回行数不足: 期望 4 条，实际 %1 条");
         QTest::newRow("short stream, three times") << QList<int>{0, 1} << QList<int>{} << shortText.arg(2);
         // Streamed rows are checked like a plain answer: a row without translation is asked again.
@@ -524,7 +524,7 @@ private slots:
         t.table->CheckBox_2->setChecked(false);
         t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
-        QCOMPARE(t.sink.content, QStringLiteral("第 0 批翻译失败，停止处理。\n服务地址必须是 https。\n详情：") + base
+        QCOMPARE(t.sink.content, QStringLiteral("第 1 批翻译失败，停止处理。\n服务地址必须是 https。\n详情：") + base
                                      + QStringLiteral("/chat/completions"));
         QVERIFY(server->requests().isEmpty());
     }

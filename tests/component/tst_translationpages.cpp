@@ -16,9 +16,12 @@
 #include "kit/pushbutton.h"
 #include "kit/spinbox.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <tuple>
 
 using testsupport::ChatFailure;
 using testsupport::ChatServer;
@@ -41,6 +44,10 @@ public:
     virtual bool busy() const = 0;
     virtual TranslationStep *step() = 0;
     virtual QString translation(int row) const = 0;
+    virtual QString source(int row) const = 0;
+    // "跳过已翻译".
+    virtual void setSkipTranslated(bool on) = 0;
+    virtual void clearTranslation(int row) = 0;
     virtual QString messageShown() const = 0;
     virtual QString scratch() const = 0;
     virtual void setBatchSize(int rows) = 0;
@@ -64,6 +71,9 @@ public:
     bool busy() const override { return t->table->run_thread; }
     TranslationStep *step() override { return t->table->translation; }
     QString translation(int row) const override { return t->cell(row, 3); }
+    QString source(int row) const override { return t->cell(row, 2); }
+    void setSkipTranslated(bool on) override { t->table->CheckBox->setChecked(on); }
+    void clearTranslation(int row) override { t->table->_SubTableWidget->item(row, 3)->setText(QString()); }
     QString messageShown() const override { return t->sink.content; }
     QString scratch() const override { return t->dir.path(); }
     void setBatchSize(int rows) override { t->table->CompactSpinBox_5->setValue(rows); }
@@ -91,6 +101,9 @@ public:
     bool busy() const override { return page->run_thread; }
     TranslationStep *step() override { return page->translation; }
     QString translation(int row) const override { return videoviewfixture::cell(*page, row, 1); }
+    QString source(int row) const override { return videoviewfixture::cell(*page, row, 0); }
+    void setSkipTranslated(bool on) override { videoviewfixture::part<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(on); }
+    void clearTranslation(int row) override { page->_DubSubTableWidget->item(row, 1)->setText(QString()); }
     QString messageShown() const override { return s->sink.content; }
     QString scratch() const override { return s->tmp.path(); }
     void setBatchSize(int rows) override { videoviewfixture::part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_5"))->setValue(rows); }
@@ -106,6 +119,33 @@ std::unique_ptr<Page> makePage(const QString &name)
     if (name == QLatin1String("workbench"))
         return std::make_unique<WorkbenchPage>();
     return std::make_unique<TablePage>();
+}
+
+// A streamed answer of {row, text, translation} records, thirty characters an event.
+ScriptedReply streamedRows(const QList<std::tuple<int, QString, QString>> &rows)
+{
+    ojson::Value list = ojson::Value::array();
+    for (const auto &[row, text, translation] : rows)
+        list.append(ojson::Value::object({{"row", row}, {"text", text}, {"translation", translation}}));
+    const QString content = QString::fromUtf8(ojson::dumps(ojson::Value::object({{"result", list}}), false));
+    ScriptedReply r;
+    r.contentType = "text/event-stream";
+    for (qsizetype i = 0; i < content.size(); i += 30)
+        r.chunks << ChatServer::sseEvent(content.mid(i, 30));
+    r.chunks << ChatServer::sseDone();
+    return r;
+}
+
+// Points the local model at the stand-in server with `script` (its JSON model file).
+void useLocalModel(const QString &scratch, const ojson::Value &script)
+{
+    const QString model = testsupport::writeFixture(scratch, QStringLiteral("model.gguf"), ojson::dumps(script, false));
+    const QString program = testsupport::binDir() + QStringLiteral("/vesk_llamaserver");
+    webapi_settings::setReader([program, model](const QString &key) {
+        return key == QLatin1String("llama_server_path")  ? QVariant(program)
+               : key == QLatin1String("llama_model_path") ? QVariant(model)
+                                                          : QVariant();
+    });
 }
 
 void addPages()
@@ -173,13 +213,7 @@ private slots:
         ojson::Value script = ojson::Value::object({{"record", record}, {"hold_until", hold}});
         if (failing)
             script.insert("fail_first", 10);
-        const QString model = testsupport::writeFixture(p->scratch(), QStringLiteral("model.gguf"), ojson::dumps(script, false));
-        const QString program = testsupport::binDir() + QStringLiteral("/vesk_llamaserver");
-        webapi_settings::setReader([program, model](const QString &key) {
-            return key == QLatin1String("llama_server_path")  ? QVariant(program)
-                   : key == QLatin1String("llama_model_path") ? QVariant(model)
-                                                              : QVariant();
-        });
+        useLocalModel(p->scratch(), script);
         p->chooseTarget();
         p->chooseLocal();
         p->startButton()->click();
@@ -198,6 +232,59 @@ private slots:
                                             ? QStringLiteral("line 0")
                                             : QStringLiteral("This is the English source text of line 0"));
         QVERIFY(p->step()->local_worker()->wait(10000));
+    }
+
+    // A run whose worker went through every batch with a row still untranslated ends as failed
+    // on every page; an echo of the source that a model normalised (case, spaces, punctuation)
+    // still names its row, one with other words does not.
+    void unansweredRowFailsTheRun_data() { addPages(); }
+    void unansweredRowFailsTheRun()
+    {
+        QFETCH(QString, page);
+        const auto p = makePage(page);
+        p->loadTranslated(3);
+        p->chooseTarget();
+        p->setStream(true);
+        p->setBatchSize(3);
+        server->enqueue(kPath, streamedRows({{0, QStringLiteral("  ") + p->source(0).toUpper() + QStringLiteral(" !"), QStringLiteral("新0")},
+                                             {1, p->source(1) + QStringLiteral(" and more"), QStringLiteral("新1")},
+                                             {2, p->source(2), QStringLiteral("新2")}}));
+        p->startButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!p->busy(), 20000);
+        QCOMPARE(p->messageShown(), QStringLiteral("有 1 条字幕没有收到译文，请勾选“跳过已翻译”后重新翻译。"));
+        QCOMPARE(p->translation(0), QStringLiteral("新0"));
+        QCOMPARE(p->translation(2), QStringLiteral("新2"));
+        QVERIFY(p->translation(1) != QStringLiteral("新1"));
+    }
+
+    // The local model translates the rows left with "跳过已翻译" ticked; each row's context is the
+    // grid rows around it, translated ones included, not the other rows of the run.
+    void localContextIsTheGridsNeighbours_data() { addPages(); }
+    void localContextIsTheGridsNeighbours()
+    {
+        QFETCH(QString, page);
+        const auto p = makePage(page);
+        p->loadTranslated(14);
+        p->clearTranslation(0);
+        p->clearTranslation(13);
+        p->setSkipTranslated(true);
+        const QString record = QDir(p->scratch()).filePath(QStringLiteral("requests.jsonl"));
+        useLocalModel(p->scratch(), ojson::Value::object({{"record", record}}));
+        p->chooseTarget();
+        p->chooseLocal();
+        p->startButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!p->busy(), 30000);
+        QVERIFY(p->step()->local_worker()->wait(10000));
+        QFile f(record);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = f.readAll().trimmed().split('\n');
+        QCOMPARE(lines.size(), 2);
+        const QString first = ojson::loads(lines.at(0))->value("messages").at(0).value("content").toString();
+        const QString context = first.mid(first.indexOf(QStringLiteral("# 上下文参考")));
+        // Row 0's neighbours are rows 1 to 10, not row 13, the only other row of the run.
+        for (int r = 1; r <= 10; ++r)
+            QVERIFY2(context.contains(QStringLiteral("- ") + p->source(r)), qPrintable(context));
+        QVERIFY2(!context.contains(QStringLiteral("- ") + p->source(13)), qPrintable(context));
     }
 
     // A whole text over the bound: each request carries the rows around its batch up to the
@@ -244,11 +331,11 @@ private slots:
             QTest::addRow("%s, 429 with Retry-After", page)
                 << QString::fromLatin1(page) << int(ChatFailure::RateLimited)
                 << QStringList{QStringLiteral("服务繁忙，2 秒后重试（第 1 次）"), QStringLiteral("服务繁忙，2 秒后重试（第 2 次）")}
-                << QStringLiteral("第 0 批翻译连续失败 3 次，停止处理。\n服务繁忙 (HTTP 429)，服务要求 2 秒后再试。\n"
+                << QStringLiteral("第 1 批翻译连续失败 3 次，停止处理。\n服务繁忙 (HTTP 429)，服务要求 2 秒后再试。\n"
                                   "服务返回：Rate limit reached for requests");
             QTest::addRow("%s, 401", page)
                 << QString::fromLatin1(page) << int(ChatFailure::KeyRefused) << QStringList{}
-                << QStringLiteral("第 0 批翻译失败，停止处理。\n服务拒绝了 APIKey (HTTP 401)，请在设置页面检查 DeepSeek 的 APIKey。\n"
+                << QStringLiteral("第 1 批翻译失败，停止处理。\n服务拒绝了 APIKey (HTTP 401)，请在设置页面检查 DeepSeek 的 APIKey。\n"
                                   "服务返回：Authentication Fails, Your api key is invalid");
         }
     }

@@ -20,6 +20,7 @@
 #include "kit/dropdownbutton.h"
 #include "kit/label.h"
 #include "kit/lineedit.h"
+#include "kit/mediaplayerbase.h"
 #include "kit/pushbutton.h"
 #include "kit/spinbox.h"
 #include "kit/toolbutton.h"
@@ -27,6 +28,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QUrl>
 
 using namespace videoviewfixture;
 
@@ -260,7 +262,7 @@ void TestVideoViewDub::startChecks()
 }
 
 // A re-run over the rows asks first and leaves the finished track in place: it is replaced
-// only by the run's own result.
+// only by the run's own result, and a start the page then refuses (here: no run) keeps it shown.
 void TestVideoViewDub::rerunKeepsTheTrackUntilANewOneExists()
 {
     auto page = dubPage();
@@ -276,7 +278,8 @@ void TestVideoViewDub::rerunKeepsTheTrackUntilANewOneExists()
     QCOMPARE(m_s->sink.content, QStringLiteral("已有配音成功的音频，是否重新配音？"));
     QCOMPARE(page->posts, 1);
     QCOMPARE(readFile(track), QByteArray("RIFF-old"));
-    QVERIFY(bar.isHidden());
+    QVERIFY(!bar.isHidden());
+    QCOMPARE(bar.player->source(), QUrl::fromLocalFile(track));
     // A stopped run made no new track: the earlier one is offered again.
     page->_tts_on_stop();
     QVERIFY(!bar.isHidden());

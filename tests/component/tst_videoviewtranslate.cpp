@@ -25,9 +25,11 @@
 #include "kit/pushbutton.h"
 #include "kit/spinbox.h"
 
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 using namespace videoviewfixture;
 using testsupport::ChatServer;
@@ -136,6 +138,7 @@ private slots:
     void skipSendsExactlyTheUntranslatedRows_data();
     void skipSendsExactlyTheUntranslatedRows();
     void streamedRowsMustMatchWhatWasSent();
+    void runMovesOnWithoutInput();
     void retranslationChecksBeforeClearing_data();
     void retranslationChecksBeforeClearing();
     void fullTextIsTakenAtTheStart();
@@ -373,7 +376,48 @@ void TestVideoViewTranslate::streamedRowsMustMatchWhatWasSent()
     QCOMPARE(cell(*page, 1, 1), translationOf(1));
     QCOMPARE(cell(*page, 2, 1), QString());
     QCOMPARE(cell(*page, 3, 1), translationOf(3));
-    QVERIFY(m_s->main.toasts(kit::InfoBarIcon::WARNING).join(u' ').contains(QStringLiteral("有 1 条字幕没有收到译文")));
+    QCOMPARE(m_s->sink.title, QStringLiteral("翻译异常"));
+    QVERIFY(m_s->sink.content.contains(QStringLiteral("有 1 条字幕没有收到译文")));
+}
+
+// A run's rows arrive while nothing is touched: the progress text and the rows move in the event
+// loop alone, and the rows the run selects do not seek the paused video (each seek left the window
+// unpainted until the next input event).
+void TestVideoViewTranslate::runMovesOnWithoutInput()
+{
+    auto page = loadedPage(8);
+    chooseTarget(*page);
+    m_server->enqueue(kPath, streamed(answerText({0, 1, 2, 3, 4, 5, 6, 7}), 60));
+    const testsupport::FakeMediaPlayer &video = player(*page);
+    const qsizetype seeks = video.requested.size();
+    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
+    QVERIFY(page->run_thread);
+    QStringList shown;
+    QList<int> translated;
+    qsizetype seeks_in_run = 0;
+    QTimer look;
+    QEventLoop loop;
+    connect(&look, &QTimer::timeout, &loop, [&] {
+        if (!page->run_thread)
+            return loop.quit();
+        seeks_in_run = video.requested.size() - seeks;
+        const QString text = page->loadtext->BodyLabel->text();
+        if (shown.isEmpty() || shown.last() != text)
+            shown << text;
+        int rows = 0;
+        for (int r = 0; r < 8; ++r)
+            rows += cell(*page, r, 1).isEmpty() ? 0 : 1;
+        if (translated.isEmpty() || translated.last() != rows)
+            translated << rows;
+    });
+    look.start(10);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    QVERIFY(!page->run_thread);
+    QVERIFY2(shown.size() >= 3, qPrintable(shown.join(u'|')));
+    QVERIFY(translated.size() >= 3);
+    QCOMPARE(seeks_in_run, 0);
+    QCOMPARE(cell(*page, 7, 1), translationOf(7));
 }
 
 void TestVideoViewTranslate::retranslationChecksBeforeClearing_data()

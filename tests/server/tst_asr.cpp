@@ -1,4 +1,5 @@
 // The transcription job run against the stand-in engine as a real child process.
+#include "bus/signalbus.h"
 #include "config/appglobal.h"
 #include "engine/enginefixture.h"
 #include "server/engine/asrthread.h"
@@ -250,13 +251,17 @@ private slots:
         QCOMPARE(s.success.size(), 0);
     }
 
+    // The answer comes on the caller's thread, where a job just beginning may be making its work
+    // folder: the answer touches none of the job's clean-up (which also ends the taskbar's progress).
     void stopBeforeAnyRunIsReported()
     {
         AsrThread t(nullptr, {{"draftdir", newDraft()}});
         Spies s(t);
+        QSignalSpy cleanup(&signalBus, &MainSignalBus::taskbarProgress);
         t.stop();
         QCOMPARE(s.error.size(), 1);
         QCOMPARE(s.error.first().first().toString(), QString("没有任务正在进行"));
+        QCOMPARE(cleanup.size(), 0);
     }
 
     // A failed engine run, also on an output path that holds an earlier run's transcript, which must

@@ -2,8 +2,10 @@
 // dubbing editors and the video dubbing page.
 #include "support/envguard.h"
 #include "component/dubviewfixture.h"
+#include "component/tables/dubtablewidget.h"
 #include "component/videoviewfixture.h"
 #include "config/appglobal.h"
+#include "multimedia/simplemediaplaybar.h"
 #include "server/engine/ttsthread.h"
 #include "support/seamfakes.h"
 #include "utils/messages/filedialogs.h"
@@ -13,11 +15,17 @@
 #include "views/dubs/view/text_to_dub.h"
 #include "views/videos/view/dubvideoview.h"
 
+#include "kit/infobar.h"
+#include "kit/label.h"
+#include "kit/mediaplayerbase.h"
+#include "kit/plaintextedit.h"
 #include "kit/pushbutton.h"
 
 #include <QAbstractButton>
+#include <QSignalBlocker>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 
@@ -35,6 +43,15 @@ struct DubPage {
     std::function<void()> upload;
     kit::PushButton *upload_button = nullptr;
     std::function<QString()> uploaded;
+    // The run's rows as the page holds them, its finished track, and a row's listen button.
+    std::function<QList<srt_row>()> rows;
+    std::function<QString()> track;
+    std::function<void(int row)> listen;
+    // "跳过已配音", where the page has it, and the table of rows.
+    QAbstractButton *skip_done = nullptr;
+    DubTableWidget *table = nullptr;
+    // Hands the page the player of its finished track.
+    std::function<void(SimpleMediaPlayBar &bar, kit::BodyLabel &caption)> use_bar;
 };
 
 template <class Editor>
@@ -46,6 +63,22 @@ void fillDubView(DubPage &page, Editor *view, const QString &voice)
     auto *start = view->template findChild<QAbstractButton *>(QStringLiteral("PrimaryPushButton_dub"));
     page.start = [start] { start->click(); };
     page.busy = [view] { return view->run_thread; };
+    page.rows = [view] { return view->srt_data_list; };
+    page.track = [view] { return view->dub_wav_path; };
+    page.listen = [view](int row) { view->on_playfile(row); };
+    auto *skip = view->template findChild<QAbstractButton *>(QStringLiteral("CheckBox_dub_1"));
+    if (skip && !skip->isHidden())
+        page.skip_done = skip;
+    page.table = view->_DubSubTableWidget;
+    page.use_bar = [view](SimpleMediaPlayBar &bar, kit::BodyLabel &caption) { view->_init_audiobar(&bar, &caption); };
+}
+
+// Dubs every row of the page against the stand-in server and waits for the run's end.
+void dubAll(DubPage &page)
+{
+    page.start();
+    QVERIFY(page.busy());
+    QTRY_VERIFY_WITH_TIMEOUT(!page.busy(), 120000);
 }
 
 DubPage makePage(const QString &kind, Session &s, const QString &voice)
@@ -60,8 +93,12 @@ DubPage makePage(const QString &kind, Session &s, const QString &voice)
         view->resize(1235, 760);
         view->show();
         videoviewfixture::open(*view, record);
-        for (srt_row &row : view->srt_data_list)
+        // Translated as the text itself, in the list and in the table alike.
+        const QSignalBlocker quiet(view->_DubSubTableWidget);
+        for (srt_row &row : view->srt_data_list) {
             row.translation = row.text;
+            view->_DubSubTableWidget->item(row.row, 1)->setText(row.text);
+        }
         fillDubView(page, view, voice);
         page.upload = [view] { view->_on_up_emo_audio_path(); };
         page.upload_button = view->findChild<kit::PushButton *>(QStringLiteral("PushButton_dub_9"));
@@ -162,6 +199,138 @@ private slots:
         // Both runs tried the server twice: the new one did run.
         QCOMPARE(serverStarts.count(QVariantList{QStringLiteral("正在启动配音模型··")}), 4);
         QVERIFY2(s.sink.content.contains(QStringLiteral("启动配音服务失败")), qPrintable(s.sink.content));
+    }
+
+    void failedRowEndsTheRunAsFailed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("subtitle dubbing") << "srt_to_dub" << 1 << "see you";
+        QTest::newRow("text dubbing") << "text_to_dub" << 0 << "good evening";
+        QTest::newRow("video dubbing") << "video_to_dub" << 1 << "good night";
+    }
+
+    // The speech server refuses one row: the run ends as failed with the row and its error, the
+    // page is idle again, and the row keeps no clip but the error, shown when it is listened to.
+    void failedRowEndsTheRunAsFailed()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        Session s;
+        EnvGuard env;
+        env.set("VESK_ENGINE_FAIL", "refuse");
+        env.set("VESK_ENGINE_FAIL_TASK", "server");
+        env.set("VESK_ENGINE_FAIL_INPUT", text.toUtf8());
+        DubPage page = makePage(kind, s, voice16k);
+        QSignalSpy ends(page.run, &StepController::ended);
+        dubAll(page);
+        QCOMPARE(ends.size(), 1);
+        QCOMPARE(ends.first().at(0).value<StepController::End>(), StepController::End::Failed);
+        QCOMPARE(s.sink.title, QStringLiteral("配音失败"));
+        QVERIFY2(s.sink.content.contains(QStringLiteral("第 %1 行配音失败：").arg(row + 1)), qPrintable(s.sink.content));
+        QVERIFY2(s.sink.content.contains(QStringLiteral("this line cannot be spoken")), qPrintable(s.sink.content));
+        const srt_row failed = page.rows().at(row);
+        QVERIFY(!failed.state);
+        QCOMPARE(failed.successpath.value_or(QString()), QString());
+        QVERIFY(failed.dub_error.value_or(QString()).contains(QStringLiteral("this line cannot be spoken")));
+        // Nothing claims the run went well.
+        QVERIFY(!s.main.toasts().contains(QStringLiteral("配音已完成")));
+        s.sink.content.clear();
+        page.listen(row);
+        QVERIFY2(s.sink.content.startsWith(QStringLiteral("当前字幕配音失败，原因：")), qPrintable(s.sink.content));
+    }
+
+    void changedWordsNeedDubbingAgain_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("row");
+        QTest::newRow("subtitle dubbing, edited text") << "srt_to_dub" << "cell 0" << 1;
+        QTest::newRow("text dubbing, edited text") << "text_to_dub" << "text" << 0;
+        QTest::newRow("video dubbing, edited translation") << "video_to_dub" << "cell 1" << 1;
+        QTest::newRow("video dubbing, batch translation") << "video_to_dub" << "batch" << 1;
+    }
+
+    // Whatever changes a dubbed row's words marks it undubbed and says so; the next run with
+    // "跳过已配音" dubs it anew, so the track holds its new audio.
+    void changedWordsNeedDubbingAgain()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, how);
+        QFETCH(int, row);
+        Session s;
+        DubPage page = makePage(kind, s, voice16k);
+        dubAll(page);
+        QCOMPARE(s.sink.content, QString());
+        const QString clip = page.rows().at(row).successpath.value_or(QString());
+        QVERIFY(QFileInfo(clip).isFile());
+        const QByteArray track = readFile(page.track());
+        QVERIFY(!track.isEmpty());
+        const QString other = row > 0 ? page.rows().at(0).successpath.value_or(QString()) : QString();
+
+        const QString words = QStringLiteral("something else entirely");
+        if (how == QLatin1String("text")) {
+            static_cast<TextDubView *>(page.widget.get())->PlainTextEdit->setPlainText(words);
+        } else if (how == QLatin1String("batch")) {
+            static_cast<VideoView *>(page.widget.get())->_trans_row_batch(0, {{row, words}});
+        } else {
+            QVERIFY(page.table && page.table->item(row, how.mid(5).toInt()));
+            page.table->item(row, how.mid(5).toInt())->setText(words);
+        }
+        QVERIFY2(s.main.toasts(kit::InfoBarIcon::WARNING).contains(QStringLiteral("已修改 1 条字幕，需要重新配音")),
+                 qPrintable(s.main.toasts(kit::InfoBarIcon::WARNING).join(u'|')));
+        QVERIFY(!page.rows().at(row).state);
+        QCOMPARE(page.rows().at(row).successpath.value_or(QString()), QString());
+
+        if (page.skip_done)
+            page.skip_done->setChecked(true);
+        dubAll(page);
+        QCOMPARE(s.sink.content, QStringLiteral("已有配音成功的音频，是否重新配音？"));
+        const QString redone = page.rows().at(row).successpath.value_or(QString());
+        QVERIFY(page.rows().at(row).state);
+        QVERIFY(QFileInfo(redone).isFile());
+        QVERIFY(redone != clip);
+        if (row > 0)
+            QCOMPARE(page.rows().at(0).successpath.value_or(QString()), other);
+        QVERIFY(readFile(page.track()) != track);
+    }
+
+    void refusedStartKeepsTheTrack_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("subtitle dubbing") << "srt_to_dub" << "所有配音都已全部完成";
+        QTest::newRow("video dubbing") << "video_to_dub" << "没有需要待配音的字幕内容";
+    }
+
+    // Every row dubbed and "跳过已配音" ticked: a new start is refused, and the finished track stays
+    // in the player, as the draft's record still names it.
+    void refusedStartKeepsTheTrack()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, refusal);
+        Session s;
+        SimpleMediaPlayBar bar;
+        kit::BodyLabel caption;
+        DubPage page = makePage(kind, s, voice16k);
+        page.use_bar(bar, caption);
+        dubAll(page);
+        QCOMPARE(s.sink.content, QString());
+        const QString track = page.track();
+        QVERIFY(QFileInfo(track).isFile());
+        QVERIFY(!bar.isHidden());
+        QVERIFY(page.skip_done);
+        page.skip_done->setChecked(true);
+        s.main.clearToasts();
+        page.start();
+        QVERIFY(!page.busy());
+        QStringList shown = s.main.toasts(kit::InfoBarIcon::WARNING) + s.main.toasts(kit::InfoBarIcon::SUCCESS);
+        QVERIFY2(shown.contains(refusal), qPrintable(shown.join(u'|')));
+        QVERIFY(!bar.isHidden());
+        QCOMPARE(bar.player->source(), QUrl::fromLocalFile(track));
+        QCOMPARE(page.track(), track);
     }
 
     void failedUploadKeepsTheEarlierReference_data()

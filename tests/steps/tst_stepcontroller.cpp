@@ -68,6 +68,7 @@ public:
         launch();
         return true;
     }
+    void abandon() { abandon_run(); }
     // A start that does not block: the inputs are "set" once the previous thread has ended.
     void start_when_idle(int wait_ms)
     {
@@ -135,6 +136,34 @@ private slots:
         QVERIFY(!step.running());
         QTest::qWait(3 * StepController::kStopAgainMs);
         QCOMPARE(ended.size(), 1);
+    }
+
+    // A page that moves on abandons its run: the run ends at once, once, and its worker, whose run
+    // had not begun, is still asked to stop until its thread ends instead of working on unseen.
+    void abandonEndsTheRunAndItsWorker()
+    {
+        GatedStep step;
+        QSignalSpy ended(&step, &StepController::ended);
+        QVERIFY(step.start());
+        step.abandon();
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(ended.first().first().value<StepController::End>(), StepController::End::Stopped);
+        QVERIFY(!step.running());
+        step.w->go.release();  // the run begins now, its stop request cleared
+        // Asked again, it ends long before its ten seconds of work.
+        QTRY_VERIFY_WITH_TIMEOUT(step.w->isFinished(), 2000);
+        QCoreApplication::processEvents();
+        QCOMPARE(ended.size(), 1);
+
+        // The next run on the same worker is not stopped by the abandoned one's requests.
+        QVERIFY(step.start());
+        step.w->go.release();
+        QTRY_VERIFY(step.w->in_run);
+        QTest::qWait(3 * StepController::kStopAgainMs);
+        QVERIFY(step.w->in_run);
+        step.w->finish_alone = true;
+        QTRY_COMPARE(ended.size(), 2);
+        QCOMPARE(ended.last().first().value<StepController::End>(), StepController::End::Done);
     }
 
     // A run asked to stop that ends in another way still ends once, and leaves the stop state.

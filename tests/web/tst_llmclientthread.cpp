@@ -190,8 +190,8 @@ void TestLlmClientThread::failuresSayWhy_data()
     QTest::addColumn<QList<int>>("waits");  // seconds waited before each repeated attempt
     QTest::addColumn<QString>("notice");    // the first retry notice, %1 the wait
     QTest::addColumn<QString>("message");   // the start of the run's failure text
-    const QString once = QString::fromUtf8("第 0 批翻译失败，停止处理。\n");
-    const QString thrice = QString::fromUtf8("第 0 批翻译连续失败 3 次，停止处理。\n");
+    const QString once = QString::fromUtf8("第 1 批翻译失败，停止处理。\n");
+    const QString thrice = QString::fromUtf8("第 1 批翻译连续失败 3 次，停止处理。\n");
     const QString busy = QString::fromUtf8("服务繁忙，%1 秒后重试（第 1 次）");
     for (const bool stream : {false, true}) {
         const char *mode = stream ? "stream" : "plain";
@@ -279,7 +279,7 @@ void TestLlmClientThread::badAnswersAreRetried_data()
     QTest::addColumn<QString>("check");
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("message");
-    const QString head = QString::fromUtf8("第 0 批翻译连续失败 3 次，停止处理。\n");
+    const QString head = QString::fromUtf8("第 1 批翻译连续失败 3 次，停止处理。\n");
     const QString wrongCount = QString::fromUtf8(R"({"result": [{"row": 0, "text": "第0行", "translation": "a"}]})");
     QTest::newRow("wrong row count") << "translation" << wrongCount
                                      << head + QString::fromUtf8("回答未通过校验。\n详情：元素数量不一致: 期望 2 条，实际返回 1 条");
@@ -358,7 +358,7 @@ void TestLlmClientThread::laterBatchFailureKeepsEarlierRows()
     QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
     QCOMPARE(run.rowBatch.size(), 1);
     QCOMPARE(run.error.at(0).at(0).toString(),
-             QString::fromUtf8("第 1 批翻译连续失败 3 次，停止处理。\n服务出错 (HTTP 500)，请稍后再试。\n服务返回：rejected"));
+             QString::fromUtf8("第 2 批翻译连续失败 3 次，停止处理。\n服务出错 (HTTP 500)，请稍后再试。\n服务返回：rejected"));
     QCOMPARE(run.all.size() + run.stopped.size(), 0);
     t.wait();
 }
@@ -497,7 +497,7 @@ void TestLlmClientThread::streamRowWithoutTranslationIsRetried()
     QTRY_VERIFY_WITH_TIMEOUT(failed.ended(), 20000);
     QCOMPARE(failed.error.size(), 1);
     QCOMPARE(failed.error.at(0).at(0).toString(),
-             QString::fromUtf8("第 0 批翻译连续失败 3 次，停止处理。\n回答缺少部分字幕的译文。\n详情：流式返回行数不足: 期望 2 条，实际 1 条"));
+             QString::fromUtf8("第 1 批翻译连续失败 3 次，停止处理。\n回答缺少部分字幕的译文。\n详情：流式返回行数不足: 期望 2 条，实际 1 条"));
     QCOMPARE(failed.rows(), QList<int>{0});
     again.wait();
     t.wait();

@@ -114,6 +114,8 @@ public:
     virtual void _tts_on_run_progress(int porgess);
     virtual void _tts_on_run_ing_message(const QString &msg);
     virtual void _tts_on_run_item_success(int row, const QString &successpath);
+    // A row the run could not dub: it loses its earlier clip and keeps the error to show.
+    void _tts_on_run_item_error(int row, const QString &error);
     virtual void _tts_on_success(const QString &final_output_path);
     void _tts_on_error_message(const QString &err_msg);
     void _tts_on_stop();
@@ -194,6 +196,7 @@ protected:
     void dub_run_progress(int percent) override { _tts_on_run_progress(percent); }
     void dub_run_text(const QString &text) override { _tts_on_run_ing_message(text); }
     void dub_row_dubbed(int row, const QString &clip) override { _tts_on_run_item_success(row, clip); }
+    void dub_row_failed(int row, const QString &error) override { _tts_on_run_item_error(row, error); }
     void dub_run_done(const QString &track) override { _tts_on_success(track); }
     void dub_run_failed(const QString &error) override { _tts_on_error_message(error); }
     void dub_run_stopped() override { _tts_on_stop(); }

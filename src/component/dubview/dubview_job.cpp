@@ -36,7 +36,7 @@ void DubView::_on_start_tts()
     get_tts_single.reset();
     if (!has_work)
         return;
-    dubrunview::start_run(get_tts_single, single, dub_wav_path, [this] { _init_success_wav(false); },
+    dubrunview::start_run(get_tts_single, single, dub_wav_path, *dub_run, [this] { _init_success_wav(false); },
                           [this] { _http_tts_post(); });
 }
 
@@ -90,6 +90,25 @@ void DubView::_tts_on_run_item_success(int row, const QString &successpath)
     segment.has_dub_keys = true;
     segment.state = true;
     segment.successpath = successpath;
+    if (segment.dub_error)
+        segment.dub_error = QString();
+    save_step->request();
+}
+
+void DubView::_tts_on_run_item_error(int row, const QString &error)
+{
+    dev_log(QStringLiteral("配音失败：第 %1 条 %2").arg(row).arg(error));
+    if (row < 0 || row >= srt_data_list.size())
+        return;
+    if (_DubSubTableWidget) {
+        _DubSubTableWidget->selectRow(row);
+        _DubSubTableWidget->update_column_status(false, row);
+    }
+    srt_row &segment = srt_data_list[row];
+    segment.has_dub_keys = true;
+    segment.state = false;
+    segment.successpath = QString();
+    segment.dub_error = error;
     save_step->request();
 }
 
@@ -145,8 +164,14 @@ void DubView::on_tts_sinle_bus(int row)
 
 void DubView::on_playfile(int row)
 {
-    const QString path =
-        row >= 0 && row < srt_data_list.size() ? srt_data_list[row].successpath.value_or(QString()) : QString();
+    if (row < 0 || row >= srt_data_list.size())
+        return;
+    const srt_row &segment = srt_data_list[row];
+    if (const QString error = segment.dub_error.value_or(QString()); !error.isEmpty()) {
+        pageMessage(QStringLiteral("当前字幕配音失败，原因：\n") + error, QStringLiteral("配音失败"));
+        return;
+    }
+    const QString path = segment.successpath.value_or(QString());
     if (path.isEmpty()) {
         InfoToast(QStringLiteral("请先完成配音"));
         return;

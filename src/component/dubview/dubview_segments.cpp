@@ -1,6 +1,7 @@
 // DubView: the segment list, the table it fills and the draft file that keeps it.
 #include "component/dubview/dubview.h"
 
+#include "component/steps/redubnotice.h"
 #include "component/tables/dubsubtablewidget.h"
 #include "component/tables/gridrowsync.h"
 #include "utils/subtitle/videoviewrows.h"
@@ -170,13 +171,19 @@ void DubView::_rows_from_table()
         const QTableWidgetItem *it = _DubSubTableWidget->item(r, c);
         return it ? it->text() : QString();
     };
-    // The page moves its entries itself (deletion, split); the cells are laid over them.
-    GridRowSync::of(*_DubSubTableWidget).sync(srt_data_list, false, [&cell](srt_row &row, int r) {
-        row.text = cell(r, 0);
+    // The page moves its entries itself (deletion, split); the cells are laid over them. The editors
+    // speak the text: a changed one needs dubbing again.
+    QList<int> undone;
+    GridRowSync::of(*_DubSubTableWidget).sync(srt_data_list, false, [&cell, &undone](srt_row &row, int r) {
+        const QString text = cell(r, 0);
+        if (row.text != text && videoviewrows::undub(row))
+            undone.append(r);
+        row.text = text;
         row.translation = cell(r, 1);
         row.start = cell(r, 2);
         row.end = cell(r, 3);
     });
+    redubnotice::show(_DubSubTableWidget, undone);
 }
 
 bool DubView::_save_to_srtfile(const QString &file_path)

@@ -2,6 +2,7 @@
 
 #include "component/steps/dubstartcheck.h"
 #include "server/steps/stepcontroller.h"
+#include "utils/media/fileutil.h"
 #include "utils/messages/message.h"
 
 #include "kit/label.h"
@@ -41,13 +42,17 @@ void show_progress(const Panel &panel, int percent)
 }
 
 void start_run(std::optional<srt_row> &pending, const std::optional<srt_row> &single, const QString &track,
-               const std::function<void()> &release, const std::function<void()> &post)
+               const StepController &run, const std::function<void()> &release, const std::function<void()> &post)
 {
-    if (!dubstartcheck::confirm_new_run(single.has_value(), track, release))
+    if (!dubstartcheck::confirm_new_run(single.has_value(), track))
         return;
+    const bool over_track = !single && utool::names_file(track);
+    const int before = run.serial();
     pending = single;
     post();
     pending.reset();
+    if (over_track && run.serial() != before)
+        release();
 }
 
 bool may_dub_row(bool running, int row, qsizetype rows)

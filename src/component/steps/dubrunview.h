@@ -50,10 +50,11 @@ void show_idle(const Panel &panel);
 // The run's percent on the ring and in the text.
 void show_progress(const Panel &panel, int percent);
 
-// After the start checks: asks over a finished `track` (dubstartcheck::confirm_new_run, with
-// `release`), then runs `post` with `single` as the `pending` row for that call only.
+// After the start checks: asks over a finished `track` (dubstartcheck::confirm_new_run), then runs
+// `post` with `single` as the `pending` row for that call only. Only when `post` started a run of
+// `run` over the track does `release` let the player let go of it: a refused start leaves it shown.
 void start_run(std::optional<srt_row> &pending, const std::optional<srt_row> &single, const QString &track,
-               const std::function<void()> &release, const std::function<void()> &post);
+               const StepController &run, const std::function<void()> &release, const std::function<void()> &post);
 
 // A one-row run may begin: no run going (else a toast says one is) and `row` among `rows`.
 bool may_dub_row(bool running, int row, qsizetype rows);

@@ -75,14 +75,11 @@ bool passes(const ojson::Value &tts_type, const QString &clone_wav_path, const o
     return false;
 }
 
-bool confirm_new_run(bool single_row, const QString &track, const std::function<void()> &release)
+bool confirm_new_run(bool single_row, const QString &track)
 {
     if (single_row || !utool::names_file(track))
         return true;
-    if (!showMessage(QStringLiteral("已有配音成功的音频，是否重新配音？")))
-        return false;
-    release();
-    return true;
+    return showMessage(QStringLiteral("已有配音成功的音频，是否重新配音？"));
 }
 
 }  // namespace dubstartcheck

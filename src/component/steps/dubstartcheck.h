@@ -39,9 +39,9 @@ QString message(Refusal refusal);
 bool passes(const ojson::Value &tts_type, const QString &clone_wav_path, const ojson::Value &emo_json,
             bool clone_from_upload, kit::DropDownPushButton &mode_button, QAbstractButton &voice_button);
 
-// Before a run of every row over a finished track: asks whether to dub again. The track stays on
-// disk until a new one exists (a failed or stopped run must not cost the last good dubbing);
-// `release` lets the player let go of it meanwhile. False when the user declines.
-bool confirm_new_run(bool single_row, const QString &track, const std::function<void()> &release);
+// Before a run of every row over a finished track: asks whether to dub again. False when the user
+// declines. The track stays on disk until a new one exists (a failed or stopped run must not cost
+// the last good dubbing).
+bool confirm_new_run(bool single_row, const QString &track);
 
 }  // namespace dubstartcheck

@@ -78,11 +78,11 @@ bool batch_wanted(const QVariantList &result, const QTableWidget &table)
 }
 
 void lay_batch(ProofreadStep &step, int index, const QVariantList &result, double percent, QTableWidget &table,
-               int column, QList<srt_row> &rows, LoadtextWidget *loadtext)
+               int column, QList<srt_row> &rows, LoadtextWidget *loadtext, QList<int> *undubbed)
 {
     if (loadtext)
         loadtext->showText(QStringLiteral("字幕校对进度:") + QString::number(percent, 'f', 1) + QLatin1Char('%'));
-    const int last = answergrid::lay_corrections(table, column, rows, step.corrections(index, result));
+    const int last = answergrid::lay_corrections(table, column, rows, step.corrections(index, result), undubbed);
     answergrid::show_row(table, last, 3);
 }
 

@@ -41,8 +41,9 @@ bool start(ProofreadStep &step, const QVariantMap &result_data, const QString &c
 // Whether an answered batch is to be laid: it has answers and the grid rows (a notice otherwise).
 bool batch_wanted(const QVariantList &result, const QTableWidget &table);
 
-// Shows `percent` and lays batch `index`'s corrections into `column` and `rows`, the last shown.
+// Shows `percent` and lays batch `index`'s corrections into `column` and `rows`, the last shown;
+// dubbed rows whose text changed are added to `undubbed`.
 void lay_batch(ProofreadStep &step, int index, const QVariantList &result, double percent, QTableWidget &table,
-               int column, QList<srt_row> &rows, LoadtextWidget *loadtext);
+               int column, QList<srt_row> &rows, LoadtextWidget *loadtext, QList<int> *undubbed = nullptr);
 
 }  // namespace proofreadrun

@@ -52,8 +52,11 @@ std::optional<TranslationStep::Run> begin(TranslationStep &step, const Checks &c
 bool collect_rows(TranslationStep::Run &run, bool skip_translated, const std::function<QString(int row)> &source,
                   const std::function<bool(int row)> &translated)
 {
+    run.grid_texts.clear();
+    run.grid_texts.reserve(run.grid_rows);
     for (int r = 0; r < run.grid_rows; ++r) {
         const QString text = source(r);
+        run.grid_texts.append(text);
         if (skip_translated && translated(r))
             continue;
         run.rows.append({r, text});

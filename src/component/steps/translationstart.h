@@ -31,7 +31,7 @@ struct Checks {
 std::optional<TranslationStep::Run> begin(TranslationStep &step, const Checks &checks, QString &api_key);
 
 // Fills `run.rows` from the grid's rows, in order, leaving out those already translated when
-// `skip_translated`; `source` is asked for every row. False, with the notice shown, when a
+// `skip_translated`, and `run.grid_texts` with every row's source; `source` is asked for every row. False, with the notice shown, when a
 // skipping run finds nothing left.
 bool collect_rows(TranslationStep::Run &run, bool skip_translated, const std::function<QString(int row)> &source,
                   const std::function<bool(int row)> &translated);

@@ -138,5 +138,7 @@ private:
     // Stops the run and lets nothing more of it reach the editor.
     void _abandon_job();
     void _show_progress(double percent);
+    // The run ends because the editor moves to another record: its end is not announced.
+    bool m_abandoning = false;
 
 };

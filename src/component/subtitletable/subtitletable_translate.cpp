@@ -24,6 +24,7 @@
 #include "kit/pushbutton.h"
 #include "kit/spinbox.h"
 
+#include <QScopedValueRollback>
 #include <QTimer>
 
 void SubtitleTable::on_saveprompt()
@@ -109,9 +110,9 @@ void SubtitleTable::_abandon_job()
 {
     if (!translation || !translation->running())
         return;
+    // Its end gives the stop button back.
+    const QScopedValueRollback quiet(m_abandoning, true);
     translation->abandon();
-    PushButton_5->setText(QStringLiteral("停止翻译"));
-    PushButton_5->setEnabled(true);
 }
 
 void SubtitleTable::_show_progress(double percent)
@@ -149,13 +150,6 @@ void SubtitleTable::_trans_error_occurred(const QString &err_msg)
 
 void SubtitleTable::_trans_finished_all()
 {
-    const int missing = translation->missing();
-    if (missing > 0) {
-        // The worker ended without every row: the draft is not done, and a run with
-        // "跳过已翻译" ticked picks up the rows still untranslated.
-        _trans_error_occurred(QStringLiteral("有 %1 条字幕没有收到译文，请勾选“跳过已翻译”后重新翻译。").arg(missing));
-        return;
-    }
     trans_state = true;
     _show_fanyibutton();
     Toast(QStringLiteral("所有字幕翻译完毕！"));
@@ -172,5 +166,6 @@ void SubtitleTable::on_stop_translate()
 void SubtitleTable::_trans_finished_stop()
 {
     _show_fanyibutton();
-    Toast(QStringLiteral("已停止翻译"));
+    if (!m_abandoning)
+        Toast(QStringLiteral("已停止翻译"));
 }

@@ -40,7 +40,7 @@ void VideoView::_on_start_tts()
     if (!dubstartcheck::passes(_tts_type, clone_wav_path, emo_json, false, *DropDownPushButton_dub_2,
                                *DropDownPushButton_dub_3))
         return;
-    dubrunview::start_run(get_tts_single, single, dub_wav_path, [this] { _init_success_wav(false); },
+    dubrunview::start_run(get_tts_single, single, dub_wav_path, *dub_run, [this] { _init_success_wav(false); },
                           [this] { _http_tts_post(); });
 }
 

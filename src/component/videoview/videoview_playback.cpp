@@ -39,7 +39,9 @@ void VideoView::on_row_changed(int row)
     LineEdit_2->setText(entry.end.value_or(QString()));
     LineEdit_3->setText(entry.text);
     LineEdit_4->setText(entry.translation.value_or(QString()));
-    if (playBar && !playBar->player->isPlaying())
+    // Rows a job of the page lays one after another do not seek the paused video: each seek
+    // left the window without a repaint until the next input event, frozen for the whole run.
+    if (playBar && !playBar->player->isPlaying() && !run_thread)
         playBar->player->setPosition(int(ms_of(entry.start)));
     _show_overlay(entry);
 }

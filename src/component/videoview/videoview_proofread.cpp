@@ -1,6 +1,7 @@
 // VideoView: proofreading the source texts with the online language model, batch by batch.
 #include "component/videoview/videoview.h"
 
+#include "component/steps/redubnotice.h"
 #include "component/steps/stepbinding.h"
 #include "component/tables/dubtablewidget.h"
 #include "component/steps/proofreadprompt.h"
@@ -69,7 +70,10 @@ void VideoView::_jiaodui_row_batch(int index, const QVariantList &result)
         return;
     const double percent = proofread->percent_after(index);
     dev_log(QStringLiteral("校对批次 %1 进度 %2").arg(index).arg(percent));
-    proofreadrun::lay_batch(*proofread, index, result, percent, *_DubSubTableWidget, 0, srt_data_list, loadtext);
+    QList<int> undubbed;
+    proofreadrun::lay_batch(*proofread, index, result, percent, *_DubSubTableWidget, 0, srt_data_list, loadtext,
+                            &undubbed);
+    redubnotice::show(_DubSubTableWidget, undubbed);
     _on_uptable_clicked();
 }
 

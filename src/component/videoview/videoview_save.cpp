@@ -1,6 +1,7 @@
 // VideoView: the single writer of the table (export and the silent save after every change).
 #include "component/videoview/videoview.h"
 
+#include "component/steps/redubnotice.h"
 #include "component/steps/subtitleexport.h"
 #include "component/tables/dubtablewidget.h"
 #include "component/tables/fulltext.h"
@@ -46,11 +47,7 @@ QList<srt_row> VideoView::_rows_from_table()
                                            });
     fulltext::follow(quanwen, srt_data_list, synced);
     // An edited row lost its clip: its status cell and the user must know it needs dubbing again.
-    if (!undone.isEmpty()) {
-        for (const int r : std::as_const(undone))
-            _DubSubTableWidget->update_column_status(false, r);
-        InfoToast(QStringLiteral("已修改 %1 条字幕，需要重新配音").arg(undone.size()));
-    }
+    redubnotice::show(_DubSubTableWidget, undone);
     return srt_data_list;
 }
 

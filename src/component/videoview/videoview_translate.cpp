@@ -5,6 +5,7 @@
 #include "bus/signalbus.h"
 #include "bus/videosbus.h"
 #include "component/steps/answergrid.h"
+#include "component/steps/redubnotice.h"
 #include "component/steps/stepbinding.h"
 #include "component/steps/translationstart.h"
 #include "component/tables/dubtablewidget.h"
@@ -18,6 +19,7 @@
 #include "utils/records/listrow.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
+#include "utils/subtitle/videoviewrows.h"
 #include "widgets/inputbox.h"
 #include "widgets/loadtextwidget.h"
 
@@ -229,8 +231,10 @@ void VideoView::_trans_row_batch(int, const QList<TranslationJob::Answer> &answe
         Toast(QStringLiteral("当前表格没有内容"));
         return;
     }
-    answergrid::show_row(*_DubSubTableWidget, answergrid::lay_translations(*_DubSubTableWidget, 1, srt_data_list, answers),
-                         3);
+    QList<int> undubbed;
+    answergrid::show_row(*_DubSubTableWidget,
+                         answergrid::lay_translations(*_DubSubTableWidget, 1, srt_data_list, answers, &undubbed), 3);
+    redubnotice::show(_DubSubTableWidget, undubbed);
     up_subcachepath();
 }
 
@@ -250,12 +254,9 @@ void VideoView::_trans_error_occurred(const QString &err_msg)
 
 void VideoView::_trans_finished_all()
 {
-    const int missing = translation->missing();
     _show_fanyibutton();
     up_subcachepath();
     srt_filepath = trans_subtitle_file;
-    if (missing > 0)
-        InfoToast(QStringLiteral("有 %1 条字幕没有收到译文，请勾选“跳过已翻译”后重新翻译。").arg(missing));
 }
 
 void VideoView::_trans_finished_stop()
@@ -311,12 +312,17 @@ void VideoView::_clear_translate()
         return;
     }
     const QSignalBlocker quiet(_DubSubTableWidget);
+    QList<int> undubbed;
     for (int r = 0; r < rows; ++r) {
-        if (r < srt_data_list.size())
+        if (r < srt_data_list.size() && !srt_data_list[r].translation.value_or(QString()).isEmpty()) {
             srt_data_list[r].translation = QString();
+            if (videoviewrows::undub(srt_data_list[r]))
+                undubbed.append(r);
+        }
         if (QTableWidgetItem *cell = _DubSubTableWidget->item(r, 1))
             cell->setText(QString());
         else
             _DubSubTableWidget->setItem(r, 1, new QTableWidgetItem());
     }
+    redubnotice::show(_DubSubTableWidget, undubbed);
 }

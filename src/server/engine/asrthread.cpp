@@ -91,8 +91,10 @@ void AsrThread::_run()
     const bool separate = records::payload::audio_sep(payload);
     if (separate) {
         if (!_SepThread) {
-            _SepThread = std::make_unique<SepThread>();
-            connect(_SepThread.get(), &SepThread::run_ing_message, this, &AsrThread::run_ing_message, Qt::DirectConnection);
+            auto made = std::make_unique<SepThread>();
+            connect(made.get(), &SepThread::run_ing_message, this, &AsrThread::run_ing_message, Qt::DirectConnection);
+            const QMutexLocker locker(&m_sep_lock);
+            _SepThread = std::move(made);
         }
         const SepThread::Tracks tracks = _SepThread->separate(audio_file, audio_sep_back, audio_sep_voice);
         if (!tracks.error.isEmpty())
@@ -240,9 +242,12 @@ void AsrThread::_reload_status()
 void AsrThread::stop()
 {
     if (!_is_runing) {
-        _result_error(QStringLiteral("没有任务正在进行"));
+        // Called on the user-interface thread: the worker's state (its work folder, which a job
+        // just starting assigns) is the worker's alone, so only the answer is given.
+        emit run_error_message(QStringLiteral("没有任务正在进行"));
         return;
     }
+    QMutexLocker locker(&m_sep_lock);
     if (_SepThread)
         _SepThread->stop();
     // The reading loop sees the request within 100 ms and ends the engine in its own thread.

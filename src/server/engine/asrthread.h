@@ -2,6 +2,7 @@
 
 #include "utils/jobthread.h"
 
+#include <QMutex>
 #include <QString>
 #include <QVariantMap>
 
@@ -48,5 +49,7 @@ private:
     void _result_error(const QString &message);
     void _reload_status();
     std::unique_ptr<SepThread> _SepThread;
+    QMutex m_sep_lock;  // guards _SepThread between the worker, which makes it, and stop()
+    // The worker's own: stop() on the user-interface thread never touches it.
     QString m_work_dir;
 };

@@ -355,7 +355,8 @@ void SepThread::_reload_status()
 void SepThread::stop()
 {
     if (!_is_runing) {
-        _result_error(QStringLiteral("没有任务正在进行"));
+        // Called from another thread than the separation's: its work folder is left to it.
+        emit run_error_message(QStringLiteral("没有任务正在进行"));
         return;
     }
     requestStop();

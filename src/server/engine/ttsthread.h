@@ -61,6 +61,9 @@ public:
     ojson::Value server_config;
     std::atomic_bool server_state{false};
 
+    // The progress text while the rows' clips are merged into the track.
+    static inline const QString merging_text = QStringLiteral("正在合并配音音频··");
+
     void stop();
     // Safe from any thread and with no server running.
     void _stop_server();

@@ -226,6 +226,8 @@ void TTSThread::_run_post_list()
             const QString merged = QDir(draftdir).absoluteFilePath(
                 utool::get_md5(ojson::float_repr(QDateTime::currentMSecsSinceEpoch() / 1000.0)) +
                 QStringLiteral(".wav"));
+            // Every row reads 100 % by now: the merge, which takes a while on a long track, says so.
+            emit run_ing_message(merging_text);
             if (_merge_clips(merged)) {
                 emit run_success(merged);
             } else {

@@ -38,6 +38,10 @@ DubRunStep::DubRunStep(QObject *parent, const QString &draftdir) : StepControlle
         _count_row(clip);
     });
     connect(m_rows, &RowReportBatch::row_failed, this, [this](int row, const QString &error) {
+        if (m_failed_rows++ == 0) {
+            m_first_failed_row = row;
+            m_first_error = error;
+        }
         emit row_failed(row, error);
         _count_row({});
     });
@@ -52,11 +56,14 @@ DubRunStep::DubRunStep(QObject *parent, const QString &draftdir) : StepControlle
     // Every row of a run reaches the page before its end.
     connect(m_tts, &TTSThread::run_success, this, [this](const QString &path) {
         m_rows->flush();
-        finish(End::Done, path);
+        if (m_failed_rows > 0)
+            finish(End::Failed, failed_rows_text(m_failed_rows, m_first_failed_row, m_first_error));
+        else
+            finish(End::Done, path);
     });
     connect(m_tts, &TTSThread::run_error_message, this, [this](const QString &error) {
         m_rows->flush();
-        finish(End::Failed, error);
+        _fail(error);
     });
     connect(m_tts, &TTSThread::run_stop, this, [this] {
         if (reporting())
@@ -79,6 +86,9 @@ void DubRunStep::start(DubRunInputs inputs)
         return;
     m_rows->clear();
     m_rows_left = inputs.merge ? -1 : int(inputs.to_dub.size());
+    m_failed_rows = 0;
+    m_first_failed_row = -1;
+    m_first_error.clear();
     launch_when_idle([this, inputs = std::move(inputs)] { _hand_inputs(inputs); }, kPreviousRunWaitMs,
                      QStringLiteral("上一次配音仍在结束，请稍后再试"));
 }
@@ -100,10 +110,27 @@ void DubRunStep::bind(QObject *context, DubRunListener &listener)
     });
 }
 
+QString DubRunStep::failed_rows_text(int failed, int first_row, const QString &first_error)
+{
+    const QString row = QStringLiteral("第 %1 行配音失败：").arg(first_row + 1) + first_error;
+    return failed == 1 ? row : QStringLiteral("有 %1 行配音失败，").arg(failed) + row;
+}
+
 void DubRunStep::_count_row(const QString &clip)
 {
-    if (m_rows_left > 0 && --m_rows_left == 0)
+    if (m_rows_left <= 0 || --m_rows_left > 0)
+        return;
+    if (m_failed_rows > 0)
+        finish(End::Failed, failed_rows_text(m_failed_rows, m_first_failed_row, m_first_error));
+    else
         finish(End::Done, clip);
+}
+
+void DubRunStep::_fail(const QString &message)
+{
+    if (m_failed_rows == 0 || !reporting())
+        return finish(End::Failed, message);
+    finish(End::Failed, message + u'\n' + failed_rows_text(m_failed_rows, m_first_failed_row, m_first_error));
 }
 
 void DubRunStep::stop_server() { m_tts->_stop_server(); }

@@ -52,7 +52,8 @@ protected:
 
 // The dubbing run of every dubbing editor and of the video workbench: owns the speech worker, hands
 // it the run's inputs only once the previous run (whose server stops after its last report) has
-// ended, and reports the run's rows, progress and end.
+// ended, and reports the run's rows, progress and end. A run with a failed row ends as failed,
+// naming the row and its error, whether or not it merges a track.
 class DubRunStep final : public StepController {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DubRunStep)
@@ -75,6 +76,9 @@ public:
 
     TTSThread &tts() const { return *m_tts; }
 
+    // The end text of a run whose rows failed: the first failed row (numbered from 1) and its error.
+    static QString failed_rows_text(int failed, int first_row, const QString &first_error);
+
 signals:
     void progress(int percent);
     void progress_text(const QString &text);
@@ -85,9 +89,14 @@ private:
     void _hand_inputs(const DubRunInputs &inputs);
 
     void _count_row(const QString &clip);
+    // The worker reported an error: with failed rows the text names them too.
+    void _fail(const QString &message);
 
     TTSThread *m_tts;
     RowReportBatch *m_rows;
     // A run that merges nothing reports no end of its own: it is done with its last row.
     int m_rows_left = -1;
+    int m_failed_rows = 0;
+    int m_first_failed_row = -1;
+    QString m_first_error;
 };

@@ -13,6 +13,9 @@ StepController::StepController(QObject *parent) : QObject(parent)
     m_stop_again = new QTimer(this);
     m_stop_again->setInterval(kStopAgainMs);
     connect(m_stop_again, &QTimer::timeout, this, &StepController::_ask_stop);
+    m_abandon_again = new QTimer(this);
+    m_abandon_again->setInterval(kStopAgainMs);
+    connect(m_abandon_again, &QTimer::timeout, this, &StepController::_ask_abandoned);
     m_pending_limit = new QTimer(this);
     m_pending_limit->setSingleShot(true);
     connect(m_pending_limit, &QTimer::timeout, this, [this] {
@@ -33,6 +36,8 @@ void StepController::shutdown()
     const QList<Owned> owned = std::exchange(m_owned, {});
     m_worker = nullptr;
     m_running = false;
+    m_abandoned = {nullptr, {}};
+    m_abandon_again->stop();
     // Their last signals go nowhere: the pages bound to this controller may be half destroyed.
     for (const Owned &o : owned) {
         o.worker->disconnect(this);
@@ -78,13 +83,24 @@ bool StepController::previous_run_ended(int wait_ms) const
     return !m_worker || !m_worker->isRunning() || m_worker->wait(QDeadlineTimer(wait_ms));
 }
 
+void StepController::_start_worker()
+{
+    // An abandoned run on this worker has ended (its thread could start again): it is not asked
+    // to stop any more, or the new run would be.
+    if (m_abandoned.worker == m_worker) {
+        m_abandoned = {nullptr, {}};
+        m_abandon_again->stop();
+    }
+    m_worker->start();
+}
+
 void StepController::launch()
 {
     m_running = true;
     m_stopping = false;
     ++m_serial;
     emit started();
-    m_worker->start();
+    _start_worker();
 }
 
 void StepController::launch_when_idle(std::function<void()> set_inputs, int wait_ms, const QString &still_ending)
@@ -95,7 +111,7 @@ void StepController::launch_when_idle(std::function<void()> set_inputs, int wait
     emit started();
     if (!m_worker->isRunning()) {
         set_inputs();
-        m_worker->start();
+        _start_worker();
         return;
     }
     m_pending_inputs = std::move(set_inputs);
@@ -110,7 +126,7 @@ void StepController::_start_pending()
     m_pending_limit->stop();
     const std::function<void()> set_inputs = std::exchange(m_pending_inputs, nullptr);
     set_inputs();
-    m_worker->start();
+    _start_worker();
 }
 
 void StepController::stop()
@@ -155,6 +171,35 @@ void StepController::finish(End how, const QString &message)
     emit ended(how, message);
 }
 
+void StepController::abandon_run()
+{
+    if (!m_running)
+        return;
+    if (m_pending_inputs) {
+        // Not handed to the worker yet: the stop ends it at once.
+        stop();
+        return;
+    }
+    m_abandoned = {m_worker, m_stop_worker};
+    finish(End::Stopped);
+    _ask_abandoned();
+    if (m_abandoned.worker)
+        m_abandon_again->start();
+}
+
+void StepController::_ask_abandoned()
+{
+    if (!m_abandoned.worker || !m_abandoned.worker->isRunning() || !m_abandoned.stop) {
+        m_abandoned = {nullptr, {}};
+        m_abandon_again->stop();
+        return;
+    }
+    // Its answers come after the run's end and are not heard.
+    ++m_in_stop_call;
+    m_abandoned.stop();
+    --m_in_stop_call;
+}
+
 void StepController::worker_reported_stop(const QString &message)
 {
     if (!reporting())
@@ -174,6 +219,10 @@ QString StepController::unexpected_end_text() const
 
 void StepController::_on_thread_finished(QThread *worker)
 {
+    if (worker == m_abandoned.worker) {
+        m_abandoned = {nullptr, {}};
+        m_abandon_again->stop();
+    }
     // Another engine's worker ending says nothing about this run.
     if (worker != m_worker)
         return;

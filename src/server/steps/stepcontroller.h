@@ -72,6 +72,10 @@ protected:
     void launch_when_idle(std::function<void()> set_inputs, int wait_ms, const QString &still_ending);
     // The worker reported the run's end.
     void finish(End how, const QString &message = QString());
+    // Ends the current run here and now as Stopped (its one end) for a page that moves on. Its
+    // worker is asked to stop again until its thread has ended, so a run that had not begun yet
+    // does not go on unseen; nothing else of it reaches the page.
+    void abandon_run();
     // The worker reported "stopped". An answer given inside our own stop call while the thread still
     // runs means that no run was under way at that instant: the stop is asked again instead.
     void worker_reported_stop(const QString &message = QString());
@@ -89,6 +93,8 @@ private:
     };
 
     void _ask_stop();
+    void _ask_abandoned();
+    void _start_worker();
     void _on_thread_finished(QThread *worker);
     void _start_pending();
 
@@ -100,6 +106,9 @@ private:
     QThread *m_worker = nullptr;
     std::function<void()> m_stop_worker;
     QTimer *m_stop_again = nullptr;
+    // The worker of an abandoned run, asked to stop until its thread ends.
+    Owned m_abandoned{nullptr, {}};
+    QTimer *m_abandon_again = nullptr;
     bool m_running = false;
     bool m_stopping = false;
     int m_in_stop_call = 0;

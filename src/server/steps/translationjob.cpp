@@ -6,6 +6,18 @@ namespace {
 const QString kRow = QStringLiteral("row");
 const QString kText = QStringLiteral("text");
 const QString kTranslation = QStringLiteral("translation");
+
+QString source_core(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (!c.isSpace() && !c.isPunct())
+            out.append(c);
+    }
+    return out.toCaseFolded();
+}
+
 }  // namespace
 
 void TranslationJob::begin(const QList<int> &rows, const QStringList &texts, int grid_rows)
@@ -54,11 +66,16 @@ std::optional<TranslationJob::Answer> TranslationJob::take_row(const QVariantMap
 {
     const std::optional<int> row = table_row(answer.value(kRow), m_grid_rows);
     if (!row || !asked(*row) || !answer.contains(kTranslation)
-        || answer.value(kText).toString() != m_texts[size_t(*row)])
+        || !same_source(answer.value(kText).toString(), m_texts[size_t(*row)]))
         return std::nullopt;
     Answer out{*row, answer.value(kTranslation).toString()};
     delivered(out.row, !out.translation.trimmed().isEmpty());
     return out;
+}
+
+bool TranslationJob::same_source(const QString &echo, const QString &source)
+{
+    return echo == source || source_core(echo) == source_core(source);
 }
 
 QList<TranslationJob::Answer> TranslationJob::take_batch(const QVariantList &result)

@@ -31,9 +31,12 @@ public:
     int sent() const { return m_sent; }
 
     // One streamed or local answer {row, text, translation}: the row it names when this run sent
-    // that row with that text (an answer that renumbered its rows would put translations under
-    // the wrong lines), and it has a translation.
+    // that row and the echoed text is that row's (an answer that renumbered its rows would put
+    // translations under the wrong lines), and it has a translation.
     std::optional<Answer> take_row(const QVariantMap &answer);
+    // An echo of a source text: equal but for white space, punctuation and case, which a model
+    // may normalise.
+    static bool same_source(const QString &echo, const QString &source);
     // One answered batch ({row, translation} records): the rows this run asked for, in order.
     QList<Answer> take_batch(const QVariantList &result);
 

@@ -5,9 +5,6 @@
 #include "utils/web/llamaclientthread.h"
 #include "utils/web/llmclientthread.h"
 
-#include <QSignalBlocker>
-
-
 namespace {
 const QString kRow = QStringLiteral("row");
 const QString kText = QStringLiteral("text");
@@ -21,6 +18,21 @@ TranslationStep::~TranslationStep() = default;
 QString TranslationStep::unexpected_end_text() const
 {
     return QStringLiteral("翻译意外中断，请重试。");
+}
+
+QString TranslationStep::missing_text(int missing)
+{
+    return QStringLiteral("有 %1 条字幕没有收到译文，请勾选“跳过已翻译”后重新翻译。").arg(missing);
+}
+
+void TranslationStep::_on_worker_done(const QThread *from)
+{
+    if (worker() != from)
+        return;
+    if (reporting() && m_job.missing() > 0)
+        finish(End::Failed, missing_text(m_job.missing()));
+    else
+        finish(End::Done);
 }
 
 QString TranslationStep::cut_notice(qint64 characters, int bound)
@@ -44,10 +56,7 @@ LLMClientThread *TranslationStep::_online()
             if (worker() == m_online)
                 finish(End::Failed, message);
         });
-        connect(w, &LLMClientThread::finished_all, this, [this] {
-            if (worker() == m_online)
-                finish(End::Done);
-        });
+        connect(w, &LLMClientThread::finished_all, this, [this, w] { _on_worker_done(w); });
         connect(w, &LLMClientThread::finished_stop, this, [this] {
             if (worker() == m_online)
                 worker_reported_stop();
@@ -67,10 +76,7 @@ llamaClientThread *TranslationStep::_local()
             if (worker() == m_local)
                 finish(End::Failed, message);
         });
-        connect(w, &llamaClientThread::finished_all, this, [this] {
-            if (worker() == m_local)
-                finish(End::Done);
-        });
+        connect(w, &llamaClientThread::finished_all, this, [this, w] { _on_worker_done(w); });
         connect(w, &llamaClientThread::finished_stop, this, [this] {
             if (worker() == m_local)
                 worker_reported_stop();
@@ -142,6 +148,7 @@ bool TranslationStep::start(Run run)
             items.append({{kRow, r.row}, {kText, r.text}, {kTranslation, QString()}});
         w->system_prompt = run.system_prompt;
         w->items_to_translate = std::move(items);
+        w->context_texts = run.grid_texts;
         w->start_index = 0;
         use_worker(w);
     }
@@ -149,15 +156,6 @@ bool TranslationStep::start(Run run)
     if (cut)
         emit notice(*cut);
     return true;
-}
-
-void TranslationStep::abandon()
-{
-    if (!running())
-        return;
-    const QSignalBlocker quiet(this);
-    stop();
-    finish(End::Stopped);
 }
 
 void TranslationStep::_on_row(const QVariantMap &answer)

@@ -30,6 +30,8 @@ public:
         Engine engine = Engine::Online;
         QList<Row> rows;  // in order; a grid row at most once
         int grid_rows = 0;
+        // The source text of every grid row: the local model's context around each row sent.
+        QStringList grid_texts;
         QString system_prompt;  // without the full-text block
         // The online service.
         QString api_key;  // never logged
@@ -50,12 +52,13 @@ public:
     // Starts `run`; false (nothing started) while a run is under way or the previous one is still
     // ending.
     bool start(Run run);
-    // Ends the run here and now without an end signal: nothing more of it reaches the page.
-    void abandon();
+    // Ends the run here and now as stopped (its one end), and asks its worker to stop until its
+    // thread has ended: nothing else of it reaches the page.
+    void abandon() { abandon_run(); }
 
     Engine engine() const { return m_engine; }
-    // Rows with a source text the run has not translated yet.
-    int missing() const { return m_job.missing(); }
+    // The end of a run whose worker finished with rows still untranslated.
+    static QString missing_text(int missing);
 
     // The workers, made on their first run.
     LLMClientThread *online_worker() const { return m_online; }
@@ -82,6 +85,8 @@ private:
     QThread *_worker_of(Engine engine) const;
     void _on_row(const QVariantMap &answer);
     void _on_batch(int index, const QVariantList &result);
+    // The worker went through every row: done only when every row sent came back translated.
+    void _on_worker_done(const QThread *from);
 
     LLMClientThread *m_online = nullptr;
     llamaClientThread *m_local = nullptr;

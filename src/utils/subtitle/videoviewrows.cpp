@@ -7,15 +7,21 @@ namespace videoviewrows {
 
 namespace split_keys = records::subtitle_split;
 
+bool undub(srt_row &entry)
+{
+    const bool dubbed = entry.state;
+    entry.state = false;
+    if (entry.has_dub_keys)
+        entry.successpath = QString();
+    if (entry.dub_error)
+        entry.dub_error = QString();
+    return dubbed;
+}
+
 void lay_cells(srt_row &entry, const Cells &c)
 {
-    if (entry.text != c.text || entry.translation.value_or(QString()) != c.translation) {
-        entry.state = false;
-        if (entry.has_dub_keys)
-            entry.successpath = QString();
-        if (entry.dub_error)
-            entry.dub_error = QString();
-    }
+    if (entry.text != c.text || entry.translation.value_or(QString()) != c.translation)
+        undub(entry);
     entry.start = c.start;
     entry.end = c.end;
     entry.text = c.text;

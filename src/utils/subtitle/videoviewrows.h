@@ -24,6 +24,9 @@ struct Cells {
 // error: the clip spoke the old words.
 void lay_cells(srt_row &entry, const Cells &cells);
 
+// The row's words changed: it loses its dubbed state, clip and error. True when it had been dubbed.
+bool undub(srt_row &entry);
+
 // The list with entry `row` replaced by the two halves of a split (`part1`, `part2` with text,
 // translation, start_ms and end_ms; a second half without text or translation gives no entry),
 // each half a copy of the entry without voice, state or clip; none when `row` is outside the list.

@@ -86,9 +86,18 @@ QList<int> llamaClientThread::context_positions(int i, int n)
 
 QString llamaClientThread::row_system_text(const QString &prompt, const QList<QVariantMap> &items, int i)
 {
+    QStringList texts;
+    texts.reserve(items.size());
+    for (const QVariantMap &item : items)
+        texts << item.value(QStringLiteral("text")).toString();
+    return context_system_text(prompt, texts, i);
+}
+
+QString llamaClientThread::context_system_text(const QString &prompt, const QStringList &texts, int position)
+{
     QStringList lines;
-    for (int j : context_positions(i, int(items.size()))) {
-        const QString t = items.at(j).value(QStringLiteral("text")).toString().trimmed();
+    for (int j : context_positions(position, int(texts.size()))) {
+        const QString t = texts.at(j).trimmed();
         if (!t.isEmpty())
             lines << QStringLiteral("- ") + t;
     }
@@ -210,7 +219,10 @@ void llamaClientThread::_translate_rows()
             dev_log(QStringLiteral("[%1/%2] 空文本，跳过").arg(n).arg(total));
             continue;
         }
-        const QString system = row_system_text(system_prompt, items_to_translate, i);
+        const int grid_row = item.value(QStringLiteral("row"), -1).toInt();
+        const QString system = grid_row >= 0 && grid_row < context_texts.size()
+                                   ? context_system_text(system_prompt, context_texts, grid_row)
+                                   : row_system_text(system_prompt, items_to_translate, i);
         bool translated = false;
         for (int attempt = 1; attempt <= RETRY && !translated; ++attempt) {
             const Answer a = translate_one(system, text);

@@ -4,6 +4,7 @@
 #include "utils/web/httpclient.h"
 
 #include <QList>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <atomic>
@@ -26,6 +27,9 @@ public:
     QList<QVariantMap> items_to_translate;
     QString system_prompt;
     int start_index = 0;
+    // The source text of every row of the page's grid: when given, a row's context is the grid rows
+    // around its own row number (its real neighbours), not the other items of the run.
+    QStringList context_texts;
 
     QString server_path;
     QString model_path;
@@ -46,6 +50,8 @@ public:
     // Positions whose text gives the context of row i among n rows.
     static QList<int> context_positions(int i, int n);
     static QString row_system_text(const QString &prompt, const QList<QVariantMap> &items, int i);
+    // The system text of the row at `position` among `texts`.
+    static QString context_system_text(const QString &prompt, const QStringList &texts, int position);
 
 signals:
     void row_text_bus(const QVariantMap &row);

@@ -207,7 +207,8 @@ void LLMClientThread::_run(bool stream)
             const int wait = std::max(m_waits.first_wait << std::min(attempts - 1, 16), why.retry_after.value_or(0));
             if (attempts >= m_waits.attempts || !llmfailure::worth_repeating(why) || waited + wait > m_waits.wait_budget) {
                 _is_running = false;
-                emit error_occurred(llmfailure::run_failure_text(index, attempts, why));
+                // The user counts batches from 1.
+                emit error_occurred(llmfailure::run_failure_text(index + 1, attempts, why));
                 return;
             }
             emit retry_notice(llmfailure::retry_notice(why, wait, attempts));

@@ -1,10 +1,10 @@
 #include "views/dubs/view/text_to_dub.h"
 
-#include "bus/dubsbus.h"
+#include "component/steps/redubnotice.h"
 #include "server/steps/subtitlesavestep.h"
-#include "utils/database/db_taskfields.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
+#include "utils/subtitle/videoviewrows.h"
 #include "widgets/emptyview.h"
 #include "widgets/loadtextwidget.h"
 
@@ -38,6 +38,7 @@ TextDubView::TextDubView(QWidget *parent, const QVariantMap &item) : DubView(par
     CheckBox_dub_2->hide();
     text_load_text = new LoadtextWidget(PlainTextEdit);
     srt_data_list = {text_row(QString())};
+    connect(PlainTextEdit, &QPlainTextEdit::textChanged, this, &TextDubView::_on_text_edited);
 }
 
 void TextDubView::init_emo_view()
@@ -105,25 +106,15 @@ void TextDubView::_set_dub_stop_view()
     PrimaryPushButton_dub->show();
 }
 
-void TextDubView::_tts_on_run_item_success(int row, const QString &out_audio)
+void TextDubView::_on_text_edited()
 {
-    _set_dub_stop_view();
-    if (row < 0 || row >= srt_data_list.size()) {
-        pageMessage(QStringLiteral("写入音频文件失败"), QStringLiteral("配音失败"));
+    srt_row &row = srt_data_list.first();
+    if (run_thread || !row.state || PlainTextEdit->toPlainText() == row.text)
         return;
-    }
-    dub_wav_path = out_audio;
-    srt_data_list[row].state = true;
-    srt_data_list[row].successpath = out_audio;
-    emit dubsBus.up_home_dbdata(vid, db_taskfields::status, 1);
-    emit dubsBus.up_home_dbdata(vid, db_taskfields::dubs::dubbed_audio, dub_wav_path);
-    // The draft's list follows by the save, which reports its own failure.
+    videoviewrows::undub(row);
+    redubnotice::show(nullptr, {row.row});
     save_step->request();
-    _init_success_wav(true);
-    Toast(QStringLiteral("配音已完成"));
 }
-
-void TextDubView::_tts_on_success(const QString &) {}
 
 void TextDubView::_tts_on_run_progress(int) {}
 

@@ -21,12 +21,14 @@ public:
     void _http_tts_post() override;
     void _set_dub_start_view() override;
     void _set_dub_stop_view() override;
-    void _tts_on_run_item_success(int row, const QString &out_audio) override;
-    void _tts_on_success(const QString &final_output_path) override;
     void _tts_on_run_progress(int porgess) override;
     void _tts_on_run_ing_message(const QString &msg) override;
 
     std::optional<QString> inputtext;
     kit::PlainTextEdit *PlainTextEdit = nullptr;
     LoadtextWidget *text_load_text = nullptr;
+
+private:
+    // The typed text no longer is the one dubbed: the row needs dubbing again.
+    void _on_text_edited();
 };
