@@ -1,21 +1,34 @@
 #include "kit/fluentwindow.h"
 
+#include "kit/scrollarea.h"
 #include "kit/theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStackedWidget>
 
 namespace kit {
 
 MSFluentWindow::MSFluentWindow(QWidget *parent)
-    : QWidget(parent), stackedWidget(new QStackedWidget(this)), hBoxLayout(new QHBoxLayout(this))
+    : QWidget(parent),
+      stackedWidget(new QStackedWidget),
+      pageScroller(new QScrollArea(this)),
+      hBoxLayout(new QHBoxLayout(this))
 {
     setWindowFlags(windowFlags() | Qt::Window | Qt::FramelessWindowHint);
     stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
+    pageScroller->setObjectName(QStringLiteral("pageScroller"));
+    pageScroller->setFrameShape(QFrame::NoFrame);
+    pageScroller->setWidgetResizable(true);
+    pageScroller->setWidget(stackedWidget);
+    // The stack draws its own panel; neither the area nor the stack fills a plain background.
+    pageScroller->viewport()->setAutoFillBackground(false);
+    stackedWidget->setAutoFillBackground(false);
+    styleScrollBars(pageScroller);
     hBoxLayout->setSpacing(0);
     hBoxLayout->setContentsMargins(0, titleBarHeight, 0, 0);
-    hBoxLayout->addWidget(stackedWidget, 1);
+    hBoxLayout->addWidget(pageScroller, 1);
     connect(stackedWidget, &QStackedWidget::currentChanged, this, &MSFluentWindow::_onCurrentInterfaceChanged);
     onThemeChanged(this, [this](bool dark) { _applyStyle(dark); });
     resize(1000, 700);

@@ -4,6 +4,7 @@
 
 #include "utils/subtitle/srtrow.h"
 
+#include <QColor>
 #include <QVariantMap>
 
 #include <functional>
@@ -11,6 +12,11 @@
 namespace dubtable {
 class ActionGroupWidget;
 }
+
+// The done mark's colour on a plain (or the selected) row of the theme: the application colour,
+// lightened or darkened until it stands out from the row by kStateContrast.
+inline constexpr double kStateContrast = 4.5;
+QColor done_state_colour(bool dark, bool selected);
 
 // The table of dubbing segments: source text, translation, start, end, listen, state, the
 // segment's voice and a management cell over which the row bar floats. It holds no segment
