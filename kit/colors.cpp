@@ -87,7 +87,9 @@ double contrastRatio(const QColor &a, const QColor &b)
 
 QColor withContrast(const QColor &color, const QColor &background, double ratio)
 {
-    const QColor end = luminance(background) < 0.18 ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    const QColor white(255, 255, 255);
+    const QColor black(0, 0, 0);
+    const QColor end = contrastRatio(white, background) >= contrastRatio(black, background) ? white : black;
     // Mixed towards white or black: keeps the hue, unlike lighter(), which stops at a full channel.
     for (int step = 0; step <= 20; ++step) {
         QColor mixed = end;

@@ -40,9 +40,9 @@ QString qss(const QColor &color);
 QColor over(const QColor &top, const QColor &bottom);
 // The contrast ratio of two opaque colours by their relative luminance, from 1 to 21.
 double contrastRatio(const QColor &a, const QColor &b);
-// `color` as it is where it already reaches `ratio` against the opaque `background`; else made
-// lighter over a dark background, darker over a light one, in small steps until it does (or
-// white or black is reached).
+// `color` as it is where it already reaches `ratio` against the opaque `background`; else mixed
+// in small steps towards white or black, whichever stands out more from the background, until
+// it does (or that end is reached).
 QColor withContrast(const QColor &color, const QColor &background, double ratio);
 // What a page's content lies on: a card over the window, opaque.
 QColor pageBackground(bool dark);

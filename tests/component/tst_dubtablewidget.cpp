@@ -176,7 +176,8 @@ private slots:
         for (const bool dark : {false, true}) {
             kit::setTheme(dark ? kit::Theme::Dark : kit::Theme::Light);
             const QColor plainRow = kit::pageBackground(dark);
-            const QColor selectedRow = kit::over(kit::tableSelection(dark), plainRow);
+            // As drawn: the selection's tint and the selected item's own, one over the other.
+            const QColor selectedRow = kit::over(kit::tableSelection(dark), kit::over(kit::tableSelection(dark), plainRow));
             for (const bool selected : {false, true}) {
                 const QColor mark = done_state_colour(dark, selected);
                 const double ratio = kit::contrastRatio(mark, selected ? selectedRow : plainRow);

@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 class TestFlowIconTile : public QObject {
     Q_OBJECT
 private slots:
@@ -59,8 +61,8 @@ void TestFlowIconTile::tile()
     QVERIFY(!button.kitIcon().qicon().pixmap(20, 20).isNull());
 }
 
-// On the dark tile every card's icon stands out; the muted ones are lightened for it, the light
-// theme keeps each tool's own colour.
+// On the dark tile every card's icon stands out: its thin lines are lightened until they do (the
+// muted blue-grey and purple most); the light theme keeps each tool's own colour.
 void TestFlowIconTile::darkTileKeepsTheIconLegible()
 {
     QStringList weak;
@@ -75,8 +77,8 @@ void TestFlowIconTile::darkTileKeepsTheIconLegible()
         if (ratio < kFlowIconContrast)
             weak << QStringLiteral("%1: %2").arg(QString::fromLatin1(colour)).arg(ratio);
         QCOMPARE(button.kitIcon().fluent()->fillFor(false, {}), QColor(QString::fromLatin1(colour)));
-        if (QLatin1String(colour) == QLatin1String("#10B981"))  // legible as it is: left alone
-            QCOMPARE(drawn, QColor(QString::fromLatin1(colour)));
+        // Lightened, not replaced: each tool keeps its own hue.
+        QVERIFY2(std::abs(drawn.hsvHue() - QColor(QString::fromLatin1(colour)).hsvHue()) <= 2, colour);
         if (QLatin1String(colour) == QLatin1String("#607d8b"))  // the dim one the dark theme showed
             QVERIFY(drawn != QColor(QString::fromLatin1(colour)));
     }

@@ -6,6 +6,7 @@
 #include "kit/combobox.h"
 #include "kit/fluenticon.h"
 #include "kit/lineedit.h"
+#include "kit/messageboxbase.h"
 #include "kit/pushbutton.h"
 #include "kit/slider.h"
 #include "kit/theme.h"
@@ -13,6 +14,7 @@
 
 #include <QHBoxLayout>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -98,6 +100,40 @@ private slots:
         QTRY_VERIFY(control->hasFocus());
         const QImage with = control->grab().toImage();
         QVERIFY2(changedPixels(without, with) > 20, "the focus leaves no visible mark");
+    }
+
+    // Tab and Shift+Tab go round the dialog's own controls, through its real modal run: none
+    // reaches the page under the mask, where a mark could not be seen and Esc would not close.
+    void tabStaysInTheDialog()
+    {
+        QWidget window;
+        window.resize(900, 600);
+        auto *behind = new kit::LineEdit(&window);
+        auto *behindButton = new kit::PushButton("页面按钮", &window);
+        behindButton->move(0, 100);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        behind->setFocus();
+
+        kit::MessageBoxBase box(&window);
+        auto *input = new kit::LineEdit(box.widget);
+        box.viewLayout->addWidget(input);
+        QStringList visited;
+        bool stayed = true;
+        QTimer::singleShot(0, &box, [&] {
+            for (int i = 0; i < 8; ++i) {
+                QTest::keyClick(window.windowHandle(), i < 4 ? Qt::Key_Tab : Qt::Key_Backtab);
+                QWidget *now = window.focusWidget();
+                stayed = stayed && now && box.isAncestorOf(now);
+                visited << (now ? now->metaObject()->className() : "none");
+            }
+            QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+        });
+        QTimer::singleShot(3000, &box, [&box] { box.done(2); });  // keeps a fault from hanging the run
+        QCOMPARE(box.exec(), int(QDialog::Rejected));
+        QVERIFY2(stayed, qPrintable(visited.join(", ")));
+        QVERIFY(visited.contains("kit::PrimaryPushButton"));
+        QVERIFY(visited.contains("kit::LineEdit"));
     }
 
     // Given the room for its longest entry where the layout has it; given less, the entry is elided

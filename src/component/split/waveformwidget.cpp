@@ -47,17 +47,9 @@ void WaveformWidget::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), QColor(30, 30, 30, 30));
     const double mid_y = height() / 2.0;
     if (!placeholder_text.isEmpty()) {
-        // A flat grey line and the reason: nothing that could be taken for levels.
+        // A flat grey line: nothing that could be taken for levels.
         painter.setPen(QPen(QColor(128, 128, 128), 1));
         painter.drawLine(QPointF(0, mid_y), QPointF(width(), mid_y));
-        QFont small = font();
-        small.setPixelSize(12);
-        painter.setFont(small);
-        const QRect label = painter.fontMetrics().boundingRect(placeholder_text).adjusted(-6, -2, 6, 2);
-        const QRect centred(QPoint(int(width() - label.width()) / 2, int(mid_y) - label.height() / 2), label.size());
-        painter.fillRect(centred, QColor(128, 128, 128));
-        painter.setPen(Qt::white);
-        painter.drawText(centred, Qt::AlignCenter, placeholder_text);
     }
 
     painter.setPen(QPen(QColor(0, 120, 212), 2));
@@ -71,6 +63,18 @@ void WaveformWidget::paintEvent(QPaintEvent *)
     painter.setPen(QPen(QColor(255, 75, 75), 2));
     const int x = int(double(current_offset) / double(duration) * width());
     painter.drawLine(x, 0, x, height());
+
+    if (!placeholder_text.isEmpty()) {
+        // The reason, over the mark so that the mark never hides it.
+        QFont small = font();
+        small.setPixelSize(12);
+        painter.setFont(small);
+        const QRect label = painter.fontMetrics().boundingRect(placeholder_text).adjusted(-6, -2, 6, 2);
+        const QRect centred(QPoint(int(width() - label.width()) / 2, int(mid_y) - label.height() / 2), label.size());
+        painter.fillRect(centred, QColor(128, 128, 128));
+        painter.setPen(Qt::white);
+        painter.drawText(centred, Qt::AlignCenter, placeholder_text);
+    }
 }
 
 void WaveformWidget::mousePressEvent(QMouseEvent *event) { _update_from_mouse(event->position().toPoint().x()); }

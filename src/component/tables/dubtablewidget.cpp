@@ -73,7 +73,9 @@ QTableWidgetItem *fixed_cell(const QString &text = {}, const QIcon &icon = {})
 QColor done_state_colour(bool dark, bool selected)
 {
     const QColor base = kit::pageBackground(dark);
-    const QColor row = selected ? kit::over(kit::tableSelection(dark), base) : base;
+    // A selected row gets the tint twice: once as the view's selection, once as the item's own.
+    const QColor tint = kit::tableSelection(dark);
+    const QColor row = selected ? kit::over(tint, kit::over(tint, base)) : base;
     return kit::withContrast(QColor(appglobal.color), row, kStateContrast);
 }
 
