@@ -247,6 +247,17 @@ void TestNavigation::pagesScrollWhenTheWindowIsSmaller()
     const QRect shown = QRect(corner->mapTo(scroller->viewport(), QPoint()), corner->size());
     QVERIFY2(scroller->viewport()->rect().contains(shown), "the far corner stays out of reach");
 
+    // A page that fits scrolls nothing, however large the other pages are.
+    auto *small = new QWidget;
+    small->setObjectName("small");
+    small->setMinimumSize(400, 300);
+    QVERIFY(window.addSubInterface(small, kit::FluentIcon::SETTING, "small"));
+    window.switchTo(small);
+    QTRY_COMPARE(scroller->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(scroller->horizontalScrollBar()->maximum(), 0);
+    window.switchTo(page);
+    QTRY_VERIFY(scroller->horizontalScrollBar()->maximum() > 0);
+
     window.resize(1700, 1000);
     QTRY_COMPARE(scroller->verticalScrollBar()->maximum(), 0);
     QCOMPARE(scroller->horizontalScrollBar()->maximum(), 0);

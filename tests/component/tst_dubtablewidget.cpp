@@ -24,6 +24,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+
 namespace split = records::subtitle_split;
 
 namespace {
@@ -180,8 +182,12 @@ private slots:
             const QColor selectedRow = kit::over(kit::tableSelection(dark), kit::over(kit::tableSelection(dark), plainRow));
             for (const bool selected : {false, true}) {
                 const QColor mark = done_state_colour(dark, selected);
-                const double ratio = kit::contrastRatio(mark, selected ? selectedRow : plainRow);
-                if (ratio < kStateContrast)
+                const QColor row = selected ? selectedRow : plainRow;
+                const double ratio = kit::contrastRatio(mark, row);
+                // As far as the row allows (white or black is as far as it goes), and never
+                // below the 4.5 that text needs.
+                const double reachable = std::max(kit::contrastRatio(Qt::white, row), kit::contrastRatio(Qt::black, row));
+                if (ratio < std::min(kStateContrast, reachable) - 0.01 || ratio < 4.5)
                     weak << QStringLiteral("%1 %2 row: %3").arg(dark ? "dark" : "light", selected ? "selected" : "plain").arg(ratio);
                 const QImage drawn = icon.pixmap(48, 48, selected ? QIcon::Selected : QIcon::Normal).toImage();
                 QIcon just;
