@@ -26,7 +26,8 @@ QString buttonSheet(const QString &s, ButtonLook look, bool dark, int radius)
         bg = QStringLiteral("transparent");
         hover = qss(c.subtleHover);
         pressed = qss(c.subtlePressed);
-        border = QStringLiteral("none");
+        // Transparent, not none: the focus frame then takes the place of a border it already has.
+        border = QStringLiteral("1px solid transparent");
         break;
     case ButtonLook::Pill:
     case ButtonLook::Standard:
@@ -44,7 +45,9 @@ QString buttonSheet(const QString &s, ButtonLook look, bool dark, int radius)
                           "%1:pressed { background: %7; color: %8; }"
                           "%1:disabled { color: %9; }")
                .arg(s, text, bg, border, QString::number(radius), hover, pressed, pressedText, qss(c.disabledText))
-        + checked;
+        + checked
+        // Last, so that it shows over the checked look too: the text colour contrasts with every fill.
+        + QStringLiteral("%1:focus { border: 1px solid %2; }").arg(s, qss(c.text));
 }
 
 std::function<QColor(bool, QAbstractButton *)> lookIconColor(ButtonLook look)

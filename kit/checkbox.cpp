@@ -53,6 +53,12 @@ void CheckBox::paintEvent(QPaintEvent *)
         painter.setPen(QPen(c.onAccent, 1.5, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(QPointF(box.left() + 5, box.center().y()), QPointF(box.right() - 5, box.center().y()));
     }
+    if (hasFocus()) {
+        // The focus frame around box and text, in the text colour of the theme.
+        painter.setPen(QPen(c.text, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    }
     painter.setPen(c.text);
     painter.drawText(QRectF(box.right() + kGap, 0, width() - box.right() - kGap, height()),
                      Qt::AlignVCenter | Qt::AlignLeft, text());

@@ -2,6 +2,9 @@
 
 #include "kit/theme.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kit {
 
 Colors colors(bool dark)
@@ -57,6 +60,52 @@ Colors colors(bool dark)
 }
 
 Colors colors() { return colors(isDarkTheme()); }
+
+QColor over(const QColor &top, const QColor &bottom)
+{
+    const double a = top.alphaF();
+    const auto mix = [a](int t, int b) { return int(std::lround(t * a + b * (1.0 - a))); };
+    return QColor(mix(top.red(), bottom.red()), mix(top.green(), bottom.green()), mix(top.blue(), bottom.blue()));
+}
+
+namespace {
+
+double luminance(const QColor &c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+}  // namespace
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor withContrast(const QColor &color, const QColor &background, double ratio)
+{
+    const QColor white(255, 255, 255);
+    const QColor black(0, 0, 0);
+    const QColor end = contrastRatio(white, background) >= contrastRatio(black, background) ? white : black;
+    // Mixed towards white or black: keeps the hue, unlike lighter(), which stops at a full channel.
+    for (int step = 0; step <= 20; ++step) {
+        QColor mixed = end;
+        mixed.setAlphaF(step / 20.0);
+        const QColor tried = over(mixed, color);
+        if (contrastRatio(tried, background) >= ratio)
+            return tried;
+    }
+    return end;
+}
+
+QColor pageBackground(bool dark)
+{
+    const Colors c = colors(dark);
+    return over(c.card, c.window);
+}
 
 QString qss(const QColor &color)
 {

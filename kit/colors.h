@@ -36,4 +36,15 @@ Colors colors();  // current theme
 // "rgba(r, g, b, a)" for style sheets, alpha in 0..255.
 QString qss(const QColor &color);
 
+// The opaque colour that `top` laid over the opaque `bottom` gives.
+QColor over(const QColor &top, const QColor &bottom);
+// The contrast ratio of two opaque colours by their relative luminance, from 1 to 21.
+double contrastRatio(const QColor &a, const QColor &b);
+// `color` as it is where it already reaches `ratio` against the opaque `background`; else mixed
+// in small steps towards white or black, whichever stands out more from the background, until
+// it does (or that end is reached).
+QColor withContrast(const QColor &color, const QColor &background, double ratio);
+// What a page's content lies on: a card over the window, opaque.
+QColor pageBackground(bool dark);
+
 }  // namespace kit

@@ -8,6 +8,10 @@
 #include "kit/theme.h"
 
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <algorithm>
 
 namespace kit {
 
@@ -46,6 +50,7 @@ void ComboBox::insertItem(int index, const QString &text, const QVariant &userDa
     }
     if (index <= m_current)
         ++m_current;
+    updateGeometry();  // the longest entry may have changed
 }
 
 void ComboBox::removeItem(int index)
@@ -62,6 +67,7 @@ void ComboBox::removeItem(int index)
         else
             showCurrent();
     }
+    updateGeometry();
 }
 
 void ComboBox::clear()
@@ -140,11 +146,57 @@ void ComboBox::showCurrent()
     if (m_current < 0) {
         setText(m_placeholder.isEmpty() ? text() : m_placeholder);
         QPushButton::setIcon(QIcon());
-        return;
+    } else {
+        const Item &item = m_items[size_t(m_current)];
+        setText(item.text);
+        QPushButton::setIcon(item.icon.qicon());
     }
-    const Item &item = m_items[size_t(m_current)];
-    setText(item.text);
-    QPushButton::setIcon(item.icon.qicon());
+    updateGeometry();
+    updateElidedTip();
+}
+
+QString ComboBox::shownText() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    int room = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
+    if (!icon().isNull())
+        room -= iconSize().width() + 4;
+    return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, room));
+}
+
+QSize ComboBox::sizeHint() const
+{
+    QSize hint = QPushButton::sizeHint();
+    const QFontMetrics fm = fontMetrics();
+    int longest = 0;
+    bool icons = false;
+    for (const Item &item : m_items) {
+        longest = std::max(longest, fm.horizontalAdvance(item.text));
+        icons = icons || !item.icon.isNull();
+    }
+    // The sheet's side paddings (11 px and the chevron's 30 px) and the 1 px borders.
+    const int wanted = longest + 11 + 30 + 2 + (icons ? iconSize().width() + 4 : 0) + 2;
+    hint.setWidth(std::max(hint.width(), wanted));
+    return hint;
+}
+
+void ComboBox::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    updateElidedTip();
+}
+
+void ComboBox::updateElidedTip()
+{
+    const bool elided = shownText() != text();
+    if (elided && (toolTip().isEmpty() || m_tipIsText)) {
+        setToolTip(text());
+        m_tipIsText = true;
+    } else if (!elided && m_tipIsText) {
+        setToolTip(QString());
+        m_tipIsText = false;
+    }
 }
 
 void ComboBox::choose(int index)
@@ -172,9 +224,15 @@ void ComboBox::showPopup()
     m_menu->popup(mapToGlobal(QPoint(0, height() + 2)));
 }
 
-void ComboBox::paintEvent(QPaintEvent *event)
+void ComboBox::paintEvent(QPaintEvent *)
 {
-    QPushButton::paintEvent(event);
+    {
+        QStylePainter button(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text = shownText();
+        button.drawControl(QStyle::CE_PushButton, option);
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF arrow(width() - 24, (height() - 12) / 2.0, 12, 12);

@@ -12,6 +12,8 @@ namespace kit {
 // A drop-down choice drawn as a button with a chevron, its entries in a kit menu.
 // Differences from QComboBox that callers rely on: a current index outside the entries is
 // ignored (the current entry stays), and with no entries the button shows its own text.
+// It asks for room for its longest entry; given less, it elides the current text and the tooltip
+// holds the whole of it.
 class ComboBox : public QPushButton {
     Q_OBJECT
 public:
@@ -42,6 +44,10 @@ public:
     // Opens the entry menu under the box (as a click does).
     void showPopup();
     QMenu *popupMenu() const { return m_menu; }
+    // The current text as drawn: elided when the box is narrower than it.
+    QString shownText() const;
+
+    QSize sizeHint() const override;
 
 signals:
     void currentIndexChanged(int index);
@@ -51,6 +57,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Item {
@@ -60,10 +67,13 @@ private:
     };
     void showCurrent();
     void choose(int index);
+    // The tooltip holds the whole text while it is elided; a tooltip the owner set is left alone.
+    void updateElidedTip();
     std::vector<Item> m_items;
     int m_current = -1;
     QString m_placeholder;
     QMenu *m_menu = nullptr;
+    bool m_tipIsText = false;
 };
 
 }  // namespace kit

@@ -42,7 +42,7 @@ QByteArray recolour(QByteArray svg, const QColor &color)
 
 class FluentIconEngine final : public QIconEngine {
 public:
-    FluentIconEngine(std::shared_ptr<const FluentIconBase> icon, Theme theme, std::function<QColor()> color)
+    FluentIconEngine(std::shared_ptr<const FluentIconBase> icon, Theme theme, std::function<QColor(QIcon::Mode)> color)
         : m_icon(std::move(icon)), m_theme(theme), m_color(std::move(color)) {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
@@ -50,7 +50,7 @@ public:
         painter->save();
         if (mode == QIcon::Disabled)
             painter->setOpacity(0.36);
-        m_icon->render(painter, rect, m_theme, m_color ? m_color() : QColor());
+        m_icon->render(painter, rect, m_theme, m_color ? m_color(mode) : QColor());
         painter->restore();
     }
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
@@ -66,7 +66,7 @@ public:
 private:
     std::shared_ptr<const FluentIconBase> m_icon;
     Theme m_theme;
-    std::function<QColor()> m_color;
+    std::function<QColor(QIcon::Mode)> m_color;
 };
 
 }  // namespace
@@ -80,7 +80,7 @@ QColor FluentIconBase::fillFor(bool dark, const QColor &requested) const
 
 QIcon FluentIconBase::icon(Theme theme, const QColor &color) const
 {
-    return QIcon(new FluentIconEngine(clone(), theme, [color] { return color; }));
+    return QIcon(new FluentIconEngine(clone(), theme, [color](QIcon::Mode) { return color; }));
 }
 
 ColoredFluentIcon FluentIconBase::colored(const QColor &lightColor, const QColor &darkColor) const
@@ -127,6 +127,13 @@ QIcon IconSource::qicon(const QColor &color) const
 }
 
 QIcon IconSource::qicon(std::function<QColor()> color) const
+{
+    if (m_fluent)
+        return QIcon(new FluentIconEngine(m_fluent, Theme::Auto, [color = std::move(color)](QIcon::Mode) { return color(); }));
+    return m_qicon;
+}
+
+QIcon IconSource::qiconByMode(std::function<QColor(QIcon::Mode)> color) const
 {
     if (m_fluent)
         return QIcon(new FluentIconEngine(m_fluent, Theme::Auto, std::move(color)));

@@ -67,6 +67,8 @@ public:
     QIcon qicon(const QColor &color = {}) const;
     // As above with the colour asked for at each paint (the owner's state may change it).
     QIcon qicon(std::function<QColor()> color) const;
+    // As above with a colour per mode: a view draws a selected row's icon in QIcon::Selected.
+    QIcon qiconByMode(std::function<QColor(QIcon::Mode)> color) const;
     void paint(QPainter *painter, const QRectF &rect, const QColor &fill = {}, QIcon::Mode mode = QIcon::Normal) const;
 
 private:

@@ -1,21 +1,68 @@
 #include "kit/fluentwindow.h"
 
+#include "kit/scrollarea.h"
 #include "kit/theme.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStackedWidget>
 
 namespace kit {
 
+namespace {
+
+// The page stack asks for the room of the page it shows, not of its largest page, so that the
+// scroll area around it scrolls only a page that does not fit.
+class PageStack final : public QStackedWidget {
+public:
+    PageStack()
+    {
+        // The stack's layout would otherwise fix its minimum at the largest page's.
+        layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    }
+    QSize sizeHint() const override
+    {
+        const QWidget *page = currentWidget();
+        return page ? page->sizeHint() : QStackedWidget::sizeHint();
+    }
+    QSize minimumSizeHint() const override
+    {
+        const QWidget *page = currentWidget();
+        if (!page)
+            return QStackedWidget::minimumSizeHint();
+        QSize least = page->minimumSizeHint().expandedTo(QSize(0, 0));
+        if (page->minimumWidth() > 0)
+            least.setWidth(page->minimumWidth());
+        if (page->minimumHeight() > 0)
+            least.setHeight(page->minimumHeight());
+        return least;
+    }
+};
+
+}  // namespace
+
 MSFluentWindow::MSFluentWindow(QWidget *parent)
-    : QWidget(parent), stackedWidget(new QStackedWidget(this)), hBoxLayout(new QHBoxLayout(this))
+    : QWidget(parent),
+      stackedWidget(new PageStack),
+      pageScroller(new QScrollArea(this)),
+      hBoxLayout(new QHBoxLayout(this))
 {
     setWindowFlags(windowFlags() | Qt::Window | Qt::FramelessWindowHint);
     stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
+    pageScroller->setObjectName(QStringLiteral("pageScroller"));
+    pageScroller->setFrameShape(QFrame::NoFrame);
+    pageScroller->setWidgetResizable(true);
+    pageScroller->setWidget(stackedWidget);
+    // The stack draws its own panel; neither the area nor the stack fills a plain background.
+    pageScroller->viewport()->setAutoFillBackground(false);
+    stackedWidget->setAutoFillBackground(false);
+    styleScrollBars(pageScroller);
     hBoxLayout->setSpacing(0);
     hBoxLayout->setContentsMargins(0, titleBarHeight, 0, 0);
-    hBoxLayout->addWidget(stackedWidget, 1);
+    hBoxLayout->addWidget(pageScroller, 1);
     connect(stackedWidget, &QStackedWidget::currentChanged, this, &MSFluentWindow::_onCurrentInterfaceChanged);
     onThemeChanged(this, [this](bool dark) { _applyStyle(dark); });
     resize(1000, 700);
@@ -73,6 +120,9 @@ void MSFluentWindow::switchTo(QWidget *interface) { stackedWidget->setCurrentWid
 
 void MSFluentWindow::_onCurrentInterfaceChanged(int index)
 {
+    // The room the stack asks for is the new page's now.
+    stackedWidget->updateGeometry();
+    QCoreApplication::postEvent(pageScroller, new QEvent(QEvent::LayoutRequest));
     QWidget *page = stackedWidget->widget(index);
     if (page && navigationInterface)
         navigationInterface->setCurrentItem(page->objectName());

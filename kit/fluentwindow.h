@@ -5,12 +5,15 @@
 #include <QWidget>
 
 class QHBoxLayout;
+class QScrollArea;
 class QStackedWidget;
 
 namespace kit {
 
 // The frameless main window: a title bar over its full width, the navigation rail at the left
-// and the page stack beside it, 48 px below the top. Title bar and rail are the program's.
+// and the page stack beside it, 48 px below the top. Title bar and rail are the program's. The
+// stack lies in a scroll area, so on a screen smaller than a page's layout every control stays
+// in reach; the bars show only then.
 class MSFluentWindow : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MSFluentWindow)
@@ -32,6 +35,7 @@ public:
     QWidget *titleBar = nullptr;
     NavigationInterfaceBase *navigationInterface = nullptr;
     QStackedWidget *stackedWidget;
+    QScrollArea *pageScroller;
     QHBoxLayout *hBoxLayout;
 
 protected:

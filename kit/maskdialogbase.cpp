@@ -103,6 +103,25 @@ void MaskDialogBase::takeKeyboardFocus()
     setFocus(Qt::OtherFocusReason);
 }
 
+bool MaskDialogBase::focusNextPrevChild(bool next)
+{
+    if (isWindow())
+        return QDialog::focusNextPrevChild(next);
+    QWidget *start = window()->focusWidget();
+    if (!start || !(start == this || isAncestorOf(start)))
+        start = this;
+    QWidget *candidate = start;
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (candidate != this && isAncestorOf(candidate) && candidate->isVisible() && candidate->isEnabled() &&
+            (candidate->focusPolicy() & Qt::TabFocus)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (candidate && candidate != start);
+    return false;
+}
+
 bool MaskDialogBase::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)

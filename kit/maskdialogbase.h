@@ -25,6 +25,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Over a window the dialog is a child of it: Tab and Shift+Tab go round the dialog's own
+    // controls instead of walking on into the page under the mask.
+    bool focusNextPrevChild(bool next) override;
     void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 

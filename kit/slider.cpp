@@ -76,7 +76,8 @@ void Slider::paintEvent(QPaintEvent *)
         filled.setTop(handle.center().y());
     painter.setBrush(c.accent);
     painter.drawRoundedRect(filled, kGroove / 2, kGroove / 2);
-    painter.setPen(QPen(c.controlBorder, 1));
+    // With the keyboard focus the handle's rim takes the text colour of the theme.
+    painter.setPen(hasFocus() ? QPen(c.text, 2) : QPen(c.controlBorder, 1));
     painter.setBrush(isDarkTheme() ? QColor(69, 69, 69) : QColor(255, 255, 255));
     painter.drawEllipse(handle.adjusted(1, 1, -1, -1));
     const qreal inner = (underMouse() || isSliderDown()) ? (isSliderDown() ? 8 : 12) : 10;

@@ -21,8 +21,7 @@ TableWidget::TableWidget(QWidget *parent) : QTableWidget(parent), m_smooth(new S
     styleScrollBars(this);
     setKitStyleSheet(this, [this](bool dark) {
         const Colors c = colors(dark);
-        QColor selected = c.accent;
-        selected.setAlpha(dark ? 70 : 40);
+        const QColor selected = tableSelection(dark);
         return QStringLiteral(
                    "kit--TableWidget { background: transparent; color: %1; border: %2; border-radius: 6px;"
                    " outline: none; selection-background-color: %3; selection-color: %1; }"
@@ -36,6 +35,13 @@ TableWidget::TableWidget(QWidget *parent) : QTableWidget(parent), m_smooth(new S
             .arg(qss(c.text), m_border ? QStringLiteral("1px solid %1").arg(qss(c.cardBorder)) : QStringLiteral("none"),
                  qss(selected), qss(c.separator), qss(c.subtleHover), qss(c.secondaryText));
     });
+}
+
+QColor tableSelection(bool dark)
+{
+    QColor selected = colors(dark).accent;
+    selected.setAlpha(dark ? 70 : 40);
+    return selected;
 }
 
 void TableWidget::setSmoothMode(SmoothMode mode, Qt::Orientation)

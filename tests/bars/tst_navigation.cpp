@@ -5,6 +5,9 @@
 #include "navigation/navigationbar.h"
 #include "navigation/navigationbarpushbutton.h"
 
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -25,6 +28,7 @@ private slots:
     void clicksRespectSelectable();
     void duplicateKeyAndUnknownKey();
     void groupsAndGeometry();
+    void pagesScrollWhenTheWindowIsSmaller();
     void frameRoutesPagesByObjectName();
 };
 
@@ -215,7 +219,49 @@ void TestNavigation::frameRoutesPagesByObjectName()
     QCOMPARE(bar->currentItem(), row2);
     window.switchTo(p1);
     QCOMPARE(bar->currentItem(), bar->widget("page1"));
-    QCOMPARE(window.stackedWidget->geometry().top(), 48);
+    QCOMPARE(window.stackedWidget->mapTo(&window, QPoint()).y(), 48);
+}
+
+// On a window smaller than a page's layout, the page scrolls instead of being cut off: its far
+// corner can be brought into view. A page that fits shows no scroll bar.
+void TestNavigation::pagesScrollWhenTheWindowIsSmaller()
+{
+    kit::MSFluentWindow window;
+    window.setNavigationInterface(new NavigationBar(&window));
+    auto *page = new QWidget;
+    page->setObjectName("big");
+    auto *layout = new QVBoxLayout(page);
+    auto *corner = new QPushButton("far corner");
+    layout->addStretch(1);
+    layout->addWidget(corner, 0, Qt::AlignRight);
+    page->setMinimumSize(1300, 800);
+    QVERIFY(window.addSubInterface(page, kit::FluentIcon::MOVIE, "big"));
+    window.setMinimumSize(0, 0);
+    window.resize(1100, 650);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QScrollArea *scroller = window.pageScroller;
+    QVERIFY(scroller->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(scroller->verticalScrollBar()->maximum() > 0);
+    scroller->ensureWidgetVisible(corner);
+    const QRect shown = QRect(corner->mapTo(scroller->viewport(), QPoint()), corner->size());
+    QVERIFY2(scroller->viewport()->rect().contains(shown), "the far corner stays out of reach");
+
+    // A page that fits scrolls nothing, however large the other pages are.
+    auto *small = new QWidget;
+    small->setObjectName("small");
+    small->setMinimumSize(400, 300);
+    QVERIFY(window.addSubInterface(small, kit::FluentIcon::SETTING, "small"));
+    window.switchTo(small);
+    QTRY_COMPARE(scroller->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(scroller->horizontalScrollBar()->maximum(), 0);
+    window.switchTo(page);
+    QTRY_VERIFY(scroller->horizontalScrollBar()->maximum() > 0);
+
+    window.resize(1700, 1000);
+    QTRY_COMPARE(scroller->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(scroller->horizontalScrollBar()->maximum(), 0);
+    QTRY_COMPARE(window.stackedWidget->size(), scroller->viewport()->size());
 }
 
 QTEST_MAIN(TestNavigation)

@@ -13,7 +13,9 @@
 #include "support/seamfakes.h"
 #include "support/splitanswer.h"
 
+#include "kit/colors.h"
 #include "kit/infobar.h"
+#include "kit/tablewidget.h"
 #include "kit/theme.h"
 #include "kit/toolbutton.h"
 
@@ -21,6 +23,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 namespace split = records::subtitle_split;
 
@@ -160,6 +164,41 @@ private slots:
                 QCOMPARE(testsupport::dominantColour(table.item(0, column)->icon()), grey);
         }
         kit::setTheme(kit::Theme::Light);
+    }
+
+    // The done mark stands out from the plain and from the selected row (tinted with the same
+    // green) in both themes, and the cell's icon draws it so on each.
+    void doneMarkStandsOutOnEveryRow()
+    {
+        DubTableWidget table(m_window.get());
+        load(table, 1);
+        table.update_column_status(true, 0);
+        const QIcon icon = table.item(0, 5)->icon();
+        QStringList weak;
+        for (const bool dark : {false, true}) {
+            kit::setTheme(dark ? kit::Theme::Dark : kit::Theme::Light);
+            const QColor plainRow = kit::pageBackground(dark);
+            // As drawn: the selection's tint and the selected item's own, one over the other.
+            const QColor selectedRow = kit::over(kit::tableSelection(dark), kit::over(kit::tableSelection(dark), plainRow));
+            for (const bool selected : {false, true}) {
+                const QColor mark = done_state_colour(dark, selected);
+                const QColor row = selected ? selectedRow : plainRow;
+                const double ratio = kit::contrastRatio(mark, row);
+                // As far as the row allows (white or black is as far as it goes), and never
+                // below the 4.5 that text needs.
+                const double reachable = std::max(kit::contrastRatio(Qt::white, row), kit::contrastRatio(Qt::black, row));
+                if (ratio < std::min(kStateContrast, reachable) - 0.01 || ratio < 4.5)
+                    weak << QStringLiteral("%1 %2 row: %3").arg(dark ? "dark" : "light", selected ? "selected" : "plain").arg(ratio);
+                const QImage drawn = icon.pixmap(48, 48, selected ? QIcon::Selected : QIcon::Normal).toImage();
+                QIcon just;
+                just.addPixmap(QPixmap::fromImage(drawn));
+                QCOMPARE(testsupport::dominantColour(just), mark);
+            }
+        }
+        kit::setTheme(kit::Theme::Light);
+        QCOMPARE(weak, QStringList());
+        // On the dark theme's selected row the plain green is what faded: a lighter one is drawn.
+        QVERIFY(done_state_colour(true, true) != QColor(appglobal.color));
     }
 
     void editsAnnounce_data()

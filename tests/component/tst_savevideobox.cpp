@@ -4,6 +4,7 @@
 #include "config/appglobal.h"
 #include "server/export/videoexportworker.h"
 #include "support/formcheck.h"
+#include "support/modalrun.h"
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
 #include "support/testsupport.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QSignalSpy>
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -106,7 +108,7 @@ private slots:
     void exportFailsAndCopiesOnlyOnRequest_data();
     void exportFailsAndCopiesOnlyOnRequest();
     void stopThenClose();
-    void escapeClosesNothing();
+    void escapeClosesUnlessExporting();
     void closingStopsAndWaits();
     void followsTheTheme();
 
@@ -486,16 +488,35 @@ void TestSaveVideoBox::stopThenClose()
     QTRY_VERIFY(guard.isNull());  // closed and deleted
 }
 
-void TestSaveVideoBox::escapeClosesNothing()
+// Esc closes the dialog as every dialog does, through its real modal run; during an export it
+// leaves both the export and the dialog alone.
+void TestSaveVideoBox::escapeClosesUnlessExporting()
 {
+    factory.script = ScriptedWorker::WaitForStop;
+    bool keptWhileExporting = false;
+    bool exportStillRan = false;
+    testsupport::WhenModal<SaveVideoBox> run([&](SaveVideoBox &box) {
+        savevideo::uiWidget &ui = *box.ui_widget;
+        QTest::mouseClick(ui.PrimaryPushButton, Qt::LeftButton);
+        if (!QTest::qWaitFor([&ui] { return ui.is_exporting() && ui.CaptionLabel_9->text() == "正在处理视频数据"; }, 5000))
+            return;
+        QTest::keyClick(&box, Qt::Key_Escape);
+        QTest::keyClick(ui.LineEdit_2, Qt::Key_Escape);
+        keptWhileExporting = box.isVisible();
+        exportStillRan = ui.is_exporting() && ui.PushButton->isEnabled();
+        QTest::mouseClick(ui.PushButton, Qt::LeftButton);  // the close button stops the export
+        if (!QTest::qWaitFor([&ui] { return !ui.is_exporting(); }, 5000))
+            return;
+        QTest::keyClick(ui.LineEdit_2, Qt::Key_Escape);
+    });
     auto *box = new SaveVideoBox(window.get(), videoinfo());
-    const std::unique_ptr<SaveVideoBox> owner(box);
-    box->show();
-    QSignalSpy rejected(box, &QDialog::rejected);
-    QTest::keyClick(box, Qt::Key_Escape);
-    QTest::keyClick(box->ui_widget->LineEdit_2, Qt::Key_Escape);
-    QVERIFY(rejected.isEmpty());
-    QVERIFY(box->isVisible());
+    const int result = box->exec();
+    QVERIFY(run.worked);
+    QVERIFY(!run.forced);
+    QVERIFY(keptWhileExporting);
+    QVERIFY(exportStillRan);
+    QCOMPARE(result, int(QDialog::Rejected));
+    QVERIFY(!run.dialog);  // closed by Esc, and deleted
 }
 
 void TestSaveVideoBox::closingStopsAndWaits()

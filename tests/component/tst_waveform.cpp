@@ -43,15 +43,6 @@ QList<double> rampLevels()
     return levels;
 }
 
-QList<double> fallbackLevels()
-{
-    const double pattern[] = {0.2, 0.5, 0.8, 0.4, 0.9, 0.6, 0.3, 0.7};
-    QList<double> levels;
-    for (int i = 0; i < 80; ++i)
-        levels.append(pattern[i % 8] / 0.9);
-    return levels;
-}
-
 // Differences above `tolerance`, named by bar, so a failure shows where.
 QStringList differences(const QList<double> &got, const QList<double> &want, double tolerance)
 {
@@ -123,8 +114,8 @@ private slots:
         QVERIFY(waveformlevels::rms_bins({}).isEmpty());
     }
 
-    // Whatever cannot be shown draws the fixed pattern; only a failed read names an error.
-    void fallbackPattern_data()
+    // Whatever cannot be shown draws no bars at all; only a failed read names an error.
+    void nothingToDraw_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
@@ -132,14 +123,13 @@ private slots:
         QTest::addColumn<qint64>("end");
         QTest::addColumn<bool>("failed");
         const QByteArray tone = testsupport::wavBytes(ramp(1), 1, kRate, WavSamples::Pcm16);
-        const QByteArray silence = testsupport::wavBytes(std::vector<double>(800, 0.0), 1, kRate, WavSamples::Float32);
         QTest::newRow("no path") << QString() << QByteArray() << qint64(0) << qint64(1000) << false;
-        QTest::newRow("not a .wav name") << "tone.mp3" << tone << qint64(0) << qint64(1000) << false;
         QTest::newRow("missing file") << "" << QByteArray() << qint64(0) << qint64(1000) << true;
         QTest::newRow("not a WAV file") << "text.wav" << QByteArray("hello, no sound here") << qint64(0)
                                         << qint64(1000) << true;
+        QTest::newRow("no audio for ffmpeg") << "text.mp3" << QByteArray("hello, no sound here") << qint64(0)
+                                             << qint64(1000) << true;
         QTest::newRow("span after the end") << "late.wav" << tone << qint64(1000) << qint64(2000) << false;
-        QTest::newRow("digital silence") << "quiet.wav" << silence << qint64(0) << qint64(100) << false;
         // A LIST chunk claiming a length of -8 would send libsndfile's parser back to itself.
         const auto le32 = [](quint32 v) {
             QByteArray out(4, '\0');
@@ -152,7 +142,7 @@ private slots:
         QTest::newRow("chunk that loops") << "loop.wav" << QByteArray("RIFF") + le32(quint32(body.size())) + body
                                           << qint64(0) << qint64(1000) << true;
     }
-    void fallbackPattern()
+    void nothingToDraw()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
@@ -166,7 +156,28 @@ private slots:
             path = m_dir.filePath(QStringLiteral("absent.wav"));
         const waveformlevels::Levels got = waveformlevels::strip_levels(path, start, end);
         QCOMPARE(!got.error.isEmpty(), failed);
-        QCOMPARE(differences(got.levels, fallbackLevels(), 1e-12), QStringList());
+        QCOMPARE(got.levels, QList<double>());
+        const WaveformWidget strip(path, start, end);
+        QCOMPARE(strip.placeholder_text, path.isEmpty() ? QStringLiteral("无音频") : QStringLiteral("无法读取音频"));
+    }
+
+    // Silence is drawn as it is: flat, not scaled up into a pattern.
+    void silenceStaysFlat()
+    {
+        const QString path = write(QStringLiteral("quiet.wav"), std::vector<double>(800, 0.0), 1, WavSamples::Float32);
+        const waveformlevels::Levels got = waveformlevels::strip_levels(path, 0, 100);
+        QCOMPARE(got.error, QString());
+        QCOMPARE(got.levels, QList<double>(80, 0.0));
+        QCOMPARE(WaveformWidget(path, 0, 100).placeholder_text, QString());
+    }
+
+    // A recording in any other format (here named so that it is not read as WAV) is decoded by ffmpeg.
+    void otherFormatsAreDecoded()
+    {
+        const QString path = write(QStringLiteral("ramp.mp3"), ramp(2), 2, WavSamples::Pcm16);
+        const waveformlevels::Levels got = waveformlevels::strip_levels(path, 0, 1000);
+        QCOMPARE(got.error, QString());
+        QCOMPARE(differences(got.levels, rampLevels(), 2e-3), QStringList());
     }
 
     // A pipe named .wav is no file to open on the window's thread: nobody may ever write to it.
@@ -176,7 +187,7 @@ private slots:
         QVERIFY(!pipe.isEmpty());
         const waveformlevels::Levels got = waveformlevels::strip_levels(pipe, 0, 1000);
         QVERIFY(!got.error.isEmpty());
-        QCOMPARE(differences(got.levels, fallbackLevels(), 1e-12), QStringList());
+        QCOMPARE(got.levels, QList<double>());
     }
 
     void capitalExtensionIsRead()

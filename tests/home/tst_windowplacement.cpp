@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-// Where the main window opens for a stored size on a given screen.
+// Where the main window opens, and how small it may be, for a stored size on a given screen.
 class TestWindowPlacement : public QObject {
     Q_OBJECT
 private slots:
@@ -22,9 +22,14 @@ void TestWindowPlacement::placement_data()
                                              << QRect(160, 90, 1600, 900);
     QTest::newRow("below the minimum") << QSize(800, 600) << QSize(1920, 1080) << QRect(0, 0, 1920, 1080)
                                        << QRect(249, 115, 1422, 850);
-    // Wider than the screen: kept at the left edge, not at x = -28.
-    QTest::newRow("1366 wide screen") << QSize(1422, 880) << QSize(1366, 768) << QRect(0, 0, 1366, 728)
-                                      << QRect(0, 0, 1422, 850);
+    // Larger than a small screen: the window fits its available area, the pages scroll.
+    QTest::newRow("1366x768 screen with a panel") << QSize(1422, 880) << QSize(1366, 768) << QRect(0, 0, 1366, 728)
+                                                  << QRect(0, 0, 1366, 728);
+    QTest::newRow("1280x720 screen") << QSize(1422, 850) << QSize(1280, 720) << QRect(0, 0, 1280, 720)
+                                     << QRect(0, 0, 1280, 720);
+    QTest::newRow("panel at the left of a small screen") << QSize(1422, 850) << QSize(1366, 768)
+                                                         << QRect(60, 0, 1306, 768) << QRect(60, 0, 1306, 768);
+    QTest::newRow("unknown area") << QSize(1422, 850) << QSize(1366, 768) << QRect() << QRect(-28, -41, 1422, 850);
     // A size stored on a larger monitor shrinks to the area, and a top panel is not covered.
     QTest::newRow("stored on a larger monitor") << QSize(2400, 1300) << QSize(1920, 1080) << QRect(0, 32, 1920, 1048)
                                                 << QRect(0, 32, 1920, 1048);
@@ -38,7 +43,9 @@ void TestWindowPlacement::placement()
     QFETCH(QSize, screen);
     QFETCH(QRect, available);
     QFETCH(QRect, expected);
-    QCOMPARE(placeWindow(stored, QSize(1422, 850), screen, available), expected);
+    const QSize minimum = windowMinimum(QSize(1422, 850), available);
+    QVERIFY(available.isEmpty() || QRect(QPoint(), available.size()).contains(QRect(QPoint(), minimum)));
+    QCOMPARE(placeWindow(stored, minimum, screen, available), expected);
 }
 
 QTEST_APPLESS_MAIN(TestWindowPlacement)

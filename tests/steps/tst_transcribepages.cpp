@@ -6,6 +6,7 @@
 #include "server/engine/asrthread.h"
 #include "server/steps/transcribestep.h"
 #include "support/flowdialogs.h"
+#include "support/modalrun.h"
 #include "views/subtitles/mediaalignview.h"
 #include "views/subtitles/mediaasrview.h"
 #include "views/subtitles/mediatxtview.h"
@@ -39,6 +40,23 @@ public:
     }
     int failures() const { return int(titles.count(QStringLiteral("任务失败"))); }
     QStringList titles;
+
+private:
+    MessageSink &m_inner;
+};
+
+// Runs the stop question through its real modal loop; every other message is answered by `inner`.
+class ModalStopQuestion final : public MessageSink {
+public:
+    explicit ModalStopQuestion(MessageSink &inner) : m_inner(inner) {}
+    int exec(kit::MessageBox &box) override
+    {
+        if (!box.contentLabel->text().startsWith(QStringLiteral("确定要停止")))
+            return m_inner.exec(box);
+        ++asked;
+        return box.exec();
+    }
+    int asked = 0;
 
 private:
     MessageSink &m_inner;
@@ -184,6 +202,40 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(sink.failures(), 2);
         QVERIFY(!page.start->isHidden());
+    }
+
+    void stopQuestionClosesWhenTheRunEnds_data() { pages(); }
+
+    // The run ends on its own while "确定要停止转写吗？" is open: the question closes unanswered, no
+    // stop is asked, and the page shows the run's own end once.
+    void stopQuestionClosesWhenTheRunEnds()
+    {
+        QFETCH(QString, kind);
+        PageRun run(kind);
+        TranscriptionPage &page = run.page;
+        page.s->main.window.show();
+        ModalStopQuestion modal(run.sink);
+        const ScopedMessageSink modalScope(modal);
+        QSignalSpy ended(page.step, &StepController::ended);
+        QSignalSpy stopAsked(page.step, &StepController::stop_asked);
+        HeldRun held(*page.step);
+
+        page.start->click();
+        QVERIFY(page.busy());
+        const QString stopText = page.stop->text();
+        testsupport::WhenModal<kit::MessageBox> question([&held](kit::MessageBox &) { held.release(); });
+        page.stop->click();  // returns once the question has closed
+
+        QCOMPARE(modal.asked, 1);
+        QVERIFY(question.worked);
+        QVERIFY(!question.forced);
+        QTRY_VERIFY(!question.dialog || !question.dialog->isVisible());
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(stopAsked.size(), 0);
+        QVERIFY(!page.busy());
+        QCOMPARE(run.sink.failures(), 1);  // the run's own end (no engine here)
+        QVERIFY(page.stop->isEnabled());
+        QCOMPARE(page.stop->text(), stopText);
     }
 
     void stopBeforeTheRunBegins_data() { pages(); }

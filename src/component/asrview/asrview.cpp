@@ -119,6 +119,7 @@ void AsrView::_init_start()
     _SubTableWidget = new SubTableWidget(this, {{QStringLiteral("showplay"), true}});
     connect(_SubTableWidget, &SubTableWidget::upedit_bus, this, &AsrView::_on_uptable_clicked);
     _SubTableWidget->setColumnHidden(3, true);
+    _SubTableWidget->split_audio = [this] { return audio_path.value_or(QString()); };
     verticalLayout_2->addWidget(_SubTableWidget);
     CardWidget_tables->hide();
     _SubTableWidget->setColumnWidth(4, 110);

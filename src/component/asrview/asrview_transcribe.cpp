@@ -125,7 +125,7 @@ void AsrView::_lock_row_edits(bool locked)
 
 void AsrView::_stop_tiquzimu()
 {
-    stepbinding::confirm_transcription_stop(*transcribe, *PushButton_5, PushButton_5_text);
+    stepbinding::confirm_stop(*transcribe, *PushButton_5, PushButton_5_text);
 }
 
 void AsrView::_on_Asr_Ing(const QString &message)

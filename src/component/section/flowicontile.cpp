@@ -4,6 +4,7 @@
 #include "config/appglobal.h"
 #include "config/gui/myfluenticon.h"
 
+#include "kit/colors.h"
 #include "kit/fluenticon.h"
 #include "kit/theme.h"
 #include "kit/toolbutton.h"
@@ -23,5 +24,10 @@ void set_flow_icon_tile(kit::ToolButton *button, const QString &color, const QSt
     const QColor tint(color.isEmpty() ? appglobal.color : color);
     const QString sheet = flowicontilestyle::tile(tint);
     kit::setCustomStyleSheet(button, sheet, sheet);
-    button->setIcon(flow_icon(icon)->colored(tint, tint));
+    // On the dark tile a muted tool colour (blue-grey, purple) fades into the card: it is lightened
+    // there until it stands out. The light theme keeps the tool's own colour.
+    QColor darkTile = tint;
+    darkTile.setAlphaF(0.1);
+    const QColor onDark = kit::withContrast(tint, kit::over(darkTile, kit::pageBackground(true)), kFlowIconContrast);
+    button->setIcon(flow_icon(icon)->colored(tint, onDark));
 }

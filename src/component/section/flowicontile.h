@@ -13,6 +13,10 @@ class ToolButton;
 // the kit's UP for a name neither knows.
 std::shared_ptr<const kit::FluentIconBase> flow_icon(const QString &name);
 
+// The least contrast of a tool's icon against its tile in the dark theme: its lines are thin, so
+// more than a filled shape would need.
+inline constexpr double kFlowIconContrast = 7.0;
+
 // Shows the tool's icon on its tile `button` (object name "ToolButton"), drawn in `color`, with the
 // tile tinted by it; an empty colour is the application colour.
 void set_flow_icon_tile(kit::ToolButton *button, const QString &color, const QString &icon);

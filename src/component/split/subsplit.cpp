@@ -70,6 +70,10 @@ void SubtitleSplitBox::_init_ui()
     }
 
     play_audio_btn->setIcon(kit::FluentIcon::PLAY);
+    if (audio_path.isEmpty()) {
+        play_audio_btn->setEnabled(false);
+        play_audio_btn->setToolTip(QStringLiteral("此草稿没有音频，无法试听"));
+    }
     waveform_widget = new WaveformWidget(audio_path, start_time_ms, end_time_ms, content);
     waveformSlot->addWidget(waveform_widget);
     start_time_label->setText(subsplit::format_timestamp(start_time_ms));

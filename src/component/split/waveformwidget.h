@@ -5,7 +5,9 @@
 #include <QWidget>
 
 // The split dialog's strip of one line's audio: 80 level bars and a red split mark that the
-// user places with the mouse. The levels are read once, when the strip is built.
+// user places with the mouse. The levels are read once, when the strip is built. Without audio
+// (or when it cannot be read) the strip is flat and grey and says so, so that nothing passes for
+// a waveform.
 class WaveformWidget final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WaveformWidget)
@@ -21,6 +23,8 @@ public:
     const qint64 duration;
     qint64 current_offset = 0;
     QList<double> waveform_data;
+    // What the strip says in place of the bars; empty when it draws the audio.
+    QString placeholder_text;
 
 signals:
     // The mark's new offset from start_ms after the user moved it.

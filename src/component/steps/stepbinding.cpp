@@ -7,6 +7,7 @@
 #include "widgets/emptyview.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 
 namespace stepbinding {
 
@@ -46,9 +47,13 @@ void bind_transcription(TranscribeStep &step, QObject *context, EmptyView &progr
     });
 }
 
-void confirm_transcription_stop(TranscribeStep &step, QAbstractButton &stop_button, const QString &stop_text)
+void confirm_stop(StepController &step, QAbstractButton &stop_button, const QString &stop_text)
 {
-    if (!showMessage(QStringLiteral("确定要") + stop_text + QStringLiteral("吗？")))
+    const bool confirmed = showMessageUntil(QStringLiteral("确定要") + stop_text + QStringLiteral("吗？"),
+                                            [&step](QDialog &question) {
+                                                QObject::connect(&step, &StepController::ended, &question, &QDialog::reject);
+                                            });
+    if (!confirmed)
         return;
     // The run may have ended while the question was open: the controls are then at rest already.
     if (!step.running())

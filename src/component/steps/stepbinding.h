@@ -36,9 +36,10 @@ struct TranscriptionEnds {
 };
 void bind_transcription(TranscribeStep &step, QObject *context, EmptyView &progress_view, TranscriptionEnds ends);
 
-// The stop button of a transcription: asks "确定要<stop_text>吗？"; confirmed while the run still
-// goes, the button reads "正在停止", disabled, and the run is asked to stop.
-void confirm_transcription_stop(TranscribeStep &step, QAbstractButton &stop_button, const QString &stop_text);
+// The stop button of a step that asks first: "确定要<stop_text>吗？"; confirmed while the run still
+// goes, the button reads "正在停止", disabled, and the run is asked to stop. A run that ends while
+// the question is open closes the question: there is nothing left to stop.
+void confirm_stop(StepController &step, QAbstractButton &stop_button, const QString &stop_text);
 
 // The same for a page whose handlers have the transcription pages' names (virtual ones reached).
 template <class Page>

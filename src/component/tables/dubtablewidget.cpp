@@ -5,7 +5,10 @@
 #include "utils/subtitle/srtrow.h"
 #include "utils/records/voicerecord.h"
 
+#include "kit/colors.h"
 #include "kit/fluenticon.h"
+#include "kit/tablewidget.h"
+#include "kit/theme.h"
 #include "kit/toolbutton.h"
 
 #include <QDebug>
@@ -35,11 +38,14 @@ const QIcon &off_play_icon()
     return tinted(kit::FluentIcon::HEADPHONE, kGreyLight, kGreyDark, icon);
 }
 
-// The accent colour as it is when the first done state is drawn.
+// The done mark, light or dark enough for the row it is drawn on: the plain row, or the selected
+// one, whose tint is of the same green.
 const QIcon &state_done()
 {
-    static QIcon icon;
-    return tinted(kit::FluentIcon::COMPLETED, QColor(appglobal.color), QColor(appglobal.color), icon);
+    static const QIcon icon = kit::IconSource(kit::FluentIcon::COMPLETED).qiconByMode([](QIcon::Mode mode) {
+        return done_state_colour(kit::isDarkTheme(), mode == QIcon::Selected);
+    });
+    return icon;
 }
 
 const QIcon &state_not()
@@ -63,6 +69,15 @@ QTableWidgetItem *fixed_cell(const QString &text = {}, const QIcon &icon = {})
 }
 
 }  // namespace
+
+QColor done_state_colour(bool dark, bool selected)
+{
+    const QColor base = kit::pageBackground(dark);
+    // A selected row gets the tint twice: once as the view's selection, once as the item's own.
+    const QColor tint = kit::tableSelection(dark);
+    const QColor row = selected ? kit::over(tint, kit::over(tint, base)) : base;
+    return kit::withContrast(QColor(appglobal.color), row, kStateContrast);
+}
 
 DubTableWidget::DubTableWidget(QWidget *parent, const QVariantMap &prams)
     : TextSearchTable(parent, ColText, ColTranslation)

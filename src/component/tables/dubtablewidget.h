@@ -4,6 +4,7 @@
 
 #include "utils/subtitle/srtrow.h"
 
+#include <QColor>
 #include <QVariantMap>
 
 #include <functional>
@@ -11,6 +12,13 @@
 namespace dubtable {
 class ActionGroupWidget;
 }
+
+// The done mark's colour on a plain (or the selected) row of the theme: the application colour,
+// lightened or darkened until it stands out from the row by kStateContrast (or as far as white or
+// black goes on a mid-toned row); more than a filled shape would need, as the mark is a thin ring
+// at the size of a cell's icon.
+inline constexpr double kStateContrast = 7.0;
+QColor done_state_colour(bool dark, bool selected);
 
 // The table of dubbing segments: source text, translation, start, end, listen, state, the
 // segment's voice and a management cell over which the row bar floats. It holds no segment

@@ -101,9 +101,11 @@ void SubTableWidget::_on_cut_clicked()
     const int row = hover_widget->select_row_in(*this);
     if (row < 0)
         return;
-    const QVariantMap upjson = records::subtitle_split::line(
+    QVariantMap upjson = records::subtitle_split::line(
         _trimmed_text(row, 2), _trimmed_text(row, 3), subtitleutil::time_str_to_ms(_trimmed_text(row, 0)),
         subtitleutil::time_str_to_ms(_trimmed_text(row, 1)));
+    if (const QString audio = split_audio ? split_audio() : QString(); !audio.isEmpty())
+        upjson.insert(records::subtitle_split::keys::audio_path, audio);
     if (const std::optional<QVariantMap> result = SubtitleSplitBox::ask(appglobal.app_self, upjson))
         _up_cut_data(*result);
 }

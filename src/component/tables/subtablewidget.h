@@ -5,6 +5,8 @@
 #include <QList>
 #include <QVariantMap>
 
+#include <functional>
+
 class ActionGroupWidget;
 class QTableWidgetItem;
 
@@ -21,6 +23,9 @@ public:
     void add_data(const QString &start, const QString &end, const QString &text, const QString &trans_text = {});
 
     ActionGroupWidget *hover_widget;
+    // The draft's recording, given by a page that has one: the split dialog draws and plays the
+    // line's stretch of it. Unset or empty: the dialog says there is no audio.
+    std::function<QString()> split_audio;
 
     // Row actions and cell handling, connected by the constructor.
     void _on_item_changed(QTableWidgetItem *item);

@@ -30,8 +30,12 @@ void SaveVideoBox::_close()
 
 void SaveVideoBox::keyPressEvent(QKeyEvent *event)
 {
+    // Esc closes as every dialog does, but never in the middle of an export: stopping one is the
+    // close button's explicit choice.
     if (event->key() == Qt::Key_Escape) {
-        event->ignore();
+        if (!ui_widget->is_exporting())
+            _close();
+        event->accept();
         return;
     }
     kit::MessageBoxBase::keyPressEvent(event);

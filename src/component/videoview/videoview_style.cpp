@@ -31,6 +31,8 @@
 
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace {
 
 namespace style = records::expstylejson;
@@ -94,6 +96,11 @@ void VideoView::_init_export()
     ComboBox_22->clear();
     ComboBox_22->addItems({QStringLiteral("双语-译文在上"), QStringLiteral("单语-仅译文"), QStringLiteral("双语-原文在上"),
                            QStringLiteral("单语-仅原文")});
+    // Four short entries: the box keeps room for the longest, and the font box beside it, whose
+    // entries can be long, is the one that yields (it elides and shows the whole name as a tip).
+    const int layoutWidth = ComboBox_22->sizeHint().width();
+    ComboBox_22->setMaximumWidth(std::max(layoutWidth, ComboBox_22->maximumWidth()));
+    ComboBox_22->setMinimumWidth(layoutWidth);
     connect(ComboBox_22, &kit::ComboBox::currentTextChanged, this, &VideoView::on_ComboBox_22_changed);
     ComboBox_22->setCurrentIndex(int(db_taskfields::position(item, db_taskfields::videos::burn_in_layout)));
     connect(ComboBox_22, &kit::ComboBox::currentIndexChanged, this, [this](int index) {

@@ -82,7 +82,7 @@ void VideoView::_on_tiquzimu()
 
 void VideoView::_stop_tiquzimu()
 {
-    stepbinding::confirm_transcription_stop(*transcribe, *PushButton_5, PushButton_5_text);
+    stepbinding::confirm_stop(*transcribe, *PushButton_5, PushButton_5_text);
 }
 
 void VideoView::_on_Asr_Ing(const QString &message)

@@ -1,6 +1,11 @@
 #include "utils/media/waveformlevels.h"
 
+#include "utils/media/childprocess.h"
+#include "utils/media/mediautil.h"
 #include "utils/media/soundfile.h"
+
+#include <QFileInfo>
+#include <QtEndian>
 
 #include <sndfile.h>
 
@@ -9,6 +14,10 @@
 
 namespace waveformlevels {
 namespace {
+
+constexpr int kDecodeRate = 8000;
+// A line's stretch decodes in well under a second; a file that takes longer draws no bars.
+constexpr int kDecodeLimitMs = 10000;
 
 bool readable_layout(const SF_INFO &info)
 {
@@ -29,14 +38,34 @@ bool readable_layout(const SF_INFO &info)
     }
 }
 
-QList<double> fallback_pattern()
+// The first channel of [start_ms, end_ms) of any other audio or video file, decoded by ffmpeg at
+// 8 kHz: enough for 80 bars. Only regular files: a pipe would hold the window until the limit.
+SpanRead decode_first_channel(const QString &path, qint64 start_ms, qint64 end_ms)
 {
-    static const double pattern[] = {0.2, 0.5, 0.8, 0.4, 0.9, 0.6, 0.3, 0.7};
-    QList<double> levels;
-    levels.reserve(kBars);
-    for (int i = 0; i < kBars; ++i)
-        levels.append(pattern[i % 8]);
-    return levels;
+    if (!QFileInfo(path).isFile())
+        return {{}, QStringLiteral("no such file")};
+    const QString ffmpeg = utool::ffmpeg_tool(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty())
+        return {{}, QStringLiteral("ffmpeg not found")};
+    const auto seconds = [](qint64 ms) { return QString::number(double(ms) / 1000.0, 'f', 3); };
+    const utool::ChildRun run = utool::run_child(
+        ffmpeg,
+        {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-ss"),
+         seconds(std::max<qint64>(0, start_ms)), QStringLiteral("-t"), seconds(std::max<qint64>(1, end_ms - start_ms)),
+         QStringLiteral("-i"), path, QStringLiteral("-map"), QStringLiteral("0:a:0"), QStringLiteral("-af"),
+         QStringLiteral("pan=mono|c0=c0"), QStringLiteral("-ar"), QString::number(kDecodeRate), QStringLiteral("-f"),
+         QStringLiteral("f32le"), QStringLiteral("-")},
+        kDecodeLimitMs);
+    if (!run.ok())
+        return {{}, run.error_text()};
+    SpanRead read;
+    const qsizetype count = run.output.size() / qsizetype(sizeof(float));
+    read.values.reserve(size_t(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        const float v = qFromLittleEndian<float>(run.output.constData() + i * qsizetype(sizeof(float)));
+        read.values.push_back(std::isfinite(v) ? double(v) : 0.0);
+    }
+    return read;
 }
 
 }  // namespace
@@ -101,15 +130,19 @@ SpanRead read_first_channel(const QString &path, qint64 start_ms, qint64 end_ms)
 Levels strip_levels(const QString &audio_path, qint64 start_ms, qint64 end_ms)
 {
     Levels out;
-    if (!audio_path.isEmpty() && audio_path.toLower().endsWith(QLatin1String(".wav"))) {
-        const SpanRead span = read_first_channel(audio_path, start_ms, end_ms);
-        out.error = span.error;
-        out.levels = rms_bins(span.values);
-    }
+    if (audio_path.isEmpty())
+        return out;
+    const SpanRead span = audio_path.toLower().endsWith(QLatin1String(".wav"))
+                              ? read_first_channel(audio_path, start_ms, end_ms)
+                              : decode_first_channel(audio_path, start_ms, end_ms);
+    out.error = span.error;
+    if (!out.error.isEmpty())
+        return out;
+    out.levels = rms_bins(span.values);
     const auto loudest = std::max_element(out.levels.cbegin(), out.levels.cend());
     if (loudest == out.levels.cend() || *loudest <= 0)
-        out.levels = fallback_pattern();
-    const double top = *std::max_element(out.levels.cbegin(), out.levels.cend());
+        return out;  // silence stays flat
+    const double top = *loudest;
     for (double &level : out.levels)
         level /= top;
     return out;

@@ -5,9 +5,8 @@
 
 #include <vector>
 
-// Loudness bars of a stretch of a WAV file for the split dialog's waveform strip: 80 RMS
-// levels of the first channel, scaled so the loudest is 1.0, or a fixed pattern where there
-// is nothing to show.
+// Loudness bars of a stretch of a recording for the split dialog's waveform strip: 80 RMS
+// levels of the first channel, scaled so the loudest is 1.0; none where there is no audio.
 namespace waveformlevels {
 
 inline constexpr int kBars = 80;
@@ -25,8 +24,9 @@ struct SpanRead {
 };
 SpanRead read_first_channel(const QString &path, qint64 start_ms, qint64 end_ms);
 
-// The levels the strip draws: the span's bins, or the fixed pattern when the path is no
-// ".wav" file, the span is empty or silent, or reading failed (`error` then names why).
+// The levels the strip draws: the span's bins, read directly from a ".wav" file and decoded by
+// ffmpeg from any other; all 0 for silence. None without a path, or when reading failed (`error`
+// then names why); none without an error for a span past the file's end.
 struct Levels {
     QList<double> levels;
     QString error;

@@ -107,6 +107,15 @@ bool showMessage(const QString &message, const QString &title, const QString &ye
     return runBox(std::move(box)) != 0;
 }
 
+bool showMessageUntil(const QString &message, const std::function<void(QDialog &question)> &close_when)
+{
+    auto box = buildBox(message, QStringLiteral("提示"), QStringLiteral("确定"), QStringLiteral("取消"), nullptr, 460);
+    if (!box)
+        return false;
+    close_when(*box);
+    return runBox(std::move(box)) != 0;
+}
+
 namespace {
 
 void runPageMessage(const QString &message, const QString &title, const QString &yesButton,

@@ -4,8 +4,10 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 namespace kit {
@@ -39,6 +41,10 @@ void ErrorToast(const QString &text, const QString &title = QString(), bool isCl
 bool showMessage(const QString &message, const QString &title = QStringLiteral("提示"),
                  const QString &yesButton = QStringLiteral("确定"), const QString &cancelButton = QStringLiteral("取消"),
                  QWidget *window = nullptr, bool escclose = false, bool isDelete = false);
+// showMessage's question about something that can settle itself while the question is open (a job
+// that ends on its own while its stop is asked): `close_when` is handed the open question and
+// connects what makes it pointless to the question's reject(). Closed that way, it is not confirmed.
+bool showMessageUntil(const QString &message, const std::function<void(QDialog &question)> &close_when);
 void pageMessage(const QString &message, const QString &title = QStringLiteral("提示"),
                  const QString &yesButton = QStringLiteral("确定"), const QString &cancelButton = QStringLiteral("取消"),
                  QWidget *window = nullptr, bool escclose = false);

@@ -24,7 +24,6 @@ void homeWindow::initWindow()
     const int w = win_resize.first;
     const int h = win_resize.second;
     dev_log(QStringLiteral("设置窗口宽高：%1x%2").arg(w).arg(h));
-    setMinimumSize(kMinWidth, kMinHeight);
     setWindowIcon(QIcon(QStringLiteral(":/icons/ico")));
     appglobal.windowWidth = w;
     appglobal.windowHeight = h;
@@ -34,6 +33,7 @@ void homeWindow::initWindow()
         win_h = screen->geometry().height();
         available = screen->availableGeometry();
     }
+    setMinimumSize(windowMinimum({kMinWidth, kMinHeight}, available));
     const QRect placed = placeWindow({w, h}, minimumSize(), {win_w, win_h}, available);
     resize(placed.size());
     move(placed.topLeft());

@@ -19,3 +19,10 @@ QRect placeWindow(QSize size, QSize minimum, QSize screenSize, const QRect &avai
     }
     return {x, y, w, h};
 }
+
+QSize windowMinimum(QSize designed, const QRect &available)
+{
+    if (available.isEmpty())
+        return designed;
+    return designed.boundedTo(available.size());
+}

@@ -8,3 +8,7 @@
 // A window larger than that area is shrunk to it, never below `minimum`, and keeps its top-left
 // corner in the area.
 QRect placeWindow(QSize size, QSize minimum, QSize screenSize, const QRect &available);
+
+// The window's minimum size: the designed one, or the screen's available area where that is
+// smaller (the pages scroll then), so that the whole window fits the screen.
+QSize windowMinimum(QSize designed, const QRect &available);
