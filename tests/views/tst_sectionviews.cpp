@@ -4,6 +4,7 @@
 #include "support/seamfakes.h"
 #include "views/sectionfixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QStackedLayout>
@@ -41,6 +42,8 @@ private slots:
     void dubsCloseWorkflow();
     void registeredToolsOpenTheirPage_data();
     void registeredToolsOpenTheirPage();
+    void craftedFolderIsRefused_data();
+    void craftedFolderIsRefused();
 
 private:
     Environment m_env;
@@ -273,6 +276,55 @@ void TestSectionViews::registeredToolsOpenTheirPage()
     QCOMPARE(view->workflow_page->objectName(), pageName);
     QCOMPARE(view->stacked_layout->currentWidget(), view->workflow_page.data());
     QVERIFY(m_env.toasts().isEmpty());
+}
+
+void TestSectionViews::craftedFolderIsRefused_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("another draft's folder") << "other";
+    QTest::newRow("a folder outside the draft root") << "outside";
+    QTest::newRow("climbing out of the root") << "climbing";
+}
+
+// A record whose folder is not its own opens no page: the workbench, which reads and writes its
+// list in the folder, is never built, and the files there stay as they were.
+void TestSectionViews::craftedFolderIsRefused()
+{
+    QFETCH(QString, folder);
+    const Section &s = sections().at(2);
+    QCOMPARE(s.name, QStringLiteral("videos"));
+    std::unique_ptr<SectionView> view(s.makeView());
+    const QString other = Environment::draftFolder(s);
+    Environment::storeDraft(s, QStringLiteral("other"), other);
+    QTemporaryDir outside(testsupport::testHome() + QStringLiteral("/outsideXXXXXX"));
+    QString draftdir = other;
+    if (folder == QLatin1String("outside"))
+        draftdir = outside.path();
+    else if (folder == QLatin1String("climbing"))
+        draftdir = QDir(appglobal.draftdir).filePath(QStringLiteral("videos/../../") +
+                                                     QDir(appglobal.draftdir).relativeFilePath(outside.path()));
+    const QByteArray list = "[{\"row\": 0, \"text\": \"kept\"}]";
+    for (const QString &place : {other, outside.path()}) {
+        QFile file(QDir(place).filePath(QStringLiteral("srt_dub_data.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(list);
+    }
+    const QString vid = QUuid::createUuid().toString(QUuid::Id128);
+    Environment::storeRecord(s, vid, QStringLiteral("crafted"), draftdir);
+
+    seamfakes::AnsweringMessageSink sink;
+    const ScopedMessageSink scope(sink);
+    emit s.bus->opentoedit({{"vid", vid}, {"flow_name", "video_to_trans"}, {"draftdir", draftdir}});
+    QVERIFY(!view->workflow_page);
+    QCOMPARE(view->stacked_layout->count(), 1);
+    QCOMPARE(sink.runs, 1);
+    QVERIFY2(sink.content.contains(QStringLiteral("不属于")), qPrintable(sink.content));
+    for (const QString &place : {other, outside.path()}) {
+        QCOMPARE(QDir(place).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("srt_dub_data.json")});
+        QFile file(QDir(place).filePath(QStringLiteral("srt_dub_data.json")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), list);
+    }
 }
 
 QTEST_MAIN(TestSectionViews)

@@ -50,6 +50,7 @@ void AsrView::init_data()
         subtitlefiles::load_subtitle_file(file_path, {subtitlefiles::CueText::Whole, false, false});
     if (!loaded.ok()) {
         pageMessage(loaded.message, loaded.title);
+        subtitleload::failed(loaded.message, *EmptyView);
         return;
     }
     QElapsedTimer clock;

@@ -1,6 +1,7 @@
 // DubView: the segment list, the table it fills and the draft file that keeps it.
 #include "component/dubview/dubview.h"
 
+#include "component/steps/subtitleload.h"
 #include "component/tables/dubsubtablewidget.h"
 #include "component/tables/gridrowsync.h"
 #include "utils/subtitle/videoviewrows.h"
@@ -62,9 +63,11 @@ void DubView::init_srt_data_list()
     case subtitlefiles::LoadResult::Status::UnsupportedFormat:
         srt_data_list.clear();
         ErrorToast(loaded.message);
+        subtitleload::failed(loaded.message, *EmptyView);
         return;
     default:
         pageMessage(loaded.message, loaded.title.isEmpty() ? subtitlefiles::notice_title : loaded.title);
+        subtitleload::failed(loaded.message, *EmptyView);
         return;
     }
     srt_data_list = loaded.rows;
@@ -80,8 +83,9 @@ bool DubView::_load_segments()
         QString error;
         const std::optional<ojson::Value> stored = jsonmanager->get_json(ojson::Value(), &error);
         if (!stored || !stored->isArray()) {
-            EmptyView->loading->hide();
-            pageMessage(QStringLiteral("解析字幕数据失败，请检查是否格式不正确。"));
+            const QString why = QStringLiteral("解析字幕数据失败，请检查是否格式不正确。");
+            pageMessage(why);
+            subtitleload::failed(why, *EmptyView);
             return false;
         }
         for (const ojson::Value &row : stored->items())

@@ -1,5 +1,6 @@
 // Loading a subtitle file into the subtitle table, and emptying the editor.
 #include "component/tables/subtablewidget.h"
+#include "component/steps/subtitleload.h"
 #include "component/subtitletable/subtitletable.h"
 #include "component/tables/tablesearchbar.h"
 #include "utils/devlog.h"
@@ -30,9 +31,11 @@ void SubtitleTable::init_data()
         break;
     case subtitlefiles::LoadResult::Status::UnsupportedFormat:
         Toast(loaded.message);
+        subtitleload::failed(loaded.message, *EmptyView);
         return;
     default:
         pageMessage(loaded.message, loaded.title);
+        subtitleload::failed(loaded.message, *EmptyView);
         return;
     }
 
