@@ -202,9 +202,10 @@ void TestSectionViews::newDraftFromACardOpensItsPage()
     view->tools = {{s.tools.first(), probeFactory(s)}};
 
     const QString folder = Environment::draftFolder(s);
+    const QString vid = QFileInfo(folder).fileName();
     const QString source = Environment::subtitleFile(QStringLiteral("source.srt"));
     AnsweringFlowDialogs dialogs;
-    dialogs.analysed = ojson::Value::object({{"md5", "c3c3c3"},
+    dialogs.analysed = ojson::Value::object({{"md5", vid},
                                              {"title", "source"},
                                              {"file_path", source},
                                              {"base_name", "source.srt"},
@@ -218,8 +219,8 @@ void TestSectionViews::newDraftFromACardOpensItsPage()
     auto *page = dynamic_cast<ProbePage *>(view->workflow_page.data());
     QVERIFY(page);
     QCOMPARE(view->stacked_layout->currentWidget(), page);
-    QCOMPARE(page->handed.value("vid").toString(), QStringLiteral("c3c3c3"));
-    QCOMPARE(page->record.value("vid").toString(), QStringLiteral("c3c3c3"));
+    QCOMPARE(page->handed.value("vid").toString(), vid);
+    QCOMPARE(page->record.value("vid").toString(), vid);
     QCOMPARE(view->home_page->recordlist.size(), 1);
 }
 

@@ -49,8 +49,8 @@ void AsrView::init_data()
     const subtitlefiles::LoadResult loaded =
         subtitlefiles::load_subtitle_file(file_path, {subtitlefiles::CueText::Whole, false, false});
     if (!loaded.ok()) {
-        pageMessage(loaded.message, loaded.title);
         subtitleload::failed(loaded.message, *EmptyView);
+        pageMessage(loaded.message, loaded.title);
         return;
     }
     QElapsedTimer clock;

@@ -62,12 +62,12 @@ void DubView::init_srt_data_list()
         break;
     case subtitlefiles::LoadResult::Status::UnsupportedFormat:
         srt_data_list.clear();
-        ErrorToast(loaded.message);
         subtitleload::failed(loaded.message, *EmptyView);
+        ErrorToast(loaded.message);
         return;
     default:
-        pageMessage(loaded.message, loaded.title.isEmpty() ? subtitlefiles::notice_title : loaded.title);
         subtitleload::failed(loaded.message, *EmptyView);
+        pageMessage(loaded.message, loaded.title.isEmpty() ? subtitlefiles::notice_title : loaded.title);
         return;
     }
     srt_data_list = loaded.rows;
@@ -84,8 +84,8 @@ bool DubView::_load_segments()
         const std::optional<ojson::Value> stored = jsonmanager->get_json(ojson::Value(), &error);
         if (!stored || !stored->isArray()) {
             const QString why = QStringLiteral("解析字幕数据失败，请检查是否格式不正确。");
-            pageMessage(why);
             subtitleload::failed(why, *EmptyView);
+            pageMessage(why);
             return false;
         }
         for (const ojson::Value &row : stored->items())

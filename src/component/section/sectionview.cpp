@@ -18,7 +18,8 @@
 
 namespace {
 
-const QString kForeignFolder = QStringLiteral("该草稿记录的草稿目录不属于它自己，无法打开。请删除该草稿后重新创建。");
+const QString kForeignFolder =
+    QStringLiteral("该草稿记录指向的文件夹不属于它，已拒绝打开，以免改动其他文件。请删除该草稿后重新创建。");
 
 }  // namespace
 

@@ -30,12 +30,12 @@ void SubtitleTable::init_data()
     case subtitlefiles::LoadResult::Status::Ok:
         break;
     case subtitlefiles::LoadResult::Status::UnsupportedFormat:
-        Toast(loaded.message);
         subtitleload::failed(loaded.message, *EmptyView);
+        Toast(loaded.message);
         return;
     default:
-        pageMessage(loaded.message, loaded.title);
         subtitleload::failed(loaded.message, *EmptyView);
+        pageMessage(loaded.message, loaded.title);
         return;
     }
 
