@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 namespace videoexport {
 
@@ -57,7 +58,11 @@ QString place_output(const QString &file, const QString &out_path, QString &erro
         // Beside the target first (across file systems rename copies), so the last step is atomic.
         QFile moved(file);
         if (!moved.rename(partial)) {
-            const QString cause = write_failure_cause(moved.errorString(), out_path);
+            // A copy across file systems may not say why it failed: the free space tells.
+            const qint64 needed = QFileInfo(file).size();
+            QString cause = write_failure_cause(moved.errorString(), out_path);
+            if (cause.isEmpty() && QStorageInfo(QFileInfo(partial).absolutePath()).bytesAvailable() < needed)
+                cause = disk_full_failure(out_path);
             QFile::remove(partial);
             QFile::remove(file);
             error = cause.isEmpty() ? cannot : cause;
