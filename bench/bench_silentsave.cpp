@@ -64,7 +64,8 @@ void BM_EditWriteDue(benchmark::State &state)
     const bool every_row = state.range(1) != 0;
     int n = 0;
     for (auto _ : state) {
-        table.edit(n % 100, QString::number(++n), every_row);
+        const int row = n % 100;
+        table.edit(row, QString::number(++n), every_row);
         state.PauseTiming();
         table.settle();
         QThread::msleep(SubtitleSaveStep::kIntervalMs);  // so that the next edit's write is due again
@@ -83,8 +84,10 @@ void BM_EditCoalesced(benchmark::State &state)
     const bool every_row = state.range(1) != 0;
     table._SubTableWidget->item(0, 3)->setText(QStringLiteral("first"));
     int n = 0;
-    for (auto _ : state)
-        table.edit(n % 100, QString::number(++n), every_row);
+    for (auto _ : state) {
+        const int row = n % 100;
+        table.edit(row, QString::number(++n), every_row);
+    }
     table.settle();
 }
 BENCHMARK(BM_EditCoalesced)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(benchmark::kMicrosecond);

@@ -12,22 +12,14 @@ shift || true
 parallel="${VESK_FUZZ_PARALLEL:-3}"
 jobs="${VESK_JOBS:-$(nproc)}"
 
-# clang 16, not Debian's default 14: std::source_location needs a compiler builtin that came with 15.
+# clang 16 (installed by install-deps.sh), not Debian's default 14: std::source_location needs a
+# compiler builtin that came with 15.
 "$root/scripts/install-deps.sh"
-missing=()
-for p in clang-16 libclang-rt-16-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
 
+# Static libraries: each harness holds the instrumented code it runs, with the sanitizers' runtime.
 if [ ! -f "$build/build.ninja" ]; then
-  CC=clang-16 CXX=clang++-16 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESK_FUZZ=ON >/dev/null
+  CC=clang-16 CXX=clang++-16 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVESK_FUZZ=ON -DVESK_SHARED_LIBS=OFF >/dev/null
 fi
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then

@@ -16,6 +16,7 @@ packages=(
   pocketsphinx libpocketsphinx-dev pocketsphinx-en-us libsphinxbase-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   fonts-noto-cjk fonts-noto-color-emoji xvfb xauth libbenchmark-dev procps
+  clang-16 libclang-rt-16-dev
 )
 
 missing=()

@@ -10,11 +10,14 @@
 #include <cstdint>
 #include <ctime>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -44,6 +47,14 @@ constexpr int kParentGone = SIGHUP;
 std::atomic<bool> g_watchdogStarted{false};
 std::atomic<int> g_watchdogFd{-1};
 std::atomic<pid_t> g_watchdogPid{0};
+// Orders a watchdog's replacement with the registrations and the forgetting of children, so the
+// new watchdog learns every live child and none that was reaped meanwhile.
+std::mutex g_watchdogLock;
+// The thread that notices the watchdog's end and starts a new one; woken through the eventfd to
+// stop. Never destroyed while it runs: a program that ends without the job object's destructor
+// just takes it along.
+std::thread *g_supervisor = nullptr;
+int g_supervisorWake = -1;
 
 // Async-signal-safe; never blocks the program on its watchdog, and a gone watchdog raises no SIGPIPE.
 void tellWatchdog(std::int32_t kind, pid_t pid)
@@ -116,6 +127,7 @@ bool installHandlers()
 
 void forget(pid_t pid)
 {
+    const std::lock_guard lock(g_watchdogLock);
     // The watchdog hears of every reaped child, also of one endAll already dropped here.
     tellWatchdog(kForget, pid);
     for (auto &slot : g_children) {
@@ -287,32 +299,41 @@ void renameWatchdog(const ArgumentArea &area)
     ::_exit(0);
 }
 
-void startWatchdog()
+struct Watchdog {
+    pid_t pid = 0;
+    int fd = -1;  // the program's end of the socket
+};
+
+// Forks a watchdog; {0, -1} when it could not.
+Watchdog forkWatchdog()
 {
-    bool expected = false;
-    if (!g_watchdogStarted.compare_exchange_strong(expected, true))
-        return;
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
-        return;
+        return {};
     const int programEnd = aboveStdio(ends[0]);
     const int watchdogEnd = aboveStdio(ends[1]);
     if (programEnd < 0 || watchdogEnd < 0) {
         ::close(programEnd);
         ::close(watchdogEnd);
-        return;
+        return {};
     }
     const ArgumentArea arguments = argumentArea();
     const pid_t parent = ::getpid();
+    // No signal reaches the fork before it has put the program's handlers aside.
+    sigset_t all;
+    sigset_t previous;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(programEnd);
         watchdogMain(watchdogEnd, parent, arguments);
     }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     ::close(watchdogEnd);
     if (pid < 0) {
         ::close(programEnd);
-        return;
+        return {};
     }
     // Bounded: a watchdog that cannot report still runs and still guards.
     struct pollfd renamed {programEnd, POLLIN, 0};
@@ -320,8 +341,94 @@ void startWatchdog()
         char ready = 0;
         ::recv(programEnd, &ready, 1, MSG_DONTWAIT);
     }
-    g_watchdogPid = pid;
-    g_watchdogFd = programEnd;
+    return {pid, programEnd};
+}
+
+void startWatchdog()
+{
+    bool expected = false;
+    if (!g_watchdogStarted.compare_exchange_strong(expected, true))
+        return;
+    const Watchdog started = forkWatchdog();
+    g_watchdogPid = started.pid;
+    g_watchdogFd = started.fd;
+}
+
+// The watchdog has gone (killed from outside): it is reaped, a new one takes its place under the
+// same descriptor number, and it learns every child still registered. False when none could be
+// started.
+bool replaceWatchdog()
+{
+    const std::lock_guard lock(g_watchdogLock);
+    if (const pid_t gone = g_watchdogPid.exchange(0); gone > 0) {
+        // Its socket closed as it ended; bounded, in case it closed it and lingers.
+        for (int waited = 0; waited < 2000; waited += 10) {
+            const pid_t reaped = ::waitpid(gone, nullptr, WNOHANG);
+            if (reaped == gone || (reaped < 0 && errno != EINTR))
+                break;
+            const timespec slice{0, 10 * 1000 * 1000};
+            ::nanosleep(&slice, nullptr);
+        }
+    }
+    const Watchdog started = forkWatchdog();
+    if (started.pid <= 0)
+        return false;
+    const int fd = g_watchdogFd.load();
+    // Senders that read the old number reach the new watchdog, never another file.
+    if (fd >= 0 && ::dup3(started.fd, fd, O_CLOEXEC) == fd)
+        ::close(started.fd);
+    else
+        g_watchdogFd = started.fd;
+    for (const auto &slot : g_children) {
+        if (const pid_t pid = slot.load(); pid > 0)
+            tellWatchdog(kAdd, pid);
+    }
+    // Known from now on, with every child it guards.
+    g_watchdogPid = started.pid;
+    return true;
+}
+
+// Waits for the end of the watchdog's socket, which comes with the watchdog's own end, and
+// replaces it; until `wake` is written.
+void superviseWatchdog(int wake)
+{
+    // Without a watchdog (none could be started) a new try comes after a pause.
+    constexpr int kRetryMs = 1000;
+    bool retry = false;
+    for (;;) {
+        const int fd = g_watchdogFd.load();
+        const bool watching = fd >= 0 && !retry;
+        struct pollfd watched[2] = {{wake, POLLIN, 0}, {fd, POLLRDHUP, 0}};
+        const int ready = ::poll(watched, watching ? 2 : 1, watching ? -1 : kRetryMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (watched[0].revents != 0)
+            return;
+        if (!watching || (watched[1].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0)
+            retry = !replaceWatchdog();
+    }
+}
+
+void startSupervisor()
+{
+    g_supervisorWake = ::eventfd(0, EFD_CLOEXEC);
+    if (g_supervisorWake < 0)
+        return;
+    g_supervisor = new std::thread(superviseWatchdog, g_supervisorWake);
+}
+
+void stopSupervisor()
+{
+    if (!g_supervisor)
+        return;
+    const std::uint64_t one = 1;
+    while (::write(g_supervisorWake, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+    g_supervisor->join();
+    delete g_supervisor;
+    g_supervisor = nullptr;
+    ::close(g_supervisorWake);
+    g_supervisorWake = -1;
 }
 
 void stopWatchdog()
@@ -352,10 +459,13 @@ JobObject::JobObject()
     // Forked before the handlers are installed, so the watchdog never runs them.
     startWatchdog();
     m_active = installHandlers();
+    startSupervisor();
 }
 
 JobObject::~JobObject()
 {
+    // The watchdog's end that follows is no reason for a new one.
+    stopSupervisor();
     endAll();
     stopWatchdog();
 }
@@ -386,21 +496,24 @@ void JobObject::registerProcess(QProcess *process)
     const pid_t pid = static_cast<pid_t>(process->processId());
     if (pid <= 0 || process->state() == QProcess::NotRunning)
         return;
-    for (auto &slot : g_children) {
-        if (slot.load() == pid)
-            return;
-    }
-    bool stored = false;
-    for (auto &slot : g_children) {
-        pid_t expected = 0;
-        if (slot.compare_exchange_strong(expected, pid)) {
-            stored = true;
-            break;
+    {
+        const std::lock_guard lock(g_watchdogLock);
+        for (auto &slot : g_children) {
+            if (slot.load() == pid)
+                return;
         }
+        bool stored = false;
+        for (auto &slot : g_children) {
+            pid_t expected = 0;
+            if (slot.compare_exchange_strong(expected, pid)) {
+                stored = true;
+                break;
+            }
+        }
+        if (!stored)
+            return;
+        tellWatchdog(kAdd, pid);
     }
-    if (!stored)
-        return;
-    tellWatchdog(kAdd, pid);
     // Once reaped its id may be reused by an unrelated process: drop it first.
     QObject::connect(process, &QProcess::finished, process, [pid] { forget(pid); }, Qt::DirectConnection);
     QObject::connect(process, &QObject::destroyed, [pid] { forget(pid); });

@@ -10,7 +10,9 @@ namespace platform {
 // the program is killed from outside. A child prepared before its start runs in its own process
 // group, which ends as a whole, so its own children end too.
 // One per program: a watchdog process, forked when it is made, learns each registered group and
-// kills the groups still registered once the program is gone (even after SIGKILL).
+// kills the groups still registered once the program is gone (even after SIGKILL). A watchdog
+// that ends while the program runs (killed from outside) is reaped and replaced at once, and the
+// new one learns every group still registered.
 class JobObject final {
 public:
     JobObject();
@@ -31,7 +33,8 @@ public:
 
     // False when the fatal-signal handlers could not be installed.
     bool isActive() const { return m_active; }
-    // The watchdog's process id (a child of the program), 0 when it could not be started.
+    // The watchdog's process id (a child of the program), 0 when it could not be started. A
+    // replacement shows here once it knows every registered group.
     qint64 watchdogProcessId() const;
 
 private:

@@ -28,6 +28,8 @@
 namespace {
 
 const QString kListFailed = QStringLiteral("获取模型信息失败，请检查网络或重试。");
+const QString kChecksumMismatch =
+    QStringLiteral("下载的文件与模型清单中的校验值不符，已删除该文件，下次下载时将重新获取。");
 
 }  // namespace
 
@@ -257,7 +259,7 @@ void modeldownWidget::on_download_complete()
     _DownMoveFileThread->start();
 }
 
-void modeldownWidget::on_movefinished(bool state)
+void modeldownWidget::on_movefinished(bool state, bool checksum_mismatch)
 {
     hide();
     if (state) {
@@ -271,6 +273,8 @@ void modeldownWidget::on_movefinished(bool state)
             dev_log(QStringLiteral("版本文件写入失败：") + error);
             pageMessage(QStringLiteral("模型已安装，但版本文件无法写入，请检查安装目录是否可写"));
         }
+    } else if (checksum_mismatch) {
+        pageMessage(kChecksumMismatch);
     } else {
         pageMessage(QStringLiteral("解压失败，请检查文件是否完整或被拦截"));
     }

@@ -49,7 +49,7 @@ public:
     void onDownStop();
     void on_stop();
     void on_download_complete();
-    void on_movefinished(bool state);
+    void on_movefinished(bool state, bool checksum_mismatch);
     void show_start_view();
     void hide_start_view();
     void set_end_tips(const QString &text);

@@ -175,6 +175,11 @@ void TestAsrViewFiles::missingOrUnreadableFiles()
     QCOMPARE(m_s->sink.cancel, QStringLiteral("取消"));
     QVERIFY(view->CardWidget_tables->isHidden());
     QCOMPARE(view->_SubTableWidget->rowCount(), 0);
+    // A file that was there but could not be read ends the loading it had begun.
+    if (create) {
+        QVERIFY(view->EmptyView->loading->isHidden());
+        QCOMPARE(view->EmptyView->desc->text(), message);
+    }
     QTest::qWait(400);
     QCOMPARE(m_s->sink.runs, 1);
     QVERIFY(m_s->main.toasts().isEmpty());

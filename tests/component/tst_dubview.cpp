@@ -144,6 +144,23 @@ private slots:
         QCOMPARE(reopened->srt_data_list.size(), 1);
     }
 
+    // A subtitle file that cannot be read ends the loading: the editor says so in its place.
+    void unreadableSubtitleEndsTheLoading()
+    {
+        Session s;
+        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
+        const QString srt = s.tmp.filePath("damaged.srt");
+        writeFile(srt, QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\xff\xfe\xff\n"));
+        view->srt_file_path = srt;
+        QVERIFY(view->_load_segments());
+        const QString failed = QStringLiteral("读取字幕文件失败，请检查文件是否异常。");
+        QCOMPARE(s.sink.content, failed);
+        QVERIFY(view->EmptyView->loading->isHidden());
+        QCOMPARE(view->EmptyView->desc->text(), failed);
+        QVERIFY(!view->EmptyView->desc->isHidden());
+        QVERIFY(view->CardWidget_tables->isHidden());
+    }
+
     // Outside text in the editor's messages shows as typed: a row's text and the engine's failure.
     void outsideTextShowsAsTyped()
     {

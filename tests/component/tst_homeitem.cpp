@@ -310,11 +310,11 @@ void TestHomeItem::typedTextDraft()
     for (const char *empty : {"base_name", "ext", "file_name", "file_path", "filesize", "strtime", "title"})
         QCOMPARE(info.value(QLatin1String(empty)), Value(""));
     QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(info.value("md5").toString()).hasMatch());
-    // No section file type on the card: the folder goes under "audio", named apart from the id.
+    // No section file type on the card: the folder goes under "audio", named by the draft's id.
     const QString draftdir = info.value("draftdir").toString();
     QCOMPARE(QFileInfo(draftdir).absolutePath(), QDir(m_drafts->path()).filePath("audio"));
     QVERIFY(QFileInfo(draftdir).isDir());
-    QVERIFY(QFileInfo(draftdir).fileName() != info.value("md5").toString());
+    QCOMPARE(QFileInfo(draftdir).fileName(), info.value("md5").toString());
     QCOMPARE(info.value("flowdata"), record);
 }
 

@@ -311,9 +311,11 @@ void TestHomeList::clearing()
     QList<QVariantMap> records;
     QStringList folders;
     for (int i = 0; i < drafts; ++i) {
-        folders << root.filePath(QStringLiteral("audio/%1").arg(i, 32, 16, QLatin1Char('a')));
+        // Each draft's folder is named by its id.
+        const QString vid = QStringLiteral("%1").arg(i, 32, 16, QLatin1Char('a'));
+        folders << root.filePath(QStringLiteral("audio/") + vid);
         QVERIFY(QDir().mkpath(folders.last()));
-        records << record(QStringLiteral("v%1").arg(i), folders.last());
+        records << record(vid, folders.last());
     }
     if (drafts)
         records << record(QStringLiteral("out"), outside);  // a record pointing out of the root

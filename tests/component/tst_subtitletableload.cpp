@@ -94,10 +94,14 @@ private slots:
         QCOMPARE(count.size(), loaded ? 1 : 0);
         QCOMPARE(t.table->CardWidget_tables->isHidden(), !loaded);
         QCOMPARE(t.table->EmptyView->isHidden(), loaded);
-        if (loaded)
+        if (loaded) {
             QCOMPARE(count.first(), (QVariantList{QStringLiteral("vid-1"), int(rows.size())}));
-        else
+        } else {
             QCOMPARE(t.table->quanwen, QStringLiteral("before"));
+            // The loading ends, and the empty view says why in its place.
+            QVERIFY(t.table->EmptyView->loading->isHidden());
+            QCOMPARE(t.table->EmptyView->desc->text(), notice.isEmpty() ? toast : notice);
+        }
     }
 
     void rowListAndFullText()

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -103,6 +105,8 @@ private slots:
     void dubbedVideo();
     void dubbedVideoStop();
     void batchSeekKeepsFrames();
+    void brokenWriteIsNoSuccess_data();
+    void brokenWriteIsNoSuccess();
 
 private:
     QVariantMap clipJob(const QByteArray &segments);
@@ -264,7 +268,7 @@ void TestExportWorker::burnInFailures()
     worker.select_encoder = select;
     QDir().mkpath(dir.filePath("fail"));
     if (fullDisk)
-        QVERIFY(QFile::link("/dev/full", dir.filePath("fail/.out.mp4.part")));
+        QVERIFY(QFile::link("/dev/full", dir.filePath("fail/.out.mp4.vesk-export.part")));
     Ends ends(worker);
     QVERIFY(run(worker));
     appglobal.set_video_encoder(std::nullopt);
@@ -516,6 +520,82 @@ void TestExportWorker::batchSeekKeepsFrames()
             QCOMPARE(frames, checksums);
         checksums = frames;
     }
+}
+
+void TestExportWorker::brokenWriteIsNoSuccess_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::addColumn<QString>("pattern");  // the outputs the stand-in breaks, as a shell pattern
+    QTest::addColumn<bool>("logged");      // it says so as ffmpeg 5.1 does, else it only cuts the file
+    QTest::addColumn<QString>("text");     // what the failure says
+    const QString disk = "磁盘空间不足";
+    const QString incomplete = "导出的视频文件不完整";
+    QTest::newRow("burn-in, trailer") << "burn" << "*.vesk-export.part" << true << disk;
+    QTest::newRow("burn-in, cut without a word") << "burn" << "*.vesk-export.part" << false << incomplete;
+    QTest::newRow("silence removal, the join") << "clip" << "*.vesk-export.part" << true << disk;
+    QTest::newRow("silence removal, a piece") << "clip" << "*/segment_*" << true << disk;
+    QTest::newRow("dubbed video, the last merge") << "dub" << "*/final_*" << true << disk;
+    QTest::newRow("dubbed video, cut without a word") << "dub" << "*/final_*" << false << incomplete;
+}
+
+// ffmpeg 5.1 at a full disk ends with exit code 0 after "Error writing trailer": a stand-in runs
+// the real ffmpeg, then cuts the chosen output in half and says so (or not), and exits with 0.
+void TestExportWorker::brokenWriteIsNoSuccess()
+{
+    QFETCH(QString, job);
+    QFETCH(QString, pattern);
+    QFETCH(bool, logged);
+    QFETCH(QString, text);
+    const QString real = QStandardPaths::findExecutable("ffmpeg");
+    QVERIFY(!real.isEmpty());
+    static int round = 0;
+    ++round;
+    const QString service = dir.filePath(QString("standin%1").arg(round));
+    QVERIFY(QDir().mkpath(service + "/ffmpeg"));
+    QFile script(service + "/ffmpeg/ffmpeg");
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QString("#!/bin/sh\n"
+                         "for last in \"$@\"; do :; done\n"
+                         "'%1' \"$@\" || exit $?\n"
+                         "case \"$last\" in\n"
+                         "  %2)\n"
+                         "    size=$(stat -c %s \"$last\")\n"
+                         "    truncate -s $((size / 2)) \"$last\"\n"
+                         "    %3\n"
+                         "    ;;\n"
+                         "esac\n"
+                         "exit 0\n")
+                     .arg(real, pattern,
+                          logged ? "echo \"Error writing trailer of $last: No space left on device\" >&2" : ":")
+                     .toUtf8());
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    appglobal.servicedir = service;
+    const auto restore = qScopeGuard([] { appglobal.servicedir.clear(); });
+
+    const QString folder = dir.filePath(QString("broken%1").arg(round));
+    QVERIFY(QDir().mkpath(folder));
+    QVariantMap record;
+    if (job == "burn")
+        record = {{"srt_filepath", srt}, {"expstylejson", style()}};
+    else if (job == "clip")
+        record = clipJob(R"([{"start": 0.5, "end": 1.5}, {"start": 2.5, "end": 3.0}, {"start": 4.0, "end": 5.5}])");
+    else
+        record = dubJob("speedframe", false, false);
+    VideoExportWorker worker(nullptr, record);
+    worker.video_path = video;
+    worker.out_path = folder + "/out.mp4";
+    worker.duration = 6;
+    worker.clip_parallel = 2;
+    worker.clip_batch = 1;
+    Ends ends(worker);
+    QVERIFY(run(worker));
+    QCOMPARE(ends.count(), 1);
+    QVERIFY2(!ends.ok(), qPrintable(ends.text()));
+    QVERIFY2(ends.text().contains(text), qPrintable(ends.text()));
+    // Nothing under the output's name nor beside it, and no work folder stays.
+    QCOMPARE(leftovers(folder), QStringList());
+    QCOMPARE(QDir(*utils_app.temppath).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestExportWorker)

@@ -70,7 +70,8 @@ private:
     QString archive(const QString &name, const QMap<QString, QByteArray> &files, const QString &password,
                     const QStringList &extra = {}, const QStringList &members = {});
     QVariantMap item(const QString &path, const QString &topath = QString(), const QString &password = kPassword);
-    bool runWorker(const QVariantList &list);
+    // True when the run succeeded; `mismatch` gets whether it failed on a wrong SHA-256.
+    bool runWorker(const QVariantList &list, bool *mismatch = nullptr);
 
     QTemporaryDir m_dir;
     QString m_engine;
@@ -127,7 +128,7 @@ QVariantMap TestInstallWorker::item(const QString &path, const QString &topath, 
             {QStringLiteral("done_path"), path}};
 }
 
-bool TestInstallWorker::runWorker(const QVariantList &list)
+bool TestInstallWorker::runWorker(const QVariantList &list, bool *mismatch)
 {
     DownMoveFileThread worker;
     QSignalSpy finished(&worker, &DownMoveFileThread::movefinished);
@@ -136,6 +137,8 @@ bool TestInstallWorker::runWorker(const QVariantList &list)
     if (!finished.wait(60000))
         return false;
     worker.wait();
+    if (mismatch)
+        *mismatch = finished.count() == 1 && finished.first().at(1).toBool();
     return finished.count() == 1 && finished.first().first().toBool();
 }
 
@@ -296,7 +299,10 @@ void TestInstallWorker::refusedArchivesLeaveNothing()
         badItem.insert(QStringLiteral("topath"), QStringLiteral("../../outside"));
 
     const QString later = archive(QStringLiteral("later.7z"), {{QStringLiteral("c.txt"), "c"}}, kPassword);
-    QVERIFY(!runWorker({item(good), badItem, item(later)}));
+    bool mismatch = false;
+    QVERIFY(!runWorker({item(good), badItem, item(later)}, &mismatch));
+    // Only the wrong digest is told apart: the dialog says the file will be fetched again.
+    QCOMPARE(mismatch, kind == QLatin1String("digest"));
     // What came before stays; the refused archive placed nothing, the later one was not handled.
     QCOMPARE(tree(m_engine), QStringList{QStringLiteral("a.txt")});
     QCOMPARE(tree(outside), kind == QLatin1String("absolute") ? QStringList{QStringLiteral("victim.txt")} : QStringList());

@@ -2,6 +2,7 @@
 #include "support/processtree.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -60,6 +61,7 @@ private slots:
     void groupEndsWithProgram_data();
     void groupEndsWithProgram();
     void registerWithoutProcessDoesNothing();
+    void killedWatchdogIsReplaced();
 };
 
 void TestJobObject::childEndsWithProgram_data()
@@ -133,6 +135,38 @@ void TestJobObject::registerWithoutProcessDoesNothing()
     global_job_manager.registerProcess(&notStarted);
     global_job_manager.prepare(nullptr);
     QVERIFY(global_job_manager.isActive());
+}
+
+// A watchdog killed from outside is reaped and replaced; the new one ends a group registered
+// right after the kill once the program is killed too.
+void TestJobObject::killedWatchdogIsReplaced()
+{
+    QProcess host;
+    host.start(testChild(), {QStringLiteral("job-watchdog-killed")});
+    QVERIFY2(host.waitForStarted(), qPrintable(host.errorString()));
+    QVERIFY(host.waitForReadyRead(15000));
+    const qint64 first = host.readLine().trimmed().toLongLong();
+    QVERIFY(first > 0);
+    QVERIFY(childrenOf(host.processId()).contains(first));
+    QCOMPARE(::kill(static_cast<pid_t>(first), SIGKILL), 0);
+    host.write("\n");
+    QVERIFY(host.waitForReadyRead(15000));
+    const QList<QByteArray> fields = host.readLine().trimmed().split(' ');
+    QCOMPARE(fields.size(), 2);
+    Host ids;
+    ids.child = fields[0].toLongLong();
+    ids.watchdog = fields[1].toLongLong();
+    QVERIFY(processRuns(ids.child));
+    QVERIFY(ids.watchdog != first);
+    QVERIFY(childrenOf(host.processId()).contains(ids.watchdog));
+    QCOMPARE(testsupport::procEntries(ids.watchdog, "cmdline").value(0), QByteArray("vesk-watchdog"));
+    // The killed one was reaped, not left as a zombie of the program.
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(first)));
+
+    ::kill(static_cast<pid_t>(host.processId()), SIGKILL);
+    QVERIFY(host.waitForFinished(5000));
+    QVERIFY(endsWithin(ids.child, 5000));
+    QVERIFY(endsWithin(ids.watchdog, 5000));
 }
 
 QTEST_GUILESS_MAIN(TestJobObject)

@@ -1,7 +1,7 @@
 // Child program the tests start: a fake launcher or main program, a holder of the single-instance lock,
 // a host of the job object whose registered child, with the child's whole process group, must end
-// with it (among them the media helpers' ffmpeg runs and the local language-model server), a
-// process that ignores SIGTERM,
+// with it (among them the media helpers' ffmpeg runs and the local language-model server), also
+// after its watchdog was killed, a process that ignores SIGTERM,
 // and a writer of settings beside another one.
 #include "childsites.h"
 #include "config/jobrunner.h"
@@ -11,6 +11,7 @@
 #include "utils/web/llamaclientthread.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -81,22 +82,32 @@ int hostJob(const QString &how)
     return 0;
 }
 
-// A registered child that starts a member of its own process group, as yt-dlp starts ffmpeg.
-// With "leader-exits" the child ends first and is reaped, leaving the member in the group.
-int hostJobGroup(const QString &how)
+// Starts and registers a child that starts a member of its own process group (which then waits or
+// exits, as `then` says); the member's process id, empty when something failed.
+QByteArray startGroupLeader(const QString &then)
 {
     // Left undeleted on purpose: only the job object may end the child.
     auto *leader = new QProcess;
     global_job_manager.prepare(leader);
-    const QString then = how == QLatin1String("leader-exits") ? QStringLiteral("exit") : QStringLiteral("wait");
     leader->start(QCoreApplication::applicationFilePath(), {QStringLiteral("group-member"), then});
     if (!leader->waitForStarted())
-        return 2;
+        return {};
     global_job_manager.registerProcess(leader);
     if (!leader->canReadLine() && !leader->waitForReadyRead(10000))
-        return 2;
+        return {};
     const QByteArray member = leader->readLine().trimmed();
     if (then == QLatin1String("exit") && !leader->waitForFinished(10000))
+        return {};
+    return member;
+}
+
+// A registered child that starts a member of its own process group, as yt-dlp starts ffmpeg.
+// With "leader-exits" the child ends first and is reaped, leaving the member in the group.
+int hostJobGroup(const QString &how)
+{
+    const QByteArray member =
+        startGroupLeader(how == QLatin1String("leader-exits") ? QStringLiteral("exit") : QStringLiteral("wait"));
+    if (member.isEmpty())
         return 2;
     std::printf("%s %lld\n", member.constData(), static_cast<long long>(global_job_manager.watchdogProcessId()));
     std::fflush(stdout);
@@ -104,6 +115,34 @@ int hostJobGroup(const QString &how)
         awaitGo();
         return 0;
     }
+    for (;;)
+        QThread::sleep(1);
+}
+
+// Announces its watchdog; once the test has killed it (a line on standard input), registers a
+// child that starts a member of its own group, waits for the new watchdog and announces the member
+// and that watchdog, then waits to be killed.
+int hostAfterWatchdogKilled()
+{
+    const qint64 first = global_job_manager.watchdogProcessId();
+    std::printf("%lld\n", static_cast<long long>(first));
+    std::fflush(stdout);
+    for (int c = 0; (c = std::getchar()) != '\n';) {
+        if (c == EOF)
+            return 2;
+    }
+    const QByteArray member = startGroupLeader(QStringLiteral("wait"));
+    if (member.isEmpty())
+        return 2;
+    QDeadlineTimer deadline(10000);
+    qint64 now = 0;
+    while ((now = global_job_manager.watchdogProcessId()) == first || now == 0) {
+        if (deadline.hasExpired())
+            return 2;
+        QThread::msleep(10);
+    }
+    std::printf("%s %lld\n", member.constData(), static_cast<long long>(now));
+    std::fflush(stdout);
     for (;;)
         QThread::sleep(1);
 }
@@ -177,6 +216,8 @@ int main(int argc, char *argv[])
         return hostJob(arguments.value(1));
     if (mode == QLatin1String("job-group"))
         return hostJobGroup(arguments.value(1));
+    if (mode == QLatin1String("job-watchdog-killed"))
+        return hostAfterWatchdogKilled();
     if (mode == QLatin1String("group-member"))
         return startGroupMember(arguments.value(1));
     if (mode == QLatin1String("ignore-term"))

@@ -4,6 +4,7 @@
 #include "support/processtree.h"
 #include "support/testsupport.h"
 #include "utils/media/childprocess.h"
+#include "utils/media/ffmpegoutput.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -49,6 +50,8 @@ private slots:
     void initTestCase();
     void runEndsAsItShould_data();
     void runEndsAsItShould();
+    void ffmpegWriteFailureIsNoSuccess_data();
+    void ffmpegWriteFailureIsNoSuccess();
     void idleLimitEndsOnlyASilentChild_data();
     void idleLimitEndsOnlyASilentChild();
     void stopEndsEveryMediaRun_data();
@@ -110,6 +113,40 @@ void TestChildProcess::runEndsAsItShould()
     QCOMPARE(run.failure.isEmpty(), run.ended() && status != utool::ChildRun::Crashed);
     // Whatever the end, no child is left behind.
     QVERIFY(ownChildren().isEmpty());
+}
+
+void TestChildProcess::ffmpegWriteFailureIsNoSuccess_data()
+{
+    QTest::addColumn<QString>("log");  // what the stand-in writes to standard error
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<bool>("writeFailed");
+    const QString out = "/out/film.mp4";
+    QTest::newRow("a clean run") << "frame=  25 fps=0.0 q=-1.0 Lsize=  40kB time=00:00:01.00" << 0 << false;
+    QTest::newRow("trailer at a full disk")
+        << "Error writing trailer of " + out + ": No space left on device" << 0 << true;
+    QTest::newRow("close") << "Error closing file " + out + ": Input/output error" << 0 << true;
+    QTest::newRow("full disk mid-way") << "av_interleaved_write_frame(): No space left on device" << 0 << true;
+    QTest::newRow("invalid argument on the output") << "[out#0 @ 0x55] " + out + ": Invalid argument" << 0 << true;
+    QTest::newRow("invalid argument on an input") << "/in/source.mp4: Invalid argument" << 0 << false;
+    // A failed exit code is a failure of its own kind already.
+    QTest::newRow("non-zero exit") << "Error writing trailer of " + out + ": No space left on device" << 1 << false;
+}
+
+// Every ffmpeg run of ours reads its log: ffmpeg 5.1 ends a broken write with exit code 0.
+void TestChildProcess::ffmpegWriteFailureIsNoSuccess()
+{
+    QFETCH(QString, log);
+    QFETCH(int, exitCode);
+    QFETCH(bool, writeFailed);
+    // The output is the run's last argument, as with ffmpeg.
+    const utool::ChildRun run = utool::run_ffmpeg_child(
+        "sh", {"-c", "printf '%s\\n' \"$1\" >&2; exit $2", "ffmpeg", log, QString::number(exitCode), "/out/film.mp4"});
+    QVERIFY(run.ended());
+    QCOMPARE(run.status == utool::ChildRun::WriteFailed, writeFailed);
+    QCOMPARE(run.ok(), !writeFailed && exitCode == 0);
+    if (writeFailed)
+        QCOMPARE(run.failure, log);
+    QVERIFY(run.error_text().contains(log));
 }
 
 void TestChildProcess::idleLimitEndsOnlyASilentChild_data()

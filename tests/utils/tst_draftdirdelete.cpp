@@ -58,28 +58,34 @@ void TestDraftDirDelete::cleanup() { appglobal.draftdir.clear(); }
 
 void TestDraftDirDelete::onlyProgramDraftFoldersInsideTheRootGo_data()
 {
-    QTest::addColumn<QString>("draftdir");  // relative to the scratch folder
+    // A crafted record: its folder (relative to the scratch folder) and its id.
+    QTest::addColumn<QString>("draftdir");
+    QTest::addColumn<QString>("vid");
     QTest::addColumn<bool>("removed");
-    QTest::newRow("a draft folder") << QStringLiteral("root/subtitle/") + kHex << true;
-    QTest::newRow("written with a trailing slash") << QStringLiteral("root/subtitle/") + kHex + "/" << true;
-    QTest::newRow("the root") << QStringLiteral("root") << false;
-    QTest::newRow("a section folder") << QStringLiteral("root/subtitle") << false;
-    QTest::newRow("another name") << QStringLiteral("root/audio/notes") << false;
-    QTest::newRow("upper-case digits") << QStringLiteral("root/videos/") + kHex.toUpper() << false;
-    QTest::newRow("a file") << QStringLiteral("root/audio/") + kOtherHex << false;
-    QTest::newRow("outside the root") << QStringLiteral("outside/") + kHex << false;
-    QTest::newRow("climbing out") << QStringLiteral("root/subtitle/../../outside/") + kHex << false;
-    QTest::newRow("a link leading out") << QStringLiteral("root/videos/") + kOtherHex << false;
-    QTest::newRow("missing") << QStringLiteral("root/subtitle/") + kOtherHex << false;
+    QTest::newRow("the draft's own folder") << QStringLiteral("root/subtitle/") + kHex << kHex << true;
+    QTest::newRow("written with a trailing slash") << QStringLiteral("root/subtitle/") + kHex + "/" << kHex << true;
+    QTest::newRow("another draft's folder") << QStringLiteral("root/subtitle/") + kHex << kOtherHex << false;
+    QTest::newRow("no id") << QStringLiteral("root/subtitle/") + kHex << QString() << false;
+    QTest::newRow("the root") << QStringLiteral("root") << QStringLiteral("root") << false;
+    QTest::newRow("a section folder") << QStringLiteral("root/subtitle") << QStringLiteral("subtitle") << false;
+    QTest::newRow("another name") << QStringLiteral("root/audio/notes") << QStringLiteral("notes") << false;
+    QTest::newRow("upper-case digits") << QStringLiteral("root/videos/") + kHex.toUpper() << kHex.toUpper() << false;
+    QTest::newRow("a file") << QStringLiteral("root/audio/") + kOtherHex << kOtherHex << false;
+    QTest::newRow("outside the root") << QStringLiteral("outside/") + kHex << kHex << false;
+    QTest::newRow("climbing out") << QStringLiteral("root/subtitle/../../outside/") + kHex << kHex << false;
+    QTest::newRow("a link leading out") << QStringLiteral("root/videos/") + kOtherHex << kOtherHex << false;
+    QTest::newRow("missing") << QStringLiteral("root/subtitle/") + kOtherHex << kOtherHex << false;
 }
 
 void TestDraftDirDelete::onlyProgramDraftFoldersInsideTheRootGo()
 {
     QFETCH(QString, draftdir);
+    QFETCH(QString, vid);
     QFETCH(bool, removed);
     const QString path = at(draftdir);
-    QCOMPARE(utool::removable_draft_dir(path).has_value(), removed);
-    QCOMPARE(utool::delete_draft_dir(path), removed);
+    QCOMPARE(utool::own_draft_dir(path, vid).has_value(), removed);
+    QCOMPARE(utool::draft_dir_allowed(path, vid), removed);
+    QCOMPARE(utool::delete_draft_dir(path, vid), removed);
     QCOMPARE(QFileInfo::exists(at(QStringLiteral("root/subtitle/") + kHex)), !removed);
     // Whatever was asked, nothing else is touched.
     for (const QString &kept : {QStringLiteral("root/audio/notes/keep.txt"),
@@ -95,15 +101,18 @@ void TestDraftDirDelete::rootReachedThroughALink()
 {
     QVERIFY(QFile::link(at(QStringLiteral("root")), at(QStringLiteral("rootlink"))));
     appglobal.draftdir = at(QStringLiteral("rootlink"));
-    QVERIFY(utool::delete_draft_dir(at(QStringLiteral("root/subtitle/")) + kHex));
+    QVERIFY(utool::delete_draft_dir(at(QStringLiteral("root/subtitle/")) + kHex, kHex));
     QVERIFY(!QFileInfo::exists(at(QStringLiteral("root/subtitle/")) + kHex));
 }
 
 void TestDraftDirDelete::noRootNoDelete()
 {
     appglobal.draftdir.clear();
-    QVERIFY(!utool::delete_draft_dir(at(QStringLiteral("root/subtitle/")) + kHex));
-    QVERIFY(!utool::delete_draft_dir(QString()));
+    QVERIFY(!utool::delete_draft_dir(at(QStringLiteral("root/subtitle/")) + kHex, kHex));
+    QVERIFY(!utool::delete_draft_dir(QString(), kHex));
+    // A record without a folder reaches nothing, so it may open; one with a folder may not now.
+    QVERIFY(utool::draft_dir_allowed(QString(), kHex));
+    QVERIFY(!utool::draft_dir_allowed(at(QStringLiteral("root/subtitle/")) + kHex, kHex));
     QVERIFY(QFileInfo::exists(at(QStringLiteral("root/subtitle/")) + kHex));
 }
 

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 class TestFolders : public QObject {
     Q_OBJECT
@@ -198,14 +199,22 @@ void TestFolders::unwritableRootFailsAndForgetsIt()
 void TestFolders::draftFoldersAreNewAndEmpty()
 {
     appglobal.draftdir = dir.filePath("draft");
-    const QString a = utool::get_draftdir_path("audio");
-    const QString b = utool::get_draftdir_path("audio");
+    const QString first = QUuid::createUuid().toString(QUuid::Id128);
+    const QString second = QUuid::createUuid().toString(QUuid::Id128);
+    const QString a = utool::get_draftdir_path("audio", first);
+    const QString b = utool::get_draftdir_path("audio", second);
     QVERIFY(a != b);
     for (const QString &p : {a, b}) {
         QVERIFY(QDir(p).exists());
         QVERIFY(QDir(p).isEmpty());
-        QVERIFY(QRegularExpression("/draft/audio/[0-9a-f]{32}$").match(p).hasMatch());
     }
+    // The folder is named by the draft's id, so a record's folder is tied to its record.
+    QCOMPARE(a, dir.filePath("draft/audio/" + first));
+    QCOMPARE(b, dir.filePath("draft/audio/" + second));
+    // An id taken already, or one of another shape, gives no folder.
+    QCOMPARE(utool::get_draftdir_path("audio", first), QString());
+    QCOMPARE(utool::get_draftdir_path("audio", "../escape"), QString());
+    QCOMPARE(utool::get_draftdir_path("audio", first.toUpper()), QString());
 }
 
 void TestFolders::draftFolderThatCannotBeMadeIsNotReturned()
@@ -214,7 +223,7 @@ void TestFolders::draftFolderThatCannotBeMadeIsNotReturned()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     appglobal.draftdir = blocker.fileName();
-    QCOMPARE(utool::get_draftdir_path("audio"), QString());
+    QCOMPARE(utool::get_draftdir_path("audio", QUuid::createUuid().toString(QUuid::Id128)), QString());
 }
 
 void TestFolders::lastPath_data()

@@ -33,7 +33,8 @@ void TestLeftovers::onlyOurPatternsInsideOurFoldersGo()
     const QString hex = QStringLiteral("0123456789abcdef0123456789abcdef");
     const QString uuid = QStringLiteral("01234567-89ab-cdef-0123-456789abcdef");
     const QStringList gone{
-        "outputs/.film.mp4.part",
+        "outputs/.film.mp4.vesk-export.part",
+        "outputs/.clip.mkv.vesk-export.part",
         "drafts/videos/" + hex + "/trans_subtitle_file_styled.ass",
         "temp/job_" + uuid + "/a.wav",
         "temp/clip_export_1700000000.5/list.txt",
@@ -42,21 +43,24 @@ void TestLeftovers::onlyOurPatternsInsideOurFoldersGo()
     const QStringList kept{
         "outputs/film.mp4",
         "outputs/film.mp4.part",          // not hidden: not ours
-        "outputs/sub/.inner.mp4.part",    // below the folder
+        "outputs/.film.mp4.part",         // a user's own hidden partial file
+        "outputs/.vesk-export.part",      // no output name before the mark
+        "outputs/sub/.inner.mp4.vesk-export.part",  // below the folder
         "drafts/videos/" + hex + "/trans_subtitle_file.srt",
         "drafts/videos/notes/x_styled.ass",  // not a draft folder
         "drafts/x_styled.ass",
         "temp/job_nothex/a.wav",
         "temp/clip_export_x/list.txt",
         "temp/keep.txt",
-        "elsewhere/.film.mp4.part",
+        "elsewhere/.film.mp4.vesk-export.part",
         "elsewhere/job_" + uuid + "/a.wav",
     };
     for (const QString &path : gone + kept)
         touch(dir.filePath(path));
     // Links are never followed, nor removed.
     QVERIFY(QFile::link(dir.filePath("elsewhere/job_" + uuid), dir.filePath("temp/job_" + QString(uuid).replace('0', '1'))));
-    QVERIFY(QFile::link(dir.filePath("elsewhere/.film.mp4.part"), dir.filePath("outputs/.linked.mp4.part")));
+    QVERIFY(QFile::link(dir.filePath("elsewhere/.film.mp4.vesk-export.part"),
+                        dir.filePath("outputs/.linked.mp4.vesk-export.part")));
 
     const int removed = leftovers::clean({dir.filePath("outputs"), dir.filePath("drafts"), dir.filePath("temp")});
     QCOMPARE(removed, gone.size());
@@ -66,7 +70,7 @@ void TestLeftovers::onlyOurPatternsInsideOurFoldersGo()
     QVERIFY(!QFileInfo::exists(dir.filePath("temp/job_" + uuid)));
     for (const QString &path : kept)
         QVERIFY2(QFileInfo::exists(dir.filePath(path)), qPrintable(path));
-    QVERIFY(QFileInfo(dir.filePath("outputs/.linked.mp4.part")).isSymLink());
+    QVERIFY(QFileInfo(dir.filePath("outputs/.linked.mp4.vesk-export.part")).isSymLink());
     QVERIFY(QFileInfo(dir.filePath("temp/job_" + QString(uuid).replace('0', '1'))).isSymLink());
     // Nothing to do when a folder is not known.
     QCOMPARE(leftovers::clean({}), 0);

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -120,6 +121,14 @@ void TestVideoCoverThread::initTestCase()
     write(QStringLiteral("第1集：开始.srt"), "1\r\n00:00:01,000 --> 00:00:02,500\r\n你好\r\n");
     write(QStringLiteral("broken.mp4"), "this is no video at all\n");
     write(QStringLiteral("noise.wav"), QByteArray(4096, '\x5a'));
+    // Random bytes, as a damaged or mislabelled file holds (0xff is no lead byte in UTF-8 or GBK).
+    QByteArray noise(4096, '\0');
+    for (qsizetype i = 0; i < noise.size(); ++i)
+        noise[i] = char(i % 7 == 0 ? 0xff : QRandomGenerator::global()->bounded(256));
+    write(QStringLiteral("noise.srt"), noise);
+    write(QStringLiteral("noise.vtt"), noise);
+    write(QStringLiteral("empty.srt"), QByteArray());
+    write(QStringLiteral("nocue.srt"), "just a line of text\nand another\n");
 }
 
 void TestVideoCoverThread::init()
@@ -224,14 +233,16 @@ void TestVideoCoverThread::identifierAndDateFromTheClock()
     const ScopedClock at(clock);
     const QString path = fixture(QStringLiteral("tone.wav"));
     const Outcome first = analyse(path, config(QStringLiteral("subtitle"), false));
+    clock.at += std::chrono::microseconds(1);
     const Outcome second = analyse(path, config(QStringLiteral("subtitle"), false));
     QCOMPARE(first.done.size(), 1);
     QCOMPARE(second.done.size(), 1);
     QCOMPARE(records::info::md5(first.done[0]), utool::get_md5(path + QStringLiteral(" - 1700000000.5")));
     QCOMPARE(records::info::adddate(first.done[0]),
              QDateTime::fromMSecsSinceEpoch(1700000000500).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-    // Every analysis makes its own draft folder.
+    // Every analysis makes its own draft folder, named by the draft's id.
     QVERIFY(records::info::draftdir(first.done[0]) != records::info::draftdir(second.done[0]));
+    QCOMPARE(QFileInfo(records::info::draftdir(first.done[0])).fileName(), records::info::md5(first.done[0]));
 }
 
 void TestVideoCoverThread::copiesWhatItsContainerTakes_data()
@@ -276,6 +287,14 @@ void TestVideoCoverThread::failuresLeaveNoDraft_data()
     QTest::newRow("not a media file") << "broken.mp4" << copy << "ffprobe 执行失败，请检查。";
     QTest::newRow("unreadable audio") << "noise.wav" << config(QStringLiteral("audio"), true)
                                       << "无法解析该文件，文件可能损坏或格式不支持。";
+    // A subtitle file is read as its page will read it, before the draft is made.
+    const QString readFailed = QStringLiteral("读取字幕文件失败，请检查文件是否异常。");
+    const QVariantMap subtitle = config(QStringLiteral("subtitle"), true);
+    QTest::newRow("random bytes .srt") << "noise.srt" << subtitle << readFailed;
+    QTest::newRow("random bytes .vtt") << "noise.vtt" << subtitle << readFailed;
+    QTest::newRow("empty .srt") << "empty.srt" << subtitle << readFailed;
+    QTest::newRow("no cue in it") << "nocue.srt" << subtitle << "解析字幕文件失败，请检查是否格式不正确。";
+    QTest::newRow("random bytes for the dubbing") << "noise.srt" << config(QStringLiteral("audio"), true) << readFailed;
 }
 
 void TestVideoCoverThread::failuresLeaveNoDraft()

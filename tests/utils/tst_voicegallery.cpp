@@ -44,8 +44,9 @@ private:
     }
 
 private slots:
-    // A relative name stays inside folder/paths; an absolute one is used as it is when it names
-    // a file ("<file>" stands for one made by the test, "<missing>" for a path to nothing).
+    // A name stays inside folder/paths, relative or absolute ("<file>" stands for a file made by
+    // the test outside the gallery, "<missing>" for a path to nothing, "<inside>" for the absolute
+    // path of the gallery's own ok.wav).
     void samplesStayInsideTheGallery_data()
     {
         QTest::addColumn<QString>("name");
@@ -56,7 +57,8 @@ private slots:
         QTest::newRow("parent") << "../x.wav" << false;
         QTest::newRow("parent through a sub-folder") << "en/../../x.wav" << false;
         QTest::newRow("the folder itself") << "." << false;
-        QTest::newRow("absolute, an existing file") << "<file>" << true;
+        QTest::newRow("absolute, a file outside") << "<file>" << false;
+        QTest::newRow("absolute, inside the gallery") << "<inside>" << true;
         QTest::newRow("absolute, nothing there") << "<missing>" << false;
         QTest::newRow("absolute, a folder") << "<folder>" << false;
         QTest::newRow("empty") << "" << false;
@@ -79,9 +81,16 @@ private slots:
         } else if (name == QLatin1String("<folder>")) {
             QVERIFY(QDir().mkpath(absolute));
         }
-        if (name.startsWith(u'<'))
+        const bool inside = name == QLatin1String("<inside>");
+        if (name.startsWith(u'<') && !inside)
             name = absolute;
         const QString folder = writeGallery(json({voice("t", "en", name), voice("ok", "en", "ok.wav")}));
+        if (inside) {
+            name = folder + QStringLiteral("/paths/ok.wav");
+            QFile list(folder + QStringLiteral("/voicelist.json"));
+            QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            list.write(json({voice("t", "en", name), voice("ok", "en", "ok.wav")}));
+        }
         const QString outside = tmp.filePath(QStringLiteral("outside"));
         QDir().mkpath(outside);
         QFile secret(outside + QStringLiteral("/secret.wav"));
@@ -99,7 +108,7 @@ private slots:
         const QString root = QDir::cleanPath(folder + QStringLiteral("/paths")) + QLatin1Char('/');
         if (kept) {
             const QString first = voices->first().value("wavpath16k").toString();
-            QCOMPARE(first, name == absolute ? absolute : QDir::cleanPath(root + name));
+            QCOMPARE(first, QDir::isAbsolutePath(name) ? name : QDir::cleanPath(root + name));
         }
         QCOMPARE(voices->last().value("wavpath16k").toString(), root + QStringLiteral("ok.wav"));
     }

@@ -33,11 +33,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
@@ -142,6 +144,7 @@ public:
             section.table().clear();
             sql(QStringLiteral("DROP TRIGGER IF EXISTS refuse_%1_update").arg(section.table().table));
             sql(QStringLiteral("DROP TRIGGER IF EXISTS refuse_%1_delete").arg(section.table().table));
+            sql(QStringLiteral("DROP TRIGGER IF EXISTS refuse_%1_insert").arg(section.table().table));
         }
     }
 
@@ -190,21 +193,33 @@ public:
         return path;
     }
 
-    // A new, empty draft folder of the section, as the new-project dialog makes one.
-    static QString draftFolder(const Section &section) { return utool::get_draftdir_path(section.filetype); }
+    // A new, empty draft folder of the section, as the new-project dialog makes one for a new
+    // draft: named by the draft's id.
+    static QString draftFolder(const Section &section)
+    {
+        return utool::get_draftdir_path(section.filetype, QUuid::createUuid().toString(QUuid::Id128));
+    }
 
-    // A stored draft of the section with its folder; gives its vid.
-    static QString storeDraft(const Section &section, const QString &vid, const QString &draftdir = QString(),
+    // A stored draft of the section titled after `name`; gives its vid: `name`, or with a folder
+    // the folder's name, since a draft's folder is named by its id.
+    static QString storeDraft(const Section &section, const QString &name, const QString &draftdir = QString(),
                               qint64 add_time = 1700000000)
     {
+        return storeRecord(section, draftdir.isEmpty() ? name : QFileInfo(draftdir).fileName(), name, draftdir, add_time);
+    }
+
+    // A stored record of the section with the vid and folder as given, a crafted one too; gives its vid.
+    static QString storeRecord(const Section &section, const QString &vid, const QString &name, const QString &draftdir,
+                               qint64 add_time = 1700000000)
+    {
         const ojson::Value info = ojson::Value::object({{QStringLiteral("md5"), vid},
-                                                        {QStringLiteral("title"), QStringLiteral("talk ") + vid},
-                                                        {QStringLiteral("base_name"), vid + QStringLiteral(".mp4")},
+                                                        {QStringLiteral("title"), QStringLiteral("talk ") + name},
+                                                        {QStringLiteral("base_name"), name + QStringLiteral(".mp4")},
                                                         {QStringLiteral("draftdir"), draftdir},
                                                         {QStringLiteral("strtime"), "01:05"}});
         DraftRecord draft;
         draft.vid = vid;
-        draft.title = vid + QStringLiteral(".mp4");
+        draft.title = name + QStringLiteral(".mp4");
         draft.info = QString::fromUtf8(ojson::dumps(info, false));
         draft.flowdata = QString::fromUtf8(ojson::dumps(
             ojson::Value::object({{QStringLiteral("flow_name"), section.tools.first()},

@@ -180,13 +180,14 @@ private slots:
         Journey j(voice16k);
         const QString srt = j.s.tmp.filePath("greetings.srt");
         writeFile(srt, srtOf({"good morning", "see you later"}));
-        j.dialogs.flows.analysed = ojson::Value::object({{"md5", QUuid::createUuid().toString(QUuid::Id128)},
+        const QString id = QUuid::createUuid().toString(QUuid::Id128);
+        j.dialogs.flows.analysed = ojson::Value::object({{"md5", id},
                                                          {"title", "greetings"},
                                                          {"file_path", srt},
                                                          {"filesize", "1 KB"},
                                                          {"adddate", "2026-12-19 11:00"},
                                                          {"base_name", "greetings.srt"},
-                                                         {"draftdir", utool::get_draftdir_path("audio")},
+                                                         {"draftdir", utool::get_draftdir_path("audio", id)},
                                                          {"ext", "srt"},
                                                          {"file_name", "greetings"},
                                                          {"duration", 0},

@@ -197,16 +197,18 @@ void TestSectionHomes::failedInsertRemovesTheNewFolder()
     std::unique_ptr<SectionHomeView> home(s.makeHome());
     QSignalSpy opened(home.get(), &SectionHomeView::open_workflow_stacked);
     const QString kept = Environment::draftFolder(s);
-    home->add_db_item(newDraft(s, QStringLiteral("same"), kept, Environment::subtitleFile("d.srt")));
+    const QString keptVid = QFileInfo(kept).fileName();
+    home->add_db_item(newDraft(s, keptVid, kept, Environment::subtitleFile("d.srt")));
     QCOMPARE(opened.size(), 1);
 
-    // The table already holds that vid: the second draft's folder is no one's.
+    // The table takes no more records: the second draft's folder is no one's.
+    m_env.refuseWrites(s.table(), QStringLiteral("INSERT"));
     const QString orphan = Environment::draftFolder(s);
-    home->add_db_item(newDraft(s, QStringLiteral("same"), orphan, Environment::subtitleFile("d.srt")));
+    home->add_db_item(newDraft(s, QFileInfo(orphan).fileName(), orphan, Environment::subtitleFile("d.srt")));
     QCOMPARE(m_env.toasts(), QStringList{"写入记录失败，请重启软件或联系客服。错误码：sql-0001"});
     QCOMPARE(opened.size(), 1);
     QCOMPARE(home->recordlist.size(), 1);
-    QCOMPARE(listEntries(*home), (QStringList{"same", "|"}));
+    QCOMPARE(listEntries(*home), (QStringList{keptVid, "|"}));
     QCOMPARE(countLabel(*home), QStringLiteral("本地草稿（1）"));
     QVERIFY(!QFileInfo::exists(orphan));
     QVERIFY(QFileInfo::exists(kept));
@@ -365,10 +367,11 @@ void TestSectionHomes::dubCopyFailureStoresNothing()
     DubHomeView home;
     QSignalSpy opened(&home, &SectionHomeView::open_workflow_stacked);
     const QString folder = Environment::draftFolder(s);
-    home.add_db_item(newDraft(s, QStringLiteral("lost"), folder, QDir(testsupport::testHome()).filePath("gone.srt")));
+    const QString vid = QFileInfo(folder).fileName();
+    home.add_db_item(newDraft(s, vid, folder, QDir(testsupport::testHome()).filePath("gone.srt")));
     QCOMPARE(failures.size(), 1);
     QCOMPARE(opened.size(), 0);
-    QVERIFY(!s.table().get(QStringLiteral("lost")));
+    QVERIFY(!s.table().get(vid));
     QVERIFY(home.recordlist.isEmpty());
     QVERIFY(!QFileInfo::exists(folder));
 }

@@ -48,8 +48,8 @@ private slots:
     void markupInNamesShowsAsTyped();
     void failedTableDeleteKeepsTheFolder_data() { addSectionRows(); }
     void failedTableDeleteKeepsTheFolder();
-    void folderOutsideTheDraftRootStays_data() { addSectionRows(); }
-    void folderOutsideTheDraftRootStays();
+    void foreignFoldersStay_data() { addSectionRows(); }
+    void foreignFoldersStay();
     void followsStoredChanges_data() { addSectionRows(); }
     void followsStoredChanges();
     void opening_data() { addSectionRows(); }
@@ -94,9 +94,9 @@ void TestSectionRows::deleting()
     const QString folder = Environment::draftFolder(s);
     fileIn(folder);
     Environment::storeDraft(s, QStringLiteral("keep"));
-    Environment::storeDraft(s, QStringLiteral("del"), folder);
+    const QString del = Environment::storeDraft(s, QStringLiteral("del"), folder);
     std::unique_ptr<SectionHomeView> home(s.makeHome());
-    QPointer<SectionRecordItem> row = rowOf(*home, QStringLiteral("del"));
+    QPointer<SectionRecordItem> row = rowOf(*home, del);
     QVERIFY(row);
     if (!withTitle)
         row->item.remove(QStringLiteral("title"));
@@ -112,13 +112,13 @@ void TestSectionRows::deleting()
     runDeferredDeletes();
     if (!confirm) {
         QVERIFY(row);
-        QVERIFY(s.table().get(QStringLiteral("del")));
+        QVERIFY(s.table().get(del));
         QVERIFY(QFileInfo::exists(folder));
         QVERIFY(m_env.toasts().isEmpty());
         return;
     }
     QVERIFY(!row);
-    QVERIFY(!s.table().get(QStringLiteral("del")));
+    QVERIFY(!s.table().get(del));
     QVERIFY(s.table().get(QStringLiteral("keep")));
     QCOMPARE(listEntries(*home), (QStringList{"keep", "|"}));
     QCOMPARE(countLabel(*home), QStringLiteral("本地草稿（1）"));
@@ -132,9 +132,9 @@ void TestSectionRows::markupInNamesShowsAsTyped()
 {
     QFETCH(int, section);
     const Section &s = sections().at(section);
-    Environment::storeDraft(s, QStringLiteral("del"), Environment::draftFolder(s));
+    const QString del = Environment::storeDraft(s, QStringLiteral("del"), Environment::draftFolder(s));
     std::unique_ptr<SectionHomeView> home(s.makeHome());
-    SectionRecordItem *row = rowOf(*home, QStringLiteral("del"));
+    SectionRecordItem *row = rowOf(*home, del);
     QVERIFY(row);
     const QString title = QStringLiteral("<a href='https://x/'>CLICK</a><img src=/local.png>");
     row->item.insert(QStringLiteral("title"), title);
@@ -158,37 +158,47 @@ void TestSectionRows::failedTableDeleteKeepsTheFolder()
     const Section &s = sections().at(section);
     const QString folder = Environment::draftFolder(s);
     const QString file = fileIn(folder);
-    Environment::storeDraft(s, QStringLiteral("stuck"), folder);
+    const QString stuck = Environment::storeDraft(s, QStringLiteral("stuck"), folder);
     std::unique_ptr<SectionHomeView> home(s.makeHome());
     m_env.refuseWrites(s.table(), QStringLiteral("DELETE"));
 
     seamfakes::AnsweringMessageSink sink(1);
     const ScopedMessageSink scope(sink);
-    rowOf(*home, QStringLiteral("stuck"))->on_delete();
+    rowOf(*home, stuck)->on_delete();
     runDeferredDeletes();
     // The record stays, so its folder stays with it; no success is claimed.
-    QVERIFY(s.table().get(QStringLiteral("stuck")));
+    QVERIFY(s.table().get(stuck));
     QVERIFY(QFileInfo::exists(file));
     QCOMPARE(m_env.toasts(), QStringList{"删除记录失败，请重启软件或联系客服。"});
     QCOMPARE(listEntries(*home), QStringList{"|"});
 }
 
-void TestSectionRows::folderOutsideTheDraftRootStays()
+// Crafted records: one names a draft-like folder outside the draft root, one another draft's own
+// folder. Deleting them deletes the records only.
+void TestSectionRows::foreignFoldersStay()
 {
     QFETCH(int, section);
     const Section &s = sections().at(section);
-    // A draft-like folder that a record names but that lies outside the draft root.
     const QString outside = QDir(testsupport::testHome()).filePath(QStringLiteral("elsewhere/0123456789abcdef0123456789abcdef"));
     QVERIFY(QDir().mkpath(outside));
     const QString file = fileIn(outside);
-    Environment::storeDraft(s, QStringLiteral("out"), outside);
+    Environment::storeRecord(s, QStringLiteral("out"), QStringLiteral("out"), outside);
+    const QString other = Environment::draftFolder(s);
+    const QString otherFile = fileIn(other);
+    const QString otherVid = Environment::storeDraft(s, QStringLiteral("other"), other);
+    Environment::storeRecord(s, QStringLiteral("fedcba9876543210fedcba9876543210"), QStringLiteral("taker"), other);
     std::unique_ptr<SectionHomeView> home(s.makeHome());
 
     seamfakes::AnsweringMessageSink sink(1);
     const ScopedMessageSink scope(sink);
-    rowOf(*home, QStringLiteral("out"))->on_delete();
-    QVERIFY(!s.table().get(QStringLiteral("out")));
+    for (const QString vid : {QStringLiteral("out"), QStringLiteral("fedcba9876543210fedcba9876543210")}) {
+        rowOf(*home, vid)->on_delete();
+        QVERIFY(!s.table().get(vid));
+    }
     QVERIFY(QFileInfo::exists(file));
+    QVERIFY(QFileInfo::exists(otherFile));
+    QVERIFY(s.table().get(otherVid));
+    runDeferredDeletes();
     QDir(outside).removeRecursively();
 }
 

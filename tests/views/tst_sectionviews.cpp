@@ -5,6 +5,7 @@
 #include "support/seamfakes.h"
 #include "views/sectionfixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QStackedLayout>
@@ -49,6 +50,8 @@ private slots:
     void dubsCloseWorkflow();
     void registeredToolsOpenTheirPage_data();
     void registeredToolsOpenTheirPage();
+    void craftedFolderIsRefused_data();
+    void craftedFolderIsRefused();
 
 private:
     Environment m_env;
@@ -248,9 +251,10 @@ void TestSectionViews::newDraftFromACardOpensItsPage()
     view->tools = {{s.tools.first(), probeFactory(s)}};
 
     const QString folder = Environment::draftFolder(s);
+    const QString vid = QFileInfo(folder).fileName();
     const QString source = Environment::subtitleFile(QStringLiteral("source.srt"));
     AnsweringFlowDialogs dialogs;
-    dialogs.analysed = ojson::Value::object({{"md5", "c3c3c3"},
+    dialogs.analysed = ojson::Value::object({{"md5", vid},
                                              {"title", "source"},
                                              {"file_path", source},
                                              {"base_name", "source.srt"},
@@ -264,8 +268,8 @@ void TestSectionViews::newDraftFromACardOpensItsPage()
     auto *page = dynamic_cast<ProbePage *>(view->workflow_page.data());
     QVERIFY(page);
     QCOMPARE(view->stacked_layout->currentWidget(), page);
-    QCOMPARE(page->handed.value("vid").toString(), QStringLiteral("c3c3c3"));
-    QCOMPARE(page->record.value("vid").toString(), QStringLiteral("c3c3c3"));
+    QCOMPARE(page->handed.value("vid").toString(), vid);
+    QCOMPARE(page->record.value("vid").toString(), vid);
     QCOMPARE(view->home_page->recordlist.size(), 1);
 }
 
@@ -322,6 +326,55 @@ void TestSectionViews::registeredToolsOpenTheirPage()
     QCOMPARE(view->workflow_page->objectName(), pageName);
     QCOMPARE(view->stacked_layout->currentWidget(), view->workflow_page.data());
     QVERIFY(m_env.toasts().isEmpty());
+}
+
+void TestSectionViews::craftedFolderIsRefused_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("another draft's folder") << "other";
+    QTest::newRow("a folder outside the draft root") << "outside";
+    QTest::newRow("climbing out of the root") << "climbing";
+}
+
+// A record whose folder is not its own opens no page: the workbench, which reads and writes its
+// list in the folder, is never built, and the files there stay as they were.
+void TestSectionViews::craftedFolderIsRefused()
+{
+    QFETCH(QString, folder);
+    const Section &s = sections().at(2);
+    QCOMPARE(s.name, QStringLiteral("videos"));
+    std::unique_ptr<SectionView> view(s.makeView());
+    const QString other = Environment::draftFolder(s);
+    Environment::storeDraft(s, QStringLiteral("other"), other);
+    QTemporaryDir outside(testsupport::testHome() + QStringLiteral("/outsideXXXXXX"));
+    QString draftdir = other;
+    if (folder == QLatin1String("outside"))
+        draftdir = outside.path();
+    else if (folder == QLatin1String("climbing"))
+        draftdir = QDir(appglobal.draftdir).filePath(QStringLiteral("videos/../../") +
+                                                     QDir(appglobal.draftdir).relativeFilePath(outside.path()));
+    const QByteArray list = "[{\"row\": 0, \"text\": \"kept\"}]";
+    for (const QString &place : {other, outside.path()}) {
+        QFile file(QDir(place).filePath(QStringLiteral("srt_dub_data.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(list);
+    }
+    const QString vid = QUuid::createUuid().toString(QUuid::Id128);
+    Environment::storeRecord(s, vid, QStringLiteral("crafted"), draftdir);
+
+    seamfakes::AnsweringMessageSink sink;
+    const ScopedMessageSink scope(sink);
+    emit s.bus->opentoedit({{"vid", vid}, {"flow_name", "video_to_trans"}, {"draftdir", draftdir}});
+    QVERIFY(!view->workflow_page);
+    QCOMPARE(view->stacked_layout->count(), 1);
+    QCOMPARE(sink.runs, 1);
+    QVERIFY2(sink.content.contains(QStringLiteral("不属于")), qPrintable(sink.content));
+    for (const QString &place : {other, outside.path()}) {
+        QCOMPARE(QDir(place).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("srt_dub_data.json")});
+        QFile file(QDir(place).filePath(QStringLiteral("srt_dub_data.json")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), list);
+    }
 }
 
 QTEST_MAIN(TestSectionViews)

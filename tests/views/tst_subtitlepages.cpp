@@ -25,6 +25,7 @@
 #include "kit/toolbutton.h"
 #include "multimedia/simplemediaplaybar.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStackedLayout>
 
@@ -304,6 +305,47 @@ private slots:
         const auto again = open<SrtToTrans>(s.main, draft);
         QTRY_COMPARE_WITH_TIMEOUT(again->SubtitleTable->_SubTableWidget->rowCount(), 2, 3000);
         QVERIFY(!again->SubtitleTable->srt_state);
+    }
+
+    // A draft whose subtitle file cannot be read (damaged since, say) stops loading and says so.
+    void unreadableFileEndsTheLoading()
+    {
+        PageSession s;
+        const QString source = s.tmp.filePath(QStringLiteral("damaged.srt"));
+        QByteArray noise(2048, '\0');
+        for (qsizetype i = 0; i < noise.size(); ++i)
+            noise[i] = char(i % 5 == 0 ? 0xff : QRandomGenerator::global()->bounded(256));
+        writeFile(source, noise);
+        const Draft draft = storeDraft(s.tmp.path(), kFlowNames[Trans], kTitles[Trans], {{"file_path", source}});
+        const auto page = open<SrtToTrans>(s.main, draft);
+        ::EmptyView &empty = *page->SubtitleTable->EmptyView;
+        QVERIFY(empty.loading->isVisible());
+        const QString failed = QStringLiteral("读取字幕文件失败，请检查文件是否异常。");
+        QTRY_COMPARE_WITH_TIMEOUT(s.sink.content, failed, 3000);
+        QVERIFY(!empty.loading->isVisible());
+        QVERIFY(empty.desc->isVisible());
+        QCOMPARE(empty.desc->text(), failed);
+        QVERIFY(page->SubtitleTable->CardWidget_tables->isHidden());
+    }
+
+    // A crafted record naming a folder outside the draft root: clearing removes nothing there.
+    void clearingLeavesAFileOutsideTheDraftRoot()
+    {
+        PageSession s;
+        QTemporaryDir outside(testsupport::testHome() + QStringLiteral("/outsideXXXXXX"));
+        const QString source = s.tmp.filePath(QStringLiteral("movie.srt"));
+        writeFile(source, srtOf({"Hello", "World"}));
+        const QString theirs = QDir(outside.path()).filePath(draftfiles::trans_srt);
+        writeFile(theirs, srtOf({"你好\nHello", "世界\nWorld"}));
+        const Draft draft = storeDraft(s.tmp.path(), kFlowNames[Trans], kTitles[Trans],
+                                       {{"file_path", source}, {"draftdir", outside.path()}});
+        auto page = open<SrtToTrans>(s.main, draft);
+        QTRY_COMPARE_WITH_TIMEOUT(page->SubtitleTable->_SubTableWidget->rowCount(), 2, 3000);
+        s.sink.answer = 1;
+        page->SubtitleTable->PushButton_6->click();
+        QCOMPARE(page->SubtitleTable->_SubTableWidget->item(0, 3)->text(), QString());
+        // (The section never opens such a record; this is the delete's own confinement.)
+        QVERIFY(QFileInfo::exists(theirs));
     }
 
     void alignmentDraftReadsItsScript()

@@ -29,6 +29,7 @@
 #include "kit/videowidget.h"
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
 #include <QHeaderView>
 #include <QPointer>
 #include <QSignalSpy>
@@ -112,8 +113,14 @@ private slots:
     void dubsThroughTheSpeechServer();
 
 private:
-    // A stored draft of `tool` with its folder inside the draft root; gives its vid.
+    // A stored draft of `tool` with its own folder inside the draft root, named by its `vid` (32
+    // hex digits); gives its vid.
     QString storeDraft(const QString &tool, const QString &vid);
+    // A draft id of the program's shape for a name.
+    static QString draftId(const char *name)
+    {
+        return QString::fromLatin1(QCryptographicHash::hash(name, QCryptographicHash::Md5).toHex());
+    }
     // Opens the stored draft as its draft row does; gives the page the section shows.
     HeaderBack *openDraft(VideosView &view, const QString &vid);
     static VideoView *workbench(const HeaderBack &page) { return page.findChild<VideoView *>(); }
@@ -158,7 +165,7 @@ void TestVideoPages::toolPages_data()
 
 QString TestVideoPages::storeDraft(const QString &tool, const QString &vid)
 {
-    const QString folder = Environment::draftFolder(videos());
+    const QString folder = utool::get_draftdir_path(videos().filetype, vid);
     m_folders.insert(vid, folder);
     const QVariantMap info{{"file_path", m_video}, {"audio_path", m_speech}, {"base_name", "talk.mp4"},
                            {"title", "talk"},      {"draftdir", folder},     {"fenbianlv", "320x240"},
@@ -187,7 +194,7 @@ void TestVideoPages::configuresTheWorkbench()
     seamfakes::AnsweringMessageSink sink;
     const ScopedMessageSink scope(sink);
     VideosView view;
-    const QString vid = storeDraft(tool, QStringLiteral("cfg"));
+    const QString vid = storeDraft(tool, draftId("cfg"));
     HeaderBack *page = openDraft(view, vid);
     QVERIFY(page);
     QCOMPARE(view.stacked_layout->currentWidget(), page);
@@ -267,7 +274,7 @@ void TestVideoPages::nextStepFollowsTheSteps()
     seamfakes::AnsweringMessageSink sink;
     const ScopedMessageSink scope(sink);
     VideosView view;
-    HeaderBack *page = openDraft(view, storeDraft(tool, QStringLiteral("next")));
+    HeaderBack *page = openDraft(view, storeDraft(tool, draftId("next")));
     QVERIFY(page);
     VideoView *body = workbench(*page);
     body->_set_pivot_item(from);
@@ -297,7 +304,8 @@ void TestVideoPages::refusals_data()
     QTest::addColumn<QString>("message");
     for (const QString &tool : {QStringLiteral("video_to_trans"), QStringLiteral("video_to_dub")}) {
         QTest::addRow("%s, no vid", qPrintable(tool)) << tool << QString() << "数据不存在，错误码：db-00001";
-        QTest::addRow("%s, not stored", qPrintable(tool)) << tool << "gone" << "数据不存在，错误码：db-00002";
+        QTest::addRow("%s, not stored", qPrintable(tool)) << tool << "0123456789abcdef0123456789abcdef"
+                                                           << "数据不存在，错误码：db-00002";
     }
 }
 
@@ -309,9 +317,12 @@ void TestVideoPages::refusals()
     seamfakes::AnsweringMessageSink sink;
     const ScopedMessageSink scope(sink);
     VideosView view;
-    QVariantMap record{{"flow_name", tool}, {"file_path", m_video}, {"draftdir", Environment::draftFolder(videos())}};
-    if (!vid.isEmpty())
+    // With its own folder when it has an id, so only the stored record is missing.
+    QVariantMap record{{"flow_name", tool}, {"file_path", m_video}};
+    if (!vid.isEmpty()) {
         record.insert(QStringLiteral("vid"), vid);
+        record.insert(QStringLiteral("draftdir"), utool::get_draftdir_path(videos().filetype, vid));
+    }
     emit videosBus.opentoedit(record);
     QCOMPARE(sink.runs, 1);
     QCOMPARE(sink.content, message);
@@ -343,7 +354,7 @@ void TestVideoPages::opensOneWorkingFile()
     QFETCH(QStringList, files);
     QFETCH(QString, opened);
     VideosView view;
-    const QString vid = storeDraft(tool, QStringLiteral("files"));
+    const QString vid = storeDraft(tool, draftId("files"));
     for (const QString &name : files)
         writeSrt(QDir(m_folders.value(vid)).filePath(name), name);
     QSignalSpy counted(&videosBus, &SectionSignalBus::upsrtcount);
@@ -514,7 +525,7 @@ void TestVideoPages::transcribeGoBackAndReopen()
 void TestVideoPages::dubsThroughTheSpeechServer()
 {
     VideosView view;
-    const QString vid = storeDraft(QStringLiteral("video_to_dub"), QStringLiteral("dubrun"));
+    const QString vid = storeDraft(QStringLiteral("video_to_dub"), draftId("dubrun"));
     HeaderBack *page = openDraft(view, vid);
     QVERIFY(page);
     auto *body = qobject_cast<DubVideoView *>(workbench(*page));

@@ -261,7 +261,8 @@ void TestModelDownWidget::updateOfferRunsByItself_data()
     QTest::addColumn<bool>("stamped");
     QTest::newRow("installs") << QString() << QStringLiteral("模型下载已完成") << true;
     QTest::newRow("an archive that is not the listed one")
-        << QStringLiteral("digest") << QStringLiteral("解压失败，请检查文件是否完整或被拦截") << false;
+        << QStringLiteral("digest")
+        << QStringLiteral("下载的文件与模型清单中的校验值不符，已删除该文件，下次下载时将重新获取。") << false;
     QTest::newRow("an archive the hub does not have")
         << QStringLiteral("missing") << QStringLiteral("下载推理模型失败，请重试或联系客服！") << false;
 }

@@ -50,6 +50,7 @@ void AsrView::init_data()
     const subtitlefiles::LoadResult loaded =
         subtitlefiles::load_subtitle_file(file_path, {subtitlefiles::CueText::Whole, false, false});
     if (!loaded.ok()) {
+        subtitleload::failed(loaded.message, *EmptyView);
         pageMessage(loaded.message, loaded.title);
         return;
     }

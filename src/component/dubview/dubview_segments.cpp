@@ -2,18 +2,19 @@
 #include "component/dubview/dubview.h"
 
 #include "component/steps/redubnotice.h"
+#include "component/steps/subtitleload.h"
 #include "component/tables/dubsubtablewidget.h"
 #include "component/tables/gridrowsync.h"
-#include "utils/subtitle/videoviewrows.h"
 #include "server/steps/subtitlesavestep.h"
 #include "utils/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/records/subtitlesplit.h"
 #include "utils/subtitle/subtitlefiles.h"
+#include "utils/subtitle/subtitleutil.h"
+#include "utils/subtitle/videoviewrows.h"
+#include "widgets/emptyview.h"
 
 #include <utility>
-#include "utils/subtitle/subtitleutil.h"
-#include "widgets/emptyview.h"
 
 #include <QSignalBlocker>
 #include <QTimer>
@@ -44,9 +45,11 @@ void DubView::init_srt_data_list()
         break;
     case subtitlefiles::LoadResult::Status::UnsupportedFormat:
         srt_data_list.clear();
+        subtitleload::failed(loaded.message, *EmptyView);
         ErrorToast(loaded.message);
         return;
     default:
+        subtitleload::failed(loaded.message, *EmptyView);
         pageMessage(loaded.message, loaded.title.isEmpty() ? subtitlefiles::notice_title : loaded.title);
         return;
     }
@@ -68,8 +71,9 @@ bool DubView::_load_segments()
         QString error;
         const std::optional<ojson::Value> stored = jsonmanager->get_json(ojson::Value(), &error);
         if (!stored || !stored->isArray()) {
-            EmptyView->loading->hide();
-            pageMessage(QStringLiteral("解析字幕数据失败，请检查是否格式不正确。"));
+            const QString why = QStringLiteral("解析字幕数据失败，请检查是否格式不正确。");
+            subtitleload::failed(why, *EmptyView);
+            pageMessage(why);
             return false;
         }
         for (const ojson::Value &row : stored->items())

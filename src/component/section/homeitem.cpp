@@ -87,7 +87,8 @@ std::optional<ojson::Value> HomeItemWidget::_typed_text_draft()
         return std::nullopt;
     const QString text = box.result_data.value(records::inputjson::result_keys::text).toString().trimmed();
     // Made only once the text is accepted, so a cancelled dialog leaves no folder behind.
-    const QString draftdir = utool::get_draftdir_path(flow::typed_text_filetype(item));
+    const QString id = QUuid::createUuid().toString(QUuid::Id128);
+    const QString draftdir = utool::get_draftdir_path(flow::typed_text_filetype(item), id);
     if (draftdir.isEmpty()) {
         // A draft without its folder would have its editors write elsewhere.
         ErrorToast(QStringLiteral("无法创建草稿目录"));
@@ -103,7 +104,7 @@ std::optional<ojson::Value> HomeItemWidget::_typed_text_draft()
                                  {k::file_name, empty},
                                  {k::file_path, empty},
                                  {k::filesize, empty},
-                                 {k::md5, QUuid::createUuid().toString(QUuid::Id128)},
+                                 {k::md5, id},
                                  {k::strtime, empty},
                                  {k::title, empty},
                                  {k::inputtext, text}});

@@ -72,9 +72,7 @@ void HomeListWidget::on_cleardraft()
     if (!showMessage(QStringLiteral("确定要清空全部草稿吗？"), QStringLiteral("提示"), QStringLiteral("确定"),
                      QStringLiteral("取消"), nullptr, false, true))
         return;
-    QStringList draftdirs;
-    for (const QVariantMap &record : recordlist)
-        draftdirs << records::info::draftdir(record);
+    const QList<QVariantMap> listed = recordlist;
     recordlist.clear();
 
     scrollAreaWidgetContents->setUpdatesEnabled(false);
@@ -94,9 +92,11 @@ void HomeListWidget::on_cleardraft()
     // Folders go only with their records: a table that could not be emptied still names them.
     if (!_clear_db_all())
         return;
-    for (const QString &draftdir : std::as_const(draftdirs))
+    for (const QVariantMap &record : listed) {
+        const QString draftdir = records::info::draftdir(record);
         if (QFileInfo::exists(draftdir))  // the section may have removed it with its table's others
-            utool::delete_draft_dir(draftdir);
+            utool::delete_draft_dir(draftdir, records::draftitem::vid(record));
+    }
 }
 
 void HomeListWidget::_remove_widget_item(const QString &vid, const QString &objname)

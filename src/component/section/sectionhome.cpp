@@ -118,7 +118,7 @@ bool SectionHomeView::_clear_db_all()
     dev_log(table.section + QStringLiteral("清空数据库结果: ") + (cleared ? QStringLiteral("True") : QStringLiteral("False")));
     if (cleared)
         for (const QVariantMap &record : removed)
-            utool::delete_draft_dir(records::info::draftdir(record));
+            utool::delete_draft_dir(records::info::draftdir(record), records::draftitem::vid(record));
     return cleared;
 }
 
@@ -132,5 +132,5 @@ SectionRecordItem *SectionHomeView::_filled_row(const QVariantMap &record)
 void SectionHomeView::_discard_draft(const ojson::Value &info)
 {
     // The new-project dialog made the folder for this draft only; no record names it.
-    utool::delete_draft_dir(records::info::draftdir(info));
+    utool::delete_draft_dir(records::info::draftdir(info), records::info::md5(info));
 }

@@ -5,15 +5,24 @@
 #include "component/section/sectionhome.h"
 #include "component/steps/saveflush.h"
 #include "utils/devlog.h"
+#include "utils/media/draftdirdelete.h"
 #include "utils/messages/message.h"
 #include "utils/records/draftitem.h"
 #include "utils/records/flowdata.h"
+#include "utils/records/info.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStackedLayout>
 
 #include <utility>
+
+namespace {
+
+const QString kForeignFolder =
+    QStringLiteral("该草稿记录指向的文件夹不属于它，已拒绝打开，以免改动其他文件。请删除该草稿后重新创建。");
+
+}  // namespace
 
 SectionView::SectionView(const QString &objectName, SectionSignalBus &bus, WorkflowTools tools_,
                          const HomeFactory &makeHome, QWidget *parent)
@@ -32,6 +41,13 @@ void SectionView::add_to_workflow(const QVariantMap &item)
 {
     dev_log(QStringLiteral("flow_data ")
             + QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(item)).toJson(QJsonDocument::Compact)));
+    // A record is outside input: one whose folder is not its own (another draft's, or a place
+    // outside the draft root) opens no page, so nothing is written or deleted there.
+    if (!utool::draft_dir_allowed(records::info::draftdir(item), records::draftitem::vid(item))) {
+        dev_log(QStringLiteral("草稿目录不属于该草稿，拒绝打开：") + records::info::draftdir(item));
+        pageMessage(kForeignFolder);
+        return;
+    }
     const WorkflowPageFactory factory = tools.value(records::flowdata::flow_name(item));
     HeaderBack *page = factory ? factory(this, item) : nullptr;
     if (!page) {

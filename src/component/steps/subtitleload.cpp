@@ -30,4 +30,12 @@ void shown(int count, EmptyView &empty, QWidget &grid_card, qsizetype dropped, q
     grid_card.show();
 }
 
+void failed(const QString &why, EmptyView &empty)
+{
+    empty.loading->hide();
+    empty.desc->setText(why);
+    empty.desc->show();
+    empty.show();
+}
+
 }  // namespace subtitleload

@@ -7,7 +7,7 @@ class QWidget;
 
 // What every editor that reads a subtitle file into its grid does around the read: a missing file
 // is told and refused before, the empty view shows the loading state meanwhile, and the grid's card
-// takes its place with the count told once the rows are in.
+// takes its place with the count told once the rows are in, or the empty view says why not.
 namespace subtitleload {
 
 // False (with the message shown) when `filepath` names no file; else the loading state is shown.
@@ -15,5 +15,8 @@ bool begin(const QString &filepath, EmptyView &empty);
 // The `count` rows are in the grid: the count (and the cues the read left out) is told and the
 // card replaces the empty view.
 void shown(int count, EmptyView &empty, QWidget &grid_card, qsizetype dropped = 0, qsizetype first_dropped = 0);
+// The file could not be read: the loading state ends and the empty view says `why` in its place
+// (the page's notice has said it too).
+void failed(const QString &why, EmptyView &empty);
 
 }  // namespace subtitleload

@@ -1,5 +1,6 @@
 // Loading a subtitle file into the subtitle table, and emptying the editor.
 #include "component/tables/subtablewidget.h"
+#include "component/steps/subtitleload.h"
 #include "component/subtitletable/subtitletable.h"
 #include "component/tables/tablesearchbar.h"
 #include "utils/devlog.h"
@@ -61,9 +62,11 @@ void SubtitleTable::init_data()
     case subtitlefiles::LoadResult::Status::Ok:
         break;
     case subtitlefiles::LoadResult::Status::UnsupportedFormat:
+        subtitleload::failed(loaded.message, *EmptyView);
         Toast(loaded.message);
         return;
     default:
+        subtitleload::failed(loaded.message, *EmptyView);
         pageMessage(loaded.message, loaded.title);
         return;
     }

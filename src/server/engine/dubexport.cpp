@@ -2,6 +2,7 @@
 
 #include "server/engine/clipjoin.h"
 #include "utils/media/childprocess.h"
+#include "utils/media/ffmpegoutput.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/mediautil.h"
 
@@ -46,7 +47,7 @@ Result write_track(const QStringList &clips, const QString &path, const QString 
         if (format == QLatin1String("ogg"))
             args << QStringLiteral("-acodec") << QStringLiteral("libvorbis");
         args << QStringLiteral("-f") << format << encoded;
-        const utool::ChildRun run = utool::run_child(ffmpeg, args);
+        const utool::ChildRun run = utool::run_ffmpeg_child(ffmpeg, args);
         if (!run.ok())
             return {false, run.error_text()};
     }

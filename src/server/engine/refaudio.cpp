@@ -1,6 +1,7 @@
 #include "server/engine/refaudio.h"
 
 #include "utils/media/childprocess.h"
+#include "utils/media/ffmpegoutput.h"
 #include "utils/devlog.h"
 #include "utils/media/mediautil.h"
 #include "utils/media/soundfile.h"
@@ -62,7 +63,7 @@ std::unique_ptr<SoundFile> open_stream(const QString &path, const QTemporaryDir 
     if (!tmp.isValid())
         return nullptr;
     const QString wav = tmp.filePath(QStringLiteral("decoded.wav"));
-    const utool::ChildRun run = utool::run_child(
+    const utool::ChildRun run = utool::run_ffmpeg_child(
         utool::ffmpeg_tool(QStringLiteral("ffmpeg")),
         {QStringLiteral("-y"), QStringLiteral("-i"), QFileInfo(path).absoluteFilePath(), QStringLiteral("-vn"),
          QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), wav},

@@ -4,6 +4,7 @@
 #include "server/engine/enginejob.h"
 #include "server/engine/enginejobsource.h"
 #include "utils/media/childprocess.h"
+#include "utils/media/ffmpegoutput.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/media/fileutil.h"
@@ -320,7 +321,7 @@ SepThread::PieceResult SepThread::process_single_chunk(int index, const QString 
 std::pair<bool, QString> SepThread::convert_audio_to_44100(const QString &input_path, const QString &output_path,
                                                            const std::atomic_bool *stop)
 {
-    const utool::ChildRun run = utool::run_child(
+    const utool::ChildRun run = utool::run_ffmpeg_child(
         QStringLiteral("ffmpeg"),
         {QStringLiteral("-y"), QStringLiteral("-i"), QFileInfo(input_path).absoluteFilePath(), QStringLiteral("-vn"),
          QStringLiteral("-acodec"), QStringLiteral("pcm_s16le"), QStringLiteral("-ar"), QStringLiteral("44100"),

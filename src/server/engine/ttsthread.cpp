@@ -8,6 +8,7 @@
 #include "server/engine/septhread.h"
 #include "config/failureguard.h"
 #include "utils/media/childprocess.h"
+#include "utils/media/ffmpegoutput.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/media/fileutil.h"
@@ -283,7 +284,7 @@ std::pair<bool, QString> TTSThread::extract_audio_to_wav(const QString &video_pa
         dev_log(QStringLiteral("提取失败: 没有输入文件"));
         return {false, QStringLiteral("没有输入文件")};
     }
-    const utool::ChildRun run = utool::run_child(
+    const utool::ChildRun run = utool::run_ffmpeg_child(
         utool::ffmpeg_tool(QStringLiteral("ffmpeg")),
         {QStringLiteral("-y"), QStringLiteral("-i"), QFileInfo(video_path).absoluteFilePath(), QStringLiteral("-vn"),
          QStringLiteral("-acodec"), QStringLiteral("pcm_s16le"), QStringLiteral("-ar"), QString::number(sample_rate),

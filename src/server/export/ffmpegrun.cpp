@@ -3,6 +3,7 @@
 #include "config/jobrunner.h"
 #include "server/export/exporttext.h"
 #include "utils/media/childprocess.h"
+#include "utils/media/ffmpegoutput.h"
 #include "utils/media/mediautil.h"
 
 #include <QDir>
@@ -33,6 +34,7 @@ FfmpegRun::~FfmpegRun()
 bool FfmpegRun::start(const QStringList &arguments, const std::function<void(double)> &on_time, const QString &workdir)
 {
     m_on_time = on_time;
+    m_output = arguments.isEmpty() ? QString() : arguments.last();
     m_result = {};
     m_done = false;
     const QString program = utool::ffmpeg_tool(QStringLiteral("ffmpeg"));
@@ -94,6 +96,8 @@ void FfmpegRun::finish()
     if (m_result.status != FfmpegResult::Stopped) {
         m_result.status = m_process->exitStatus() == QProcess::NormalExit ? FfmpegResult::Finished : FfmpegResult::Crashed;
         m_result.exit_code = m_process->exitCode();
+        if (m_result.ok() && !utool::ffmpeg_write_failure(m_result.log, m_output).isEmpty())
+            m_result.status = FfmpegResult::WriteFailed;
     }
     m_done = true;
 }

@@ -2,7 +2,8 @@
 
 // One ffmpeg child of the export, watched as it runs: started registered with the job object
 // from an argument list, its -progress report and status lines read as they come, the stop flag
-// looked at at least every 100 ms.
+// looked at at least every 100 ms. The last argument is taken for its output, whose failed write
+// fails the run also with exit code 0.
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -15,7 +16,8 @@
 namespace videoexport {
 
 struct FfmpegResult {
-    enum Status { Finished, Crashed, FailedToStart, Stopped };
+    // WriteFailed: exit code 0, but the log reports that the output was not written whole.
+    enum Status { Finished, Crashed, FailedToStart, Stopped, WriteFailed };
     Status status = FailedToStart;
     int exit_code = -1;
     QStringList log;  // ffmpeg's own lines (standard error), each with its line break
@@ -49,6 +51,7 @@ private:
 
     std::unique_ptr<QProcess> m_process;
     std::function<void(double)> m_on_time;
+    QString m_output;
     QByteArray m_out_pending;
     QByteArray m_err_pending;
     FfmpegResult m_result;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The output file of an export. ffmpeg writes a ".part" file beside the chosen path, which is
+// The output file of an export. ffmpeg writes a partial file beside the chosen path, which is
 // renamed into place only on success, so a failed or stopped export leaves no partial video and
 // an existing file is never replaced.
 #include <QString>
@@ -8,7 +8,7 @@
 
 namespace videoexport {
 
-// "<folder>/.<name>.part" beside `out_path`.
+// The partial file beside `out_path` (exportpartial::name_for its name).
 QString partial_path(const QString &out_path);
 
 // The ffmpeg arguments that write `out_path`'s container into its partial file: "-f", the muxer of
@@ -18,8 +18,9 @@ QStringList partial_output_arguments(const QString &out_path);
 // `out_path`, or when that exists the first free "<stem>_<n>.<ext>" from n = 1.
 QString unused_output_path(const QString &out_path);
 
-// Moves `file` (a finished video, perhaps on another file system) to a free name for
-// `out_path`; the path it now has, or empty when it could not be moved (`file` is then removed).
-QString place_output(const QString &file, const QString &out_path);
+// Checks `file` (a finished video, perhaps on another file system) with incomplete_output, then
+// moves it to a free name for `out_path`; the path it now has. Empty with the reason in `error`
+// when it is not whole or could not be moved; `file` is then removed, and no partial copy stays.
+QString place_output(const QString &file, const QString &out_path, QString &error);
 
 }  // namespace videoexport

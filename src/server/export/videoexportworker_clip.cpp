@@ -150,9 +150,9 @@ VideoExportWorker::JobEnd VideoExportWorker::_save_video_clip()
             QFile::remove(partial);
             throw ExportFailure(joined.log.isEmpty() ? QStringLiteral("去除静音片段拼接失败") : joined.failure_text());
         }
-        const QString written = place_output(partial, target);
+        const QString written = place_output(partial, target, error);
         if (written.isEmpty())
-            throw ExportFailure(QStringLiteral("无法保存导出文件：") + target);
+            throw ExportFailure(error);
         emit signalBus.taskbarProgress(100);
         emit run_progress(100);
         emit run_message(QStringLiteral("正在导出去除静音视频:100%"));

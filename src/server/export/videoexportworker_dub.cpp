@@ -221,9 +221,10 @@ QVariantMap VideoExportWorker::_save_video_dub()
         if (merged.isEmpty() || !QFileInfo(merged).isFile())
             return error_record(QStringLiteral("视频合成失败 错误码：-v100001"));
         dev_log(QStringLiteral("完整版已合成：") + merged);
-        const QString written = place_output(merged, QFileInfo(out_path.value_or(QString())).absoluteFilePath());
+        QString error;
+        const QString written = place_output(merged, QFileInfo(out_path.value_or(QString())).absoluteFilePath(), error);
         if (written.isEmpty())
-            throw ExportFailure(QStringLiteral("无法保存导出文件：") + out_path.value_or(QString()));
+            throw ExportFailure(error);
         dev_log(QStringLiteral("总耗时：%1").arg(clock.elapsed() / 1000.0));
         dev_log(QStringLiteral("文件已保存至（自动重命名避免冲突）: ") + written);
         return {{QStringLiteral("out_path"), written}};

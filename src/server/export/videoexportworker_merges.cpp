@@ -29,11 +29,16 @@ void write_text(const QString &path, const QString &text)
         throw ExportFailure(error);
 }
 
-QString failure_of(const FfmpegResult &result, const QString &empty_text)
+// What failed in the merge that wrote `output`: a failed write in our words, else ffmpeg's log.
+QString failure_of(const FfmpegResult &result, const QString &empty_text, const QString &output)
 {
     if (result.status == FfmpegResult::FailedToStart)
         return result.start_error;
-    return result.log.isEmpty() ? empty_text : result.failure_text();
+    if (result.log.isEmpty())
+        return empty_text;
+    const QString log = result.failure_text();
+    const QString cause = write_failure_cause(log, output);
+    return cause.isEmpty() ? log : cause;
 }
 
 }  // namespace
@@ -60,7 +65,7 @@ QVariantMap VideoExportWorker::_hebing_audios(const QList<DubAudioEntry> &data, 
             if (result.status == FfmpegResult::Stopped)
                 return kStopRecord;
             if (!result.ok())
-                throw ExportFailure(failure_of(result, QStringLiteral("error")));
+                throw ExportFailure(failure_of(result, QStringLiteral("error"), piece));
             const int p = int((i + 1) * 100 / groups);
             emit run_progress(p);
             emit run_message(QStringLiteral("正在合成音频数据:%1%").arg(p));
@@ -84,7 +89,7 @@ QVariantMap VideoExportWorker::_hebing_audios(const QList<DubAudioEntry> &data, 
         if (joined.status == FfmpegResult::Stopped)
             return kStopRecord;
         if (!joined.ok())
-            throw ExportFailure(failure_of(joined, QStringLiteral("error")));
+            throw ExportFailure(failure_of(joined, QStringLiteral("error"), track));
         return {{QStringLiteral("success"), true}, {QStringLiteral("audio_path"), track}};
     } catch (const std::exception &e) {
         return _merge_failure(failure_text(e), QStringLiteral("error_v1004"),
@@ -114,7 +119,7 @@ QVariantMap VideoExportWorker::_hebing_backaudio(const QList<QStringList> &back_
         if (result.status == FfmpegResult::Stopped)
             return kStopRecord;
         if (!result.ok() || !QFileInfo(output).isFile())
-            throw ExportFailure(failure_of(result, QStringLiteral("合成背景音时出错")));
+            throw ExportFailure(failure_of(result, QStringLiteral("合成背景音时出错"), output));
         return {{QStringLiteral("backaudio_path"), output}};
     } catch (const std::exception &e) {
         return _merge_failure(failure_text(e), QStringLiteral("error_v1002"),
@@ -165,7 +170,7 @@ QVariantMap VideoExportWorker::_hebing_videos(const QVariantList &filter_script_
             if (result.status == FfmpegResult::Stopped)
                 return kStopRecord;
             if (!result.ok() || !QFileInfo(output).isFile())
-                throw ExportFailure(failure_of(result, noOutput));
+                throw ExportFailure(failure_of(result, noOutput, output));
             batches << output;
         }
         const std::optional<QString> list = concat_list(batches);
@@ -192,7 +197,7 @@ QVariantMap VideoExportWorker::_hebing_videos(const QVariantList &filter_script_
         if (result.status == FfmpegResult::Stopped)
             return kStopRecord;
         if (!result.ok())
-            throw ExportFailure(failure_of(result, noOutput));
+            throw ExportFailure(failure_of(result, noOutput, final_path));
         emit signalBus.taskbarProgress(100);
         emit run_progress(100);
         emit run_message(QStringLiteral("正在导出视频数据:100%"));

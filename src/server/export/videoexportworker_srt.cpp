@@ -93,9 +93,10 @@ VideoExportWorker::JobEnd VideoExportWorker::run_cmd_ffmpeg(const QString &ass_f
             return failed(cause);
         return failed(enginejob::tail(message, 300));
     }
-    const QString written = place_output(partial, target);
+    QString error;
+    const QString written = place_output(partial, target, error);
     if (written.isEmpty())
-        return failed(QStringLiteral("无法保存导出文件：") + target);
+        return failed(error);
     dev_log(QStringLiteral("[成功] 视频压制完成 100%，保存至: ") + written);
     return {JobEnd::Finished, written};
 }

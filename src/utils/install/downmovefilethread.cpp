@@ -67,7 +67,8 @@ QString merge_into(const QString &staging, const QString &target)
 
 // The file must be the one the list names. The service's list gives no digest: such a file is
 // taken as it is, an archive then checked only by 7z's own checksums while it is extracted.
-QString digest_refusal(const QVariantMap &it, const QString &path)
+// `mismatch` is set when the file was read and is not the listed one.
+QString digest_refusal(const QVariantMap &it, const QString &path, bool &mismatch)
 {
     const QString expected = item::sha256(it);
     if (expected.isEmpty()) {
@@ -81,6 +82,7 @@ QString digest_refusal(const QVariantMap &it, const QString &path)
     if (*actual != expected) {
         // A cached file that is not the listed one would otherwise be taken again next time.
         QFile::remove(path);
+        mismatch = true;
         return QStringLiteral("SHA-256 of %1 is %2, the pack list names %3").arg(path, *actual, expected);
     }
     return QString();
@@ -106,13 +108,14 @@ DownMoveFileThread::~DownMoveFileThread()
 void DownMoveFileThread::job()
 {
     bool ok = false;
+    m_checksum_mismatch = false;
     // The dialog waits for this one report, also when the installation breaks off.
     try {
         ok = _install();
     } catch (...) {
         reportCurrentException(QStringLiteral("DownMoveFileThread::job"));
     }
-    emit movefinished(ok);
+    emit movefinished(ok, !ok && m_checksum_mismatch);
 }
 
 bool DownMoveFileThread::_install()
@@ -159,7 +162,7 @@ DownMoveFileThread::Moved DownMoveFileThread::_on_tomove(const QVariantMap &it)
         return Moved::Skipped;
     }
     const std::optional<QString> folder = enginepack::install_target(appglobal.servicedir, item::topath(it));
-    QString refusal = folder ? digest_refusal(it, *source) : QStringLiteral("topath leaves the engine folder: ") + item::topath(it);
+    QString refusal = folder ? digest_refusal(it, *source, m_checksum_mismatch) : QStringLiteral("topath leaves the engine folder: ") + item::topath(it);
     if (refusal.isEmpty() && !QDir().mkpath(*folder))
         refusal = QStringLiteral("cannot create ") + *folder;
     if (!refusal.isEmpty()) {
@@ -186,7 +189,7 @@ QString DownMoveFileThread::_on_extract(const QVariantMap &it, int index)
     const std::optional<QString> target = enginepack::install_target(base, item::topath(it));
     if (!target)
         return QStringLiteral("topath leaves the engine folder: ") + item::topath(it);
-    if (const QString refusal = digest_refusal(it, *archive); !refusal.isEmpty())
+    if (const QString refusal = digest_refusal(it, *archive, m_checksum_mismatch); !refusal.isEmpty())
         return refusal;
     dev_log(QStringLiteral("即将解压：") + *archive + QStringLiteral(" 到 ：") + *target);
 

@@ -10,7 +10,7 @@
 // archive is checked against the list's SHA-256, its members are listed and refused when one
 // is absolute, leaves the folder or is a link, it is extracted into a staging folder inside the
 // engine folder and moved into its target only once the extraction is complete; a plain file
-// is checked the same way and moved. One movefinished(ok) ends every run. There is no stop for
+// is checked the same way and moved. One movefinished ends every run. There is no stop for
 // the user; a stop request (the owner going away) ends a running extraction as a failure.
 class DownMoveFileThread final : public JobThread {
     Q_OBJECT
@@ -27,7 +27,9 @@ public:
     static inline const QString kStagingPrefix = QStringLiteral(".install-staging-");
 
 signals:
-    void movefinished(bool state);
+    // `checksum_mismatch`: the run failed because a downloaded file was not the one the list
+    // names; that file is removed, so the next download fetches it again.
+    void movefinished(bool state, bool checksum_mismatch);
 
 private:
     void job() override;
@@ -36,4 +38,6 @@ private:
     Moved _on_tomove(const QVariantMap &it);
     // Empty on success, else why the archive was not installed.
     QString _on_extract(const QVariantMap &it, int index);
+
+    bool m_checksum_mismatch = false;
 };

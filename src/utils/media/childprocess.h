@@ -22,16 +22,19 @@ bool start_registered(QProcess &process, const QString &program, const QStringLi
 void end_registered(QProcess &process);
 
 struct ChildRun {
-    enum Status { Finished, Crashed, FailedToStart, TimedOut, Stopped };
+    // WriteFailed: ended with exit code 0, but its log reports that its output was not written
+    // whole (set by run_ffmpeg_child).
+    enum Status { Finished, Crashed, FailedToStart, TimedOut, Stopped, WriteFailed };
     Status status = FailedToStart;
     int exitCode = -1;  // meaningful when Finished
     QByteArray output;  // standard output
     QByteArray errors;  // standard error
-    QString failure;    // why it did not finish by itself: the start error, the time limit, the stop
+    QString failure;    // why it did not finish by itself (the start error, the time limit, the stop),
+                        // or the log line of a failed write
 
     bool ok() const { return status == Finished && exitCode == 0; }
     // It ran and ended by itself, well or not; otherwise `failure` says why not.
-    bool ended() const { return status == Finished || status == Crashed; }
+    bool ended() const { return status == Finished || status == Crashed || status == WriteFailed; }
     // What went wrong, for a message: `failure` when it did not end by itself, else its standard
     // error as UTF-8 with undecodable bytes dropped.
     QString error_text() const;

@@ -11,13 +11,16 @@
 
 namespace utool {
 
-std::optional<QString> removable_draft_dir(const QString &draftdir)
+namespace {
+
+// The canonical path of `draftdir` when it has a draft folder's shape and place: an existing
+// folder of 32 lower-case hex digits inside the canonical draft root.
+std::optional<QString> draft_folder(const QString &draftdir)
 {
     if (draftdir.isEmpty() || appglobal.draftdir.isEmpty())
         return std::nullopt;
     const QString root = QFileInfo(appglobal.draftdir).canonicalFilePath();
-    const QFileInfo folder(draftdir);
-    const QString canonical = folder.canonicalFilePath();
+    const QString canonical = QFileInfo(draftdir).canonicalFilePath();
     if (root.isEmpty() || canonical.isEmpty() || !QFileInfo(canonical).isDir())
         return std::nullopt;
     static const QRegularExpression draftName(QStringLiteral("^[0-9a-f]{32}$"));
@@ -27,12 +30,27 @@ std::optional<QString> removable_draft_dir(const QString &draftdir)
     return canonical;
 }
 
-bool delete_draft_dir(const QString &draftdir)
+}  // namespace
+
+std::optional<QString> own_draft_dir(const QString &draftdir, const QString &vid)
 {
-    const std::optional<QString> folder = removable_draft_dir(draftdir);
+    const std::optional<QString> folder = draft_folder(draftdir);
+    if (!folder || vid.isEmpty() || QFileInfo(*folder).fileName() != vid)
+        return std::nullopt;
+    return folder;
+}
+
+bool draft_dir_allowed(const QString &draftdir, const QString &vid)
+{
+    return draftdir.isEmpty() || own_draft_dir(draftdir, vid).has_value();
+}
+
+bool delete_draft_dir(const QString &draftdir, const QString &vid)
+{
+    const std::optional<QString> folder = own_draft_dir(draftdir, vid);
     if (!folder) {
         if (!draftdir.isEmpty())
-            dev_log(QStringLiteral("草稿目录不在草稿根目录内，未删除：") + draftdir);
+            dev_log(QStringLiteral("草稿目录不是该草稿自己的目录，未删除：") + draftdir);
         return false;
     }
     delete_dir(*folder);
@@ -43,7 +61,7 @@ std::optional<QString> removable_draft_file(const QString &draftdir, const QStri
 {
     if (path.isEmpty())
         return std::nullopt;
-    const std::optional<QString> folder = removable_draft_dir(draftdir);
+    const std::optional<QString> folder = draft_folder(draftdir);
     const QFileInfo file(path);
     const QString canonical = file.canonicalFilePath();
     if (!folder || canonical.isEmpty() || QFileInfo(canonical).isDir() ||

@@ -14,7 +14,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStorageInfo>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -213,12 +212,16 @@ bool up_service_path()
     return true;
 }
 
-QString get_draftdir_path(const QString &filetype)
+QString get_draftdir_path(const QString &filetype, const QString &id)
 {
-    const QString hex = QUuid::createUuid().toString(QUuid::Id128);
-    const QString dir = QDir(QDir(appglobal.draftdir).filePath(filetype)).filePath(hex);
-    // A folder that could not be made is no draft folder: the caller must not store it.
-    return QDir().mkpath(dir) ? dir : QString();
+    static const QRegularExpression draftId(QStringLiteral("^[0-9a-f]{32}$"));
+    if (!draftId.match(id).hasMatch())
+        return {};
+    const QString section = QDir(appglobal.draftdir).filePath(filetype);
+    const QString dir = QDir(section).filePath(id);
+    // A folder that could not be made, or one that was there already, is no new draft's folder:
+    // the caller must not store it.
+    return QDir().mkpath(section) && QDir().mkdir(dir) ? dir : QString();
 }
 
 void up_last_path(const QString &file_path)

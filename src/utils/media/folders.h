@@ -33,9 +33,10 @@ bool is_installed_version();
 // letters, digits, "_", "-" and "."; else (false, the first failing component).
 std::pair<bool, QString> validate_path_strict(const QString &path_str);
 
-// Creates and returns a new, empty folder appglobal.draftdir/<filetype>/<32 hex digits>;
-// empty when it cannot be created.
-QString get_draftdir_path(const QString &filetype);
+// Creates and returns the new, empty folder of the draft `id`: appglobal.draftdir/<filetype>/<id>,
+// so a record's folder is tied to its id (see own_draft_dir). Empty when `id` is not 32 lower-case
+// hex digits, or the folder exists already or cannot be created.
+QString get_draftdir_path(const QString &filetype, const QString &id);
 
 // Remembers the folder of `file_path` (empty for a bare file name) in appglobal and the settings.
 void up_last_path(const QString &file_path);

@@ -1,6 +1,7 @@
 #include "utils/media/leftovers.h"
 
 #include "utils/devlog.h"
+#include "utils/media/exportpartial.h"
 #include "utils/media/fileutil.h"
 
 #include <QDir>
@@ -41,14 +42,13 @@ int removeFiles(const QFileInfoList &files)
 
 int clean(const Folders &folders)
 {
-    static const QRegularExpression partial(QStringLiteral("^\\..+\\.part$"));
     static const QRegularExpression styled(QStringLiteral("^.+_styled\\.ass$"));
     static const QRegularExpression draftName(QStringLiteral("^[0-9a-f]{32}$"));
     static const QRegularExpression section(QStringLiteral("^.+$"));
     static const QRegularExpression workFolder(
         QStringLiteral("^(job_[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}|clip_export_[0-9]+(\\.[0-9]+)?)$"));
 
-    int removed = removeFiles(matching(folders.outputs, QDir::Files, partial));
+    int removed = removeFiles(matching(folders.outputs, QDir::Files, exportpartial::name_pattern()));
     for (const QFileInfo &kind : matching(folders.draftdir, QDir::Dirs, section)) {
         for (const QFileInfo &draft : matching(kind.absoluteFilePath(), QDir::Dirs, draftName))
             removed += removeFiles(matching(draft.absoluteFilePath(), QDir::Files, styled));

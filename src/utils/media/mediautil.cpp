@@ -2,6 +2,7 @@
 
 #include "config/appglobal.h"
 #include "utils/media/childprocess.h"
+#include "utils/media/ffmpegoutput.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/processutil.h"
@@ -143,7 +144,7 @@ std::optional<QString> convert_to_16k_and_get_duration(const QString &input_path
                                               .arg(out.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
     // Absolute paths, so no file name is read as a protocol or an option. The length of a conversion
     // follows the source, so it has no time limit; a stop ends it.
-    const ChildRun run = run_child(ffmpeg,
+    const ChildRun run = run_ffmpeg_child(ffmpeg,
                                    {QStringLiteral("-y"), QStringLiteral("-i"), QFileInfo(input_path).absoluteFilePath(),
                                     QStringLiteral("-ar"), QStringLiteral("16000"), QStringLiteral("-ac"), QStringLiteral("1"),
                                     QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), QStringLiteral("-f"),

@@ -12,6 +12,7 @@
 #include "utils/records/flowdata.h"
 #include "utils/records/info.h"
 #include "utils/records/upjson.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -160,7 +161,11 @@ std::optional<ojson::Value> VideoCoverThread::_analyse()
         return fail(QStringLiteral("：") + file_path);
     source.close();
     filesize = get_file_size(file_path).value_or(QString());
-    draftdir = utool::get_draftdir_path(filetype);
+    // An unreadable subtitle file becomes no draft: its page would have nothing to show.
+    static const QStringList subtitleExtensions{QStringLiteral(".srt"), QStringLiteral(".vtt")};
+    if (subtitleExtensions.contains(ext.toLower()) && !_subtitle_readable())
+        return std::nullopt;
+    draftdir = utool::get_draftdir_path(filetype, md5);
     if (draftdir.isEmpty())
         return fail(QStringLiteral("：无法创建草稿目录"));
     if (filetype == records::flowdata::filetypes::subtitle)
@@ -235,6 +240,21 @@ std::optional<ojson::Value> VideoCoverThread::_get_subtitle()
                                    k::base_name, k::draftdir, k::ext,       k::file_name};
     dev_log(QStringLiteral("草稿目录地址：") + draftdir);
     return _with_audio_step(_record(order), QStringLiteral("_get_subtitle"));
+}
+
+bool VideoCoverThread::_subtitle_readable()
+{
+    using subtitlefiles::LoadResult;
+    const LoadResult loaded = QFileInfo(file_path).size() == 0 ? LoadResult{} : subtitlefiles::load_subtitle_file(file_path);
+    if (loaded.ok() && !loaded.rows.isEmpty())
+        return true;
+    if (loaded.ok())
+        m_error = subtitlefiles::parse_failed;
+    else
+        m_error = loaded.message.isEmpty() ? subtitlefiles::read_failed : loaded.message;
+    m_errorFinal = true;
+    dev_log(QStringLiteral("字幕文件无法读取：") + file_path);
+    return false;
 }
 
 std::optional<ojson::Value> VideoCoverThread::_get_audio()

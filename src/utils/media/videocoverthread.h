@@ -83,6 +83,9 @@ private:
     // unless it reported itself).
     std::optional<ojson::Value> _analyse();
     std::optional<ojson::Value> _get_subtitle();
+    // Reads a subtitle file (.srt, .vtt) as the editors will: false, with their message as the
+    // error, when it holds no cue they can show. Runs before the draft folder is made.
+    bool _subtitle_readable();
     std::optional<ojson::Value> _get_audio();
     std::optional<ojson::Value> _get_video();
     // The kind's record: the keys of `order`, each with its value in `own` or else the run's.

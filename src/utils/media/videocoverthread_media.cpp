@@ -7,6 +7,7 @@
 #include "utils/numeric.h"
 #include "utils/records/info.h"
 #include "utils/media/childprocess.h"
+#include "utils/media/ffmpegoutput.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,6 +40,8 @@ QString VideoCoverThread::tool_failure_text(const QString &name, const utool::Ch
         return name + QStringLiteral(" 执行超时（") + QString::number(timeoutMs / 1000) + QStringLiteral(" 秒），已停止");
     case utool::ChildRun::Crashed:
         return name + QStringLiteral(" 异常退出");
+    case utool::ChildRun::WriteFailed:
+        return name + QStringLiteral(" 写入失败：") + run.failure;
     case utool::ChildRun::Finished:
         break;
     }
@@ -251,7 +254,7 @@ std::optional<ojson::Value> VideoCoverThread::_extract_audio_fast(const QString 
         const QString target = QDir(dir).filePath(name + QLatin1Char('.') + extension);
         utool::ChildIo io;
         io.idle_timeout_ms = kCopyIdleMs;
-        const utool::ChildRun run = utool::run_child(
+        const utool::ChildRun run = utool::run_ffmpeg_child(
             utool::ffmpeg_tool(QStringLiteral("ffmpeg")),
             {QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-nostats"),
              QStringLiteral("-progress"), QStringLiteral("pipe:1"), QStringLiteral("-i"), source, QStringLiteral("-map"),

@@ -47,10 +47,9 @@ std::optional<QString> sample_path(const QString &folder, const QString &name)
 {
     if (name.isEmpty())
         return std::nullopt;
-    if (QDir::isAbsolutePath(name))
-        return QFileInfo(name).isFile() ? std::optional<QString>(name) : std::nullopt;
     const QString root = QDir::cleanPath(QDir(folder).filePath(kSamples));
-    const QString path = QDir::cleanPath(root + QLatin1Char('/') + name);
+    // An absolute name is held to the same folder as a relative one, by name and by real path.
+    const QString path = QDir::cleanPath(QDir::isAbsolutePath(name) ? name : root + QLatin1Char('/') + name);
     if (!path.startsWith(root + QLatin1Char('/')))
         return std::nullopt;
     // The name may stay inside while a link on the way leads out: the real path must stay too.
