@@ -153,7 +153,7 @@ private slots:
         writeFile(srt, QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\xff\xfe\xff\n"));
         view->srt_file_path = srt;
         QVERIFY(view->_load_segments());
-        const QString failed = QStringLiteral("读取字幕文件失败，请检查文件是否异常。");
+        const QString failed = QStringLiteral("无法识别字幕文件的编码，请将文件另存为 UTF-8 编码后重试。");
         QCOMPARE(s.sink.content, failed);
         QVERIFY(view->EmptyView->loading->isHidden());
         QCOMPARE(view->EmptyView->desc->text(), failed);

@@ -577,7 +577,7 @@ void TestExportWorker::brokenWriteIsNoSuccess()
     QVERIFY(QDir().mkpath(folder));
     QVariantMap record;
     if (job == "burn")
-        record = {{"srt_filepath", srt}, {"expstylejson", style()}};
+        record = {{"srt_filepath", srt}, {"expstylejson", style()}, {"srt_data_list", subtitleRows()}};
     else if (job == "clip")
         record = clipJob(R"([{"start": 0.5, "end": 1.5}, {"start": 2.5, "end": 3.0}, {"start": 4.0, "end": 5.5}])");
     else

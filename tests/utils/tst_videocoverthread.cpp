@@ -289,12 +289,14 @@ void TestVideoCoverThread::failuresLeaveNoDraft_data()
                                       << "无法解析该文件，文件可能损坏或格式不支持。";
     // A subtitle file is read as its page will read it, before the draft is made.
     const QString readFailed = QStringLiteral("读取字幕文件失败，请检查文件是否异常。");
+    // Bytes that are no text in any encoding the reader can tell.
+    const QString noEncoding = QStringLiteral("无法识别字幕文件的编码，请将文件另存为 UTF-8 编码后重试。");
     const QVariantMap subtitle = config(QStringLiteral("subtitle"), true);
-    QTest::newRow("random bytes .srt") << "noise.srt" << subtitle << readFailed;
-    QTest::newRow("random bytes .vtt") << "noise.vtt" << subtitle << readFailed;
+    QTest::newRow("random bytes .srt") << "noise.srt" << subtitle << noEncoding;
+    QTest::newRow("random bytes .vtt") << "noise.vtt" << subtitle << noEncoding;
     QTest::newRow("empty .srt") << "empty.srt" << subtitle << readFailed;
     QTest::newRow("no cue in it") << "nocue.srt" << subtitle << "解析字幕文件失败，请检查是否格式不正确。";
-    QTest::newRow("random bytes for the dubbing") << "noise.srt" << config(QStringLiteral("audio"), true) << readFailed;
+    QTest::newRow("random bytes for the dubbing") << "noise.srt" << config(QStringLiteral("audio"), true) << noEncoding;
 }
 
 void TestVideoCoverThread::failuresLeaveNoDraft()

@@ -320,7 +320,7 @@ private slots:
         const auto page = open<SrtToTrans>(s.main, draft);
         ::EmptyView &empty = *page->SubtitleTable->EmptyView;
         QVERIFY(empty.loading->isVisible());
-        const QString failed = QStringLiteral("读取字幕文件失败，请检查文件是否异常。");
+        const QString failed = QStringLiteral("无法识别字幕文件的编码，请将文件另存为 UTF-8 编码后重试。");
         QTRY_COMPARE_WITH_TIMEOUT(s.sink.content, failed, 3000);
         QVERIFY(!empty.loading->isVisible());
         QVERIFY(empty.desc->isVisible());
