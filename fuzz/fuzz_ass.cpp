@@ -90,6 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         cut = input.size() / 2;
     const QString origin = input.left(cut);
     const QString trans = input.mid(cut + 1);
+    // A cut through a surrogate pair makes text no decoder gives (and no regex matches in).
+    if (!origin.isValidUtf16() || !trans.isValidUtf16())
+        return 0;
     if (const std::optional<QString> text = videoexport::ass_text(origin, trans, styleindex)) {
         const std::optional<QString> shown = shown_by_libass(event_text(videoexport::ass_dialogue("0:00:00.00", "0:00:01.00", *text)));
         fuzzinput::require(shown.has_value());
