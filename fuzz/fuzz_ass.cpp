@@ -59,10 +59,15 @@ std::optional<QString> shown_by_libass(const QString &text)
     return out;
 }
 
-QString as_typed(QString line)
+QString as_typed(const QString &line)
 {
-    line = srttags::plain(line);
-    return line.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    // Run by run, as the writer escapes each run of text between tags: "\n<x>\r" is two breaks.
+    QString out;
+    srttags::scan(line, [&out](const srttags::Piece &p) {
+        if (p.kind == srttags::Piece::Kind::Text)
+            out += p.text.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    });
+    return out;
 }
 
 QString event_text(const QString &dialogue)

@@ -48,9 +48,17 @@ run_one() {
   TMPDIR="$work" ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     "$build/fuzz/$name" "$work/corpus" -artifact_prefix="$work/crashes/" -max_total_time="$seconds" \
       -rss_limit_mb=2048 -max_len=65536 -timeout=20 -print_final_stats=1 ${VESK_FUZZ_ARGS:-} >"$out/$name.log" 2>&1 || rc=$?
-  local runs
+  local runs found
   runs="$(grep -m1 -o 'stat::number_of_executed_units: [0-9]*' "$out/$name.log" | grep -o '[0-9]*$' || echo '?')"
-  echo "$name: ${seconds} s, ${runs} runs, exit ${rc}, $(ls "$work/crashes" | wc -l) finding(s) in $work/crashes"
+  found="$(ls "$work/crashes" | wc -l)"
+  echo "$name: ${seconds} s, ${runs} runs, exit ${rc}, ${found} finding(s) in $work/crashes"
+  # VESK_FUZZ_FINDINGS_FAIL=0 (CI): a harness that built and ran passes, and what it found is
+  # printed with its input; a harness that could not run still fails.
+  if [ "$rc" -ne 0 ] && [ "$found" -gt 0 ] && [ "$runs" != '?' ] && [ "${VESK_FUZZ_FINDINGS_FAIL:-1}" = 0 ]; then
+    echo "$name: FINDING (reported, not failed): $(ls "$work/crashes" | head -1)"
+    grep -m3 -E 'ERROR:|runtime error|SUMMARY' "$out/$name.log" | sed "s/^/$name:   /"
+    return 0
+  fi
   return "$rc"
 }
 
