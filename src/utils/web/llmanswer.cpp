@@ -5,6 +5,21 @@
 
 namespace llmanswer {
 
+bool JsonStrings::step(char16_t ch)
+{
+    if (inside) {
+        if (escaped)
+            escaped = false;
+        else if (ch == u'\\')
+            escaped = true;
+        else if (ch == u'"')
+            inside = false;
+        return true;
+    }
+    inside = ch == u'"';
+    return inside;
+}
+
 QList<ojson::Value> StreamRows::add(const QString &piece)
 {
     QList<ojson::Value> rows;
@@ -17,18 +32,9 @@ QList<ojson::Value> StreamRows::add(const QString &piece)
                 m_open.push_back({u'{', m_pos, true, false});
             continue;
         }
-        if (m_inString) {
-            if (m_escaped)
-                m_escaped = false;
-            else if (ch == u'\\')
-                m_escaped = true;
-            else if (ch == u'"')
-                m_inString = false;
+        if (m_strings.step(ch))
             continue;
-        }
-        if (ch == u'"') {
-            m_inString = true;
-        } else if (ch == u'{' || ch == u'[') {
+        if (ch == u'{' || ch == u'[') {
             const bool row = ch == u'{' && m_open.back().kind == u'[' && m_openRows == 0;
             m_open.push_back({ch, m_pos, row, false});
             m_openRows += row;
@@ -69,8 +75,7 @@ void StreamRows::forgetOpen()
 {
     m_open.clear();
     m_openRows = 0;
-    m_inString = false;
-    m_escaped = false;
+    m_strings = {};
 }
 
 void StreamRows::dropUnneededText()
@@ -97,8 +102,7 @@ std::optional<ojson::Value> answer_json(const QString &text, QString *error)
     // its brackets is tried, and a span that fails is skipped whole.
     std::vector<char16_t> open;
     qsizetype start = 0;
-    bool inString = false;
-    bool escaped = false;
+    JsonStrings strings;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t ch = text.at(i).unicode();
         if (open.empty()) {
@@ -108,18 +112,9 @@ std::optional<ojson::Value> answer_json(const QString &text, QString *error)
             }
             continue;
         }
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (ch == u'\\')
-                escaped = true;
-            else if (ch == u'"')
-                inString = false;
+        if (strings.step(ch))
             continue;
-        }
-        if (ch == u'"') {
-            inString = true;
-        } else if (ch == u'{' || ch == u'[') {
+        if (ch == u'{' || ch == u'[') {
             open.push_back(ch);
         } else if (ch == u'}' || ch == u']') {
             if ((ch == u'}') != (open.back() == u'{')) {

@@ -13,6 +13,14 @@
 // a whole answer, and the checks that accept or refuse a plain answer.
 namespace llmanswer {
 
+// Follows JSON strings through text one character at a time, so brackets inside them do not count.
+struct JsonStrings {
+    bool inside = false;
+    bool escaped = false;
+    // True when `ch` belongs to a string, its quotes included.
+    bool step(char16_t ch);
+};
+
 // Takes row records out of streamed answer text as it arrives. A row is an object that
 // stands alone or is an element of an array; objects inside a row belong to that row, and a
 // wrapping object whose array holds the rows is not a row itself. Quotes count only inside
@@ -41,8 +49,7 @@ private:
     qsizetype m_pos = 0;
     std::vector<Open> m_open;
     int m_openRows = 0;  // row candidates open below the outermost object
-    bool m_inString = false;
-    bool m_escaped = false;
+    JsonStrings m_strings;
 };
 
 // The JSON value of an answer's text: the whole text, or else the first object or array in it

@@ -52,7 +52,7 @@ bool worth_repeating(const Failure &f);
 QString cause_text(const Failure &f);
 // Shown while the client waits `seconds` before retry number `retry`.
 QString retry_notice(const Failure &f, int seconds, int retry);
-// The run's failure: batch `index` gave up after `attempts` attempts.
-QString run_failure_text(int index, int attempts, const Failure &f);
+// The run's failure: batch number `batch` (from 1) gave up after `attempts` attempts.
+QString run_failure_text(int batch, int attempts, const Failure &f);
 
 }  // namespace llmfailure
