@@ -138,7 +138,7 @@ private slots:
     void skipSendsExactlyTheUntranslatedRows_data();
     void skipSendsExactlyTheUntranslatedRows();
     void streamedRowsMustMatchWhatWasSent();
-    void runMovesOnWithoutInput();
+    void runSelectsRowsWithoutSeekingTheVideo();
     void retranslationChecksBeforeClearing_data();
     void retranslationChecksBeforeClearing();
     void fullTextIsTakenAtTheStart();
@@ -380,10 +380,10 @@ void TestVideoViewTranslate::streamedRowsMustMatchWhatWasSent()
     QVERIFY(m_s->sink.content.contains(QStringLiteral("有 1 条字幕没有收到译文")));
 }
 
-// A run's rows arrive while nothing is touched: the progress text and the rows move in the event
-// loop alone, and the rows the run selects do not seek the paused video (each seek left the window
-// unpainted until the next input event).
-void TestVideoViewTranslate::runMovesOnWithoutInput()
+// The rows a run selects as they arrive do not seek the paused video: each seek left the window
+// unpainted until the next input event. (The player is a fake: the repaint itself is not seen here,
+// only that no seek is asked for while the progress text and the rows move on.)
+void TestVideoViewTranslate::runSelectsRowsWithoutSeekingTheVideo()
 {
     auto page = loadedPage(8);
     chooseTarget(*page);
