@@ -117,6 +117,10 @@ void TestBilingualReading::cueSplits_data()
     QTest::newRow("a line without letters")
         << QStringList{zh1 + "\n2024\nLet us take a walk in the park today", zh2 + "\n...\nWhat a beautiful morning"}
         << QStringList{"Let us take a walk in the park today|" + zh1 + "\n2024", "What a beautiful morning|" + zh2 + "\n..."};
+    // A cue of a line of digits and a line of words goes by place: the digits are the translation.
+    QTest::newRow("digits above words")
+        << QStringList{"Good morning everyone, welcome to the show\n" + zh1, "2024\n" + QString::fromUtf8("二零二四年")}
+        << QStringList{zh1 + "|Good morning everyone, welcome to the show", QString::fromUtf8("二零二四年|2024")};
     // Japanese holds Han characters too: its kana set it apart from Chinese.
     QTest::newRow("japanese above chinese")
         << QStringList{QString::fromUtf8("今日は公園を散歩しましょう\n") + zh1, QString::fromUtf8("とても美しい朝ですね\n") + zh2}

@@ -4,6 +4,7 @@
 #include "utils/subtitle/langdetect.h"
 #include "utils/subtitle/subtitleutil.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -171,8 +172,10 @@ CueParts CueReading::split(const QStringList &lines) const
     if (m_translation_script != kNoScript && runs.size() == 2 && runs[0].script == m_translation_script &&
         runs[1].script == m_source_script)
         return {joined(lines, 0, runs[0].count), joined(lines, runs[1].from, runs[1].count)};
-    if (m_translation_script != kNoScript && runs.size() == 1) {
-        // A row with one text was written as that text alone.
+    const auto lettered = [](const QString &line) { return line_script(line) != kNoScript; };
+    if (m_translation_script != kNoScript && runs.size() == 1 && std::all_of(lines.begin(), lines.end(), lettered)) {
+        // A row with one text was written as that text alone; a line of digits beside a line of
+        // words is more likely its translation, and goes by place.
         if (runs[0].script == m_translation_script)
             return {lines.join(u'\n'), QString()};
         if (runs[0].script == m_source_script)
