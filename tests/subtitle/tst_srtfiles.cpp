@@ -254,6 +254,9 @@ void TestSrtFiles::languageCheck_data()
     // A cue of one line is an untranslated row: the others still tell.
     QTest::newRow("first cue single line")
         << QStringList{zh1, zh1 + "\nLet us take a walk in the park today", zh2 + "\nWhat a beautiful morning"} << 2;
+    // Without two scripts to go by, a one-line cue keeps the file monolingual: a short second
+    // line of stray letters is no language.
+    QTest::newRow("single line, one script") << QStringList{"first", "second\nxxgarbagexx"} << 1;
     QTest::newRow("chinese and english")
         << QStringList{zh1 + "\nLet us take a walk in the park today", zh2 + "\nWhat a beautiful morning this is",
                        zh1 + "\nThe weather is really nice"} << 2;

@@ -90,22 +90,28 @@ Parts two_parts(const QStringList &lines, QStringView separator = u"\n")
     return {lines.first(), joined(lines, 1, lines.size() - 1, separator)};
 }
 
-// The languages of the two parts of the cues `lines_of(i)` gives, i below `count`.
+// The languages of the two parts of the cues `lines_of(i)` gives, i below `count`. A cue of one
+// line is passed over where the sampled cues split between two scripts (an untranslated row);
+// where none does, it makes the file monolingual, as a line of one language says nothing else.
 template <typename LinesOf>
 int sampled_language(qsizetype count, LinesOf lines_of)
 {
     QString a, b;
+    bool single = false, by_script = false;
     for (qsizetype i = 0; i < count; ++i) {
         const QStringList lines = lines_of(i);
-        if (lines.size() < 2)
+        if (lines.size() < 2) {
+            single = true;
             continue;
+        }
+        by_script = by_script || script_runs(lines).size() == 2;
         const Parts parts = two_parts(lines, u"");
         a += parts.first;
         b += parts.second;
         if (subtitleutil::code_point_count(a) > 50)
             break;
     }
-    if (a.isEmpty())
+    if (a.isEmpty() || (single && !by_script))
         return Monolingual;
     return check_same_language(a, b);
 }

@@ -21,7 +21,8 @@ constexpr int Bilingual = 2;
 // 2 when the detected languages differ, 1 when they agree or either detection fails.
 int check_same_language(const QString &text_a, const QString &text_b);
 // Samples the two parts of the cues of two lines or more until the first parts pass 50
-// characters; cues of one line are passed over.
+// characters. A cue of one line met on the way makes the file monolingual, unless the sampled
+// cues are split between two scripts.
 int check_srt_language(const QList<SrtCue> &subs);
 
 // A cue's lines, each trimmed, the blank ones left out.
