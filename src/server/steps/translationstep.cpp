@@ -52,6 +52,10 @@ LLMClientThread *TranslationStep::_online()
             if (running() && worker() == m_online)
                 emit notice(text);
         });
+        connect(w, &LLMClientThread::waiting_notice, this, [this](const QString &text) {
+            if (running() && worker() == m_online)
+                emit waiting_notice(text);
+        });
         connect(w, &LLMClientThread::error_occurred, this, [this](const QString &message) {
             if (worker() == m_online)
                 finish(End::Failed, message);

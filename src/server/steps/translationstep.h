@@ -75,6 +75,9 @@ signals:
     // Batches, as percents of the rows sent.
     void batch_progress(double percent);
     void notice(const QString &text);
+    // About once a second while the online service is waited for (its answer, or the next
+    // attempt after a busy spell); an empty text: the wait is over.
+    void waiting_notice(const QString &text);
 
 protected:
     QString unexpected_end_text() const override;
