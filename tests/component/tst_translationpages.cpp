@@ -376,7 +376,7 @@ private slots:
         p->notices();
         QStringList shown;
         QStringList left;
-        QObject::connect(p->step(), &TranslationStep::notice, p->step(), [&shown](const QString &text) {
+        QObject::connect(p->step(), &TranslationStep::retry_notice, p->step(), [&shown](const QString &text) {
             shown << barsShown().filter(text);
         });
         // What is left on screen once the failure is told.
@@ -410,7 +410,6 @@ private slots:
         p->startButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(p->overlayText().contains(QStringLiteral("等待服务返回结果… 2 秒")), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!p->busy(), 20000);
-        QCOMPARE(p->messageShown(), QString());
         QCOMPARE(p->translation(0), QStringLiteral("新0"));
         QCOMPARE(p->translation(1), QStringLiteral("新1"));
         QCOMPARE(server->requests().size(), 1);

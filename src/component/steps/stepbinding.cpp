@@ -91,7 +91,8 @@ void bind_progress(TranslationStep &step, QObject *context, std::function<void(d
         const QString progress = TranslationJob::progress_text(shown->percent);
         show_text(text.isEmpty() ? progress : progress + u'\n' + text);
     });
-    QObject::connect(&step, &TranslationStep::notice, context, [shown](const QString &text) {
+    QObject::connect(&step, &TranslationStep::notice, context, [](const QString &text) { InfoToast(text); });
+    QObject::connect(&step, &TranslationStep::retry_notice, context, [shown](const QString &text) {
         shown->notices.removeAll(nullptr);
         shown->notices.append(QPointer<kit::InfoBar>(InfoToast(text)));
     });

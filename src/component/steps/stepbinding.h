@@ -53,9 +53,9 @@ void bind_transcription(TranscribeStep &step, Page &page, EmptyView &progress_vi
                         [p](const QString &message) { p->_on_Asr_Stop(message); }});
 }
 
-// Rows one by one move the taskbar and `show`, batches only `show`; the run's notices are shown,
-// and closed when the run ends, so none stays over the page's end message. While the service
-// is waited for, `show_text` is handed the progress with the waiting notice under it.
+// Rows one by one move the taskbar and `show`, batches only `show`; the run's notices are shown.
+// Its retry notices close when the run ends, so none stays over the page's end message. While the
+// service is waited for, `show_text` is handed the progress with the waiting notice under it.
 void bind_progress(TranslationStep &step, QObject *context, std::function<void(double percent)> show,
                    std::function<void(const QString &text)> show_text);
 

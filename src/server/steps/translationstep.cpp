@@ -50,7 +50,7 @@ LLMClientThread *TranslationStep::_online()
         connect(w, &LLMClientThread::row_batch, this, &TranslationStep::_on_batch);
         connect(w, &LLMClientThread::retry_notice, this, [this](const QString &text) {
             if (running() && worker() == m_online)
-                emit notice(text);
+                emit retry_notice(text);
         });
         connect(w, &LLMClientThread::waiting_notice, this, [this](const QString &text) {
             if (running() && worker() == m_online)

@@ -75,6 +75,8 @@ signals:
     // Batches, as percents of the rows sent.
     void batch_progress(double percent);
     void notice(const QString &text);
+    // The online service failed an attempt; the batch is tried again after the wait the text says.
+    void retry_notice(const QString &text);
     // About once a second while the online service is waited for (its answer, or the next
     // attempt after a busy spell); an empty text: the wait is over.
     void waiting_notice(const QString &text);
