@@ -6,6 +6,9 @@
 #include "utils/media/fileutil.h"
 #include "utils/web/httpclient.h"
 #include "utils/orderedjson.h"
+#include "utils/secretmask.h"
+#include "utils/settings/regsettings.h"
+#include "utils/settings/regsettings_reads.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +16,6 @@
 namespace utool {
 
 namespace {
-
-const QByteArray kRedacted = QByteArrayLiteral("***");
 
 QByteArray percentEncode(const QByteArray &bytes, const QByteArray &safe, bool spaceAsPlus)
 {
@@ -60,10 +61,10 @@ QString encode_log_text(const QString &value)
 QString redact_secrets(const QString &value)
 {
     QString out = value;
-    for (const QString &secret : {appglobal.token, appglobal.deepseekapi}) {
-        if (!secret.isEmpty())
-            out.replace(secret, QString::fromLatin1(kRedacted));
-    }
+    // The key read at start and the one stored now: a key saved or replaced later in the session
+    // is hidden as well as the one it replaced.
+    for (const QString &secret : {appglobal.token, appglobal.deepseekapi, settingText(settingkeys::deepseekapi)})
+        out = mask_secret(out, secret);
     return out;
 }
 
