@@ -43,6 +43,7 @@ private slots:
     void missingOrUnreadableFiles();
     void webVttUploadKeepsFullTimesOnly();
     void uploadCopiesAndSavesEditsToTheCopy();
+    void uploadOverQueuedEdits();
     void removingTheUpload_data();
     void removingTheUpload();
     void clearingTheList_data();
@@ -238,6 +239,30 @@ void TestAsrViewFiles::uploadCopiesAndSavesEditsToTheCopy()
     m_files->answer.clear();
     view->on_upsubtitle_file();
     QCOMPARE(readFile(view->up_subtitle_file), QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\n您好\r\n"));
+}
+
+// A second upload while edits of the first are still to be written: the copy is the file chosen.
+void TestAsrViewFiles::uploadOverQueuedEdits()
+{
+    const auto view = openView();
+    const QString first = m_s->tmp.filePath(QStringLiteral("first.srt"));
+    writeFile(first, srtOf({QStringLiteral("第一次上传")}));
+    const QString second = m_s->tmp.filePath(QStringLiteral("second.srt"));
+    const QByteArray chosen = srtOf({QStringLiteral("第二次上传")});
+    writeFile(second, chosen);
+    m_files->answer = {first};
+    view->on_upsubtitle_file();
+    QTRY_COMPARE_WITH_TIMEOUT(cell(*view, 0), QStringLiteral("第一次上传"), 2000);
+
+    view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("改一"));
+    view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("改二"));
+    QVERIFY(view->save_step->pending());
+    m_files->answer = {second};
+    view->on_upsubtitle_file();
+    QVERIFY(!view->save_step->pending() && !view->save_step->running());
+    QCOMPARE(readFile(view->up_subtitle_file), chosen);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(*view, 0), QStringLiteral("第二次上传"), 2000);
+    QCOMPARE(readFile(view->up_subtitle_file), chosen);
 }
 
 void TestAsrViewFiles::removingTheUpload_data()

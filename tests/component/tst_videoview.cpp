@@ -92,6 +92,7 @@ private slots:
     void stripsPunctuation();
     void editedRowsShowThatTheyNeedDubbing();
     void uploadAsksBeforeReplacingRows();
+    void uploadOverQueuedEdits();
     void unreadableUploadIsRefused_data();
     void unreadableUploadIsRefused();
     void rowEditsAreLockedWhileAJobRuns();
@@ -824,6 +825,36 @@ void TestVideoView::uploadAsksBeforeReplacingRows()
     QVERIFY(page->asrfile_state);
     QCOMPARE(sourceFlags(*page), 1);
     QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_19"))->text(), QStringLiteral("上传已有字幕"));
+}
+
+// A second upload while edits of the first are still to be written: the copy is the file chosen,
+// and the rows stored beside it are its rows.
+void TestVideoView::uploadOverQueuedEdits()
+{
+    auto page = pageWith(QStringLiteral("reupload"), {QStringLiteral("transcribed")});
+    QVERIFY(page);
+    const QString first = m_s->tmp.filePath(QStringLiteral("first.srt"));
+    writeFile(first, srtOf({QStringLiteral("first upload")}));
+    const QString second = m_s->tmp.filePath(QStringLiteral("second.srt"));
+    const QByteArray chosen = srtOf({QStringLiteral("second upload")});
+    writeFile(second, chosen);
+    seamfakes::AnsweringFileDialogs dialogs;
+    const ScopedFileDialogs scope(dialogs);
+    m_s->sink.answer = 1;
+    dialogs.answer = {first};
+    page->on_upsubtitle_file();
+    QTRY_COMPARE_WITH_TIMEOUT(cell(*page, 0, 0), QStringLiteral("first upload"), 2000);
+
+    page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("edited once"));
+    page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("edited twice"));
+    QVERIFY(page->save_step->pending());
+    dialogs.answer = {second};
+    page->on_upsubtitle_file();
+    QCOMPARE(readFile(page->up_subtitle_file), chosen);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(*page, 0, 0), QStringLiteral("second upload"), 2000);
+    waitSaved(*page);
+    QCOMPARE(readFile(page->up_subtitle_file), chosen);
+    QVERIFY(!readFile(page->jsonmanager->filename).contains("edited"));
 }
 
 void TestVideoView::unreadableUploadIsRefused_data()

@@ -84,6 +84,8 @@ void AsrView::on_upsubtitle_file()
         return;
     // Choosing the copy itself keeps it as it is; a copy that fails changes nothing shown.
     if (QFileInfo(chosen).canonicalFilePath() != QFileInfo(up_subtitle_file).canonicalFilePath()) {
+        // A change queued for the old copy must not land over the new one.
+        save_step->discard({up_subtitle_file});
         QString error;
         if (!utool::copy_with_times(chosen, up_subtitle_file, &error)) {
             pageMessage(QStringLiteral("复制字幕文件失败：") + error);

@@ -213,6 +213,8 @@ protected:
                                 const QString &upload_text, const QList<QWidget *> &with_upload);
 
 private:
+    // After a run: the clips of the draft that no row names any more (replaced ones) are deleted.
+    void _drop_unnamed_clips();
     // Row deletions and splits are refused while a job runs: results address rows by position.
     void _lock_row_edits(bool locked);
     void _disconnect_position_handlers();
