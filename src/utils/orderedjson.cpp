@@ -1,4 +1,5 @@
 #include "utils/orderedjson.h"
+#include "utils/orderedjsondump.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -859,6 +860,16 @@ QByteArray dumps(const Value &v, const DumpOptions &opt)
     QByteArray out;
     write(out, v, opt, 0);
     return out;
+}
+
+void dump_into(QByteArray &out, const Value &v, const DumpOptions &opt, int depth)
+{
+    write(out, v, opt, depth);
+}
+
+void dump_string_into(QByteArray &out, const QString &s, const DumpOptions &opt)
+{
+    writeString(out, s, opt.ensure_ascii);
 }
 
 std::optional<Value> loads(const QByteArray &text, QString *error)
