@@ -40,6 +40,7 @@
 #include <QSpacerItem>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,6 +48,8 @@ namespace {
 const QString kDefaultResolution = QStringLiteral("1920x1080");
 constexpr int kBoxWidth = 550;
 constexpr int kBoxHeight = 310;
+// How narrow the video may get on a small screen before the step controls have to shrink.
+constexpr int kMinBoxWidth = 360;
 
 std::optional<QString> optional_text(const QVariantMap &item, const QString &key)
 {
@@ -212,7 +215,14 @@ void VideoView::_init_video_area()
     const QSize box = video_box(fenbianlv);
     frame_2->setMinimumHeight(box.height());
     frame_2->setMaximumHeight(box.height());
-    CardWidget_video->setFixedSize(box);
+    // The video yields width before the step controls do: on a small screen the card narrows (the
+    // picture keeps its proportions inside it), so that no control is pushed off the page.
+    CardWidget_video->setFixedHeight(box.height());
+    CardWidget_video->setMinimumWidth(std::min(box.width(), kMinBoxWidth));
+    CardWidget_video->setMaximumWidth(box.width());
+    CardWidget_video->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    horizontalLayout_4->setStretch(0, 1);
+    horizontalLayout_4->setStretch(1, 1);
 
     videoPlayWidget = new kit::VideoWidget(CardWidget_video);
     playBar = dynamic_cast<StandardMediaPlayBar *>(videoPlayWidget->playBar);
