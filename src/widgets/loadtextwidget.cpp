@@ -55,6 +55,10 @@ LoadtextWidget::LoadtextWidget(QWidget *parent, double dop, double lop)
 void LoadtextWidget::showText(const QString &text)
 {
     BodyLabel->setText(text);
+    // A longer text widens the card now, not a frame later.
+    content->adjustSize();
+    layout()->invalidate();
+    layout()->activate();
     show();
     raise();
 }
