@@ -2,6 +2,7 @@
 #include "kit/dropdownbutton.h"
 #include "kit/infobar.h"
 #include "kit/label.h"
+#include "kit/lineedit.h"
 #include "kit/messagebox.h"
 #include "kit/messageboxbase.h"
 #include "kit/pivot.h"
@@ -17,8 +18,11 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolTip>
 #include <QPointer>
 #include <QTest>
+
+#include <memory>
 
 class TestWidgets : public QObject {
     Q_OBJECT
@@ -243,7 +247,11 @@ private slots:
 
         first->closeButton->click();
         QTRY_VERIFY(!first);
-        QCOMPARE(second->y(), firstWas.y());
+        // The next one takes the place at the edge.
+        if (at == kit::InfoBarPosition::TOP)
+            QCOMPARE(second->y(), firstWas.y());
+        else
+            QCOMPARE(second->geometry().bottom() + 1, window.height() - 24);
         QVERIFY(second->pos() != secondWas);
         QVERIFY(apart({second, third}));
 
@@ -263,6 +271,45 @@ private slots:
         QVERIFY(apart(shown));
         for (const QPointer<kit::InfoBar> &b : std::as_const(shown))
             QVERIFY2(window.rect().contains(b->geometry()), qPrintable(b->content()));
+    }
+
+    void lineEditShowsCutTextAsTip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("password");
+        QTest::addColumn<bool>("tip");
+        const QString longText = QStringLiteral("（本地模型译）This is the first line of cue 1, which runs on and on");
+        QTest::newRow("cut") << longText << false << true;
+        QTest::newRow("fits") << QStringLiteral("短") << false << false;
+        QTest::newRow("password never shown") << longText << true << false;
+    }
+
+    void lineEditShowsCutTextAsTip()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, password);
+        QFETCH(bool, tip);
+        std::unique_ptr<kit::LineEdit> field;
+        if (password)
+            field = std::make_unique<kit::PasswordLineEdit>();
+        else
+            field = std::make_unique<kit::LineEdit>();
+        field->setText(text);
+        field->resize(160, 33);
+        field->show();
+        QVERIFY(QTest::qWaitForWindowExposed(field.get()));
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        const QPoint inside = field->rect().center();
+        QHelpEvent help(QEvent::ToolTip, inside, field->mapToGlobal(inside));
+        QCoreApplication::sendEvent(field.get(), &help);
+        if (tip) {
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), text);
+        } else {
+            QVERIFY(!QToolTip::isVisible() || QToolTip::text() != text);
+        }
+        QToolTip::hideText();
     }
 
     void sliderGroovePressReportsValue()
