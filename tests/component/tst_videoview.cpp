@@ -20,6 +20,7 @@
 #include "kit/spinbox.h"
 
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 
 using namespace videoviewfixture;
@@ -102,6 +103,8 @@ private slots:
     void failedTranscriptionKeepsTheEarlierFiles();
     void videoBox_data();
     void videoBox();
+    void fitsASmallScreen_data();
+    void fitsASmallScreen();
 
 private:
     QString draft(const QString &name) { return asrviewfixture::draftFolder(m_s->tmp, name); }
@@ -1048,8 +1051,40 @@ void TestVideoView::videoBox()
     else
         record.remove(QStringLiteral("fenbianlv"));
     auto page = makePage(m_s->main, record);
-    QCOMPARE(part(*page, QStringLiteral("CardWidget_video"))->size(), box);
+    // Where the page has the room, the card takes the whole box.
+    page->resize(1900, 760);
+    page->show();
+    QTRY_COMPARE(part(*page, QStringLiteral("CardWidget_video"))->size(), box);
     QCOMPARE(part(*page, QStringLiteral("frame_2"))->maximumHeight(), box.height());
+}
+
+void TestVideoView::fitsASmallScreen_data()
+{
+    QTest::addColumn<int>("room");
+    // What a maximised window leaves the page beside the navigation rail.
+    QTest::newRow("1366x768") << 1188;
+    QTest::newRow("1280x720") << 1102;
+}
+
+// On a small screen the video narrows before any step control leaves the page: every step of the
+// workbench fits without sideways scrolling, and a wide window gives the video its box again.
+void TestVideoView::fitsASmallScreen()
+{
+    QFETCH(int, room);
+    auto page = makePage(m_s->main, videoRecord(draft(QStringLiteral("small"))));
+    auto *steps = part<QStackedWidget>(*page, QStringLiteral("stackedWidget"));
+    QVERIFY(steps->count() >= 3);
+    QVERIFY2(page->minimumSizeHint().width() <= room, qPrintable(QString::number(page->minimumSizeHint().width())));
+    page->resize(room, 700);
+    page->show();
+    QWidget *card = part(*page, QStringLiteral("CardWidget_video"));
+    QTRY_VERIFY(card->width() < 550);
+    for (int step = 0; step < steps->count(); ++step) {
+        steps->setCurrentIndex(step);
+        QWidget *shown = steps->currentWidget();
+        QTRY_VERIFY(shown->width() >= shown->minimumSizeHint().width());
+        QVERIFY(page->rect().contains(QRect(shown->mapTo(page.get(), QPoint(0, 0)), shown->size())));
+    }
 }
 
 QTEST_MAIN(TestVideoView)

@@ -61,7 +61,7 @@ void AsrView::init_data()
         _SubTableWidget->setUpdatesEnabled(false);
         for (const srt_row &row : loaded.rows)
             _SubTableWidget->add_data(row.start.value_or(QString()), row.end.value_or(QString()), row.text);
-        _SubTableWidget->fit_rows_with_line_breaks();
+        _SubTableWidget->fit_all_rows();
         _SubTableWidget->setUpdatesEnabled(true);
     }
     zimudata = loaded.rows;

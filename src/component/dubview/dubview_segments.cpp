@@ -104,7 +104,7 @@ void DubView::init_data()
         _DubSubTableWidget->setRowCount(int(srt_data_list.size()));
         for (qsizetype i = 0; i < srt_data_list.size(); ++i)
             _DubSubTableWidget->_insert_add_data(int(i), srt_data_list[i]);
-        _DubSubTableWidget->fit_rows_with_line_breaks();
+        _DubSubTableWidget->fit_all_rows();
         _DubSubTableWidget->setUpdatesEnabled(true);
     }
     QTimer::singleShot(300, this, [this] { _select_table_row(0); });

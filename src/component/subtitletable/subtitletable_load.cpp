@@ -81,7 +81,7 @@ void SubtitleTable::init_data()
             quanwen += r.text;
             _SubTableWidget->add_data(r.start.value_or(QString()), r.end.value_or(QString()), r.text, translation);
         }
-        _SubTableWidget->fit_rows_with_line_breaks();
+        _SubTableWidget->fit_all_rows();
     }
     zimudata = loaded.rows;
     QTimer::singleShot(300, this, [this] { _select_table_row(); });

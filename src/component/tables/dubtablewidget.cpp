@@ -211,6 +211,7 @@ void DubTableWidget::_on_item_changed(QTableWidgetItem *item)
     if (column != ColText && column != ColTranslation)
         return;
     qInfo().noquote() << QStringLiteral("第 %1 行 [字幕内容] 被修改为: %2").arg(QString::number(item->row() + 1), item->text().trimmed());
+    _fit_rows({item->row()});
     emit upedit_bus();
 }
 

@@ -132,7 +132,7 @@ void VideoView::init_data()
                 shown.translation = QString();
             _DubSubTableWidget->add_data(shown);
         }
-        _DubSubTableWidget->fit_rows_with_line_breaks();
+        _DubSubTableWidget->fit_all_rows();
     }
     QTimer::singleShot(300, this, [this] { _select_table_row(); });
     const int count = int(srt_data_list.size());

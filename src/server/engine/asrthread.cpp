@@ -27,6 +27,7 @@
 #include <QProcess>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -173,6 +174,7 @@ void AsrThread::_run()
     if (!process)
         throw std::runtime_error(start_error.toStdString());
     bool announced = false;
+    bool finishing = false;
     QStringList output;
     enginejob::read_task(*process, stopFlag(), [&](const QString &line) {
         dev_log(line);
@@ -191,6 +193,8 @@ void AsrThread::_run()
                 announced = true;
                 emit run_ing_message(QStringLiteral("正在") + run_title + QStringLiteral("，请稍等··"));
             }
+            if (p->done >= p->total && !std::exchange(finishing, true))
+                emit run_ing_message(finishing_text(!words_path.isEmpty()));
         }
         return true;
     });
@@ -221,6 +225,12 @@ void AsrThread::_run()
         return _result_error(built.detail);
     utool::delete_dir(QDir(draftdir).absoluteFilePath(draftfiles::success_cut));
     emit run_success(out_srt_path);
+}
+
+QString AsrThread::finishing_text(bool word_times)
+{
+    return word_times ? QStringLiteral("语音识别完成，正在计算每个字的时间轴（长视频需要一两分钟），请稍等··")
+                      : QStringLiteral("语音识别完成，正在整理识别文本，请稍等··");
 }
 
 void AsrThread::_result_error(const QString &message)
