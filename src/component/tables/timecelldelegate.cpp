@@ -16,7 +16,7 @@ void TimeCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
     const QString typed = line->text().trimmed();
     const std::optional<qint64> ms = srtparser::parse_time(typed, true);
     if (!ms) {
-        Toast(refusal(typed));
+        ErrorToast(refusal(typed));
         return;
     }
     const QString time = subtitleutil::format_timestamp_ms(*ms);

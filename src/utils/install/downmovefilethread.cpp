@@ -28,14 +28,13 @@ QString move_file(const QString &source, const QString &target)
     return platform::moveFileWhole(source, target, &error) ? QString() : error;
 }
 
-// Takes the place of a file at `target`; a folder there is no place for a file.
+// Takes the place of a file at `target`, which stays as it was when the move fails; a folder
+// there is no place for a file.
 QString replace_with(const QString &source, const QString &target)
 {
     const QFileInfo existing(target);
     if (existing.isDir() && !existing.isSymLink())
         return QStringLiteral("a folder stands at ") + target;
-    if ((existing.exists() || existing.isSymLink()) && !QFile::remove(target))
-        return QStringLiteral("cannot remove ") + target;
     return move_file(source, target);
 }
 
