@@ -39,6 +39,9 @@ void TestFailureCause::causes_data()
                                << QStringLiteral("没有写入权限，无法写入文件：") + out;
     QTest::newRow("a missing input in a JSON log") << "[\"ffmpeg version 5.1\", \"/media/film.mp4: No such file or directory\"]"
                                                    << failurecause::missing_file("/media/film.mp4");
+    QTest::newRow("a missing input with its name escaped")
+        << "[\"ffmpeg version 5.1\", \"/media/\\u5f71\\u7247.mp4: No such file or directory\"]"
+        << failurecause::missing_file(QString::fromUtf8("/media/影片.mp4"));
     QTest::newRow("nothing we can name") << "Invalid data found when processing input" << QString();
 }
 

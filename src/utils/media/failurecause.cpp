@@ -1,8 +1,23 @@
 #include "utils/media/failurecause.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 namespace failurecause {
+
+namespace {
+
+// A path out of a log kept as a JSON array of lines has its non-ASCII letters as \u escapes.
+QString unescaped(const QString &path)
+{
+    if (!path.contains(QLatin1Char('\\')))
+        return path;
+    const QJsonArray parsed = QJsonDocument::fromJson("[\"" + path.toUtf8() + "\"]").array();
+    return parsed.size() == 1 && parsed.first().isString() ? parsed.first().toString() : path;
+}
+
+}  // namespace
 
 QString disk_full(const QString &file)
 {
@@ -26,7 +41,7 @@ QString of(const QString &message, const QString &file)
     // ffmpeg names an input it cannot open on a line of its own: "<path>: No such file or directory".
     static const QRegularExpression missing(QStringLiteral("(?:^|[\\n\"])([^\\n\"]+): No such file or directory"));
     if (const QRegularExpressionMatch found = missing.match(message); found.hasMatch())
-        return missing_file(found.captured(1).trimmed());
+        return missing_file(unescaped(found.captured(1).trimmed()));
     return {};
 }
 
