@@ -10,6 +10,7 @@
 #include "utils/jsonmanager.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/filedialogs.h"
+#include "utils/subtitle/srtfile.h"
 #include "utils/subtitle/subtitlefiles.h"
 #include "widgets/emptyview.h"
 
@@ -22,6 +23,8 @@
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace videoviewfixture;
 
@@ -838,6 +841,8 @@ void TestVideoView::unreadableUploadIsRefused_data()
     QTest::newRow("no cue") << QByteArray("Just some prose.\nNo times here.\n") << subtitlefiles::parse_failed;
     QTest::newRow("cues without text") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\n2\n00:00:03,000 --> 00:00:04,000\n")
                                        << subtitlefiles::parse_failed;
+    // No one writes it: a reader that opened it would wait for good.
+    QTest::newRow("a FIFO") << QByteArray("fifo") << srtfile::not_a_regular_file;
 }
 
 // A subtitle file that cannot be read replaces nothing: no copy, no "字幕已上传", the rows stay.
@@ -847,7 +852,11 @@ void TestVideoView::unreadableUploadIsRefused()
     QFETCH(QString, message);
     auto page = pageWith(QStringLiteral("badupload"), {QStringLiteral("edited row")});
     const QString chosen = m_s->tmp.filePath(QStringLiteral("bad.srt"));
-    writeFile(chosen, bytes);
+    QFile::remove(chosen);
+    if (bytes == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(chosen).constData(), 0600), 0);
+    else
+        writeFile(chosen, bytes);
     seamfakes::AnsweringFileDialogs dialogs;
     dialogs.answer = {chosen};
     const ScopedFileDialogs scope(dialogs);
