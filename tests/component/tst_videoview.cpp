@@ -10,6 +10,8 @@
 #include "utils/jsonmanager.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/filedialogs.h"
+#include "utils/subtitle/srtfile.h"
+#include "utils/subtitle/subtitlefiles.h"
 #include "widgets/emptyview.h"
 
 #include "kit/checkbox.h"
@@ -22,6 +24,8 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace videoviewfixture;
 
@@ -863,17 +867,30 @@ void TestVideoView::uploadOverQueuedEdits()
 void TestVideoView::unreadableUploadIsRefused_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("neither UTF-8 nor GBK") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\x80\xff\xfe\x81\x7f\xff\n");
-    QTest::newRow("empty") << QByteArray();
+    QTest::addColumn<QString>("message");
+    QTest::newRow("neither UTF-8 nor GBK") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\x80\xff\xfe\x81\x7f\xff\n")
+                                           << subtitlefiles::unknown_encoding;
+    QTest::newRow("empty") << QByteArray() << subtitlefiles::read_failed;
+    // What the cards say of a file without cues.
+    QTest::newRow("no cue") << QByteArray("Just some prose.\nNo times here.\n") << subtitlefiles::parse_failed;
+    QTest::newRow("cues without text") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\n2\n00:00:03,000 --> 00:00:04,000\n")
+                                       << subtitlefiles::parse_failed;
+    // No one writes it: a reader that opened it would wait for good.
+    QTest::newRow("a FIFO") << QByteArray("fifo") << srtfile::not_a_regular_file;
 }
 
 // A subtitle file that cannot be read replaces nothing: no copy, no "字幕已上传", the rows stay.
 void TestVideoView::unreadableUploadIsRefused()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
     auto page = pageWith(QStringLiteral("badupload"), {QStringLiteral("edited row")});
     const QString chosen = m_s->tmp.filePath(QStringLiteral("bad.srt"));
-    writeFile(chosen, bytes);
+    QFile::remove(chosen);
+    if (bytes == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(chosen).constData(), 0600), 0);
+    else
+        writeFile(chosen, bytes);
     seamfakes::AnsweringFileDialogs dialogs;
     dialogs.answer = {chosen};
     const ScopedFileDialogs scope(dialogs);
@@ -881,7 +898,7 @@ void TestVideoView::unreadableUploadIsRefused()
     const int asked = m_s->sink.runs;
     page->on_upsubtitle_file();
     QCOMPARE(m_s->sink.runs, asked + 1);  // the read failure, and no question about replacing
-    QVERIFY2(m_s->sink.content != QStringLiteral("上传的字幕会替换当前表格中的字幕，是否继续？"), qPrintable(m_s->sink.content));
+    QCOMPARE(m_s->sink.content, message);
     QVERIFY(!QFileInfo::exists(page->up_subtitle_file));
     QVERIFY(!page->upfile_state);
     QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_19"))->text(), QStringLiteral("上传已有字幕"));

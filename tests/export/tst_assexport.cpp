@@ -224,6 +224,9 @@ void TestAssExport::headerBytes()
         "10,50,1\n[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
         "Dialogue: 0,0:00:01.00,0:00:02.00,CustomStyle,,0,0,0,,\xE4\xBD\xA0\xE5\xA5\xBD\n";
     QCOMPARE(bytes, expected);
+    // A NUL of a subtitle line never reaches the file.
+    QCOMPARE(ass_file_bytes(header + ass_dialogue("0:00:01.00", "0:00:02.00", QString::fromUtf8("你\0好", 7)) + "\n"),
+             expected);
 }
 
 void TestAssExport::cueLayouts_data()

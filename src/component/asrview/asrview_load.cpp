@@ -46,9 +46,19 @@ void AsrView::init_data()
     _SubTableWidget->setRowCount(0);
     // Nothing is loaded until this read succeeds, so no edit is saved into another file meanwhile.
     current_subtitle_file.clear();
+    // Read off the user-interface thread; a file switched meanwhile drops the result.
+    const QString opened = file_path;
+    subtitleload::read_in_background(
+        *this,
+        [opened] { return subtitlefiles::load_subtitle_file(opened, {subtitlefiles::CueText::Whole, false, false}); },
+        [this, opened](const subtitlefiles::LoadResult &loaded) {
+            if (file_path == opened)
+                _show_loaded(loaded);
+        });
+}
 
-    const subtitlefiles::LoadResult loaded =
-        subtitlefiles::load_subtitle_file(file_path, {subtitlefiles::CueText::Whole, false, false});
+void AsrView::_show_loaded(const subtitlefiles::LoadResult &loaded)
+{
     if (!loaded.ok()) {
         subtitleload::failed(loaded.message, *EmptyView);
         pageMessage(loaded.message, loaded.title);

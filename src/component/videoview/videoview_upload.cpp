@@ -68,8 +68,9 @@ void VideoView::on_upsubtitle_file()
                                                          subtitlefiles::upload_filter);
     if (chosen.isEmpty())
         return;
-    // An empty file has no cue to read; the rows on the table stay.
-    if (QFileInfo(chosen).size() == 0) {
+    // An empty file has no cue to read; the rows on the table stay. What is no regular file (a FIFO,
+    // a device) is refused by the reader with its own message, without being opened.
+    if (QFileInfo(chosen).isFile() && QFileInfo(chosen).size() == 0) {
         pageMessage(subtitlefiles::read_failed);
         return;
     }

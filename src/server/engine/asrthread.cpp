@@ -8,6 +8,7 @@
 #include "server/subtitle/srtbuilder.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
+#include "utils/media/failurecause.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/folders.h"
 #include "utils/media/mediautil.h"
@@ -115,10 +116,11 @@ void AsrThread::_run()
         output_txt_path = enginejob::work_file(QString(), QStringLiteral("txt"), m_work_dir);
 
     // The draft's 16 kHz copy is made again only when it was recorded from another source.
+    QString conversion_error;
     if (enginejob::needs_making(audio_path_16k, source, separate)) {
         emit run_ing_message(QStringLiteral("正在将音频转换成16000Hkz"));
         QFile::remove(audio_path_16k);
-        if (utool::convert_to_16k_and_get_duration(audio_file, audio_path_16k, &stopFlag()))
+        if (utool::convert_to_16k_and_get_duration(audio_file, audio_path_16k, &stopFlag(), &conversion_error))
             enginejob::record_source(audio_path_16k, source, separate);
     }
     if (QFileInfo::exists(audio_path_16k)) {
@@ -128,8 +130,12 @@ void AsrThread::_run()
         if (duration <= 0)
             return _result_error(QStringLiteral("音频时长为0"));
     }
-    if (!QFileInfo::exists(audio_path_16k))
-        return _result_error(QStringLiteral("转换音频采样率16kHz时失败，请重试。"));
+    if (!QFileInfo::exists(audio_path_16k)) {
+        // A full disk or a moved source is said as such: trying again would not help.
+        const QString cause = failurecause::of(conversion_error, audio_path_16k);
+        return _result_error(cause.isEmpty() ? QStringLiteral("转换音频采样率16kHz时失败，请重试。")
+                                             : QStringLiteral("转换音频采样率16kHz时失败：") + cause);
+    }
 
     QString message = QStringLiteral("正在加载") + run_title + QStringLiteral("模型");
     if (!is_today_start) {

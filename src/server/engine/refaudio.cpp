@@ -136,7 +136,7 @@ void WavWriter::write(const std::vector<float> &samples)
 {
     const sf_count_t frames = sf_count_t(samples.size() / size_t(m_channels));
     if (sf_writef_float(m_file.get(), samples.data(), frames) != frames)
-        throw std::runtime_error("short write " + m_path.toStdString());
+        throw std::runtime_error("short write " + m_path.toStdString() + ": " + sf_strerror(m_file.get()));
 }
 
 std::optional<qint64> time_to_ms(const QString &time_str)

@@ -35,14 +35,6 @@ QString output_log_json(const QStringList &lines);
 // (no code: just the last 300).
 QString coded_failure(const QString &code, const QString &message);
 
-// A full disk, said in our words with the file that could not be written.
-QString disk_full_failure(const QString &file);
-
-// The cause of a failed write in `message` (ffmpeg's log or an error text) said in our words with
-// the file: a full disk, or a refusal to write (no permission, a read-only file system). Empty
-// when the message names neither; the log's last characters may not hold the cause.
-QString write_failure_cause(const QString &message, const QString &file);
-
 // The export's sound: AAC at 192 kbit/s, 44.1 kHz, stereo.
 QStringList aac_audio_arguments();
 

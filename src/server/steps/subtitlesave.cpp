@@ -1,6 +1,7 @@
 #include "server/steps/subtitlesave.h"
 
 #include "utils/jsonmanager.h"
+#include "utils/media/failurecause.h"
 #include "utils/media/fileutil.h"
 #include "utils/orderedjsondump.h"
 #include "utils/subtitle/srtfile.h"
@@ -9,9 +10,9 @@ namespace {
 
 using subtitlefiles::ExportResult;
 
-ExportResult failed(const QString &error)
+ExportResult failed(const QString &error, const QString &path)
 {
-    return {ExportResult::Status::WriteFailed, error, subtitlefiles::export_failed_title};
+    return {ExportResult::Status::WriteFailed, failurecause::or_message(error, path), subtitlefiles::export_failed_title};
 }
 
 // The row list as the draft's store lays it out (indent 4, UTF-8 kept, CR LF), written row by row:
@@ -78,7 +79,7 @@ ExportResult write_subtitle_file(const SubtitleSave &save)
     if (save.rows.isEmpty()) {
         const srtfile::WriteResult written = srtfile::write_text_crlf(save.path, QString());
         return written.ok ? ExportResult{ExportResult::Status::Written, subtitlefiles::saved_to(save.path), QString()}
-                          : failed(written.error);
+                          : failed(written.error, save.path);
     }
     return subtitlefiles::export_subtitle_file(save.rows, save.path, save.format, save.layout, save.final_line_break);
 }
@@ -103,9 +104,9 @@ ExportResult write(const SubtitleSave &save)
         const JsonManager store(save.list_path);
         QString error;
         if (!store.ok())
-            return failed(store.error());
+            return failed(store.error(), save.list_path);
         if (!utool::save_file_atomically(save.list_path, row_list_text(save.rows), &error))
-            return failed(error);
+            return failed(error, save.list_path);
         if (save.path.isEmpty())
             result.message = subtitlefiles::saved_to(save.list_path);
     }

@@ -5,6 +5,7 @@
 #include "utils/subtitle/subtitleutil.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <unicode/ucnv.h>
@@ -181,13 +182,48 @@ bool is_webvtt(const QString &text)
            (head.size() == 6 || head.at(6).isSpace());
 }
 
+namespace {
+
+// The bytes of `path` when it may be a subtitle file at all; else nothing, with the refusal in
+// `result` (left empty for a plain read failure). A FIFO would block the open, /dev/zero never ends.
+std::optional<QByteArray> bounded_read(const QString &path, ReadResult &result)
+{
+    const auto refuse = [&result](const QString &why) {
+        result.status = ReadResult::Status::Refused;
+        result.refusal = why;
+        return std::nullopt;
+    };
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return refuse(not_a_regular_file);
+    if (info.size() > max_subtitle_bytes)
+        return refuse(too_large);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.read(max_subtitle_bytes + 1);  // it may have grown since
+    if (bytes.size() > max_subtitle_bytes)
+        return refuse(too_large);
+    qsizetype line_start = 0;
+    for (qsizetype at = 0; at <= bytes.size(); ++at) {
+        if (at < bytes.size() && bytes.at(at) != '\n')
+            continue;
+        if (at - line_start > max_subtitle_line_bytes)
+            return refuse(line_too_long);
+        line_start = at + 1;
+    }
+    return bytes;
+}
+
+}  // namespace
+
 ReadResult read_cues(const QString &path, bool by_extension, bool sniff_webvtt)
 {
     ReadResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = bounded_read(path, result);
+    if (!bytes)
         return result;
-    const DecodeResult decoded = decode_subtitle_text(file.readAll());
+    const DecodeResult decoded = decode_subtitle_text(*bytes);
     if (decoded.status == DecodeResult::Status::UnknownEncoding) {
         result.status = ReadResult::Status::UnknownEncoding;
         return result;

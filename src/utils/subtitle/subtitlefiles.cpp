@@ -1,7 +1,10 @@
 #include "utils/subtitle/subtitlefiles.h"
 
+#include "utils/media/failurecause.h"
 #include "utils/subtitle/srtexport.h"
 #include "utils/subtitle/srtfile.h"
+
+#include <algorithm>
 
 namespace subtitlefiles {
 
@@ -56,9 +59,16 @@ LoadResult load_subtitle_file(const QString &path, const LoadOptions &options)
         return failure(LoadResult::Status::ReadFailed, unknown_encoding);
     case srtfile::ReadResult::Status::UnsupportedFormat:
         return failure(LoadResult::Status::UnsupportedFormat, unsupported_format, QString());
+    case srtfile::ReadResult::Status::Refused:
+        return failure(LoadResult::Status::ReadFailed, read.refusal);
     case srtfile::ReadResult::Status::Ok:
         break;
     }
+    // Cues without any text are no subtitles: such a file is refused as one without cues.
+    const bool any_text = std::any_of(read.cues.cbegin(), read.cues.cend(),
+                                      [](const SrtCue &cue) { return !cue.content.trimmed().isEmpty(); });
+    if (!any_text)
+        return failure(LoadResult::Status::ParseFailed, parse_failed, parse_failed_title);
     LoadResult result;
     switch (options.cue_text) {
     case CueText::FirstLines:
@@ -105,7 +115,7 @@ ExportResult export_subtitle_file(const QList<srt_row> &rows, const QString &pat
         srtfile::write_bytes(path, srtexport::build_crlf_utf8(rows, format, layout, final_line_break));
     if (!written.ok) {
         result.status = ExportResult::Status::WriteFailed;
-        result.message = written.error;
+        result.message = failurecause::or_message(written.error, path);
         result.title = export_failed_title;
         return result;
     }
