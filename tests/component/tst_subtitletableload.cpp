@@ -64,15 +64,15 @@ private slots:
                                                          "00:00:02,000|00:00:02,900|This is the English source text of line 2|这是第2行的中文翻译内容"}
                                           << "共加载 3 条字幕" << "";
         QTest::newRow("prose gives zero rows") << "p.srt" << QByteArray("just some words\nno cues here\n") << QStringList{}
-                                               << "共加载 0 条字幕" << "";
+                                               << "共加载 0 条字幕，1 段未加载（第 1 行起，应为时间行）" << "";
         QTest::newRow("txt holding srt") << "c.txt" << srt << QStringList{} << "不支持的字幕文件格式" << "";
         QTest::newRow("empty txt is a read failure") << "e.txt" << QByteArray() << QStringList{} << ""
                                                      << "读取字幕文件失败，请检查文件是否异常。";
         QTest::newRow("utf-16 with its mark") << "u.srt" << QByteArray("\xFF\xFE" "1\0\n\0", 6) << QStringList{}
-                                              << "共加载 0 条字幕" << "";
+                                              << "共加载 0 条字幕，1 段未加载（第 2 行起，应为时间行）" << "";
         QTest::newRow("a cue left out is said")
             << "d.srt" << QByteArray("1\n00:00:01,000 --> 00:00:02,500\n你好世界\n\n2\n00:00:1d,000 --> 00:00:04,000\nx\n")
-            << QStringList{one} << "共加载 1 条字幕，1 条时间格式错误未加载（第 2 条起）" << "";
+            << QStringList{one} << "共加载 1 条字幕，1 段未加载（第 6 行起，应为时间行）" << "";
     }
     void files()
     {

@@ -13,9 +13,10 @@ namespace videoexport {
 // The position ffmpeg reports: "time=00:01:02.50" in its status lines, "out_time=..." in -progress.
 const QRegularExpression &TIME_PATTERN();
 
-// "HH:MM:SS,mmm", "HH:MM:SS.mmm" or an ffmpeg position to seconds; nothing with fewer than three
-// parts or a part that is no number.
-std::optional<double> time_to_seconds(const QString &t_str);
+// An ffmpeg position ("00:01:02.50", its fraction a decimal fraction of the second) to seconds;
+// nothing with fewer than three parts or a part that is no number. Rows' times are read by
+// srtparser::parse_time.
+std::optional<double> ffmpeg_position_seconds(const QString &t_str);
 
 // ASS time "H:MM:SS.cc". The whole time is rounded to centiseconds (half to even) before it is
 // split, so 125.999 is 0:02:06.00; negative values count as 0.
