@@ -177,8 +177,11 @@ Arrow time_line_arrow(QStringView line, bool vtt)
     }
     if (a.at < 0)
         return {};
+    qsizetype last = a.at;
+    while (last > first && is_space(line[last - 1]))
+        --last;
     bool colon = false;
-    for (QChar c : line.sliced(first, a.at - first).trimmed()) {
+    for (QChar c : line.sliced(first, last - first)) {
         if (vtt ? !is_ascii_digit(c) && c != u':' && c != u'.' && c != u',' : c.isSpace())
             return {};
         colon = colon || is_colon(c);
@@ -202,12 +205,13 @@ std::optional<Times> checked(std::optional<qint64> start, std::optional<qint64> 
 // the arrow, and what follows it (cue settings, or text glued to it) is left aside.
 std::optional<Times> parse_srt_time_line(QStringView line, Arrow a)
 {
-    const QStringView start_text = line.left(a.at).trimmed();
-    QStringView end_text = line.sliced(a.end).trimmed();
+    const QStringView end_text = line.sliced(a.end);
     qsizetype k = 0;
+    while (k < end_text.size() && is_space(end_text[k]))
+        ++k;
     while (k < end_text.size() && (is_ascii_digit(end_text[k]) || is_time_separator(end_text[k])))
         ++k;
-    return checked(parse_time(start_text), parse_time(end_text.left(k)));
+    return checked(parse_time(line.left(a.at)), parse_time(end_text.left(k)));
 }
 
 std::optional<Times> parse_vtt_time_line(QStringView line, qsizetype at)
@@ -567,40 +571,50 @@ private:
 
 std::optional<qint64> parse_time(QStringView text)
 {
-    // Fields of digits between separators; the last one a fraction when a comma or a dot stands
-    // before it (or it is the fourth).
-    text = text.trimmed();
-    qint64 fields[4] = {};
-    QChar separators[4];
-    int count = 0;
+    // Fields of digits between separators, read in one pass; the last one a fraction when a comma
+    // or a dot stands before it (or it is the fourth).
     qsizetype i = 0;
+    qsizetype n = text.size();
+    while (i < n && is_space(text[i]))
+        ++i;
+    while (n > i && is_space(text[n - 1]))
+        --n;
+    qint64 fields[4] = {};
+    bool colon_after[4] = {};
+    int count = 0;
     while (true) {
         const qsizetype from = i;
-        while (i < text.size() && is_ascii_digit(text[i]))
-            ++i;
+        qint64 v = 0;
+        for (; i < n; ++i) {
+            const unsigned d = text[i].unicode() - u'0';
+            if (d > 9)
+                break;
+            if (i - from >= 18 && (__builtin_mul_overflow(v, 10, &v) || __builtin_add_overflow(v, qint64(d), &v)))
+                return std::nullopt;
+            if (i - from < 18)
+                v = v * 10 + d;
+        }
         if (i == from) {
             // Only a fraction may be empty, at the very end ("00:00:01,").
-            if (i != text.size() || count != 3 || is_colon(separators[2]))
+            if (i != n || count != 3 || colon_after[2])
                 return std::nullopt;
             fields[count++] = 0;
             break;
         }
-        const std::optional<qint64> v = digits_value(text.sliced(from, i - from), 18);
-        if (!v || count == 4)
+        if (count == 4)
             return std::nullopt;
-        fields[count++] = *v;
-        if (i == text.size())
+        fields[count++] = v;
+        if (i == n)
             break;
         if (!is_time_separator(text[i]) || count == 4)
             return std::nullopt;
-        separators[count - 1] = text[i++];
+        colon_after[count - 1] = is_colon(text[i++]);
     }
-    // separators[k] stands after fields[k].
     switch (count) {
     case 2:  // MM:SS
-        return is_colon(separators[0]) ? clock_ms(0, fields[0], fields[1], 0) : std::nullopt;
+        return colon_after[0] ? clock_ms(0, fields[0], fields[1], 0) : std::nullopt;
     case 3:
-        if (is_colon(separators[0]) && !is_colon(separators[1]))  // MM:SS,mmm
+        if (colon_after[0] && !colon_after[1])  // MM:SS,mmm
             return clock_ms(0, fields[0], fields[1], fields[2]);
         return clock_ms(fields[0], fields[1], fields[2], 0);  // HH:MM:SS
     case 4:  // HH:MM:SS,mmm
