@@ -73,7 +73,7 @@ QList<Detected> detected_encodings(QByteArrayView bytes)
     while (from < bytes.size() && static_cast<unsigned char>(bytes[from]) < 0x80)
         ++from;
     from = std::max<qsizetype>(0, from - 1024);
-    const QByteArrayView sample = bytes.sliced(from, std::min<qsizetype>(bytes.size() - from, 64 * 1024));
+    const QByteArrayView sample = bytes.sliced(from, std::min<qsizetype>(bytes.size() - from, 32 * 1024));
     ucsdet_setText(detector, sample.data(), static_cast<int32_t>(sample.size()), &status);
     int32_t count = 0;
     const UCharsetMatch **matches = ucsdet_detectAll(detector, &count, &status);
@@ -162,7 +162,7 @@ QStringView sample_of(QStringView text)
     while (from < text.size() && text[from].unicode() < 0x80)
         ++from;
     from = std::max<qsizetype>(0, from - 1024);
-    return text.sliced(from, std::min<qsizetype>(text.size() - from, 64 * 1024));
+    return text.sliced(from, std::min<qsizetype>(text.size() - from, 32 * 1024));
 }
 
 std::optional<QString> decode_as(const QByteArray &name, QByteArrayView bytes)
@@ -272,6 +272,9 @@ std::optional<LenientUtf8> lenient_utf8(QByteArrayView bytes)
         } else {
             ++invalid;
             i += 1;
+            // Many faults before enough sequences that read: another encoding; no need to go on.
+            if (invalid >= 16 && valid < invalid * 4)
+                return std::nullopt;
         }
     }
     // A few faults among many sequences that read: UTF-8, not a legacy set.
