@@ -41,7 +41,7 @@ private slots:
     void opensDraftWithoutAResult();
     void missingOrUnreadableFiles_data();
     void missingOrUnreadableFiles();
-    void webVttUploadKeepsFullTimesOnly();
+    void webVttUploadReadsAsSrt();
     void uploadCopiesAndSavesEditsToTheCopy();
     void uploadOverQueuedEdits();
     void removingTheUpload_data();
@@ -186,7 +186,7 @@ void TestAsrViewFiles::missingOrUnreadableFiles()
     QVERIFY(m_s->main.toasts().isEmpty());
 }
 
-void TestAsrViewFiles::webVttUploadKeepsFullTimesOnly()
+void TestAsrViewFiles::webVttUploadReadsAsSrt()
 {
     const auto view = openView();
     const QString chosen = m_s->tmp.filePath(QStringLiteral("上传.vtt"));
@@ -197,11 +197,13 @@ void TestAsrViewFiles::webVttUploadKeepsFullTimesOnly()
     QCOMPARE(m_files->asked.first().caption, QStringLiteral("选择字幕文件"));
     QCOMPARE(m_files->asked.first().filter, QStringLiteral("字幕文件 (*.srt *.vtt)"));
     QCOMPARE(m_files->asked.first().start, m_s->tmp.filePath(QStringLiteral("last")));
-    QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), 2, 2000);
-    // Read as SRT, the time without hours leaves its cue out, and the notice says so.
-    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("共加载 2 条字幕，1 条时间格式错误未加载（第 2 条起）")});
+    QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), 3, 2000);
+    // Read as SRT: a time without hours reads as SRT readers take it; the header and the note are
+    // blocks left out, and the notice says so.
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("共加载 3 条字幕，2 段未加载（第 1 行起，应为时间行）")});
     QCOMPARE(cell(*view, 0, 1), QStringLiteral("00:00:02,500"));
-    QCOMPARE(cell(*view, 1), QStringLiteral("GBK? 不是"));
+    QCOMPARE(cell(*view, 1), QStringLiteral("没有小时"));
+    QCOMPARE(cell(*view, 2), QStringLiteral("GBK? 不是"));
     QCOMPARE(appglobal.last_path.value_or(QString()), m_s->tmp.path());
 }
 

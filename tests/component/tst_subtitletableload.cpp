@@ -66,15 +66,15 @@ private slots:
                                           << "共加载 3 条字幕" << "";
         // A file without a cue of text is no subtitle file: said as the cards say it.
         QTest::newRow("prose is no subtitle file") << "p.srt" << QByteArray("just some words\nno cues here\n") << QStringList{}
-                                                   << "" << "解析字幕文件失败，请检查是否格式不正确。";
+                                                   << "" << "解析字幕文件失败：第 1 行应为时间行（如 00:00:01,000 --> 00:00:02,000）。";
         QTest::newRow("txt holding srt") << "c.txt" << srt << QStringList{} << "不支持的字幕文件格式" << "";
         QTest::newRow("empty txt is a read failure") << "e.txt" << QByteArray() << QStringList{} << ""
                                                      << "读取字幕文件失败，请检查文件是否异常。";
         QTest::newRow("utf-16 with its mark, no cue") << "u.srt" << QByteArray("\xFF\xFE" "1\0\n\0", 6) << QStringList{}
-                                                      << "" << "解析字幕文件失败，请检查是否格式不正确。";
+                                                      << "" << "解析字幕文件失败：第 2 行应为时间行（如 00:00:01,000 --> 00:00:02,000）。";
         QTest::newRow("a cue left out is said")
             << "d.srt" << QByteArray("1\n00:00:01,000 --> 00:00:02,500\n你好世界\n\n2\n00:00:1d,000 --> 00:00:04,000\nx\n")
-            << QStringList{one} << "共加载 1 条字幕，1 条时间格式错误未加载（第 2 条起）" << "";
+            << QStringList{one} << "共加载 1 条字幕，1 段未加载（第 6 行起，应为时间行）" << "";
     }
     void files()
     {

@@ -103,9 +103,11 @@ void TestSubtitleFiles::load_data()
     QTest::newRow("vtt converted") << "a.Vtt" << vtt << dubbingEditor() << LoadStatus::Ok
                                    << QStringList{"00:00:01,500|00:00:03,000|Hi|-", "00:00:04,000|00:00:05,000|There|-"}
                                    << QString();
-    // The transcription view reads its upload copy as SRT text whatever it holds.
+    // The transcription view reads its upload copy as SRT text whatever it holds; SRT readers
+    // take a time without hours too.
     QTest::newRow("vtt read as srt") << "up_subtitle.srt" << vtt << transcriptionView() << LoadStatus::Ok
-                                     << QStringList{"00:00:04,000|00:00:05,000|There|-"} << QString();
+                                     << QStringList{"00:00:01,500|00:00:03,000|Hi|-", "00:00:04,000|00:00:05,000|There|-"}
+                                     << QString();
     QTest::newRow("bracketed txt unsupported") << "a.txt" << QByteArray("[00:00:01,000 -> 00:00:02,000] Hi\n")
                                                << subtitleTable() << LoadStatus::UnsupportedFormat << QStringList{}
                                                << unsupported;

@@ -226,6 +226,7 @@ private:
     // Cues the last read of the subtitle file left out, told with the count once the rows are shown.
     qsizetype m_dropped = 0;
     qsizetype m_first_dropped = 0;
+    qsizetype m_replaced = 0;
     // The silent save of table edits (dubview_segments.cpp).
     void _rows_from_table();
     void _on_autosaved(const subtitlefiles::ExportResult &saved);

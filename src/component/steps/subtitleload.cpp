@@ -23,9 +23,10 @@ bool begin(const QString &filepath, EmptyView &empty)
     return true;
 }
 
-void shown(int count, EmptyView &empty, QWidget &grid_card, qsizetype dropped, qsizetype first_dropped)
+void shown(int count, EmptyView &empty, QWidget &grid_card, qsizetype dropped, qsizetype first_dropped,
+           qsizetype replaced)
 {
-    Toast(subtitlefiles::loaded_count(count, dropped, first_dropped));
+    Toast(subtitlefiles::loaded_count(count, dropped, first_dropped, replaced));
     empty.desc->hide();
     empty.loading->hide();
     empty.hide();

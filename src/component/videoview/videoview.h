@@ -408,6 +408,7 @@ private:
     // Cues the last read of a subtitle file left out, told with the count once the rows are shown.
     qsizetype m_dropped = 0;
     qsizetype m_first_dropped = 0;
+    qsizetype m_replaced = 0;
     // The running transcription replaces the uploaded and translated files when it succeeds.
     bool m_replace_sources = false;
     void _init_translation_step();

@@ -14,7 +14,7 @@ const QRegularExpression &TIME_PATTERN()
     return pattern;
 }
 
-std::optional<double> time_to_seconds(const QString &t_str)
+std::optional<double> ffmpeg_position_seconds(const QString &t_str)
 {
     const QStringList parts = QString(t_str).replace(QLatin1Char(','), QLatin1Char('.')).split(QLatin1Char(':'));
     if (parts.size() < 3)

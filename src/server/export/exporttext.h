@@ -13,9 +13,10 @@ namespace videoexport {
 // The position ffmpeg reports: "time=00:01:02.50" in its status lines, "out_time=..." in -progress.
 const QRegularExpression &TIME_PATTERN();
 
-// "HH:MM:SS,mmm", "HH:MM:SS.mmm" or an ffmpeg position to seconds; nothing with fewer than three
-// parts or a part that is no number.
-std::optional<double> time_to_seconds(const QString &t_str);
+// An ffmpeg position ("00:01:02.50", its fraction a decimal fraction of the second) to seconds;
+// nothing with fewer than three parts or a part that is no number. Rows' times are read by
+// srtparser::parse_time.
+std::optional<double> ffmpeg_position_seconds(const QString &t_str);
 
 // ASS time "H:MM:SS.cc" of a time in milliseconds: the one rule of every ASS time written. The
 // whole time is rounded to the nearest centisecond, a half going up, as ffmpeg writes a time in

@@ -16,10 +16,13 @@ struct DecodeResult {
     enum class Status { Ok, Undecodable, UnknownEncoding };
     Status status = Status::Undecodable;
     QString text;
+    qsizetype replaced = 0;  // bytes of a UTF-8 file that did not read, each now U+FFFD
 };
-// UTF-16 or UTF-32 by their byte-order mark; else strict UTF-8 (a mark dropped); else GBK for
-// Chinese text, any other legacy encoding as ICU's detector tells it. Line ends become "\n".
-// Undecodable: a Unicode file with an illegal sequence; UnknownEncoding: no encoding could be told.
+// UTF-16 or UTF-32 by their byte-order mark, else by the pattern of their NUL bytes; else UTF-8
+// (a mark dropped), also with a few bytes that do not read (replaced); else GBK for Chinese
+// text, any other legacy encoding as ICU's detector tells it, the first of its candidates whose
+// text looks right. Line ends become "\n". Undecodable: a marked Unicode file with an illegal
+// sequence; UnknownEncoding: no encoding could be told.
 DecodeResult decode_subtitle_text(const QByteArray &bytes);
 // The text of decode_subtitle_text, nothing when it fails.
 std::optional<QString> decode_subtitle_bytes(const QByteArray &bytes);
@@ -34,6 +37,7 @@ struct ReadResult {
     QList<SrtCue> cues;
     qsizetype dropped = 0;        // cues left out for their time line
     qsizetype first_dropped = 0;  // the first of them (srtparser::Parsed)
+    qsizetype replaced = 0;       // bytes that did not read (DecodeResult)
 };
 // Whether subtitle text is WebVTT: its first line (after a byte-order mark) is "WEBVTT".
 bool is_webvtt(const QString &text);
