@@ -14,7 +14,7 @@ void TimeCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
     if (!line)
         return QStyledItemDelegate::setModelData(editor, model, index);
     const QString typed = line->text().trimmed();
-    const std::optional<qint64> ms = srtparser::parse_time(typed, true);
+    const std::optional<qint64> ms = srtparser::parse_time(typed);
     if (!ms) {
         ErrorToast(refusal(typed));
         return;
