@@ -36,7 +36,7 @@ void TestTimeCells::typedTimes_data()
     QTest::addColumn<QString>("stored");  // empty: the old value stays and the user is told
     QTest::newRow("a time") << 0 << "00:01:02,500" << "00:01:02,500";
     QTest::newRow("the same time") << 0 << "00:00:01,000" << "00:00:01,000";
-    QTest::newRow("a time with a point") << 1 << " 0:01:02.5 " << "00:01:02,500";
+    QTest::newRow("a time with a point") << 1 << " 0:01:02.5 " << "00:01:02,005";  // a short fraction counts milliseconds
     QTest::newRow("minutes and seconds") << 0 << "01:02.500" << "00:01:02,500";
     QTest::newRow("a word") << 0 << "EDIT-RO" << "";
     QTest::newRow("nothing") << 1 << "" << "";

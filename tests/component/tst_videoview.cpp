@@ -872,9 +872,9 @@ void TestVideoView::unreadableUploadIsRefused_data()
                                            << subtitlefiles::unknown_encoding;
     QTest::newRow("empty") << QByteArray() << subtitlefiles::read_failed;
     // What the cards say of a file without cues.
-    QTest::newRow("no cue") << QByteArray("Just some prose.\nNo times here.\n") << subtitlefiles::parse_failed;
+    QTest::newRow("no cue") << QByteArray("Just some prose.\nNo times here.\n") << subtitlefiles::no_cue_message(1);
     QTest::newRow("cues without text") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\n2\n00:00:03,000 --> 00:00:04,000\n")
-                                       << subtitlefiles::parse_failed;
+                                       << subtitlefiles::no_cue_message(0);
     // No one writes it: a reader that opened it would wait for good.
     QTest::newRow("a FIFO") << QByteArray("fifo") << srtfile::not_a_regular_file;
 }

@@ -52,10 +52,12 @@ void TestSubtitleCorpus::readsAsExpected()
     QFETCH(QString, path);
     QFETCH(QJsonObject, expected);
     const subtitlefiles::LoadResult loaded = subtitlefiles::load_subtitle_file(path, {subtitlefiles::CueText::Whole});
-    if (expected.value(QStringLiteral("refuse")).toBool()) {
-        // Refused with a reason, whichever way: a failed read or no cue with its cause.
+    if (expected.value(QStringLiteral("refuse")).toBool() || expected.value(QStringLiteral("cues")).toArray().isEmpty()) {
+        // No cue to take: refused with its reason (a failed read, or the line that should have
+        // been a time line).
+        QVERIFY(!loaded.ok());
         QVERIFY(loaded.rows.isEmpty());
-        QVERIFY(!loaded.ok() ? !loaded.message.isEmpty() : !loaded.no_cue_message().isEmpty());
+        QVERIFY(!loaded.message.isEmpty());
         return;
     }
     QVERIFY2(loaded.ok(), qPrintable(loaded.message));

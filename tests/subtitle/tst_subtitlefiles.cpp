@@ -123,19 +123,18 @@ void TestSubtitleFiles::load_data()
     QTest::newRow("encoding not told") << "bad.srt" << QByteArray("1\n\x81\x20\n") << transcriptionView()
                                        << LoadStatus::ReadFailed << QStringList{} << subtitlefiles::unknown_encoding;
     // A file without a cue of text is no subtitle file, for every editor.
-    const QString parse = subtitlefiles::parse_failed;
     QTest::newRow("utf-16 by its mark, no cue") << "u16.srt" << QByteArray("\xFF\xFE" "1\0\n\0", 6) << subtitleTable()
-                                                << LoadStatus::ParseFailed << QStringList{} << parse;
+                                                << LoadStatus::ParseFailed << QStringList{} << subtitlefiles::no_cue_message(2);
     QTest::newRow("utf-16 by its mark") << "u16.srt"
                                         << QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringEncoder::Utf16LE)
                                                                          .encode(QStringLiteral("1\n00:00:01,000 --> 00:00:02,000\nA\n")))
                                         << subtitleTable() << LoadStatus::Ok
                                         << QStringList{"00:00:01,000|00:00:02,000|A|"} << QString();
     QTest::newRow("no valid cue") << "prose.srt" << QByteArray("Just some prose.\nNo times here.\n") << videoWorkbench()
-                                  << LoadStatus::ParseFailed << QStringList{} << parse;
+                                  << LoadStatus::ParseFailed << QStringList{} << subtitlefiles::no_cue_message(1);
     QTest::newRow("every cue empty") << "blank.srt"
                                      << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\n2\n00:00:03,000 --> 00:00:04,000\n \n")
-                                     << transcriptionView() << LoadStatus::ParseFailed << QStringList{} << parse;
+                                     << transcriptionView() << LoadStatus::ParseFailed << QStringList{} << subtitlefiles::no_cue_message(0);
     QTest::newRow("a line beyond any cue's")
         << "long.srt" << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n") + QByteArray(100 * 1024, 'a') + "\n"
         << subtitleTable() << LoadStatus::ReadFailed << QStringList{} << srtfile::line_too_long;
@@ -195,7 +194,7 @@ void TestSubtitleFiles::noSubtitleFileIsReadWhole_data()
     QTest::newRow("a 200 MB file") << "huge" << srtfile::too_large;
     QTest::newRow("a byte beyond the bound") << "bound" << srtfile::too_large;
     QTest::newRow("a million empty cues") << "empty cues" << srtfile::too_large;
-    QTest::newRow("a hundred thousand empty cues") << "fewer empty cues" << subtitlefiles::parse_failed;
+    QTest::newRow("a hundred thousand empty cues") << "fewer empty cues" << subtitlefiles::no_cue_message(0);
 }
 
 void TestSubtitleFiles::noSubtitleFileIsReadWhole()

@@ -275,9 +275,10 @@ void TestSubtitleReading::noCueSaysWhy()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
     const subtitlefiles::LoadResult loaded = subtitlefiles::load_subtitle_file(writeFile(QTest::currentDataTag() + QStringLiteral(".srt"), bytes));
-    QVERIFY(loaded.ok());
+    // No cue of text: refused, saying which line should have been a time line.
+    QCOMPARE(loaded.status, subtitlefiles::LoadResult::Status::ParseFailed);
     QVERIFY(loaded.rows.isEmpty());
-    QCOMPARE(loaded.no_cue_message(), message);
+    QCOMPARE(loaded.message, message);
 }
 
 void TestSubtitleReading::utf8WithAFewBadBytes_data()

@@ -248,10 +248,7 @@ bool VideoCoverThread::_subtitle_readable()
     const LoadResult loaded = QFileInfo(file_path).size() == 0 ? LoadResult{} : subtitlefiles::load_subtitle_file(file_path);
     if (loaded.ok() && !loaded.rows.isEmpty())
         return true;
-    if (loaded.ok())
-        m_error = loaded.no_cue_message();
-    else
-        m_error = loaded.message.isEmpty() ? subtitlefiles::read_failed : loaded.message;
+    m_error = loaded.message.isEmpty() ? subtitlefiles::read_failed : loaded.message;
     m_errorFinal = true;
     dev_log(QStringLiteral("字幕文件无法读取：") + file_path);
     return false;

@@ -86,8 +86,6 @@ struct LoadResult {
     bool ok() const { return status == Status::Ok; }
     // loaded_count of the rows, the blocks left out and the bytes replaced.
     QString loaded_notice() const { return loaded_count(rows.size(), dropped, first_dropped, replaced); }
-    // An Ok load without rows: the parse failure with its reason; empty when there are rows.
-    QString no_cue_message() const { return rows.isEmpty() ? subtitlefiles::no_cue_message(first_dropped) : QString(); }
 };
 
 // Reads the file whole (see srtfile::decode_subtitle_text) and turns its cues into rows. Blocks
