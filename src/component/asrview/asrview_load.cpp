@@ -4,6 +4,7 @@
 #include "bus/subtitlesbus.h"
 #include "component/tables/subtablewidget.h"
 #include "component/steps/subtitleload.h"
+#include "component/steps/subtitleloadoptions.h"
 #include "server/steps/subtitlesavestep.h"
 #include "component/tables/tablesearchbar.h"
 #include "config/appglobal.h"
@@ -47,8 +48,7 @@ void AsrView::init_data()
     // Nothing is loaded until this read succeeds, so no edit is saved into another file meanwhile.
     current_subtitle_file.clear();
 
-    const subtitlefiles::LoadResult loaded =
-        subtitlefiles::load_subtitle_file(file_path, {subtitlefiles::CueText::Whole, false, false});
+    const subtitlefiles::LoadResult loaded = subtitlefiles::load_subtitle_file(file_path, subtitleload::transcription_view());
     if (!loaded.ok()) {
         subtitleload::failed(loaded.message, *EmptyView);
         pageMessage(loaded.message, loaded.title);

@@ -1,8 +1,10 @@
 // Loading a subtitle file into the subtitle table, and emptying the editor.
 #include "component/tables/subtablewidget.h"
 #include "component/steps/subtitleload.h"
+#include "component/steps/subtitleloadoptions.h"
 #include "component/subtitletable/subtitletable.h"
 #include "component/tables/tablesearchbar.h"
+#include "config/language.h"
 #include "utils/devlog.h"
 #include "utils/jsonmanager.h"
 #include "utils/records/draftfiles.h"
@@ -10,6 +12,7 @@
 #include "utils/subtitle/subtitlefiles.h"
 #include "widgets/emptyview.h"
 
+#include "kit/combobox.h"
 #include "kit/progressring.h"
 
 #include <QDir>
@@ -53,10 +56,10 @@ void SubtitleTable::init_data()
     if (srt_state)
         loaded = stored_rows(rows_filepath());
     if (!loaded.ok()) {
-        subtitlefiles::LoadOptions options;
-        if (srt_state)
-            options.cue_text = subtitlefiles::CueText::TranslationAbove;
-        loaded = subtitlefiles::load_subtitle_file(srt_state ? srt_filepath : file_path, options);
+        // The target language chosen tells a file's translation lines from its source lines.
+        loaded = srt_state ? subtitlefiles::load_subtitle_file(srt_filepath, subtitleload::subtitle_table_working_copy())
+                           : subtitlefiles::load_subtitle_file(
+                                 file_path, subtitleload::subtitle_table(language_data.languagedata.value(ComboBox_3->currentIndex()).id));
     }
     switch (loaded.status) {
     case subtitlefiles::LoadResult::Status::Ok:
