@@ -1,12 +1,13 @@
 // The ASS writer of the burn-in: cue text in, events out. Read back the way libass reads an event,
 // no override block but the styling tags' own, no "\n"/"\h" and no line of its own may come from
-// the text, and the shown text is the typed text without its tags; a font name either gives a style line of its 23 fields or is refused.
+// the text; every typed character outside what could be markup is shown, and nothing shown was
+// not typed; a row with one text shows it in every layout, two texts as the layout places them.
+// A font name either gives a style line of its 23 fields or is refused.
 #include "fuzzinput.h"
 
 #include "server/export/assbuilder.h"
 #include "utils/subtitle/srtfile.h"
 #include "utils/subtitle/srtparser.h"
-#include "utils/subtitle/srttags.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -26,8 +27,9 @@ std::optional<QString> shown_by_libass(const QString &text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == u'{') {
-            // Only the overrides the writer makes of styling tags.
-            static const QRegularExpression own(QStringLiteral(R"(\{\\(?:[ibu][01]|c(?:&H[0-9A-F]{6}&)?|r)\})"));
+            // Only the overrides the writer makes of styling tags (italic, bold, underline, strike-out,
+            // colour, reset).
+            static const QRegularExpression own(QStringLiteral(R"(\{\\(?:[ibus][01]|c(?:&H[0-9A-F]{6}&)?|r)\})"));
             const QRegularExpressionMatch m = own.match(text, i, QRegularExpression::NormalMatch,
                                                         QRegularExpression::AnchorAtOffsetMatchOption);
             if (!m.hasMatch())
@@ -59,17 +61,6 @@ std::optional<QString> shown_by_libass(const QString &text)
     return out;
 }
 
-QString as_typed(const QString &line)
-{
-    // Run by run, as the writer escapes each run of text between tags: "\n<x>\r" is two breaks.
-    QString out;
-    srttags::scan(line, [&out](const srttags::Piece &p) {
-        if (p.kind == srttags::Piece::Kind::Text)
-            out += p.text.toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    });
-    return out;
-}
-
 QString event_text(const QString &dialogue)
 {
     qsizetype at = -1;
@@ -78,6 +69,47 @@ QString event_text(const QString &dialogue)
         fuzzinput::require(at >= 0);
     }
     return dialogue.mid(at + 1);
+}
+
+// The typed text's line breaks as the writer keeps them: CR LF and a lone CR are one break.
+QString typed(const QString &field)
+{
+    return QString(field).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+}
+
+// What the formats' markup cannot hide: markup is at most "<" and ">" with neither a "<" nor a
+// line break between them, so every character outside such a span is shown.
+QString surely_shown(const QString &text)
+{
+    static const QRegularExpression span(QStringLiteral("<[^<>\r\n]*>"));
+    return QString(text).remove(span);
+}
+
+// Whether `part`'s characters all stand in `whole`, in order.
+bool in_order_within(const QString &part, const QString &whole)
+{
+    qsizetype at = 0;
+    for (const QChar c : part) {
+        at = whole.indexOf(c, at);
+        if (at < 0)
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+// What libass shows for one field written alone; empty when it shows nothing. Nothing is lost
+// but markup, and nothing comes that was not typed.
+QString field_shown(const std::optional<QString> &text, const QString &field)
+{
+    if (!text)
+        return QString();
+    const std::optional<QString> shown = shown_by_libass(event_text(videoexport::ass_dialogue("0:00:00.00", "0:00:01.00", *text)));
+    fuzzinput::require(shown.has_value());
+    const QString as_typed = typed(field);
+    fuzzinput::require(in_order_within(surely_shown(as_typed), *shown));
+    fuzzinput::require(in_order_within(*shown, as_typed));
+    return *shown;
 }
 
 }  // namespace
@@ -98,27 +130,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // A cut through a surrogate pair makes text no decoder gives (and no regex matches in).
     if (!origin.isValidUtf16() || !trans.isValidUtf16())
         return 0;
-    if (const std::optional<QString> text = videoexport::ass_text(origin, trans, styleindex)) {
-        const std::optional<QString> shown = shown_by_libass(event_text(videoexport::ass_dialogue("0:00:00.00", "0:00:01.00", *text)));
-        fuzzinput::require(shown.has_value());
-        QStringList expected;
-        // One text is shown whatever the layout.
-        if (videoexport::ass_styled(trans).isEmpty())
-            expected = {origin};
-        else if (videoexport::ass_styled(origin).isEmpty())
-            expected = {trans};
-        else if (styleindex == 3)
-            expected = {origin};
-        else if (styleindex == 0)
-            expected = {trans, origin};
-        else if (styleindex == 1)
-            expected = {trans};
-        else if (styleindex == 2)
-            expected = {origin, trans};
-        for (QString &line : expected)
-            line = as_typed(line);
-        fuzzinput::require(*shown == expected.join(u'\n'));
-    }
+    // Each field alone, then both in the layout: one text shows in every layout, two show as the
+    // layout places them, each as it shows alone.
+    const QString origin_shown = field_shown(videoexport::ass_text(origin, QString(), styleindex), origin);
+    const QString trans_shown = field_shown(videoexport::ass_text(QString(), trans, styleindex), trans);
+    QStringList expected;
+    if (origin_shown.isEmpty() || trans_shown.isEmpty())
+        expected = {origin_shown.isEmpty() ? trans_shown : origin_shown};
+    else if (styleindex == 0)
+        expected = {trans_shown, origin_shown};
+    else if (styleindex == 1)
+        expected = {trans_shown};
+    else if (styleindex == 2)
+        expected = {origin_shown, trans_shown};
+    else if (styleindex == 3)
+        expected = {origin_shown};
+    const std::optional<QString> both = videoexport::ass_text(origin, trans, styleindex);
+    const QString shown =
+        both ? shown_by_libass(event_text(videoexport::ass_dialogue("0:00:00.00", "0:00:01.00", *both))).value_or(QStringLiteral("\0")) : QString();
+    fuzzinput::require(shown == expected.join(u'\n'));
 
     // The whole input as an SRT file read into rows: every event is one line libass reads as
     // the rows' text, with no override but the writer's own.

@@ -269,8 +269,12 @@ void TestAssExport::dialogueOfSpan()
     for (int index : {0, 1, 2, 3, 9}) {
         QCOMPARE(ass_text("源", "", index), std::optional<QString>("源"));
         QCOMPARE(ass_text("", "译", index), std::optional<QString>("译"));
+        // A field of markup alone is no text: no blank line, and the other text under any layout.
+        QCOMPARE(ass_text("<i></i>", "译", index), std::optional<QString>("译"));
+        QCOMPARE(ass_text("源", "<s>", index), std::optional<QString>("源"));
     }
     QCOMPARE(ass_text("", "", 0), std::nullopt);
+    QCOMPARE(ass_text("<b></b>", "<u>", 0), std::nullopt);
     QCOMPARE(ass_text("S", "T", 9), std::nullopt);
     QCOMPARE(ass_dialogue(seconds_to_time(1.5), seconds_to_time(3.25), "源"),
              QString("Dialogue: 0,0:00:01.50,0:00:03.25,CustomStyle,,0,0,0,,源"));

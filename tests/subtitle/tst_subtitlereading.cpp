@@ -2,6 +2,7 @@
 // without a blank line between them, the common encodings, times read whole, WebVTT's blocks and
 // entities, styling tags, and a film-sized file through every editor's reading, writing and
 // burn-in.
+#include "component/steps/subtitleloadoptions.h"
 #include "server/export/assbuilder.h"
 #include "support/subtitlefixtures.h"
 #include "utils/subtitle/srtexport.h"
@@ -10,6 +11,8 @@
 #include "utils/subtitle/srttags.h"
 #include "utils/subtitle/subtitlefiles.h"
 
+#include <QFile>
+#include <QSet>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,11 +44,11 @@ const QString frenchSrt = QString::fromUtf8("1\n00:00:01,000 --> 00:00:02,000\nU
                                             "où l'on célèbre la fête\n\n2\n00:00:03,000 --> 00:00:04,000\n"
                                             "Ça va très bien, merci à vous, répondit-elle\n");
 
-// The readers of the four editors.
-LoadOptions subtitleTable() { return {CueText::FirstLines, true, false}; }
-LoadOptions videoWorkbench() { return {CueText::ByLanguagePerCue, true, true, true}; }
-LoadOptions dubbingEditor() { return {CueText::Whole, true, true, true}; }
-LoadOptions transcriptionView() { return {CueText::Whole, false, false}; }
+// The readers of the four editors, as the editors take them.
+LoadOptions subtitleTable(const QString &target = QString()) { return subtitleload::subtitle_table(target); }
+LoadOptions videoWorkbench(const QString &target = QString()) { return subtitleload::video_workbench(target); }
+LoadOptions dubbingEditor() { return subtitleload::dubbing_editor(); }
+LoadOptions transcriptionView() { return subtitleload::transcription_view(); }
 
 const QStringList layouts{QStringLiteral("译文在上"), QStringLiteral("原文在上"), QStringLiteral("仅译文"), QStringLiteral("仅原文")};
 
@@ -231,7 +234,9 @@ void TestSubtitleReading::everyEditorKeepsEveryLine_data()
     QTest::addColumn<bool>("splitsTranslation");  // reads a bilingual file's first line as the translation
     QTest::newRow("subtitle table") << subtitleTable() << true;
     QTest::newRow("subtitle table strict") << LoadOptions{CueText::FirstLinesStrict, true, true} << true;
+    QTest::newRow("subtitle table, target chosen") << subtitleTable(QStringLiteral("zh-cn")) << true;
     QTest::newRow("video workbench") << videoWorkbench() << true;
+    QTest::newRow("video workbench, target chosen") << videoWorkbench(QStringLiteral("zh-cn")) << true;
     QTest::newRow("dubbing editor") << dubbingEditor() << false;
     QTest::newRow("transcription view") << transcriptionView() << false;
 }
@@ -435,27 +440,45 @@ void TestSubtitleReading::filmSizedFile()
         for (int i = 0; i < kCues; ++i)
             QCOMPARE(loaded.rows[i].text, texts[i]);
     }
-    const QList<srt_row> rows = subtitlefiles::load_subtitle_file(path, subtitleTable()).rows;
-    // Written in every layout and read back: the same rows.
+    // Every second row, the two-line ones, translated: each layout writes other bytes.
+    QList<srt_row> rows = subtitlefiles::load_subtitle_file(path, subtitleTable()).rows;
+    QCOMPARE(rows.size(), kCues);
+    for (int i = 1; i < kCues; i += 2)
+        rows[i].translation = QString::fromUtf8("第%1句台词，夏天的节日还在继续").arg(i + 1);
+    const auto translation = [&rows](int i) { return rows[i].translation.value_or(QString()); };
+    // Written in every layout and read back as the subtitle table reads with Chinese chosen as
+    // the target: both columns where the file holds both, else each row's one shown text.
     for (const QString &format : {QStringLiteral("srt"), QStringLiteral("vtt")}) {
+        QSet<QByteArray> written_bytes;
         for (const QString &layout : layouts) {
             const QString written = m_dir.filePath("written." + format);
             QVERIFY(subtitlefiles::export_subtitle_file(rows, written, format, layout).ok());
-            const subtitlefiles::LoadResult back = subtitlefiles::load_subtitle_file(written, subtitleTable());
+            QFile file(written);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            written_bytes.insert(file.readAll());
+            const subtitlefiles::LoadResult back = subtitlefiles::load_subtitle_file(written, subtitleTable(QStringLiteral("zh-cn")));
             QVERIFY(back.ok());
             QCOMPARE(back.rows.size(), kCues);
+            const bool both = layout == layouts[0] || layout == layouts[1];
+            const bool translations = layout == layouts[2];
             for (int i = 0; i < kCues; ++i) {
-                QCOMPARE(back.rows[i].text, rows[i].text);
+                const QString text = both || !translations || translation(i).isEmpty() ? rows[i].text : translation(i);
+                QCOMPARE(back.rows[i].text, text);
+                QCOMPARE(back.rows[i].translation.value_or(QString()), both ? translation(i) : QString());
                 QCOMPARE(back.rows[i].start, rows[i].start);
                 QCOMPARE(back.rows[i].end, rows[i].end);
             }
         }
+        QCOMPARE(written_bytes.size(), layouts.size());
     }
-    // Burned in: one event per cue, both lines of a two-line cue, italics without the tag.
+    // Burned in: one event per cue, both lines of a two-line cue, italics without the tag; the
+    // translation where the layout shows it.
+    const QString source1 = QString::fromUtf8("évoluait\\Net la fête continuait, dit-il à l'élève");
     for (int layout = 0; layout < 4; ++layout) {
         const QStringList events = videoexport::rows_to_ass_events(rows, layout).events.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(events.size(), kCues);
-        QVERIFY(events[1].endsWith(QString::fromUtf8("évoluait\\Net la fête continuait, dit-il à l'élève")));
+        QCOMPARE(events[1].contains(source1), layout != 1);
+        QCOMPARE(events[1].contains(translation(1)), layout != 3);
         QVERIFY(events[0].endsWith(QString::fromUtf8("{\\i1}Réplique 1, où l'été évoluait{\\i0}{\\r}")));
     }
 }

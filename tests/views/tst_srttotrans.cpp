@@ -1,11 +1,14 @@
 // The subtitle translation page: a translation of a stored draft through the chat test server,
-// with the glossary the draft restored, the back button during the run, and reopening.
+// with the glossary the draft restored, the back button during the run, and reopening; a file it
+// exported source above opened again in its columns.
 #include "views/subtitlepagefixture.h"
 
 #include "bus/subtitlesbus.h"
 #include "component/tables/subtablewidget.h"
 #include "config/language.h"
 #include "support/screenshot.h"
+#include "support/seamfakes.h"
+#include "utils/messages/filedialogs.h"
 #include "utils/records/draftfiles.h"
 #include "views/home/llmconfig.h"
 #include "views/subtitles/srttotrans.h"
@@ -13,9 +16,11 @@
 
 #include "kit/checkbox.h"
 #include "kit/combobox.h"
+#include "kit/dropdownbutton.h"
 #include "kit/infobar.h"
 #include "kit/pushbutton.h"
 
+#include <QMenu>
 #include <QSignalSpy>
 
 using namespace pagefixture;
@@ -93,6 +98,56 @@ private slots:
         QCOMPARE(reopened.ComboBox_3->currentIndex(), chinese);
         QCOMPARE(reopened.ComboBox_6->currentText(), QStringLiteral("黑客帝国"));
         appglobal.shuyukulist.clear();
+    }
+
+    // Exported "原文在上", the file holds no mark of its order: opened in a draft whose target
+    // language is Chinese, the Chinese lines are the translation again, and the row left
+    // untranslated keeps its source.
+    void sourceAboveExportOpensInItsColumns()
+    {
+        PageSession s;
+        const QString source = s.tmp.filePath(QStringLiteral("bilingual.srt"));
+        const QStringList english{"Neo, wake up, the Matrix has you.", "Follow the white rabbit.", "Knock, knock, Neo."};
+        const QStringList chinese{"尼奥，醒醒吧，矩阵已经控制了你。", "跟着那只白色的兔子走。", ""};
+        writeFile(source, srtOf({chinese[0] + "\n" + english[0], chinese[1] + "\n" + english[1], english[2]}));
+        const int target = int(language_data.langTitleList.indexOf(QStringLiteral("中文(简体)")));
+        QVERIFY(target > 0);
+        const auto draftOf = [&](const QString &file) {
+            return storeDraft(s.tmp.path(), QStringLiteral("srt_to_trans"), QStringLiteral("字幕翻译"), {{"file_path", file}},
+                              {.selectid = target, .selectid1 = 1});
+        };
+        const auto columns = [](TransSubtitleTable &table) {
+            QStringList out;
+            for (int r = 0; r < table._SubTableWidget->rowCount(); ++r)
+                out << table._SubTableWidget->item(r, 2)->text() + u'|' + table._SubTableWidget->item(r, 3)->text();
+            return out;
+        };
+        QStringList expected;
+        for (int r = 0; r < english.size(); ++r)
+            expected << english[r] + u'|' + chinese[r];
+
+        auto page = open<SrtToTrans>(s.main, draftOf(source));
+        TransSubtitleTable &table = *page->SubtitleTable;
+        QTRY_COMPARE_WITH_TIMEOUT(table._SubTableWidget->rowCount(), 3, 3000);
+        QCOMPARE(columns(table), expected);
+        table.ComboBox_2->setCurrentText(QStringLiteral("原文在上"));
+        const QString exported = s.tmp.filePath(QStringLiteral("exported.srt"));
+        seamfakes::AnsweringFileDialogs dialogs;
+        dialogs.answer = {exported};
+        {
+            const ScopedFileDialogs scope(dialogs);
+            table.DropDownPushButton->menu()->actions().at(0)->trigger();  // SRT
+        }
+        QVERIFY(readFile(exported).contains((english[0] + "\r\n" + chinese[0]).toUtf8()));
+        page.reset();
+
+        const auto again = open<SrtToTrans>(s.main, draftOf(exported));
+        TransSubtitleTable &reopened = *again->SubtitleTable;
+        QTRY_COMPARE_WITH_TIMEOUT(reopened._SubTableWidget->rowCount(), 3, 3000);
+        QCOMPARE(reopened.ComboBox_3->currentIndex(), target);
+        QCOMPARE(columns(reopened), expected);
+        s.main.clearToasts();
+        testsupport::saveThemedScreenshots(*again, QStringLiteral("srttotrans-source-above"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "bus/subtitlesbus.h"
 #include "component/tables/subtablewidget.h"
 #include "component/steps/subtitleload.h"
+#include "component/steps/subtitleloadoptions.h"
 #include "server/steps/subtitlesavestep.h"
 #include "component/tables/tablesearchbar.h"
 #include "config/appglobal.h"
@@ -50,7 +51,7 @@ void AsrView::init_data()
     const QString opened = file_path;
     subtitleload::read_in_background(
         *this,
-        [opened] { return subtitlefiles::load_subtitle_file(opened, {subtitlefiles::CueText::Whole, false, false}); },
+        [opened] { return subtitlefiles::load_subtitle_file(opened, subtitleload::transcription_view()); },
         [this, opened](const subtitlefiles::LoadResult &loaded) {
             if (file_path == opened)
                 _show_loaded(loaded);

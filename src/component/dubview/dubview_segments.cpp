@@ -3,6 +3,7 @@
 
 #include "component/steps/redubnotice.h"
 #include "component/steps/subtitleload.h"
+#include "component/steps/subtitleloadoptions.h"
 #include "component/tables/dubsubtablewidget.h"
 #include "component/tables/gridrowsync.h"
 #include "server/steps/subtitlesavestep.h"
@@ -34,12 +35,7 @@ SubtitleSave DubView::_draft_save() const
 
 void DubView::init_srt_data_list()
 {
-    subtitlefiles::LoadOptions options;
-    options.cue_text = subtitlefiles::CueText::Whole;
-    options.dub_keys = true;
-    // The draft's copy up_srt_path.srt keeps a WebVTT upload as it came.
-    options.sniff_webvtt = true;
-    const subtitlefiles::LoadResult loaded = subtitlefiles::load_subtitle_file(srt_file_path, options);
+    const subtitlefiles::LoadResult loaded = subtitlefiles::load_subtitle_file(srt_file_path, subtitleload::dubbing_editor());
     switch (loaded.status) {
     case subtitlefiles::LoadResult::Status::Ok:
         break;

@@ -1,8 +1,10 @@
 // Loading a subtitle file into the subtitle table, and emptying the editor.
 #include "component/tables/subtablewidget.h"
 #include "component/steps/subtitleload.h"
+#include "component/steps/subtitleloadoptions.h"
 #include "component/subtitletable/subtitletable.h"
 #include "component/tables/tablesearchbar.h"
+#include "config/language.h"
 #include "utils/devlog.h"
 #include "utils/jsonmanager.h"
 #include "utils/records/draftfiles.h"
@@ -10,6 +12,7 @@
 #include "utils/subtitle/subtitlefiles.h"
 #include "widgets/emptyview.h"
 
+#include "kit/combobox.h"
 #include "kit/progressring.h"
 
 #include <QDir>
@@ -54,18 +57,18 @@ void SubtitleTable::init_data()
     const QString list = rows_filepath();
     const QString path = srt_state ? srt_filepath : file_path;
     const QString opened = file_path;
+    // The target language chosen tells a file's translation lines from its source lines.
+    const subtitlefiles::LoadOptions options =
+        working_copy ? subtitleload::subtitle_table_working_copy()
+                     : subtitleload::subtitle_table(language_data.languagedata.value(ComboBox_3->currentIndex()).id);
     subtitleload::read_in_background(
         *this,
-        [working_copy, list, path] {
+        [working_copy, list, path, options] {
             subtitlefiles::LoadResult loaded;
             if (working_copy)
                 loaded = stored_rows(list);
-            if (!loaded.ok()) {
-                subtitlefiles::LoadOptions options;
-                if (working_copy)
-                    options.cue_text = subtitlefiles::CueText::TranslationAbove;
+            if (!loaded.ok())
                 loaded = subtitlefiles::load_subtitle_file(path, options);
-            }
             return loaded;
         },
         [this, opened](const subtitlefiles::LoadResult &loaded) {

@@ -3,6 +3,7 @@
 
 #include "component/tables/dubtablewidget.h"
 #include "component/steps/subtitleload.h"
+#include "component/steps/subtitleloadoptions.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/jsonmanager.h"
@@ -16,6 +17,7 @@
 #include <utility>
 #include "widgets/emptyview.h"
 
+#include "kit/combobox.h"
 #include "kit/label.h"
 
 #include <QFileInfo>
@@ -86,8 +88,9 @@ void VideoView::init_srt_data_list()
         srt_data_list.clear();
         return;
     }
+    // The target language chosen tells a file's translation lines from its source lines.
     const LoadResult loaded =
-        subtitlefiles::load_subtitle_file(path, {subtitlefiles::CueText::ByLanguagePerCue, true, true, true});
+        subtitlefiles::load_subtitle_file(path, subtitleload::video_workbench(languagedata.value(ComboBox_9->currentIndex()).id));
     switch (loaded.status) {
     case LoadResult::Status::Ok:
         break;

@@ -2,6 +2,7 @@
 #include "component/videoview/videoview.h"
 
 #include "bus/videosbus.h"
+#include "component/steps/subtitleloadoptions.h"
 #include "config/appglobal.h"
 #include "server/engine/enginejob.h"
 #include "server/steps/subtitlesavestep.h"
@@ -17,6 +18,7 @@
 #include "utils/records/info.h"
 #include "utils/subtitle/subtitlefiles.h"
 
+#include "kit/combobox.h"
 #include "kit/fluenticon.h"
 #include "kit/pushbutton.h"
 #include "kit/toolbutton.h"
@@ -78,7 +80,7 @@ void VideoView::on_upsubtitle_file()
     // upload and its state stay as they were.
     using subtitlefiles::LoadResult;
     const LoadResult readable =
-        subtitlefiles::load_subtitle_file(chosen, {subtitlefiles::CueText::ByLanguagePerCue, true, true, true});
+        subtitlefiles::load_subtitle_file(chosen, subtitleload::video_workbench(languagedata.value(ComboBox_9->currentIndex()).id));
     if (readable.status == LoadResult::Status::UnsupportedFormat)
         return ErrorToast(readable.message);
     if (readable.status != LoadResult::Status::Ok)

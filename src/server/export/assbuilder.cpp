@@ -139,10 +139,15 @@ std::optional<QString> ass_text(const QString &origin_line, const QString &trans
 {
     const QString origin = ass_styled(origin_line);
     const QString trans = ass_styled(trans_line);
+    // A field of markup alone ("<i></i>") shows nothing: it is no text of its own.
+    const bool origin_shows = !srttags::plain(origin_line).isEmpty();
+    const bool trans_shows = !srttags::plain(trans_line).isEmpty();
+    if (!origin_shows && !trans_shows)
+        return std::nullopt;
     // One text is shown whatever the layout: no blank line beside it, nothing lost under "source only".
     QStringList shown;
-    if (origin.isEmpty() || trans.isEmpty())
-        shown = {origin.isEmpty() ? trans : origin};
+    if (!origin_shows || !trans_shows)
+        shown = {origin_shows ? origin : trans};
     else if (styleindex == style::translation_above)
         shown = {trans, origin};
     else if (styleindex == style::translation_only)

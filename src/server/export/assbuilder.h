@@ -29,7 +29,8 @@ QString ass_styled(QStringView text);
 
 // The text of one subtitle in the layout (0 translation above source, 1 translation only, 2 source
 // above translation, 3 source only): each field styled and its lines joined by "\N", the fields
-// joined by "\N". A subtitle with one text shows it in every layout; nothing when no line is shown.
+// joined by "\N". A subtitle with one text shows it in every layout (a field of markup alone holds
+// none); nothing when no line is shown.
 std::optional<QString> ass_text(const QString &origin_line, const QString &trans_line, qint64 styleindex);
 
 // "Dialogue: 0,<start>,<end>,CustomStyle,,0,0,0,,<text>" without a line break.

@@ -471,10 +471,10 @@ QList<QStringList> lines_of(const QList<SrtCue> &cues)
 
 // Rows by the file's reading of its cues; a cue too short for a bilingual file fails when `strict`.
 std::optional<QList<srt_row>> rows_by_reading(const QList<SrtCue> &cues, std::optional<bool> bilingual,
-                                              bool strict, QString *error)
+                                              const QString &target_language, bool strict, QString *error)
 {
     const QList<QStringList> lines = lines_of(cues);
-    const subtitlelanguage::CueReading reading(lines, bilingual);
+    const subtitlelanguage::CueReading reading(lines, bilingual, target_language);
     QList<srt_row> rows;
     rows.reserve(cues.size());
     for (qsizetype i = 0; i < cues.size(); ++i) {
@@ -495,24 +495,25 @@ std::optional<QList<srt_row>> rows_by_reading(const QList<SrtCue> &cues, std::op
 
 }  // namespace
 
-QList<srt_row> cues_to_rows_by_language(const QList<SrtCue> &cues)
+QList<srt_row> cues_to_rows_by_language(const QList<SrtCue> &cues, const QString &target_language)
 {
-    return *rows_by_reading(cues, std::nullopt, false, nullptr);
+    return *rows_by_reading(cues, std::nullopt, target_language, false, nullptr);
 }
 
-std::optional<QList<srt_row>> cues_to_rows_by_language_strict(const QList<SrtCue> &cues, QString *error)
+std::optional<QList<srt_row>> cues_to_rows_by_language_strict(const QList<SrtCue> &cues, QString *error,
+                                                              const QString &target_language)
 {
-    return rows_by_reading(cues, std::nullopt, true, error);
+    return rows_by_reading(cues, std::nullopt, target_language, true, error);
 }
 
-QList<srt_row> cues_to_rows_by_language_per_cue(const QList<SrtCue> &cues)
+QList<srt_row> cues_to_rows_by_language_per_cue(const QList<SrtCue> &cues, const QString &target_language)
 {
-    return cues_to_rows_by_language(cues);
+    return cues_to_rows_by_language(cues, target_language);
 }
 
 QList<srt_row> cues_to_rows_translation_above(const QList<SrtCue> &cues)
 {
-    return *rows_by_reading(cues, true, false, nullptr);
+    return *rows_by_reading(cues, true, QString(), false, nullptr);
 }
 
 QList<srt_row> cues_to_rows_whole_text(const QList<SrtCue> &cues)

@@ -66,6 +66,9 @@ struct LoadOptions {
     bool dub_keys = false;
     // WebVTT text is converted also under an .srt name (video workbench's upload copy).
     bool sniff_webvtt = false;
+    // The translation's language code (language table), empty when not known: in a bilingual
+    // file read by language, the lines in its script are the translation, above or below.
+    QString target_language{};
 };
 
 struct LoadResult {

@@ -45,6 +45,35 @@ int line_script(const QString &line)
     return best;
 }
 
+// The script a language is written in, by its code in the language table; kNoScript for a code
+// not known here.
+int language_script(const QString &code)
+{
+    static const std::map<QString, int> scripts = [] {
+        std::map<QString, int> m;
+        for (const char *c : {"zh-cn", "zh-tw", "Cantonese"})
+            m[QString::fromLatin1(c)] = QChar::Script_Han;
+        m[QStringLiteral("ja")] = kJapanese;
+        m[QStringLiteral("ko")] = kKorean;
+        for (const char *c : {"ru", "uk", "bg", "sr", "mn"})
+            m[QString::fromLatin1(c)] = QChar::Script_Cyrillic;
+        for (const char *c : {"ar", "ur", "fa"})
+            m[QString::fromLatin1(c)] = QChar::Script_Arabic;
+        for (const char *c : {"hi", "mr"})
+            m[QString::fromLatin1(c)] = QChar::Script_Devanagari;
+        m[QStringLiteral("th")] = QChar::Script_Thai;
+        m[QStringLiteral("he")] = QChar::Script_Hebrew;
+        m[QStringLiteral("el")] = QChar::Script_Greek;
+        m[QStringLiteral("ta")] = QChar::Script_Tamil;
+        for (const char *c : {"en", "vi", "fr", "pt", "es", "id", "de", "tr", "it", "pl", "tl", "ms", "sw", "nl", "ro",
+                              "hu", "cs", "sv", "da", "fi", "sk", "no", "hr", "ca", "lt", "sl", "lv", "et", "af", "gl", "cy"})
+            m[QString::fromLatin1(c)] = QChar::Script_Latin;
+        return m;
+    }();
+    const auto found = scripts.find(code);
+    return found == scripts.end() ? kNoScript : found->second;
+}
+
 // The runs of a cue's lines by script: a line without one joins the run it stands in (or the
 // first run). Each run is {script, first line, line count}.
 struct Run {
@@ -147,7 +176,7 @@ int check_srt_language(const QList<SrtCue> &subs)
     return sampled_language(subs.size(), [&subs](qsizetype i) { return non_blank_lines(subs[i].content); });
 }
 
-CueReading::CueReading(const QList<QStringList> &cue_lines, std::optional<bool> bilingual)
+CueReading::CueReading(const QList<QStringList> &cue_lines, std::optional<bool> bilingual, const QString &target_language)
 {
     m_bilingual = bilingual ? *bilingual
                             : sampled_language(cue_lines.size(), [&cue_lines](qsizetype i) { return cue_lines[i]; }) == Bilingual;
@@ -168,6 +197,11 @@ CueReading::CueReading(const QList<QStringList> &cue_lines, std::optional<bool> 
             m_source_script = pair.second;
         }
     }
+    // The file holds no mark of its order: where the translation's language is known, its
+    // script tells the translation, so a file written source above reads back the right way.
+    const int target = language_script(target_language);
+    if (target != kNoScript && target == m_source_script)
+        std::swap(m_translation_script, m_source_script);
 }
 
 CueParts CueReading::split(const QStringList &lines) const
@@ -175,9 +209,13 @@ CueParts CueReading::split(const QStringList &lines) const
     if (!m_bilingual || lines.isEmpty())
         return {QString(), lines.join(u'\n')};
     const QList<Run> runs = script_runs(lines);
-    if (m_translation_script != kNoScript && runs.size() == 2 && runs[0].script == m_translation_script &&
-        runs[1].script == m_source_script)
-        return {joined(lines, 0, runs[0].count), joined(lines, runs[1].from, runs[1].count)};
+    if (m_translation_script != kNoScript && runs.size() == 2) {
+        const QString first = joined(lines, 0, runs[0].count), second = joined(lines, runs[1].from, runs[1].count);
+        if (runs[0].script == m_translation_script && runs[1].script == m_source_script)
+            return {first, second};
+        if (runs[0].script == m_source_script && runs[1].script == m_translation_script)
+            return {second, first};
+    }
     const auto lettered = [](const QString &line) { return line_script(line) != kNoScript; };
     if (m_translation_script != kNoScript && runs.size() == 1 && std::all_of(lines.begin(), lines.end(), lettered)) {
         // A row with one text was written as that text alone; a line of digits beside a line of

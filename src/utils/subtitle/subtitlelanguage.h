@@ -37,18 +37,24 @@ struct CueParts {
 class CueReading {
 public:
     // `bilingual`: none decides by check_srt_language; true reads every file as bilingual (a
-    // working copy written translation above source).
-    explicit CueReading(const QList<QStringList> &cue_lines, std::optional<bool> bilingual = std::nullopt);
+    // working copy written translation above source). `target_language`: the code (language
+    // table) of the translation's language, empty when not known; where the file's two scripts
+    // are told apart by its two-script cues and one of them is the target's, that one is the
+    // translation, above or below.
+    explicit CueReading(const QList<QStringList> &cue_lines, std::optional<bool> bilingual = std::nullopt,
+                        const QString &target_language = QString());
     bool bilingual() const { return m_bilingual; }
-    // One cue's lines (non_blank_lines). Monolingual: all of them are the source. Bilingual, the
-    // translation comes first, as the program writes its bilingual files: a cue of the file's two
-    // scripts splits between them; a cue in one of them alone goes to that script's side; any
-    // other cue of two lines or more has the translation in its first line; one line is source.
+    // One cue's lines (non_blank_lines). Monolingual: all of them are the source. Bilingual: a cue
+    // of the file's two scripts splits between them, in either order; a cue in one of them alone
+    // goes to that script's side; any other cue of two lines or more has the translation in its
+    // first line, as the program writes its bilingual files; one line is source.
     CueParts split(const QStringList &lines) const;
 
 private:
     bool m_bilingual = false;
-    int m_translation_script = -1;  // the file's scripts, where its cues show them
+    // The file's scripts, where its cues show them: the order most two-script cues are in,
+    // translation first unless the target language says otherwise.
+    int m_translation_script = -1;
     int m_source_script = -1;
 };
 
