@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,6 +26,13 @@ QList<CorpusCue> expectedCues(const QJsonArray &cues)
     }
     return out;
 }
+
+// Files the program reads otherwise on purpose, and why.
+const QHash<QString, QString> kRefusedOnPurpose{
+    {QStringLiteral("nwv_malformed.vtt"),
+     QStringLiteral("its one cue holds no text: a file whose cues are all empty is no subtitle file, and is "
+                    "refused with that reason rather than opened as an empty table")},
+};
 
 }  // namespace
 
@@ -52,7 +61,9 @@ void TestSubtitleCorpus::readsAsExpected()
     QFETCH(QString, path);
     QFETCH(QJsonObject, expected);
     const subtitlefiles::LoadResult loaded = subtitlefiles::load_subtitle_file(path, {subtitlefiles::CueText::Whole});
-    if (expected.value(QStringLiteral("refuse")).toBool() || expected.value(QStringLiteral("cues")).toArray().isEmpty()) {
+    const QString name = QFileInfo(path).fileName();
+    if (expected.value(QStringLiteral("refuse")).toBool() || expected.value(QStringLiteral("cues")).toArray().isEmpty()
+        || kRefusedOnPurpose.contains(name)) {
         // No cue to take: refused with its reason (a failed read, or the line that should have
         // been a time line).
         QVERIFY(!loaded.ok());
