@@ -102,7 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const std::optional<QString> shown = shown_by_libass(event_text(videoexport::ass_dialogue("0:00:00.00", "0:00:01.00", *text)));
         fuzzinput::require(shown.has_value());
         QStringList expected;
-        if (videoexport::ass_styled(trans).isEmpty() || styleindex == 3)
+        // One text is shown whatever the layout.
+        if (videoexport::ass_styled(trans).isEmpty())
+            expected = {origin};
+        else if (videoexport::ass_styled(origin).isEmpty())
+            expected = {trans};
+        else if (styleindex == 3)
             expected = {origin};
         else if (styleindex == 0)
             expected = {trans, origin};

@@ -1,5 +1,5 @@
 // Row extraction from a streamed language-model answer, cut into pieces at input-chosen points,
-// and the rows and checks of a plain answer.
+// and the rows and checks of a plain answer, read by the same reader.
 #include "fuzzinput.h"
 
 #include "utils/web/llmanswer.h"
@@ -28,11 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const ojson::Value batch = ojson::Value::array(
         {ojson::Value::object({{"row", 0}, {"text", "a"}, {"translation", ""}}),
          ojson::Value::object({{"row", 1}, {"text", "b"}, {"translation", ""}})});
-    if (const auto value = ojson::loads(answer.toUtf8())) {
-        const ojson::Value result = llmanswer::rows_of_answer(*value);
-        llmanswer::validate_translation_result(batch, result);
-        llmanswer::validate_correct_result(batch, result);
-        llmanswer::validate_correct_result(batch.at(0), result);
+    if (const auto result = llmanswer::answer_rows(answer)) {
+        llmanswer::validate_translation_result(batch, *result);
+        llmanswer::validate_correct_result(batch, *result);
+        llmanswer::validate_correct_result(batch.at(0), *result);
     }
     return 0;
 }

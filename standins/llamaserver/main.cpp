@@ -5,6 +5,7 @@
 //   {"load_seconds": 2}               /health answers 503 that long, then 200
 //   {"answers": {"<user text>": "<content>" | {"status": 500} | {"body": "<raw body>"}}}
 //   {"fail_first": 1}                 the first N chat requests answer 500
+//   {"crash_at": 2}                   the Nth chat request ends the process (code 137) unanswered
 //   {"record": "/path"}               each chat request body is appended there as one line
 //   {"hold_until": "/path"}           each chat request, once recorded, is answered only once that file exists
 //   {"answer_ms": 200}                each chat request is answered that much later, as a real model takes time
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <thread>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 int main(int argc, char **argv)
@@ -61,6 +63,8 @@ int main(int argc, char **argv)
     const QString recordPath = script->value("record").toString();
     const QString holdPath = script->value("hold_until").toString();
     const int answerMs = int(script->value("answer_ms").toInt(0));
+    const int crashAt = int(script->value("crash_at").toInt(0));
+    std::atomic<int> chats{0};
     const QString prefix =
         script->value("prefix").isString() ? script->value("prefix").toString() : QStringLiteral("译文：");
     std::mutex recordLock;
@@ -84,6 +88,9 @@ int main(int argc, char **argv)
             if (rec.open(QIODevice::Append))
                 rec.write(QByteArray::fromStdString(req.body) + '\n');
         }
+        // As a server killed under load: the connection ends without an answer.
+        if (++chats == crashAt)
+            std::_Exit(137);
         while (!holdPath.isEmpty() && !QFile::exists(holdPath))
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::this_thread::sleep_for(std::chrono::milliseconds(answerMs));

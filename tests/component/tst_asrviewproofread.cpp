@@ -190,11 +190,13 @@ void TestAsrViewProofread::glossaryOrNone()
 void TestAsrViewProofread::requestRowsLoseEdgePunctuation()
 {
     const ojson::Value rows = proofreadrequest::request_rows(
-        {QStringLiteral("，开头和结尾。"), QStringLiteral(" ，空格在前"), QString(), QStringLiteral("  中间，留着  ")},
+        {QStringLiteral("，开头和结尾。"), QStringLiteral(" ，空格在前"), QString(), QStringLiteral("  中间，留着  "),
+         QStringLiteral("。")},
         appglobal.clear_rstrip);
+    // Rows with nothing left to correct are not sent; the others keep their numbers.
     QCOMPARE(QString::fromUtf8(ojson::dumps(rows, false)),
              QStringLiteral("[{\"row\": 0, \"text\": \"开头和结尾\"}, {\"row\": 1, \"text\": \"，空格在前\"}, "
-                            "{\"row\": 2, \"text\": \"\"}, {\"row\": 3, \"text\": \"中间，留着\"}]"));
+                            "{\"row\": 3, \"text\": \"中间，留着\"}]"));
 }
 
 void TestAsrViewProofread::answerRowsMustBeSentByTheirBatch_data()
@@ -339,7 +341,7 @@ void TestAsrViewProofread::failureEndsTheRun()
     QCOMPARE(m_server->requests().size(), 4);
     QCOMPARE(m_s->sink.title, QStringLiteral("校对失败"));
     QCOMPARE(m_s->sink.content,
-             QStringLiteral("第 2 批翻译连续失败 3 次，停止处理。\n服务出错 (HTTP 500)，请稍后再试。\n服务返回：busy"));
+             QStringLiteral("第 2 批校对连续失败 3 次，停止处理。\n服务出错 (HTTP 500)，请稍后再试。\n服务返回：busy"));
     QCOMPARE(cell(*view, 1), QStringLiteral("改一"));  // the first batch stays applied and saved
     QVERIFY(readFile(view->asr_subtitle_file).contains("改一"));
     QVERIFY(view->PushButton_6->isHidden());

@@ -1,5 +1,6 @@
 // The proofreading step on every page that has it (the transcription view and the video
-// workbench), one row per page: a stop that reaches the run before it has begun.
+// workbench), one row per page: a stop that reaches the run before it has begun, the notices and
+// failure of a busy service, and cues without text.
 #include "component/asrviewfixture.h"
 #include "component/videoviewfixture.h"
 #include "server/steps/proofreadstep.h"
@@ -10,6 +11,7 @@
 #include "utils/web/llmclientthread.h"
 #include "widgets/inputbox.h"
 
+#include "kit/infobar.h"
 #include "kit/pushbutton.h"
 
 #include <QTest>
@@ -38,7 +40,9 @@ public:
     virtual bool busy() const = 0;
     virtual QPushButton *button(const QString &name) const = 0;
     virtual ProofreadStep *step() const = 0;
-    virtual QStringList toasts() const = 0;
+    virtual QStringList toasts(kit::InfoBarIcon severity = kit::InfoBarIcon::SUCCESS) const = 0;
+    virtual void setSource(int row, const QString &text) = 0;
+    virtual const seamfakes::AnsweringMessageSink &sink() const = 0;
 };
 
 class TranscriptionPage final : public Page {
@@ -57,7 +61,9 @@ public:
     bool busy() const override { return view->run_thread; }
     QPushButton *button(const QString &name) const override { return view->findChild<QPushButton *>(name); }
     ProofreadStep *step() const override { return view->proofread; }
-    QStringList toasts() const override { return s.main.toasts(); }
+    QStringList toasts(kit::InfoBarIcon severity) const override { return s.main.toasts(severity); }
+    void setSource(int row, const QString &text) override { view->_SubTableWidget->item(row, 2)->setText(text); }
+    const seamfakes::AnsweringMessageSink &sink() const override { return s.sink; }
     asrviewfixture::Session s;
     std::unique_ptr<AsrView> view;
 };
@@ -75,10 +81,26 @@ public:
     bool busy() const override { return page->run_thread; }
     QPushButton *button(const QString &name) const override { return videoviewfixture::part<QPushButton>(*page, name); }
     ProofreadStep *step() const override { return page->proofread; }
-    QStringList toasts() const override { return s->main.toasts(); }
+    QStringList toasts(kit::InfoBarIcon severity) const override { return s->main.toasts(severity); }
+    void setSource(int row, const QString &text) override { page->_DubSubTableWidget->item(row, 0)->setText(text); }
+    const seamfakes::AnsweringMessageSink &sink() const override { return s->sink; }
     std::unique_ptr<asrviewfixture::Session> s;
     std::unique_ptr<VideoView> page;
 };
+
+std::unique_ptr<Page> makePage(const QString &name, int rows)
+{
+    if (name == QLatin1String("workbench"))
+        return std::make_unique<WorkbenchPage>(rows);
+    return std::make_unique<TranscriptionPage>(rows);
+}
+
+void addPages()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("transcription view") << QStringLiteral("transcription");
+    QTest::newRow("video workbench") << QStringLiteral("workbench");
+}
 
 }  // namespace
 
@@ -103,20 +125,11 @@ private slots:
 
     // Stop pressed at once, before the worker's run has begun: the page stays busy until the run
     // has really ended, and no answer rewrites a row under an idle page.
-    void stopBeforeTheRunBegan_data()
-    {
-        QTest::addColumn<QString>("page");
-        QTest::newRow("transcription view") << QStringLiteral("transcription");
-        QTest::newRow("video workbench") << QStringLiteral("workbench");
-    }
+    void stopBeforeTheRunBegan_data() { addPages(); }
     void stopBeforeTheRunBegan()
     {
         QFETCH(QString, page);
-        std::unique_ptr<Page> p;
-        if (page == QLatin1String("workbench"))
-            p = std::make_unique<WorkbenchPage>(2);
-        else
-            p = std::make_unique<TranscriptionPage>(2);
+        const std::unique_ptr<Page> p = makePage(page, 2);
         ScriptedReply late = ChatServer::chatAnswer(QStringLiteral(R"({"result": [{"row": 0, "text": "改了"}]})"));
         late.chunks = {late.body.left(10), late.body.mid(10)};
         late.chunkDelayMs = 400;
@@ -138,6 +151,53 @@ private slots:
         QVERIFY(p->button(QStringLiteral("PushButton_6"))->isHidden());
         QCOMPARE(p->button(QStringLiteral("PushButton_6"))->text(), QStringLiteral("停止校对"));
         QVERIFY(p->button(QStringLiteral("PushButton_6"))->isEnabled());
+    }
+
+    // A busy service is waited out with the notices translation shows; a run that gives up says
+    // it was proofreading, under the proofreading title.
+    void failureAndNoticesNameProofreading_data() { addPages(); }
+    void failureAndNoticesNameProofreading()
+    {
+        QFETCH(QString, page);
+        const auto p = makePage(page, 2);
+        ScriptedReply busy;
+        busy.status = 500;
+        busy.body = R"({"error": {"message": "overloaded"}})";
+        server->setDefault(kPath, busy);
+        ConfirmPrompt prompt;
+        const ScopedDialogRunner scope(prompt);
+        p->button(QStringLiteral("PushButton_7"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!p->busy(), 20000);
+        QCOMPARE(p->toasts(kit::InfoBarIcon::WARNING),
+                 QStringList({QStringLiteral("服务出错，1 秒后重试（第 1 次）"), QStringLiteral("服务出错，2 秒后重试（第 2 次）")}));
+        QCOMPARE(p->sink().title, QStringLiteral("校对失败"));
+        QCOMPARE(p->sink().content, QStringLiteral("第 1 批校对连续失败 3 次，停止处理。\n服务出错 (HTTP 500)，请稍后再试。\n服务返回：overloaded"));
+        QCOMPARE(server->requests().size(), 3);
+    }
+
+    // Cues without text are not sent; the run ends done and the rows sent take their corrections.
+    void emptyCuesAreNotSent_data() { addPages(); }
+    void emptyCuesAreNotSent()
+    {
+        QFETCH(QString, page);
+        const auto p = makePage(page, 3);
+        p->setSource(1, QString());
+        server->enqueue(kPath, ChatServer::chatAnswer(QStringLiteral(R"([{"row": 2, "text": "改了"}])")));
+        ConfirmPrompt prompt;
+        const ScopedDialogRunner scope(prompt);
+        p->button(QStringLiteral("PushButton_7"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!p->busy(), 20000);
+        QCOMPARE(p->toasts().count(QStringLiteral("校对完毕！")), 1);
+        QCOMPARE(server->requests().size(), 1);
+        const auto sent = ojson::loads(
+            ojson::loads(server->requests().at(0).body)->value("messages").at(1).value("content").toString().toUtf8());
+        QVERIFY(sent);
+        QList<int> rows;
+        for (const ojson::Value &r : sent->items())
+            rows << int(r.value("row").toInt());
+        QCOMPARE(rows, QList<int>({0, 2}));
+        QCOMPARE(p->source(1), QString());
+        QCOMPARE(p->source(2), QStringLiteral("改了"));
     }
 
 private:

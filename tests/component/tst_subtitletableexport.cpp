@@ -56,13 +56,14 @@ private slots:
         QTest::newRow("srt, source only") << "srt" << 3
             << QByteArray("1\r\n00:00:01,000 --> 00:00:03,500\r\nS0\r\n\r\n"
                           "2\r\n00:00:05,000 --> 00:00:00,000\r\nS1\r\nmore\r\n\r\n"
-                          "3\r\n00:00:07,000 --> 00:00:08,000\r\n\r\n");
+                          "3\r\n00:00:07,000 --> 00:00:08,000\r\nT2\r\n");
         QTest::newRow("txt, translation above") << "txt" << 0
             << QByteArray("[00:00:01,000 -> 00:00:03,500] T0 S0\r\n[00:00:05 -> ] S1 more\r\n"
                           "[00:00:07,000 -> 00:00:08,000] T2\r\n");
+        // A row with only a translation shows it under every layout.
         QTest::newRow("txt, source only") << "txt" << 3
             << QByteArray("[00:00:01,000 -> 00:00:03,500] S0\r\n[00:00:05 -> ] S1 more\r\n"
-                          "[00:00:07,000 -> 00:00:08,000] \r\n");
+                          "[00:00:07,000 -> 00:00:08,000] T2\r\n");
     }
     void exportBytes()
     {

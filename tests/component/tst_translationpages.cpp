@@ -10,6 +10,7 @@
 #include "utils/settings/webapisettings.h"
 #include "utils/web/llamaclientthread.h"
 #include "utils/web/llmclientthread.h"
+#include "utils/web/llmwaits.h"
 
 #include "kit/checkbox.h"
 #include "kit/combobox.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <tuple>
@@ -48,6 +50,7 @@ public:
     // "跳过已翻译".
     virtual void setSkipTranslated(bool on) = 0;
     virtual void clearTranslation(int row) = 0;
+    virtual void setSource(int row, const QString &text) = 0;
     virtual QString messageShown() const = 0;
     virtual QString scratch() const = 0;
     virtual void setBatchSize(int rows) = 0;
@@ -74,6 +77,7 @@ public:
     QString source(int row) const override { return t->cell(row, 2); }
     void setSkipTranslated(bool on) override { t->table->CheckBox->setChecked(on); }
     void clearTranslation(int row) override { t->table->_SubTableWidget->item(row, 3)->setText(QString()); }
+    void setSource(int row, const QString &text) override { t->table->_SubTableWidget->item(row, 2)->setText(text); }
     QString messageShown() const override { return t->sink.content; }
     QString scratch() const override { return t->dir.path(); }
     void setBatchSize(int rows) override { t->table->CompactSpinBox_5->setValue(rows); }
@@ -104,6 +108,7 @@ public:
     QString source(int row) const override { return videoviewfixture::cell(*page, row, 0); }
     void setSkipTranslated(bool on) override { videoviewfixture::part<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(on); }
     void clearTranslation(int row) override { page->_DubSubTableWidget->item(row, 1)->setText(QString()); }
+    void setSource(int row, const QString &text) override { page->_DubSubTableWidget->item(row, 0)->setText(text); }
     QString messageShown() const override { return s->sink.content; }
     QString scratch() const override { return s->tmp.path(); }
     void setBatchSize(int rows) override { videoviewfixture::part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_5"))->setValue(rows); }
@@ -234,9 +239,9 @@ private slots:
         QVERIFY(p->step()->local_worker()->wait(10000));
     }
 
-    // A run whose worker went through every batch with a row still untranslated ends as failed
-    // on every page; an echo of the source that a model normalised (case, spaces, punctuation)
-    // still names its row, one with other words does not.
+    // An answer that leaves a row untranslated fails its batch on every page once its attempts are
+    // spent; an echo of the source that a model normalised (case, spaces, punctuation) still
+    // names its row and keeps its translation, one with other words does not.
     void unansweredRowFailsTheRun_data() { addPages(); }
     void unansweredRowFailsTheRun()
     {
@@ -246,15 +251,90 @@ private slots:
         p->chooseTarget();
         p->setStream(true);
         p->setBatchSize(3);
-        server->enqueue(kPath, streamedRows({{0, QStringLiteral("  ") + p->source(0).toUpper() + QStringLiteral(" !"), QStringLiteral("新0")},
-                                             {1, p->source(1) + QStringLiteral(" and more"), QStringLiteral("新1")},
-                                             {2, p->source(2), QStringLiteral("新2")}}));
+        server->setDefault(kPath, streamedRows({{0, QStringLiteral("  ") + p->source(0).toUpper() + QStringLiteral(" !"), QStringLiteral("新0")},
+                                                {1, p->source(1) + QStringLiteral(" and more"), QStringLiteral("新1")},
+                                                {2, p->source(2), QStringLiteral("新2")}}));
         p->startButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(!p->busy(), 20000);
-        QCOMPARE(p->messageShown(), QStringLiteral("有 1 条字幕没有收到译文，请勾选“跳过已翻译”后重新翻译。"));
+        QCOMPARE(p->messageShown(), QStringLiteral("第 1 批翻译连续失败 3 次，停止处理。\n回答缺少部分字幕的译文。\n"
+                                                   "详情：流式返回行数不足: 期望 3 条，实际 2 条"));
         QCOMPARE(p->translation(0), QStringLiteral("新0"));
         QCOMPARE(p->translation(2), QStringLiteral("新2"));
         QVERIFY(p->translation(1) != QStringLiteral("新1"));
+    }
+
+    // Cues without text are not sent: they keep an empty translation, count as answered, and the
+    // run ends done in either mode.
+    void emptyCuesAreNotSent_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("stream");
+        for (const char *page : {"table", "workbench"}) {
+            QTest::addRow("%s, plain", page) << QString::fromLatin1(page) << false;
+            QTest::addRow("%s, streamed", page) << QString::fromLatin1(page) << true;
+        }
+    }
+    void emptyCuesAreNotSent()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, stream);
+        const auto p = makePage(page);
+        p->loadTranslated(4);
+        p->setSource(1, QString());
+        p->setSource(2, QStringLiteral("  "));
+        p->chooseTarget();
+        p->setStream(stream);
+        p->setBatchSize(10);
+        const QList<std::tuple<int, QString, QString>> answer{{0, p->source(0), QStringLiteral("新0")},
+                                                              {3, p->source(3), QStringLiteral("新3")}};
+        if (stream) {
+            server->enqueue(kPath, streamedRows(answer));
+        } else {
+            ojson::Value list = ojson::Value::array();
+            for (const auto &[row, text, translation] : answer)
+                list.append(ojson::Value::object({{"row", row}, {"text", text}, {"translation", translation}}));
+            server->enqueue(kPath, ChatServer::chatAnswer(QString::fromUtf8(ojson::dumps(list, false))));
+        }
+        QSignalSpy ended(p->step(), &StepController::ended);
+        p->startButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!p->busy(), 20000);
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(ended.at(0).at(0).value<StepController::End>(), StepController::End::Done);
+        QCOMPARE(server->requests().size(), 1);
+        const auto sent = ojson::loads(ojson::loads(server->requests().at(0).body)->value("messages").at(1).value("content").toString().toUtf8());
+        QVERIFY(sent);
+        QList<int> rows;
+        for (const ojson::Value &r : sent->items())
+            rows << int(r.value("row").toInt());
+        QCOMPARE(rows, QList<int>({0, 3}));
+        QCOMPARE(p->translation(0), QStringLiteral("新0"));
+        QCOMPARE(p->translation(1), QString());
+        QCOMPARE(p->translation(2), QString());
+        QCOMPARE(p->translation(3), QStringLiteral("新3"));
+    }
+
+    // While the local model loads, the page's busy text says so with the seconds waited.
+    void localModelLoadingShown_data() { addPages(); }
+    void localModelLoadingShown()
+    {
+        QFETCH(QString, page);
+        const auto p = makePage(page);
+        p->loadTranslated(1);
+        useLocalModel(p->scratch(), ojson::Value::object({{"load_seconds", 0.5}}));
+        LlmWaits quick;
+        quick.second_ms = 20;
+        const ScopedLlmWaits waits(quick);
+        QSignalSpy waiting(p->step(), &TranslationStep::waiting);
+        QSignalSpy ended(p->step(), &StepController::ended);
+        p->chooseTarget();
+        p->chooseLocal();
+        p->startButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!p->busy(), 30000);
+        QVERIFY(p->step()->local_worker()->wait(10000));
+        QCOMPARE(ended.size(), 1);
+        QCOMPARE(ended.at(0).at(0).value<StepController::End>(), StepController::End::Done);
+        QVERIFY(waiting.size() > 0);
+        QCOMPARE(waiting.at(0).at(0).toString(), llamaClientThread::loading_text(1));
     }
 
     // The local model translates the rows left with "跳过已翻译" ticked; each row's context is the

@@ -116,7 +116,8 @@ void TestVideoViewPlayback::overlayFollowsTheMode_data()
     QTest::newRow("translation above") << "双语-译文在上" << "T" << "T\nr0";
     QTest::newRow("translation above, none") << "双语-译文在上" << "" << "r0";
     QTest::newRow("source above") << "双语-原文在上" << "T" << "r0\nT";
-    QTest::newRow("translation only, none") << "单语-仅译文" << "" << "";
+    // A row with one text shows it in every mode.
+    QTest::newRow("translation only, none") << "单语-仅译文" << "" << "r0";
     QTest::newRow("source only") << "单语-仅原文" << "T" << "r0";
 }
 

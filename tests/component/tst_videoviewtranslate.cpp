@@ -138,7 +138,7 @@ private slots:
     void skipSendsExactlyTheUntranslatedRows_data();
     void skipSendsExactlyTheUntranslatedRows();
     void streamedRowsMustMatchWhatWasSent();
-    void runMovesOnWithoutInput();
+    void runSelectsRowsWithoutSeekingTheVideo();
     void retranslationChecksBeforeClearing_data();
     void retranslationChecksBeforeClearing();
     void fullTextIsTakenAtTheStart();
@@ -308,8 +308,9 @@ void TestVideoViewTranslate::workingFileBytes()
     page->_DubSubTableWidget->item(3, 0)->setText(QString());
     chooseTarget(*page);
     part<kit::CheckBox>(*page, QStringLiteral("CheckBox_5"))->setChecked(false);
-    // The client wants every translation filled: rows 1 and 3 are blanked afterwards.
-    m_server->enqueue(kPath, ChatServer::chatAnswer(answerText({0, 1, 2, 3}, {{2, QString()}, {3, QString()}})));
+    // Rows without a source are not sent; the client wants every translation filled: rows 1 and 3
+    // are blanked afterwards, row 2 gets a translation by hand.
+    m_server->enqueue(kPath, ChatServer::chatAnswer(answerText({0, 1})));
     part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
     QVERIFY(page->run_thread);
     QVERIFY(!part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->isHidden());
@@ -318,6 +319,7 @@ void TestVideoViewTranslate::workingFileBytes()
     QCOMPARE(page->srt_filepath, std::optional<QString>(page->trans_subtitle_file));
     QVERIFY(page->transfile_state);
     page->_DubSubTableWidget->item(1, 1)->setText(QString());
+    page->_DubSubTableWidget->item(2, 1)->setText(QStringLiteral("译文2"));
     page->_DubSubTableWidget->item(3, 1)->setText(QString());
     waitSaved(*page);
     QCOMPARE(QString::fromUtf8(readFile(page->trans_subtitle_file)),
@@ -369,7 +371,8 @@ void TestVideoViewTranslate::streamedRowsMustMatchWhatWasSent()
 {
     auto page = loadedPage(4, {0});
     chooseTarget(*page);
-    m_server->enqueue(kPath, streamed(answerText({1, 2, 3, 0}, {{2, QStringLiteral("line 3")}})));
+    // Every attempt gets the same answer: the row with another text never counts.
+    m_server->setDefault(kPath, streamed(answerText({1, 2, 3, 0}, {{2, QStringLiteral("line 3")}})));
     part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
     waitIdle(*page);
     QCOMPARE(cell(*page, 0, 1), QStringLiteral("旧0"));
@@ -377,13 +380,13 @@ void TestVideoViewTranslate::streamedRowsMustMatchWhatWasSent()
     QCOMPARE(cell(*page, 2, 1), QString());
     QCOMPARE(cell(*page, 3, 1), translationOf(3));
     QCOMPARE(m_s->sink.title, QStringLiteral("翻译异常"));
-    QVERIFY(m_s->sink.content.contains(QStringLiteral("有 1 条字幕没有收到译文")));
+    QVERIFY2(m_s->sink.content.contains(QStringLiteral("回答缺少部分字幕的译文")), qPrintable(m_s->sink.content));
 }
 
-// A run's rows arrive while nothing is touched: the progress text and the rows move in the event
-// loop alone, and the rows the run selects do not seek the paused video (each seek left the window
-// unpainted until the next input event).
-void TestVideoViewTranslate::runMovesOnWithoutInput()
+// The rows a run selects as they arrive do not seek the paused video: each seek left the window
+// unpainted until the next input event. (The player is a fake: the repaint itself is not seen here,
+// only that no seek is asked for while the progress text and the rows move on.)
+void TestVideoViewTranslate::runSelectsRowsWithoutSeekingTheVideo()
 {
     auto page = loadedPage(8);
     chooseTarget(*page);

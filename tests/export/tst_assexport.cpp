@@ -2,6 +2,9 @@
 #include "server/export/assbuilder.h"
 #include "server/export/exporttext.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace videoexport;
@@ -25,6 +28,7 @@ class TestAssExport : public QObject {
 private slots:
     void times_data();
     void times();
+    void oneTimeRuleAsFfmpeg();
     void positions_data();
     void positions();
     void colours_data();
@@ -50,7 +54,9 @@ void TestAssExport::times_data()
     QTest::newRow("minutes") << 75.5 << "0:01:15.50";
     QTest::newRow("negative") << -3.0 << "0:00:00.00";
     QTest::newRow("ten hours") << 36000.0 << "10:00:00.00";
-    QTest::newRow("half to even") << 0.125 << "0:00:00.12";
+    // A half goes up, as ffmpeg writes a millisecond time.
+    QTest::newRow("half up") << 0.125 << "0:00:00.13";
+    QTest::newRow("below half") << 1.004 << "0:00:01.00";
     // Rounded before the split: the centiseconds carry into the seconds.
     QTest::newRow("carry") << 125.999 << "0:02:06.00";
     QTest::newRow("carry to hour") << 3599.996 << "1:00:00.00";
@@ -61,6 +67,53 @@ void TestAssExport::times()
     QFETCH(double, seconds);
     QFETCH(QString, ass);
     QCOMPARE(seconds_to_time(seconds), ass);
+}
+
+void TestAssExport::oneTimeRuleAsFfmpeg()
+{
+    // Every ASS time the export writes, from rows or from the dubbed timeline's seconds, is the
+    // time ffmpeg writes for the same millisecond time (under ten hours: ffmpeg's writer stops at
+    // 9:59:59.99, where ours goes on, see times()).
+    const QList<QPair<qint64, QString>> times{{0, "0:00:00.00"},          {1004, "0:00:01.00"},
+                                               {1005, "0:00:01.01"},       {1015, "0:00:01.02"},
+                                               {1995, "0:00:02.00"},       {6509, "0:00:06.51"},
+                                               {125999, "0:02:06.00"},     {3599996, "1:00:00.00"}};
+    QTemporaryDir dir;
+    QString srt;
+    QList<srt_row> rows;
+    for (qsizetype i = 0; i < times.size(); ++i) {
+        const qint64 ms = times[i].first;
+        const QString start = QStringLiteral("%1:%2:%3,%4")
+                                  .arg(ms / 3600000, 2, 10, QLatin1Char('0'))
+                                  .arg(ms / 60000 % 60, 2, 10, QLatin1Char('0'))
+                                  .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
+                                  .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+        srt += QStringLiteral("%1\n%2 --> %2\nx\n\n").arg(i + 1).arg(start);
+        rows.append(row(start, start, "x", ""));
+    }
+    const QString path = dir.filePath("times.srt");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(srt.toUtf8());
+    f.close();
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-hide_banner", "-v", "error", "-i", path, "-f", "ass", "-"});
+    QVERIFY(ffmpeg.waitForFinished(60000));
+    QStringList theirs;
+    for (const QString &line : QString::fromUtf8(ffmpeg.readAllStandardOutput()).split(u'\n'))
+        if (line.startsWith("Dialogue:"))
+            theirs.append(line.section(u',', 1, 1));
+    const QStringList events = rows_to_ass_events(rows, 3).events.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(theirs.size(), times.size());
+    QCOMPARE(events.size(), times.size());
+    for (qsizetype i = 0; i < times.size(); ++i) {
+        const auto &[ms, expected] = times[i];
+        QCOMPARE(ass_time(ms), expected);
+        QCOMPARE(theirs[i], expected);
+        QCOMPARE(seconds_to_time(double(ms) / 1000), expected);
+        QCOMPARE(events[i].section(u',', 1, 1), expected);
+        QCOMPARE(events[i].section(u',', 2, 2), expected);
+    }
 }
 
 void TestAssExport::positions_data()
@@ -198,10 +251,10 @@ void TestAssExport::cueEdges()
                               row("00:00:1d,000", "00:00:08,000", "bad time", ""),
                               row("00:00:09,000", "00:00:08,000", "ends before it starts", "")};
     // One line shows under every layout, a row without text gives nothing, every line of a field
-    // shows, the last millisecond digit is cut; rows whose times do not read are counted.
+    // shows, times are rounded to centiseconds; rows whose times do not read are counted.
     const AssEvents sourceOnly = rows_to_ass_events(rows, 3);
     QCOMPARE(sourceOnly.events, QString("Dialogue: 0,0:00:01.00,0:00:02.00,CustomStyle,,0,0,0,,Only\n"
-                                        "Dialogue: 0,0:00:05.00,0:00:06.50,CustomStyle,,0,0,0,,S\\Nsecond\n"));
+                                        "Dialogue: 0,0:00:05.00,0:00:06.51,CustomStyle,,0,0,0,,S\\Nsecond\n"));
     QCOMPARE(sourceOnly.left_out, 2);
     QCOMPARE(sourceOnly.first_left_out, 4);
     QCOMPARE(rows_to_ass_events(rows, 0).events.count("T\\NS\\Nsecond"), 1);
@@ -211,8 +264,10 @@ void TestAssExport::cueEdges()
 
 void TestAssExport::dialogueOfSpan()
 {
-    for (int index : {0, 1, 2, 3})
+    for (int index : {0, 1, 2, 3, 9}) {
         QCOMPARE(ass_text("源", "", index), std::optional<QString>("源"));
+        QCOMPARE(ass_text("", "译", index), std::optional<QString>("译"));
+    }
     QCOMPARE(ass_text("", "", 0), std::nullopt);
     QCOMPARE(ass_text("S", "T", 9), std::nullopt);
     QCOMPARE(ass_dialogue(seconds_to_time(1.5), seconds_to_time(3.25), "源"),

@@ -1,6 +1,8 @@
 // The burn-in as it looks: a real ffmpeg run of the export job on a black video, one picture
 // taken from the result and looked at. Both lines of a two-line row show in every layout, and a
-// row in <i> tags burns in italics with no tag to be seen. VESK_FRAME_DIR keeps the pictures.
+// row in <i> tags burns in italics with no tag to be seen; a row's one text shows alike in every
+// layout; a named font colour burns in colour; "<fourth>" shows as typed. VESK_FRAME_DIR keeps the
+// pictures.
 #include "config/appglobal.h"
 #include "server/export/videoexportworker.h"
 #include "support/exportfixture.h"
@@ -46,6 +48,18 @@ int text_bands(const QImage &frame)
     return bands;
 }
 
+// The share of pixels that are clearly red.
+double red_share(const QImage &frame)
+{
+    int count = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x) {
+            const QRgb p = frame.pixel(x, y);
+            count += qRed(p) > 150 && qGreen(p) < 90 && qBlue(p) < 90;
+        }
+    return double(count) / (frame.width() * frame.height());
+}
+
 // The share of pixels of `a` and `b` that differ clearly.
 double differing(const QImage &a, const QImage &b)
 {
@@ -65,6 +79,9 @@ private slots:
     void twoLinesInEveryLayout_data();
     void twoLinesInEveryLayout();
     void italicTagsBurnAsItalics();
+    void oneTextAloneInEveryLayout();
+    void namedFontColourBurnsInColour();
+    void textLikeATagBurnsAsTyped();
 
 private:
     // The burned video's picture at 1 s; a null image when the export failed.
@@ -141,6 +158,39 @@ void TestBurnInFrames::italicTagsBurnAsItalics()
     QVERIFY2(differing(tagged, styled) < 0.0005, qPrintable(QString::number(differing(tagged, styled))));
     QVERIFY(differing(tagged, upright) > 0.001);
     QCOMPARE(text_bands(tagged), 1);
+}
+
+void TestBurnInFrames::oneTextAloneInEveryLayout()
+{
+    // A translation with an empty source burns in alike in all four layouts: one line, where a
+    // single line stands, with no blank line beside it.
+    QImage shown[4];
+    for (int i = 0; i < 4; ++i) {
+        shown[i] = burn(QString("translation-alone-%1").arg(i), oneRow("", "ONLY THE TRANSLATION"), style(i, false));
+        QVERIFY(!shown[i].isNull());
+        QCOMPARE(text_bands(shown[i]), 1);
+    }
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(differing(shown[i], shown[3]) < 0.0005, qPrintable(QString::number(i)));
+}
+
+void TestBurnInFrames::namedFontColourBurnsInColour()
+{
+    const QImage named = burn("font-red", oneRow("<font color=\"red\">RED WORDS</font>", ""), style(3, false));
+    const QImage plain = burn("font-none", oneRow("RED WORDS", ""), style(3, false));
+    QVERIFY(!named.isNull() && !plain.isNull());
+    QVERIFY2(red_share(named) > 0.002, qPrintable(QString::number(red_share(named))));
+    QCOMPARE(red_share(plain), 0.0);
+}
+
+void TestBurnInFrames::textLikeATagBurnsAsTyped()
+{
+    // "<fourth>" is no markup of either format: it shows, so the line is wider than without it.
+    const QImage typed = burn("looks-like-a-tag", oneRow("This is the <fourth> &subtitle.", ""), style(3, false));
+    const QImage without = burn("tag-left-out", oneRow("This is the  &subtitle.", ""), style(3, false));
+    QVERIFY(!typed.isNull() && !without.isNull());
+    QCOMPARE(text_bands(typed), 1);
+    QVERIFY(differing(typed, without) > 0.001);
 }
 
 QTEST_MAIN(TestBurnInFrames)

@@ -116,7 +116,7 @@ void TestSrtFiles::styles_data()
     QTest::newRow("below no o") << below << "" << "T" << "T";
     QTest::newRow("t only") << tOnly << "O" << "T" << "T";
     QTest::newRow("t only no t") << tOnly << "O" << "" << "O";
-    QTest::newRow("o only empty") << oOnly << "" << "T" << "";
+    QTest::newRow("o only, no o") << oOnly << "" << "T" << "T";
     QTest::newRow("style inside longer text") << QString::fromUtf8("双语（原文在上）") << "O" << "T" << "O\nT";
     QTest::newRow("unknown style") << "whatever" << "O" << "T" << "O";
 }
@@ -251,8 +251,12 @@ void TestSrtFiles::languageCheck_data()
     QTest::addColumn<int>("expected");
     const QString zh1 = QString::fromUtf8("今天我们一起去公园散步吧"), zh2 = QString::fromUtf8("这是一个非常美好的早晨");
     QTest::newRow("empty") << QStringList{} << 1;
+    // A cue of one line is an untranslated row: the others still tell.
     QTest::newRow("first cue single line")
-        << QStringList{zh1, zh1 + "\nLet us take a walk in the park today", zh2 + "\nWhat a beautiful morning"} << 1;
+        << QStringList{zh1, zh1 + "\nLet us take a walk in the park today", zh2 + "\nWhat a beautiful morning"} << 2;
+    // Without two scripts to go by, a one-line cue keeps the file monolingual: a short second
+    // line of stray letters is no language.
+    QTest::newRow("single line, one script") << QStringList{"first", "second\nxxgarbagexx"} << 1;
     QTest::newRow("chinese and english")
         << QStringList{zh1 + "\nLet us take a walk in the park today", zh2 + "\nWhat a beautiful morning this is",
                        zh1 + "\nThe weather is really nice"} << 2;
@@ -268,9 +272,13 @@ void TestSrtFiles::languageCheck_data()
     // Once the first lines pass 50 characters the later single-line cue is not looked at.
     QTest::newRow("sampling stops")
         << QStringList{zh1 + zh1 + zh1 + zh1 + zh1 + "\nLet us take a walk in the park today, every single day", "only one line"} << 2;
-    QTest::newRow("third line ignored")
+    // A source of two lines above its translation: the parts are the two scripts' lines.
+    QTest::newRow("two-line source above its translation")
         << QStringList{"This is the first line of a sentence\nthat goes on for another line here\n" + zh1 + zh2,
-                       "And the next subtitle also wraps\nonto a second line of English\n" + zh2} << 1;
+                       "And the next subtitle also wraps\nonto a second line of English\n" + zh2} << 2;
+    QTest::newRow("lines past the second of one script")
+        << QStringList{"This is the first line of a sentence\nthat goes on for another line here\nand a third one",
+                       "And the next subtitle also wraps\nonto a second line of English\nthen a third"} << 1;
 }
 
 void TestSrtFiles::languageCheck()
@@ -311,9 +319,9 @@ void TestSrtFiles::styledCopyReadsBack_data()
                                                  << QStringList{en1 + '|' + zh1, en2 + '|' + zh2};
     QTest::newRow("source above swaps") << QString::fromUtf8("原文在上") << false
                                         << QStringList{zh1 + '|' + en1, zh2 + '|' + en2};
-    // An untranslated first row is a one-line cue: the file reads as monolingual, every line kept.
+    // An untranslated first row is a one-line cue in the source's script.
     QTest::newRow("early row untranslated") << QString::fromUtf8("译文在上") << true
-                                            << QStringList{en1 + '|', zh2 + '\n' + en2 + '|'};
+                                            << QStringList{en1 + '|', en2 + '|' + zh2};
 }
 
 void TestSrtFiles::styledCopyReadsBack()

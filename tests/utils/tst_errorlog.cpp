@@ -15,6 +15,8 @@
 
 #include <httplib.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -232,10 +234,17 @@ void TestErrorLog::emptyDataFolderWritesUnderWorkingFolder()
 
 void TestErrorLog::unreachableServerStillGivesId()
 {
-    // A listener that never answers: the report gives up after its read time-out.
+    // A listener that never answers while the report waits: it must give up on its own read
+    // time-out. The handler is held until the report has returned, so no clock bound is needed.
+    std::mutex m;
+    std::condition_variable released;
+    bool reported = false;
+    std::atomic<bool> answered{false};
     httplib::Server silent;
-    silent.Post("/api/rudurid/uplog", [](const httplib::Request &, httplib::Response &res) {
-        std::this_thread::sleep_for(std::chrono::seconds(8));
+    silent.Post("/api/rudurid/uplog", [&](const httplib::Request &, httplib::Response &res) {
+        std::unique_lock lock(m);
+        released.wait_for(lock, std::chrono::minutes(2), [&] { return reported; });
+        answered = true;
         res.set_content("late", "text/plain");
     });
     const int port = silent.bind_to_any_port("127.0.0.1");
@@ -243,15 +252,18 @@ void TestErrorLog::unreachableServerStillGivesId()
     while (!silent.is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     appglobal.host = QStringLiteral("http://127.0.0.1:%1").arg(port);
-    QElapsedTimer timer;
-    timer.start();
     const auto result = utool::write_log("server is silent");
-    const qint64 took = timer.elapsed();
+    const bool gave_up_first = !answered;
+    {
+        const std::lock_guard lock(m);
+        reported = true;
+    }
+    released.notify_all();
     silent.stop();
     t.join();
+    QVERIFY(gave_up_first);
     QVERIFY(result);
     QVERIFY(QFileInfo::exists(QDir(appglobal.APPDATA).filePath("logs/" + result->first + ".log")));
-    QVERIFY2(took < 7500, qPrintable(QString::number(took)));
 }
 
 void TestErrorLog::endlessAnswerIsCutShort()

@@ -191,7 +191,7 @@ void TestSectionRows::foreignFoldersStay()
 
     seamfakes::AnsweringMessageSink sink(1);
     const ScopedMessageSink scope(sink);
-    for (const QString vid : {QStringLiteral("out"), QStringLiteral("fedcba9876543210fedcba9876543210")}) {
+    for (const QString &vid : {QStringLiteral("out"), QStringLiteral("fedcba9876543210fedcba9876543210")}) {
         rowOf(*home, vid)->on_delete();
         QVERIFY(!s.table().get(vid));
     }

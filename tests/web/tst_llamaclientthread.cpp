@@ -3,8 +3,10 @@
 #include "support/testsupport.h"
 #include "utils/web/llamaclientthread.h"
 #include "utils/web/httpclient.h"
+#include "utils/web/llmwaits.h"
 #include "utils/orderedjson.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,7 +46,20 @@ private slots:
     void stopWhenIdle();
     void keyStaysOffTheCommandLine();
     void endlessAnswerIsARequestFailure();
+    void serverEndedMidRunFailsAtOnce();
+    void loadingIsReportedUntilReady();
+    void stopDuringTheLoadEndsTheRun();
 };
+
+namespace {
+// A second of the job's waits lasts this long here.
+LlmWaits shortSeconds(int second_ms)
+{
+    LlmWaits w;
+    w.second_ms = second_ms;
+    return w;
+}
+}  // namespace
 
 void TestLlamaClientThread::contextWindow_data()
 {
@@ -137,10 +152,13 @@ void TestLlamaClientThread::startFailureSignalsError_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QByteArray>("model");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("second_ms");  // the length of a second of the wait
     QTest::newRow("missing program") << QStringLiteral("/nonexistent/llama-server") << QByteArray("{}")
-                                     << QStringLiteral("llama-server 启动失败");
+                                     << QStringLiteral("llama-server 启动失败") << 1000;
     QTest::newRow("child exits at once") << QStringLiteral("vesk_llamaserver") << QByteArray(R"({"exit_code": 3})")
-                                         << QStringLiteral("llama-server 启动失败，进程已提前退出，退出码: 3");
+                                         << QStringLiteral("llama-server 启动失败，进程已提前退出，退出码: 3") << 1000;
+    QTest::newRow("still loading past the limit") << QStringLiteral("vesk_llamaserver") << QByteArray(R"({"load_seconds": 60})")
+                                                  << QStringLiteral("❌ llama-server 在 2 秒内未能响应 HTTP 请求！") << 20;
 }
 
 void TestLlamaClientThread::startFailureSignalsError()
@@ -148,12 +166,15 @@ void TestLlamaClientThread::startFailureSignalsError()
     QFETCH(QString, program);
     QFETCH(QByteArray, model);
     QFETCH(QString, message);
+    QFETCH(int, second_ms);
     QTemporaryDir dir;
     llamaClientThread job;
     job.server_path = program.startsWith(QLatin1Char('/')) ? program : testsupport::binDir() + QLatin1Char('/') + program;
     job.model_path = writeModel(dir, model);
     job.ready_timeout = 2;
     job.items_to_translate = rows({QStringLiteral("hello")});
+    LlmWaits quick = shortSeconds(second_ms);
+    const ScopedLlmWaits waits(quick);
     QSignalSpy error(&job, &llamaClientThread::error_occurred);
     QSignalSpy all(&job, &llamaClientThread::finished_all);
     job.start();
@@ -218,6 +239,81 @@ void TestLlamaClientThread::endlessAnswerIsARequestFailure()
     QCOMPARE(answer.kind, llamaClientThread::Answer::RequestFailure);
     // The client hung up long before the 64 MiB were through.
     QVERIFY2(server.bytesSent() < qint64(48) << 20, qPrintable(QString::number(server.bytesSent())));
+}
+
+// A server that ends while it translates (killed, out of memory): the run fails at once with a
+// Chinese text that says the local model stopped, without a second attempt at a dead server.
+void TestLlamaClientThread::serverEndedMidRunFailsAtOnce()
+{
+    QTemporaryDir dir;
+    const QString record = dir.filePath(QStringLiteral("requests.jsonl"));
+    LlmWaits quick = shortSeconds(20);
+    const ScopedLlmWaits waits(quick);
+    llamaClientThread job;
+    job.server_path = testsupport::binDir() + QStringLiteral("/vesk_llamaserver");
+    job.model_path = writeModel(dir, R"({"crash_at": 2, "record": ")" + record.toUtf8() + R"("})");
+    job.items_to_translate = rows({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+    QSignalSpy row(&job, &llamaClientThread::row_text_bus);
+    QSignalSpy all(&job, &llamaClientThread::finished_all);
+    QSignalSpy error(&job, &llamaClientThread::error_occurred);
+    job.start();
+    QVERIFY(job.wait(30000));
+    QCOMPARE(row.size(), 1);
+    QCOMPARE(all.size(), 0);
+    QCOMPARE(error.size(), 1);
+    QCOMPARE(error.at(0).at(0).toString(), llamaClientThread::server_stopped_text(false, 137));
+    QVERIFY(error.at(0).at(0).toString().startsWith(QStringLiteral("本地模型已停止运行（退出码 137）")));
+    QFile f(record);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll().trimmed().split('\n').size(), 2);
+}
+
+// While the server loads its model the job says so once a second with the seconds waited, and
+// then translates: a load longer than a minute is no failure.
+void TestLlamaClientThread::loadingIsReportedUntilReady()
+{
+    QTemporaryDir dir;
+    LlmWaits quick = shortSeconds(20);
+    const ScopedLlmWaits waits(quick);  // the load of 1.5 s lasts 75 of these seconds
+    llamaClientThread job;
+    job.server_path = testsupport::binDir() + QStringLiteral("/vesk_llamaserver");
+    job.model_path = writeModel(dir, R"({"load_seconds": 1.5})");
+    job.items_to_translate = rows({QStringLiteral("hello")});
+    QSignalSpy loading(&job, &llamaClientThread::load_notice);
+    QSignalSpy all(&job, &llamaClientThread::finished_all);
+    job.start();
+    QVERIFY(job.wait(30000));
+    QCOMPARE(all.size(), 1);
+    QVERIFY(loading.size() > 0);
+    QCOMPARE(loading.at(0).at(0).toString(), QStringLiteral("本地模型正在加载，已等待 1 秒…"));
+    int before = 0;
+    for (const QList<QVariant> &args : std::as_const(loading)) {
+        static const QRegularExpression seconds(QStringLiteral("已等待 (\\d+) 秒"));
+        const int waited = seconds.match(args.at(0).toString()).captured(1).toInt();
+        QVERIFY(waited > before);
+        before = waited;
+    }
+    QVERIFY2(before > 60, qPrintable(QString::number(before)));
+}
+
+void TestLlamaClientThread::stopDuringTheLoadEndsTheRun()
+{
+    QTemporaryDir dir;
+    LlmWaits quick = shortSeconds(20);
+    const ScopedLlmWaits waits(quick);
+    llamaClientThread job;
+    job.server_path = testsupport::binDir() + QStringLiteral("/vesk_llamaserver");
+    job.model_path = writeModel(dir, R"({"load_seconds": 600})");
+    job.items_to_translate = rows({QStringLiteral("hello")});
+    QSignalSpy loading(&job, &llamaClientThread::load_notice);
+    QSignalSpy stopped(&job, &llamaClientThread::finished_stop);
+    QSignalSpy error(&job, &llamaClientThread::error_occurred);
+    job.start();
+    QTRY_VERIFY_WITH_TIMEOUT(loading.size() > 0, 10000);
+    job.stop();
+    QVERIFY(job.wait(10000));
+    QCOMPARE(stopped.size(), 1);
+    QCOMPARE(error.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLlamaClientThread)

@@ -108,6 +108,9 @@ void TestLlmAnswer::answerTextReadAsStreamed_data()
 [{"row": 0, "text": "a"}, {"row": 1, "text": "b}"}]
 ```)");
     QTest::newRow("brackets in prose before") << QStringLiteral("Rows {as asked]: [x] ") + rows;
+    // A bracketed number that reads as JSON is prose, not the answer.
+    QTest::newRow("bracketed number in prose before") << QStringLiteral("Here are the rows [1] you asked for ") + rows;
+    QTest::newRow("bare array after a bracketed number") << QStringLiteral(R"(See [1]: [{"row": 0, "text": "a"}, {"row": 1, "text": "b}"}])");
 }
 
 void TestLlmAnswer::answerTextReadAsStreamed()
@@ -117,11 +120,14 @@ void TestLlmAnswer::answerTextReadAsStreamed()
     ojson::Value streamed = ojson::Value::array();
     for (const auto &row : stream.add(text))
         streamed.append(row);
-    const auto value = llmanswer::answer_json(text);
+    const auto value = llmanswer::answer_rows(text);
     QVERIFY(value);
-    QCOMPARE(llmanswer::rows_of_answer(*value), streamed);
+    QCOMPARE(*value, streamed);
     QCOMPARE(streamed.size(), 2);
-    QVERIFY(!llmanswer::answer_json(QStringLiteral("```json\nnot json {at all\n```")));
+    QVERIFY(!llmanswer::answer_rows(QStringLiteral("```json\nnot json {at all\n```")));
+    // Without an object the JSON value itself is what the checks judge.
+    QCOMPARE(llmanswer::answer_rows(QStringLiteral("[]")), std::optional<ojson::Value>(parse("[]")));
+    QCOMPARE(llmanswer::answer_rows(QStringLiteral("\"oops\"")), std::optional<ojson::Value>(parse("\"oops\"")));
 }
 
 void TestLlmAnswer::translationCheck_data()
@@ -138,12 +144,29 @@ void TestLlmAnswer::translationCheck_data()
                            << QString::fromUtf8("元素数量不一致: 期望 2 条，实际返回 1 条");
     QTest::newRow("missing field") << R"([{"row": 3, "text": "你好"}, 5])" << false
                                    << QString::fromUtf8("第 0 项缺失必要字段(row/text/translation)");
+    // Rows are matched by number, not by place.
+    QTest::newRow("out of order") << R"([{"row": 4, "text": "b", "translation": "y"}, {"row": 3, "text": "你好", "translation": "x"}])"
+                                  << true << ok;
+    QTest::newRow("repeated identical row taken once")
+        << R"([{"row": 3, "text": "你好", "translation": "x"}, {"row": 3, "text": "你好", "translation": "x"}, )"
+           R"({"row": 4, "text": "b", "translation": "y"}])"
+        << true << ok;
+    QTest::newRow("repeated row does not stand in for a missing one")
+        << R"([{"row": 3, "text": "你好", "translation": "x"}, {"row": 3, "text": "你好", "translation": "x"}])" << false
+        << QString::fromUtf8("元素数量不一致: 期望 2 条，实际返回 1 条");
+    QTest::newRow("row not sent is passed over")
+        << R"([{"row": 9, "text": "z", "translation": "q"}, {"row": 3, "text": "你好", "translation": "x"}, )"
+           R"({"row": 4, "text": "b", "translation": "y"}])"
+        << true << ok;
     QTest::newRow("row as string") << R"([{"row": "3", "text": "你好", "translation": "x"}, {}])" << false
-                                   << QString::fromUtf8("第 0 项 row 不匹配: 期望 3, 实际 3");
+                                   << QString::fromUtf8("第 0 项 row 不在本批次中: 3");
     QTest::newRow("row null") << R"([{"row": null, "text": "你好", "translation": "x"}, {}])" << false
-                              << QString::fromUtf8("第 0 项 row 不匹配: 期望 3, 实际 None");
-    QTest::newRow("text changed") << R"([{"row": 3, "text": "你好 ", "translation": "x"}, {}])" << false
-                                  << QString::fromUtf8("第 0 项 text 不匹配:\n期望: 你好\n实际: 你好 ");
+                              << QString::fromUtf8("第 0 项 row 不在本批次中: None");
+    // An echo normalised by the model still names its row; other words do not.
+    QTest::newRow("echo with other spaces, punctuation and case")
+        << R"([{"row": 3, "text": " 你好！", "translation": "x"}, {"row": 4, "text": "B.", "translation": "y"}])" << true << ok;
+    QTest::newRow("text changed") << R"([{"row": 3, "text": "你们好", "translation": "x"}, {}])" << false
+                                  << QString::fromUtf8("第 0 项 text 不匹配:\n期望: 你好\n实际: 你们好");
     QTest::newRow("empty translation") << R"([{"row": 3, "text": "你好", "translation": ""}, {}])" << false
                                        << QString::fromUtf8("第 0 项 translation 为空或格式不正确");
     QTest::newRow("number translation")
@@ -181,6 +204,8 @@ void TestLlmAnswer::correctCheck_data()
     QTest::newRow("extra untested row still must be sent")
         << batch << R"([{"row": 1, "text": "x"}, {"row": 2, "text": "y"}, {"row": 7, "text": ""}])" << false
         << QString::fromUtf8("第 2 项 row 不在本批次中: 7");
+    QTest::newRow("out of order, repeated") << batch << R"([{"row": 2, "text": "B"}, {"row": 1, "text": "A"}, {"row": 2, "text": "B"}])"
+                                            << true << QString::fromUtf8("验证通过");
     QTest::newRow("single record batch") << R"({"row": 1, "text": "a"})" << R"([{"row": 1, "text": "A"}])" << true
                                          << QString::fromUtf8("验证通过");
 }

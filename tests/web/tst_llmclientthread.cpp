@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
+
 using testsupport::ChatFailure;
 using testsupport::ChatServer;
 using testsupport::ScriptedReply;
@@ -287,6 +289,13 @@ void TestLlmClientThread::badAnswersAreRetried_data()
                                    << head + QString::fromUtf8("回答未通过校验。\n详情：未知的数据校对类型");
     QTest::newRow("no JSON in the content") << "translation" << QString::fromUtf8("抱歉，我无法翻译。")
                                             << head + QString::fromUtf8("服务的回答无法读取。\n详情：返回内容不是 JSON");
+    QTest::newRow("echo in other words")
+        << "translation"
+        << QString::fromUtf8(R"([{"row": 0, "text": "别的话", "translation": "a"}, {"row": 1, "text": "第1行", "translation": "b"}])")
+        << head + QString::fromUtf8("回答未通过校验。\n详情：第 0 项 text 不匹配");
+    // Proofreading names itself in its failure.
+    QTest::newRow("proofreading, no JSON") << "correct" << QString::fromUtf8("抱歉，我无法校对。")
+                                           << QString::fromUtf8("第 1 批校对连续失败 3 次，停止处理。\n服务的回答无法读取。\n详情：返回内容不是 JSON");
 }
 
 void TestLlmClientThread::badAnswersAreRetried()
@@ -321,6 +330,15 @@ void TestLlmClientThread::answerTextsReadAlikeInBothModes_data()
         QTest::addRow("%s bare", mode) << stream << rows;
         QTest::addRow("%s code fence", mode) << stream << QStringLiteral("```json\n") + rows + QStringLiteral("\n```");
         QTest::addRow("%s after a line of prose", mode) << stream << QStringLiteral("Here is the JSON:\n") + rows;
+        QTest::addRow("%s after a bracketed number in prose", mode)
+            << stream << QStringLiteral("Here are the rows [1] you asked for ") + rows;
+        QTest::addRow("%s rows out of order", mode)
+            << stream << QString::fromUtf8(R"([{"row": 1, "text": "第1行", "translation": "b"}, {"row": 0, "text": "第0行", "translation": "a"}])");
+        QTest::addRow("%s a row repeated", mode)
+            << stream << QString::fromUtf8(R"([{"row": 0, "text": "第0行", "translation": "a"}, {"row": 0, "text": "第0行", "translation": "a"}, )"
+                                           R"({"row": 1, "text": "第1行", "translation": "b"}])");
+        QTest::addRow("%s echo with other spaces and punctuation", mode)
+            << stream << QString::fromUtf8(R"([{"row": 0, "text": " 第0行。", "translation": "a"}, {"row": 1, "text": "第1行!", "translation": "b"}])");
     }
 }
 
@@ -337,12 +355,15 @@ void TestLlmClientThread::answerTextsReadAlikeInBothModes()
     QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
     QCOMPARE(run.all.size(), 1);
     QCOMPARE(server->requests().size(), 1);
-    if (stream) {
-        QCOMPARE(run.rows(), QList<int>({0, 1}));
-    } else {
+    // Each row once, whatever order the answer gave them in.
+    QList<int> rows = run.rows();
+    if (!stream) {
         QCOMPARE(run.rowBatch.size(), 1);
-        QCOMPARE(run.rowBatch.at(0).at(1).toList().size(), 2);
+        for (const QVariant &row : run.rowBatch.at(0).at(1).toList())
+            rows << row.toMap().value("row").toInt();
     }
+    std::sort(rows.begin(), rows.end());
+    QCOMPARE(rows, QList<int>({0, 1}));
     t.wait();
 }
 

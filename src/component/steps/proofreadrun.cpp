@@ -15,6 +15,11 @@
 
 namespace proofreadrun {
 
+void show_notices(ProofreadStep &step, QObject *context)
+{
+    QObject::connect(&step, &ProofreadStep::notice, context, [](const QString &text) { InfoToast(text); });
+}
+
 bool take_online_key(QString &key)
 {
     key = settingText(settingkeys::deepseekapi);

@@ -18,6 +18,9 @@ struct srt_row;
 // row list: the texts sent, the run started, the answered batches laid into the grid.
 namespace proofreadrun {
 
+// The step's notices (a batch tried again after a wait) shown as the translation's are.
+void show_notices(ProofreadStep &step, QObject *context);
+
 // Reads the online service's key into `key`; false, with the notice shown, when none is set.
 bool take_online_key(QString &key);
 

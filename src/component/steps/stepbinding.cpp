@@ -64,8 +64,10 @@ void confirm_stop(StepController &step, QAbstractButton &stop_button, const QStr
     step.stop();
 }
 
-void bind_progress(TranslationStep &step, QObject *context, std::function<void(double percent)> show)
+void bind_progress(TranslationStep &step, QObject *context, std::function<void(double percent)> show,
+                   std::function<void(const QString &text)> show_text)
 {
+    QObject::connect(&step, &TranslationStep::waiting, context, std::move(show_text));
     QObject::connect(&step, &TranslationStep::row_progress, context, [show](int percent) {
         emit signalBus.taskbarProgress(percent);
         show(percent);

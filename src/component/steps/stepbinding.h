@@ -53,8 +53,10 @@ void bind_transcription(TranscribeStep &step, Page &page, EmptyView &progress_vi
                         [p](const QString &message) { p->_on_Asr_Stop(message); }});
 }
 
-// Rows one by one move the taskbar and `show`, batches only `show`; the run's notices are shown.
-void bind_progress(TranslationStep &step, QObject *context, std::function<void(double percent)> show);
+// Rows one by one move the taskbar and `show`, batches only `show`; the run's notices are shown,
+// and what it waits for goes to `show_text` (the page's busy text).
+void bind_progress(TranslationStep &step, QObject *context, std::function<void(double percent)> show,
+                   std::function<void(const QString &text)> show_text);
 
 // The checks of a translation start that can refuse it, shown as the page shows them: the key of
 // the online service (empty for the local model), or nothing when refused.

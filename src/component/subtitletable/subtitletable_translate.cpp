@@ -37,7 +37,11 @@ void SubtitleTable::_init_translation_step()
     translation = new TranslationStep(this);
     connect(translation, &TranslationStep::row_translated, this, &SubtitleTable::_trans_row_item);
     connect(translation, &TranslationStep::batch_translated, this, &SubtitleTable::_trans_row_batch);
-    stepbinding::bind_progress(*translation, this, [this](double percent) { _show_progress(percent); });
+    stepbinding::bind_progress(*translation, this, [this](double percent) { _show_progress(percent); },
+                               [this](const QString &text) {
+                                   if (loadtext)
+                                       loadtext->showText(text);
+                               });
     stepbinding::bind(*translation, this, *PushButton_5, QStringLiteral("停止翻译"),
                       {[this] { _trans_finished_all(); }, [this] { _trans_finished_stop(); },
                        [this](const QString &message) { _trans_error_occurred(message); }});

@@ -1,8 +1,10 @@
 #include "server/export/assbuilder.h"
 
 #include "server/export/asscolor.h"
+#include "server/export/exporttext.h"
 #include "utils/records/expstylejson.h"
 #include "utils/subtitle/burninrender.h"
+#include "utils/subtitle/fontcolor.h"
 #include "utils/subtitle/fonts.h"
 #include "utils/subtitle/srtparser.h"
 #include "utils/subtitle/srttags.h"
@@ -108,21 +110,23 @@ QString ass_styled(QStringView text)
         case Kind::Italic: flag('i'); break;
         case Kind::Bold: flag('b'); break;
         case Kind::Underline: flag('u'); break;
+        case Kind::Strike: flag('s'); break;
         case Kind::Font:
             if (p.closing) {
                 if (colors.isEmpty())
                     break;
                 colors.removeLast();
                 out += colors.isEmpty() ? QStringLiteral("{\\c}") : QStringLiteral("{\\c") + colors.last() + u'}';
-            } else if (const QString ass = hex_to_ass(p.color, QString()); !ass.isEmpty()) {
-                // "&HAABBGGRR&": \c takes the colour without its alpha.
-                const QString bgr = QStringLiteral("&H") + ass.mid(4);
-                colors.append(bgr);
-                out += QStringLiteral("{\\c") + bgr + u'}';
+            } else if (const std::optional<unsigned> rgb = fontcolor::rgb(p.color)) {
+                // \c takes &HBBGGRR&.
+                const unsigned bgr = ((*rgb & 0xFF) << 16) | (*rgb & 0xFF00) | ((*rgb >> 16) & 0xFF);
+                const QString colour = QStringLiteral("&H%1&").arg(bgr, 6, 16, QLatin1Char('0')).toUpper();
+                colors.append(colour);
+                out += QStringLiteral("{\\c") + colour + u'}';
                 styled = true;
             }
             break;
-        case Kind::OtherTag: break;
+        case Kind::WebVtt: break;
         }
     });
     // A tag left open styles only its own field.
@@ -131,21 +135,22 @@ QString ass_styled(QStringView text)
     return out;
 }
 
-std::optional<QString> ass_text(const QString &origin_line_, const QString &trans_line_, qint64 styleindex)
+std::optional<QString> ass_text(const QString &origin_line, const QString &trans_line, qint64 styleindex)
 {
-    const QString origin_line = ass_styled(origin_line_);
-    const QString trans_line = ass_styled(trans_line_);
+    const QString origin = ass_styled(origin_line);
+    const QString trans = ass_styled(trans_line);
+    // One text is shown whatever the layout: no blank line beside it, nothing lost under "source only".
     QStringList shown;
-    if (trans_line.isEmpty())
-        shown = {origin_line};
+    if (origin.isEmpty() || trans.isEmpty())
+        shown = {origin.isEmpty() ? trans : origin};
     else if (styleindex == style::translation_above)
-        shown = {trans_line, origin_line};
+        shown = {trans, origin};
     else if (styleindex == style::translation_only)
-        shown = {trans_line};
+        shown = {trans};
     else if (styleindex == style::source_above)
-        shown = {origin_line, trans_line};
+        shown = {origin, trans};
     else if (styleindex == style::source_only)
-        shown = {origin_line};
+        shown = {origin};
     const QString text = shown.join(QStringLiteral("\\N"));
     if (text.isEmpty())
         return std::nullopt;
@@ -156,21 +161,6 @@ QString ass_dialogue(const QString &start, const QString &end, const QString &te
 {
     return QStringLiteral("Dialogue: 0,") + start + QLatin1Char(',') + end + QStringLiteral(",CustomStyle,,0,0,0,,") + text;
 }
-
-namespace {
-
-// Milliseconds as ASS time "H:MM:SS.cc", the third millisecond digit cut, not rounded.
-QString centiseconds(qint64 ms)
-{
-    const qint64 cs = ms / 10;
-    return QStringLiteral("%1:%2:%3.%4")
-        .arg(cs / 360000)
-        .arg((cs / 6000) % 60, 2, 10, QLatin1Char('0'))
-        .arg((cs / 100) % 60, 2, 10, QLatin1Char('0'))
-        .arg(cs % 100, 2, 10, QLatin1Char('0'));
-}
-
-}  // namespace
 
 AssEvents rows_to_ass_events(const QList<srt_row> &rows, qint64 styleindex)
 {
@@ -186,7 +176,7 @@ AssEvents rows_to_ass_events(const QList<srt_row> &rows, qint64 styleindex)
         }
         const std::optional<QString> shown = ass_text(r.text, r.translation.value_or(QString()), styleindex);
         if (shown)
-            out.events += ass_dialogue(centiseconds(*start), centiseconds(*end), *shown) + QLatin1Char('\n');
+            out.events += ass_dialogue(ass_time(*start), ass_time(*end), *shown) + QLatin1Char('\n');
     }
     return out;
 }

@@ -21,14 +21,15 @@ std::optional<QString> ass_header(records::RecordRef style);
 // tag, position or style comes from the text; a typed line break becomes "\N".
 QString ass_escape(QStringView line);
 
-// Cue text for an ASS event as ffmpeg's SRT conversion styles it: the SRT styling tags become
-// the overrides they mean (italic, bold, underline, font colour, reset at the end), other tags
-// are left out, and every other character is escaped as by ass_escape.
+// Cue text for an ASS event as ffmpeg's SRT conversion styles it: the styling markup becomes the
+// overrides it means (italic, bold, underline, strike-out, font colour, reset at the end), the
+// WebVTT markup that styles nothing is left out, and everything else, text that only looks like
+// a tag included, is shown as typed (escaped as by ass_escape).
 QString ass_styled(QStringView text);
 
 // The text of one subtitle in the layout (0 translation above source, 1 translation only, 2 source
 // above translation, 3 source only): each field styled and its lines joined by "\N", the fields
-// joined by "\N"; nothing when no line is shown.
+// joined by "\N". A subtitle with one text shows it in every layout; nothing when no line is shown.
 std::optional<QString> ass_text(const QString &origin_line, const QString &trans_line, qint64 styleindex);
 
 // "Dialogue: 0,<start>,<end>,CustomStyle,,0,0,0,,<text>" without a line break.
@@ -39,8 +40,8 @@ struct AssEvents {
     qsizetype left_out = 0;  // rows whose times do not read or end before they start
     int first_left_out = -1;  // the first of them, counted from 1
 };
-// The ASS events of the rows in the layout `styleindex`; times are cut to centiseconds. A row
-// that shows no text gives no event.
+// The ASS events of the rows in the layout `styleindex`, timed by ass_time. A row that shows no
+// text gives no event.
 AssEvents rows_to_ass_events(const QList<srt_row> &rows, qint64 styleindex);
 
 // The -vf / -filter text "ass=<path>" with the path escaped for the filter's option parser and

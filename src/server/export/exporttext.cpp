@@ -3,6 +3,7 @@
 #include "server/engine/enginejob.h"
 #include "utils/orderedjson.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace videoexport {
@@ -27,11 +28,9 @@ std::optional<double> time_to_seconds(const QString &t_str)
     return double(hours) * 3600 + double(minutes) * 60 + seconds;
 }
 
-QString seconds_to_time(double seconds)
+QString ass_time(qint64 ms)
 {
-    if (!(seconds > 0))
-        seconds = 0;
-    const qint64 total = qint64(std::nearbyint(seconds * 100));
+    const qint64 total = ms > 0 ? (ms + 5) / 10 : 0;
     const qint64 cs = total % 100;
     const qint64 whole = total / 100;
     return QStringLiteral("%1:%2:%3.%4")
@@ -39,6 +38,15 @@ QString seconds_to_time(double seconds)
         .arg((whole % 3600) / 60, 2, 10, QLatin1Char('0'))
         .arg(whole % 60, 2, 10, QLatin1Char('0'))
         .arg(cs, 2, 10, QLatin1Char('0'));
+}
+
+QString seconds_to_time(double seconds)
+{
+    // Beyond any video's length (and NaN) the time is clamped before it becomes a whole number.
+    constexpr double kMaxSeconds = 1e12;
+    if (!(seconds > 0))
+        return ass_time(0);
+    return ass_time(qint64(std::llround(std::min(seconds, kMaxSeconds) * 1000)));
 }
 
 QString fixed(double value, int decimals)

@@ -17,8 +17,11 @@ const QRegularExpression &TIME_PATTERN();
 // parts or a part that is no number.
 std::optional<double> time_to_seconds(const QString &t_str);
 
-// ASS time "H:MM:SS.cc". The whole time is rounded to centiseconds (half to even) before it is
-// split, so 125.999 is 0:02:06.00; negative values count as 0.
+// ASS time "H:MM:SS.cc" of a time in milliseconds: the one rule of every ASS time written. The
+// whole time is rounded to the nearest centisecond, a half going up, as ffmpeg writes a time in
+// milliseconds into ASS (1.005 s is 0:00:01.01, 125.999 s is 0:02:06.00); negative counts as 0.
+QString ass_time(qint64 ms);
+// The same for seconds, taken to the nearest millisecond first.
 QString seconds_to_time(double seconds);
 
 // A number with a fixed count of decimals, as filter lines and arguments carry it (3.200).

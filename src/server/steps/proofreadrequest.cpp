@@ -84,8 +84,11 @@ QString system_prompt(const QString &prompt, const QString &glossary)
 ojson::Value request_rows(const QStringList &texts, const QString &marks)
 {
     ojson::Value rows = ojson::Value::array();
-    for (qsizetype r = 0; r < texts.size(); ++r)
-        rows.append(ojson::Value::object({{"row", int(r)}, {"text", edgepunctuation::strip(texts[r], marks)}}));
+    for (qsizetype r = 0; r < texts.size(); ++r) {
+        const QString text = edgepunctuation::strip(texts[r], marks);
+        if (!text.isEmpty())
+            rows.append(ojson::Value::object({{"row", int(r)}, {"text", text}}));
+    }
     return rows;
 }
 

@@ -17,7 +17,8 @@ namespace proofreadrequest {
 QString system_prompt(const QString &prompt, const QString &glossary);
 
 // One request row {row, text} per source text, in order, each text without the edge marks of
-// `marks` and then without surrounding white space. Empty texts are sent too.
+// `marks` and then without surrounding white space. A row whose text is then empty is left out:
+// there is nothing to correct, and a model answers it with an empty text, which no check takes.
 ojson::Value request_rows(const QStringList &texts, const QString &marks);
 
 // The grid row an answer's `row` names when it is a whole number that batch `index` (slices of

@@ -44,6 +44,8 @@ public:
 
 signals:
     void batch_answered(int index, const QVariantList &result);
+    // A batch is tried again after a wait: the text says why and when.
+    void notice(const QString &text);
 
 private:
     LLMClientThread *m_worker = nullptr;

@@ -1,22 +1,13 @@
 #include "server/steps/translationjob.h"
 
+#include "utils/web/llmanswer.h"
+
 #include <cmath>
 
 namespace {
 const QString kRow = QStringLiteral("row");
 const QString kText = QStringLiteral("text");
 const QString kTranslation = QStringLiteral("translation");
-
-QString source_core(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (!c.isSpace() && !c.isPunct())
-            out.append(c);
-    }
-    return out.toCaseFolded();
-}
 
 }  // namespace
 
@@ -36,9 +27,12 @@ void TranslationJob::begin(const QList<int> &rows, const QStringList &texts, int
             continue;
         m_asked[size_t(r)] = 1;
         m_texts[size_t(r)] = texts.value(i);
-        if (!m_texts[size_t(r)].trimmed().isEmpty()) {
+        if (has_source(m_texts[size_t(r)])) {
             m_done[size_t(r)] = 0;
             ++m_missing;
+        } else {
+            m_answered_once[size_t(r)] = 1;
+            ++m_answered;
         }
     }
 }
@@ -66,16 +60,11 @@ std::optional<TranslationJob::Answer> TranslationJob::take_row(const QVariantMap
 {
     const std::optional<int> row = table_row(answer.value(kRow), m_grid_rows);
     if (!row || !asked(*row) || !answer.contains(kTranslation)
-        || !same_source(answer.value(kText).toString(), m_texts[size_t(*row)]))
+        || !llmanswer::same_source(answer.value(kText).toString(), m_texts[size_t(*row)]))
         return std::nullopt;
     Answer out{*row, answer.value(kTranslation).toString()};
     delivered(out.row, !out.translation.trimmed().isEmpty());
     return out;
-}
-
-bool TranslationJob::same_source(const QString &echo, const QString &source)
-{
-    return echo == source || source_core(echo) == source_core(source);
 }
 
 QList<TranslationJob::Answer> TranslationJob::take_batch(const QVariantList &result)

@@ -17,9 +17,12 @@ public:
         QString translation;
     };
 
-    // `rows`: the grid rows the run translates with the texts they were sent with; those with a
-    // source text must come back translated for the run to count as complete.
+    // `rows`: the grid rows the run translates with their source texts; those with a source text
+    // must come back translated for the run to count as complete. A row without one is not sent:
+    // it keeps its empty translation and counts as answered from the start.
     void begin(const QList<int> &rows, const QStringList &texts, int grid_rows);
+    // Whether a row with this source text is sent at all.
+    static bool has_source(const QString &text) { return !text.trimmed().isEmpty(); }
 
     bool asked(int row) const;
     // A translation for `row` arrived; an empty one does not complete the row.
@@ -31,12 +34,9 @@ public:
     int sent() const { return m_sent; }
 
     // One streamed or local answer {row, text, translation}: the row it names when this run sent
-    // that row and the echoed text is that row's (an answer that renumbered its rows would put
-    // translations under the wrong lines), and it has a translation.
+    // that row and the echoed text is that row's (llmanswer::same_source: an answer that renumbered
+    // its rows would put translations under the wrong lines), and it has a translation.
     std::optional<Answer> take_row(const QVariantMap &answer);
-    // An echo of a source text: equal but for white space, punctuation and case, which a model
-    // may normalise.
-    static bool same_source(const QString &echo, const QString &source);
     // One answered batch ({row, translation} records): the rows this run asked for, in order.
     QList<Answer> take_batch(const QVariantList &result);
 

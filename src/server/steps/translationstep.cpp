@@ -72,6 +72,10 @@ llamaClientThread *TranslationStep::_local()
         llamaClientThread *w = m_local;
         own_worker(w, [w] { w->stop(); });
         connect(w, &llamaClientThread::row_text_bus, this, &TranslationStep::_on_row);
+        connect(w, &llamaClientThread::load_notice, this, [this](const QString &text) {
+            if (running() && worker() == m_local)
+                emit waiting(text);
+        });
         connect(w, &llamaClientThread::error_occurred, this, [this](const QString &message) {
             if (worker() == m_local)
                 finish(End::Failed, message);
@@ -120,8 +124,13 @@ bool TranslationStep::start(Run run)
     if (run.engine == Engine::Online) {
         LLMClientThread *w = _online();
         ojson::Value subtitles = ojson::Value::array();
-        for (const Row &r : std::as_const(run.rows))
+        QList<int> sent;  // the rows the batches hold
+        for (const Row &r : std::as_const(run.rows)) {
+            if (!TranslationJob::has_source(r.text))
+                continue;
             subtitles.append(ojson::Value::object({{kRow, r.row}, {kText, r.text}, {kTranslation, QString()}}));
+            sent.append(r.row);
+        }
         w->batch_size = m_batch_size;
         w->subtitles = std::move(subtitles);
         w->batches_list.clear();
@@ -134,7 +143,7 @@ bool TranslationStep::start(Run run)
         if (run.full_text) {
             bool over = false;
             w->batch_prompt = translationprompt::prompts_with_full_text(run.system_prompt, *run.full_text,
-                                                                        run.full_text_bound, rows, m_batch_size, &over);
+                                                                        run.full_text_bound, sent, m_batch_size, &over);
             if (over)
                 cut = cut_notice(translationprompt::FullText(*run.full_text, run.full_text_bound).characters(),
                                  run.full_text_bound);
@@ -174,8 +183,9 @@ void TranslationStep::_on_batch(int index, const QVariantList &result)
 {
     if (!running() || sender() != worker() || result.isEmpty())
         return;
+    const QList<TranslationJob::Answer> answers = m_job.take_batch(result);
+    // Rows without a source text were never sent: they count among the answered from the start.
     const int sent = m_job.sent();
-    const int processed = std::min((index + 1) * m_batch_size, sent);
-    emit batch_progress(sent > 0 ? double(processed) / sent * 100 : 100.0);
-    emit batch_translated(index, m_job.take_batch(result));
+    emit batch_progress(sent > 0 ? std::min(double(m_job.answered()) / sent, 1.0) * 100 : 100.0);
+    emit batch_translated(index, answers);
 }

@@ -75,6 +75,9 @@ signals:
     // Batches, as percents of the rows sent.
     void batch_progress(double percent);
     void notice(const QString &text);
+    // What the run waits for, shown in place of the progress until the progress moves: the local
+    // model loading, with the seconds waited.
+    void waiting(const QString &text);
 
 protected:
     QString unexpected_end_text() const override;

@@ -122,7 +122,7 @@ void append_cue_text(Out &out, Layout layout, QStringView o, QStringView t, QCha
         second = both ? t : QStringView();
         break;
     case Layout::TranslationOnly: first = t.isEmpty() ? o : t; break;
-    case Layout::SourceOnly: break;
+    case Layout::SourceOnly: first = o.isEmpty() ? t : o; break;
     }
     out.text(first, lineBreak);
     if (!second.isNull()) {
@@ -136,15 +136,13 @@ void append_cue_text(Out &out, Layout layout, QStringView o, QStringView t, QCha
 
 QStringView view_of(const std::optional<QString> &s) { return s ? QStringView(*s) : QStringView(); }
 
-// Cue text as WebVTT holds it: the tags WebVTT knows stay, a font tag is left out, and every other
-// "&", "<" and ">" is a character reference, so no reader cuts the text and no "-->" stands in it.
+// Cue text as WebVTT holds it: its own markup stays, SRT's font and strike-out are left out, and
+// every other "&", "<" and ">" is a character reference, so no reader cuts the text, takes text for
+// a tag or finds "-->" in it.
 QString vtt_cue_text(QStringView text)
 {
     if (!text.contains(u'&') && !text.contains(u'<') && !text.contains(u'>'))
         return text.toString();
-    static const QLatin1StringView kept[] = {QLatin1StringView("i"), QLatin1StringView("b"), QLatin1StringView("u"),
-                                             QLatin1StringView("c"), QLatin1StringView("v"), QLatin1StringView("lang"),
-                                             QLatin1StringView("ruby"), QLatin1StringView("rt")};
     QString out;
     out.reserve(text.size() + 16);
     const auto escape = [&out](QStringView t) {
@@ -161,23 +159,14 @@ QString vtt_cue_text(QStringView text)
     };
     srttags::scan(text, [&](const srttags::Piece &p) {
         using Kind = srttags::Piece::Kind;
-        if (p.kind == Kind::Text)
-            return escape(p.text);
-        if (p.kind == Kind::Font || p.text.contains(QLatin1StringView("--")))
+        if (p.kind == Kind::Font || p.kind == Kind::Strike)
             return;
-        QStringView name = p.text.sliced(p.closing ? 2 : 1);
-        qsizetype n = 0;
-        while (n < name.size() && name[n].isLetterOrNumber())
-            ++n;
-        name = name.left(n);
-        bool known = !name.isEmpty() && name[0].isDigit();  // a timestamp tag
-        for (const QLatin1StringView k : kept)
-            known = known || name.compare(k, Qt::CaseInsensitive) == 0;
-        if (known) {
-            const qsizetype head = n + (p.closing ? 2 : 1);
-            out += p.text.left(head).toString().toLower();
-            out += p.text.sliced(head);
-        }
+        if (p.kind == Kind::Text || p.text.contains(QLatin1StringView("--")))
+            return escape(p.text);
+        // WebVTT names are lower case.
+        const qsizetype head = p.name.isEmpty() ? 0 : (p.closing ? 2 : 1) + p.name.size();
+        out += p.text.left(head).toString().toLower();
+        out += p.text.sliced(head);
     });
     return out;
 }

@@ -10,7 +10,7 @@
 namespace srtexport {
 
 // Cue text of a row for the chosen style text ("译文在上", "原文在上", "仅译文", "仅原文";
-// anything else reads as source only).
+// anything else reads as source only). A row with one text shows it in every layout.
 QString cue_text(const QString &style, const QString &source, const QString &translation);
 
 // format: "srt", "vtt" or "txt". Nothing to write gives an empty text.

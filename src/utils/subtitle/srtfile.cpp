@@ -1,7 +1,6 @@
 #include "utils/subtitle/srtfile.h"
 
 #include "utils/media/fileutil.h"
-#include "utils/subtitle/langdetect.h"
 #include "utils/subtitle/subtitlelanguage.h"
 #include "utils/subtitle/subtitleutil.h"
 
@@ -224,43 +223,34 @@ srt_row row_with_times(int index, const SrtCue &cue)
 
 namespace {
 
-// The cue's lines, each trimmed, the blank ones left out.
-QStringList non_blank_lines(const QString &content)
+QList<QStringList> lines_of(const QList<SrtCue> &cues)
 {
-    QStringList lines;
-    for (const QString &line : content.split(u'\n')) {
-        const QString t = line.trimmed();
-        if (!t.isEmpty())
-            lines.append(t);
-    }
+    QList<QStringList> lines;
+    lines.reserve(cues.size());
+    for (const SrtCue &cue : cues)
+        lines.append(subtitlelanguage::non_blank_lines(cue.content));
     return lines;
 }
 
-// A cue's lines as a row: with `translated`, line 1 is the translation and the others the source.
-void fill_row(srt_row &r, QStringList lines, bool translated)
+// Rows by the file's reading of its cues; a cue too short for a bilingual file fails when `strict`.
+std::optional<QList<srt_row>> rows_by_reading(const QList<SrtCue> &cues, std::optional<bool> bilingual,
+                                              bool strict, QString *error)
 {
-    r.translation = translated ? lines.takeFirst() : QString();
-    r.text = lines.join(u'\n');
-}
-
-// Rows by language; a cue too short for its file's layout fails when `strict`.
-std::optional<QList<srt_row>> rows_by_language(const QList<SrtCue> &cues, bool strict, QString *error)
-{
-    const bool bilingual = subtitlelanguage::check_srt_language(cues) == subtitlelanguage::Bilingual;
+    const QList<QStringList> lines = lines_of(cues);
+    const subtitlelanguage::CueReading reading(lines, bilingual);
     QList<srt_row> rows;
     rows.reserve(cues.size());
     for (qsizetype i = 0; i < cues.size(); ++i) {
-        QStringList lines = non_blank_lines(cues[i].content);
-        if (strict && lines.size() < (bilingual ? 2 : 1)) {
+        if (strict && lines[i].size() < (reading.bilingual() ? 2 : 1)) {
             if (error)
-                *error = lines.isEmpty() ? QStringLiteral("第%1条字幕没有文字").arg(i + 1)
-                                         : QStringLiteral("第%1条字幕缺少原文或译文").arg(i + 1);
+                *error = lines[i].isEmpty() ? QStringLiteral("第%1条字幕没有文字").arg(i + 1)
+                                            : QStringLiteral("第%1条字幕缺少原文或译文").arg(i + 1);
             return std::nullopt;
         }
         srt_row r = row_with_times(static_cast<int>(i), cues[i]);
-        // The working copies write an untranslated row as its source lines alone.
-        const bool translated = bilingual && lines.size() >= 2;
-        fill_row(r, std::move(lines), translated);
+        subtitlelanguage::CueParts parts = reading.split(lines[i]);
+        r.translation = std::move(parts.translation);
+        r.text = std::move(parts.text);
         rows.append(r);
     }
     return rows;
@@ -270,59 +260,22 @@ std::optional<QList<srt_row>> rows_by_language(const QList<SrtCue> &cues, bool s
 
 QList<srt_row> cues_to_rows_by_language(const QList<SrtCue> &cues)
 {
-    return *rows_by_language(cues, false, nullptr);
+    return *rows_by_reading(cues, std::nullopt, false, nullptr);
 }
 
 std::optional<QList<srt_row>> cues_to_rows_by_language_strict(const QList<SrtCue> &cues, QString *error)
 {
-    return rows_by_language(cues, true, error);
+    return rows_by_reading(cues, std::nullopt, true, error);
 }
 
 QList<srt_row> cues_to_rows_by_language_per_cue(const QList<SrtCue> &cues)
 {
-    QList<srt_row> rows;
-    rows.reserve(cues.size());
-    QList<QStringList> cue_lines;
-    cue_lines.reserve(cues.size());
-    QString first;
-    QString second;
-    for (const SrtCue &cue : cues) {
-        cue_lines.append(non_blank_lines(cue.content));
-        const QStringList &lines = cue_lines.last();
-        if (lines.size() >= 2 && subtitleutil::code_point_count(first) <= 50) {
-            first += lines[0];
-            second += lines[1];
-        }
-    }
-    // The two languages only tell whether the file is bilingual; within a cue the lines go by
-    // position, since a line of digits or a name says nothing of its language.
-    bool bilingual = false;
-    if (!first.isEmpty()) {
-        const std::optional<QString> a = langdetect::detect(first);
-        const std::optional<QString> b = langdetect::detect(second);
-        bilingual = a && b && *a != *b;
-    }
-    for (qsizetype i = 0; i < cues.size(); ++i) {
-        srt_row r = row_with_times(static_cast<int>(i), cues[i]);
-        // The page's own bilingual files hold the translation above the source; a cue of one
-        // line is an untranslated source line.
-        fill_row(r, cue_lines[i], bilingual && cue_lines[i].size() >= 2);
-        rows.append(r);
-    }
-    return rows;
+    return cues_to_rows_by_language(cues);
 }
 
 QList<srt_row> cues_to_rows_translation_above(const QList<SrtCue> &cues)
 {
-    QList<srt_row> rows;
-    rows.reserve(cues.size());
-    for (qsizetype i = 0; i < cues.size(); ++i) {
-        QStringList lines = non_blank_lines(cues[i].content);
-        srt_row r = row_with_times(static_cast<int>(i), cues[i]);
-        fill_row(r, lines, lines.size() >= 2);
-        rows.append(r);
-    }
-    return rows;
+    return *rows_by_reading(cues, true, false, nullptr);
 }
 
 QList<srt_row> cues_to_rows_whole_text(const QList<SrtCue> &cues)

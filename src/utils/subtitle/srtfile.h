@@ -41,20 +41,17 @@ bool is_webvtt(const QString &text);
 // whatever the name (an uploaded WebVTT file kept under an .srt name).
 ReadResult read_cues(const QString &path, bool by_extension = true, bool sniff_webvtt = false);
 
-// Subtitle table, from each cue's non-blank lines, all of them kept: in a bilingual file a cue of
-// two lines or more gives translation = line 1 and text = the other lines joined by "\n", in a
-// monolingual one text = every line.
+// Subtitle table and video workbench, from each cue's non-blank lines, all of them kept: in a
+// bilingual file (subtitlelanguage::CueReading) each cue is split into translation and source,
+// in a monolingual one text = every line.
 QList<srt_row> cues_to_rows_by_language(const QList<SrtCue> &cues);
 // The same, except that a cue without a line, or with one line in a bilingual file, fails the
 // whole file: nothing, with `error` naming the cue.
 std::optional<QList<srt_row>> cues_to_rows_by_language_strict(const QList<SrtCue> &cues, QString *error = nullptr);
-// Video workbench: every line of a cue is kept, joined by line feeds. In a bilingual file (the
-// first lines and the second lines of the cues of two lines or more are in different languages)
-// a cue's first line is its translation and the other lines its source; a one-line cue is source.
+// The video workbench's reading: the same as cues_to_rows_by_language.
 QList<srt_row> cues_to_rows_by_language_per_cue(const QList<SrtCue> &cues);
 // The subtitle table's working copy of a draft without its row list, written with the
-// translation above the source: a cue of two lines or more is translation (line 1) and source
-// (the other lines), whatever their languages; a cue of one line is the source alone.
+// translation above the source: read as bilingual whatever the languages say.
 QList<srt_row> cues_to_rows_translation_above(const QList<SrtCue> &cues);
 // Dubbing editor and transcription view: the whole cue text, no translation key.
 QList<srt_row> cues_to_rows_whole_text(const QList<SrtCue> &cues);

@@ -27,65 +27,122 @@ QString color_attribute(QStringView attributes)
     return rest.left(n).toString();
 }
 
-}  // namespace
-
-qsizetype tag_end(QStringView text, qsizetype at)
+// A WebVTT timestamp tag's inside: [hours:]mm:ss.ttt.
+bool is_timestamp(QStringView inner)
 {
-    qsizetype i = at + 1;
-    if (i < text.size() && text[i] == u'/')
-        ++i;
-    if (i >= text.size())
-        return -1;
-    // A WebVTT timestamp tag <00:00:01.000> is a tag; any other digit after '<' is text ("<3").
-    const bool stamp = is_digit(text[i]);
-    if (!stamp && !is_letter(text[i]))
-        return -1;
-    qsizetype k = i + 1;
-    while (k < text.size() && (is_letter(text[k]) || is_digit(text[k]) || (stamp && (text[k] == u':' || text[k] == u'.'))))
-        ++k;
-    if (k >= text.size())
-        return -1;
-    if (text[k] == u'>')
-        return k + 1;
-    if (stamp || !(text[k].isSpace() || text[k] == u'.' || text[k] == u'/'))
-        return -1;
-    for (; k < text.size(); ++k) {
-        if (text[k] == u'>')
-            return k + 1;
-        if (text[k] == u'<' || text[k] == u'\n')
-            return -1;
-    }
-    return -1;
+    qsizetype i = 0;
+    const auto digits = [&](qsizetype least, qsizetype most) {
+        qsizetype n = 0;
+        while (i < inner.size() && is_digit(inner[i]) && n < most) {
+            ++i;
+            ++n;
+        }
+        return n >= least;
+    };
+    const auto sign = [&](QChar c) { return i < inner.size() && inner[i++] == c; };
+    const qsizetype colons = inner.count(u':');
+    if (colons == 2 && !(digits(1, 9) && sign(u':')))
+        return false;
+    if (colons != 1 && colons != 2)
+        return false;
+    return digits(2, 2) && sign(u':') && digits(2, 2) && sign(u'.') && digits(3, 3) && i == inner.size();
 }
 
-Piece tag_piece(QStringView tag)
+// ".class.other" suffixes, as WebVTT allows on every tag.
+qsizetype classes_end(QStringView rest)
 {
+    qsizetype i = 0;
+    while (i < rest.size() && rest[i] == u'.') {
+        qsizetype k = i + 1;
+        while (k < rest.size() && rest[k] != u'.' && !rest[k].isSpace() && rest[k] != u'/')
+            ++k;
+        if (k == i + 1)
+            return -1;
+        i = k;
+    }
+    return i;
+}
+
+bool name_is(QStringView name, const char *word) { return name.compare(QLatin1StringView(word), Qt::CaseInsensitive) == 0; }
+
+std::optional<Piece> markup(QStringView tag)
+{
+    using Kind = Piece::Kind;
     Piece piece;
-    piece.kind = Piece::Kind::OtherTag;
     piece.text = tag;
     QStringView inner = tag.sliced(1, tag.size() - 2);
     piece.closing = inner.startsWith(u'/');
     if (piece.closing)
         inner = inner.sliced(1);
-    qsizetype n = 0;
-    while (n < inner.size() && (is_letter(inner[n]) || is_digit(inner[n])))
-        ++n;
-    const QStringView name = inner.left(n);
-    const QStringView attributes = inner.sliced(n);
-    const auto is = [&name](const char *word) { return name.compare(QLatin1StringView(word), Qt::CaseInsensitive) == 0; };
-    const bool bare = attributes.trimmed().isEmpty() || attributes.trimmed() == u'/';
-    if (bare && is("i"))
-        piece.kind = Piece::Kind::Italic;
-    else if (bare && is("b"))
-        piece.kind = Piece::Kind::Bold;
-    else if (bare && is("u"))
-        piece.kind = Piece::Kind::Underline;
-    else if (is("font")) {
-        piece.kind = Piece::Kind::Font;
-        if (!piece.closing)
-            piece.color = color_attribute(attributes);
+    if (!piece.closing && is_timestamp(inner)) {
+        piece.kind = Kind::WebVtt;
+        return piece;
     }
+    qsizetype n = 0;
+    while (n < inner.size() && is_letter(inner[n]))
+        ++n;
+    piece.name = inner.left(n);
+    const QStringView name = piece.name;
+    QStringView rest = inner.sliced(n);
+    if (name.isEmpty())
+        return std::nullopt;
+    if (name_is(name, "font")) {
+        // Attributes only after a blank: "<fonts>" is no font tag.
+        if (!rest.isEmpty() && !rest[0].isSpace() && rest.trimmed() != u'/')
+            return std::nullopt;
+        if (piece.closing && !rest.trimmed().isEmpty())
+            return std::nullopt;
+        piece.kind = Kind::Font;
+        if (!piece.closing)
+            piece.color = color_attribute(rest);
+        return piece;
+    }
+    const bool annotated = name_is(name, "v") || name_is(name, "lang");
+    if (piece.closing) {
+        if (!rest.trimmed().isEmpty())
+            return std::nullopt;
+    } else {
+        const qsizetype end = classes_end(rest);
+        if (end < 0)
+            return std::nullopt;
+        rest = rest.sliced(end);
+        // <v Bob>, <lang en>: an annotation after a blank; every other tag ends after its classes.
+        const bool ends = rest.trimmed().isEmpty() || rest.trimmed() == u'/';
+        if (!ends && !(annotated && rest[0].isSpace()))
+            return std::nullopt;
+    }
+    if (name_is(name, "i"))
+        piece.kind = Kind::Italic;
+    else if (name_is(name, "b"))
+        piece.kind = Kind::Bold;
+    else if (name_is(name, "u"))
+        piece.kind = Kind::Underline;
+    else if (name_is(name, "s"))
+        piece.kind = Kind::Strike;
+    else if (annotated || name_is(name, "c") || name_is(name, "ruby") || name_is(name, "rt"))
+        piece.kind = Kind::WebVtt;
+    else
+        return std::nullopt;
     return piece;
+}
+
+}  // namespace
+
+std::optional<Tag> tag_at(QStringView text, qsizetype at)
+{
+    // A tag is one line: it ends at the first ">" before any other "<" or line break.
+    for (qsizetype k = at + 1; k < text.size(); ++k) {
+        const QChar c = text[k];
+        if (c == u'>') {
+            std::optional<Piece> piece = markup(text.sliced(at, k + 1 - at));
+            if (!piece)
+                return std::nullopt;
+            return Tag{std::move(*piece), k + 1};
+        }
+        if (c == u'<' || c == u'\n' || c == u'\r')
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 QString plain(QStringView text)

@@ -37,15 +37,15 @@ QString export_filter(const QString &format);
 
 // How a cue becomes a row's text.
 enum class CueText {
-    // Subtitle table: by language, every line kept (in a bilingual file line 1 is the
-    // translation and the other lines the source; a cue of one line is source text).
+    // Subtitle table: by language, every line kept (srtfile::cues_to_rows_by_language: in a
+    // bilingual file the translation comes first, told from the source by script where it can be).
     FirstLines,
     // The same, but a cue without text, or of one line in a bilingual file, fails the whole file.
     FirstLinesStrict,
-    // Video workbench: every line kept; in a bilingual file line 1 is the translation, the rest source.
+    // Video workbench: the same reading as FirstLines.
     ByLanguagePerCue,
-    // Subtitle table's working copy without its row list: translation line above the source lines,
-    // not decided by language (an untranslated row written as its source alone must not turn the
+    // Subtitle table's working copy without its row list: translation above the source, not
+    // decided by language (an untranslated row written as its source alone must not turn the
     // file monolingual).
     TranslationAbove,
     // Transcription view and dubbing editor: the whole cue text, no translation key.

@@ -4,8 +4,15 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
-// Tells monolingual (1) from bilingual (2) subtitles by the languages of the cues' first two lines.
+#include <optional>
+
+// Tells monolingual (1) from bilingual (2) subtitles by the languages of the cues' two parts, and
+// splits a bilingual file's cues into translation and source. Where a cue's lines are in two
+// scripts (Chinese lines above English ones), the parts are the two runs of lines, so a
+// translation or source of several lines stays whole; else the first line is one part and the
+// other lines the other.
 namespace subtitlelanguage {
 
 constexpr int Monolingual = 1;
@@ -13,7 +20,36 @@ constexpr int Bilingual = 2;
 
 // 2 when the detected languages differ, 1 when they agree or either detection fails.
 int check_same_language(const QString &text_a, const QString &text_b);
-// Samples first and second lines until the first lines pass 50 characters.
+// Samples the two parts of the cues of two lines or more until the first parts pass 50
+// characters. A cue of one line met on the way makes the file monolingual, unless the sampled
+// cues are split between two scripts.
 int check_srt_language(const QList<SrtCue> &subs);
+
+// A cue's lines, each trimmed, the blank ones left out.
+QStringList non_blank_lines(const QString &content);
+
+struct CueParts {
+    QString translation;
+    QString text;  // the source
+};
+
+// How the cues of one file become translation and source, decided once for the file.
+class CueReading {
+public:
+    // `bilingual`: none decides by check_srt_language; true reads every file as bilingual (a
+    // working copy written translation above source).
+    explicit CueReading(const QList<QStringList> &cue_lines, std::optional<bool> bilingual = std::nullopt);
+    bool bilingual() const { return m_bilingual; }
+    // One cue's lines (non_blank_lines). Monolingual: all of them are the source. Bilingual, the
+    // translation comes first, as the program writes its bilingual files: a cue of the file's two
+    // scripts splits between them; a cue in one of them alone goes to that script's side; any
+    // other cue of two lines or more has the translation in its first line; one line is source.
+    CueParts split(const QStringList &lines) const;
+
+private:
+    bool m_bilingual = false;
+    int m_translation_script = -1;  // the file's scripts, where its cues show them
+    int m_source_script = -1;
+};
 
 }  // namespace subtitlelanguage

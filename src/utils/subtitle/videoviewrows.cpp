@@ -63,12 +63,15 @@ std::optional<QList<srt_row>> split(const QList<srt_row> &list, int row, const Q
 
 QString overlay_text(const QString &mode, const QString &text, const QString &translation)
 {
+    // One text is shown in every mode.
+    if (text.isEmpty() || translation.isEmpty())
+        return text.isEmpty() ? translation : text;
     if (mode.contains(QStringLiteral("仅译文")))
         return translation;
     if (mode.contains(QStringLiteral("译文在上")))
-        return translation.isEmpty() ? text : translation + u'\n' + text;
+        return translation + u'\n' + text;
     if (mode.contains(QStringLiteral("原文在上")))
-        return translation.isEmpty() ? text : text + u'\n' + translation;
+        return text + u'\n' + translation;
     return text;
 }
 

@@ -33,7 +33,8 @@ bool undub(srt_row &entry);
 std::optional<QList<srt_row>> split(const QList<srt_row> &list, int row, const QVariantMap &part1,
                                     const QVariantMap &part2);
 
-// The overlay text of a row by the bilingual mode's text ("单语-仅译文", "双语-译文在上", ...).
+// The overlay text of a row by the bilingual mode's text ("单语-仅译文", "双语-译文在上", ...);
+// a row with one text shows it in every mode.
 QString overlay_text(const QString &mode, const QString &text, const QString &translation);
 
 }  // namespace videoviewrows

@@ -3,6 +3,7 @@
 #include "config/failureguard.h"
 #include "utils/media/childprocess.h"
 #include "utils/devlog.h"
+#include "utils/web/llmwaits.h"
 #include "utils/web/localserver.h"
 #include "utils/orderedjson.h"
 #include "utils/settings/webapisettings.h"
@@ -67,6 +68,18 @@ QString llamaClientThread::clean_answer(const QString &content)
     return s.trimmed();
 }
 
+QString llamaClientThread::loading_text(int seconds)
+{
+    return QStringLiteral("本地模型正在加载，已等待 %1 秒…").arg(seconds);
+}
+
+QString llamaClientThread::server_stopped_text(bool crashed, int exit_code)
+{
+    const QString how = crashed ? QStringLiteral("本地模型意外停止运行")
+                                : QStringLiteral("本地模型已停止运行（退出码 %1）").arg(exit_code);
+    return how + QStringLiteral("，翻译已中止。请检查模型文件和内存是否足够后重试。");
+}
+
 QList<int> llamaClientThread::context_positions(int i, int n)
 {
     constexpr int half = 5;
@@ -119,8 +132,17 @@ llamaClientThread::Answer llamaClientThread::translate_one(const QString &_syste
     req.totalTimeout = kTotalTimeout;
     req.maxBodyBytes = kMaxAnswerBytes;
     const HttpResponse res = m_client.perform(req);
-    if (!res.ok)
-        return {Answer::RequestFailure, res.error};
+    if (!res.ok) {
+        // The user reads what happened in Chinese; the transport's own words go to the log.
+        dev_log(QStringLiteral("本地模型请求失败: ") + res.error);
+        switch (res.failure) {
+        case HttpFailure::Connect: return {Answer::RequestFailure, QStringLiteral("无法连接本地模型")};
+        case HttpFailure::Timeout:
+            return {Answer::RequestFailure, QStringLiteral("本地模型 %1 秒内没有回答").arg(TIMEOUT)};
+        case HttpFailure::TooLarge: return {Answer::RequestFailure, QStringLiteral("本地模型的回答过长")};
+        default: return {Answer::RequestFailure, QStringLiteral("本地模型的回答中断")};
+        }
+    }
     if (res.status >= 400)
         return {Answer::RequestFailure, QStringLiteral("HTTP %1").arg(res.status)};
     const auto answer = ojson::loads(res.body);
@@ -159,8 +181,12 @@ bool llamaClientThread::_start_server(QString *failure)
         *failure = QStringLiteral("llama-server 启动失败: ") + (port == 0 ? QStringLiteral("没有找到未被占用的端口") : error);
         return false;
     }
+    localserver::ReadyWait hooks;
+    hooks.waiting = [this](int seconds) { emit load_notice(loading_text(seconds)); };
+    hooks.stopped = [this] { return stopRequested(); };
+    hooks.second_ms = m_second_ms;
     return localserver::wait_for_server_ready(server_process.get(), server_url, ready_timeout,
-                                              QStringLiteral("llama-server"), failure);
+                                              QStringLiteral("llama-server"), failure, hooks);
 }
 
 void llamaClientThread::_stop_server()
@@ -177,14 +203,26 @@ void llamaClientThread::_stop_server()
     server_process.reset();
 }
 
+bool llamaClientThread::_server_ended()
+{
+    return !server_process || server_process->state() == QProcess::NotRunning
+           || server_process->waitForFinished(std::max(1, m_second_ms / 5));
+}
+
 void llamaClientThread::job()
 {
     _is_running = true;
+    m_second_ms = llmWaits().second_ms;
     try {
         QString failure;
         if (!_start_server(&failure)) {
-            dev_log(failure);
             _stop_server();
+            // A stop during the load ends the run as stopped, not failed.
+            if (stopRequested()) {
+                emit finished_stop();
+                return;
+            }
+            dev_log(failure);
             emit error_occurred(failure);
             return;
         }
@@ -237,13 +275,22 @@ void llamaClientThread::_translate_rows()
                 break;
             case Answer::RequestFailure:
                 dev_log(QStringLiteral("[%1/%2] 第 %3 次请求失败: %4").arg(n).arg(total).arg(attempt).arg(a.text));
+                // A server that has ended answers no further attempt: the run fails now, saying so.
+                if (_server_ended()) {
+                    const bool crashed = !server_process || server_process->exitStatus() == QProcess::CrashExit;
+                    const QString stopped = server_stopped_text(crashed, server_process ? server_process->exitCode() : -1);
+                    dev_log(stopped);
+                    item.insert(QStringLiteral("translation"), QString());
+                    emit error_occurred(stopped);
+                    return;
+                }
                 errorText = a.text;
-                msleep(500);
+                msleep(std::max(1, m_second_ms / 2));
                 break;
             case Answer::Malformed:
                 dev_log(QStringLiteral("[%1/%2] 返回格式异常: %3").arg(n).arg(total).arg(a.text));
                 errorText = a.text;
-                msleep(500);
+                msleep(std::max(1, m_second_ms / 2));
                 break;
             case Answer::OtherFailure:
                 dev_log(QStringLiteral("翻译出错： ") + a.text);

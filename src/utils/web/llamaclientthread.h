@@ -35,7 +35,9 @@ public:
     QString model_path;
     int port = 8080;  // replaced by a free port when the run starts
     QString server_url;
-    int ready_timeout = 60;
+    // Seconds the server may take to load its model before it answers: a large model read from
+    // a slow disk takes minutes.
+    int ready_timeout = 600;
 
     void stop();
 
@@ -47,6 +49,10 @@ public:
     Answer translate_one(const QString &_system_prompt, const QString &text);
 
     static QString clean_answer(const QString &content);
+    // Shown while the server loads its model.
+    static QString loading_text(int seconds);
+    // The run's failure when the server ended while it was translating.
+    static QString server_stopped_text(bool crashed, int exit_code);
     // Positions whose text gives the context of row i among n rows.
     static QList<int> context_positions(int i, int n);
     static QString row_system_text(const QString &prompt, const QList<QVariantMap> &items, int i);
@@ -55,6 +61,8 @@ public:
 
 signals:
     void row_text_bus(const QVariantMap &row);
+    // Once a second while the server loads its model: loading_text with the seconds waited.
+    void load_notice(const QString &text);
     void error_occurred(const QString &message);
     void finished_all();
     void finished_stop();
@@ -64,9 +72,12 @@ private:
     bool _start_server(QString *failure);
     void _stop_server();
     void _translate_rows();
+    // True when the server has ended (a request to it just failed): it gets a moment to be reaped.
+    bool _server_ended();
 
     std::unique_ptr<QProcess> server_process;
     QByteArray m_api_key;
     HttpClient m_client;  // one connection to the server for all rows of a run
+    int m_second_ms = 1000;  // llmWaits() of the run
     std::atomic<bool> _is_running{false};
 };

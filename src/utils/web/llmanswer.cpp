@@ -131,6 +131,24 @@ std::optional<ojson::Value> answer_json(const QString &text, QString *error)
     return std::nullopt;
 }
 
+std::optional<ojson::Value> answer_rows(const QString &text, QString *error)
+{
+    if (auto whole = ojson::loads(text.trimmed().toUtf8(), error))
+        return rows_of_answer(*whole);
+    StreamRows reader;
+    const QList<ojson::Value> rows = reader.add(text);
+    if (!rows.isEmpty()) {
+        ojson::Value out = ojson::Value::array();
+        for (const ojson::Value &row : rows)
+            out.append(row);
+        return out;
+    }
+    const auto value = answer_json(text);
+    if (!value)
+        return std::nullopt;
+    return rows_of_answer(*value);
+}
+
 RowFault translation_row_fault(const ojson::Value &ans)
 {
     if (!ans.isObject() || !ans.contains(QStringLiteral("row")) || !ans.contains(QStringLiteral("text"))
@@ -151,6 +169,26 @@ ojson::Value rows_of_answer(const ojson::Value &content)
             return member.second;
     }
     return ojson::Value::array();
+}
+
+namespace {
+
+QString source_core(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (!c.isSpace() && !c.isPunct())
+            out.append(c);
+    }
+    return out.toCaseFolded();
+}
+
+}  // namespace
+
+bool same_source(const QString &echo, const QString &source)
+{
+    return echo == source || source_core(echo) == source_core(source);
 }
 
 QList<ojson::Value> batch_rows(const ojson::Value &batch)
@@ -208,69 +246,91 @@ bool json_equal(const ojson::Value &a, const ojson::Value &b)
     return a == b;
 }
 
-namespace {
-
-QString typeMessage(const ojson::Value &result)
+BatchAnswer::BatchAnswer(const ojson::Value &batch, Kind kind) : m_kind(kind), m_sent(batch_rows(batch))
 {
-    return QStringLiteral("返回结果类型错误: 期望 list，实际为 ") + type_name(result);
+    m_done.assign(size_t(m_sent.size()), 0);
 }
 
-}  // namespace
+BatchAnswer::Take BatchAnswer::take(const ojson::Value &ans, int position, QString *refusal)
+{
+    const auto refuse = [&](const QString &why) {
+        if (refusal)
+            *refusal = why;
+        return Take::Refused;
+    };
+    const bool translation = m_kind == Kind::Translation;
+    const RowFault fault = translation_row_fault(ans);
+    if (translation ? fault == RowFault::MissingFields
+                    : !ans.isObject() || !ans.contains(QStringLiteral("row")) || !ans.contains(QStringLiteral("text")))
+        return refuse(translation ? QStringLiteral("第 %1 项缺失必要字段(row/text/translation)").arg(position)
+                                  : QStringLiteral("第 %1 项缺失必要字段(row/text)").arg(position));
+    const ojson::Value row = ans.value(QStringLiteral("row"));
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < m_sent.size() && at < 0; ++i) {
+        const ojson::Value &sent = m_sent.at(i);
+        if (sent.isObject() && sent.contains(QStringLiteral("row")) && json_equal(sent.value(QStringLiteral("row")), row))
+            at = i;
+    }
+    if (at < 0)
+        return refuse(QStringLiteral("第 %1 项 row 不在本批次中: %2").arg(position).arg(value_text(row)));
+    if (m_done[size_t(at)])
+        return Take::Repeated;
+    const ojson::Value text = ans.value(QStringLiteral("text"));
+    if (translation) {
+        const ojson::Value sentText = m_sent.at(at).value(QStringLiteral("text"));
+        if (!text.isString() || !sentText.isString() || !same_source(text.toString(), sentText.toString()))
+            return refuse(QStringLiteral("第 %1 项 text 不匹配:\n期望: %2\n实际: %3")
+                              .arg(position)
+                              .arg(value_text(sentText), value_text(text)));
+        if (fault == RowFault::EmptyTranslation)
+            return refuse(QStringLiteral("第 %1 项 translation 为空或格式不正确").arg(position));
+    } else if (!is_set(text)) {
+        return refuse(QStringLiteral("第 %1 项 text 为空了 %2").arg(position).arg(value_text(text)));
+    }
+    m_done[size_t(at)] = 1;
+    m_taken.append(ans);
+    return Take::Taken;
+}
+
+CheckedAnswer check_answer(const ojson::Value &batch, const ojson::Value &result, BatchAnswer::Kind kind)
+{
+    CheckedAnswer out;
+    if (!result.isArray()) {
+        out.message = QStringLiteral("返回结果类型错误: 期望 list，实际为 ") + type_name(result);
+        return out;
+    }
+    BatchAnswer answer(batch, kind);
+    QString firstRefusal;
+    for (int idx = 0; idx < result.size(); ++idx) {
+        QString why;
+        if (answer.take(result.at(idx), idx, &why) == BatchAnswer::Take::Refused && firstRefusal.isEmpty())
+            firstRefusal = why;
+    }
+    if (kind == BatchAnswer::Kind::Translation) {
+        out.ok = answer.missing() == 0;
+        if (!out.ok && firstRefusal.isEmpty())
+            firstRefusal = QStringLiteral("元素数量不一致: 期望 %1 条，实际返回 %2 条")
+                               .arg(answer.missing() + answer.taken().size())
+                               .arg(answer.taken().size());
+    } else {
+        out.ok = firstRefusal.isEmpty();
+    }
+    out.message = out.ok ? QStringLiteral("验证通过") : firstRefusal;
+    for (const ojson::Value &row : answer.taken())
+        out.rows.append(row);
+    return out;
+}
 
 std::pair<bool, QString> validate_translation_result(const ojson::Value &batch, const ojson::Value &result)
 {
-    if (!result.isArray())
-        return {false, typeMessage(result)};
-    const QList<ojson::Value> sent = batch_rows(batch);
-    if (sent.size() != result.size())
-        return {false, QStringLiteral("元素数量不一致: 期望 %1 条，实际返回 %2 条").arg(sent.size()).arg(result.size())};
-    for (int idx = 0; idx < result.size(); ++idx) {
-        const ojson::Value &req = sent.at(idx);
-        const ojson::Value &ans = result.at(idx);
-        const RowFault fault = translation_row_fault(ans);
-        if (fault == RowFault::MissingFields)
-            return {false, QStringLiteral("第 %1 项缺失必要字段(row/text/translation)").arg(idx)};
-        const ojson::Value reqRow = req.value(QStringLiteral("row"));
-        const ojson::Value ansRow = ans.value(QStringLiteral("row"));
-        if (!json_equal(reqRow, ansRow))
-            return {false, QStringLiteral("第 %1 项 row 不匹配: 期望 %2, 实际 %3")
-                               .arg(idx)
-                               .arg(value_text(reqRow), value_text(ansRow))};
-        const ojson::Value reqText = req.value(QStringLiteral("text"));
-        const ojson::Value ansText = ans.value(QStringLiteral("text"));
-        if (!(reqText == ansText))
-            return {false, QStringLiteral("第 %1 项 text 不匹配:\n期望: %2\n实际: %3")
-                               .arg(idx)
-                               .arg(value_text(reqText), value_text(ansText))};
-        if (fault == RowFault::EmptyTranslation)
-            return {false, QStringLiteral("第 %1 项 translation 为空或格式不正确").arg(idx)};
-    }
-    return {true, QStringLiteral("验证通过")};
+    const CheckedAnswer checked = check_answer(batch, result, BatchAnswer::Kind::Translation);
+    return {checked.ok, checked.message};
 }
 
 std::pair<bool, QString> validate_correct_result(const ojson::Value &batch, const ojson::Value &result)
 {
-    if (!result.isArray())
-        return {false, typeMessage(result)};
-    // A batch that is one record counts its members, as the answer's length is compared with it.
-    const int batchLength = batch.isArray() ? batch.size() : int(batch.members().size());
-    const int n = std::min(result.size(), batchLength);
-    for (int idx = 0; idx < n; ++idx) {
-        const ojson::Value &ans = result.at(idx);
-        if (!ans.isObject() || !ans.contains(QStringLiteral("row")) || !ans.contains(QStringLiteral("text")))
-            return {false, QStringLiteral("第 %1 项缺失必要字段(row/text)").arg(idx)};
-        const ojson::Value text = ans.value(QStringLiteral("text"));
-        if (!is_set(text))
-            return {false, QStringLiteral("第 %1 项 text 为空了 %2").arg(idx).arg(value_text(text))};
-    }
-    // Every corrected row must name a row that was sent, also those beyond the tested ones.
-    for (int idx = 0; idx < result.size(); ++idx) {
-        const ojson::Value &ans = result.at(idx);
-        const ojson::Value row = ans.isObject() ? ans.value(QStringLiteral("row")) : ojson::Value();
-        if (!row_in_batch(row, batch))
-            return {false, QStringLiteral("第 %1 项 row 不在本批次中: %2").arg(idx).arg(value_text(row))};
-    }
-    return {true, QStringLiteral("验证通过")};
+    const CheckedAnswer checked = check_answer(batch, result, BatchAnswer::Kind::Correction);
+    return {checked.ok, checked.message};
 }
 
 }  // namespace llmanswer

@@ -57,6 +57,13 @@ private:
 // streamed reader skips such text alike). `error` gets the whole text's parse error.
 std::optional<ojson::Value> answer_json(const QString &text, QString *error = nullptr);
 
+// The rows of a plain answer's text: of the whole text when it is JSON (rows_of_answer), else
+// those the streamed reader takes from it, so prose or a code fence around the rows and a
+// bracketed number in the prose before them change nothing. Text in which that reader finds no
+// object gives the rows of its first JSON value; nothing when the text holds no JSON at all
+// (`error` gets the whole text's parse error).
+std::optional<ojson::Value> answer_rows(const QString &text, QString *error = nullptr);
+
 // The rows of a plain answer: the first array member of an object, or the value itself.
 ojson::Value rows_of_answer(const ojson::Value &content);
 
@@ -64,10 +71,46 @@ ojson::Value rows_of_answer(const ojson::Value &content);
 enum class RowFault { None, MissingFields, EmptyTranslation };
 RowFault translation_row_fault(const ojson::Value &answer);
 
+// An echo of a source text: equal but for white space, punctuation and case, which a model
+// may normalise.
+bool same_source(const QString &echo, const QString &source);
+
 // The request rows of a batch (a batch may be a single row record).
 QList<ojson::Value> batch_rows(const ojson::Value &batch);
 // True when `row` equals the `row` of one of the batch's records.
 bool row_in_batch(const ojson::Value &row, const ojson::Value &batch);
+
+// The one rule by which both modes take the answer rows of a batch. A row counts when it names a
+// row of the batch and has its fields: a translation also echoes that row's text (same_source)
+// and has a translation, a correction has a text. Rows are matched by number, in any order, and
+// each row number is taken once: a repeated row adds nothing.
+class BatchAnswer {
+public:
+    enum class Kind { Translation, Correction };
+    enum class Take { Taken, Repeated, Refused };
+
+    BatchAnswer(const ojson::Value &batch, Kind kind);
+    // `position` is the row's place in the answer, for the refusal's text.
+    Take take(const ojson::Value &row, int position, QString *refusal = nullptr);
+    const QList<ojson::Value> &taken() const { return m_taken; }
+    // Rows of the batch not taken yet.
+    int missing() const { return int(m_sent.size()) - int(m_taken.size()); }
+
+private:
+    Kind m_kind;
+    QList<ojson::Value> m_sent;
+    QList<ojson::Value> m_taken;
+    std::vector<char> m_done;  // per sent row
+};
+
+// A whole answer checked by that rule: a translation passes once every row of the batch is
+// taken, a correction when no row of it is refused. `rows` are the rows taken.
+struct CheckedAnswer {
+    bool ok = false;
+    QString message;
+    ojson::Value rows = ojson::Value::array();
+};
+CheckedAnswer check_answer(const ojson::Value &batch, const ojson::Value &result, BatchAnswer::Kind kind);
 
 std::pair<bool, QString> validate_translation_result(const ojson::Value &batch, const ojson::Value &result);
 std::pair<bool, QString> validate_correct_result(const ojson::Value &batch, const ojson::Value &result);

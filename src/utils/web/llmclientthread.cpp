@@ -179,7 +179,7 @@ void LLMClientThread::_run(bool stream)
     const QList<ojson::Value> batches = _batches();
     for (int index = 0; index < batches.size(); ++index) {
         m_batch = batches[index];
-        m_seen.clear();
+        m_answer = llmanswer::BatchAnswer(m_batch, _answer_kind());
         int attempts = 0;
         int waited = 0;  // seconds
         while (true) {
@@ -208,7 +208,9 @@ void LLMClientThread::_run(bool stream)
             if (attempts >= m_waits.attempts || !llmfailure::worth_repeating(why) || waited + wait > m_waits.wait_budget) {
                 _is_running = false;
                 // The user counts batches from 1.
-                emit error_occurred(llmfailure::run_failure_text(index + 1, attempts, why));
+                const auto task = _answer_kind() == llmanswer::BatchAnswer::Kind::Correction ? llmfailure::Task::Proofreading
+                                                                                             : llmfailure::Task::Translation;
+                emit error_occurred(llmfailure::run_failure_text(index + 1, attempts, why, task));
                 return;
             }
             emit retry_notice(llmfailure::retry_notice(why, wait, attempts));
@@ -284,46 +286,42 @@ LLMClientThread::Attempt LLMClientThread::_plain_attempt(int index, const ojson:
     }
     const QString text = choices.at(0).value(QStringLiteral("message")).value(QStringLiteral("content")).toString();
     QString parseError;
-    const auto value = llmanswer::answer_json(text, &parseError);
-    if (!value) {
+    const auto rows = llmanswer::answer_rows(text, &parseError);
+    if (!rows) {
         *why = failure(llmfailure::Cause::Unreadable, QStringLiteral("返回内容不是 JSON: ") + parseError);
         return Attempt::Failed;
     }
-    const ojson::Value rows = llmanswer::rows_of_answer(*value);
-    std::pair<bool, QString> check{false, QStringLiteral("未知的数据校对类型")};
+    llmanswer::CheckedAnswer check;
+    check.message = QStringLiteral("未知的数据校对类型");
     if (check_value == QLatin1String("translation"))
-        check = llmanswer::validate_translation_result(batch, rows);
+        check = llmanswer::check_answer(batch, *rows, llmanswer::BatchAnswer::Kind::Translation);
     else if (check_value == QLatin1String("correct"))
-        check = llmanswer::validate_correct_result(batch, rows);
-    if (!check.first) {
-        *why = failure(llmfailure::Cause::Check, llmfailure::plain_text(check.second));
+        check = llmanswer::check_answer(batch, *rows, llmanswer::BatchAnswer::Kind::Correction);
+    if (!check.ok) {
+        *why = failure(llmfailure::Cause::Check, llmfailure::plain_text(check.message));
         return Attempt::Failed;
     }
-    emit row_batch(index, rows.toVariant().toList());
+    emit row_batch(index, check.rows.toVariant().toList());
     dev_log(QStringLiteral("✅ 第 %1 批次 数据校验通过").arg(index));
     return Attempt::Ok;
 }
 
+llmanswer::BatchAnswer::Kind LLMClientThread::_answer_kind() const
+{
+    return check_value == QLatin1String("correct") ? llmanswer::BatchAnswer::Kind::Correction
+                                                   : llmanswer::BatchAnswer::Kind::Translation;
+}
+
 void LLMClientThread::_add_content(const QString &text)
 {
-    const bool translation = check_value != QLatin1String("correct");
     for (const ojson::Value &row : streamcontent.add(text)) {
-        const ojson::Value rowNumber = row.isObject() ? row.value(QStringLiteral("row")) : ojson::Value();
-        if (!llmanswer::row_in_batch(rowNumber, m_batch)) {
-            dev_log(QStringLiteral("流式返回的行不在本批次中，已拒绝: ") + QString::fromUtf8(ojson::dumps(row, false)));
-            continue;
-        }
-        // The plain mode's check, row by row: a row without a translation is left for the next attempt.
-        if (translation && llmanswer::translation_row_fault(row) != llmanswer::RowFault::None) {
-            dev_log(QStringLiteral("流式返回的行缺少译文，已拒绝: ") + QString::fromUtf8(ojson::dumps(row, false)));
-            continue;
-        }
         // A repeated attempt sends the whole batch again: a row already handed over stays as it was.
-        if (std::any_of(m_seen.begin(), m_seen.end(),
-                        [&](const ojson::Value &r) { return llmanswer::json_equal(r, rowNumber); }))
-            continue;
-        m_seen.append(rowNumber);
-        emit row_item(row.toVariant().toMap());
+        QString refusal;
+        const auto taken = m_answer.take(row, 0, &refusal);
+        if (taken == llmanswer::BatchAnswer::Take::Refused)
+            dev_log(QStringLiteral("流式返回的行未通过校验，已拒绝: ") + refusal + u' ' + QString::fromUtf8(ojson::dumps(row, false)));
+        if (taken == llmanswer::BatchAnswer::Take::Taken)
+            emit row_item(row.toVariant().toMap());
     }
 }
 
@@ -465,9 +463,9 @@ LLMClientThread::Attempt LLMClientThread::_stream_attempt(int index, const ojson
         return stopped ? Attempt::Stopped : Attempt::Failed;
     // A translation answer that left rows out is incomplete, however it ended.
     const int expected = int(llmanswer::batch_rows(batch).size());
-    if (check_value != QLatin1String("correct") && m_seen.size() < expected) {
+    if (_answer_kind() == llmanswer::BatchAnswer::Kind::Translation && m_answer.missing() > 0) {
         *why = failure(done ? llmfailure::Cause::Short : llmfailure::Cause::Cut,
-                       QStringLiteral("流式返回行数不足: 期望 %1 条，实际 %2 条").arg(expected).arg(m_seen.size()));
+                       QStringLiteral("流式返回行数不足: 期望 %1 条，实际 %2 条").arg(expected).arg(expected - m_answer.missing()));
         return Attempt::Failed;
     }
     return Attempt::Ok;

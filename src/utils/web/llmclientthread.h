@@ -44,8 +44,8 @@ public:
     void stop();
     // Stops and ends the request in flight at once.
     void abort();
-    // Emits row_item for every row of the batch in flight that `text` completes, once per row and
-    // in translation only with a translation.
+    // Emits row_item for every row of the batch in flight that `text` completes and that the
+    // answer rule takes, once per row.
     void _add_content(const QString &text);
 
     QByteArray request_body(const ojson::Value &batch, bool stream, int index = 0) const;
@@ -65,6 +65,7 @@ private:
     using Failure = llmfailure::Failure;
 
     QList<ojson::Value> _batches() const;
+    llmanswer::BatchAnswer::Kind _answer_kind() const;
     HttpRequest _request(int index, const ojson::Value &batch, bool stream) const;
     // Watches the run flag and the idle limit while a request runs; `content` is restarted by
     // the caller whenever content arrives.
@@ -85,6 +86,7 @@ private:
     HttpClient m_client;
     LlmWaits m_waits;             // the waits of the run in progress
     ojson::Value m_batch;         // the batch in flight
-    QList<ojson::Value> m_seen;   // rows of it handed over in this run, by number
+    // Rows of it handed over in this run, by number.
+    llmanswer::BatchAnswer m_answer{ojson::Value::array(), llmanswer::BatchAnswer::Kind::Translation};
     QElapsedTimer m_content;      // since content last arrived (streamed mode)
 };

@@ -146,10 +146,11 @@ QString retry_notice(const Failure &f, int seconds, int retry)
     return QStringLiteral("%1，%2 秒后重试（第 %3 次）").arg(what).arg(seconds).arg(retry);
 }
 
-QString run_failure_text(int batch, int attempts, const Failure &f)
+QString run_failure_text(int batch, int attempts, const Failure &f, Task task)
 {
-    QString text = attempts > 1 ? QStringLiteral("第 %1 批翻译连续失败 %2 次，停止处理。").arg(batch).arg(attempts)
-                                : QStringLiteral("第 %1 批翻译失败，停止处理。").arg(batch);
+    const QString doing = task == Task::Proofreading ? QStringLiteral("校对") : QStringLiteral("翻译");
+    QString text = attempts > 1 ? QStringLiteral("第 %1 批%2连续失败 %3 次，停止处理。").arg(batch).arg(doing).arg(attempts)
+                                : QStringLiteral("第 %1 批%2失败，停止处理。").arg(batch).arg(doing);
     text += u'\n' + cause_text(f);
     if (!f.detail.isEmpty())
         text += (f.from_server ? QStringLiteral("\n服务返回：") : QStringLiteral("\n详情：")) + f.detail;

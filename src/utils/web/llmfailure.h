@@ -52,7 +52,9 @@ bool worth_repeating(const Failure &f);
 QString cause_text(const Failure &f);
 // Shown while the client waits `seconds` before retry number `retry`.
 QString retry_notice(const Failure &f, int seconds, int retry);
+// What the run was doing, as its failure names it.
+enum class Task { Translation, Proofreading };
 // The run's failure: batch number `batch` (from 1) gave up after `attempts` attempts.
-QString run_failure_text(int batch, int attempts, const Failure &f);
+QString run_failure_text(int batch, int attempts, const Failure &f, Task task = Task::Translation);
 
 }  // namespace llmfailure

@@ -36,12 +36,14 @@ bool child_alive(QProcess *process)
 }
 
 bool wait_for_server_ready(QProcess *process, const QString &base_url, int timeout_s, const QString &server_name,
-                           QString *failure)
+                           QString *failure, const ReadyWait &hooks)
 {
     dev_log(QStringLiteral("⏳ 正在等待 %1 模型加载并就绪 (%2)...").arg(server_name, base_url));
+    const qint64 second_ms = std::max(1, hooks.second_ms);
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < qint64(timeout_s) * 1000) {
+    qint64 reported = 0;
+    while (clock.elapsed() < timeout_s * second_ms) {
         if (!child_alive(process)) {
             *failure = QStringLiteral("%1 启动失败，进程已提前退出，退出码: %2")
                            .arg(server_name)
@@ -52,8 +54,14 @@ bool wait_for_server_ready(QProcess *process, const QString &base_url, int timeo
             dev_log(QStringLiteral("✅ %1 服务已成功就绪！").arg(server_name));
             return true;
         }
+        if (hooks.stopped && hooks.stopped())
+            return false;
+        if (const qint64 seconds = clock.elapsed() / second_ms; seconds > reported && hooks.waiting) {
+            reported = seconds;
+            hooks.waiting(int(seconds));
+        }
         // Sleeps the second, but wakes at once when the process ends.
-        process->waitForFinished(1000);
+        process->waitForFinished(int(second_ms));
     }
     *failure = QStringLiteral("❌ %1 在 %2 秒内未能响应 HTTP 请求！").arg(server_name).arg(timeout_s);
     return false;

@@ -1,0 +1,216 @@
+// Cue markup as the formats define it, checked against ffmpeg: text that only looks like a tag
+// stays text in the WebVTT export, its reading back and the burn-in; font colours burn in as
+// ffmpeg's SRT conversion colours them; a row with one text shows it in every layout.
+#include "server/export/assbuilder.h"
+#include "support/subtitlefixtures.h"
+#include "utils/subtitle/srtexport.h"
+#include "utils/subtitle/srttags.h"
+#include "utils/subtitle/subtitlefiles.h"
+#include "utils/subtitle/videoviewrows.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// What ffmpeg makes of a subtitle file in `format` ("srt", "ass").
+QString ffmpegConverted(const QString &path, const QString &format)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffmpeg"), {"-hide_banner", "-v", "error", "-i", path, "-f", format, "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("ffmpeg failed: ") + QString::fromUtf8(p.readAllStandardError());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of each "Dialogue:" line, in order.
+QStringList dialogueTexts(const QString &ass)
+{
+    QStringList out;
+    for (const QString &line : ass.split(u'\n')) {
+        if (!line.startsWith(QLatin1String("Dialogue:")))
+            continue;
+        out.append(line.section(u',', 9).trimmed());
+    }
+    return out;
+}
+
+// An event's text as libass shows it: override blocks out, escaped braces and the writer's
+// backslash separator back to what was typed.
+QString shownByRenderer(QString event)
+{
+    static const QRegularExpression overrides(QStringLiteral(R"((?<!\\)\{[^}]*\})"));
+    event.remove(overrides);
+    return event.replace(QStringLiteral("\\{"), QStringLiteral("{"))
+        .replace(QStringLiteral("\\}"), QStringLiteral("}"))
+        .replace(QStringLiteral("\\\u2060"), QStringLiteral("\\"));
+}
+
+// The colour of the first {\c&H...&} override, as 0xBBGGRR; -1 for none.
+qint64 firstColour(const QString &event)
+{
+    static const QRegularExpression colour(QStringLiteral(R"(\{\\c&H([0-9A-Fa-f]+)&\})"));
+    const QRegularExpressionMatch m = colour.match(event);
+    return m.hasMatch() ? m.captured(1).toLongLong(nullptr, 16) : -1;
+}
+
+}  // namespace
+
+class TestSubtitleMarkup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void looksLikeMarkup_data();
+    void looksLikeMarkup();
+    void webVttMarkupKept();
+    void fontColoursAsFfmpeg();
+    void oneTextInEveryLayout_data();
+    void oneTextInEveryLayout();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return {};
+        return path;
+    }
+    QTemporaryDir m_dir;
+};
+
+void TestSubtitleMarkup::looksLikeMarkup_data()
+{
+    QTest::addColumn<QString>("cell");   // a row's text as the editors hold it
+    QTest::addColumn<QString>("shown");  // what a viewer and the burn-in show
+    QTest::newRow("decoded entities") << "This is the <fourth> &subtitle." << "This is the <fourth> &subtitle.";
+    QTest::newRow("b with words after it") << "a<b & c>d" << "a<b & c>d";
+    QTest::newRow("comparisons and hearts") << "a < b, <3, x>y" << "a < b, <3, x>y";
+    QTest::newRow("tags the formats do not have") << "<p>x</p> <br> <1> <fonts> <span class=\"a\">y</span>"
+                                                  << "<p>x</p> <br> <1> <fonts> <span class=\"a\">y</span>";
+    QTest::newRow("styling markup") << "<i>it</i> <b>bold</b> <u>u</u>" << "it bold u";
+    QTest::newRow("markup beside text") << "<i>1 < 2</i> <fourth>" << "1 < 2 <fourth>";
+}
+
+void TestSubtitleMarkup::looksLikeMarkup()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, shown);
+    const QList<srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", cell, "")};
+    // The overlay over the player and the burn-in show the same text.
+    QCOMPARE(srttags::plain(cell), shown);
+    const QString event = dialogueTexts(videoexport::rows_to_ass_events(rows, 3).events).value(0);
+    QCOMPARE(shownByRenderer(event), shown);
+
+    // Written to WebVTT: the editors read the cell back, and so does ffmpeg.
+    const QString vtt = m_dir.filePath(QStringLiteral("%1.vtt").arg(QTest::currentDataTag()));
+    QVERIFY(subtitlefiles::export_subtitle_file(rows, vtt, "vtt").ok());
+    const subtitlefiles::LoadResult back = subtitlefiles::load_subtitle_file(vtt);
+    QVERIFY(back.ok());
+    QCOMPARE(back.rows.value(0).text, cell);
+    const QStringList ffmpegEvents = dialogueTexts(ffmpegConverted(vtt, "ass"));
+    QCOMPARE(ffmpegEvents.size(), 1);
+    QCOMPARE(shownByRenderer(ffmpegEvents[0]), shown);
+}
+
+void TestSubtitleMarkup::webVttMarkupKept()
+{
+    // WebVTT's own markup stays markup in its export, in lower case; SRT's font and strike-out,
+    // which WebVTT lacks, are left out.
+    const QString cell = "<C.yellow>c</C> <v Bob>hi</v> <lang en>l</lang> <ruby>r<rt>t</rt></ruby> <00:00:01.500>x "
+                         "<font color=\"red\">f</font> <s>s</s>";
+    const QString vtt = srtexport::build({testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", cell, "")}, "vtt", QString());
+    QVERIFY2(vtt.contains("<c.yellow>c</c> <v Bob>hi</v> <lang en>l</lang> <ruby>r<rt>t</rt></ruby> <00:00:01.500>x f s"),
+             qPrintable(vtt));
+    QCOMPARE(srttags::plain(cell), QString("c hi l rt x f s"));
+    QCOMPARE(videoexport::ass_styled(QStringLiteral("<s>gone</s>")), QString("{\\s1}gone{\\s0}{\\r}"));
+}
+
+void TestSubtitleMarkup::fontColoursAsFfmpeg()
+{
+    // Every colour name of ffmpeg's colour syntax, names it lacks, and the number forms.
+    const QStringList names{
+        "AliceBlue", "AntiqueWhite", "Aqua", "Aquamarine", "Azure", "Beige", "Bisque", "Black", "BlanchedAlmond", "Blue",
+        "BlueViolet", "Brown", "BurlyWood", "CadetBlue", "Chartreuse", "Chocolate", "Coral", "CornflowerBlue",
+        "Cornsilk", "Crimson", "Cyan", "DarkBlue", "DarkCyan", "DarkGoldenRod", "DarkGray", "DarkGreen", "DarkKhaki",
+        "DarkMagenta", "DarkOliveGreen", "Darkorange", "DarkOrchid", "DarkRed", "DarkSalmon", "DarkSeaGreen",
+        "DarkSlateBlue", "DarkSlateGray", "DarkTurquoise", "DarkViolet", "DeepPink", "DeepSkyBlue", "DimGray",
+        "DodgerBlue", "FireBrick", "FloralWhite", "ForestGreen", "Fuchsia", "Gainsboro", "GhostWhite", "Gold",
+        "GoldenRod", "Gray", "Green", "GreenYellow", "HoneyDew", "HotPink", "IndianRed", "Indigo", "Ivory", "Khaki",
+        "Lavender", "LavenderBlush", "LawnGreen", "LemonChiffon", "LightBlue", "LightCoral", "LightCyan",
+        "LightGoldenRodYellow", "LightGreen", "LightGrey", "LightPink", "LightSalmon", "LightSeaGreen",
+        "LightSkyBlue", "LightSlateGray", "LightSteelBlue", "LightYellow", "Lime", "LimeGreen", "Linen", "Magenta",
+        "Maroon", "MediumAquaMarine", "MediumBlue", "MediumOrchid", "MediumPurple", "MediumSeaGreen",
+        "MediumSlateBlue", "MediumSpringGreen", "MediumTurquoise", "MediumVioletRed", "MidnightBlue", "MintCream",
+        "MistyRose", "Moccasin", "NavajoWhite", "Navy", "OldLace", "Olive", "OliveDrab", "Orange", "OrangeRed",
+        "Orchid", "PaleGoldenRod", "PaleGreen", "PaleTurquoise", "PaleVioletRed", "PapayaWhip", "PeachPuff", "Peru",
+        "Pink", "Plum", "PowderBlue", "Purple", "Red", "RosyBrown", "RoyalBlue", "SaddleBrown", "Salmon",
+        "SandyBrown", "SeaGreen", "SeaShell", "Sienna", "Silver", "SkyBlue", "SlateBlue", "SlateGray", "Snow",
+        "SpringGreen", "SteelBlue", "Tan", "Teal", "Thistle", "Tomato", "Turquoise", "Violet", "Wheat", "White",
+        "WhiteSmoke", "Yellow", "YellowGreen",
+        // case, and names of other colour lists ffmpeg does not read
+        "red", "RED", "lightgoldenrodyellow", "grey", "darkgrey", "RebeccaPurple", "nosuch",
+        // numbers: RRGGBB with or without "#" or "0x", a trailing alpha pair, an @alpha suffix
+        "#FF8000", "ff8000", "0x00ff80", "#12345678", "red@0.5", "red@0x80", "red@junk", "##ff0000", "#0f0",
+        "0XFF0000", "ff0000ff00", "rgb(255,0,0)", ""};
+    QVERIFY(names.size() > 140);
+    QString srt;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        srt += QStringLiteral("%1\n00:%2:%3,000 --> 00:%2:%3,500\n<font color=\"%4\">x</font>\n\n")
+                   .arg(i + 1)
+                   .arg(i / 60, 2, 10, QLatin1Char('0'))
+                   .arg(i % 60, 2, 10, QLatin1Char('0'))
+                   .arg(names[i]);
+    const QStringList theirs = dialogueTexts(ffmpegConverted(writeFile("colours.srt", srt.toUtf8()), "ass"));
+    QCOMPARE(theirs.size(), names.size());
+    qsizetype coloured = 0;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const qint64 ours = firstColour(videoexport::ass_styled(QStringLiteral("<font color=\"%1\">x</font>").arg(names[i])));
+        QVERIFY2(ours == firstColour(theirs[i]), qPrintable(names[i] + ": " + theirs[i]));
+        coloured += ours >= 0;
+    }
+    // The oracle agreed on colours, not only on their absence.
+    QVERIFY(coloured >= 140);
+    QCOMPARE(firstColour(videoexport::ass_styled(QStringLiteral("<font color=\"red\">x</font>"))), 0x0000FF);
+}
+
+void TestSubtitleMarkup::oneTextInEveryLayout_data()
+{
+    QTest::addColumn<int>("styleindex");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("translation");
+    QTest::addColumn<QString>("shown");  // lines top to bottom
+    const char *names[] = {"translation above", "translation only", "source above", "source only"};
+    for (int index = 0; index < 4; ++index) {
+        QTest::addRow("%s, translation alone", names[index]) << index << "" << QString::fromUtf8("只有译文") << QString::fromUtf8("只有译文");
+        QTest::addRow("%s, source alone", names[index]) << index << "Only the source" << "" << "Only the source";
+        QTest::addRow("%s, two-line translation alone", names[index]) << index << "" << QString::fromUtf8("第一行\n第二行")
+                                                                      << QString::fromUtf8("第一行\n第二行");
+    }
+}
+
+void TestSubtitleMarkup::oneTextInEveryLayout()
+{
+    QFETCH(int, styleindex);
+    QFETCH(QString, source);
+    QFETCH(QString, translation);
+    QFETCH(QString, shown);
+    // The layout list's texts, in the order of its index.
+    const QString modes[] = {QString::fromUtf8("双语-译文在上"), QString::fromUtf8("单语-仅译文"), QString::fromUtf8("双语-原文在上"),
+                             QString::fromUtf8("单语-仅原文")};
+    const QString mode = modes[styleindex];
+    // The burn-in, the player's overlay and the exported file show the one text, no blank line.
+    const QList<srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", source, translation)};
+    const QStringList events = dialogueTexts(videoexport::rows_to_ass_events(rows, styleindex).events);
+    QCOMPARE(events, QStringList{QString(shown).replace(u'\n', QStringLiteral("\\N"))});
+    QCOMPARE(videoviewrows::overlay_text(mode, source, translation), shown);
+    QCOMPARE(srtexport::cue_text(mode, source, translation), shown);
+    // The dubbed export's lines follow the same rule.
+    QCOMPARE(videoexport::ass_text(source, translation, styleindex), std::optional<QString>(events[0]));
+}
+
+QTEST_GUILESS_MAIN(TestSubtitleMarkup)
+#include "tst_subtitlemarkup.moc"
