@@ -1,6 +1,7 @@
 #include "utils/errorlog.h"
 
 #include "config/appglobal.h"
+#include "config/redaction.h"
 #include "utils/clock.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
@@ -13,8 +14,6 @@
 namespace utool {
 
 namespace {
-
-const QByteArray kRedacted = QByteArrayLiteral("***");
 
 QByteArray percentEncode(const QByteArray &bytes, const QByteArray &safe, bool spaceAsPlus)
 {
@@ -55,16 +54,6 @@ QString lastCodePoints(const QString &text, int count)
 QString encode_log_text(const QString &value)
 {
     return QString::fromLatin1(percentEncode(value.toUtf8().toBase64(), "_.-~/", false));
-}
-
-QString redact_secrets(const QString &value)
-{
-    QString out = value;
-    for (const QString &secret : {appglobal.token, appglobal.deepseekapi}) {
-        if (!secret.isEmpty())
-            out.replace(secret, QString::fromLatin1(kRedacted));
-    }
-    return out;
 }
 
 std::optional<std::pair<QString, QString>> write_log(const QString &value)

@@ -14,8 +14,11 @@ struct FailureLog {
     QString encoded;
 };
 
-// The outside steps of the failure hook; each unset one keeps its default.
+// The outside steps of the failure hook; each unset one keeps its default. The program supplies
+// the console and the web site, which stand on the utilities; unset, they do nothing.
 struct FailureHookDeps {
+    // The developer's console (the caught failure, the copy notice before the window is up).
+    std::function<void(const QString &line)> console;
     std::function<std::optional<FailureLog>(const QString &errorText)> writeLog;
     // In-window confirmation once the user interface is up; true when the user confirms.
     std::function<bool(const QString &message, const QString &yesText)> confirm;
@@ -30,7 +33,7 @@ struct FailureHookDeps {
 // Exit code of a program ended by an uncaught failure.
 constexpr int kFailureExitCode = 1;
 
-// The steps with every missing one set to its default (the web site opens through utool::openUrl).
+// The steps with every missing one set to its default.
 FailureHookDeps withFailureHookDefaults(FailureHookDeps deps);
 
 // Installs the steps used from now on (missing ones take their defaults) and makes the hook
