@@ -1,5 +1,5 @@
 // The silent save of an edit at a long film's size: what an edit costs the user-interface thread
-// (a write due now takes the rows; a change while one is due takes a shallow copy of them), beside
+// (a write due now takes the rows; a change while one is due or running copies none), beside
 // the same edit when it reads every row of the grid as edits did before (second argument 1), the
 // synchronous save every edit used to make, and how many writes a run of translated rows makes.
 #include "widgetbenchmain.h"
@@ -11,6 +11,7 @@
 #include "component/videoview/videoview.h"
 #include "config/appglobal.h"
 #include "config/language.h"
+#include "server/steps/subtitlesave.h"
 #include "server/steps/subtitlesavestep.h"
 #include "views/home/llmconfig.h"
 
@@ -91,6 +92,48 @@ void BM_EditCoalesced(benchmark::State &state)
     table.settle();
 }
 BENCHMARK(BM_EditCoalesced)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(benchmark::kMicrosecond);
+
+// An edit while a write runs on the worker: the writer holds its rows, the edit must not copy them.
+void BM_EditDuringWrite(benchmark::State &state)
+{
+    Table table(int(state.range(0)));
+    int n = 0;
+    int during = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        table.settle();
+        QThread::msleep(SubtitleSaveStep::kIntervalMs);
+        ++n;
+        table.edit(n % 100, QString::number(n), false);  // its write starts at once
+        state.ResumeTiming();
+        table.edit(100 + n % 100, QString::number(n), false);
+        state.PauseTiming();
+        during += table.step().running() ? 1 : 0;
+        state.ResumeTiming();
+    }
+    table.settle();
+    state.counters["during_write"] = double(during) / double(state.iterations());
+}
+BENCHMARK(BM_EditDuringWrite)->Arg(1000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A coalesced save of the editor's draft as the worker writes it: the subtitle file and the row list.
+void BM_CoalescedSaveWrite(benchmark::State &state)
+{
+    Table table(int(state.range(0)));
+    table.up_subcachepath();
+    SubtitleSave save;
+    save.path = table.srt_filepath;
+    save.layout = QStringLiteral("译文在上");
+    save.list_path = table.rows_filepath();
+    save.rows = table.zimudata;
+    for (auto _ : state) {
+        if (!subtitlesave::write(save).ok())
+            state.SkipWithError("write failed");
+    }
+    table.settle();
+    state.counters["rows"] = double(save.rows.size());
+}
+BENCHMARK(BM_CoalescedSaveWrite)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // The save each edit made before: rows rebuilt, bytes built and written on this thread.
 void BM_EditSynchronousSave(benchmark::State &state)

@@ -6,8 +6,10 @@
 #include "utils/subtitle/srtfile.h"
 #include "utils/subtitle/subtitlefiles.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -126,6 +128,54 @@ void BM_ReadSrt(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ReadSrt)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// 10,000 cues of French text, as the file's bytes in UTF-8 and in Windows-1252.
+QByteArray french_srt(int cues, const char *encoding)
+{
+    QString text;
+    for (int i = 0; i < cues; ++i) {
+        const QString at = QStringLiteral("00:%1:%2").arg(i / 60 % 60, 2, 10, QChar(u'0')).arg(i % 60, 2, 10, QChar(u'0'));
+        text += QString::number(i + 1) + QStringLiteral("\r\n") + at + QStringLiteral(",000 --> ") + at +
+                QStringLiteral(",900\r\n") +
+                QString::fromUtf8("Le café de la gare est fermé, répondit-elle à l'élève n° %1\r\n\r\n").arg(i);
+    }
+    QStringEncoder encoder(encoding);
+    return encoder.encode(text);
+}
+
+// The read of a legacy file against the same file in UTF-8: the ratio of the two is the cost of
+// telling and decoding the encoding.
+void BM_ReadSrtEncoding(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.srt");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(french_srt(10000, state.range(0) ? "windows-1252" : "UTF-8")) < 0)
+        state.SkipWithError("cannot write the file");
+    f.close();
+    for (auto _ : state) {
+        const srtfile::ReadResult r = srtfile::read_cues(path);
+        benchmark::DoNotOptimize(r.cues.size());
+    }
+    state.SetLabel(state.range(0) ? "windows-1252" : "utf-8");
+}
+BENCHMARK(BM_ReadSrtEncoding)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The floor of any read: the file's bytes into memory and through UTF-8 into text.
+void BM_ReadSrtBytesOnly(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.srt");
+    srtfile::write_text_crlf(path, srtexport::build(rows_for(static_cast<int>(state.range(0))), "srt",
+                                                    QString::fromUtf8("译文在上")));
+    for (auto _ : state) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            state.SkipWithError("cannot read the file");
+        benchmark::DoNotOptimize(QString::fromUtf8(f.readAll()).size());
+    }
+}
+BENCHMARK(BM_ReadSrtBytesOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Recognised cues of 20 characters each against a script with one character in 50 changed.
 void BM_CorrectAgainstScript(benchmark::State &state)

@@ -12,10 +12,15 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+
 namespace kit {
 namespace {
 
 constexpr int kMargin = 24;
+// The gap between bars stacked at one place.
+constexpr int kSpacing = 8;
 
 QColor severityColor(InfoBarIcon icon, bool dark)
 {
@@ -56,6 +61,8 @@ InfoBar::InfoBar(InfoBarIcon icon, const QString &title, const QString &content,
                  bool isClosable, int duration, InfoBarPosition position, QWidget *parent)
     : QFrame(parent), m_icon(icon), m_title(title), m_content(content), m_duration(duration), m_position(position)
 {
+    static quint64 made = 0;
+    m_order = ++made;
     setAttribute(Qt::WA_DeleteOnClose);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 8, 8, 8);
@@ -128,15 +135,64 @@ bool InfoBar::isClosable() const { return !closeButton->isHidden(); }
 
 void InfoBar::closeBar()
 {
+    if (std::exchange(m_closed, true))
+        return;
     emit closedSignal();
     close();
+    // The bars that stood beside this one close the gap.
+    placeStack();
+}
+
+QList<InfoBar *> InfoBar::stack() const
+{
+    QList<InfoBar *> bars;
+    QWidget *p = parentWidget();
+    if (!p || m_position == InfoBarPosition::NONE)
+        return bars;
+    for (QObject *child : p->children()) {
+        auto *bar = qobject_cast<InfoBar *>(child);
+        if (bar && bar->m_position == m_position && bar->isVisible())
+            bars.append(bar);
+    }
+    // raise() reorders the parent's children; the stack keeps the order the bars came in.
+    std::sort(bars.begin(), bars.end(), [](const InfoBar *a, const InfoBar *b) { return a->m_order < b->m_order; });
+    return bars;
+}
+
+void InfoBar::placeStack()
+{
+    const QList<InfoBar *> bars = stack();
+    for (InfoBar *bar : bars)
+        bar->place();
 }
 
 void InfoBar::showEvent(QShowEvent *event)
 {
     QFrame::showEvent(event);
     adjustSize();
-    place();
+    QWidget *p = parentWidget();
+    QList<InfoBar *> bars = stack();
+    bars.removeOne(this);
+    // The same message again takes the place of the one still shown.
+    for (InfoBar *bar : std::as_const(bars)) {
+        if (bar->m_icon == m_icon && bar->m_title == m_title && bar->m_content == m_content)
+            bar->closeBar();
+    }
+    // Where the stack would leave the parent, the oldest bars make room.
+    if (p) {
+        int height_used = height();
+        for (InfoBar *bar : std::as_const(bars))
+            height_used += bar->isVisible() ? bar->height() + kSpacing : 0;
+        for (InfoBar *bar : std::as_const(bars)) {
+            if (height_used <= p->height() - 2 * kMargin)
+                break;
+            if (bar->isVisible()) {
+                height_used -= bar->height() + kSpacing;
+                bar->closeBar();
+            }
+        }
+    }
+    placeStack();
     raise();
     if (m_duration >= 0)
         QTimer::singleShot(m_duration, this, &InfoBar::closeBar);
@@ -145,7 +201,7 @@ void InfoBar::showEvent(QShowEvent *event)
 bool InfoBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
-        place();
+        placeStack();
     return QFrame::eventFilter(watched, event);
 }
 
@@ -156,8 +212,16 @@ void InfoBar::place()
         return;
     setMaximumWidth(std::max(200, p->width() - 2 * kMargin));
     adjustSize();
+    // Bars at one place stack in the order they came, the newest farthest from the edge, so none
+    // covers another.
+    int offset = 0;
+    for (const InfoBar *bar : stack()) {
+        if (bar == this)
+            break;
+        offset += bar->height() + kSpacing;
+    }
     const int left = kMargin, right = p->width() - width() - kMargin, center = (p->width() - width()) / 2;
-    const int top = kMargin, bottom = p->height() - height() - kMargin;
+    const int top = kMargin + offset, bottom = p->height() - height() - kMargin - offset;
     switch (m_position) {
     case InfoBarPosition::TOP: move(center, top); break;
     case InfoBarPosition::BOTTOM: move(center, bottom); break;

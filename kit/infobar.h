@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QList>
 
 class QLabel;
 class QTimer;
@@ -60,12 +61,17 @@ protected:
 private:
     void place();
     void closeBar();
+    // The shown bars of this one's parent and position, oldest first.
+    QList<InfoBar *> stack() const;
+    void placeStack();
     InfoBarIcon m_icon;
     QString m_title;
     QString m_content;
     int m_duration;
     InfoBarPosition m_position;
     QLabel *m_contentLabel;
+    quint64 m_order = 0;
+    bool m_closed = false;
 };
 
 }  // namespace kit

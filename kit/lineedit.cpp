@@ -6,6 +6,10 @@
 #include "kit/theme.h"
 
 #include <QAction>
+#include <QHelpEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolTip>
 
 namespace kit {
 
@@ -14,6 +18,24 @@ LineEdit::LineEdit(QWidget *parent) : QLineEdit(parent)
     kit::setFont(this, 14);
     setMinimumHeight(33);
     setKitStyleSheet(this, [](bool dark) { return inputSheet(QStringLiteral("kit--LineEdit"), dark); });
+}
+
+bool LineEdit::isTextCut() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect room = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QMargins margins = textMargins();
+    return fontMetrics().horizontalAdvance(text()) > room.width() - margins.left() - margins.right();
+}
+
+bool LineEdit::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && echoMode() == QLineEdit::Normal && isTextCut()) {
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text(), this);
+        return true;
+    }
+    return QLineEdit::event(event);
 }
 
 SearchLineEdit::SearchLineEdit(QWidget *parent) : LineEdit(parent)

@@ -4,11 +4,18 @@
 
 namespace kit {
 
-// A single-line text field; the clear button is Qt's own (setClearButtonEnabled).
+// A single-line text field; the clear button is Qt's own (setClearButtonEnabled). A text wider
+// than the field shows whole as the field's tool tip, unless the field has its own tip or hides
+// what is typed.
 class LineEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit LineEdit(QWidget *parent = nullptr);
+    // Whether the text is wider than the room the field gives it.
+    bool isTextCut() const;
+
+protected:
+    bool event(QEvent *event) override;
 };
 
 // A field with a search button at its end: Enter or the button emits searchSignal, clearing

@@ -1,5 +1,6 @@
 #include "kit/stylesheet.h"
 
+#include "kit/colors.h"
 #include "kit/theme.h"
 
 #include <QPointer>
@@ -72,6 +73,18 @@ void setCustomStyleSheet(QWidget *widget, const QString &lightQss, const QString
         return;
     }
     setKitStyleSheet(widget, {});
+}
+
+QColor readableDisabledText(bool dark) { return colors(dark).secondaryText; }
+
+void setReadableWhenDisabled(QWidget *widget)
+{
+    const QString selector = QString::fromLatin1(widget->metaObject()->className()).replace(QStringLiteral("::"),
+                                                                                              QStringLiteral("--"));
+    const auto sheet = [&selector](bool dark) {
+        return QStringLiteral("%1:disabled { color: %2; }").arg(selector, qss(readableDisabledText(dark)));
+    };
+    setCustomStyleSheet(widget, sheet(false), sheet(true));
 }
 
 }  // namespace kit

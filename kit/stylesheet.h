@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QColor;
 class QWidget;
 
 namespace kit {
@@ -16,5 +17,12 @@ void setKitStyleSheet(QWidget *widget, std::function<QString(bool dark)> sheet);
 
 // Builds the kit sheet of `widget` again (after a setting that the builder reads changed).
 void refreshKitStyleSheet(QWidget *widget);
+
+// A disabled widget that only shows a value (a language chip, a text shown until editing starts)
+// keeps its text readable: the secondary text colour in place of the faint disabled one. Set as the
+// widget's custom sheet.
+void setReadableWhenDisabled(QWidget *widget);
+// The colour that text takes, per theme: it reaches 4.5:1 on the kit's surfaces.
+QColor readableDisabledText(bool dark);
 
 }  // namespace kit

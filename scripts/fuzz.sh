@@ -79,9 +79,14 @@ run_one() {
   # VESK_FUZZ_FINDINGS_FAIL=0 (CI): what the timed random run finds is printed with its input, for
   # the next change to mend (and to add to fuzz/regressions/), and does not fail the run; a harness
   # that could not run still fails.
-  if [ "$rc" -ne 0 ] && [ "$found" -gt 0 ] && [ "$runs" != '?' ] && [ "${VESK_FUZZ_FINDINGS_FAIL:-1}" = 0 ]; then
+  # A run that began fuzzing (its seeds loaded) and then stopped found something, even where
+  # libFuzzer could not save the input (an abort it does not catch).
+  local began=0
+  grep -q 'INITED' "$out/$name.log" && began=1
+  if [ "$rc" -ne 0 ] && [ "$began" = 1 ] && [ "${VESK_FUZZ_FINDINGS_FAIL:-1}" = 0 ]; then
     echo "$name: FINDING (reported, not failed): $(ls "$work/crashes" | head -1)"
-    grep -m3 -E 'ERROR:|runtime error|SUMMARY' "$out/$name.log" | sed "s/^/$name:   /"
+    grep -m3 -E 'ERROR:|runtime error|SUMMARY|Aborted|deadly' "$out/$name.log" | sed "s/^/$name:   /"
+    tail -n 3 "$out/$name.log" | sed "s/^/$name:   /"
     return 0
   fi
   return "$rc"

@@ -1,5 +1,7 @@
 #include "platform/atomicfile.h"
 
+#include "platform/wholefile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -23,27 +25,6 @@ bool failed(QString *error, const QString &what, int err)
     if (error)
         *error = what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(err));
     return false;
-}
-
-// Writes everything or reports why not. A short count is not an error by itself: the next write
-// of the rest then fails with the real cause (ENOSPC, EFBIG).
-int writeAll(int fd, const QByteArray &content)
-{
-    const char *p = content.constData();
-    qint64 left = content.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(std::min<qint64>(left, 1 << 30)));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return EIO;
-        p += n;
-        left -= n;
-    }
-    return 0;
 }
 
 bool isTempSuffix(const QString &tail)
@@ -88,7 +69,7 @@ bool replaceFileAtomically(const QString &path, const QByteArray &content, mode_
     if (::fchmod(fd, mode & 0777) != 0)
         err = errno;
     if (!err)
-        err = writeAll(fd, content);
+        err = writeAll(fd, content.constData(), content.size());
     if (!err && ::fsync(fd) != 0)
         err = errno;
     if (::close(fd) != 0 && !err)

@@ -2,26 +2,14 @@
 
 #include <QDir>
 #include <QLockFile>
-#include <QStandardPaths>
 
 namespace platform {
 
-namespace {
-
-QString runtimeFolder()
+SingleInstanceLock::SingleInstanceLock(const QString &name, const QString &folder)
+    : m_path(QDir(folder).filePath(name + QStringLiteral(".lock")))
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    QDir().mkpath(dir);
-    return dir;
-}
-
-}  // namespace
-
-SingleInstanceLock::SingleInstanceLock(const QString &name)
-    : m_path(QDir(runtimeFolder()).filePath(name + QStringLiteral(".lock")))
-{
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return;
     m_lock = std::make_unique<QLockFile>(m_path);
     // Never stale by age: only a dead owner frees the name, as with a mutex the system releases.
     m_lock->setStaleLockTime(0);

@@ -8,13 +8,14 @@ class QLockFile;
 
 namespace platform {
 
-// Keeps the program to one instance per user session: a lock file in the runtime folder,
-// held until the object (or the process) goes away.
+// Keeps the program to one instance per data folder: a lock file in `folder` (the data folder),
+// held until the object (or the process) goes away. Two sessions with their own runtime folders
+// still share the data, so the lock lies with the data.
 class SingleInstanceLock final {
 public:
     enum class State { Acquired, AlreadyExists, Failed };
 
-    explicit SingleInstanceLock(const QString &name);
+    SingleInstanceLock(const QString &name, const QString &folder);
     ~SingleInstanceLock();
     SingleInstanceLock(const SingleInstanceLock &) = delete;
     SingleInstanceLock &operator=(const SingleInstanceLock &) = delete;

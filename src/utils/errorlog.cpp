@@ -1,12 +1,14 @@
 #include "utils/errorlog.h"
 
 #include "config/appglobal.h"
-#include "config/redaction.h"
 #include "utils/clock.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/web/httpclient.h"
 #include "utils/orderedjson.h"
+#include "utils/secretmask.h"
+#include "utils/settings/regsettings.h"
+#include "utils/settings/regsettings_reads.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +56,16 @@ QString lastCodePoints(const QString &text, int count)
 QString encode_log_text(const QString &value)
 {
     return QString::fromLatin1(percentEncode(value.toUtf8().toBase64(), "_.-~/", false));
+}
+
+QString redact_secrets(const QString &value)
+{
+    QString out = value;
+    // The key read at start and the one stored now: a key saved or replaced later in the session
+    // is hidden as well as the one it replaced.
+    for (const QString &secret : {appglobal.token, appglobal.deepseekapi, settingText(settingkeys::deepseekapi)})
+        out = mask_secret(out, secret);
+    return out;
 }
 
 std::optional<std::pair<QString, QString>> write_log(const QString &value)

@@ -1,4 +1,5 @@
 #include "utils/orderedjson.h"
+#include "utils/orderedjsondump.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -343,32 +344,44 @@ void writeString(QByteArray &out, const QString &s, bool ensure_ascii)
 {
     // ensure_ascii escapes every UTF-16 unit outside space..tilde, so astral
     // characters come out as surrogate pairs; otherwise non-ASCII stays UTF-8
-    // (a lone surrogate becomes U+FFFD). Encoded straight into `out`: this writer
-    // produces every draft file and stored record, so it must not build a string
-    // per character.
+    // (a lone surrogate becomes U+FFFD). Encoded straight into `out`, room for the
+    // longest form made first: this writer produces every draft file and stored
+    // record, so it must not build a string or grow `out` per character.
     static constexpr char hex[] = "0123456789abcdef";
     const QChar *data = s.constData();
     const qsizetype n = s.size();
-    out += '"';
+    const qsizetype start = out.size();
+    const qsizetype longest = start + 2 + 6 * n;  // \uXXXX for every unit
+    if (out.capacity() < longest)
+        out.reserve(std::max(longest, 2 * out.capacity()));
+    out.resize(longest);
+    char *p = out.data() + start;
+    *p++ = '"';
     for (qsizetype i = 0; i < n; ++i) {
         const char32_t u = data[i].unicode();
         if (u >= 0x20 && u < 0x7f && u != '"' && u != '\\') {
-            out += char(u);
+            *p++ = char(u);
             continue;
         }
+        const char *escape = nullptr;
         switch (u) {
-        case '"': out += "\\\""; continue;
-        case '\\': out += "\\\\"; continue;
-        case '\n': out += "\\n"; continue;
-        case '\r': out += "\\r"; continue;
-        case '\t': out += "\\t"; continue;
-        case '\b': out += "\\b"; continue;
-        case '\f': out += "\\f"; continue;
+        case '"': escape = "\\\""; break;
+        case '\\': escape = "\\\\"; break;
+        case '\n': escape = "\\n"; break;
+        case '\r': escape = "\\r"; break;
+        case '\t': escape = "\\t"; break;
+        case '\b': escape = "\\b"; break;
+        case '\f': escape = "\\f"; break;
         default: break;
+        }
+        if (escape) {
+            *p++ = escape[0];
+            *p++ = escape[1];
+            continue;
         }
         if (u < 0x20 || ensure_ascii) {
             const char buf[6] = {'\\', 'u', hex[(u >> 12) & 0xf], hex[(u >> 8) & 0xf], hex[(u >> 4) & 0xf], hex[u & 0xf]};
-            out.append(buf, 6);
+            p = std::copy(buf, buf + 6, p);
             continue;
         }
         char32_t cp = u;
@@ -379,22 +392,23 @@ void writeString(QByteArray &out, const QString &s, bool ensure_ascii)
             cp = 0xfffd;
         }
         if (cp < 0x80) {
-            out += char(cp);  // DEL, kept as it is
+            *p++ = char(cp);  // DEL, kept as it is
             continue;
         }
         if (cp < 0x800) {
-            out += char(0xc0 | (cp >> 6));
+            *p++ = char(0xc0 | (cp >> 6));
         } else if (cp < 0x10000) {
-            out += char(0xe0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3f));
+            *p++ = char(0xe0 | (cp >> 12));
+            *p++ = char(0x80 | ((cp >> 6) & 0x3f));
         } else {
-            out += char(0xf0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3f));
-            out += char(0x80 | ((cp >> 6) & 0x3f));
+            *p++ = char(0xf0 | (cp >> 18));
+            *p++ = char(0x80 | ((cp >> 12) & 0x3f));
+            *p++ = char(0x80 | ((cp >> 6) & 0x3f));
         }
-        out += char(0x80 | (cp & 0x3f));
+        *p++ = char(0x80 | (cp & 0x3f));
     }
-    out += '"';
+    *p++ = '"';
+    out.resize(p - out.constData());
 }
 
 void newline(QByteArray &out, const DumpOptions &opt, int depth)
@@ -861,6 +875,16 @@ QByteArray dumps(const Value &v, const DumpOptions &opt)
     QByteArray out;
     write(out, v, opt, 0);
     return out;
+}
+
+void dump_into(QByteArray &out, const Value &v, const DumpOptions &opt, int depth)
+{
+    write(out, v, opt, depth);
+}
+
+void dump_string_into(QByteArray &out, const QString &s, const DumpOptions &opt)
+{
+    writeString(out, s, opt.ensure_ascii);
 }
 
 std::optional<Value> loads(const QByteArray &text, QString *error)

@@ -19,9 +19,11 @@ LoadtextWidget::LoadtextWidget(QWidget *parent, double dop, double lop)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *content = new QWidget(this);
+    content = new QWidget(this);
+    content->setObjectName(QStringLiteral("loadtextContent"));
+    content->setAttribute(Qt::WA_StyledBackground);
     auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setContentsMargins(20, 14, 20, 14);
     contentLayout->setSpacing(8);
     contentLayout->setAlignment(Qt::AlignCenter);
     IndeterminateProgressRing = new kit::IndeterminateProgressRing(content);
@@ -53,6 +55,10 @@ LoadtextWidget::LoadtextWidget(QWidget *parent, double dop, double lop)
 void LoadtextWidget::showText(const QString &text)
 {
     BodyLabel->setText(text);
+    // A longer text widens the card now, not a frame later.
+    content->adjustSize();
+    layout()->invalidate();
+    layout()->activate();
     show();
     raise();
 }
@@ -66,6 +72,7 @@ void LoadtextWidget::resize_to_parent()
 void LoadtextWidget::_theme_dark(bool isdrak)
 {
     windowMask->setStyleSheet(loadtextwidgetstyle::mask(isdrak, _dop, _lop));
+    content->setStyleSheet(loadtextwidgetstyle::content(isdrak));
 }
 
 bool LoadtextWidget::eventFilter(QObject *obj, QEvent *event)

@@ -30,6 +30,8 @@ public:
     QWidget *windowMask;
     kit::IndeterminateProgressRing *IndeterminateProgressRing;
     kit::BodyLabel *BodyLabel;
+    // The ring and the text, on their own background.
+    QWidget *content;
 
 protected:
     bool eventFilter(QObject *obj, QEvent *event) override;

@@ -3,6 +3,7 @@
 // An open subtitle table over a window, as the subtitle translation page builds it, with the
 // message seams answered and the toasts readable.
 #include "component/tables/subtablewidget.h"
+#include "component/steps/subtitleload.h"
 #include "component/subtitletable/subtitletable.h"
 #include "config/appglobal.h"
 #include "config/language.h"
@@ -63,7 +64,13 @@ struct Table {
         const QString path = testsupport::writeFixture(dir.path(), name, bytes);
         table->file_path = path;
         table->srt_filepath = workingFile;
+        read();
+    }
+    // Starts the read and waits for it: the file is read off the user-interface thread.
+    void read()
+    {
         table->init_data();
+        QTRY_VERIFY(!subtitleload::reading(*table));
     }
     // Reopens a draft whose working copy exists, as the page does.
     // With `list`, the row list saved beside it.
@@ -74,7 +81,7 @@ struct Table {
         if (!list.isEmpty())
             testsupport::writeFixture(dir.path(), draftfiles::trans_rows, list);
         table->srt_state = table->trans_state = true;
-        table->init_data();
+        read();
     }
 
     SubTableWidget &grid() const { return *table->_SubTableWidget; }

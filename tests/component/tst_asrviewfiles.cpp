@@ -41,8 +41,9 @@ private slots:
     void opensDraftWithoutAResult();
     void missingOrUnreadableFiles_data();
     void missingOrUnreadableFiles();
-    void webVttUploadKeepsFullTimesOnly();
+    void webVttUploadReadsAsSrt();
     void uploadCopiesAndSavesEditsToTheCopy();
+    void uploadOverQueuedEdits();
     void removingTheUpload_data();
     void removingTheUpload();
     void clearingTheList_data();
@@ -185,7 +186,7 @@ void TestAsrViewFiles::missingOrUnreadableFiles()
     QVERIFY(m_s->main.toasts().isEmpty());
 }
 
-void TestAsrViewFiles::webVttUploadKeepsFullTimesOnly()
+void TestAsrViewFiles::webVttUploadReadsAsSrt()
 {
     const auto view = openView();
     const QString chosen = m_s->tmp.filePath(QStringLiteral("上传.vtt"));
@@ -196,11 +197,13 @@ void TestAsrViewFiles::webVttUploadKeepsFullTimesOnly()
     QCOMPARE(m_files->asked.first().caption, QStringLiteral("选择字幕文件"));
     QCOMPARE(m_files->asked.first().filter, QStringLiteral("字幕文件 (*.srt *.vtt)"));
     QCOMPARE(m_files->asked.first().start, m_s->tmp.filePath(QStringLiteral("last")));
-    QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), 2, 2000);
-    // Read as SRT, the time without hours leaves its cue out, and the notice says so.
-    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("共加载 2 条字幕，1 条时间格式错误未加载（第 2 条起）")});
+    QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), 3, 2000);
+    // Read as SRT: a time without hours reads as SRT readers take it; the header and the note are
+    // blocks left out, and the notice says so.
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("共加载 3 条字幕，2 段未加载（第 1 行起，应为时间行）")});
     QCOMPARE(cell(*view, 0, 1), QStringLiteral("00:00:02,500"));
-    QCOMPARE(cell(*view, 1), QStringLiteral("GBK? 不是"));
+    QCOMPARE(cell(*view, 1), QStringLiteral("没有小时"));
+    QCOMPARE(cell(*view, 2), QStringLiteral("GBK? 不是"));
     QCOMPARE(appglobal.last_path.value_or(QString()), m_s->tmp.path());
 }
 
@@ -238,6 +241,30 @@ void TestAsrViewFiles::uploadCopiesAndSavesEditsToTheCopy()
     m_files->answer.clear();
     view->on_upsubtitle_file();
     QCOMPARE(readFile(view->up_subtitle_file), QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\n您好\r\n"));
+}
+
+// A second upload while edits of the first are still to be written: the copy is the file chosen.
+void TestAsrViewFiles::uploadOverQueuedEdits()
+{
+    const auto view = openView();
+    const QString first = m_s->tmp.filePath(QStringLiteral("first.srt"));
+    writeFile(first, srtOf({QStringLiteral("第一次上传")}));
+    const QString second = m_s->tmp.filePath(QStringLiteral("second.srt"));
+    const QByteArray chosen = srtOf({QStringLiteral("第二次上传")});
+    writeFile(second, chosen);
+    m_files->answer = {first};
+    view->on_upsubtitle_file();
+    QTRY_COMPARE_WITH_TIMEOUT(cell(*view, 0), QStringLiteral("第一次上传"), 2000);
+
+    view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("改一"));
+    view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("改二"));
+    QVERIFY(view->save_step->pending());
+    m_files->answer = {second};
+    view->on_upsubtitle_file();
+    QVERIFY(!view->save_step->pending() && !view->save_step->running());
+    QCOMPARE(readFile(view->up_subtitle_file), chosen);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(*view, 0), QStringLiteral("第二次上传"), 2000);
+    QCOMPARE(readFile(view->up_subtitle_file), chosen);
 }
 
 void TestAsrViewFiles::removingTheUpload_data()

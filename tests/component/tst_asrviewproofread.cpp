@@ -338,10 +338,10 @@ void TestAsrViewProofread::failureEndsTheRun()
     m_server->setDefault(kPath, refused);
     view->PushButton_7->click();
     waitIdle(*view);
-    QCOMPARE(m_server->requests().size(), 4);
+    QCOMPARE(m_server->requests().size(), 9);
     QCOMPARE(m_s->sink.title, QStringLiteral("校对失败"));
-    QCOMPARE(m_s->sink.content,
-             QStringLiteral("第 2 批校对连续失败 3 次，停止处理。\n服务出错 (HTTP 500)，请稍后再试。\n服务返回：busy"));
+    QCOMPARE(m_s->sink.content, QStringLiteral("第 2 批校对连续失败 8 次，停止处理。\n服务出错 (HTTP 500)，请稍后再试。"
+                                               "本批已等待 120 秒。\n服务返回：busy"));
     QCOMPARE(cell(*view, 1), QStringLiteral("改一"));  // the first batch stays applied and saved
     QVERIFY(readFile(view->asr_subtitle_file).contains("改一"));
     QVERIFY(view->PushButton_6->isHidden());

@@ -7,6 +7,7 @@
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
 #include "support/testsupport.h"
+#include "utils/database/db_schema.h"
 
 #include "kit/fluenticon.h"
 #include "kit/hyperlinklabel.h"
@@ -42,6 +43,8 @@ public:
         ++clears;
         return tableEmptied;
     }
+    // The dubbing section's table: its drafts' folders lie in "audio".
+    QString _draft_table() const override { return db_schema::dubs; }
     void fill(const QList<QVariantMap> &records)
     {
         _fill_record_list(records, [this](const QVariantMap &record) { return row(record); });

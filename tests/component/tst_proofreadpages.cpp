@@ -2,6 +2,8 @@
 // workbench), one row per page: a stop that reaches the run before it has begun, the notices and
 // failure of a busy service, and cues without text.
 #include "component/asrviewfixture.h"
+#include "widgets/loadtextwidget.h"
+#include "config/appglobal.h"
 #include "component/videoviewfixture.h"
 #include "server/steps/proofreadstep.h"
 #include "support/chatserver.h"
@@ -12,9 +14,13 @@
 #include "widgets/inputbox.h"
 
 #include "kit/infobar.h"
+#include "kit/label.h"
 #include "kit/pushbutton.h"
 
+#include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 using testsupport::ChatServer;
 using testsupport::ScriptedReply;
@@ -43,6 +49,7 @@ public:
     virtual QStringList toasts(kit::InfoBarIcon severity = kit::InfoBarIcon::SUCCESS) const = 0;
     virtual void setSource(int row, const QString &text) = 0;
     virtual const seamfakes::AnsweringMessageSink &sink() const = 0;
+    virtual QString overlayText() const = 0;
 };
 
 class TranscriptionPage final : public Page {
@@ -64,6 +71,7 @@ public:
     QStringList toasts(kit::InfoBarIcon severity) const override { return s.main.toasts(severity); }
     void setSource(int row, const QString &text) override { view->_SubTableWidget->item(row, 2)->setText(text); }
     const seamfakes::AnsweringMessageSink &sink() const override { return s.sink; }
+    QString overlayText() const override { return view->loadtext ? view->loadtext->BodyLabel->text() : QString(); }
     asrviewfixture::Session s;
     std::unique_ptr<AsrView> view;
 };
@@ -84,6 +92,7 @@ public:
     QStringList toasts(kit::InfoBarIcon severity) const override { return s->main.toasts(severity); }
     void setSource(int row, const QString &text) override { page->_DubSubTableWidget->item(row, 0)->setText(text); }
     const seamfakes::AnsweringMessageSink &sink() const override { return s->sink; }
+    QString overlayText() const override { return page->loadtext ? page->loadtext->BodyLabel->text() : QString(); }
     std::unique_ptr<asrviewfixture::Session> s;
     std::unique_ptr<VideoView> page;
 };
@@ -154,7 +163,7 @@ private slots:
     }
 
     // A busy service is waited out with the notices translation shows; a run that gives up says
-    // it was proofreading, under the proofreading title.
+    // it was proofreading, under the proofreading title, and no retry notice stays over it.
     void failureAndNoticesNameProofreading_data() { addPages(); }
     void failureAndNoticesNameProofreading()
     {
@@ -166,13 +175,54 @@ private slots:
         server->setDefault(kPath, busy);
         ConfirmPrompt prompt;
         const ScopedDialogRunner scope(prompt);
+        QSignalSpy noticed(p->step(), &ProofreadStep::notice);
+        QStringList shownDuringTheRun;
+        QObject::connect(p->step(), &ProofreadStep::notice, p->step(), [&] {
+            if (shownDuringTheRun.isEmpty())
+                shownDuringTheRun = p->toasts(kit::InfoBarIcon::WARNING);
+        });
         p->button(QStringLiteral("PushButton_7"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(!p->busy(), 20000);
-        QCOMPARE(p->toasts(kit::InfoBarIcon::WARNING),
+        QStringList notices;
+        for (const QList<QVariant> &args : std::as_const(noticed))
+            notices << args.at(0).toString();
+        QVERIFY(notices.size() >= 2);
+        QCOMPARE(notices.mid(0, 2),
                  QStringList({QStringLiteral("服务出错，1 秒后重试（第 1 次）"), QStringLiteral("服务出错，2 秒后重试（第 2 次）")}));
+        QCOMPARE(shownDuringTheRun, QStringList({notices.first()}));  // shown as toasts
         QCOMPARE(p->sink().title, QStringLiteral("校对失败"));
-        QCOMPARE(p->sink().content, QStringLiteral("第 1 批校对连续失败 3 次，停止处理。\n服务出错 (HTTP 500)，请稍后再试。\n服务返回：overloaded"));
-        QCOMPARE(server->requests().size(), 3);
+        const int attempts = int(server->requests().size());
+        QCOMPARE(notices.size(), attempts - 1);
+        QCOMPARE(p->sink().content, QStringLiteral("第 1 批校对连续失败 %1 次，停止处理。\n服务出错 (HTTP 500)，请稍后再试。"
+                                                   "本批已等待 120 秒。\n服务返回：overloaded").arg(attempts));
+        // The run's notices went with it: none stays over the failure.
+        const QList<kit::InfoBar *> bars = appglobal.app_self->findChildren<kit::InfoBar *>();
+        QStringList left;
+        for (const kit::InfoBar *bar : bars)
+            if (bar->isVisible() && notices.contains(bar->content()))
+                left << bar->content();
+        QCOMPARE(left, QStringList());
+    }
+
+    // A plain answer that takes its time: the overlay says the page waits for it, under the progress.
+    void waitForAnAnswerIsShown_data() { addPages(); }
+    void waitForAnAnswerIsShown()
+    {
+        QFETCH(QString, page);
+        const auto p = makePage(page, 2);
+        ScriptedReply late = ChatServer::chatAnswer(QStringLiteral(R"([{"row": 1, "text": "改了"}])"));
+        late.chunks = {late.body};
+        late.body.clear();
+        late.chunkDelayMs = 2600;
+        server->enqueue(kPath, late);
+        ConfirmPrompt prompt;
+        const ScopedDialogRunner scope(prompt);
+        p->button(QStringLiteral("PushButton_7"))->click();
+        QTRY_VERIFY_WITH_TIMEOUT(p->overlayText().contains(QStringLiteral("等待服务返回结果… 2 秒")), 20000);
+        QVERIFY(p->overlayText().startsWith(QStringLiteral("正在校对")));
+        QTRY_VERIFY_WITH_TIMEOUT(!p->busy(), 20000);
+        QCOMPARE(p->source(1), QStringLiteral("改了"));
+        QCOMPARE(server->requests().size(), 1);
     }
 
     // Cues without text are not sent; the run ends done and the rows sent take their corrections.

@@ -105,6 +105,7 @@ private slots:
     void naming_data();
     void naming();
     void exportSucceeds();
+    void changedTargetExportsAgain();
     void exportFailsAndCopiesOnlyOnRequest_data();
     void exportFailsAndCopiesOnlyOnRequest();
     void stopThenClose();
@@ -428,6 +429,53 @@ void TestSaveVideoBox::exportSucceeds()
     QVERIFY(ui.widget_3->isEnabled());
     QCOMPARE(taskbar.first()[0].toInt(), 40);
     QCOMPARE(taskbar.last()[0].toInt(), 100);
+}
+
+// After "导出完成" the dialog offers the written file; a new folder or a new title is another
+// export, so the dialog is ready for it again. Worked through its real modal run.
+void TestSaveVideoBox::changedTargetExportsAgain()
+{
+    const QString first = dir.filePath("first");
+    const QString other = dir.filePath("other");
+    QDir().mkpath(other);
+    seamfakes::AnsweringFileDialogs dialogs;
+    dialogs.answer = {other};
+    const ScopedFileDialogs scope(dialogs);
+    QStringList written;
+    QList<bool> ready;  // "导出" shown and "打开文件" hidden, after each step
+    const auto readyNow = [](savevideo::uiWidget &ui) {
+        return !ui.PrimaryPushButton->isHidden() && ui.PrimaryPushButton_2->isHidden() && ui.widget_2->isHidden();
+    };
+    const auto exportOnce = [&written](savevideo::uiWidget &ui) {
+        QTest::mouseClick(ui.PrimaryPushButton, Qt::LeftButton);
+        if (QTest::qWaitFor([&ui] { return !ui.is_exporting() && ui.CaptionLabel_9->text() == "导出完成"; }, 5000))
+            written << ui.outpath.value_or(QString());
+    };
+    testsupport::WhenModal<SaveVideoBox> run([&](SaveVideoBox &box) {
+        savevideo::uiWidget &ui = *box.ui_widget;
+        ui.LineEdit->setText(first);
+        exportOnce(ui);
+        ready << readyNow(ui);
+        testsupport::saveThemedScreenshots(box, QStringLiteral("savevideobox-exported"));
+        QTest::mouseClick(ui.ToolButton, Qt::LeftButton);  // "导出至": another folder
+        ready << readyNow(ui);
+        testsupport::saveThemedScreenshots(box, QStringLiteral("savevideobox-new-folder"));
+        exportOnce(ui);
+        ui.LineEdit_2->selectAll();
+        QTest::keyClicks(ui.LineEdit_2, "Renamed");
+        ready << readyNow(ui);
+        exportOnce(ui);
+        QTest::mouseClick(ui.PushButton, Qt::LeftButton);
+    });
+    auto *box = new SaveVideoBox(window.get(), videoinfo());
+    box->exec();
+    QVERIFY(run.worked);
+    QVERIFY(!run.forced);
+    QCOMPARE(ready, QList<bool>({false, true, true}));
+    QCOMPARE(written, QStringList({first + "/Demo.mp4", other + "/Demo.mp4", other + "/Renamed.mp4"}));
+    for (const QString &path : std::as_const(written))
+        QVERIFY(QFileInfo(path).isFile());
+    QCOMPARE(RegWindowSettings.getValue(QLatin1String("video_export_folder")).toString(), other);
 }
 
 void TestSaveVideoBox::exportFailsAndCopiesOnlyOnRequest_data()

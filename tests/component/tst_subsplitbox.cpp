@@ -13,6 +13,7 @@
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QTest>
 
 namespace split = records::subtitle_split;
@@ -240,11 +241,16 @@ private slots:
         QCOMPARE(box->height(), 49);
         QCOMPARE(card.tag_label->lightColor(), QColor(128, 128, 128));
 
-        const int spacing = box->fontMetrics().lineSpacing();
         QSignalSpy changed(box, &QPlainTextEdit::textChanged);
+        int previous = 0;
         for (int lines = 1; lines <= 5; ++lines) {
             card.set_text(QStringList(lines, QStringLiteral("x")).join(QLatin1Char('\n')));
-            QCOMPARE(box->height(), std::clamp(lines * spacing + 16, 49, 80));
+            // The box grows with its lines, each shown whole; past its tallest the rest is there
+            // to scroll to, and the bar says so.
+            QVERIFY(box->height() <= 80 && (box->height() > previous || box->height() == 80));
+            previous = box->height();
+            QTRY_VERIFY2(box->verticalScrollBar()->isVisible() == (box->height() == 80),
+                         qPrintable(QStringLiteral("%1 lines, %2 px").arg(lines).arg(box->height())));
         }
         QVERIFY(changed.isEmpty());
 

@@ -139,6 +139,8 @@ private slots:
     void borderPaddingIsInVideoPixels();
     void narrowParentWrapsAtFifty();
     void emptyTextDrawsNothing();
+    void pictureIsKeptForItsLook_data();
+    void pictureIsKeptForItsLook();
     void boxModeDrawsSquareLineBoxesAndNoOutline();
     void outlineModeDrawsTheOutline();
     void transparentBackgroundLeavesTheOutline();
@@ -458,6 +460,56 @@ void TestSubtitleOverlayLabel::emptyTextDrawsNothing()
     // Sized for a single space, and not even the box is drawn.
     QVERIFY(label.width() > 16 && label.height() > 8);
     QVERIFY(areaOf(labelPicture(label), inked).isEmpty());
+}
+
+void TestSubtitleOverlayLabel::pictureIsKeptForItsLook_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change : {"text", "colour", "outline", "box", "font size", "bold", "italic", "screen size"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+// The text is drawn once for as long as its text, style and size stay; any of them drawn anew.
+void TestSubtitleOverlayLabel::pictureIsKeptForItsLook()
+{
+    QFETCH(QString, change);
+    Screen screen(QSize(1280, 720));
+    SubtitleOverlayLabel label(&screen);
+    label.update_preview_style(QVariantMap{{QStringLiteral("text"), QStringLiteral("Kept 字幕")},
+                                           {QStringLiteral("font_size"), 40},
+                                           {QStringLiteral("outline_color_hex"), QStringLiteral("rgb(255,0,0)")},
+                                           {QStringLiteral("outline_width"), 3}});
+    const QImage first = labelPicture(label);
+    QCOMPARE(label.renders(), 1);
+    // A row change that brings the same text, and a repaint, draw nothing new.
+    label.set_text(QStringLiteral("Kept 字幕"));
+    QCOMPARE(labelPicture(label), first);
+    QCOMPARE(label.renders(), 1);
+
+    if (change == QLatin1String("text"))
+        label.set_text(QStringLiteral("Kept 字母"));
+    else if (change == QLatin1String("colour"))
+        label.set_color(QStringLiteral("#00FF00"));
+    else if (change == QLatin1String("outline"))
+        label.set_outline_width(6);
+    else if (change == QLatin1String("box"))
+        label.set_bg_color(QStringLiteral("rgb(0,0,255)"));
+    else if (change == QLatin1String("font size"))
+        label.set_font_size(60);
+    else if (change == QLatin1String("bold"))
+        label.set_bold(true);
+    else if (change == QLatin1String("italic"))
+        label.set_italic(true);
+    else if (change == QLatin1String("screen size")) {
+        screen.resize(1000, 562);
+        label.refresh_preview();
+    }
+    const QImage changed = labelPicture(label);
+    QCOMPARE(label.renders(), 2);
+    QVERIFY(changed != first);
+    // The new look is kept in turn.
+    QCOMPARE(labelPicture(label), changed);
+    QCOMPARE(label.renders(), 2);
 }
 
 void TestSubtitleOverlayLabel::boxModeDrawsSquareLineBoxesAndNoOutline()

@@ -1,4 +1,5 @@
 #include "subtitletablefixture.h"
+#include "utils/subtitle/subtitleutil.h"
 #include "widgets/emptyview.h"
 
 #include <QSignalSpy>
@@ -63,16 +64,17 @@ private slots:
                                                          "00:00:01,000|00:00:01,900|This is the English source text of line 1|这是第1行的中文翻译内容",
                                                          "00:00:02,000|00:00:02,900|This is the English source text of line 2|这是第2行的中文翻译内容"}
                                           << "共加载 3 条字幕" << "";
-        QTest::newRow("prose gives zero rows") << "p.srt" << QByteArray("just some words\nno cues here\n") << QStringList{}
-                                               << "共加载 0 条字幕" << "";
+        // A file without a cue of text is no subtitle file: said as the cards say it.
+        QTest::newRow("prose is no subtitle file") << "p.srt" << QByteArray("just some words\nno cues here\n") << QStringList{}
+                                                   << "" << "解析字幕文件失败：第 1 行应为时间行（如 00:00:01,000 --> 00:00:02,000）。";
         QTest::newRow("txt holding srt") << "c.txt" << srt << QStringList{} << "不支持的字幕文件格式" << "";
         QTest::newRow("empty txt is a read failure") << "e.txt" << QByteArray() << QStringList{} << ""
                                                      << "读取字幕文件失败，请检查文件是否异常。";
-        QTest::newRow("utf-16 with its mark") << "u.srt" << QByteArray("\xFF\xFE" "1\0\n\0", 6) << QStringList{}
-                                              << "共加载 0 条字幕" << "";
+        QTest::newRow("utf-16 with its mark, no cue") << "u.srt" << QByteArray("\xFF\xFE" "1\0\n\0", 6) << QStringList{}
+                                                      << "" << "解析字幕文件失败：第 2 行应为时间行（如 00:00:01,000 --> 00:00:02,000）。";
         QTest::newRow("a cue left out is said")
             << "d.srt" << QByteArray("1\n00:00:01,000 --> 00:00:02,500\n你好世界\n\n2\n00:00:1d,000 --> 00:00:04,000\nx\n")
-            << QStringList{one} << "共加载 1 条字幕，1 条时间格式错误未加载（第 2 条起）" << "";
+            << QStringList{one} << "共加载 1 条字幕，1 段未加载（第 6 行起，应为时间行）" << "";
     }
     void files()
     {
@@ -120,6 +122,34 @@ private slots:
         // Filling the grid saved nothing.
         QVERIFY(!QFile::exists(t.workingFile));
         QTRY_COMPARE(t.grid().currentRow(), 0);
+    }
+
+    // A film's subtitles are read on a worker thread: the grid fills once the read has ended, and
+    // a read the editor no longer wants (cleared meanwhile) fills nothing.
+    void filmSizedFileIsReadOffTheInterfaceThread()
+    {
+        QByteArray film;
+        constexpr int cues = 20000;
+        for (int i = 0; i < cues; ++i)
+            film += QStringLiteral("%1\n%2 --> %3\nLine %1 of a long film\n\n")
+                        .arg(i + 1)
+                        .arg(subtitleutil::format_timestamp_ms(i * 2000LL), subtitleutil::format_timestamp_ms(i * 2000LL + 1500))
+                        .toUtf8();
+        Table t;
+        t.table->file_path = testsupport::writeFixture(t.dir.path(), QStringLiteral("film.srt"), film);
+        t.table->init_data();
+        QVERIFY(subtitleload::reading(*t.table));
+        QCOMPARE(t.grid().rowCount(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!subtitleload::reading(*t.table), 60000);
+        QCOMPARE(t.grid().rowCount(), cues);
+        QCOMPARE(t.table->zimudata.last().text, QStringLiteral("Line 20000 of a long film"));
+
+        t.table->init_data();
+        QVERIFY(subtitleload::reading(*t.table));
+        t.table->_clear_fuction();
+        QTRY_VERIFY_WITH_TIMEOUT(!subtitleload::reading(*t.table), 60000);
+        QCOMPARE(t.grid().rowCount(), 0);
+        QVERIFY(t.table->zimudata.isEmpty());
     }
 
     void nothingWithoutSourcePath()

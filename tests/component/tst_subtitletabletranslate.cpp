@@ -232,15 +232,17 @@ private slots:
         QCOMPARE(t.takeToasts(), QStringList{QStringLiteral("所有字幕翻译完毕！")});
     }
 
-    void threeAttemptFailure_data()
+    void failureAfterTheBusySpell_data()
     {
         QTest::addColumn<bool>("stream");
         QTest::addColumn<QString>("message");
-        const QString text = QStringLiteral("第 1 批翻译连续失败 3 次，停止处理。%1").arg(QStringLiteral("\n服务出错 (HTTP 500)，请稍后再试。\n服务返回：busy"));
+        // A failing service is waited out for the batch's two minutes of back-off, then given up.
+        const QString text = QStringLiteral("第 1 批翻译连续失败 8 次，停止处理。%1")
+                                 .arg(QStringLiteral("\n服务出错 (HTTP 500)，请稍后再试。本批已等待 120 秒。\n服务返回：busy"));
         QTest::newRow("plain") << false << text;
         QTest::newRow("streamed") << true << text;
     }
-    void threeAttemptFailure()
+    void failureAfterTheBusySpell()
     {
         QFETCH(bool, stream);
         QFETCH(QString, message);
@@ -252,7 +254,7 @@ private slots:
         QSignalSpy done(&subtitlesBus, &SubtitlesSignalBus::up_home_dbdata);
         t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
-        QCOMPARE(server->requests().size(), 3);
+        QCOMPARE(server->requests().size(), 8);
         QCOMPARE(t.sink.title, QStringLiteral("翻译异常"));
         QCOMPARE(t.sink.content, message);
         QCOMPARE(done.size(), 0);

@@ -11,8 +11,12 @@
 #include "utils/web/llamaclientthread.h"
 #include "utils/web/llmclientthread.h"
 #include "utils/web/llmwaits.h"
+#include "config/appglobal.h"
 
 #include "kit/checkbox.h"
+#include "kit/infobar.h"
+#include "widgets/loadtextwidget.h"
+#include "kit/label.h"
 #include "kit/combobox.h"
 #include "kit/pushbutton.h"
 #include "kit/spinbox.h"
@@ -56,8 +60,21 @@ public:
     virtual void setBatchSize(int rows) = 0;
     virtual void setStream(bool on) = 0;
     virtual QStringList notices() = 0;
+    // The busy overlay's text.
+    virtual QString overlayText() const = 0;
     virtual void close() = 0;
 };
+
+// The page's notice bars still on screen.
+QStringList barsShown()
+{
+    QStringList out;
+    for (const kit::InfoBar *bar : appglobal.app_self->findChildren<kit::InfoBar *>()) {
+        if (!bar->isHidden())
+            out << bar->content();
+    }
+    return out;
+}
 
 class TablePage final : public Page {
 public:
@@ -83,6 +100,7 @@ public:
     void setBatchSize(int rows) override { t->table->CompactSpinBox_5->setValue(rows); }
     void setStream(bool on) override { t->table->CheckBox_2->setChecked(on); }
     QStringList notices() override { return t->takeToasts(); }
+    QString overlayText() const override { return t->table->loadtext ? t->table->loadtext->BodyLabel->text() : QString(); }
     void close() override { t->table.reset(); }
     std::unique_ptr<tablefixture::Table> t;
 };
@@ -114,6 +132,7 @@ public:
     void setBatchSize(int rows) override { videoviewfixture::part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_5"))->setValue(rows); }
     void setStream(bool on) override { videoviewfixture::part<kit::CheckBox>(*page, QStringLiteral("CheckBox_5"))->setChecked(on); }
     QStringList notices() override { return s->main.toasts(kit::InfoBarIcon::WARNING); }
+    QString overlayText() const override { return page->loadtext ? page->loadtext->BodyLabel->text() : QString(); }
     void close() override { page.reset(); }
     std::unique_ptr<asrviewfixture::Session> s;
     std::unique_ptr<VideoView> page;
@@ -324,7 +343,7 @@ private slots:
         LlmWaits quick;
         quick.second_ms = 20;
         const ScopedLlmWaits waits(quick);
-        QSignalSpy waiting(p->step(), &TranslationStep::waiting);
+        QSignalSpy waiting(p->step(), &TranslationStep::waiting_notice);
         QSignalSpy ended(p->step(), &StepController::ended);
         p->chooseTarget();
         p->chooseLocal();
@@ -379,7 +398,7 @@ private slots:
         p->chooseTarget();
         p->setBatchSize(2);
         p->setStream(false);
-        // The first batch fails three times: three requests, all cut to the bound.
+        // The first batch fails until its back-off is spent: every request is cut to the bound.
         ScriptedReply bad;
         bad.status = 500;
         server->setDefault(kPath, bad);
@@ -400,7 +419,8 @@ private slots:
     }
 
     // A busy service is tried again after the wait it asks for, and the page says so while it
-    // waits; a refused key is not tried again. The failure names the cause and the service's words.
+    // waits; a refused key is not tried again. The failure names the cause and the service's words,
+    // and no notice of the waits stays over it.
     void serviceFailuresShown_data()
     {
         QTest::addColumn<QString>("page");
@@ -410,8 +430,11 @@ private slots:
         for (const char *page : {"table", "workbench"}) {
             QTest::addRow("%s, 429 with Retry-After", page)
                 << QString::fromLatin1(page) << int(ChatFailure::RateLimited)
-                << QStringList{QStringLiteral("服务繁忙，2 秒后重试（第 1 次）"), QStringLiteral("服务繁忙，2 秒后重试（第 2 次）")}
-                << QStringLiteral("第 1 批翻译连续失败 3 次，停止处理。\n服务繁忙 (HTTP 429)，服务要求 2 秒后再试。\n"
+                << QStringList{QStringLiteral("服务繁忙，2 秒后重试（第 1 次）"), QStringLiteral("服务繁忙，2 秒后重试（第 2 次）"),
+                               QStringLiteral("服务繁忙，4 秒后重试（第 3 次）"), QStringLiteral("服务繁忙，8 秒后重试（第 4 次）"),
+                               QStringLiteral("服务繁忙，16 秒后重试（第 5 次）"), QStringLiteral("服务繁忙，32 秒后重试（第 6 次）"),
+                               QStringLiteral("服务繁忙，56 秒后重试（第 7 次）")}
+                << QStringLiteral("第 1 批翻译连续失败 8 次，停止处理。\n服务繁忙 (HTTP 429)，服务要求 2 秒后再试。本批已等待 120 秒。\n"
                                   "服务返回：Rate limit reached for requests");
             QTest::addRow("%s, 401", page)
                 << QString::fromLatin1(page) << int(ChatFailure::KeyRefused) << QStringList{}
@@ -431,11 +454,45 @@ private slots:
         p->setStream(true);
         server->setDefault(kPath, ChatServer::failing(ChatFailure(kind), true));
         p->notices();
+        QStringList shown;
+        QStringList left;
+        QObject::connect(p->step(), &TranslationStep::retry_notice, p->step(), [&shown](const QString &text) {
+            shown << barsShown().filter(text);
+        });
+        // What is left on screen once the failure is told.
+        QObject::connect(p->step(), &StepController::ended, p->step(), [&left] { left = barsShown(); });
         p->startButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(!p->busy(), 20000);
         QCOMPARE(p->messageShown(), message);
-        QCOMPARE(p->notices().filter(QStringLiteral("后重试")), notices);
+        QCOMPARE(shown, notices);
+        QCOMPARE(left.filter(QStringLiteral("后重试")), QStringList());
         QCOMPARE(server->requests().size(), notices.size() + 1);
+    }
+
+    // A plain answer that takes long to come: the page tells the seconds waited under its progress,
+    // and takes the batch when it comes.
+    void waitForAnAnswerIsShown_data() { addPages(); }
+    void waitForAnAnswerIsShown()
+    {
+        QFETCH(QString, page);
+        const auto p = makePage(page);
+        p->loadTranslated(2);
+        p->chooseTarget();
+        p->setStream(false);
+        ojson::Value rows = ojson::Value::array();
+        for (int r = 0; r < 2; ++r)
+            rows.append(ojson::Value::object({{"row", r}, {"text", p->source(r)}, {"translation", QStringLiteral("新%1").arg(r)}}));
+        ScriptedReply late = ChatServer::chatAnswer(QString::fromUtf8(ojson::dumps(ojson::Value::object({{"result", rows}}), false)));
+        late.chunks = {late.body};
+        late.body.clear();
+        late.chunkDelayMs = 2600;
+        server->enqueue(kPath, late);
+        p->startButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(p->overlayText().contains(QStringLiteral("等待服务返回结果… 2 秒")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!p->busy(), 20000);
+        QCOMPARE(p->translation(0), QStringLiteral("新0"));
+        QCOMPARE(p->translation(1), QStringLiteral("新1"));
+        QCOMPARE(server->requests().size(), 1);
     }
 
     // Closing the page during a slow batch aborts its request: the page goes while the answer is

@@ -10,6 +10,8 @@
 #include "utils/jsonmanager.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/filedialogs.h"
+#include "utils/subtitle/srtfile.h"
+#include "utils/subtitle/subtitlefiles.h"
 #include "widgets/emptyview.h"
 
 #include "kit/checkbox.h"
@@ -20,7 +22,10 @@
 #include "kit/spinbox.h"
 
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace videoviewfixture;
 
@@ -92,6 +97,7 @@ private slots:
     void stripsPunctuation();
     void editedRowsShowThatTheyNeedDubbing();
     void uploadAsksBeforeReplacingRows();
+    void uploadOverQueuedEdits();
     void unreadableUploadIsRefused_data();
     void unreadableUploadIsRefused();
     void rowEditsAreLockedWhileAJobRuns();
@@ -101,6 +107,8 @@ private slots:
     void failedTranscriptionKeepsTheEarlierFiles();
     void videoBox_data();
     void videoBox();
+    void fitsASmallScreen_data();
+    void fitsASmallScreen();
 
 private:
     QString draft(const QString &name) { return asrviewfixture::draftFolder(m_s->tmp, name); }
@@ -826,20 +834,63 @@ void TestVideoView::uploadAsksBeforeReplacingRows()
     QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_19"))->text(), QStringLiteral("上传已有字幕"));
 }
 
+// A second upload while edits of the first are still to be written: the copy is the file chosen,
+// and the rows stored beside it are its rows.
+void TestVideoView::uploadOverQueuedEdits()
+{
+    auto page = pageWith(QStringLiteral("reupload"), {QStringLiteral("transcribed")});
+    QVERIFY(page);
+    const QString first = m_s->tmp.filePath(QStringLiteral("first.srt"));
+    writeFile(first, srtOf({QStringLiteral("first upload")}));
+    const QString second = m_s->tmp.filePath(QStringLiteral("second.srt"));
+    const QByteArray chosen = srtOf({QStringLiteral("second upload")});
+    writeFile(second, chosen);
+    seamfakes::AnsweringFileDialogs dialogs;
+    const ScopedFileDialogs scope(dialogs);
+    m_s->sink.answer = 1;
+    dialogs.answer = {first};
+    page->on_upsubtitle_file();
+    QTRY_COMPARE_WITH_TIMEOUT(cell(*page, 0, 0), QStringLiteral("first upload"), 2000);
+
+    page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("edited once"));
+    page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("edited twice"));
+    QVERIFY(page->save_step->pending());
+    dialogs.answer = {second};
+    page->on_upsubtitle_file();
+    QCOMPARE(readFile(page->up_subtitle_file), chosen);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(*page, 0, 0), QStringLiteral("second upload"), 2000);
+    waitSaved(*page);
+    QCOMPARE(readFile(page->up_subtitle_file), chosen);
+    QVERIFY(!readFile(page->jsonmanager->filename).contains("edited"));
+}
+
 void TestVideoView::unreadableUploadIsRefused_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("neither UTF-8 nor GBK") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\x80\xff\xfe\x81\x7f\xff\n");
-    QTest::newRow("empty") << QByteArray();
+    QTest::addColumn<QString>("message");
+    QTest::newRow("neither UTF-8 nor GBK") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\x80\xff\xfe\x81\x7f\xff\n")
+                                           << subtitlefiles::unknown_encoding;
+    QTest::newRow("empty") << QByteArray() << subtitlefiles::read_failed;
+    // What the cards say of a file without cues.
+    QTest::newRow("no cue") << QByteArray("Just some prose.\nNo times here.\n") << subtitlefiles::parse_failed;
+    QTest::newRow("cues without text") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\n2\n00:00:03,000 --> 00:00:04,000\n")
+                                       << subtitlefiles::parse_failed;
+    // No one writes it: a reader that opened it would wait for good.
+    QTest::newRow("a FIFO") << QByteArray("fifo") << srtfile::not_a_regular_file;
 }
 
 // A subtitle file that cannot be read replaces nothing: no copy, no "字幕已上传", the rows stay.
 void TestVideoView::unreadableUploadIsRefused()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
     auto page = pageWith(QStringLiteral("badupload"), {QStringLiteral("edited row")});
     const QString chosen = m_s->tmp.filePath(QStringLiteral("bad.srt"));
-    writeFile(chosen, bytes);
+    QFile::remove(chosen);
+    if (bytes == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(chosen).constData(), 0600), 0);
+    else
+        writeFile(chosen, bytes);
     seamfakes::AnsweringFileDialogs dialogs;
     dialogs.answer = {chosen};
     const ScopedFileDialogs scope(dialogs);
@@ -847,7 +898,7 @@ void TestVideoView::unreadableUploadIsRefused()
     const int asked = m_s->sink.runs;
     page->on_upsubtitle_file();
     QCOMPARE(m_s->sink.runs, asked + 1);  // the read failure, and no question about replacing
-    QVERIFY2(m_s->sink.content != QStringLiteral("上传的字幕会替换当前表格中的字幕，是否继续？"), qPrintable(m_s->sink.content));
+    QCOMPARE(m_s->sink.content, message);
     QVERIFY(!QFileInfo::exists(page->up_subtitle_file));
     QVERIFY(!page->upfile_state);
     QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_19"))->text(), QStringLiteral("上传已有字幕"));
@@ -1017,8 +1068,40 @@ void TestVideoView::videoBox()
     else
         record.remove(QStringLiteral("fenbianlv"));
     auto page = makePage(m_s->main, record);
-    QCOMPARE(part(*page, QStringLiteral("CardWidget_video"))->size(), box);
+    // Where the page has the room, the card takes the whole box.
+    page->resize(1900, 760);
+    page->show();
+    QTRY_COMPARE(part(*page, QStringLiteral("CardWidget_video"))->size(), box);
     QCOMPARE(part(*page, QStringLiteral("frame_2"))->maximumHeight(), box.height());
+}
+
+void TestVideoView::fitsASmallScreen_data()
+{
+    QTest::addColumn<int>("room");
+    // What a maximised window leaves the page beside the navigation rail.
+    QTest::newRow("1366x768") << 1188;
+    QTest::newRow("1280x720") << 1102;
+}
+
+// On a small screen the video narrows before any step control leaves the page: every step of the
+// workbench fits without sideways scrolling, and a wide window gives the video its box again.
+void TestVideoView::fitsASmallScreen()
+{
+    QFETCH(int, room);
+    auto page = makePage(m_s->main, videoRecord(draft(QStringLiteral("small"))));
+    auto *steps = part<QStackedWidget>(*page, QStringLiteral("stackedWidget"));
+    QVERIFY(steps->count() >= 3);
+    QVERIFY2(page->minimumSizeHint().width() <= room, qPrintable(QString::number(page->minimumSizeHint().width())));
+    page->resize(room, 700);
+    page->show();
+    QWidget *card = part(*page, QStringLiteral("CardWidget_video"));
+    QTRY_VERIFY(card->width() < 550);
+    for (int step = 0; step < steps->count(); ++step) {
+        steps->setCurrentIndex(step);
+        QWidget *shown = steps->currentWidget();
+        QTRY_VERIFY(shown->width() >= shown->minimumSizeHint().width());
+        QVERIFY(page->rect().contains(QRect(shown->mapTo(page.get(), QPoint(0, 0)), shown->size())));
+    }
 }
 
 QTEST_MAIN(TestVideoView)

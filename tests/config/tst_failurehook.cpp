@@ -4,6 +4,7 @@
 #include "config/gui/veskapplication.h"
 #include "platform/shellreveal.h"
 #include "support/modalrun.h"
+#include "utils/errorlog.h"
 #include "views/home/programhooks.h"
 
 #include <QAbstractButton>
@@ -34,6 +35,7 @@ struct Recorder {
     {
         FailureHookDeps d;
         d.console = [this](const QString &line) { consoleLines.append(line); };
+        d.redact = utool::redact_secrets;
         d.writeLog = [this](const QString &text) {
             logs.append(text);
             logThreads.append(QThread::currentThread());

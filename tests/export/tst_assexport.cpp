@@ -120,7 +120,6 @@ void TestAssExport::positions_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("seconds");
-    QTest::newRow("srt") << "00:00:07,570" << 7.57;
     QTest::newRow("ffmpeg") << "00:00:07.570" << 7.57;
     QTest::newRow("short fraction") << "00:01:02.5" << 62.5;
     QTest::newRow("long hours") << "100:00:00.00" << 360000.0;
@@ -132,7 +131,7 @@ void TestAssExport::positions()
 {
     QFETCH(QString, text);
     QFETCH(double, seconds);
-    QCOMPARE(time_to_seconds(text).value_or(-1.0), seconds);
+    QCOMPARE(ffmpeg_position_seconds(text).value_or(-1.0), seconds);
     // ffmpeg's status line and its -progress line both carry the position.
     const auto m = TIME_PATTERN().match("out_time=00:00:10.000000");
     QVERIFY(m.hasMatch());
@@ -224,6 +223,9 @@ void TestAssExport::headerBytes()
         "10,50,1\n[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
         "Dialogue: 0,0:00:01.00,0:00:02.00,CustomStyle,,0,0,0,,\xE4\xBD\xA0\xE5\xA5\xBD\n";
     QCOMPARE(bytes, expected);
+    // A NUL of a subtitle line never reaches the file.
+    QCOMPARE(ass_file_bytes(header + ass_dialogue("0:00:01.00", "0:00:02.00", QString::fromUtf8("你\0好", 7)) + "\n"),
+             expected);
 }
 
 void TestAssExport::cueLayouts_data()

@@ -229,7 +229,7 @@ void TestDubTimeline::unreadableTimesFailTheRow_data()
 {
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
-    QTest::newRow("start without hours") << "00:05,000" << "00:00:06,000";
+    QTest::newRow("start with letters") << "00:0x,000" << "00:00:06,000";
     QTest::newRow("end is text") << "00:00:05,000" << "soon";
     QTest::newRow("no end") << "00:00:05,000" << "";
 }
@@ -258,9 +258,11 @@ void TestDubTimeline::delays_data()
     QTest::addColumn<QString>("clip");
     QTest::addColumn<qint64>("delay");
     QTest::addColumn<double>("audioDur");
-    QTest::newRow("tie to even down") << "00:00:00.0025" << "1.wav" << qint64(2) << 0.92;
-    QTest::newRow("tie to even up") << "00:00:00.0035" << "1.wav" << qint64(4) << 0.92;
-    QTest::newRow("short clip kept whole") << "00:00:00.5" << "0.05.wav" << qint64(500) << 0.05;
+    // The fraction of a row's time counts milliseconds, as SRT readers take it.
+    QTest::newRow("four-digit fraction") << "00:00:00.0025" << "1.wav" << qint64(25) << 0.92;
+    QTest::newRow("two-digit fraction") << "00:00:00,35" << "1.wav" << qint64(35) << 0.92;
+    QTest::newRow("no fraction") << "00:00:01" << "1.wav" << qint64(1000) << 0.92;
+    QTest::newRow("short clip kept whole") << "00:00:00.500" << "0.05.wav" << qint64(500) << 0.05;
 }
 
 void TestDubTimeline::delays()

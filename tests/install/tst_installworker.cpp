@@ -4,6 +4,7 @@
 #include "utils/install/downmovefilethread.h"
 #include "utils/install/enginepack.h"
 #include "utils/install/sevenzip.h"
+#include "support/fulldisk.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -365,6 +366,20 @@ void TestInstallWorker::movesPlainFiles()
     blocked.insert(QStringLiteral("tomove"), true);
     QVERIFY(!runWorker({blocked}));
     QCOMPARE(readAll(tool), QByteArray("newer tool"));
+
+    // The engine folder on another, full file system: the copy fails whole, the installed tool
+    // and the downloaded one stay, and no cut copy is left beside the target.
+    QVariantMap again = item(tool, QStringLiteral("bin"));
+    again.insert(QStringLiteral("tomove"), 1);
+    {
+        FullDisk disk(3);
+        const platform::ScopedFileWrites scope(disk);
+        QVERIFY(!runWorker({again}));
+    }
+    QCOMPARE(readAll(tool), QByteArray("newer tool"));
+    QCOMPARE(readAll(QDir(m_engine).filePath(QStringLiteral("bin/tool.bin"))), QByteArray("new tool"));
+    QCOMPARE(QDir(QDir(m_engine).filePath(QStringLiteral("bin"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("tool.bin")});
 }
 
 void TestInstallWorker::itemsWithoutDowntypeOrOfAnotherType()

@@ -1,7 +1,9 @@
 #include "kit/colors.h"
 #include "kit/fluenticon.h"
 #include "kit/label.h"
+#include "kit/plaintextedit.h"
 #include "kit/pushbutton.h"
+#include "kit/stylesheet.h"
 #include "kit/theme.h"
 
 #include <QApplication>
@@ -9,6 +11,8 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -116,6 +120,47 @@ private slots:
         button.setStyleSheet(QStringLiteral("QPushButton{background:#dc3545;}"));
         kit::setTheme(kit::Theme::Light);
         QCOMPARE(button.styleSheet(), QStringLiteral("QPushButton{background:#dc3545;}"));
+    }
+
+    void readableWhenDisabled_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("chip");
+        QTest::newRow("language chip, light") << false << true;
+        QTest::newRow("language chip, dark") << true << true;
+        QTest::newRow("glossary text, light") << false << false;
+        QTest::newRow("glossary text, dark") << true << false;
+    }
+
+    // A disabled chip or text box that only shows a value reaches 4.5:1 on its own fill over the
+    // page, in both themes; the kit's plain disabled colour does not, which is why it is needed.
+    void readableWhenDisabled()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, chip);
+        kit::setTheme(dark ? kit::Theme::Dark : kit::Theme::Light);
+        const QColor fill = kit::over(kit::colors(dark).control, kit::pageBackground(dark));
+        std::unique_ptr<QWidget> widget;
+        if (chip)
+            widget = std::make_unique<kit::PillPushButton>(QStringLiteral("en"));
+        else
+            widget = std::make_unique<kit::PlainTextEdit>();
+        widget->setEnabled(false);
+        const QPalette::ColorRole role = chip ? QPalette::ButtonText : QPalette::Text;
+        const auto ratio = [&] {
+            widget->ensurePolished();
+            const QColor text = widget->palette().color(QPalette::Disabled, role);
+            return kit::contrastRatio(kit::over(text, fill), fill);
+        };
+        QVERIFY2(ratio() < 4.5, qPrintable(QString::number(ratio())));
+        kit::setReadableWhenDisabled(widget.get());
+        QVERIFY2(ratio() >= 4.5, qPrintable(QString::number(ratio())));
+        // The sheet follows a later change of theme.
+        kit::setTheme(dark ? kit::Theme::Light : kit::Theme::Dark);
+        const QColor other = kit::over(kit::colors(!dark).control, kit::pageBackground(!dark));
+        widget->ensurePolished();
+        const QColor text = widget->palette().color(QPalette::Disabled, role);
+        QVERIFY(kit::contrastRatio(kit::over(text, other), other) >= 4.5);
     }
 
     void themeColourReachesPrimaryButtonSheet()

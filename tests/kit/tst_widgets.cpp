@@ -2,6 +2,7 @@
 #include "kit/dropdownbutton.h"
 #include "kit/infobar.h"
 #include "kit/label.h"
+#include "kit/lineedit.h"
 #include "kit/messagebox.h"
 #include "kit/messageboxbase.h"
 #include "kit/pivot.h"
@@ -17,7 +18,11 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolTip>
+#include <QPointer>
 #include <QTest>
+
+#include <memory>
 
 class TestWidgets : public QObject {
     Q_OBJECT
@@ -204,6 +209,107 @@ private slots:
                                                               kit::InfoBarPosition::TOP, &window);
         QTest::mouseClick(closable->closeButton, Qt::LeftButton);
         QTRY_VERIFY(!closable);
+    }
+
+    void infoBarsStackWithoutCovering_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::newRow("top") << int(kit::InfoBarPosition::TOP);
+        QTest::newRow("bottom right") << int(kit::InfoBarPosition::BOTTOM_RIGHT);
+    }
+
+    // Toasts that come while others are shown stand beside them, and close the gap when one goes;
+    // the same message again replaces the one shown; a stack taller than the window drops its oldest.
+    void infoBarsStackWithoutCovering()
+    {
+        QFETCH(int, position);
+        const auto at = kit::InfoBarPosition(position);
+        QWidget window;
+        window.resize(800, 420);
+        window.show();
+        const auto bar = [&](const QString &text) {
+            return QPointer<kit::InfoBar>(kit::InfoBar::warning(QString(), text, Qt::Horizontal, true, -1, at, &window));
+        };
+        const auto apart = [](const QList<QPointer<kit::InfoBar>> &bars) {
+            for (qsizetype i = 0; i < bars.size(); ++i)
+                for (qsizetype j = i + 1; j < bars.size(); ++j)
+                    if (bars[i]->geometry().intersects(bars[j]->geometry()))
+                        return false;
+            return true;
+        };
+        QPointer<kit::InfoBar> first = bar(QStringLiteral("以下片段没有配音音频，导出的视频中这些片段没有声音：第 3、7 行"));
+        QPointer<kit::InfoBar> second = bar(QStringLiteral("文件已导出"));
+        QPointer<kit::InfoBar> third = bar(QStringLiteral("已停止翻译"));
+        QVERIFY(apart({first, second, third}));
+        QVERIFY(window.rect().contains(third->geometry()));
+        const QPoint secondWas = second->pos();
+        const QPoint firstWas = first->pos();
+
+        first->closeButton->click();
+        QTRY_VERIFY(!first);
+        // The next one takes the place at the edge.
+        if (at == kit::InfoBarPosition::TOP)
+            QCOMPARE(second->y(), firstWas.y());
+        else
+            QCOMPARE(second->geometry().bottom() + 1, window.height() - 24);
+        QVERIFY(second->pos() != secondWas);
+        QVERIFY(apart({second, third}));
+
+        QPointer<kit::InfoBar> again = bar(QStringLiteral("文件已导出"));
+        QTRY_VERIFY(!second);
+        QVERIFY(apart({third, again}));
+
+        QList<QPointer<kit::InfoBar>> many;
+        for (int i = 0; i < 12; ++i)
+            many << bar(QStringLiteral("第 %1 条").arg(i));
+        QTRY_VERIFY(!third);
+        QList<QPointer<kit::InfoBar>> shown;
+        for (const QPointer<kit::InfoBar> &b : std::as_const(many))
+            if (b && b->isVisible())
+                shown << b;
+        QVERIFY(shown.contains(many.last()));
+        QVERIFY(apart(shown));
+        for (const QPointer<kit::InfoBar> &b : std::as_const(shown))
+            QVERIFY2(window.rect().contains(b->geometry()), qPrintable(b->content()));
+    }
+
+    void lineEditShowsCutTextAsTip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("password");
+        QTest::addColumn<bool>("tip");
+        const QString longText = QStringLiteral("（本地模型译）This is the first line of cue 1, which runs on and on");
+        QTest::newRow("cut") << longText << false << true;
+        QTest::newRow("fits") << QStringLiteral("短") << false << false;
+        QTest::newRow("password never shown") << longText << true << false;
+    }
+
+    void lineEditShowsCutTextAsTip()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, password);
+        QFETCH(bool, tip);
+        std::unique_ptr<kit::LineEdit> field;
+        if (password)
+            field = std::make_unique<kit::PasswordLineEdit>();
+        else
+            field = std::make_unique<kit::LineEdit>();
+        field->setText(text);
+        field->resize(160, 33);
+        field->show();
+        QVERIFY(QTest::qWaitForWindowExposed(field.get()));
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        const QPoint inside = field->rect().center();
+        QHelpEvent help(QEvent::ToolTip, inside, field->mapToGlobal(inside));
+        QCoreApplication::sendEvent(field.get(), &help);
+        if (tip) {
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), text);
+        } else {
+            QVERIFY(!QToolTip::isVisible() || QToolTip::text() != text);
+        }
+        QToolTip::hideText();
     }
 
     void sliderGroovePressReportsValue()

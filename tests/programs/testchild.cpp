@@ -39,9 +39,9 @@ int recordArguments(const QStringList &arguments)
     return 0;
 }
 
-int holdLock(const QString &name)
+int holdLock(const QString &name, const QString &folder)
 {
-    platform::SingleInstanceLock lock(name);
+    platform::SingleInstanceLock lock(name, folder);
     std::printf("%d\n", static_cast<int>(lock.state()));
     std::fflush(stdout);
     for (;;)
@@ -211,7 +211,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = app.arguments().mid(1);
     const QString mode = arguments.value(0);
     if (mode == QLatin1String("hold-lock"))
-        return holdLock(arguments.value(1));
+        return holdLock(arguments.value(1), arguments.value(2));
     if (mode == QLatin1String("job"))
         return hostJob(arguments.value(1));
     if (mode == QLatin1String("job-group"))

@@ -125,6 +125,15 @@ private slots:
         // The first transcription since the key was removed brings the cold-start notice and stores
         // its time in the shortest form that reads back as the same number.
         QVERIFY(s.ing.contains(QVariantList{QString("正在加载转写模型，首次冷启动较慢！")}));
+        // After the last chunk the page says what the engine still does, before the row building.
+        QStringList said;
+        for (const QVariantList &signal : std::as_const(s.ing))
+            said << signal.first().toString();
+        const qsizetype finishing = said.indexOf(AsrThread::finishing_text(true));
+        const qsizetype counting = said.indexOf(QString("正在转写，请稍等··"));
+        QVERIFY2(counting >= 0 && finishing > counting, qPrintable(said.join('|')));
+        QCOMPARE(said.count(AsrThread::finishing_text(true)), 1);
+        QVERIFY(finishing < said.indexOf(QString("正在对齐字幕···")));
         const QString stored = RegWindowSettings.getValue("asrstarttime").toString();
         QVERIFY(stored.toDouble() > 1.6e9);
         QCOMPARE(stored, ojson::float_repr(stored.toDouble()));

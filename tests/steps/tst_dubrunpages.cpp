@@ -240,6 +240,23 @@ private slots:
         s.sink.content.clear();
         page.listen(row);
         QVERIFY2(s.sink.content.startsWith(QStringLiteral("当前字幕配音失败，原因：")), qPrintable(s.sink.content));
+        if (!page.table)
+            return;
+        // The row looks failed and says why, as the run left it and as a reopened draft shows it;
+        // a row not dubbed yet keeps its own mark, without a tooltip.
+        constexpr int kStateColumn = 5;
+        srt_row fresh = failed;
+        fresh.dub_error = QString();
+        page.table->add_data(failed);
+        page.table->add_data(fresh);
+        const int restored = page.table->rowCount() - 2;
+        const auto mark = [&page](int r) { return page.table->item(r, kStateColumn)->icon().cacheKey(); };
+        for (const int r : {row, restored}) {
+            QCOMPARE(page.table->item(r, kStateColumn)->toolTip(), *failed.dub_error);
+            QVERIFY(mark(r) != mark(restored + 1));
+        }
+        QCOMPARE(mark(row), mark(restored));
+        QCOMPARE(page.table->item(restored + 1, kStateColumn)->toolTip(), QString());
     }
 
     void changedWordsNeedDubbingAgain_data()
@@ -295,6 +312,49 @@ private slots:
         if (row > 0)
             QCOMPARE(page.rows().at(0).successpath.value_or(QString()), other);
         QVERIFY(readFile(page.track()) != track);
+    }
+
+    void redubbedRowsKeepOneClipEach_data() { startWhileThePreviousRunEnds_data(); }
+
+    // Every row's words change and every row is dubbed again: each row gets a new clip, and the
+    // clips it replaced are gone, so the draft holds one clip per row.
+    void redubbedRowsKeepOneClipEach()
+    {
+        QFETCH(QString, kind);
+        Session s;
+        DubPage page = makePage(kind, s, voice16k);
+        dubAll(page);
+        QCOMPARE(s.sink.content, QString());
+        const QString folder = QFileInfo(page.rows().first().successpath.value_or(QString())).absolutePath();
+        const auto clips = [&folder] {
+            QStringList out;
+            for (const QFileInfo &file : QDir(folder).entryInfoList({QStringLiteral("*.wav")}, QDir::Files))
+                out << file.absoluteFilePath();
+            return out;
+        };
+        const QStringList before = clips();
+        QCOMPARE(before.size(), page.rows().size());
+
+        for (int r = 0; r < page.rows().size(); ++r) {
+            const QString words = QStringLiteral("quite different words %1").arg(r);
+            if (kind == QLatin1String("text_to_dub"))
+                static_cast<TextDubView *>(page.widget.get())->PlainTextEdit->setPlainText(words);
+            else
+                page.table->item(r, kind == QLatin1String("video_to_dub") ? 1 : 0)->setText(words);
+        }
+        dubAll(page);
+        QStringList named;
+        for (const srt_row &row : page.rows()) {
+            QVERIFY(row.state);
+            named << row.successpath.value_or(QString());
+        }
+        named.sort();
+        QStringList left = clips();
+        left.sort();
+        QCOMPARE(left, named);
+        for (const QString &replaced : before)
+            QVERIFY2(!named.contains(replaced), qPrintable(replaced));
+        QVERIFY(QFileInfo(page.track()).isFile());
     }
 
     void refusedStartKeepsTheTrack_data()

@@ -36,6 +36,17 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A page that saves `list` to `path`, both read at each snapshot.
+SubtitleSaveStep::Snapshot pageOf(const QString &path, const QList<srt_row> &list)
+{
+    return [&path, &list] {
+        SubtitleSave save;
+        save.path = path;
+        save.rows = list;
+        return save;
+    };
+}
+
 ojson::Value listOf(const QList<srt_row> &rows)
 {
     ojson::Value list = ojson::Value::array();
@@ -82,6 +93,52 @@ private slots:
         QVERIFY(readAll(save.path).contains("译文\r\n第二行"));
         if (withList)
             QCOMPARE(readAll(save.list_path), JsonManager::layout(listOf(save.rows)));
+    }
+
+    // The row list is laid out row by row: it must be byte for byte the store's layout of the
+    // same list, and read back as the same rows, for every kind of row the editors keep.
+    void rowListAsTheStoreLaysItOut_data()
+    {
+        QTest::addColumn<QList<srt_row>>("list");
+        QTest::newRow("subtitle rows") << rows(3);
+        srt_row dubbed = rows(1).first();
+        dubbed.has_dub_keys = true;
+        dubbed.voices = ojson::Value::object({{QStringLiteral("name"), QStringLiteral("晓晓")},
+                                              {QStringLiteral("rate"), 1.5},
+                                              {QStringLiteral("tags"), ojson::Value::array({1, QStringLiteral("a\nb")})},
+                                              {QStringLiteral("empty"), ojson::Value::object()}});
+        dubbed.state = true;
+        dubbed.successpath = QStringLiteral("/draft/wav/1.wav");
+        srt_row split = dubbed;
+        split.row = 1;
+        split.voices = ojson::Value::object();
+        split.state = false;
+        split.successpath = std::nullopt;
+        split.dub_error = QStringLiteral("合成失败");
+        QTest::newRow("dubbing rows") << QList<srt_row>{dubbed, split};
+        srt_row text_only;
+        text_only.row = 7;
+        text_only.text = QStringLiteral("\"quoted\" back\\slash\ttab\x01 ctl 😀 \nline");
+        text_only.start.reset();
+        text_only.end.reset();
+        QTest::newRow("text dubbing row, odd characters") << QList<srt_row>{text_only};
+        QTest::newRow("emptied") << QList<srt_row>{};
+    }
+    void rowListAsTheStoreLaysItOut()
+    {
+        QFETCH(QList<srt_row>, list);
+        QTemporaryDir tmp;
+        SubtitleSave save;
+        save.rows = list;
+        save.write_empty = true;
+        save.list_path = tmp.filePath(QStringLiteral("srt_dub_data.json"));
+        QCOMPARE(subtitlesave::write(save).status, ExportResult::Status::Written);
+        QCOMPARE(readAll(save.list_path), JsonManager::layout(listOf(list)));
+        const std::optional<ojson::Value> read = JsonManager(save.list_path).get_json(ojson::Value());
+        QVERIFY(read && read->isArray());
+        QCOMPARE(read->size(), int(list.size()));
+        for (int i = 0; i < read->size(); ++i)
+            QCOMPARE(srt_row::fromJson(read->at(i)).toJson(), list[i].toJson());
     }
 
     void outcomesWithoutAWrite_data()
@@ -159,6 +216,36 @@ private slots:
         QVERIFY(list.isDetached());
     }
 
+    // Neither a write under way nor changes waiting for their write hold the page's list: its
+    // next change copies no row, and each write still carries the rows of its moment.
+    void writesShareNoRowsWithThePage()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("a.srt"));
+        QList<srt_row> list = rows(20000, QStringLiteral("v0-"));
+        SubtitleSaveStep step(pageOf(path, list), nullptr);
+        QSignalSpy saved(&step, &SubtitleSaveStep::saved);
+        step.request();
+        QVERIFY(step.running());
+        QVERIFY(list.isDetached());  // the writer has its own copy
+        list[0].text = QStringLiteral("v1-0");
+        step.request();
+        QVERIFY(step.pending());
+        list[0].text = QStringLiteral("v2-0");  // the one copy of the interval
+        for (int v = 3; v <= 5; ++v) {
+            step.request();
+            QVERIFY(list.isDetached());
+            list[0].text = QStringLiteral("v%1-0").arg(v);
+        }
+        step.request();
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 5000);
+        QVERIFY(readAll(path).contains("v0-0"));  // the first write kept its rows
+        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 2, 5000);
+        QCOMPARE(step.writes(), 2);
+        QVERIFY(readAll(path).contains("v5-0"));
+        QVERIFY(!readAll(path).contains("v0-0"));
+    }
+
     // Changes that come in while a write is due are written together, with the rows of the last.
     void changesAreCoalesced()
     {
@@ -176,8 +263,10 @@ private slots:
         QSignalSpy saved(&step, &SubtitleSaveStep::saved);
         step.request();  // the first change is written at once
         QCOMPARE(step.writes(), 1);
-        for (version = 1; version <= 50; ++version)
+        for (int v = 1; v <= 50; ++v) {
+            version = v;
             step.request();
+        }
         QCOMPARE(step.writes(), 1);
         QVERIFY(step.pending());
         QTRY_VERIFY_WITH_TIMEOUT(!step.pending() && !step.running(), 5000);
@@ -245,20 +334,34 @@ private slots:
         QCOMPARE(step.writes(), 2);
     }
 
+    // A clear of one file settles the change waiting for another: that one keeps the rows the
+    // page held before it cleared them.
+    void discardSettlesTheOtherFilesChange()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("trans.srt"));
+        QList<srt_row> list = rows(2, QStringLiteral("first"));
+        SubtitleSaveStep step(pageOf(path, list), nullptr);
+        step.request();
+        list[1].text = QStringLiteral("second");
+        step.request();
+        QVERIFY(step.pending());
+        step.discard({tmp.filePath(QStringLiteral("up.srt"))});
+        list.clear();
+        QVERIFY(step.pending());
+        QTRY_VERIFY_WITH_TIMEOUT(!step.pending() && !step.running(), 5000);
+        QCOMPARE(step.writes(), 2);
+        QVERIFY(readAll(path).contains("first0"));
+        QVERIFY(readAll(path).contains("second"));
+    }
+
     // An empty list is never written over the files, and a change queued for them goes.
     void emptyListKeepsTheFiles()
     {
         QTemporaryDir tmp;
         const QString path = tmp.filePath(QStringLiteral("a.srt"));
         QList<srt_row> list = rows(2, QStringLiteral("first"));
-        SubtitleSaveStep step(
-            [&] {
-                SubtitleSave save;
-                save.path = path;
-                save.rows = list;
-                return save;
-            },
-            nullptr);
+        SubtitleSaveStep step(pageOf(path, list), nullptr);
         QSignalSpy saved(&step, &SubtitleSaveStep::saved);
         step.request();
         list = rows(2, QStringLiteral("second"));

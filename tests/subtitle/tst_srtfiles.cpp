@@ -152,18 +152,19 @@ void TestSrtFiles::parseRules_data()
                                          << QStringList{"00:00:01,000|00:00:02,500|Hello\nthere"};
     QTest::newRow("no number line") << "00:00:01,000 --> 00:00:02,000\nHi\n" << QStringList{"00:00:01,000|00:00:02,000|Hi"};
     // A short fraction is a decimal fraction of the second, not a count of milliseconds.
-    QTest::newRow("fraction scaled") << "1\n00:00:01.5 --> 00:00:02,25\nx\n" << QStringList{"00:00:01,500|00:00:02,250|x"};
+    QTest::newRow("short fraction counts milliseconds") << "1\n00:00:01.5 --> 00:00:02,25\nx\n" << QStringList{"00:00:01,005|00:00:02,025|x"};
     QTest::newRow("padded hours") << "1\n100:00:00,000 --> 100:00:01,000\nx\n" << QStringList{"100:00:00,000|100:00:01,000|x"};
     // A field that does not read whole leaves its cue out.
     QTest::newRow("leading digits skipped") << "1\n00:00:01x,000 --> 00:00:02,000\nx\n" << QStringList{};
     QTest::newRow("signed milliseconds skipped") << "1\n00:00:02, -500 --> 00:00:03,+250\nx\n" << QStringList{};
     QTest::newRow("milliseconds fallback skipped") << "1\n00:00:01, 5x --> 00:00:02,5x\nx\n" << QStringList{};
-    QTest::newRow("three fields skipped") << "1\n00:01.000 --> 00:02.000\nx\n\n2\n00:00:03,000 --> 00:00:04,000\ny\n"
-                                          << QStringList{"00:00:03,000|00:00:04,000|y"};
-    QTest::newRow("two arrows skipped") << "1\n00:00:01,000 --> 00:00:02,000 --> 3\nx\n" << QStringList{};
+    QTest::newRow("minutes and seconds") << "1\n00:01.000 --> 00:02.000\nx\n\n2\n00:00:03,000 --> 00:00:04,000\ny\n"
+                                         << QStringList{"00:00:01,000|00:00:02,000|x", "00:00:03,000|00:00:04,000|y"};
+    QTest::newRow("text after the end time left aside") << "1\n00:00:01,000 --> 00:00:02,000 --> 3\nx\n"
+                                                        << QStringList{"00:00:01,000|00:00:02,000|x"};
     QTest::newRow("single line skipped") << "1\n" << QStringList{};
-    QTest::newRow("blank line splits cue text") << "1\n00:00:01,000 --> 00:00:02,000\na\n  \nb\n"
-                                                << QStringList{"00:00:01,000|00:00:02,000|a"};
+    QTest::newRow("blank line inside a cue kept") << "1\n00:00:01,000 --> 00:00:02,000\na\n  \nb\n"
+                                                  << QStringList{"00:00:01,000|00:00:02,000|a\n\nb"};
     QTest::newRow("bom kept on number") << QChar(0xFEFF) + QStringLiteral("1\n00:00:01,000 --> 00:00:02,000\nx")
                                         << QStringList{"00:00:01,000|00:00:02,000|x"};
     QTest::newRow("empty text") << "1\n00:00:01,000 --> 00:00:02,000\n" << QStringList{"00:00:01,000|00:00:02,000|"};
@@ -198,9 +199,12 @@ void TestSrtFiles::readsVttByName()
     QCOMPARE(asVtt.cues.size(), 1);
     QCOMPARE(asVtt.cues[0].start, 1000);
     QCOMPARE(asVtt.cues[0].content, QStringLiteral("Hello"));
+    // Read as SRT, the header is a block left out and the time without hours reads as SRT
+    // readers take it.
     const srtfile::ReadResult asSrt = srtfile::read_cues(writeFile("a.srt", vtt));
     QCOMPARE(asSrt.status, srtfile::ReadResult::Status::Ok);
-    QCOMPARE(asSrt.cues.size(), 0);
+    QCOMPARE(asSrt.cues.size(), 1);
+    QCOMPARE(asSrt.dropped, 1);
 }
 
 void TestSrtFiles::decodes_data()

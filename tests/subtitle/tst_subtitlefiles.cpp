@@ -1,7 +1,9 @@
 #include "support/subtitlefixtures.h"
 #include "utils/orderedjson.h"
+#include "utils/subtitle/srtfile.h"
 #include "utils/subtitle/subtitlefiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -48,9 +50,12 @@ private slots:
     void load_data();
     void load();
     void loadedRowsCarryTheEditorsKeys();
+    void noSubtitleFileIsReadWhole_data();
+    void noSubtitleFileIsReadWhole();
     void exportBytes_data();
     void exportBytes();
     void exportRefusals();
+    void nulBytesNeverReachTheExport();
     void partialTranslationReadsBack();
 
 private:
@@ -98,9 +103,11 @@ void TestSubtitleFiles::load_data()
     QTest::newRow("vtt converted") << "a.Vtt" << vtt << dubbingEditor() << LoadStatus::Ok
                                    << QStringList{"00:00:01,500|00:00:03,000|Hi|-", "00:00:04,000|00:00:05,000|There|-"}
                                    << QString();
-    // The transcription view reads its upload copy as SRT text whatever it holds.
+    // The transcription view reads its upload copy as SRT text whatever it holds; SRT readers
+    // take a time without hours too.
     QTest::newRow("vtt read as srt") << "up_subtitle.srt" << vtt << transcriptionView() << LoadStatus::Ok
-                                     << QStringList{"00:00:04,000|00:00:05,000|There|-"} << QString();
+                                     << QStringList{"00:00:01,500|00:00:03,000|Hi|-", "00:00:04,000|00:00:05,000|There|-"}
+                                     << QString();
     QTest::newRow("bracketed txt unsupported") << "a.txt" << QByteArray("[00:00:01,000 -> 00:00:02,000] Hi\n")
                                                << subtitleTable() << LoadStatus::UnsupportedFormat << QStringList{}
                                                << unsupported;
@@ -115,10 +122,23 @@ void TestSubtitleFiles::load_data()
                                 << QStringList{} << read;
     QTest::newRow("encoding not told") << "bad.srt" << QByteArray("1\n\x81\x20\n") << transcriptionView()
                                        << LoadStatus::ReadFailed << QStringList{} << subtitlefiles::unknown_encoding;
-    QTest::newRow("utf-16 by its mark") << "u16.srt" << QByteArray("\xFF\xFE" "1\0\n\0", 6) << subtitleTable()
-                                        << LoadStatus::Ok << QStringList{} << QString();
+    // A file without a cue of text is no subtitle file, for every editor.
+    const QString parse = subtitlefiles::parse_failed;
+    QTest::newRow("utf-16 by its mark, no cue") << "u16.srt" << QByteArray("\xFF\xFE" "1\0\n\0", 6) << subtitleTable()
+                                                << LoadStatus::ParseFailed << QStringList{} << parse;
+    QTest::newRow("utf-16 by its mark") << "u16.srt"
+                                        << QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringEncoder::Utf16LE)
+                                                                         .encode(QStringLiteral("1\n00:00:01,000 --> 00:00:02,000\nA\n")))
+                                        << subtitleTable() << LoadStatus::Ok
+                                        << QStringList{"00:00:01,000|00:00:02,000|A|"} << QString();
     QTest::newRow("no valid cue") << "prose.srt" << QByteArray("Just some prose.\nNo times here.\n") << videoWorkbench()
-                                  << LoadStatus::Ok << QStringList{} << QString();
+                                  << LoadStatus::ParseFailed << QStringList{} << parse;
+    QTest::newRow("every cue empty") << "blank.srt"
+                                     << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\n2\n00:00:03,000 --> 00:00:04,000\n \n")
+                                     << transcriptionView() << LoadStatus::ParseFailed << QStringList{} << parse;
+    QTest::newRow("a line beyond any cue's")
+        << "long.srt" << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n") + QByteArray(100 * 1024, 'a') + "\n"
+        << subtitleTable() << LoadStatus::ReadFailed << QStringList{} << srtfile::line_too_long;
 
     const QByteArray bilingual = srt({zhA + "\n" + enA, zhB + "\n" + enB, "Only the source"});
     QTest::newRow("bilingual, table") << "bi.srt" << bilingual << subtitleTable() << LoadStatus::Ok
@@ -161,6 +181,63 @@ void TestSubtitleFiles::load()
                           : status == LoadStatus::ReadFailed ? subtitlefiles::notice_title
                                                              : QString();
     QCOMPARE(result.title, title);
+}
+
+// What no film's subtitles are is refused before it is read: a FIFO would block the reader for
+// good, /dev/zero never ends, a 200 MB file or a million empty cues would fill the memory and the grid.
+void TestSubtitleFiles::noSubtitleFileIsReadWhole_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a FIFO no one writes") << "fifo" << srtfile::not_a_regular_file;
+    QTest::newRow("/dev/zero") << "zero" << srtfile::not_a_regular_file;
+    QTest::newRow("a folder") << "folder" << srtfile::not_a_regular_file;
+    QTest::newRow("a 200 MB file") << "huge" << srtfile::too_large;
+    QTest::newRow("a byte beyond the bound") << "bound" << srtfile::too_large;
+    QTest::newRow("a million empty cues") << "empty cues" << srtfile::too_large;
+    QTest::newRow("a hundred thousand empty cues") << "fewer empty cues" << subtitlefiles::parse_failed;
+}
+
+void TestSubtitleFiles::noSubtitleFileIsReadWhole()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QTemporaryDir scratch;  // the big files go with it
+    QVERIFY(scratch.isValid());
+    QString path = scratch.filePath(QStringLiteral("film.srt"));
+    const QByteArray cue = "1\n00:00:01,000 --> 00:00:02,000\nA line of a film's subtitles\n\n";
+    const QByteArray empty = "1\n00:00:01,000 --> 00:00:02,000\n\n";
+    const auto fill = [&path](const QByteArray &unit, qint64 bytes) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray block = unit.repeated(qMax<qint64>(1, (1 << 20) / unit.size()));
+        qint64 written = 0;
+        while (written + block.size() <= bytes)
+            written += file.write(block);
+        while (written < bytes)
+            written += file.write(unit.left(int(bytes - written)));
+        QCOMPARE(file.size(), bytes);
+    };
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("zero"))
+        path = QStringLiteral("/dev/zero");
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+    else if (kind == QLatin1String("huge"))
+        fill(cue, 200LL * 1024 * 1024);
+    else if (kind == QLatin1String("bound"))
+        fill(cue, srtfile::max_subtitle_bytes + 1);
+    else if (kind == QLatin1String("empty cues"))
+        fill(empty, empty.size() * 1000000LL);
+    else
+        fill(empty, empty.size() * 100000LL);
+    for (const LoadOptions &options : {subtitleTable(), transcriptionView(), dubbingEditor(), videoWorkbench()}) {
+        const subtitlefiles::LoadResult result = subtitlefiles::load_subtitle_file(path, options);
+        QVERIFY(!result.ok());
+        QVERIFY(result.rows.isEmpty());
+        QCOMPARE(result.message, message);
+    }
 }
 
 // The dubbing editor's and the workbench's rows are stored in srt_dub_data.json in this shape.
@@ -218,6 +295,22 @@ void TestSubtitleFiles::exportBytes()
     QCOMPARE(result.status, ExportStatus::Written);
     QCOMPARE(result.message, QString::fromUtf8("文件已保存至:\n") + path);
     QCOMPARE(readFile(path), content);
+}
+
+// A subtitle with NUL bytes reads, and its export holds the text without them: readers of the
+// exported file would stop at the first.
+void TestSubtitleFiles::nulBytesNeverReachTheExport()
+{
+    const QByteArray bytes("1\n00:00:01,000 --> 00:00:02,000\nHel\0lo\0\n\n2\n00:00:03,000 --> 00:00:04,000\n\0World\n", 80);
+    const subtitlefiles::LoadResult loaded = subtitlefiles::load_subtitle_file(writeFile("nul.srt", bytes), subtitleTable());
+    QVERIFY(loaded.ok());
+    QCOMPARE(loaded.rows.size(), 2);
+    const QString path = m_dir.filePath(QStringLiteral("nul-out.srt"));
+    QVERIFY(subtitlefiles::export_subtitle_file(loaded.rows, path, QStringLiteral("srt"), QString()).ok());
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\nHello\r\n\r\n"
+                                       "2\r\n00:00:03,000 --> 00:00:04,000\r\nWorld\r\n"));
 }
 
 void TestSubtitleFiles::exportRefusals()

@@ -59,10 +59,16 @@ private slots:
     void everyEditorKeepsEveryLine_data();
     void everyEditorKeepsEveryLine();
     void droppedCuesAreSaid();
+    void noCueSaysWhy_data();
+    void noCueSaysWhy();
+    void utf8WithAFewBadBytes_data();
+    void utf8WithAFewBadBytes();
     void webVttWriterEscapes();
     void stylingTags_data();
     void stylingTags();
     void burnInFromRows();
+    void typedTimesBurnIn_data();
+    void typedTimesBurnIn();
     void filmSizedFile_data();
     void filmSizedFile();
 
@@ -78,7 +84,7 @@ void TestSubtitleReading::kinds_data()
     QTest::addColumn<Status>("status");
     QTest::addColumn<QStringList>("cues");  // "start|end|content"
     QTest::addColumn<int>("dropped");
-    QTest::addColumn<int>("firstDropped");
+    QTest::addColumn<int>("firstDropped");  // the line where the first left-out block lacks its time line
     const QString two = "00:00:01,000|00:00:02,000|";
     const QStringList french{two + QString::fromUtf8("Un dieu évoluant dans un monde étrange\noù l'on célèbre la fête"),
                              "00:00:03,000|00:00:04,000|" + QString::fromUtf8("Ça va très bien, merci à vous, répondit-elle")};
@@ -132,12 +138,65 @@ void TestSubtitleReading::kinds_data()
     QTest::newRow("encoding not told") << "a.srt" << QByteArray("1\n\x81\x20\n") << Status::UnknownEncoding << QStringList{} << 0 << 0;
     QTest::newRow("time field not whole")
         << "a.srt" << QByteArray("1\n00:00:1d.890 --> 00:00:03,000\nx\n\n2\n00:00:04,000 --> 00:00:05,000\ny\n") << Status::Ok
-        << QStringList{"00:00:04,000|00:00:05,000|y"} << 1 << 1;
+        << QStringList{"00:00:04,000|00:00:05,000|y"} << 1 << 2;
     QTest::newRow("minutes of three digits") << "a.vtt" << QByteArray("WEBVTT\n\n120:00.000 --> 120:01.000\nx\n") << Status::Ok
-                                             << QStringList{} << 1 << 1;
+                                             << QStringList{} << 1 << 3;
     QTest::newRow("ends before it starts")
         << "a.srt" << QByteArray("5\n00:00:03,000 --> 00:00:02,000\nx\n\n6\n00:00:03,000 --> 00:00:1,000\ny\n") << Status::Ok
-        << QStringList{} << 2 << 5;
+        << QStringList{} << 2 << 2;
+    // No cue hides another.
+    QTest::newRow("spaced arrow")
+        << "a.srt" << QByteArray("1\n00:00:01,000 - > 00:00:02,000\none\n\n2\n00:00:03,000 --> 00:00:04,000\ntwo") << Status::Ok
+        << QStringList{two + "one", "00:00:03,000|00:00:04,000|two"} << 0 << 0;
+    QTest::newRow("arrow spellings") << "a.srt" << QByteArray("00:00:01,000 -- > 00:00:02,000\nA\n\n00:00:03,000-->00:00:04,000\nB\n")
+                                     << Status::Ok << QStringList{two + "A", "00:00:03,000|00:00:04,000|B"} << 0 << 0;
+    QTest::newRow("block without a time line hides nothing")
+        << "a.srt" << QByteArray("1\nno time here\n00:00:01,000 --> 00:00:02,000\nA\n") << Status::Ok << QStringList{two + "A"} << 1 << 2;
+    QTest::newRow("text before the first cue") << "a.srt" << QByteArray("Made by someone\n\n1\n00:00:01,000 --> 00:00:02,000\nA\n")
+                                               << Status::Ok << QStringList{two + "A"} << 1 << 1;
+    QTest::newRow("time line without a number or a blank line")
+        << "a.srt" << QByteArray("00:00:01,000 --> 00:00:02,000\nA\n00:00:03,000 --> 00:00:04,000\nB\n") << Status::Ok
+        << QStringList{two + "A", "00:00:03,000|00:00:04,000|B"} << 0 << 0;
+    QTest::newRow("number and blank lines before the time line")
+        << "a.srt" << QByteArray("1\n\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n\n00:00:03,000 --> 00:00:04,000\nB\n") << Status::Ok
+        << QStringList{two + "A", "00:00:03,000|00:00:04,000|B"} << 0 << 0;
+    // A blank line ends a cue only where a new cue follows.
+    QTest::newRow("blank line inside a cue")
+        << "a.srt"
+        << QString::fromUtf8("311\n00:16:46,465 --> 00:16:49,009\nUna vez que la gente se entere\n\nde que ustedes están aquí,\n\n"
+                             "312\n00:16:49,100 --> 00:16:50,000\nB\n").toUtf8()
+        << Status::Ok
+        << QStringList{"00:16:46,465|00:16:49,009|" + QString::fromUtf8("Una vez que la gente se entere\n\nde que ustedes están aquí,"),
+                       "00:16:49,100|00:16:50,000|B"}
+        << 0 << 0;
+    QTest::newRow("blank lines at the end") << "a.srt" << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nA\n\n\n\n") << Status::Ok
+                                            << QStringList{two + "A"} << 0 << 0;
+    QTest::newRow("webvtt blank line ends a cue")
+        << "a.vtt" << QByteArray("WEBVTT\n\n00:01.000 --> 00:02.000\nA\n\nnot a cue\n\n00:03.000 --> 00:04.000\nB\n") << Status::Ok
+        << QStringList{two + "A", "00:00:03,000|00:00:04,000|B"} << 1 << 6;
+    // Times as SRT readers take them.
+    QTest::newRow("no milliseconds") << "a.srt" << QByteArray("1\n0:00:00 --> 0:00:05\nx\n") << Status::Ok
+                                     << QStringList{"00:00:00,000|00:00:05,000|x"} << 0 << 0;
+    QTest::newRow("minutes and seconds") << "a.srt" << QByteArray("1\n00:00,000 --> 00:02,500\nx\n") << Status::Ok
+                                         << QStringList{"00:00:00,000|00:00:02,500|x"} << 0 << 0;
+    QTest::newRow("short fraction counts milliseconds") << "a.srt" << QByteArray("186\n00:11:01,97 --> 00:11:01,831\nx\n")
+                                                        << Status::Ok << QStringList{"00:11:01,097|00:11:01,831|x"} << 0 << 0;
+    QTest::newRow("text glued to the end time") << "a.srt" << QByteArray("1\n01:30:30,000 --> 01:30:30,958unnecessary text\nx\n")
+                                                << Status::Ok << QStringList{"01:30:30,000|01:30:30,958|x"} << 0 << 0;
+    QTest::newRow("webvtt short fraction is a decimal") << "a.vtt" << QByteArray("WEBVTT\n\n00:01.5 --> 00:02.25\nx\n") << Status::Ok
+                                                        << QStringList{"00:00:01,500|00:00:02,250|x"} << 0 << 0;
+    // Unicode without a mark, told by its NUL bytes.
+    QTest::newRow("utf-16le without mark") << "a.srt" << encoded("UTF-16LE", frenchSrt) << Status::Ok << french << 0 << 0;
+    QTest::newRow("utf-16be without mark") << "a.srt" << encoded("UTF-16BE", frenchSrt) << Status::Ok << french << 0 << 0;
+    QTest::newRow("nul bytes without a pattern")
+        << "a.srt" << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\0\0\0x\0y\xE9\n", 41) << Status::UnknownEncoding << QStringList{}
+        << 0 << 0;
+    const QString shortCzech = QString::fromUtf8("1\n00:00:01,000 --> 00:00:02,000\nPříliš žluťoučký kůň úpěl ďábelské ódy\n\n"
+                                                 "2\n00:00:03,000 --> 00:00:04,000\nDěkuji, mám se dobře.\n");
+    QTest::newRow("short windows-1250") << "a.srt" << encoded("windows-1250", shortCzech) << Status::Ok
+                                        << QStringList{two + QString::fromUtf8("Příliš žluťoučký kůň úpěl ďábelské ódy"),
+                                                       "00:00:03,000|00:00:04,000|" + QString::fromUtf8("Děkuji, mám se dobře.")}
+                                        << 0 << 0;
     QTest::newRow("form feed and vertical tab") << "a.srt" << QByteArray("1\n00:00:01,000\f-->\v00:00:02,000\nx\fy\n")
                                                 << Status::Ok << QStringList{two + "x\fy"} << 0 << 0;
     QTest::newRow("settings right after the end") << "a.vtt" << QByteArray("WEBVTT\n\n00:01.000 --> 00:02.000line:40%\nx\n")
@@ -200,13 +259,61 @@ void TestSubtitleReading::everyEditorKeepsEveryLine()
     }
 }
 
+void TestSubtitleReading::noCueSaysWhy_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("number line, then text") << QByteArray("1\nhello\n\n2\nworld\n")
+                                            << QString::fromUtf8("解析字幕文件失败：第 2 行应为时间行（如 00:00:01,000 --> 00:00:02,000）。");
+    QTest::newRow("time line that does not read") << QByteArray("\n\n1\n00:00:01,000 --> 00:00:xx,000\nA\n")
+                                                  << QString::fromUtf8("解析字幕文件失败：第 4 行应为时间行（如 00:00:01,000 --> 00:00:02,000）。");
+    QTest::newRow("only blank lines") << QByteArray("\n \n\n") << QString::fromUtf8("解析字幕文件失败：文件中没有字幕。");
+}
+
+void TestSubtitleReading::noCueSaysWhy()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    const subtitlefiles::LoadResult loaded = subtitlefiles::load_subtitle_file(writeFile(QTest::currentDataTag() + QStringLiteral(".srt"), bytes));
+    QVERIFY(loaded.ok());
+    QVERIFY(loaded.rows.isEmpty());
+    QCOMPARE(loaded.no_cue_message(), message);
+}
+
+void TestSubtitleReading::utf8WithAFewBadBytes_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::newRow("latin") << QString::fromUtf8("Café au lait");
+    QTest::newRow("chinese") << QString::fromUtf8("今天我们一起去公园散步吧");
+}
+
+void TestSubtitleReading::utf8WithAFewBadBytes()
+{
+    // Three bytes that are no UTF-8 in cue 100 of 200: the file stays UTF-8, those bytes replaced.
+    QFETCH(QString, line);
+    QByteArray bytes;
+    for (int i = 0; i < 200; ++i) {
+        bytes += QStringLiteral("%1\n00:00:%2,000 --> 00:00:%2,500\n").arg(i + 1).arg(i % 60, 2, 10, QLatin1Char('0')).toUtf8();
+        bytes += line.toUtf8() + (i == 99 ? QByteArray("\xFF\xFE\xC3") : QByteArray()) + "\n\n";
+    }
+    const subtitlefiles::LoadResult loaded =
+        subtitlefiles::load_subtitle_file(writeFile(QTest::currentDataTag() + QStringLiteral("-bad.srt"), bytes), subtitleTable());
+    QVERIFY(loaded.ok());
+    QCOMPARE(loaded.rows.size(), 200);
+    QCOMPARE(loaded.rows[0].text, line);
+    QCOMPARE(loaded.rows[199].text, line);
+    QCOMPARE(loaded.rows[99].text, line + QString(3, QChar(0xFFFD)));
+    QCOMPARE(loaded.replaced, 3);
+    QCOMPARE(loaded.loaded_notice(), QString::fromUtf8("共加载 200 条字幕，3 个无法识别的字节已替换为 \uFFFD"));
+}
+
 void TestSubtitleReading::droppedCuesAreSaid()
 {
     const subtitlefiles::LoadResult loaded = subtitlefiles::load_subtitle_file(
         writeFile("dropped.srt", "1\n00:00:01,000 --> 00:00:02,000\nok\n\n12\n00:00:1d,000 --> 00:00:04,000\nbad\n\n"
                                  "13\n00:00:05,000 --> 00:00:04,000\nbad\n"));
     QVERIFY(loaded.ok());
-    QCOMPARE(loaded.loaded_notice(), QString::fromUtf8("共加载 1 条字幕，2 条时间格式错误未加载（第 12 条起）"));
+    QCOMPARE(loaded.loaded_notice(), QString::fromUtf8("共加载 1 条字幕，2 段未加载（第 6 行起，应为时间行）"));
     QCOMPARE(subtitlefiles::loaded_count(3), QString::fromUtf8("共加载 3 条字幕"));
     const subtitlefiles::LoadResult unknown = subtitlefiles::load_subtitle_file(writeFile("unknown.srt", "1\n\x81\x20\n"));
     QCOMPARE(unknown.status, subtitlefiles::LoadResult::Status::ReadFailed);
@@ -266,6 +373,29 @@ void TestSubtitleReading::burnInFromRows()
             texts.append(line.section(u',', 9));
         QCOMPARE(texts, expected[layout]);
     }
+}
+
+void TestSubtitleReading::typedTimesBurnIn_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("span");  // the dialogue's times; empty: the row is left out
+    QTest::newRow("no milliseconds") << "00:00:05" << "00:00:06,500" << "0:00:05.00,0:00:06.50";
+    QTest::newRow("minutes and seconds") << "00:05,000" << "00:06" << "0:00:05.00,0:00:06.00";
+    QTest::newRow("short fraction counts milliseconds") << "00:00:05,90" << "00:00:06,1" << "0:00:05.09,0:00:06.00";
+    QTest::newRow("letters") << "00:00:0x" << "00:00:06" << "";
+}
+
+void TestSubtitleReading::typedTimesBurnIn()
+{
+    // A time typed into a cell reads for the burn-in as the file reader reads it.
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, span);
+    const videoexport::AssEvents events =
+        videoexport::rows_to_ass_events({testsupport::subtitleRow(0, start, end, QStringLiteral("x"), QString())}, 3);
+    QCOMPARE(events.left_out, span.isEmpty() ? 1 : 0);
+    QCOMPARE(events.events.section(u',', 1, 2), span);
 }
 
 void TestSubtitleReading::filmSizedFile_data()

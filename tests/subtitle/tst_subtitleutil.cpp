@@ -1,4 +1,5 @@
 #include "utils/subtitle/subtitleutil.h"
+#include "utils/subtitle/srtparser.h"
 
 #include <QTest>
 
@@ -45,36 +46,47 @@ void TestSubtitleUtil::formatTimeForExport()
 
 void TestSubtitleUtil::timeStrToMs_data()
 {
+    // The one reader of time texts: the rows' cells, the burn-in, the dubbing timeline and the
+    // reference clips all read a time this way. -1: no time (the cells' reading gives 0).
     QTest::addColumn<QString>("in");
     QTest::addColumn<qint64>("ms");
     QTest::newRow("srt") << "00:01:02,500" << qint64(62500);
-    QTest::newRow("minutes") << "0:00.25" << qint64(250);
-    QTest::newRow("seconds only") << "1.5" << qint64(1500);
+    QTest::newRow("point") << "00:00:05.250" << qint64(5250);
     QTest::newRow("hour") << "1:00:00,000" << qint64(3600000);
     QTest::newRow("spaces") << "  00:01:02,500 " << qint64(62500);
-    QTest::newRow("fraction in minutes") << "1.5:00" << qint64(90000);
-    QTest::newRow("negative") << "-1" << qint64(-1000);
-    // Read as floats these lose a millisecond (1.005 * 1000 = 1004.99...).
+    QTest::newRow("no milliseconds, as typed in a cell") << "00:00:05" << qint64(5000);
+    QTest::newRow("short fields") << "1:2:3" << qint64(3723000);
+    QTest::newRow("minutes and seconds") << "01:02,500" << qint64(62500);
+    QTest::newRow("minutes and seconds, no fraction") << "01:02" << qint64(62000);
+    QTest::newRow("short fraction counts milliseconds") << "00:11:01,97" << qint64(661097);
+    QTest::newRow("one-digit fraction") << "0:00.25" << qint64(25);
+    QTest::newRow("four fields") << "00:00:01:02" << qint64(1002);
+    QTest::newRow("full-width comma") << QString::fromUtf8("00:00:01\uFF0C500") << qint64(1500);
+    QTest::newRow("empty fraction") << "00:00:01," << qint64(1000);
+    QTest::newRow("wide hours") << "1000000:00:00" << qint64(3600000000000);
     QTest::newRow("exact 1005") << "00:00:01,005" << qint64(1005);
-    QTest::newRow("exact 4.35") << "00:00:04,350" << qint64(4350);
-    QTest::newRow("exact 0.57") << "0.57" << qint64(570);
-    QTest::newRow("empty") << "" << qint64(0);
-    QTest::newRow("letters") << "abc" << qint64(0);
-    QTest::newRow("four parts") << "1:2:3:4" << qint64(0);
-    QTest::newRow("infinity") << "inf" << qint64(0);
-    QTest::newRow("nan") << "nan" << qint64(0);
+    QTest::newRow("seconds only") << "1.5" << qint64(-1);
+    QTest::newRow("negative") << "-00:00:01,000" << qint64(-1);
+    QTest::newRow("empty") << "" << qint64(-1);
+    QTest::newRow("letters") << "abc" << qint64(-1);
+    QTest::newRow("letters in a field") << "00:0a:01,000" << qint64(-1);
+    QTest::newRow("five fields") << "1:2:3:4:5" << qint64(-1);
+    QTest::newRow("two separators in a row") << "00::01,000" << qint64(-1);
+    QTest::newRow("infinite hours") << "inf:0:0" << qint64(-1);
+    QTest::newRow("not a number") << "nan:00:00" << qint64(-1);
+    QTest::newRow("exponent") << "1e300:00:00,000" << qint64(-1);
     // Beyond 64 bits of milliseconds a time is unreadable like letters.
-    QTest::newRow("hours overflow") << "99999999999999999:00:00,000" << qint64(0);
-    QTest::newRow("seconds overflow") << "9223372036854775.808" << qint64(0);
-    QTest::newRow("largest") << "9223372036854775.807" << std::numeric_limits<qint64>::max();
-    QTest::newRow("smallest") << "-9223372036854775.808" << std::numeric_limits<qint64>::min();
+    QTest::newRow("hours overflow") << "99999999999999999:00:00,000" << qint64(-1);
+    QTest::newRow("largest") << "2562047788015:12:55,807" << std::numeric_limits<qint64>::max();
+    QTest::newRow("one past the largest") << "2562047788015:12:55,808" << qint64(-1);
 }
 
 void TestSubtitleUtil::timeStrToMs()
 {
     QFETCH(QString, in);
     QFETCH(qint64, ms);
-    QCOMPARE(time_str_to_ms(in), ms);
+    QCOMPARE(srtparser::parse_time(in).value_or(-1), ms);
+    QCOMPARE(time_str_to_ms(in), std::max<qint64>(ms, 0));
 }
 
 void TestSubtitleUtil::formatTimestamp_data()

@@ -192,6 +192,9 @@ struct FailureCase {
     int status;
     const char *message;        // the service's error.message; nullptr: none
     const char *retryAfter;     // nullptr: no header
+    const char *code = nullptr;  // error.code; nullptr: none
+    const char *type = "invalid_request_error";
+    int errorStatus = 0;         // error.status; 0: none
 };
 
 const FailureCase kFailures[] = {
@@ -203,8 +206,18 @@ const FailureCase kFailures[] = {
     {ChatFailure::ServerError, 500, "Internal server error", nullptr},
     {ChatFailure::Dropped, 200, nullptr, nullptr},
     {ChatFailure::ErrorEvent, 200, "Content Exists Risk", nullptr},
+    {ChatFailure::KeyRefusedEvent, 200, "Incorrect API key provided", nullptr, "invalid_api_key"},
+    {ChatFailure::NoBalanceEvent, 200, "You exceeded your current quota", nullptr, "insufficient_quota",
+     "insufficient_quota"},
+    {ChatFailure::RateLimitedEvent, 200, "Rate limit reached", nullptr, nullptr, "rate_limit_error", 429},
+    {ChatFailure::ContextTooLong, 400,
+     "The maximum context length of this model is 65536 tokens, you requested 81234 tokens.", nullptr,
+     "context_length_exceeded"},
+    {ChatFailure::Redirect, 301, nullptr, nullptr},
     {ChatFailure::Silent, 200, nullptr, nullptr},
     {ChatFailure::KeepAliveOnly, 200, nullptr, nullptr},
+    {ChatFailure::EmptyEvents, 200, nullptr, nullptr},
+    {ChatFailure::NotUtf8, 200, nullptr, nullptr},
 };
 
 const FailureCase &failureCase(ChatFailure kind)
@@ -216,11 +229,14 @@ const FailureCase &failureCase(ChatFailure kind)
     Q_UNREACHABLE();
 }
 
-QByteArray errorObject(const char *message)
+QByteArray errorObject(const FailureCase &c)
 {
-    return ojson::dumps(ojson::Value::object({{"error", ojson::Value::object({{"message", QString::fromUtf8(message)},
-                                                                               {"type", "invalid_request_error"}})}}),
-                        false);
+    ojson::Value error = ojson::Value::object({{"message", QString::fromUtf8(c.message)}, {"type", c.type}});
+    if (c.code)
+        error.insert(QStringLiteral("code"), c.code);
+    if (c.errorStatus)
+        error.insert(QStringLiteral("status"), c.errorStatus);
+    return ojson::dumps(ojson::Value::object({{"error", error}}), false);
 }
 
 }  // namespace
@@ -239,7 +255,13 @@ ScriptedReply ChatServer::failing(ChatFailure kind, bool stream)
     if (c.retryAfter)
         r.headers.append({QByteArray("Retry-After"), QByteArray(c.retryAfter)});
     if (c.status >= 400) {
-        r.body = errorObject(c.message);
+        r.body = errorObject(c);
+        return r;
+    }
+    if (kind == ChatFailure::Redirect) {
+        r.headers.append({QByteArray("Location"), QByteArray("https://api.example.net/v1/chat/completions")});
+        r.contentType = "text/html";
+        r.body = "<html><body>Moved Permanently</body></html>";
         return r;
     }
     r.contentType = stream ? "text/event-stream" : "application/json";
@@ -255,10 +277,25 @@ ScriptedReply ChatServer::failing(ChatFailure kind, bool stream)
         r.breakOff = true;
         break;
     case ChatFailure::ErrorEvent:
+    case ChatFailure::KeyRefusedEvent:
+    case ChatFailure::NoBalanceEvent:
+    case ChatFailure::RateLimitedEvent:
         if (stream)
-            r.chunks = {": keep-alive\n\n", "data: " + errorObject(c.message) + "\n\n"};
+            r.chunks = {": keep-alive\n\n", "data: " + errorObject(c) + "\n\n"};
         else
-            r.body = errorObject(c.message);
+            r.body = errorObject(c);
+        break;
+    case ChatFailure::EmptyEvents:
+        if (!stream)
+            r.contentType = "application/octet-stream";
+        r.chunks = {stream ? QByteArray(R"(data: {"choices": [{"index": 0, "delta": {"content": ""}}]})"
+                                        "\n\n")
+                           : QByteArray("\n")};
+        r.repeat = 400;
+        r.chunkDelayMs = 50;
+        break;
+    case ChatFailure::NotUtf8:
+        r.body = chatAnswer(QStringLiteral("@@")).body.replace("@@", "\xff\xfe");
         break;
     case ChatFailure::Silent:
         r.chunks = {stream ? QByteArray(": keep-alive\n\n") : QByteArray("\n")};

@@ -42,8 +42,15 @@ enum class ChatFailure {
     ServerError,     // 500
     Dropped,         // 200, then the connection drops before the answer is through
     ErrorEvent,      // 200 with an error object in place of the answer (streamed: an error event)
+    KeyRefusedEvent,   // the same, a proxy's way of refusing the key (code invalid_api_key)
+    NoBalanceEvent,    // the same, an empty balance (code insufficient_quota)
+    RateLimitedEvent,  // the same, the rate limit (type rate_limit_error, status 429)
+    ContextTooLong,  // 400, the batch passes the model's context length
+    Redirect,        // 301 to another address
     Silent,          // 200, then nothing for seconds
     KeepAliveOnly,   // 200, then only keep-alives (streamed: comments; plain: blank lines)
+    EmptyEvents,     // 200, then only events without text (plain: blank lines), endlessly
+    NotUtf8,         // 200, an answer whose bytes are not UTF-8
 };
 
 // A loopback HTTP server for client tests: answers each path from a queue of scripted

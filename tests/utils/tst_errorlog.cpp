@@ -5,6 +5,7 @@
 #include "utils/errorlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/orderedjson.h"
+#include "utils/settings/regsettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +97,7 @@ private slots:
     void valueIsLastThousandCodePoints_data();
     void valueIsLastThousandCodePoints();
     void secretsNeverLeaveInTheClear();
+    void keySavedLaterIsHiddenToo();
     void emptyDataFolderWritesUnderWorkingFolder();
     void unreachableServerStillGivesId();
     void endlessAnswerIsCutShort();
@@ -216,6 +218,24 @@ void TestErrorLog::secretsNeverLeaveInTheClear()
     const QString sent = decodeValue(formFields(server.received().at(0).body).at(1).second);
     QVERIFY(!sent.contains("tok-SECRET-123"));
     QVERIFY(!sent.contains("sk-KEY-456"));
+}
+
+void TestErrorLog::keySavedLaterIsHiddenToo()
+{
+    // The key read at start, then another saved in the settings during the session.
+    LogServer server;
+    appglobal.host = server.host();
+    appglobal.deepseekapi = "sk-START-KEY-111";
+    const QString stored = QString::fromLatin1(settingkeys::deepseekapi);
+    QVERIFY(RegWindowSettings.setValueDecode(stored, QStringLiteral("sk-SAVED-LATER-222")));
+    const QString report = utool::redact_secrets("a sk-START-KEY-111 b sk-SAVED-LATER-222 c");
+    QCOMPARE(report, QStringLiteral("a *** b *** c"));
+    QVERIFY(utool::write_log("key sk-SAVED-LATER-222 refused"));
+    QVERIFY(!decodeValue(formFields(server.received().at(0).body).at(1).second).contains("SAVED-LATER"));
+    // A one-letter key hides only itself, not the letters of words.
+    QVERIFY(RegWindowSettings.setValueDecode(stored, QStringLiteral("u")));
+    QCOMPARE(utool::redact_secrets("unknown key u"), QStringLiteral("unknown key ***"));
+    QVERIFY(RegWindowSettings.removeValue(stored));
 }
 
 void TestErrorLog::emptyDataFolderWritesUnderWorkingFolder()

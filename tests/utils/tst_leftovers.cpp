@@ -36,6 +36,9 @@ void TestLeftovers::onlyOurPatternsInsideOurFoldersGo()
         "outputs/.film.mp4.vesk-export.part",
         "outputs/.clip.mkv.vesk-export.part",
         "drafts/videos/" + hex + "/trans_subtitle_file_styled.ass",
+        // saves killed before their rename
+        "drafts/subtitle/" + hex + "/trans_srt.srt.a1B2c3",
+        "drafts/audio/" + hex + "/srt_dub_data.json.Zx9Qw2",
         "temp/job_" + uuid + "/a.wav",
         "temp/clip_export_1700000000.5/list.txt",
         "temp/clip_export_1700000000/list.txt",
@@ -48,6 +51,10 @@ void TestLeftovers::onlyOurPatternsInsideOurFoldersGo()
         "outputs/sub/.inner.mp4.vesk-export.part",  // below the folder
         "drafts/videos/" + hex + "/trans_subtitle_file.srt",
         "drafts/videos/notes/x_styled.ass",  // not a draft folder
+        "drafts/videos/notes/trans_srt.srt.a1B2c3",
+        "drafts/subtitle/" + hex + "/trans_srt.srt.bak",
+        "drafts/subtitle/" + hex + "/trans_srt.srt.a1B2c3d",
+        "drafts/subtitle/" + hex + "/voice.abcdef",  // one extension: a name, not a save's
         "drafts/x_styled.ass",
         "temp/job_nothex/a.wav",
         "temp/clip_export_x/list.txt",

@@ -295,7 +295,9 @@ void TestVideoCoverThread::failuresLeaveNoDraft_data()
     QTest::newRow("random bytes .srt") << "noise.srt" << subtitle << noEncoding;
     QTest::newRow("random bytes .vtt") << "noise.vtt" << subtitle << noEncoding;
     QTest::newRow("empty .srt") << "empty.srt" << subtitle << readFailed;
-    QTest::newRow("no cue in it") << "nocue.srt" << subtitle << "解析字幕文件失败，请检查是否格式不正确。";
+    // Where a time line should have stood is said.
+    QTest::newRow("no cue in it") << "nocue.srt" << subtitle
+                                  << "解析字幕文件失败：第 1 行应为时间行（如 00:00:01,000 --> 00:00:02,000）。";
     QTest::newRow("random bytes for the dubbing") << "noise.srt" << config(QStringLiteral("audio"), true) << noEncoding;
 }
 

@@ -27,15 +27,15 @@ struct Draft {
     QVariantMap record;  // as the database gives it back, the record the section hands over
 };
 
-// Stores a draft of the tool `flow_name` with its own folder, named by its vid inside the draft
-// root `root`; `info` adds to or replaces the file keys.
+// Stores a draft of the tool `flow_name` with its own folder, named by its vid in the subtitle
+// section's folder of the draft root `root`; `info` adds to or replaces the file keys.
 inline Draft storeDraft(const QString &root, const QString &flow_name, const QString &flow_title,
                         const QVariantMap &info = {}, const DraftRecord &columns = {})
 {
     appglobal.draftdir = root;
     Draft draft;
     draft.vid = QUuid::createUuid().toString(QUuid::Id128);
-    draft.draftdir = QDir(root).filePath(draft.vid);
+    draft.draftdir = QDir(root).filePath(QStringLiteral("subtitle/") + draft.vid);
     QDir().mkpath(draft.draftdir);
     QVariantMap stored{{QStringLiteral("file_path"), QDir(draft.draftdir).filePath(QStringLiteral("source.wav"))},
                        {QStringLiteral("file_name"), QStringLiteral("会议录音")},

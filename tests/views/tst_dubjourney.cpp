@@ -11,10 +11,12 @@
 #include "multimedia/playbutton.h"
 #include "multimedia/simplemediaplaybar.h"
 #include "server/engine/ttsthread.h"
+#include "server/steps/subtitlesavestep.h"
 #include "support/flowdialogs.h"
 #include "support/screenshot.h"
 #include "utils/media/folders.h"
 #include "utils/messages/filedialogs.h"
+#include "utils/records/draftfiles.h"
 #include "views/dubs/dubdrafts.h"
 #include "views/dubs/dubsview.h"
 #include "views/dubs/view/dubtoolpages.h"
@@ -37,6 +39,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStackedLayout>
 #include <QTest>
 #include <QUuid>
@@ -149,15 +152,27 @@ class TestDubJourney : public QObject {
             QVERIFY(qAbs(seconds(target) - seconds(editor.dub_wav_path)) < 0.1);
         }
         // Back to the home page, then the draft's row opens it again.
-        void reopen(const QString &vid)
+        void reopen(const QString &vid, const QString &status = QStringLiteral("已完成"))
         {
             section->findChild<QPushButton *>("header_back_button")->click();
             QCOMPARE(section->stacked_layout->currentWidget(), section->home_page);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCOMPARE(section->stacked_layout->count(), 1);
-            auto *row = section->home_page->findChild<RecordItem *>("RecordItem_" + vid);
-            QVERIFY(row);
-            QCOMPARE(row->findChild<QLabel *>("BodyLabel_2")->text(), QStringLiteral("已完成"));
+            openRow(vid, status);
+        }
+        // The section as a new start of the program builds it, over the same database.
+        void restart()
+        {
+            delete section;
+            section = new DubsView(&s.main.window);
+            section->resize(1300, 820);
+            section->show();
+        }
+        void openRow(const QString &vid, const QString &status)
+        {
+            RecordItem *row = nullptr;
+            QTRY_VERIFY((row = section->home_page->findChild<RecordItem *>("RecordItem_" + vid)));
+            QCOMPARE(row->findChild<QLabel *>("BodyLabel_2")->text(), status);
             row->findChild<QPushButton *>("PushButton")->click();
             QVERIFY(section->workflow_page);
         }
@@ -268,6 +283,45 @@ private slots:
         QCOMPARE(again->audiobar->player->source(), QUrl::fromLocalFile(finished));
         QVERIFY(again->audiobar->isVisible());
         QCOMPARE(reopened.DropDownPushButton_dub_3->text(), QStringLiteral("my voice"));
+    }
+
+    // What is typed is the draft's text, never dubbed or not: kept when the user leaves before the
+    // write ran, once the write has landed, and when the program starts again.
+    void typedTextIsKept()
+    {
+        Journey j(voice16k);
+        j.dialogs.flows.typed = QStringLiteral("hello from the text card");
+        QTest::mouseClick(j.section->home_page->findChild<HomeItemWidget *>("text_to_dub"), Qt::LeftButton);
+        auto *page = j.page<TextToDub>();
+        QVERIFY(page);
+        const QString vid = page->item.value("vid").toString();
+        const QString rowList = QDir(stored(vid).value("draftdir").toString()).filePath(draftfiles::srt_dub_data);
+        auto *editor = &static_cast<TextDubView &>(*page->SrtDubView);
+        QTRY_COMPARE(editor->PlainTextEdit->toPlainText(), QStringLiteral("hello from the text card"));
+
+        editor->PlainTextEdit->selectAll();
+        QTest::keyClicks(editor->PlainTextEdit, QStringLiteral("first words"));
+        QVERIFY(editor->save_step->pending());  // the last keys wait for their second
+        j.reopen(vid, QStringLiteral("未完成"));
+        if (QTest::currentTestFailed())
+            return;
+        editor = &static_cast<TextDubView &>(*j.page<TextToDub>()->SrtDubView);
+        QTRY_COMPARE(editor->PlainTextEdit->toPlainText(), QStringLiteral("first words"));
+
+        QSignalSpy saved(editor->save_step, &SubtitleSaveStep::saved);
+        editor->PlainTextEdit->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor->PlainTextEdit, QStringLiteral(", then more"));
+        QTRY_VERIFY(!saved.isEmpty() && !editor->save_step->pending() && !editor->save_step->running());
+        QVERIFY(saved.last().at(0).value<subtitlefiles::ExportResult>().ok());
+        QVERIFY(readFile(rowList).contains("first words, then more"));
+
+        j.restart();
+        j.openRow(vid, QStringLiteral("未完成"));
+        if (QTest::currentTestFailed())
+            return;
+        editor = &static_cast<TextDubView &>(*j.page<TextToDub>()->SrtDubView);
+        QTRY_COMPARE(editor->PlainTextEdit->toPlainText(), QStringLiteral("first words, then more"));
+        testsupport::saveThemedScreenshots(*j.section, QStringLiteral("texttodub-typed-reopened"));
     }
 };
 

@@ -187,7 +187,8 @@ private slots:
         s.dialogs.typed = QStringLiteral("修正标点");
         view.PushButton_7->click();
         QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, 20000);
-        QCOMPARE(chat.server.requests().size(), 3);
+        // The failing service is waited out for the batch's whole back-off first.
+        QCOMPARE(chat.server.requests().size(), 8);
         QCOMPARE(s.sink.title, QStringLiteral("校对失败"));
         QCOMPARE(view.PlainTextEdit->toPlainText(), QStringLiteral("今天天气很好"));
         QCOMPARE(readFile(file), QStringLiteral("今天天气很好").toUtf8());

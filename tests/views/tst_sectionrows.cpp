@@ -187,17 +187,25 @@ void TestSectionRows::foreignFoldersStay()
     const QString otherFile = fileIn(other);
     const QString otherVid = Environment::storeDraft(s, QStringLiteral("other"), other);
     Environment::storeRecord(s, QStringLiteral("fedcba9876543210fedcba9876543210"), QStringLiteral("taker"), other);
+    // Another section's draft, named by a record of this section under its id.
+    const Section &foreign = sections().at((section + 1) % sections().size());
+    const QString theirs = Environment::draftFolder(foreign);
+    const QString theirFile = fileIn(theirs);
+    const QString theirVid = Environment::storeDraft(foreign, QStringLiteral("theirs"), theirs);
+    Environment::storeRecord(s, theirVid, QStringLiteral("cross"), theirs);
     std::unique_ptr<SectionHomeView> home(s.makeHome());
 
     seamfakes::AnsweringMessageSink sink(1);
     const ScopedMessageSink scope(sink);
-    for (const QString &vid : {QStringLiteral("out"), QStringLiteral("fedcba9876543210fedcba9876543210")}) {
+    for (const QString &vid : {QStringLiteral("out"), QStringLiteral("fedcba9876543210fedcba9876543210"), theirVid}) {
         rowOf(*home, vid)->on_delete();
         QVERIFY(!s.table().get(vid));
     }
     QVERIFY(QFileInfo::exists(file));
     QVERIFY(QFileInfo::exists(otherFile));
     QVERIFY(s.table().get(otherVid));
+    QVERIFY(QFileInfo::exists(theirFile));
+    QVERIFY(foreign.table().get(theirVid));
     runDeferredDeletes();
     QDir(outside).removeRecursively();
 }

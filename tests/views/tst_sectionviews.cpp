@@ -52,6 +52,8 @@ private slots:
     void registeredToolsOpenTheirPage();
     void craftedFolderIsRefused_data();
     void craftedFolderIsRefused();
+    void missingFolderIsMadeAgainNoneIsRefused_data() { addSectionRows(); }
+    void missingFolderIsMadeAgainNoneIsRefused();
 
 private:
     Environment m_env;
@@ -112,8 +114,9 @@ void TestSectionViews::unknownToolRefused()
     std::unique_ptr<SectionView> view(s.makeView());
     // Only the first tool has a page here.
     view->tools = {{s.tools.first(), probeFactory(s)}};
-    const QString vid = Environment::storeDraft(s, QStringLiteral("a1"));
-    QVariantMap record{{"vid", vid}, {"file_path", "/data/a1.mp4"}};
+    const QString folder = Environment::draftFolder(s);
+    const QString vid = Environment::storeDraft(s, QStringLiteral("a1"), folder);
+    QVariantMap record{{"vid", vid}, {"file_path", "/data/a1.mp4"}, {"draftdir", folder}};
     if (flowName.isValid())
         record.insert(QStringLiteral("flow_name"), flowName);
 
@@ -131,9 +134,10 @@ void TestSectionViews::opensAndGoesHome()
     const Section &s = sections().at(section);
     std::unique_ptr<SectionView> view(s.makeView());
     view->tools = {{s.tools.first(), probeFactory(s)}};
-    const QString vid = Environment::storeDraft(s, QStringLiteral("b2"));
+    const QString folder = Environment::draftFolder(s);
+    const QString vid = Environment::storeDraft(s, QStringLiteral("b2"), folder);
     const QVariantMap handed{{"vid", vid}, {"flow_name", s.tools.first()}, {"flow_title", "打开的工具"},
-                             {"file_path", "/data/b2.mp4"}};
+                             {"file_path", "/data/b2.mp4"}, {"draftdir", folder}};
 
     // Each opening builds a new page; the one before is gone by then.
     for (int round = 0; round < 2; ++round) {
@@ -172,8 +176,10 @@ void TestSectionViews::goingHomeWritesThePagesLastChanges()
     const ScopedMessageSink scope(sink);
     std::unique_ptr<SectionView> view(s.makeView());
     view->tools = {{s.tools.first(), probeFactory(s)}};
-    const QString vid = Environment::storeDraft(s, QStringLiteral("c3"));
-    emit s.bus->opentoedit({{"vid", vid}, {"flow_name", s.tools.first()}, {"file_path", "/data/c3.mp4"}});
+    const QString folder = Environment::draftFolder(s);
+    const QString vid = Environment::storeDraft(s, QStringLiteral("c3"), folder);
+    emit s.bus->opentoedit({{"vid", vid}, {"flow_name", s.tools.first()}, {"file_path", "/data/c3.mp4"},
+                            {"draftdir", folder}});
     auto *page = dynamic_cast<ProbePage *>(view->workflow_page.data());
     QVERIFY(page);
     const QTemporaryDir tmp;
@@ -281,8 +287,9 @@ void TestSectionViews::dubsCloseWorkflow()
     QCOMPARE(view.stacked_layout->count(), 1);
 
     view.tools = {{s.tools.first(), probeFactory(s)}};
-    const QString vid = Environment::storeDraft(s, QStringLiteral("d4"));
-    view.add_to_workflow({{"vid", vid}, {"flow_name", s.tools.first()}});
+    const QString folder = Environment::draftFolder(s);
+    const QString vid = Environment::storeDraft(s, QStringLiteral("d4"), folder);
+    view.add_to_workflow({{"vid", vid}, {"flow_name", s.tools.first()}, {"draftdir", folder}});
     QPointer<HeaderBack> page = view.workflow_page;
     QVERIFY(page);
     view.close_workflow();
@@ -334,6 +341,7 @@ void TestSectionViews::craftedFolderIsRefused_data()
     QTest::newRow("another draft's folder") << "other";
     QTest::newRow("a folder outside the draft root") << "outside";
     QTest::newRow("climbing out of the root") << "climbing";
+    QTest::newRow("a subtitle draft's folder, under its id") << "section";
 }
 
 // A record whose folder is not its own opens no page: the workbench, which reads and writes its
@@ -344,8 +352,9 @@ void TestSectionViews::craftedFolderIsRefused()
     const Section &s = sections().at(2);
     QCOMPARE(s.name, QStringLiteral("videos"));
     std::unique_ptr<SectionView> view(s.makeView());
-    const QString other = Environment::draftFolder(s);
-    Environment::storeDraft(s, QStringLiteral("other"), other);
+    const Section &owner = folder == QLatin1String("section") ? sections().at(0) : s;
+    const QString other = Environment::draftFolder(owner);
+    const QString otherVid = Environment::storeDraft(owner, QStringLiteral("other"), other);
     QTemporaryDir outside(testsupport::testHome() + QStringLiteral("/outsideXXXXXX"));
     QString draftdir = other;
     if (folder == QLatin1String("outside"))
@@ -359,7 +368,7 @@ void TestSectionViews::craftedFolderIsRefused()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(list);
     }
-    const QString vid = QUuid::createUuid().toString(QUuid::Id128);
+    const QString vid = folder == QLatin1String("section") ? otherVid : QUuid::createUuid().toString(QUuid::Id128);
     Environment::storeRecord(s, vid, QStringLiteral("crafted"), draftdir);
 
     seamfakes::AnsweringMessageSink sink;
@@ -375,6 +384,35 @@ void TestSectionViews::craftedFolderIsRefused()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), list);
     }
+}
+
+// The draft's own folder, removed behind the program's back, is made again on opening; a record
+// naming no folder opens nothing, since its editors would write into the working folder.
+void TestSectionViews::missingFolderIsMadeAgainNoneIsRefused()
+{
+    QFETCH(int, section);
+    const Section &s = sections().at(section);
+    std::unique_ptr<SectionView> view(s.makeView());
+    view->tools = {{s.tools.first(), probeFactory(s)}};
+    const QString folder = Environment::draftFolder(s);
+    const QString vid = Environment::storeDraft(s, QStringLiteral("m5"), folder);
+    QVERIFY(QDir(folder).removeRecursively());
+
+    seamfakes::AnsweringMessageSink sink;
+    const ScopedMessageSink scope(sink);
+    emit s.bus->opentoedit({{"vid", vid}, {"flow_name", s.tools.first()}, {"draftdir", folder}});
+    QVERIFY(view->workflow_page);
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(sink.runs, 0);
+    emit s.bus->opentohome();
+    runDeferredDeletes();
+
+    const QString bare = Environment::storeDraft(s, QStringLiteral("n6"));
+    emit s.bus->opentoedit({{"vid", bare}, {"flow_name", s.tools.first()}});
+    QVERIFY(!view->workflow_page);
+    QCOMPARE(view->stacked_layout->count(), 1);
+    QCOMPARE(sink.runs, 1);
+    QVERIFY2(sink.content.contains(QStringLiteral("不属于")), qPrintable(sink.content));
 }
 
 QTEST_MAIN(TestSectionViews)

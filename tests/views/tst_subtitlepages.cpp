@@ -6,6 +6,7 @@
 #include "component/tables/actiongroupwidget.h"
 #include "component/tables/subtablewidget.h"
 #include "server/engine/asrthread.h"
+#include "server/steps/subtitlesavestep.h"
 #include "server/steps/transcribestep.h"
 #include "support/fakemediaplayer.h"
 #include "utils/records/draftfiles.h"
@@ -305,6 +306,45 @@ private slots:
         const auto again = open<SrtToTrans>(s.main, draft);
         QTRY_COMPARE_WITH_TIMEOUT(again->SubtitleTable->_SubTableWidget->rowCount(), 2, 3000);
         QVERIFY(!again->SubtitleTable->srt_state);
+    }
+
+    // Two cells edited within a second, then cleared: the first write is under way and the second
+    // waits for its second. Neither may land after the clear and bring the translations back.
+    void clearingSettlesTheQueuedSaves()
+    {
+        PageSession s;
+        const QString source = s.tmp.filePath(QStringLiteral("movie.srt"));
+        writeFile(source, srtOf({"Hello", "World"}));
+        const Draft draft = storeDraft(s.tmp.path(), kFlowNames[Trans], kTitles[Trans], {{"file_path", source}});
+        const QString working = QDir(draft.draftdir).filePath(draftfiles::trans_srt);
+        const QString rowList = QDir(draft.draftdir).filePath(draftfiles::trans_rows);
+        writeFile(working, srtOf({"你好\nHello", "世界\nWorld"}));
+        auto page = open<SrtToTrans>(s.main, draft);
+        SubTableWidget &grid = *page->SubtitleTable->_SubTableWidget;
+        QTRY_COMPARE_WITH_TIMEOUT(grid.rowCount(), 2, 3000);
+        auto *saves = page->SubtitleTable->findChild<SubtitleSaveStep *>();
+        QVERIFY(saves);
+
+        grid.item(0, 3)->setText(QStringLiteral("你好呀"));
+        grid.item(1, 3)->setText(QStringLiteral("世界呀"));
+        QVERIFY(saves->pending());
+        s.sink.answer = 1;
+        page->SubtitleTable->PushButton_6->click();
+        QCOMPARE(grid.item(1, 3)->text(), QString());
+        QVERIFY(!saves->pending() && !saves->running());
+        QVERIFY(!QFileInfo::exists(working));
+        QVERIFY(!QFileInfo::exists(rowList));
+
+        page.reset();
+        const auto again = open<SrtToTrans>(s.main, draft);
+        SubTableWidget &reopened = *again->SubtitleTable->_SubTableWidget;
+        QTRY_COMPARE_WITH_TIMEOUT(reopened.rowCount(), 2, 3000);
+        QVERIFY(!again->SubtitleTable->srt_state);
+        for (int r = 0; r < 2; ++r) {
+            const QTableWidgetItem *translation = reopened.item(r, 3);
+            QCOMPARE(translation ? translation->text() : QString(), QString());
+        }
+        QVERIFY(!QFileInfo::exists(working));
     }
 
     // A draft whose subtitle file cannot be read (damaged since, say) stops loading and says so.

@@ -1,4 +1,5 @@
 #include "support/chatserver.h"
+#include "support/tlsstandin.h"
 #include "utils/web/llmclientthread.h"
 #include "utils/settings/webapisettings.h"
 #include "utils/web/llmwaits.h"
@@ -65,7 +66,8 @@ struct Run {
     explicit Run(LLMClientThread &t)
         : rowItem(&t, &LLMClientThread::row_item), rowBatch(&t, &LLMClientThread::row_batch),
           error(&t, &LLMClientThread::error_occurred), all(&t, &LLMClientThread::finished_all),
-          stopped(&t, &LLMClientThread::finished_stop), notice(&t, &LLMClientThread::retry_notice)
+          stopped(&t, &LLMClientThread::finished_stop), notice(&t, &LLMClientThread::retry_notice),
+          waiting(&t, &LLMClientThread::waiting_notice)
     {
     }
     bool ended() const { return error.size() + all.size() + stopped.size() > 0; }
@@ -83,7 +85,14 @@ struct Run {
             out << args.at(0).toMap().value("row").toInt();
         return out;
     }
-    QSignalSpy rowItem, rowBatch, error, all, stopped, notice;
+    QStringList waitings() const
+    {
+        QStringList out;
+        for (const auto &args : waiting)
+            out << args.at(0).toString();
+        return out;
+    }
+    QSignalSpy rowItem, rowBatch, error, all, stopped, notice, waiting;
 };
 
 // The waits of these tests: a second of waiting lasts 10 ms, the idle limit is one second, a
@@ -115,7 +124,14 @@ private slots:
     void laterBatchFailureKeepsEarlierRows();
     void streamRowsInOrder();
     void streamEndsAtDone();
-    void plainAnswerAfterKeepAlivesIsRead();
+    void plainAnswerAfterAWaitIsRead_data();
+    void plainAnswerAfterAWaitIsRead();
+    void busySpellIsWaitedOut_data();
+    void busySpellIsWaitedOut();
+    void overtimeIsToldAsSuch();
+    void echoedKeyIsHiddenBeforeTheCut_data();
+    void echoedKeyIsHiddenBeforeTheCut();
+    void refusedCertificateIsNotRepeated();
     void streamBrokenOrShortIsRetried_data();
     void streamBrokenOrShortIsRetried();
     void streamRowWithoutTranslationIsRetried();
@@ -194,7 +210,13 @@ void TestLlmClientThread::failuresSayWhy_data()
     QTest::addColumn<QString>("message");   // the start of the run's failure text
     const QString once = QString::fromUtf8("第 1 批翻译失败，停止处理。\n");
     const QString thrice = QString::fromUtf8("第 1 批翻译连续失败 3 次，停止处理。\n");
+    // A busy spell is waited out for the batch's two minutes: back-off doubling from 1 s, the
+    // last wait cut to what is left.
+    const QString eight = QString::fromUtf8("第 1 批翻译连续失败 8 次，停止处理。\n");
+    const QList<int> backoff{1, 2, 4, 8, 16, 32, 57};
     const QString busy = QString::fromUtf8("服务繁忙，%1 秒后重试（第 1 次）");
+    const QString slowPlain = QString::fromUtf8("服务 2 秒内没有给出回答，请稍后再试，或减小分批数量。");
+    const QString silentStream = QString::fromUtf8("服务 1 秒没有返回内容，请稍后再试。");
     for (const bool stream : {false, true}) {
         const char *mode = stream ? "stream" : "plain";
         const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s %s", mode, name) << stream; };
@@ -203,29 +225,51 @@ void TestLlmClientThread::failuresSayWhy_data()
                                                "服务返回：Authentication Fails, Your api key is invalid");
         row("402") << int(ChatFailure::NoBalance) << QList<int>{} << QString()
                    << once + QString::fromUtf8("账户余额不足 (HTTP 402)，请检查deepseek是否还有额度。\n服务返回：Insufficient Balance");
-        row("429 with Retry-After") << int(ChatFailure::RateLimited) << QList<int>{2, 2} << busy
-                                    << thrice + QString::fromUtf8("服务繁忙 (HTTP 429)，服务要求 2 秒后再试。\n"
-                                                                  "服务返回：Rate limit reached for requests");
+        row("429 with Retry-After") << int(ChatFailure::RateLimited) << QList<int>{2, 2, 4, 8, 16, 32, 56} << busy
+                                    << eight + QString::fromUtf8("服务繁忙 (HTTP 429)，服务要求 2 秒后再试。本批已等待 120 秒。\n"
+                                                                 "服务返回：Rate limit reached for requests");
         row("429 with Retry-After beyond the budget")
             << int(ChatFailure::RateLimitedLong) << QList<int>{} << QString()
-            << once + QString::fromUtf8("服务繁忙 (HTTP 429)，服务要求 3600 秒后再试。\n服务返回：Rate limit reached for requests");
-        row("503") << int(ChatFailure::Overloaded) << QList<int>{1, 2} << busy
-                   << thrice + QString::fromUtf8("服务繁忙 (HTTP 503)，请稍后再试。\n"
-                                                 "服务返回：Server overloaded, please try again later");
-        row("500") << int(ChatFailure::ServerError) << QList<int>{1, 2} << QString::fromUtf8("服务出错，%1 秒后重试（第 1 次）")
-                   << thrice + QString::fromUtf8("服务出错 (HTTP 500)，请稍后再试。\n服务返回：Internal server error");
+            << once + QString::fromUtf8("服务繁忙 (HTTP 429)，服务要求 3600 秒后再试，超过每批最多等待的 120 秒，请稍后再试。\n"
+                                        "服务返回：Rate limit reached for requests");
+        row("503") << int(ChatFailure::Overloaded) << backoff << busy
+                   << eight + QString::fromUtf8("服务繁忙 (HTTP 503)，请稍后再试。本批已等待 120 秒。\n"
+                                                "服务返回：Server overloaded, please try again later");
+        row("500") << int(ChatFailure::ServerError) << backoff << QString::fromUtf8("服务出错，%1 秒后重试（第 1 次）")
+                   << eight + QString::fromUtf8("服务出错 (HTTP 500)，请稍后再试。本批已等待 120 秒。\n服务返回：Internal server error");
+        row("rate limit as an error event") << int(ChatFailure::RateLimitedEvent) << backoff << busy
+                                            << eight + QString::fromUtf8("服务繁忙 (HTTP 429)，请稍后再试。本批已等待 120 秒。\n"
+                                                                         "服务返回：Rate limit reached");
+        row("refused key as an error event")
+            << int(ChatFailure::KeyRefusedEvent) << QList<int>{} << QString()
+            << once + QString::fromUtf8("服务拒绝了 APIKey，请在设置页面检查 DeepSeek 的 APIKey。\n服务返回：Incorrect API key provided");
+        row("empty balance as an error event")
+            << int(ChatFailure::NoBalanceEvent) << QList<int>{} << QString()
+            << once + QString::fromUtf8("账户余额不足，请检查deepseek是否还有额度。\n服务返回：You exceeded your current quota");
+        row("context length") << int(ChatFailure::ContextTooLong) << QList<int>{} << QString()
+                              << once + QString::fromUtf8("请求超出了模型的上下文长度 (HTTP 400)，请减小分批数量后再试。\n"
+                                                          "服务返回：The maximum context length of this model is 65536 tokens");
+        // In pieces: moc reads a double slash inside a string of this table as a comment.
+        const QString elsewhere = QStringLiteral("https:/") + u'/' + QStringLiteral("api.example.net/v1/chat/completions");
+        row("redirect") << int(ChatFailure::Redirect) << QList<int>{} << QString()
+                        << once + QString::fromUtf8("服务地址返回了重定向 (HTTP 301)，请在设置中检查服务地址。\n详情：") + elsewhere;
         row("cut answer") << int(ChatFailure::Dropped) << QList<int>{1, 2} << QString::fromUtf8("回答中断，%1 秒后重试（第 1 次）")
                           << thrice + QString::fromUtf8("回答中途断开，没有收到完整的结果，请稍后再试。\n详情：");
         row("error in place of the answer")
             << int(ChatFailure::ErrorEvent) << QList<int>{1, 2} << QString::fromUtf8("服务报告错误，%1 秒后重试（第 1 次）")
             << thrice + QString::fromUtf8("服务在回答中报告了错误，请稍后再试。\n服务返回：Content Exists Risk");
+        // A plain answer is waited for past the idle limit, up to its own.
         row("silent") << int(ChatFailure::Silent) << QList<int>{} << QString()
-                      << once + QString::fromUtf8("服务 1 秒没有返回内容，请稍后再试。");
+                      << once + (stream ? silentStream : slowPlain);
         row("keep-alives only") << int(ChatFailure::KeepAliveOnly) << QList<int>{} << QString()
-                                << once + (stream ? QString::fromUtf8("服务 1 秒没有返回内容，请稍后再试。")
-                                                  : QString::fromUtf8("服务 2 秒内没有给出回答，请稍后再试，或减小分批数量。"));
-        row("connection refused") << -1 << QList<int>{1, 2} << QString::fromUtf8("连接失败，%1 秒后重试（第 1 次）")
-                                  << thrice + QString::fromUtf8("无法连接到服务，请检查网络和服务地址。\n详情：");
+                                << once + (stream ? silentStream : slowPlain);
+        row("events without text") << int(ChatFailure::EmptyEvents) << QList<int>{} << QString()
+                                   << once + (stream ? silentStream : slowPlain);
+        if (!stream)
+            row("answer not UTF-8") << int(ChatFailure::NotUtf8) << QList<int>{1, 2} << QString::fromUtf8("回答有误，%1 秒后重试（第 1 次）")
+                                    << thrice + QString::fromUtf8("服务的回答无法读取。\n详情：回答不是 UTF-8 编码的文本");
+        row("connection refused") << -1 << backoff << QString::fromUtf8("连接失败，%1 秒后重试（第 1 次）")
+                                  << eight + QString::fromUtf8("无法连接到服务，请检查网络和服务地址。本批已等待 120 秒。\n详情：");
     }
 }
 
@@ -379,7 +423,8 @@ void TestLlmClientThread::laterBatchFailureKeepsEarlierRows()
     QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
     QCOMPARE(run.rowBatch.size(), 1);
     QCOMPARE(run.error.at(0).at(0).toString(),
-             QString::fromUtf8("第 2 批翻译连续失败 3 次，停止处理。\n服务出错 (HTTP 500)，请稍后再试。\n服务返回：rejected"));
+             QString::fromUtf8("第 2 批翻译连续失败 8 次，停止处理。\n服务出错 (HTTP 500)，请稍后再试。本批已等待 120 秒。\n"
+                               "服务返回：rejected"));
     QCOMPARE(run.all.size() + run.stopped.size(), 0);
     t.wait();
 }
@@ -432,19 +477,32 @@ void TestLlmClientThread::streamEndsAtDone()
     t.wait();
 }
 
-void TestLlmClientThread::plainAnswerAfterKeepAlivesIsRead()
+void TestLlmClientThread::plainAnswerAfterAWaitIsRead_data()
 {
+    QTest::addColumn<bool>("keepAlives");
     // A large batch: blank lines for three times the idle limit, then the whole answer.
+    QTest::newRow("keep-alives, then the answer") << true;
+    // Nothing at all for past the idle limit, then the whole answer.
+    QTest::newRow("nothing, then the answer") << false;
+}
+
+void TestLlmClientThread::plainAnswerAfterAWaitIsRead()
+{
+    QFETCH(bool, keepAlives);
     LlmWaits waits = quickWaits();
     waits.answer_ms = 20000;
     const ScopedLlmWaits inForce(waits);
     ScriptedReply reply = translated(rowsFrom(0, 2));
     const QByteArray answer = reply.body;
     reply.body.clear();
-    for (int i = 0; i < 30; ++i)
-        reply.chunks << "\n";
+    if (keepAlives) {
+        for (int i = 0; i < 30; ++i)
+            reply.chunks << "\n";
+        reply.chunkDelayMs = 100;
+    } else {
+        reply.chunkDelayMs = 3000;
+    }
     reply.chunks << answer;
-    reply.chunkDelayMs = 100;
     reply.contentType = "application/octet-stream";  // not compressed: each line arrives as sent
     server->enqueue(kPath, reply);
     LLMClientThread t;
@@ -455,6 +513,145 @@ void TestLlmClientThread::plainAnswerAfterKeepAlivesIsRead()
     QCOMPARE(run.all.size(), 1);
     QCOMPARE(run.rowBatch.size(), 1);
     QCOMPARE(server->requests().size(), 1);
+    // The wait was told second by second, then ended.
+    const QStringList told = run.waitings();
+    QVERIFY2(told.contains(QString::fromUtf8("等待服务返回结果… 2 秒")), qPrintable(told.join(u'|')));
+    QCOMPARE(told.last(), QString());
+    t.wait();
+}
+
+void TestLlmClientThread::busySpellIsWaitedOut_data()
+{
+    QTest::addColumn<bool>("stream");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("times");          // busy answers before the good one
+    QTest::addColumn<QList<int>>("waits");   // seconds waited before each repeated attempt
+    for (const bool stream : {false, true}) {
+        const char *mode = stream ? "stream" : "plain";
+        QTest::addRow("%s, 503 six times", mode) << stream << int(ChatFailure::Overloaded) << 6 << QList<int>{1, 2, 4, 8, 16, 32};
+        QTest::addRow("%s, 429 with Retry-After 2", mode) << stream << int(ChatFailure::RateLimited) << 3 << QList<int>{2, 2, 4};
+        QTest::addRow("%s, rate-limit events", mode) << stream << int(ChatFailure::RateLimitedEvent) << 4 << QList<int>{1, 2, 4, 8};
+    }
+}
+
+void TestLlmClientThread::busySpellIsWaitedOut()
+{
+    QFETCH(bool, stream);
+    QFETCH(int, kind);
+    QFETCH(int, times);
+    QFETCH(QList<int>, waits);
+    for (int i = 0; i < times; ++i)
+        server->enqueue(kPath, ChatServer::failing(ChatFailure(kind), stream));
+    const QString answer = QString::fromUtf8(
+        R"({"r": [{"row": 0, "text": "第0行", "translation": "a"}, {"row": 1, "text": "第1行", "translation": "b"}]})");
+    server->enqueue(kPath, stream ? streamed(answer, 10) : ChatServer::chatAnswer(answer));
+    LLMClientThread t;
+    t.subtitles = rowsFrom(0, 2);
+    t.llm_Stream = stream;
+    Run run(t);
+    t.start();
+    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    QCOMPARE(run.all.size(), 1);
+    QCOMPARE(run.error.size(), 0);
+    if (stream)
+        QCOMPARE(run.rows(), QList<int>({0, 1}));
+    else
+        QCOMPARE(run.rowBatch.size(), 1);
+    const auto requests = server->requests();
+    QCOMPARE(requests.size(), times + 1);
+    QCOMPARE(run.notice.size(), waits.size());
+    for (int i = 0; i < waits.size(); ++i) {
+        QVERIFY2(run.notices().at(i).contains(QStringLiteral("，%1 秒后重试（第 %2 次）").arg(waits[i]).arg(i + 1)),
+                 qPrintable(run.notices().at(i)));
+        QVERIFY(requests[i + 1].atMs - requests[i].atMs >= waits[i] * 10);
+    }
+    // Each wait counted down to its end.
+    QVERIFY(run.waitings().contains(run.notices().last()));
+    QVERIFY(run.waitings().contains(QStringLiteral("服务繁忙，1 秒后重试（第 %1 次）").arg(waits.size())));
+    t.wait();
+}
+
+void TestLlmClientThread::overtimeIsToldAsSuch()
+{
+    // Text keeps coming but the answer never ends: the total limit ends it, and says so.
+    LlmWaits waits = quickWaits();
+    waits.total_ms = 2000;
+    const ScopedLlmWaits inForce(waits);
+    ScriptedReply endless;
+    endless.contentType = "text/event-stream";
+    endless.chunks = {ChatServer::sseEvent(QStringLiteral(" "))};
+    endless.repeat = 200;
+    endless.chunkDelayMs = 100;
+    server->setDefault(kPath, endless);
+    LLMClientThread t;
+    t.subtitles = rowsFrom(0, 1);
+    t.llm_Stream = true;
+    Run run(t);
+    t.start();
+    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    QCOMPARE(run.error.size(), 1);
+    QCOMPARE(run.error.at(0).at(0).toString(),
+             QString::fromUtf8("第 1 批翻译失败，停止处理。\n回答 2 秒仍未完成，请减小分批数量后再试。"));
+    QCOMPARE(server->requests().size(), 1);
+    t.wait();
+}
+
+void TestLlmClientThread::echoedKeyIsHiddenBeforeTheCut_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("hidden");  // what must not reach the text
+    QTest::addColumn<QString>("kept");    // what must
+    const QString key = QStringLiteral("sk-GUIKEY-5f3a9b2c7d1e");
+    QTest::newRow("key across the cut") << key << QString(290, u'x') + QStringLiteral(" key ") + key
+                                        << QStringLiteral("sk-G") << QStringLiteral("key ***");
+    QTest::newRow("key echoed cut short") << key << QStringLiteral("Incorrect API key provided: sk-GUIKEY-5f3a**********1e.")
+                                          << QStringLiteral("sk-GUIKEY") << QStringLiteral("provided: ***");
+    QTest::newRow("one-letter key") << QStringLiteral("u") << QStringLiteral("unknown user: u")
+                                    << QStringLiteral(": u") << QStringLiteral("unknown user: ***");
+}
+
+void TestLlmClientThread::echoedKeyIsHiddenBeforeTheCut()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, message);
+    QFETCH(QString, hidden);
+    QFETCH(QString, kept);
+    ScriptedReply refused;
+    refused.status = 401;
+    refused.body = ojson::dumps(ojson::Value::object({{"error", ojson::Value::object({{"message", message}})}}), false);
+    server->setDefault(kPath, refused);
+    LLMClientThread t;
+    t.api_key = key;
+    t.subtitles = rowsFrom(0, 1);
+    Run run(t);
+    t.start();
+    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    QCOMPARE(run.error.size(), 1);
+    const QString text = run.error.at(0).at(0).toString();
+    QVERIFY2(!text.contains(hidden), qPrintable(text));
+    QVERIFY2(text.contains(kept), qPrintable(text));
+    t.wait();
+}
+
+void TestLlmClientThread::refusedCertificateIsNotRepeated()
+{
+    testsupport::SelfSignedTlsServer tls;
+    const QString base = tls.baseUrl();
+    webapi_settings::setReader([base](const QString &key) {
+        return key == QLatin1String("llm_api_base") ? QVariant(base) : QVariant();
+    });
+    LLMClientThread t;
+    t.subtitles = rowsFrom(0, 1);
+    Run run(t);
+    t.start();
+    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    QCOMPARE(run.error.size(), 1);
+    const QString text = run.error.at(0).at(0).toString();
+    QVERIFY2(text.startsWith(QString::fromUtf8("第 1 批翻译失败，停止处理。\n服务的证书未通过验证，请检查服务地址和系统时间。")),
+             qPrintable(text));
+    QCOMPARE(run.notice.size(), 0);
+    QCOMPARE(tls.handshakesStarted(), 1);
     t.wait();
 }
 

@@ -10,6 +10,8 @@ private slots:
     void retryAfter();
     void serverMessage_data();
     void serverMessage();
+    void errorsReadByCodeTypeAndStatus_data();
+    void errorsReadByCodeTypeAndStatus();
 };
 
 void TestLlmFailure::retryAfter_data()
@@ -64,6 +66,45 @@ void TestLlmFailure::serverMessage()
     const llmfailure::Failure f = llmfailure::of_status(503, body, std::nullopt);
     QCOMPARE(f.from_server, !message.isEmpty());
     QCOMPARE(llmfailure::run_failure_text(2, 1, f).endsWith(message), true);
+}
+
+void TestLlmFailure::errorsReadByCodeTypeAndStatus_data()
+{
+    using llmfailure::Cause;
+    QTest::addColumn<int>("status");  // 0: an error object in a 200 answer
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("cause");
+    QTest::addColumn<bool>("repeated");
+    const auto row = [](const char *name, int status, const char *body, Cause cause, bool repeated) {
+        QTest::newRow(name) << status << QByteArray(body) << int(cause) << repeated;
+    };
+    row("event: key code", 0, R"({"error": {"code": "invalid_api_key", "message": "Incorrect API key"}})", Cause::KeyRefused, false);
+    row("event: authentication type", 0, R"({"error": {"type": "authentication_error"}})", Cause::KeyRefused, false);
+    row("event: numeric code 401", 0, R"({"error": {"code": 401, "message": "no"}})", Cause::KeyRefused, false);
+    row("event: quota", 0, R"({"error": {"code": "insufficient_quota", "type": "insufficient_quota"}})", Cause::NoBalance, false);
+    row("event: status 402 as text", 0, R"({"error": {"status": "402", "message": "pay"}})", Cause::NoBalance, false);
+    row("event: rate limit with status", 0, R"({"error": {"type": "rate_limit_error", "status": 429}})", Cause::Busy, true);
+    row("event: overloaded", 0, R"({"error": {"type": "overloaded_error"}})", Cause::Busy, true);
+    row("event: a content refusal", 0, R"({"error": {"message": "Content Exists Risk", "type": "invalid_request_error"}})",
+        Cause::ServiceError, true);
+    row("429 for an empty quota", 429, R"({"error": {"code": "insufficient_quota"}})", Cause::NoBalance, false);
+    row("400 context code", 400, R"({"error": {"code": "context_length_exceeded"}})", Cause::ContextTooLong, false);
+    row("400 context message", 400, R"({"error": {"message": "This model's maximum context length is 8192 tokens"}})",
+        Cause::ContextTooLong, false);
+    row("400 other", 400, R"({"error": {"message": "rejected", "type": "invalid_request_error"}})", Cause::Refused, false);
+    row("502 from a proxy page", 502, "<html>Bad Gateway</html>", Cause::ServerError, true);
+}
+
+void TestLlmFailure::errorsReadByCodeTypeAndStatus()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(int, cause);
+    QFETCH(bool, repeated);
+    const llmfailure::Failure f =
+        status ? llmfailure::of_status(status, body, std::nullopt) : llmfailure::of_error_object(body);
+    QCOMPARE(int(f.cause), cause);
+    QCOMPARE(llmfailure::worth_repeating(f), repeated);
 }
 
 QTEST_GUILESS_MAIN(TestLlmFailure)

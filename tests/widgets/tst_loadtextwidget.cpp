@@ -3,12 +3,14 @@
 #include "support/screenshot.h"
 #include "widgets/loadtextwidget.h"
 
+#include "kit/colors.h"
 #include "kit/label.h"
 #include "kit/progressring.h"
 #include "kit/pushbutton.h"
 #include "kit/theme.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QTest>
@@ -24,6 +26,8 @@ private slots:
     void maskFollowsTheTheme();
     void swallowsClicksOverWhatItCovers();
     void withoutParentCoversTheMainWindow();
+    void textSitsOnItsOwnCard_data();
+    void textSitsOnItsOwnCard();
 
 private:
     // A window with a card that holds a button, the card covered by the overlay.
@@ -172,6 +176,54 @@ void TestLoadtextWidget::withoutParentCoversTheMainWindow()
     QCOMPARE(overlay->geometry(), QRect(0, 0, 700, 500));
     window.resize(720, 520);
     QTRY_COMPARE(overlay->geometry(), QRect(0, 0, 720, 520));
+}
+
+void TestLoadtextWidget::textSitsOnItsOwnCard_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+// Over rows of text the mask lets through, the ring and its text keep an opaque card of the
+// theme, wide enough for a text that grows while it is shown.
+void TestLoadtextWidget::textSitsOnItsOwnCard()
+{
+    QFETCH(bool, dark);
+    kit::setTheme(dark ? kit::Theme::Dark : kit::Theme::Light);
+    // Dark stripes in place of the rows below.
+    class Stripes final : public QWidget {
+    public:
+        using QWidget::QWidget;
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter painter(this);
+            for (int y = 0; y < height(); y += 4)
+                painter.fillRect(0, y, width(), 2, QColor(200, 30, 30));
+        }
+    };
+    QWidget window;
+    window.resize(600, 400);
+    auto *rows = new Stripes(&window);
+    rows->setGeometry(window.rect());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    LoadtextWidget overlay(rows, 0.4, 0.6);
+    overlay.showText(QStringLiteral("正在翻译"));
+    QTRY_VERIFY_WITH_TIMEOUT(!overlay.graphicsEffect(), 2000);
+    overlay.showText(QStringLiteral("正在翻译:13.0%"));
+    QTRY_VERIFY(overlay.content->width() >= overlay.BodyLabel->sizeHint().width());
+    const QRect label = QRect(overlay.BodyLabel->mapTo(&overlay, QPoint(0, 0)), overlay.BodyLabel->size());
+    QVERIFY(overlay.content->geometry().contains(label));
+
+    const QImage shot = window.grab().toImage();
+    const QRect card = overlay.content->geometry();
+    const QColor fill = kit::colors(dark).popup;
+    // Beside the text, in the card's padding: every stripe below is hidden.
+    for (int y = card.top() + 3; y < card.top() + 12; ++y)
+        QCOMPARE(QColor(shot.pixel(card.left() + 6, y)), fill);
 }
 
 QTEST_MAIN(TestLoadtextWidget)

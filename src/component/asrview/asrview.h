@@ -6,6 +6,7 @@
 #include "utils/orderedjson.h"
 #include "utils/subtitle/rowtimeline.h"
 #include "utils/subtitle/srtrow.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include "kit/teachingtip.h"
 
@@ -73,7 +74,9 @@ public:
 
     // Loading, upload and clearing (asrview_load.cpp).
     void _jiexi_srtfile(const QString &filepath);
+    // Reads the file off the user-interface thread; the grid is filled once it is read.
     void init_data();
+    void _show_loaded(const subtitlefiles::LoadResult &loaded);
     void _select_table_row(int row = 0);
     virtual void on_upsubtitle_file();
     void _up_filestatus();

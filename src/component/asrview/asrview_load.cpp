@@ -44,9 +44,19 @@ void AsrView::init_data()
     _SubTableWidget->setRowCount(0);
     // Nothing is loaded until this read succeeds, so no edit is saved into another file meanwhile.
     current_subtitle_file.clear();
+    // Read off the user-interface thread; a file switched meanwhile drops the result.
+    const QString opened = file_path;
+    subtitleload::read_in_background(
+        *this,
+        [opened] { return subtitlefiles::load_subtitle_file(opened, {subtitlefiles::CueText::Whole, false, false}); },
+        [this, opened](const subtitlefiles::LoadResult &loaded) {
+            if (file_path == opened)
+                _show_loaded(loaded);
+        });
+}
 
-    const subtitlefiles::LoadResult loaded =
-        subtitlefiles::load_subtitle_file(file_path, {subtitlefiles::CueText::Whole, false, false});
+void AsrView::_show_loaded(const subtitlefiles::LoadResult &loaded)
+{
     if (!loaded.ok()) {
         subtitleload::failed(loaded.message, *EmptyView);
         pageMessage(loaded.message, loaded.title);
@@ -59,7 +69,7 @@ void AsrView::init_data()
         _SubTableWidget->setUpdatesEnabled(false);
         for (const srt_row &row : loaded.rows)
             _SubTableWidget->add_data(row.start.value_or(QString()), row.end.value_or(QString()), row.text);
-        _SubTableWidget->fit_rows_with_line_breaks();
+        _SubTableWidget->fit_all_rows();
         _SubTableWidget->setUpdatesEnabled(true);
     }
     zimudata = loaded.rows;
@@ -67,7 +77,7 @@ void AsrView::init_data()
     QTimer::singleShot(300, this, [this] { _select_table_row(); });
     dev_log(QStringLiteral("加载字幕耗时: %1 ms").arg(clock.elapsed()));
     const int count = int(zimudata.size());
-    subtitleload::shown(count, *EmptyView, *CardWidget_tables, loaded.dropped, loaded.first_dropped);
+    subtitleload::shown(count, *EmptyView, *CardWidget_tables, loaded.dropped, loaded.first_dropped, loaded.replaced);
     emit upsrt_count(vid, count);
 }
 
@@ -82,6 +92,8 @@ void AsrView::on_upsubtitle_file()
         return;
     // Choosing the copy itself keeps it as it is; a copy that fails changes nothing shown.
     if (QFileInfo(chosen).canonicalFilePath() != QFileInfo(up_subtitle_file).canonicalFilePath()) {
+        // A change queued for the old copy must not land over the new one.
+        save_step->discard({up_subtitle_file});
         QString error;
         if (!utool::copy_with_times(chosen, up_subtitle_file, &error)) {
             pageMessage(QStringLiteral("复制字幕文件失败：") + error);

@@ -26,7 +26,7 @@ void AsrView::_init_proofread_step()
 {
     proofread = new ProofreadStep(this);
     connect(proofread, &ProofreadStep::batch_answered, this, &AsrView::_on_row_batch);
-    proofreadrun::show_notices(*proofread, this);
+    proofreadrun::show_notices(*proofread, this, [this] { return loadtext; });
     stepbinding::bind(*proofread, this, *PushButton_6, QStringLiteral("停止校对"),
                       {[this] { _on_finished_all(); }, [this] { _on_finished_stop(); },
                        [this](const QString &message) { _on_error_occurred(message); }});

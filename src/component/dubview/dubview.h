@@ -213,6 +213,8 @@ protected:
                                 const QString &upload_text, const QList<QWidget *> &with_upload);
 
 private:
+    // After a run: the clips of the draft that no row names any more (replaced ones) are deleted.
+    void _drop_unnamed_clips();
     // Row deletions and splits are refused while a job runs: results address rows by position.
     void _lock_row_edits(bool locked);
     void _disconnect_position_handlers();
@@ -224,6 +226,7 @@ private:
     // Cues the last read of the subtitle file left out, told with the count once the rows are shown.
     qsizetype m_dropped = 0;
     qsizetype m_first_dropped = 0;
+    qsizetype m_replaced = 0;
     // The silent save of table edits (dubview_segments.cpp).
     void _rows_from_table();
     void _on_autosaved(const subtitlefiles::ExportResult &saved);

@@ -10,6 +10,7 @@
 #include "multimedia/simplemediaplaybar.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
+#include "utils/media/dubclips.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/message.h"
@@ -102,7 +103,7 @@ void DubView::_tts_on_run_item_error(int row, const QString &error)
         return;
     if (_DubSubTableWidget) {
         _DubSubTableWidget->selectRow(row);
-        _DubSubTableWidget->update_column_status(false, row);
+        _DubSubTableWidget->mark_failed(row, error);
     }
     srt_row &segment = srt_data_list[row];
     segment.has_dub_keys = true;
@@ -130,7 +131,14 @@ void DubView::_tts_on_success(const QString &final_output_path)
     // The track the new one replaces goes now, and only when the draft owns it.
     if (!earlier.isEmpty() && QFileInfo(earlier).canonicalFilePath() != QFileInfo(dub_wav_path).canonicalFilePath())
         safe_delete_file(earlier);
+    _drop_unnamed_clips();
     Toast(QStringLiteral("配音已完成"));
+}
+
+void DubView::_drop_unnamed_clips()
+{
+    // Every row the run reported is in the list by now; a clip no row names was replaced.
+    dubclips::remove_unnamed(success_cut_dir, srt_data_list, dub_wav_path);
 }
 
 void DubView::_tts_on_error_message(const QString &err_msg)
@@ -139,6 +147,7 @@ void DubView::_tts_on_error_message(const QString &err_msg)
     _set_dub_stop_view();
     if (utool::names_file(dub_wav_path))
         _init_success_wav(true);
+    _drop_unnamed_clips();
     pageMessage(err_msg, QStringLiteral("配音失败"));
 }
 
@@ -147,6 +156,7 @@ void DubView::_tts_on_stop()
     _set_dub_stop_view();
     if (utool::names_file(dub_wav_path))
         _init_success_wav(true);
+    _drop_unnamed_clips();
     Toast(QStringLiteral("配音已停止"));
 }
 

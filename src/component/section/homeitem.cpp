@@ -15,6 +15,7 @@
 #include "widgets/upfilebox.h"
 
 #include "kit/fluenticon.h"
+#include "kit/stylesheet.h"
 
 #include <QUuid>
 
@@ -30,6 +31,9 @@ HomeItemWidget::HomeItemWidget(QWidget *parent) : kit::ElevatedCardWidget(parent
     for (QWidget *pill : {static_cast<QWidget *>(PillPushButton), static_cast<QWidget *>(TransparentToolButton),
                           static_cast<QWidget *>(PillPushButton_2)})
         route_mouse_press(pill, [this](QMouseEvent *event) { show_upload_dialog(event); });
+    // The chips only show the flow's input and output: disabled, but read as text.
+    kit::setReadableWhenDisabled(PillPushButton);
+    kit::setReadableWhenDisabled(PillPushButton_2);
 }
 
 void HomeItemWidget::add_data(const ojson::Value &record)

@@ -95,7 +95,7 @@ void HomeListWidget::on_cleardraft()
     for (const QVariantMap &record : listed) {
         const QString draftdir = records::info::draftdir(record);
         if (QFileInfo::exists(draftdir))  // the section may have removed it with its table's others
-            utool::delete_draft_dir(draftdir, records::draftitem::vid(record));
+            utool::delete_draft_dir(draftdir, records::draftitem::vid(record), _draft_table());
     }
 }
 

@@ -34,6 +34,8 @@ public:
     virtual void add_db_item(const ojson::Value &info) { Q_UNUSED(info) }
     // Empties the section's table; true when it did. The base has no table.
     virtual bool _clear_db_all() { return false; }
+    // The section's table (a db_schema name), which decides where its drafts' folders may lie.
+    virtual QString _draft_table() const { return {}; }
 
     QList<ojson::Value> flowlist;   // the page's cards in display order
     QList<QVariantMap> recordlist;  // the listed drafts, newest first

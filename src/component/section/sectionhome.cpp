@@ -118,13 +118,16 @@ bool SectionHomeView::_clear_db_all()
     dev_log(table.section + QStringLiteral("清空数据库结果: ") + (cleared ? QStringLiteral("True") : QStringLiteral("False")));
     if (cleared)
         for (const QVariantMap &record : removed)
-            utool::delete_draft_dir(records::info::draftdir(record), records::draftitem::vid(record));
+            utool::delete_draft_dir(records::info::draftdir(record), records::draftitem::vid(record), table.table);
     return cleared;
 }
+
+QString SectionHomeView::_draft_table() const { return table.table; }
 
 SectionRecordItem *SectionHomeView::_filled_row(const QVariantMap &record)
 {
     SectionRecordItem *row = m_makeRow(this);
+    row->draft_table = table.table;
     row->add_data(record);
     return row;
 }
@@ -132,5 +135,5 @@ SectionRecordItem *SectionHomeView::_filled_row(const QVariantMap &record)
 void SectionHomeView::_discard_draft(const ojson::Value &info)
 {
     // The new-project dialog made the folder for this draft only; no record names it.
-    utool::delete_draft_dir(records::info::draftdir(info), records::info::md5(info));
+    utool::delete_draft_dir(records::info::draftdir(info), records::info::md5(info), table.table);
 }

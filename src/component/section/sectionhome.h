@@ -32,6 +32,8 @@ public:
     // A row's confirmed deletion: its table row, then the row itself.
     void on_deleteItem(const QString &vid, const QString &objname);
     bool _clear_db_all() override;
+    QString _draft_table() const override;
+    const DraftTable &draft_table() const { return table; }
 
 signals:
     void open_workflow_stacked(const QVariantMap &item);

@@ -26,7 +26,7 @@ void SectionRecordItem::on_delete()
         ErrorToast(QStringLiteral("删除记录失败，请重启软件或联系客服。"));
         return;
     }
-    utool::delete_draft_dir(records::info::draftdir(item), records::draftitem::vid(item));
+    utool::delete_draft_dir(records::info::draftdir(item), records::draftitem::vid(item), draft_table);
     const records::RecordRef record(item);
     const QString title = record.has(records::info::keys::title) ? records::info::title(item) : QStringLiteral("内容");
     Toast(title + QStringLiteral(" 已删除"));

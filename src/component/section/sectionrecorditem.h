@@ -19,6 +19,8 @@ public:
     // Set by the home page while it handles this row's delete_item: whether the table row went.
     // The folder is removed only then, so a record that stays never names a missing folder.
     bool table_row_deleted = false;
+    // The section's table (a db_schema name), set by the home page: where the draft's folder lies.
+    QString draft_table;
 
 protected:
     // What the delete confirmation names: the source file.

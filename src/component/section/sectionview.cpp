@@ -1,6 +1,7 @@
 #include "component/section/sectionview.h"
 
 #include "bus/sectionsignalbus.h"
+#include "component/section/drafttable.h"
 #include "component/section/headback.h"
 #include "component/section/sectionhome.h"
 #include "component/steps/saveflush.h"
@@ -41,9 +42,13 @@ void SectionView::add_to_workflow(const QVariantMap &item)
 {
     dev_log(QStringLiteral("flow_data ")
             + QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(item)).toJson(QJsonDocument::Compact)));
-    // A record is outside input: one whose folder is not its own (another draft's, or a place
-    // outside the draft root) opens no page, so nothing is written or deleted there.
-    if (!utool::draft_dir_allowed(records::info::draftdir(item), records::draftitem::vid(item))) {
+    // A record is outside input: one whose folder is not its own (another draft's, another
+    // section's, a place outside the draft root, none at all) opens no page, so nothing is written
+    // or deleted there. Its own folder, if gone, is made again. A draft that is not stored is
+    // refused by the page itself.
+    const QString vid = records::draftitem::vid(item);
+    const DraftTable &table = home_page->draft_table();
+    if (!vid.isEmpty() && table.get(vid) && !utool::open_draft_dir(records::info::draftdir(item), vid, table.table)) {
         dev_log(QStringLiteral("草稿目录不属于该草稿，拒绝打开：") + records::info::draftdir(item));
         pageMessage(kForeignFolder);
         return;

@@ -1,6 +1,7 @@
 #include "component/steps/proofreadrun.h"
 
 #include "component/steps/answergrid.h"
+#include "component/steps/stepbinding.h"
 #include "config/appglobal.h"
 #include "server/steps/proofreadrequest.h"
 #include "utils/messages/message.h"
@@ -9,15 +10,30 @@
 #include "utils/settings/regsettings_reads.h"
 #include "widgets/loadtextwidget.h"
 
+#include "kit/label.h"
+
 #include <QStringList>
 #include <QTableWidget>
 #include <QTableWidgetItem>
 
 namespace proofreadrun {
 
-void show_notices(ProofreadStep &step, QObject *context)
+void show_notices(ProofreadStep &step, QObject *context, std::function<LoadtextWidget *()> overlay)
 {
-    QObject::connect(&step, &ProofreadStep::notice, context, [](const QString &text) { InfoToast(text); });
+    QObject::connect(&step, &ProofreadStep::notice, context, stepbinding::retry_toasts(step, context));
+    // The overlay keeps the progress it shows, with the wait under it.
+    const auto progress = std::make_shared<QString>();
+    QObject::connect(&step, &StepController::started, context, [progress] { progress->clear(); });
+    QObject::connect(&step, &ProofreadStep::waiting_notice, context, [overlay, progress](const QString &text) {
+        LoadtextWidget *shown = overlay();
+        if (!shown)
+            return;
+        if (progress->isEmpty())
+            *progress = shown->BodyLabel->text();
+        shown->showText(text.isEmpty() ? *progress : *progress + u'\n' + text);
+        if (text.isEmpty())
+            progress->clear();
+    });
 }
 
 bool take_online_key(QString &key)

@@ -7,6 +7,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 class LoadtextWidget;
@@ -18,8 +19,9 @@ struct srt_row;
 // row list: the texts sent, the run started, the answered batches laid into the grid.
 namespace proofreadrun {
 
-// The step's notices (a batch tried again after a wait) shown as the translation's are.
-void show_notices(ProofreadStep &step, QObject *context);
+// The step's notices shown as the translation's are: a batch tried again after a wait as a toast
+// that closes when the run ends, the wait for the service under the progress of `overlay()`.
+void show_notices(ProofreadStep &step, QObject *context, std::function<LoadtextWidget *()> overlay);
 
 // Reads the online service's key into `key`; false, with the notice shown, when none is set.
 bool take_online_key(QString &key);

@@ -6,8 +6,13 @@
 #include "utils/settings/regsettings_reads.h"
 #include "widgets/emptyview.h"
 
+#include "kit/infobar.h"
+
 #include <QAbstractButton>
 #include <QDialog>
+#include <QPointer>
+
+#include <memory>
 
 namespace stepbinding {
 
@@ -67,13 +72,42 @@ void confirm_stop(StepController &step, QAbstractButton &stop_button, const QStr
 void bind_progress(TranslationStep &step, QObject *context, std::function<void(double percent)> show,
                    std::function<void(const QString &text)> show_text)
 {
-    QObject::connect(&step, &TranslationStep::waiting, context, std::move(show_text));
-    QObject::connect(&step, &TranslationStep::row_progress, context, [show](int percent) {
+    struct Shown {
+        double percent = 0;
+    };
+    const auto shown = std::make_shared<Shown>();
+    QObject::connect(&step, &StepController::started, context, [shown] { shown->percent = 0; });
+    QObject::connect(&step, &TranslationStep::row_progress, context, [show, shown](int percent) {
+        shown->percent = percent;
         emit signalBus.taskbarProgress(percent);
         show(percent);
     });
-    QObject::connect(&step, &TranslationStep::batch_progress, context, [show](double percent) { show(percent); });
+    QObject::connect(&step, &TranslationStep::batch_progress, context, [show, shown](double percent) {
+        shown->percent = percent;
+        show(percent);
+    });
+    QObject::connect(&step, &TranslationStep::waiting_notice, context, [show_text, shown](const QString &text) {
+        const QString progress = TranslationJob::progress_text(shown->percent);
+        show_text(text.isEmpty() ? progress : progress + u'\n' + text);
+    });
     QObject::connect(&step, &TranslationStep::notice, context, [](const QString &text) { InfoToast(text); });
+    QObject::connect(&step, &TranslationStep::retry_notice, context, retry_toasts(step, context));
+}
+
+std::function<void(const QString &text)> retry_toasts(StepController &step, QObject *context)
+{
+    const auto shown = std::make_shared<QList<QPointer<kit::InfoBar>>>();
+    QObject::connect(&step, &StepController::ended, context, [shown] {
+        for (const QPointer<kit::InfoBar> &bar : std::as_const(*shown)) {
+            if (bar)
+                bar->close();
+        }
+        shown->clear();
+    });
+    return [shown](const QString &text) {
+        shown->removeAll(nullptr);
+        shown->append(QPointer<kit::InfoBar>(InfoToast(text)));
+    };
 }
 
 std::optional<QString> translation_start_key(TranslationStep &step, TranslationStep::Engine engine)

@@ -53,10 +53,15 @@ void bind_transcription(TranscribeStep &step, Page &page, EmptyView &progress_vi
                         [p](const QString &message) { p->_on_Asr_Stop(message); }});
 }
 
-// Rows one by one move the taskbar and `show`, batches only `show`; the run's notices are shown,
-// and what it waits for goes to `show_text` (the page's busy text).
+// Rows one by one move the taskbar and `show`, batches only `show`; the run's notices are shown.
+// Its retry notices close when the run ends, so none stays over the page's end message. While the
+// service or the local model is waited for, `show_text` is handed the progress with the waiting
+// notice under it.
 void bind_progress(TranslationStep &step, QObject *context, std::function<void(double percent)> show,
                    std::function<void(const QString &text)> show_text);
+
+// The slot that shows a run's retry notices as toasts; those shown close when `step` ends.
+std::function<void(const QString &text)> retry_toasts(StepController &step, QObject *context);
 
 // The checks of a translation start that can refuse it, shown as the page shows them: the key of
 // the online service (empty for the local model), or nothing when refused.

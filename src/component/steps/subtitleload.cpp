@@ -7,6 +7,8 @@
 #include "kit/label.h"
 
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace subtitleload {
 
@@ -21,13 +23,45 @@ bool begin(const QString &filepath, EmptyView &empty)
     return true;
 }
 
-void shown(int count, EmptyView &empty, QWidget &grid_card, qsizetype dropped, qsizetype first_dropped)
+void shown(int count, EmptyView &empty, QWidget &grid_card, qsizetype dropped, qsizetype first_dropped,
+           qsizetype replaced)
 {
-    Toast(subtitlefiles::loaded_count(count, dropped, first_dropped));
+    Toast(subtitlefiles::loaded_count(count, dropped, first_dropped, replaced));
     empty.desc->hide();
     empty.loading->hide();
     empty.hide();
     grid_card.show();
+}
+
+namespace {
+
+const char *const kReadName = "subtitle_read";
+
+}  // namespace
+
+void read_in_background(QObject &context, std::function<subtitlefiles::LoadResult()> read,
+                        std::function<void(const subtitlefiles::LoadResult &)> done)
+{
+    // The earlier read runs to its end on its thread; its watcher goes, and with it its result.
+    for (QObject *earlier : context.findChildren<QObject *>(QLatin1String(kReadName), Qt::FindDirectChildrenOnly)) {
+        earlier->setObjectName(QString());
+        earlier->deleteLater();
+    }
+    auto *watcher = new QFutureWatcher<subtitlefiles::LoadResult>(&context);
+    watcher->setObjectName(QLatin1String(kReadName));
+    QObject::connect(watcher, &QFutureWatcherBase::finished, &context, [watcher, done = std::move(done)] {
+        const bool current = watcher->objectName() == QLatin1String(kReadName);
+        watcher->setObjectName(QString());
+        watcher->deleteLater();
+        if (current)
+            done(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(std::move(read)));
+}
+
+bool reading(const QObject &context)
+{
+    return context.findChild<QObject *>(QLatin1String(kReadName), Qt::FindDirectChildrenOnly) != nullptr;
 }
 
 void failed(const QString &why, EmptyView &empty)

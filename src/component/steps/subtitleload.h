@@ -1,8 +1,13 @@
 #pragma once
 
+#include "utils/subtitle/subtitlefiles.h"
+
 #include <QString>
 
+#include <functional>
+
 class EmptyView;
+class QObject;
 class QWidget;
 
 // What every editor that reads a subtitle file into its grid does around the read: a missing file
@@ -12,11 +17,20 @@ namespace subtitleload {
 
 // False (with the message shown) when `filepath` names no file; else the loading state is shown.
 bool begin(const QString &filepath, EmptyView &empty);
-// The `count` rows are in the grid: the count (and the cues the read left out) is told and the
-// card replaces the empty view.
-void shown(int count, EmptyView &empty, QWidget &grid_card, qsizetype dropped = 0, qsizetype first_dropped = 0);
+// The `count` rows are in the grid: the count (and what the read left out or replaced) is told
+// and the card replaces the empty view.
+void shown(int count, EmptyView &empty, QWidget &grid_card, qsizetype dropped = 0, qsizetype first_dropped = 0,
+           qsizetype replaced = 0);
 // The file could not be read: the loading state ends and the empty view says `why` in its place
 // (the page's notice has said it too).
 void failed(const QString &why, EmptyView &empty);
+
+// Runs `read` (a file read and parse, which may take long for a film's subtitles) on a worker
+// thread and hands its result to `done` on `context`'s thread while `context` lives. A later read
+// of the same context supersedes an earlier one, whose result is dropped.
+void read_in_background(QObject &context, std::function<subtitlefiles::LoadResult()> read,
+                        std::function<void(const subtitlefiles::LoadResult &)> done);
+// Whether a read of `context` is under way (tests wait for its end).
+bool reading(const QObject &context);
 
 }  // namespace subtitleload

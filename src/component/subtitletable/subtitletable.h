@@ -54,7 +54,10 @@ public:
     virtual void on_shuyuku_changed(int index);
 
     // Loading.
+    // Reads the file off the user-interface thread; the grid is filled once it is read.
     virtual void init_data();
+    // A finished read: the rows into the grid, or the failure said.
+    void _show_loaded(const subtitlefiles::LoadResult &loaded);
     void _select_table_row(int row = 0);
     void _clear_tables();
     virtual void _clear_fuction();

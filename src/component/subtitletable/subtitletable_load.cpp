@@ -47,17 +47,35 @@ void SubtitleTable::init_data()
         return;
     _clear_tables();
     // The working copy is ours: its row list, else the file with the translation above the source;
-    // a source file is read by its languages. The file is read and parsed whole before the grid is
-    // touched: a file that fails leaves the grid empty, never half filled.
-    subtitlefiles::LoadResult loaded;
-    if (srt_state)
-        loaded = stored_rows(rows_filepath());
-    if (!loaded.ok()) {
-        subtitlefiles::LoadOptions options;
-        if (srt_state)
-            options.cue_text = subtitlefiles::CueText::TranslationAbove;
-        loaded = subtitlefiles::load_subtitle_file(srt_state ? srt_filepath : file_path, options);
-    }
+    // a source file is read by its languages. The file is read and parsed whole, off the
+    // user-interface thread, before the grid is touched: a file that fails leaves the grid empty,
+    // never half filled.
+    const bool working_copy = srt_state;
+    const QString list = rows_filepath();
+    const QString path = srt_state ? srt_filepath : file_path;
+    const QString opened = file_path;
+    subtitleload::read_in_background(
+        *this,
+        [working_copy, list, path] {
+            subtitlefiles::LoadResult loaded;
+            if (working_copy)
+                loaded = stored_rows(list);
+            if (!loaded.ok()) {
+                subtitlefiles::LoadOptions options;
+                if (working_copy)
+                    options.cue_text = subtitlefiles::CueText::TranslationAbove;
+                loaded = subtitlefiles::load_subtitle_file(path, options);
+            }
+            return loaded;
+        },
+        [this, opened](const subtitlefiles::LoadResult &loaded) {
+            if (file_path == opened)  // the editor was cleared or given another draft meanwhile
+                _show_loaded(loaded);
+        });
+}
+
+void SubtitleTable::_show_loaded(const subtitlefiles::LoadResult &loaded)
+{
     switch (loaded.status) {
     case subtitlefiles::LoadResult::Status::Ok:
         break;
@@ -81,13 +99,13 @@ void SubtitleTable::init_data()
             quanwen += r.text;
             _SubTableWidget->add_data(r.start.value_or(QString()), r.end.value_or(QString()), r.text, translation);
         }
-        _SubTableWidget->fit_rows_with_line_breaks();
+        _SubTableWidget->fit_all_rows();
     }
     zimudata = loaded.rows;
     QTimer::singleShot(300, this, [this] { _select_table_row(); });
     dev_log(QStringLiteral("字幕加载耗时 %1 ms").arg(elapsed.elapsed()));
     const int count = int(zimudata.size());
-    Toast(subtitlefiles::loaded_count(count, loaded.dropped, loaded.first_dropped));
+    Toast(subtitlefiles::loaded_count(count, loaded.dropped, loaded.first_dropped, loaded.replaced));
     emit upsrt_count(vid, count);
     EmptyView->loading->hide();
     EmptyView->hide();

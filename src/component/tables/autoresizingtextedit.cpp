@@ -8,7 +8,8 @@
 
 AutoResizingTextEdit::AutoResizingTextEdit(QWidget *parent) : kit::PlainTextEdit(parent)
 {
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Text taller than the box shows its bar: nothing is cut without a sign.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWordWrapMode(QTextOption::WrapAnywhere);
     connect(this, &QPlainTextEdit::textChanged, this, &AutoResizingTextEdit::adjust_height);
 }
@@ -23,7 +24,10 @@ void AutoResizingTextEdit::adjust_height()
         lines += block.layout() ? block.layout()->lineCount() : 0;
     }
     lines = std::max(lines, 1);
-    const int height = std::clamp(lines * fontMetrics().lineSpacing() + 16, 49, 80);
+    // The frame and the sheet's padding around the viewport, and the document's margins inside it
+    // (the box scrolls unless a margin's worth is left below the last line).
+    const int chrome = height() - viewport()->height() + int(3 * doc->documentMargin());
+    const int height = std::clamp(lines * fontMetrics().lineSpacing() + chrome, 49, 80);
     setFixedHeight(height);
 }
 

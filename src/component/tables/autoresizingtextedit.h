@@ -4,7 +4,7 @@
 
 // A plain-text box whose height follows its wrapped text between 49 and 80 px. Lines break
 // at any character, which suits Chinese text and long runs without spaces; taller text
-// scrolls without a visible bar.
+// scrolls, with its bar shown.
 class AutoResizingTextEdit final : public kit::PlainTextEdit {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AutoResizingTextEdit)

@@ -22,6 +22,9 @@ enum Column { ColText, ColTranslation, ColStart, ColEnd, ColListen, ColState, Co
 
 const QColor kGreyLight(QStringLiteral("#666666"));
 const QColor kGreyDark(QStringLiteral("#aaaaaa"));
+// The error red of the kit's message bars.
+const QColor kFailedLight(196, 43, 28);
+const QColor kFailedDark(255, 153, 164);
 
 // Made once, on first use, and shared by every cell of every table; each paint takes the colour
 // of the theme in force.
@@ -52,6 +55,13 @@ const QIcon &state_not()
 {
     static QIcon icon;
     return tinted(kit::FluentIcon::INFO, kGreyLight, kGreyDark, icon);
+}
+
+// The failure mark: the error sign in the kit's error colours, so it reads as failed, not as "not yet".
+const QIcon &state_failed()
+{
+    static QIcon icon;
+    return tinted(kit::FluentIcon::ERROR, kFailedLight, kFailedDark, icon);
 }
 
 const QIcon &sound_icon()
@@ -136,7 +146,10 @@ void DubTableWidget::_insert_add_data(int row, const srt_row &data)
     QTableWidgetItem *manage = fixed_cell();
     QTableWidgetItem *listen = fixed_cell({}, off_play_icon());
     const bool dubbed = data.successpath && !data.successpath->isEmpty();
-    QTableWidgetItem *state = fixed_cell({}, dubbed ? state_done() : state_not());
+    const QString error = data.dub_error.value_or(QString());
+    QTableWidgetItem *state = fixed_cell({}, dubbed ? state_done() : error.isEmpty() ? state_not() : state_failed());
+    if (!dubbed)
+        state->setToolTip(error);
     state->setSizeHint(QSize(14, 14));
     const bool own_voice = data.voices.isObject() && data.voices.size() > 0;
     const QString voice = own_voice ? records::voice_record::title(data.voices)
@@ -173,7 +186,18 @@ void DubTableWidget::_update_column(int row, int col, const std::function<void(Q
 void DubTableWidget::update_column_status(bool state, int row)
 {
     const QIcon &icon = state ? state_done() : state_not();
-    _update_column(row, ColState, [&icon](QTableWidgetItem &it) { it.setIcon(icon); });
+    _update_column(row, ColState, [&icon](QTableWidgetItem &it) {
+        it.setIcon(icon);
+        it.setToolTip(QString());
+    });
+}
+
+void DubTableWidget::mark_failed(int row, const QString &error)
+{
+    _update_column(row, ColState, [&error](QTableWidgetItem &it) {
+        it.setIcon(state_failed());
+        it.setToolTip(error);
+    });
 }
 
 void DubTableWidget::update_column_voice(const QString &value, int row)
@@ -187,6 +211,7 @@ void DubTableWidget::_on_item_changed(QTableWidgetItem *item)
     if (column != ColText && column != ColTranslation)
         return;
     qInfo().noquote() << QStringLiteral("第 %1 行 [字幕内容] 被修改为: %2").arg(QString::number(item->row() + 1), item->text().trimmed());
+    _fit_rows({item->row()});
     emit upedit_bus();
 }
 

@@ -38,6 +38,8 @@ public:
     void _insert_add_data(int row, const srt_row &data);
     // `row` -1: every row.
     void update_column_status(bool state, int row = -1);
+    // The row's dubbing failed: the failure mark, with the error as its tooltip.
+    void mark_failed(int row, const QString &error);
     void update_column_voice(const QString &value, int row = -1);
 
     void _on_item_changed(QTableWidgetItem *item);

@@ -77,6 +77,7 @@ void DubTableWidget::_up_cut_data(const QVariantMap &slip_subtext)
         return;
     const QVariantMap part1 = split::part1(slip_subtext);
     const QVariantMap part2 = split::part2(slip_subtext);
+    QList<int> touched;
     {
         const QSignalBlocker blocker(this);
         if (!part1.isEmpty()) {
@@ -88,6 +89,7 @@ void DubTableWidget::_up_cut_data(const QVariantMap &slip_subtext)
             // is undubbed and has the placeholder voice, as the page's rows have them.
             update_column_status(false, row);
             update_column_voice(records::voice_record::title(records::voice_record::placeholder()), row);
+            touched.append(row);
         }
         if (!part2.isEmpty() && (!split::text(part2).isEmpty() || !split::translation(part2).isEmpty())) {
             srt_row second;
@@ -100,8 +102,9 @@ void DubTableWidget::_up_cut_data(const QVariantMap &slip_subtext)
             second.successpath = std::nullopt;
             insertRow(row + 1);
             _insert_add_data(row + 1, second);
+            touched.append(row + 1);
         }
     }
-    resizeRowsToContents();
+    _fit_rows(touched);
     emit upedit_bus();
 }

@@ -2,6 +2,7 @@
 
 #include "component/tables/actiongroupwidget.h"
 #include "component/split/subsplit.h"
+#include "component/tables/timecelldelegate.h"
 #include "config/appglobal.h"
 #include "utils/records/subtitlesplit.h"
 #include "utils/subtitle/subtitleutil.h"
@@ -55,6 +56,9 @@ SubTableWidget::SubTableWidget(QWidget *parent, const QVariantMap &prams) : Text
     connect(hover_widget->btn_cut, &QToolButton::clicked, this, &SubTableWidget::_on_cut_clicked);
     connect(hover_widget->btn_play, &QToolButton::clicked, this, &SubTableWidget::_on_play_clicked);
 
+    auto *times = new TimeCellDelegate(this);
+    setItemDelegateForColumn(0, times);
+    setItemDelegateForColumn(1, times);
     connect(this, &QTableWidget::itemChanged, this, &SubTableWidget::_on_item_changed);
     connect(this, &QTableWidget::itemSelectionChanged, this, &SubTableWidget::_update_hover_widget_position);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &SubTableWidget::_update_hover_widget_position);

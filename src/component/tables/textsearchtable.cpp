@@ -3,9 +3,21 @@
 #include "component/tables/gridrowsync.h"
 #include "utils/subtitle/literalmatch.h"
 
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QSignalBlocker>
+#include <QTimer>
+#include <QToolTip>
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
 
 namespace {
+
+// The cell's padding in the kit's sheet and the style's text margins, both sides: a text narrower
+// than the column by this much is one line.
+constexpr int kCellMargins = 24;
 
 Qt::CaseSensitivity sensitivity(bool case_sensitive) { return case_sensitive ? Qt::CaseSensitive : Qt::CaseInsensitive; }
 
@@ -18,6 +30,21 @@ TextSearchTable::TextSearchTable(QWidget *parent, int source_column, int transla
     // Before any subclass connects to itemChanged: an edit's handler saves, and the row it edited
     // must be known by then.
     GridRowSync::of(*this);
+
+    // Texts set with the table's signals held (a translation landing, a clear) still reach the model.
+    connect(model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &top_left, const QModelIndex &bottom_right, const QList<int> &roles) {
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole))
+                    _queue_fit(top_left.row(), bottom_right.row());
+            });
+    connect(model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int first, int last) { _on_rows_moved(first, last - first + 1); });
+    connect(model(), &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &, int first, int last) { _on_rows_moved(first, -(last - first + 1)); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int old_size, int new_size) {
+        if (old_size != new_size && (column == m_source_column || column == m_translation_column))
+            _queue_fit_all();
+    });
 }
 
 QList<int> TextSearchTable::_search_columns(const QString &scope) const
@@ -45,27 +72,119 @@ void TextSearchTable::_ensure_and_set_item(int row, int col, const QString &text
     it->setText(text);
 }
 
-void TextSearchTable::fit_rows_with_line_breaks()
+void TextSearchTable::fit_all_rows()
 {
-    QList<int> rows;
-    for (int row = 0; row < rowCount(); ++row) {
-        for (const int col : {m_source_column, m_translation_column}) {
-            const QTableWidgetItem *it = item(row, col);
-            if (it && it->text().contains(u'\n')) {
-                rows.append(row);
-                break;
-            }
-        }
-    }
+    m_fit_all = false;
+    m_fit_queue.clear();
+    QList<int> rows(rowCount());
+    std::iota(rows.begin(), rows.end(), 0);
     _fit_rows(rows);
+}
+
+int TextSearchTable::text_row_height(int row) const
+{
+    int height = verticalHeader()->defaultSectionSize();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (const int col : {m_source_column, m_translation_column}) {
+        const QTableWidgetItem *it = isColumnHidden(col) ? nullptr : item(row, col);
+        if (!it)
+            continue;
+        const QString text = it->text();
+        const int width = columnWidth(col);
+        // A line that fits needs no layout: most rows of a long grid.
+        if (text.isEmpty() || (!text.contains(u'\n') && option.fontMetrics.horizontalAdvance(text) + kCellMargins <= width))
+            continue;
+        const QModelIndex index = indexFromItem(it);
+        option.rect = QRect(0, 0, width, std::max(1, rowHeight(row)));
+        height = std::max(height, itemDelegateForIndex(index)->sizeHint(option, index).height());
+    }
+    return height;
 }
 
 void TextSearchTable::_fit_rows(const QList<int> &rows)
 {
     for (const int row : rows) {
-        if (row < rowCount())
-            resizeRowToContents(row);
+        if (row >= 0 && row < rowCount())
+            setRowHeight(row, text_row_height(row));
     }
+}
+
+QString TextSearchTable::cut_cell_text(const QModelIndex &index) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QRect shown = visualRect(index);
+    if (text.isEmpty() || shown.isEmpty())
+        return {};
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = shown;
+    // Text wraps at the cell's width, so a cut shows in the height it needs.
+    const QSize needed = itemDelegateForIndex(index)->sizeHint(option, index);
+    return needed.height() > shown.height() ? text : QString();
+}
+
+bool TextSearchTable::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (index.isValid() && !index.data(Qt::ToolTipRole).isValid()) {
+            if (const QString text = cut_cell_text(index); !text.isEmpty()) {
+                QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+                return true;
+            }
+        }
+    }
+    return kit::TableWidget::viewportEvent(event);
+}
+
+void TextSearchTable::_queue_fit(int first, int last)
+{
+    if (!m_fit_all) {
+        for (int row = std::max(0, first); row <= last; ++row)
+            m_fit_queue.append(row);
+        // A fill queues every row: one pass over the grid is cheaper than a long list.
+        if (m_fit_queue.size() > rowCount() / 2 + 16)
+            return _queue_fit_all();
+    }
+    if (!std::exchange(m_fit_posted, true))
+        QTimer::singleShot(0, this, &TextSearchTable::_run_queued_fit);
+}
+
+void TextSearchTable::_queue_fit_all()
+{
+    m_fit_all = true;
+    m_fit_queue.clear();
+    if (!std::exchange(m_fit_posted, true))
+        QTimer::singleShot(0, this, &TextSearchTable::_run_queued_fit);
+}
+
+void TextSearchTable::_on_rows_moved(int first, int count)
+{
+    // Queued rows keep naming the same lines.
+    QList<int> kept;
+    kept.reserve(m_fit_queue.size());
+    for (const int row : std::as_const(m_fit_queue)) {
+        if (row < first)
+            kept.append(row);
+        else if (count > 0 || row >= first - count)
+            kept.append(row + count);
+    }
+    m_fit_queue = std::move(kept);
+}
+
+void TextSearchTable::_run_queued_fit()
+{
+    m_fit_posted = false;
+    if (m_fit_all) {
+        fit_all_rows();
+        return;
+    }
+    QList<int> rows = std::exchange(m_fit_queue, {});
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    _fit_rows(rows);
 }
 
 void TextSearchTable::init_search_context()

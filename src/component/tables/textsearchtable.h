@@ -4,6 +4,7 @@
 
 #include <QList>
 
+class QModelIndex;
 class QTableWidgetItem;
 
 // A kit table of text rows with the literal search and replace over its source and translation columns,
@@ -44,9 +45,15 @@ public:
     QString _trimmed_text(int row, int col) const;
     // Gives the cell an item (default flags) when it has none, then sets its text.
     void _ensure_and_set_item(int row, int col, const QString &text);
-    // After a fill: the rows whose source or translation holds a line break are made tall enough
-    // for every line.
-    void fit_rows_with_line_breaks();
+    // After a fill: every row is made as tall as its text at the current column widths. Later the
+    // table keeps this itself: the rows whose text changes, and every row when a text column's
+    // width changes (a grid filled before it was shown is laid out again once it has its width).
+    void fit_all_rows();
+    // The height `row` needs to show all of its source and translation text, at least the
+    // default row height.
+    int text_row_height(int row) const;
+    // The cell's whole text when the cell shows only part of it, else empty.
+    QString cut_cell_text(const QModelIndex &index) const;
 
 signals:
     void upedit_bus();
@@ -58,10 +65,23 @@ protected:
     // Refits the rows an edit touched (never all: that costs half a second at 5,000 rows).
     virtual void _fit_rows(const QList<int> &rows);
 
+    // A cell whose text is cut (a row made shorter by hand, a narrow column) shows the whole text
+    // as its tool tip.
+    bool viewportEvent(QEvent *event) override;
+
 private:
+    void _queue_fit(int first, int last);
+    void _queue_fit_all();
+    void _on_rows_moved(int first, int count);
+    void _run_queued_fit();
+
     QList<int> _search_columns(const QString &scope) const;
     void _collect_matches(const QString &kw, const QString &scope, bool case_sensitive);
 
     const int m_source_column;
     const int m_translation_column;
+    // Rows whose text changed since the last fit; every row when m_fit_all.
+    QList<int> m_fit_queue;
+    bool m_fit_all = false;
+    bool m_fit_posted = false;
 };

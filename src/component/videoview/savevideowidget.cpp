@@ -94,6 +94,8 @@ uiWidget::uiWidget(QWidget *parent, const QVariantMap &videoinfo) : QWidget(pare
     connect(PrimaryPushButton_2, &QPushButton::clicked, this, &uiWidget::on_PrimaryPushButton_2);
     connect(PrimaryPushButton, &QPushButton::clicked, this, &uiWidget::on_PrimaryPushButton);
     connect(PushButton, &QPushButton::clicked, this, &uiWidget::on_close);
+    connect(LineEdit, &QLineEdit::textEdited, this, &uiWidget::_on_target_changed);
+    connect(LineEdit_2, &QLineEdit::textEdited, this, &uiWidget::_on_target_changed);
     export_worker = exportWorkerFactory().create(videoinfo);
     connect(export_worker.get(), &VideoExportWorker::run_progress, this, &uiWidget::_on_export_progress);
     connect(export_worker.get(), &VideoExportWorker::run_message, CaptionLabel_9, &QLabel::setText);
@@ -128,8 +130,23 @@ void uiWidget::on_ToolButton()
                                                               QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (folder.isEmpty())
         return;
+    const bool changed = folder != LineEdit->text();
     LineEdit->setText(folder);
+    if (changed)
+        _on_target_changed();
     remember_choices();
+}
+
+void uiWidget::_on_target_changed()
+{
+    // The finished file is no longer where the dialog points: the next click exports again.
+    if (!outpath || m_exporting)
+        return;
+    outpath.reset();
+    widget_2->hide();
+    CaptionLabel_9->setText(QStringLiteral("正在导出..."));
+    PrimaryPushButton_2->hide();
+    PrimaryPushButton->show();
 }
 
 void uiWidget::remember_choices() const

@@ -68,6 +68,8 @@ signals:
 
 private:
     void _set_ready_view();
+    // After a finished export, a new folder or title makes the dialog ready for another.
+    void _on_target_changed();
     bool m_exporting = false;
 };
 

@@ -244,26 +244,59 @@ void SubtitleOverlayLabel::refresh_preview()
         y = f.height - label_height - margin;
     else if (alignment_mode == 6)
         y = margin;
-    setGeometry(x, y, label_width, label_height);
-    update();
+    const QRect placed(x, y, label_width, label_height);
+    const bool moved = placed != geometry();
+    setGeometry(placed);
+    // A row change that leaves the text as it was (a job laying rows elsewhere) repaints nothing.
+    if (!moved && (!m_picture_look || *m_picture_look != look(f)))
+        update();
+}
+
+SubtitleOverlayLabel::Look SubtitleOverlayLabel::look(const Frame &f) const
+{
+    Look l;
+    l.text = _text;
+    l.font = f.font;
+    l.size = size();
+    l.wrap_width = f.wrap_width;
+    l.border_kind = int(f.border.kind);
+    l.border_width = double(f.border.width) * f.border_scale;
+    l.color = _color_hex;
+    l.bg_color = _bg_color_hex;
+    l.outline_color = _outline_color_hex;
+    l.pixel_ratio = devicePixelRatioF();
+    return l;
 }
 
 void SubtitleOverlayLabel::paintEvent(QPaintEvent *)
 {
-    if (_text.isEmpty())
+    if (_text.isEmpty()) {
+        m_picture_look.reset();  // what is shown now is nothing
         return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    try {
-        paint(painter);
-    } catch (const std::exception &error) {
-        dev_log(QStringLiteral("SubtitleOverlayLabel*************: ") + QString::fromLocal8Bit(error.what()));
     }
+    const Frame f = frame();
+    Look current = look(f);
+    if (!m_picture_look || *m_picture_look != current) {
+        m_picture_look.reset();
+        m_picture = QImage((QSizeF(size()) * current.pixel_ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(current.pixel_ratio);
+        m_picture.fill(Qt::transparent);
+        QPainter picture(&m_picture);
+        picture.setRenderHint(QPainter::Antialiasing);
+        try {
+            paint(picture, f);
+            m_picture_look = std::move(current);
+        } catch (const std::exception &error) {
+            dev_log(QStringLiteral("SubtitleOverlayLabel*************: ") + QString::fromLocal8Bit(error.what()));
+        }
+        ++m_renders;
+    }
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), m_picture);
 }
 
-void SubtitleOverlayLabel::paint(QPainter &painter) const
+void SubtitleOverlayLabel::paint(QPainter &painter, const Frame &f) const
 {
-    const Frame f = frame();
     const QFontMetricsF metrics(f.font);
 
     QString shown = _text;

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QLabel>
 
 #include <optional>
@@ -66,11 +67,35 @@ public:
     // The video's own height; the owner sets it, and it takes effect at the next refresh or paint.
     int video_real_height = 720;
 
+    // Times the text was laid out and drawn; a repaint of the same text, style and size reuses
+    // the picture.
+    int renders() const { return m_renders; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     struct Frame;
+    // Everything the picture depends on.
+    struct Look {
+        QString text;
+        QFont font;
+        QSize size;
+        int wrap_width = 0;
+        int border_kind = 0;
+        double border_width = 0;
+        std::optional<QColor> color;
+        std::optional<QColor> bg_color;
+        std::optional<QColor> outline_color;
+        qreal pixel_ratio = 1;
+        bool operator==(const Look &) const = default;
+    };
     Frame frame() const;
-    void paint(QPainter &painter) const;
+    Look look(const Frame &f) const;
+    void paint(QPainter &painter, const Frame &f) const;
+
+    // The outlined text is costly to build: it is drawn once per look and kept.
+    QImage m_picture;
+    std::optional<Look> m_picture_look;
+    int m_renders = 0;
 };

@@ -40,6 +40,7 @@
 #include <QSpacerItem>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,6 +48,8 @@ namespace {
 const QString kDefaultResolution = QStringLiteral("1920x1080");
 constexpr int kBoxWidth = 550;
 constexpr int kBoxHeight = 310;
+// How narrow the video may get on a small screen before the step controls have to shrink.
+constexpr int kMinBoxWidth = 360;
 
 std::optional<QString> optional_text(const QVariantMap &item, const QString &key)
 {
@@ -206,13 +209,39 @@ void VideoView::_init_start()
     _init_export();
 }
 
+void VideoView::resizeEvent(QResizeEvent *event)
+{
+    VeskBaseQiwdget::resizeEvent(event);
+    _fit_video_card();
+}
+
+void VideoView::_fit_video_card()
+{
+    if (m_box_width <= 0)
+        return;
+    // The video and the step controls share what a small screen lacks: the controls keep half of
+    // their room above their minimum first. Only the card's widest is set here, so the page's
+    // minimum stays the card's smallest and the page can always narrow.
+    const int controls = (verticalLayout_4->minimumSize().width() + verticalLayout_4->sizeHint().width()) / 2;
+    const int room = width() - horizontalLayout_4->spacing() - controls;
+    CardWidget_video->setMaximumWidth(std::clamp(room, CardWidget_video->minimumWidth(), m_box_width));
+}
+
 void VideoView::_init_video_area()
 {
     const std::optional<QString> fenbianlv = optional_text(item, records::info::keys::fenbianlv);
     const QSize box = video_box(fenbianlv);
     frame_2->setMinimumHeight(box.height());
     frame_2->setMaximumHeight(box.height());
-    CardWidget_video->setFixedSize(box);
+    // The video yields width before the step controls do: on a small screen the card narrows (the
+    // picture keeps its proportions inside it), so that no control is pushed off the page.
+    CardWidget_video->setFixedHeight(box.height());
+    CardWidget_video->setMinimumWidth(std::min(box.width(), kMinBoxWidth));
+    CardWidget_video->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    horizontalLayout_4->setStretch(0, 1);
+    horizontalLayout_4->setStretch(1, 1);
+    m_box_width = box.width();
+    _fit_video_card();
 
     videoPlayWidget = new kit::VideoWidget(CardWidget_video);
     playBar = dynamic_cast<StandardMediaPlayBar *>(videoPlayWidget->playBar);

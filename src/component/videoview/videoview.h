@@ -290,6 +290,8 @@ public:
     QString vid;
     std::optional<QString> audio_path;
     LoadtextWidget *loadtext = nullptr;
+    // The video box's width for the draft's resolution; 0 until the video area is built.
+    int m_box_width = 0;
     QList<LanguageEntry> languagedata;
     QStringList langTitleList;
     SubtitleOverlayLabel *subtitle_overlay = nullptr;
@@ -374,9 +376,12 @@ protected:
     virtual void _load_dub_choices();
     // Sets exactly one source flag (or none).
     void _set_source(Source source);
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void _init_video_area();
+    // The video card's widest, within its box, from the room the step controls leave.
+    void _fit_video_card();
     void _init_table();
     // While a job runs, rows are neither split nor deleted: jobs address rows by position.
     void _lock_row_edits(bool locked);
@@ -403,6 +408,7 @@ private:
     // Cues the last read of a subtitle file left out, told with the count once the rows are shown.
     qsizetype m_dropped = 0;
     qsizetype m_first_dropped = 0;
+    qsizetype m_replaced = 0;
     // The running transcription replaces the uploaded and translated files when it succeeds.
     bool m_replace_sources = false;
     void _init_translation_step();

@@ -12,6 +12,7 @@
 #include "multimedia/simplemediaplaybar.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
+#include "utils/media/dubclips.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/dialogrunner.h"
@@ -91,8 +92,8 @@ void VideoView::_tts_on_run_item_error(int row, const QString &error)
     if (row < 0 || row >= srt_data_list.size())
         return;
     _DubSubTableWidget->selectRow(row);
-    // A row that had a clip before shows it no longer has one.
-    _DubSubTableWidget->update_column_status(false, row);
+    // A row that had a clip before shows it no longer has one, and why.
+    _DubSubTableWidget->mark_failed(row, error);
     srt_row &entry = srt_data_list[row];
     entry.state = false;
     entry.successpath = QString();
@@ -112,18 +113,22 @@ void VideoView::_tts_on_success(const QString &final_output_path)
     emit videosBus.up_home_dbdata(vid, db_taskfields::status, 1);
     emit videosBus.up_home_dbdata(vid, db_taskfields::videos::dubbed_audio, dub_wav_path);
     _init_success_wav(true);
+    dubclips::remove_unnamed(success_cut_dir, srt_data_list, dub_wav_path);
     Toast(QStringLiteral("配音已完成"));
 }
 
 void VideoView::_tts_on_error_message(const QString &err_msg)
 {
     _set_dub_stop_view();
+    dubclips::remove_unnamed(success_cut_dir, srt_data_list, dub_wav_path);
     pageMessage(err_msg, QStringLiteral("配音失败"));
 }
 
 void VideoView::_tts_on_stop()
 {
     _set_dub_stop_view();
+    // Every row the run reported is in the list by now; a clip no row names was replaced.
+    dubclips::remove_unnamed(success_cut_dir, srt_data_list, dub_wav_path);
     Toast(QStringLiteral("配音已停止"));
 }
 

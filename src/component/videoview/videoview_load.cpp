@@ -106,6 +106,7 @@ void VideoView::init_srt_data_list()
     srt_data_list = loaded.rows;
     m_dropped = loaded.dropped;
     m_first_dropped = loaded.first_dropped;
+    m_replaced = loaded.replaced;
     // A list that cannot be written is reported by the save; the rows read stay shown.
     _save_list();
 }
@@ -132,11 +133,12 @@ void VideoView::init_data()
                 shown.translation = QString();
             _DubSubTableWidget->add_data(shown);
         }
-        _DubSubTableWidget->fit_rows_with_line_breaks();
+        _DubSubTableWidget->fit_all_rows();
     }
     QTimer::singleShot(300, this, [this] { _select_table_row(); });
     const int count = int(srt_data_list.size());
-    subtitleload::shown(count, *EmptyView, *CardWidget_tables, std::exchange(m_dropped, 0), std::exchange(m_first_dropped, 0));
+    subtitleload::shown(count, *EmptyView, *CardWidget_tables, std::exchange(m_dropped, 0), std::exchange(m_first_dropped, 0),
+                        std::exchange(m_replaced, 0));
     emit upsrt_count(vid, count);
     frame_12->setEnabled(true);
 }

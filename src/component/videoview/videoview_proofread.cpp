@@ -17,7 +17,7 @@ void VideoView::_init_proofread_step()
 {
     proofread = new ProofreadStep(this);
     connect(proofread, &ProofreadStep::batch_answered, this, &VideoView::_jiaodui_row_batch);
-    proofreadrun::show_notices(*proofread, this);
+    proofreadrun::show_notices(*proofread, this, [this] { return loadtext; });
     stepbinding::bind(*proofread, this, *PushButton_6, QStringLiteral("停止校对"),
                       {[this] { _jiaodui_finished_all(); }, [this] { _jiaodui_finished_stop(); },
                        [this](const QString &message) { _jiaodui_error_occurred(message); }});

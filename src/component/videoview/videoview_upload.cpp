@@ -4,6 +4,7 @@
 #include "bus/videosbus.h"
 #include "config/appglobal.h"
 #include "server/engine/enginejob.h"
+#include "server/steps/subtitlesavestep.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
 #include "utils/media/draftdirdelete.h"
@@ -67,8 +68,9 @@ void VideoView::on_upsubtitle_file()
                                                          subtitlefiles::upload_filter);
     if (chosen.isEmpty())
         return;
-    // An empty file has no cue to read; the rows on the table stay.
-    if (QFileInfo(chosen).size() == 0) {
+    // An empty file has no cue to read; the rows on the table stay. What is no regular file (a FIFO,
+    // a device) is refused by the reader with its own message, without being opened.
+    if (QFileInfo(chosen).isFile() && QFileInfo(chosen).size() == 0) {
         pageMessage(subtitlefiles::read_failed);
         return;
     }
@@ -84,6 +86,8 @@ void VideoView::on_upsubtitle_file()
     // The rows may carry edits, translations and dubbing that the upload would throw away.
     if (!srt_data_list.isEmpty() && !showMessage(kReplaceRows))
         return;
+    // No change queued for the old copy may land over the new one; the list is written anew.
+    save_step->discard({up_subtitle_file});
     if (!copy_into_draft(chosen, up_subtitle_file))
         return;
     utool::up_last_path(chosen);

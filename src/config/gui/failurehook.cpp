@@ -3,7 +3,6 @@
 #include "config/appglobal.h"
 #include "config/gui/appmessage.h"
 #include "config/jobrunner.h"
-#include "config/redaction.h"
 #include "platform/gui/nativemessagebox.h"
 #include "platform/processkill.h"
 
@@ -52,6 +51,8 @@ FailureHookDeps withFailureHookDefaults(FailureHookDeps deps)
 {
     if (!deps.console)
         deps.console = [](const QString &) {};
+    if (!deps.redact)
+        deps.redact = [](const QString &text) { return text; };
     if (!deps.writeLog)
         deps.writeLog = [](const QString &) { return std::optional<FailureLog>(); };
     if (!deps.confirm)
@@ -93,7 +94,7 @@ void handle(const QString &kind, const QString &message, const QString &trace)
     if (!trace.isEmpty())
         errorText += QStringLiteral("\n") + trace;
     // What leaves the log writer (console, clipboard) must not carry the token or the API key.
-    const QString shownText = redact_secrets(errorText);
+    const QString shownText = d.redact(errorText);
     d.console(QStringLiteral("【全局异常捕获】\n ") + shownText);
 
     const std::optional<FailureLog> log = d.writeLog(errorText);

@@ -15,10 +15,14 @@ struct FailureLog {
 };
 
 // The outside steps of the failure hook; each unset one keeps its default. The program supplies
-// the console and the web site, which stand on the utilities; unset, they do nothing.
+// the console, the hiding of secrets and the web site, which stand on the utilities; unset, they
+// do nothing.
 struct FailureHookDeps {
     // The developer's console (the caught failure, the copy notice before the window is up).
     std::function<void(const QString &line)> console;
+    // Hides the token and the keys in the failure text before the console or the copy sees it
+    // (the log writer hides them itself).
+    std::function<QString(const QString &text)> redact;
     std::function<std::optional<FailureLog>(const QString &errorText)> writeLog;
     // In-window confirmation once the user interface is up; true when the user confirms.
     std::function<bool(const QString &message, const QString &yesText)> confirm;

@@ -132,7 +132,7 @@ std::optional<int> StartupSequence::beforeApplication(const QStringList &argumen
         return kFailureExitCode;
     }
 
-    m_lock = std::make_unique<platform::SingleInstanceLock>(m_mutexName);
+    m_lock = std::make_unique<platform::SingleInstanceLock>(m_mutexName, appglobal.APPDATA);
     if (m_lock->state() == platform::SingleInstanceLock::State::Failed)
         m_hooks.console(QStringLiteral("single-instance lock unavailable: ") + m_lock->filePath());
 

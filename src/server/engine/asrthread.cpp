@@ -8,6 +8,7 @@
 #include "server/subtitle/srtbuilder.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
+#include "utils/media/failurecause.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/folders.h"
 #include "utils/media/mediautil.h"
@@ -27,6 +28,7 @@
 #include <QProcess>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -114,10 +116,11 @@ void AsrThread::_run()
         output_txt_path = enginejob::work_file(QString(), QStringLiteral("txt"), m_work_dir);
 
     // The draft's 16 kHz copy is made again only when it was recorded from another source.
+    QString conversion_error;
     if (enginejob::needs_making(audio_path_16k, source, separate)) {
         emit run_ing_message(QStringLiteral("正在将音频转换成16000Hkz"));
         QFile::remove(audio_path_16k);
-        if (utool::convert_to_16k_and_get_duration(audio_file, audio_path_16k, &stopFlag()))
+        if (utool::convert_to_16k_and_get_duration(audio_file, audio_path_16k, &stopFlag(), &conversion_error))
             enginejob::record_source(audio_path_16k, source, separate);
     }
     if (QFileInfo::exists(audio_path_16k)) {
@@ -127,8 +130,12 @@ void AsrThread::_run()
         if (duration <= 0)
             return _result_error(QStringLiteral("音频时长为0"));
     }
-    if (!QFileInfo::exists(audio_path_16k))
-        return _result_error(QStringLiteral("转换音频采样率16kHz时失败，请重试。"));
+    if (!QFileInfo::exists(audio_path_16k)) {
+        // A full disk or a moved source is said as such: trying again would not help.
+        const QString cause = failurecause::of(conversion_error, audio_path_16k);
+        return _result_error(cause.isEmpty() ? QStringLiteral("转换音频采样率16kHz时失败，请重试。")
+                                             : QStringLiteral("转换音频采样率16kHz时失败：") + cause);
+    }
 
     QString message = QStringLiteral("正在加载") + run_title + QStringLiteral("模型");
     if (!is_today_start) {
@@ -173,6 +180,7 @@ void AsrThread::_run()
     if (!process)
         throw std::runtime_error(start_error.toStdString());
     bool announced = false;
+    bool finishing = false;
     QStringList output;
     enginejob::read_task(*process, stopFlag(), [&](const QString &line) {
         dev_log(line);
@@ -191,6 +199,8 @@ void AsrThread::_run()
                 announced = true;
                 emit run_ing_message(QStringLiteral("正在") + run_title + QStringLiteral("，请稍等··"));
             }
+            if (p->done >= p->total && !std::exchange(finishing, true))
+                emit run_ing_message(finishing_text(!words_path.isEmpty()));
         }
         return true;
     });
@@ -221,6 +231,12 @@ void AsrThread::_run()
         return _result_error(built.detail);
     utool::delete_dir(QDir(draftdir).absoluteFilePath(draftfiles::success_cut));
     emit run_success(out_srt_path);
+}
+
+QString AsrThread::finishing_text(bool word_times)
+{
+    return word_times ? QStringLiteral("语音识别完成，正在计算每个字的时间轴（长视频需要一两分钟），请稍等··")
+                      : QStringLiteral("语音识别完成，正在整理识别文本，请稍等··");
 }
 
 void AsrThread::_result_error(const QString &message)

@@ -21,6 +21,10 @@ public:
     AsrThread(QObject *parent, const QVariantMap &item);
     ~AsrThread() override;
 
+    // Shown once the engine has read the last chunk: it still works on for a while (a long video's
+    // word timing takes a minute or more) with nothing left to count.
+    static QString finishing_text(bool word_times);
+
     QVariantMap payload;
     QVariantMap item;
     QString draftdir;

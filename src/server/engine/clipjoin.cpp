@@ -2,6 +2,8 @@
 
 #include "server/engine/refaudio.h"
 
+#include <QFileInfo>
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -43,6 +45,9 @@ void join_wav(const QStringList &clips, const QString &path)
     refaudio::Sound track;
     track.subtype = SF_FORMAT_PCM_16;
     for (const QString &clip : clips) {
+        // Said as the system says it, so the failure names the clip that was moved away.
+        if (!QFileInfo::exists(clip))
+            throw std::runtime_error(clip.toStdString() + ": No such file or directory");
         const std::optional<refaudio::Sound> format = refaudio::sound_format(clip);
         if (!format)
             throw std::runtime_error("not a readable WAV file: " + clip.toStdString());

@@ -2,6 +2,7 @@
 
 #include "server/engine/clipjoin.h"
 #include "utils/media/childprocess.h"
+#include "utils/media/failurecause.h"
 #include "utils/media/ffmpegoutput.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/mediautil.h"
@@ -24,6 +25,16 @@ QString output_format(const QString &ext)
     return format_map.value(ext.toLower(), QStringLiteral("wav"));
 }
 
+namespace {
+
+// A failure said with its cause (full disk, missing clip) when the text names one.
+Result failed(const QString &error, const QString &path)
+{
+    return {false, failurecause::or_message(error, path)};
+}
+
+}  // namespace
+
 Result write_track(const QStringList &clips, const QString &path, const QString &ext)
 {
     // The temporary files live beside the target, so the last step is one rename on one volume.
@@ -34,7 +45,7 @@ Result write_track(const QStringList &clips, const QString &path, const QString 
     try {
         clipjoin::join_wav(clips, wav);
     } catch (const std::exception &e) {
-        return {false, QString::fromUtf8(e.what())};
+        return failed(QString::fromUtf8(e.what()), path);
     }
     const QString format = output_format(ext);
     QString encoded = wav;
@@ -49,11 +60,11 @@ Result write_track(const QStringList &clips, const QString &path, const QString 
         args << QStringLiteral("-f") << format << encoded;
         const utool::ChildRun run = utool::run_ffmpeg_child(ffmpeg, args);
         if (!run.ok())
-            return {false, run.error_text()};
+            return failed(run.error_text(), path);
     }
     QString error;
     if (!utool::move_file_over(encoded, QFileInfo(path).absoluteFilePath(), &error))
-        return {false, error};
+        return failed(error, path);
     return {true, {}};
 }
 

@@ -5,6 +5,7 @@
 #include "utils/devlog.h"
 #include "utils/media/mediautil.h"
 #include "utils/media/soundfile.h"
+#include "utils/subtitle/srtparser.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -136,27 +137,7 @@ void WavWriter::write(const std::vector<float> &samples)
 {
     const sf_count_t frames = sf_count_t(samples.size() / size_t(m_channels));
     if (sf_writef_float(m_file.get(), samples.data(), frames) != frames)
-        throw std::runtime_error("short write " + m_path.toStdString());
-}
-
-std::optional<qint64> time_to_ms(const QString &time_str)
-{
-    const QStringList fields = QString(time_str).replace(QLatin1Char(','), QLatin1Char('.')).split(QLatin1Char(':'));
-    if (fields.size() != 3)
-        return std::nullopt;
-    double parts[3];
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        parts[i] = fields[i].trimmed().toDouble(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    const double ms = (parts[0] * 3600 + parts[1] * 60 + parts[2]) * 1000;
-    // Not a time at all (inf, nan) or beyond what a millisecond count can hold.
-    constexpr double kLimit = 9223372036854775808.0;  // 2^63
-    if (!std::isfinite(ms) || std::abs(ms) >= kLimit)
-        return std::nullopt;
-    return qint64(ms);
+        throw std::runtime_error("short write " + m_path.toStdString() + ": " + sf_strerror(m_file.get()));
 }
 
 bool crop_and_resample(const QList<srt_row> &data_list, const QString &input_file, const QString &out_dir,
@@ -178,8 +159,8 @@ bool crop_and_resample(const QList<srt_row> &data_list, const QString &input_fil
             if (stop && stop->load())
                 throw std::runtime_error("stopped");
             const srt_row &row = data_list[k];
-            const auto start_opt = row.start ? time_to_ms(*row.start) : std::nullopt;
-            const auto end_opt = row.end ? time_to_ms(*row.end) : std::nullopt;
+            const auto start_opt = row.start ? srtparser::parse_time(*row.start) : std::nullopt;
+            const auto end_opt = row.end ? srtparser::parse_time(*row.end) : std::nullopt;
             if (!start_opt || !end_opt)
                 throw std::runtime_error("row " + std::to_string(k) + " has no valid start or end");
             const qint64 start = start_opt.value_or(0), end = end_opt.value_or(0);

@@ -13,11 +13,6 @@
 // Per-row reference clips for the speech server, cut from one long recording.
 namespace refaudio {
 
-// "HH:MM:SS,mmm" (or with "." before the fraction; any field may have a fraction) in whole
-// milliseconds, truncated; nothing unless there are exactly three numeric fields and the total is a
-// finite count of milliseconds that fits in 64 bits.
-std::optional<qint64> time_to_ms(const QString &time_str);
-
 // Writes clip k (0-based position in data_list) as "k.wav" in out_dir: the span [start, end) of the
 // recording at target_frame_rate, channels and sample width kept. The recording is read clip by clip,
 // never held whole (one that libsndfile cannot read is first decoded to a temporary WAV).

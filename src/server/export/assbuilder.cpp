@@ -206,7 +206,10 @@ QString ass_filter(const QString &ass_path)
 
 QByteArray ass_file_bytes(const QString &ass_text)
 {
-    return QByteArrayLiteral("\xEF\xBB\xBF") + ass_text.toUtf8();
+    // A NUL of a subtitle line would end the line for libass: it is no text.
+    QByteArray bytes = ass_text.toUtf8();
+    bytes.removeIf([](char c) { return c == '\0'; });
+    return QByteArrayLiteral("\xEF\xBB\xBF") + bytes;
 }
 
 }  // namespace videoexport

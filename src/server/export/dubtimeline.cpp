@@ -1,6 +1,7 @@
 #include "server/export/dubtimeline.h"
 
 #include "server/export/exporttext.h"
+#include "utils/subtitle/srtparser.h"
 
 #include <QFileInfo>
 
@@ -13,6 +14,13 @@ namespace videoexport {
 namespace {
 
 constexpr double kOverrun = 0.001;  // speech past its segment by no more is not aligned
+
+// A row's time text in seconds, read as the editors read it.
+std::optional<double> row_seconds(const QString &text)
+{
+    const std::optional<qint64> ms = srtparser::parse_time(text);
+    return ms ? std::optional<double>(double(*ms) / 1000.0) : std::nullopt;
+}
 
 QString label(const char *name, int n)
 {
@@ -98,8 +106,8 @@ DubRowResult process_dub_row(const srt_row &row, const DubRowContext &context, D
         result.failure = QStringLiteral("第[%1]行字幕没有配音").arg(context.position);
         return result;
     }
-    const std::optional<double> end_read = time_to_seconds(row.end.value_or(QString()));
-    const std::optional<double> start_read = time_to_seconds(row.start.value_or(QString()));
+    const std::optional<double> end_read = row_seconds(row.end.value_or(QString()));
+    const std::optional<double> start_read = row_seconds(row.start.value_or(QString()));
     // Read as 0, the row's segment would replay the source from its beginning.
     if (!end_read || !start_read) {
         result.kind = DubRowResult::Failed;
@@ -135,7 +143,7 @@ DubRowResult process_dub_row(const srt_row &row, const DubRowContext &context, D
 
     if (context.duiqi_typename == QLatin1String("borrframe") && extend > kOverrun) {
         const double next_limit = context.next_start
-                                      ? time_to_seconds(*context.next_start).value_or(0.0)
+                                      ? row_seconds(*context.next_start).value_or(0.0)
                                       : context.source_length;
         const double borrow_back = std::min(extend, std::max(0.0, next_limit - end_sec));
         end_sec += borrow_back;

@@ -14,7 +14,7 @@ const QRegularExpression &TIME_PATTERN()
     return pattern;
 }
 
-std::optional<double> time_to_seconds(const QString &t_str)
+std::optional<double> ffmpeg_position_seconds(const QString &t_str)
 {
     const QStringList parts = QString(t_str).replace(QLatin1Char(','), QLatin1Char('.')).split(QLatin1Char(':'));
     if (parts.size() < 3)
@@ -66,23 +66,6 @@ QString coded_failure(const QString &code, const QString &message)
 {
     const QString last = enginejob::tail(message, 300);
     return code.isEmpty() ? last : code + QLatin1Char('\n') + last;
-}
-
-QString disk_full_failure(const QString &file)
-{
-    return QStringLiteral("磁盘空间不足，无法写入文件：") + file;
-}
-
-QString write_failure_cause(const QString &message, const QString &file)
-{
-    if (message.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive) ||
-        message.contains(QLatin1String("ENOSPC")) || message.contains(QLatin1String("Disk quota exceeded")))
-        return disk_full_failure(file);
-    if (message.contains(QLatin1String("Read-only file system"), Qt::CaseInsensitive) ||
-        message.contains(QLatin1String("Permission denied"), Qt::CaseInsensitive) ||
-        message.contains(QLatin1String("EROFS")) || message.contains(QLatin1String("EACCES")))
-        return QStringLiteral("没有写入权限，无法写入文件：") + file;
-    return {};
 }
 
 QStringList aac_audio_arguments()

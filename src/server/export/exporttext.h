@@ -13,9 +13,10 @@ namespace videoexport {
 // The position ffmpeg reports: "time=00:01:02.50" in its status lines, "out_time=..." in -progress.
 const QRegularExpression &TIME_PATTERN();
 
-// "HH:MM:SS,mmm", "HH:MM:SS.mmm" or an ffmpeg position to seconds; nothing with fewer than three
-// parts or a part that is no number.
-std::optional<double> time_to_seconds(const QString &t_str);
+// An ffmpeg position ("00:01:02.50", its fraction a decimal fraction of the second) to seconds;
+// nothing with fewer than three parts or a part that is no number. Rows' times are read by
+// srtparser::parse_time.
+std::optional<double> ffmpeg_position_seconds(const QString &t_str);
 
 // ASS time "H:MM:SS.cc" of a time in milliseconds: the one rule of every ASS time written. The
 // whole time is rounded to the nearest centisecond, a half going up, as ffmpeg writes a time in
@@ -34,14 +35,6 @@ QString output_log_json(const QStringList &lines);
 // The text a failure shows: `code` and a line break before the last 300 characters of `message`
 // (no code: just the last 300).
 QString coded_failure(const QString &code, const QString &message);
-
-// A full disk, said in our words with the file that could not be written.
-QString disk_full_failure(const QString &file);
-
-// The cause of a failed write in `message` (ffmpeg's log or an error text) said in our words with
-// the file: a full disk, or a refusal to write (no permission, a read-only file system). Empty
-// when the message names neither; the log's last characters may not hold the cause.
-QString write_failure_cause(const QString &message, const QString &file);
 
 // The export's sound: AAC at 192 kbit/s, 44.1 kHz, stereo.
 QStringList aac_audio_arguments();

@@ -68,7 +68,7 @@ void FfmpegRun::line(const QString &text, bool log)
         return;
     const auto m = TIME_PATTERN().match(text);
     if (m.hasMatch())
-        if (const std::optional<double> seconds = time_to_seconds(m.captured(1)))
+        if (const std::optional<double> seconds = ffmpeg_position_seconds(m.captured(1)))
             m_on_time(*seconds);
 }
 

@@ -1,13 +1,13 @@
 #include "server/export/outputfile.h"
 
-#include "server/export/exporttext.h"
+#include "platform/wholefile.h"
 #include "server/export/outputprobe.h"
 #include "utils/media/exportpartial.h"
+#include "utils/media/failurecause.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 namespace videoexport {
 
@@ -47,24 +47,15 @@ QString unused_output_path(const QString &out_path)
 QString place_output(const QString &file, const QString &out_path, QString &error)
 {
     const QString partial = partial_path(out_path);
-    if (const QString incomplete = incomplete_output(file); !incomplete.isEmpty()) {
-        QFile::remove(file);
-        error = incomplete;
-        return {};
-    }
     const QString cannot = QStringLiteral("无法保存导出文件：") + out_path;
     if (file != partial) {
         QFile::remove(partial);
-        // Beside the target first (across file systems rename copies), so the last step is atomic.
-        QFile moved(file);
-        if (!moved.rename(partial)) {
-            // A copy across file systems may not say why it failed: the free space tells.
-            const qint64 needed = QFileInfo(file).size();
-            QString cause = write_failure_cause(moved.errorString(), out_path);
-            if (cause.isEmpty() && QStorageInfo(QFileInfo(partial).absolutePath()).bytesAvailable() < needed)
-                cause = disk_full_failure(out_path);
-            QFile::remove(partial);
+        // Beside the target first, copied whole and flushed when it comes from another file system,
+        // so the last step is a rename in one folder.
+        QString why;
+        if (!platform::moveFileWhole(file, partial, &why)) {
             QFile::remove(file);
+            const QString cause = failurecause::of(why, out_path);
             error = cause.isEmpty() ? cannot : cause;
             return {};
         }
@@ -72,8 +63,15 @@ QString place_output(const QString &file, const QString &out_path, QString &erro
     // A name taken meanwhile is not replaced: rename() refuses an existing target.
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString target = unused_output_path(out_path);
-        if (QFile::rename(partial, target))
-            return target;
+        if (!QFile::rename(partial, target))
+            continue;
+        // What stands under the final name is what the user gets: it is whole, or it goes.
+        if (const QString incomplete = incomplete_output(target); !incomplete.isEmpty()) {
+            QFile::remove(target);
+            error = incomplete;
+            return {};
+        }
+        return target;
     }
     QFile::remove(partial);
     error = cannot;

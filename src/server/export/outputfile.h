@@ -18,9 +18,10 @@ QStringList partial_output_arguments(const QString &out_path);
 // `out_path`, or when that exists the first free "<stem>_<n>.<ext>" from n = 1.
 QString unused_output_path(const QString &out_path);
 
-// Checks `file` (a finished video, perhaps on another file system) with incomplete_output, then
-// moves it to a free name for `out_path`; the path it now has. Empty with the reason in `error`
-// when it is not whole or could not be moved; `file` is then removed, and no partial copy stays.
+// Moves `file` (a finished video, perhaps on another file system: copied whole and flushed) into
+// its partial name beside `out_path`, renames that to a free name for `out_path` and checks what
+// stands there with incomplete_output; the path it now has. Empty with the reason in `error` when
+// it could not be moved whole or is not whole; nothing of it stays then.
 QString place_output(const QString &file, const QString &out_path, QString &error);
 
 }  // namespace videoexport

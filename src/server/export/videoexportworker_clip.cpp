@@ -14,6 +14,7 @@
 #include "utils/clock.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
+#include "utils/media/failurecause.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/utils_app.h"
 #include "utils/orderedjson.h"
@@ -168,7 +169,7 @@ VideoExportWorker::JobEnd VideoExportWorker::_save_video_clip()
         utool::up_error_log(utool::error_report(message), QStringLiteral("_save_video_clip"));
         if (is_hardware_encoder_failure(message, encoder))
             return {JobEnd::Failed, hardware_encoder_failure};
-        if (const QString cause = write_failure_cause(message, out_path.value_or(QString())); !cause.isEmpty())
+        if (const QString cause = failurecause::of(message, out_path.value_or(QString())); !cause.isEmpty())
             return {JobEnd::Failed, QStringLiteral("压制失败：") + cause};
         return {JobEnd::Failed, QStringLiteral("压制失败：") + enginejob::tail(message, 300)};
     }

@@ -12,6 +12,7 @@
 #include "server/export/outputfile.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
+#include "utils/media/failurecause.h"
 #include "utils/media/fileutil.h"
 #include "utils/records/draftfiles.h"
 #include "utils/records/info.h"
@@ -236,7 +237,7 @@ QVariantMap VideoExportWorker::_save_video_dub()
         utool::up_error_log(utool::error_report(message), QStringLiteral("_out_video__") + duiqi_typename);
         if (is_hardware_encoder_failure(message, encoder))
             return error_record(hardware_encoder_failure);
-        if (const QString cause = write_failure_cause(message, out_path.value_or(QString())); !cause.isEmpty())
+        if (const QString cause = failurecause::of(message, out_path.value_or(QString())); !cause.isEmpty())
             return error_record(coded_failure(QStringLiteral("error_v1001"), cause));
         return error_record(coded_failure(QStringLiteral("error_v1001"), message));
     }

@@ -9,6 +9,7 @@
 #include "server/export/ffmpegrun.h"
 #include "server/export/mergescripts.h"
 #include "utils/clock.h"
+#include "utils/media/failurecause.h"
 #include "utils/media/fileutil.h"
 
 #include <QDir>
@@ -37,7 +38,7 @@ QString failure_of(const FfmpegResult &result, const QString &empty_text, const 
     if (result.log.isEmpty())
         return empty_text;
     const QString log = result.failure_text();
-    const QString cause = write_failure_cause(log, output);
+    const QString cause = failurecause::of(log, output);
     return cause.isEmpty() ? log : cause;
 }
 

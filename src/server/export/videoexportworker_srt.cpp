@@ -10,6 +10,7 @@
 #include "server/export/outputfile.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
+#include "utils/media/failurecause.h"
 #include "utils/media/fileutil.h"
 #include "utils/records/expstylejson.h"
 #include "utils/records/videoinfo.h"
@@ -89,7 +90,7 @@ VideoExportWorker::JobEnd VideoExportWorker::run_cmd_ffmpeg(const QString &ass_f
         dev_log(QStringLiteral("执行异常: ") + message);
         if (is_hardware_encoder_failure(message, encoder))
             return {JobEnd::Failed, hardware_encoder_failure};
-        if (const QString cause = write_failure_cause(message, target); !cause.isEmpty())
+        if (const QString cause = failurecause::of(message, target); !cause.isEmpty())
             return failed(cause);
         return failed(enginejob::tail(message, 300));
     }

@@ -16,6 +16,10 @@ ProofreadStep::ProofreadStep(QObject *parent) : StepController(parent)
         if (running())
             emit notice(text);
     });
+    connect(w, &LLMClientThread::waiting_notice, this, [this](const QString &text) {
+        if (running())
+            emit waiting_notice(text);
+    });
     connect(w, &LLMClientThread::error_occurred, this, [this](const QString &message) { finish(End::Failed, message); });
     connect(w, &LLMClientThread::finished_all, this, [this] { finish(End::Done); });
     connect(w, &LLMClientThread::finished_stop, this, [this] { worker_reported_stop(); });

@@ -46,6 +46,8 @@ signals:
     void batch_answered(int index, const QVariantList &result);
     // A batch is tried again after a wait: the text says why and when.
     void notice(const QString &text);
+    // About once a second while the service is waited for; an empty text: the wait is over.
+    void waiting_notice(const QString &text);
 
 private:
     LLMClientThread *m_worker = nullptr;

@@ -4,8 +4,11 @@
 #include "utils/devlog.h"
 
 #include <QDeadlineTimer>
+#include <QScopedValueRollback>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentMap>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -29,6 +32,28 @@ ExportResult as_save(ExportResult result)
     if (result.status == ExportResult::Status::WriteFailed)
         result.title = subtitlefiles::save_failed_title;
     return result;
+}
+
+// Lays `rows` over `copy`, the list the writer had last time. Copying a film's rows into fresh
+// memory costs most in the memory's first touch; over the same list it costs touching every
+// string's count, which a long list does in pieces on the thread pool.
+void copy_rows(const QList<srt_row> &rows, QList<srt_row> &copy)
+{
+    constexpr qsizetype kPiece = 8192;
+    copy.resize(rows.size());
+    const srt_row *from = rows.constData();
+    srt_row *to = copy.data();
+    const qsizetype count = rows.size();
+    if (count < 2 * kPiece) {
+        std::copy(from, from + count, to);
+        return;
+    }
+    QList<qsizetype> firsts;
+    for (qsizetype first = 0; first < count; first += kPiece)
+        firsts.append(first);
+    QtConcurrent::blockingMap(firsts, [from, to, count](qsizetype first) {
+        std::copy(from + first, from + std::min(first + kPiece, count), to + first);
+    });
 }
 
 ExportResult not_in_time()
@@ -61,18 +86,34 @@ SubtitleSaveStep::~SubtitleSaveStep()
 
 void SubtitleSaveStep::request()
 {
-    request(m_snapshot());
+    SubtitleSave save = m_snapshot();
+    // A change for files that already wait keeps the rows they wait with: taking the page's list
+    // again would make its next change copy every row. The write takes the page's rows when it
+    // is due; the held ones are for a page that has moved on to other files by then.
+    for (const Queued &queued : std::as_const(m_queue)) {
+        if (queued.snapshot_due && same_files(queued.save, save) && !save.rows.isEmpty()) {
+            save.rows = queued.save.rows;
+            break;
+        }
+    }
+    _enqueue({std::move(save), true});
 }
 
 void SubtitleSaveStep::request(SubtitleSave save)
 {
+    _enqueue({std::move(save), false});
+}
+
+void SubtitleSaveStep::_enqueue(Queued queued)
+{
+    const SubtitleSave &save = queued.save;
     if (save.path.isEmpty() && save.list_path.isEmpty()) {
         emit saved(ExportResult{});
         return;
     }
     // The latest state of these files wins over a change still queued for them.
     for (qsizetype i = m_queue.size() - 1; i >= 0; --i) {
-        if (same_files(m_queue[i], save)) {
+        if (same_files(m_queue[i].save, save)) {
             m_queue.removeAt(i);
             break;
         }
@@ -82,7 +123,7 @@ void SubtitleSaveStep::request(SubtitleSave save)
         emit saved(subtitlesave::write(save));
         return;
     }
-    m_queue.append(std::move(save));
+    m_queue.append(std::move(queued));
     _schedule();
 }
 
@@ -102,7 +143,26 @@ void SubtitleSaveStep::_dispatch()
     m_interval->stop();
     if (m_queue.isEmpty() || m_in_flight)
         return;
-    m_thread->input = m_queue.takeFirst();
+    Queued next = m_queue.takeFirst();
+    SubtitleSave save = std::move(next.save);
+    if (next.snapshot_due) {
+        // The page's rows now, while it still shows these files.
+        SubtitleSave now = m_snapshot();
+        if (same_files(now, save))
+            save = std::move(now);
+    }
+    if (save.rows.isEmpty() && !save.write_empty) {
+        // Emptied since the request: the files keep what they had.
+        const ExportResult kept = subtitlesave::write(save);
+        if (!m_flushing)
+            emit saved(kept);
+        return _schedule();
+    }
+    // The writer's own copy, made before it runs: shared, the page's next change would copy every
+    // row while the writer reads them.
+    copy_rows(save.rows, m_spare_rows);
+    save.rows = std::exchange(m_spare_rows, QList<srt_row>());
+    m_thread->input = std::move(save);
     m_in_flight = true;
     m_last_write.start();
     ++m_writes;
@@ -115,6 +175,7 @@ std::optional<ExportResult> SubtitleSaveStep::_take_result()
     if (!m_in_flight || m_thread->isRunning())
         return std::nullopt;
     m_in_flight = false;
+    m_spare_rows = std::exchange(m_thread->written_rows, QList<srt_row>());
     return as_save(std::exchange(m_thread->output, ExportResult{}));
 }
 
@@ -129,9 +190,20 @@ void SubtitleSaveStep::_on_finished()
 
 void SubtitleSaveStep::discard(const QStringList &files)
 {
-    m_queue.removeIf([&files](const SubtitleSave &save) { return writes_any_of(save, files); });
+    m_queue.removeIf([&files](const Queued &queued) { return writes_any_of(queued.save, files); });
     if (m_queue.isEmpty())
         m_interval->stop();
+    // The page is about to clear or replace its list: a change waiting for other files takes
+    // the rows of this moment.
+    if (std::any_of(m_queue.cbegin(), m_queue.cend(), [](const Queued &queued) { return queued.snapshot_due; })) {
+        const SubtitleSave now = m_snapshot();
+        for (Queued &queued : m_queue) {
+            if (queued.snapshot_due && same_files(queued.save, now)) {
+                queued.save = now;
+                queued.snapshot_due = false;
+            }
+        }
+    }
     if (!m_in_flight)
         return;
     // A write is short: the deletion waits for it rather than race it.
@@ -147,6 +219,7 @@ void SubtitleSaveStep::discard(const QStringList &files)
 ExportResult SubtitleSaveStep::flush(int wait_ms)
 {
     m_interval->stop();
+    const QScopedValueRollback flushing(m_flushing, true);
     const QDeadlineTimer deadline(wait_ms);
     std::optional<ExportResult> failure;
     ExportResult last;

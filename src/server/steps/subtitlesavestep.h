@@ -17,8 +17,10 @@ class SubtitleSaveThread;
 // target files at once (`snapshot`, on the user-interface thread), so a write always goes to the
 // file the edit was made for. Writes run on the worker one at a time, in order: at most one a
 // second while changes come in, then one for what is left; queued changes for the same files are
-// merged into the latest. Each write's outcome comes by saved(), so a page reports success only
-// once the file is on disk.
+// merged into the latest, whose rows are the page's when the write is due. The writer gets its
+// own copy of the rows, so a change of the page's list copies none while a write is queued or
+// under way. Each write's outcome comes by saved(), so a page reports success only once the file
+// is on disk.
 class SubtitleSaveStep final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SubtitleSaveStep)
@@ -33,16 +35,17 @@ public:
     ~SubtitleSaveStep() override;
 
     // The list changed: its snapshot is written now when no write ran in the last interval, else
-    // once the interval is over.
+    // once the interval is over, with the rows the page holds then for the same files.
     void request();
-    // The same for a save the page built itself (another set of its files).
+    // The same for a save the page built itself (another set of its files), with its rows.
     void request(SubtitleSave save);
     // A change is waiting for its write.
     bool pending() const { return !m_queue.isEmpty(); }
     // A write is under way on the worker.
     bool running() const { return m_in_flight; }
     // Before `files` are deleted or replaced: the changes queued for them are dropped, and a write
-    // under way ends first (bounded), so none lands after. Changes for other files stay queued.
+    // under way ends first (bounded), so none lands after. Changes for other files stay queued,
+    // with the page's rows of this moment.
     void discard(const QStringList &files);
     // The page closes: what is queued is written on the worker and waited for, within `wait_ms`.
     // Reports nothing by signal; the result is the first failure, else the last write's.
@@ -54,6 +57,14 @@ signals:
     void saved(const subtitlefiles::ExportResult &result);
 
 private:
+    struct Queued {
+        SubtitleSave save;
+        // From the page's snapshot: the write takes the page's rows when it is due, and the rows
+        // of `save` only when the page no longer shows these files.
+        bool snapshot_due = false;
+    };
+
+    void _enqueue(Queued queued);
     void _schedule();
     void _dispatch();
     // The write under way has ended: its result, or nothing when it was already taken.
@@ -64,7 +75,10 @@ private:
     SubtitleSaveThread *m_thread = nullptr;
     QTimer *m_interval = nullptr;
     QElapsedTimer m_last_write;
-    QList<SubtitleSave> m_queue;
+    QList<Queued> m_queue;
     bool m_in_flight = false;
+    bool m_flushing = false;
+    // The rows the writer had last, kept for the next write's copy.
+    QList<srt_row> m_spare_rows;
     int m_writes = 0;
 };

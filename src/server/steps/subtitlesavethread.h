@@ -4,7 +4,7 @@
 #include "utils/jobthread.h"
 
 // Writes one save of a subtitle list off the user-interface thread. `input` is set before the
-// start; `output` is read once the thread has finished.
+// start; `output` and `written_rows` are read once the thread has finished.
 class SubtitleSaveThread final : public JobThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SubtitleSaveThread)
@@ -15,6 +15,8 @@ public:
 
     SubtitleSave input;
     subtitlefiles::ExportResult output;
+    // The rows of `input`, written: the next write's copy is laid over them.
+    QList<srt_row> written_rows;
 
 private:
     void job() override;

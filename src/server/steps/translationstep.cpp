@@ -50,7 +50,11 @@ LLMClientThread *TranslationStep::_online()
         connect(w, &LLMClientThread::row_batch, this, &TranslationStep::_on_batch);
         connect(w, &LLMClientThread::retry_notice, this, [this](const QString &text) {
             if (running() && worker() == m_online)
-                emit notice(text);
+                emit retry_notice(text);
+        });
+        connect(w, &LLMClientThread::waiting_notice, this, [this](const QString &text) {
+            if (running() && worker() == m_online)
+                emit waiting_notice(text);
         });
         connect(w, &LLMClientThread::error_occurred, this, [this](const QString &message) {
             if (worker() == m_online)
@@ -74,7 +78,7 @@ llamaClientThread *TranslationStep::_local()
         connect(w, &llamaClientThread::row_text_bus, this, &TranslationStep::_on_row);
         connect(w, &llamaClientThread::load_notice, this, [this](const QString &text) {
             if (running() && worker() == m_local)
-                emit waiting(text);
+                emit waiting_notice(text);
         });
         connect(w, &llamaClientThread::error_occurred, this, [this](const QString &message) {
             if (worker() == m_local)

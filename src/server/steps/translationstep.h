@@ -75,9 +75,11 @@ signals:
     // Batches, as percents of the rows sent.
     void batch_progress(double percent);
     void notice(const QString &text);
-    // What the run waits for, shown in place of the progress until the progress moves: the local
-    // model loading, with the seconds waited.
-    void waiting(const QString &text);
+    // The online service failed an attempt; the batch is tried again after the wait the text says.
+    void retry_notice(const QString &text);
+    // About once a second while the run waits: for the online service (its answer, or the next
+    // attempt after a busy spell) or for the local model to load; an empty text: the wait is over.
+    void waiting_notice(const QString &text);
 
 protected:
     QString unexpected_end_text() const override;

@@ -2,6 +2,7 @@
 
 #include "config/appglobal.h"
 #include "config/failureguard.h"
+#include "platform/wholefile.h"
 #include "utils/devlog.h"
 #include "utils/install/archivecheck.h"
 #include "utils/install/customprogresscallback.h"
@@ -19,27 +20,21 @@ namespace {
 
 namespace item = records::downitem;
 
-// Moves a file, also across volumes (copy, then remove the source). Empty on success.
+// Moves a file, also across volumes: a copy there is flushed and checked before it takes the
+// name, so a full disk leaves the source and no cut file. Empty on success.
 QString move_file(const QString &source, const QString &target)
 {
-    if (QFile::rename(source, target))
-        return QString();
-    QFile from(source);
-    if (!from.copy(target))
-        return from.errorString();
-    if (!QFile::remove(source))
-        return QStringLiteral("copied, but the source stays: ") + source;
-    return QString();
+    QString error;
+    return platform::moveFileWhole(source, target, &error) ? QString() : error;
 }
 
-// Takes the place of a file at `target`; a folder there is no place for a file.
+// Takes the place of a file at `target`, which stays as it was when the move fails; a folder
+// there is no place for a file.
 QString replace_with(const QString &source, const QString &target)
 {
     const QFileInfo existing(target);
     if (existing.isDir() && !existing.isSymLink())
         return QStringLiteral("a folder stands at ") + target;
-    if ((existing.exists() || existing.isSymLink()) && !QFile::remove(target))
-        return QStringLiteral("cannot remove ") + target;
     return move_file(source, target);
 }
 

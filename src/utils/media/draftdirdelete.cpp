@@ -1,53 +1,142 @@
 #include "utils/media/draftdirdelete.h"
 
 #include "config/appglobal.h"
+#include "utils/database/db_schema.h"
+#include "utils/database/dbdatabase.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
+#include "utils/records/draftitem.h"
+#include "utils/records/flowdata.h"
+#include "utils/records/info.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <array>
+#include <utility>
+
 namespace utool {
 
 namespace {
+
+namespace filetypes = records::flowdata::filetypes;
+
+const std::array<std::pair<const QString *, const QString *>, 3> &sections()
+{
+    static const std::array<std::pair<const QString *, const QString *>, 3> table{
+        {{&db_schema::subtitles, &filetypes::subtitle}, {&db_schema::dubs, &filetypes::audio},
+         {&db_schema::videos, &filetypes::videos}}};
+    return table;
+}
+
+bool is_draft_name(const QString &name)
+{
+    static const QRegularExpression draftName(QStringLiteral("^[0-9a-f]{32}$"));
+    return draftName.match(name).hasMatch();
+}
+
+QString canonical_root()
+{
+    return appglobal.draftdir.isEmpty() ? QString() : QFileInfo(appglobal.draftdir).canonicalFilePath();
+}
+
+// The section folder (canonical) that holds `canonical`, when it lies directly in one.
+QString section_of(const QString &canonical, const QString &root)
+{
+    const QString parent = QFileInfo(canonical).absolutePath();
+    for (const auto &entry : sections())
+        if (parent == QDir(root).filePath(*entry.second))
+            return *entry.second;
+    return {};
+}
 
 // The canonical path of `draftdir` when it has a draft folder's shape and place: an existing
 // folder of 32 lower-case hex digits inside the canonical draft root.
 std::optional<QString> draft_folder(const QString &draftdir)
 {
-    if (draftdir.isEmpty() || appglobal.draftdir.isEmpty())
+    const QString root = canonical_root();
+    if (draftdir.isEmpty() || root.isEmpty())
         return std::nullopt;
-    const QString root = QFileInfo(appglobal.draftdir).canonicalFilePath();
     const QString canonical = QFileInfo(draftdir).canonicalFilePath();
-    if (root.isEmpty() || canonical.isEmpty() || !QFileInfo(canonical).isDir())
-        return std::nullopt;
-    static const QRegularExpression draftName(QStringLiteral("^[0-9a-f]{32}$"));
     const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
-    if (!canonical.startsWith(prefix) || !draftName.match(QFileInfo(canonical).fileName()).hasMatch())
+    if (canonical.isEmpty() || !QFileInfo(canonical).isDir() || !canonical.startsWith(prefix)
+        || !is_draft_name(QFileInfo(canonical).fileName()))
         return std::nullopt;
     return canonical;
 }
 
+// Whether a draft record other than `vid` of `table` names the folder `name`: by its id, or by
+// the last name of its folder.
+bool named_by_another_record(const QString &name, const QString &vid, const QString &table)
+{
+    for (const auto &entry : sections()) {
+        const DbQueryResult rows = DbDatabse()._generic_query(*entry.first, QString(), QVariant(), -1);
+        const auto *list = std::get_if<QList<QVariantMap>>(&rows);
+        if (!list)
+            return true;  // unknown: no legacy folder is taken on a failed read
+        for (const QVariantMap &record : *list) {
+            const QString other = records::draftitem::vid(record);
+            if (*entry.first == table && other == vid)
+                continue;
+            if (other == name || QFileInfo(QDir::cleanPath(records::info::draftdir(record))).fileName() == name)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether the folder `canonical` of shape and place (draft_folder), missing or not, is the draft's.
+bool belongs_to(const QString &canonical, const QString &vid, const QString &table)
+{
+    const QString section = draft_section_folder(table);
+    if (vid.isEmpty() || section.isEmpty() || section_of(canonical, canonical_root()) != section)
+        return false;
+    const QString name = QFileInfo(canonical).fileName();
+    return name == vid || !named_by_another_record(name, vid, table);
+}
+
 }  // namespace
 
-std::optional<QString> own_draft_dir(const QString &draftdir, const QString &vid)
+QString draft_section_folder(const QString &table)
+{
+    for (const auto &entry : sections())
+        if (*entry.first == table)
+            return *entry.second;
+    return {};
+}
+
+std::optional<QString> own_draft_dir(const QString &draftdir, const QString &vid, const QString &table)
 {
     const std::optional<QString> folder = draft_folder(draftdir);
-    if (!folder || vid.isEmpty() || QFileInfo(*folder).fileName() != vid)
+    if (!folder || !belongs_to(*folder, vid, table))
         return std::nullopt;
     return folder;
 }
 
-bool draft_dir_allowed(const QString &draftdir, const QString &vid)
+bool open_draft_dir(const QString &draftdir, const QString &vid, const QString &table)
 {
-    return draftdir.isEmpty() || own_draft_dir(draftdir, vid).has_value();
+    if (own_draft_dir(draftdir, vid, table))
+        return true;
+    const QString root = canonical_root();
+    const QFileInfo asked(draftdir);
+    if (draftdir.isEmpty() || root.isEmpty() || asked.exists() || asked.isSymLink())
+        return false;
+    // Missing: made again only where it would be the draft's own, in its existing section folder.
+    const QString section = QFileInfo(asked.absolutePath()).canonicalFilePath();
+    if (section.isEmpty() || !is_draft_name(asked.fileName()))
+        return false;
+    const QString wanted = QDir(section).filePath(asked.fileName());
+    if (!belongs_to(wanted, vid, table) || !QDir().mkdir(wanted))
+        return false;
+    dev_log(QStringLiteral("草稿目录已重新创建：") + wanted);
+    return own_draft_dir(wanted, vid, table).has_value();
 }
 
-bool delete_draft_dir(const QString &draftdir, const QString &vid)
+bool delete_draft_dir(const QString &draftdir, const QString &vid, const QString &table)
 {
-    const std::optional<QString> folder = own_draft_dir(draftdir, vid);
+    const std::optional<QString> folder = own_draft_dir(draftdir, vid, table);
     if (!folder) {
         if (!draftdir.isEmpty())
             dev_log(QStringLiteral("草稿目录不是该草稿自己的目录，未删除：") + draftdir);

@@ -6,23 +6,31 @@
 
 namespace utool {
 
-// The canonical path of `draftdir` when it is the own folder of the draft `vid`: an existing
-// folder named `vid` (32 lower-case hex digits, as the new-draft analysis gives it) inside the
-// canonical draft root (appglobal.draftdir). A record's folder and id
-// are outside input, so anything else (another draft's folder, the root itself, a section folder,
-// a link leading out of the root) gives none.
-std::optional<QString> own_draft_dir(const QString &draftdir, const QString &vid);
+// The folder of the draft root where the drafts of the table `table` (a db_schema draft table)
+// keep their folders: "subtitle", "audio" or "videos". Empty for any other table.
+QString draft_section_folder(const QString &table);
 
-// Whether a record may be opened: it names no folder, or its own (own_draft_dir).
-bool draft_dir_allowed(const QString &draftdir, const QString &vid);
+// The canonical path of `draftdir` when it is the own folder of the draft `vid` of `table`: an
+// existing folder of 32 lower-case hex digits directly in the table's section folder of the
+// canonical draft root (appglobal.draftdir), named `vid`, or (drafts made before folders were named
+// by their ids) named by no other draft record of any table. A record's folder and id are outside
+// input, so anything else (another draft's folder, the root itself, a section folder, another
+// section's folder, a link leading out of the root) gives none.
+std::optional<QString> own_draft_dir(const QString &draftdir, const QString &vid, const QString &table);
+
+// Whether a record may be opened: its folder is its own (own_draft_dir). A missing folder at a
+// place where it would be its own is made again first; an empty folder name is refused, since its
+// editors would write into the working folder.
+bool open_draft_dir(const QString &draftdir, const QString &vid, const QString &table);
 
 // Removes the draft's own folder (own_draft_dir); true when it was removed.
-bool delete_draft_dir(const QString &draftdir, const QString &vid);
+bool delete_draft_dir(const QString &draftdir, const QString &vid, const QString &table);
 
 // The canonical path of `path` when a record may have it deleted: an existing file (not a folder)
 // whose canonical path lies inside the canonical draft folder `draftdir`, a folder of 32 lower-case
-// hex digits inside the draft root. Both come from a stored record, so a crafted `draftdir` cannot widen what may go;
-// that the folder is the record's own was checked when the record was opened.
+// hex digits inside the draft root. Both come from a stored record, so a crafted
+// `draftdir` cannot widen what may go; that the folder is the record's own was checked when the
+// record was opened.
 std::optional<QString> removable_draft_file(const QString &draftdir, const QString &path);
 
 // Removes the file when removable_draft_file allows it; true when it is gone afterwards. A missing

@@ -43,6 +43,8 @@ int removeFiles(const QFileInfoList &files)
 int clean(const Folders &folders)
 {
     static const QRegularExpression styled(QStringLiteral("^.+_styled\\.ass$"));
+    // A save killed before its rename: "<name>.<ext>." and the six letters or digits of mkstemp.
+    static const QRegularExpression saving(QStringLiteral("^.+\\.[A-Za-z0-9_]+\\.[A-Za-z0-9]{6}$"));
     static const QRegularExpression draftName(QStringLiteral("^[0-9a-f]{32}$"));
     static const QRegularExpression section(QStringLiteral("^.+$"));
     static const QRegularExpression workFolder(
@@ -51,7 +53,10 @@ int clean(const Folders &folders)
     int removed = removeFiles(matching(folders.outputs, QDir::Files, exportpartial::name_pattern()));
     for (const QFileInfo &kind : matching(folders.draftdir, QDir::Dirs, section)) {
         for (const QFileInfo &draft : matching(kind.absoluteFilePath(), QDir::Dirs, draftName))
+        {
             removed += removeFiles(matching(draft.absoluteFilePath(), QDir::Files, styled));
+            removed += removeFiles(matching(draft.absoluteFilePath(), QDir::Files, saving));
+        }
     }
     for (const QFileInfo &work : matching(folders.temppath, QDir::Dirs, workFolder)) {
         utool::delete_dir(work.absoluteFilePath());

@@ -8,7 +8,8 @@ namespace leftovers {
 
 struct Folders {
     QString outputs;   // the output folder: partial exports, named as exportpartial::name_for gives
-    QString draftdir;  // the draft root: "<name>_styled.ass" inside each draft folder
+    QString draftdir;  // the draft root: "<name>_styled.ass" and interrupted saves' "<name>.<ext>.XXXXXX"
+                       // inside each draft folder
     QString temppath;  // the engine's temporary folder: "job_<uuid>" and "clip_export_<time>" folders
 };
 

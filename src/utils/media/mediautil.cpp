@@ -128,15 +128,20 @@ QString ffmpeg_tool(const QString &name)
 }
 
 std::optional<QString> convert_to_16k_and_get_duration(const QString &input_path, const QString &output_path,
-                                                       const std::atomic_bool *stop)
+                                                       const std::atomic_bool *stop, QString *error)
 {
+    const auto failed = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
     QElapsedTimer timer;
     timer.start();
     dev_log(QStringLiteral("开始转换16000kHz:") + input_path);
     const QString ffmpeg = ffmpeg_tool(QStringLiteral("ffmpeg"));
     if (ffmpeg.isEmpty()) {
         dev_log(QStringLiteral("转换16k音频失败：ffmpeg not found"));
-        return std::nullopt;
+        return failed(QStringLiteral("ffmpeg not found"));
     }
     const QFileInfo out(output_path);
     const QString partial = QDir(out.absolutePath())
@@ -153,19 +158,19 @@ std::optional<QString> convert_to_16k_and_get_duration(const QString &input_path
     if (!run.ended()) {
         dev_log(QStringLiteral("转换16k音频失败：") + run.failure);
         QFile::remove(partial);
-        return std::nullopt;
+        return failed(run.failure);
     }
     if (!run.ok()) {
         dev_log(QStringLiteral("FFmpeg 转码失败: ") + run.error_text());
         QFile::remove(partial);
-        return std::nullopt;
+        return failed(run.error_text());
     }
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(partial).toStdString(), QFile::encodeName(out.absoluteFilePath()).toStdString(), ec);
     if (ec || !QFileInfo::exists(output_path)) {
         dev_log(QStringLiteral("转换16k音频失败：") + QString::fromStdString(ec.message()));
         QFile::remove(partial);
-        return std::nullopt;
+        return failed(QString::fromStdString(ec.message()));
     }
     const QString stars(50, QLatin1Char('*'));
     dev_log(stars + QStringLiteral("\n转换16k音频成功:\n") + input_path + QStringLiteral(" >> ") + output_path

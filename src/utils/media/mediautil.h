@@ -14,9 +14,9 @@ QString ffmpeg_tool(const QString &name);
 
 // Converts any audio or video file to 16 kHz mono 16-bit PCM WAV at `output_path`. ffmpeg writes a
 // temporary file beside it that is renamed on success, so a failed run leaves no partial output.
-// A true *stop ends ffmpeg and the conversion fails.
+// A true *stop ends ffmpeg and the conversion fails. On failure `error` gets why (ffmpeg's log).
 std::optional<QString> convert_to_16k_and_get_duration(const QString &input_path, const QString &output_path,
-                                                       const std::atomic_bool *stop = nullptr);
+                                                       const std::atomic_bool *stop = nullptr, QString *error = nullptr);
 
 // (true, seconds) of an audio or video file; (false, 0) when it is not recognised.
 std::pair<bool, double> get_wav_duration(const QString &file_path);

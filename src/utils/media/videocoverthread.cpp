@@ -248,7 +248,7 @@ bool VideoCoverThread::_subtitle_readable()
     if (loaded.ok() && !loaded.rows.isEmpty())
         return true;
     if (loaded.ok())
-        m_error = subtitlefiles::parse_failed;
+        m_error = loaded.no_cue_message();
     else
         m_error = loaded.message.isEmpty() ? subtitlefiles::read_failed : loaded.message;
     m_errorFinal = true;

@@ -23,16 +23,16 @@ public:
 
 QWidget *orMainWindow(QWidget *widget) { return widget ? widget : appglobal.app_self; }
 
-void showBar(kit::InfoBarIcon icon, const QString &text, const QString &title, QWidget *parent, bool closable,
-             int duration)
+kit::InfoBar *showBar(kit::InfoBarIcon icon, const QString &text, const QString &title, QWidget *parent, bool closable,
+                      int duration)
 {
     parent = orMainWindow(parent);
     if (!parent) {
         // Before the main window exists there is nothing to show a bar on.
         dev_log(QStringLiteral("message bar without a window: ") + text);
-        return;
+        return nullptr;
     }
-    kit::InfoBar::create(icon, title, text, Qt::Horizontal, closable, duration, kit::InfoBarPosition::TOP, parent);
+    return kit::InfoBar::create(icon, title, text, Qt::Horizontal, closable, duration, kit::InfoBarPosition::TOP, parent);
 }
 
 // Builds the box both dialogs share; none while exiting (a bar shows the message) or without a window.
@@ -86,9 +86,9 @@ void Toast(const QString &text, const QString &title, QWidget *parent, bool show
     showBar(kit::InfoBarIcon::SUCCESS, text, title, parent, showclose, duration);
 }
 
-void InfoToast(const QString &text, const QString &title, QWidget *parent, bool showclose, int duration)
+kit::InfoBar *InfoToast(const QString &text, const QString &title, QWidget *parent, bool showclose, int duration)
 {
-    showBar(kit::InfoBarIcon::WARNING, text, title, parent, showclose, duration);
+    return showBar(kit::InfoBarIcon::WARNING, text, title, parent, showclose, duration);
 }
 
 void ErrorToast(const QString &text, const QString &title, bool isClosable, QWidget *parent, int duration)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/seam.h"
+#include "platform/seam.h"
 
 #include <QString>
 
@@ -11,6 +11,7 @@ class QDialog;
 class QWidget;
 
 namespace kit {
+class InfoBar;
 class MessageBox;
 }
 
@@ -32,8 +33,9 @@ using ScopedMessageSink = ScopedSeam<MessageSink>;
 
 void Toast(const QString &text, const QString &title = QString(), QWidget *parent = nullptr, bool showclose = true,
            int duration = 3000);
-void InfoToast(const QString &text, const QString &title = QString(), QWidget *parent = nullptr, bool showclose = true,
-               int duration = 3000);
+// The bar shown (it deletes itself when closed or after `duration`), or none without a window.
+kit::InfoBar *InfoToast(const QString &text, const QString &title = QString(), QWidget *parent = nullptr,
+                        bool showclose = true, int duration = 3000);
 // The closable flag comes third and the parent fourth, unlike Toast and InfoToast.
 void ErrorToast(const QString &text, const QString &title = QString(), bool isClosable = true, QWidget *parent = nullptr,
                 int duration = 3000);

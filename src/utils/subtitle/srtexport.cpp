@@ -254,6 +254,8 @@ QByteArray build_crlf_utf8(const QList<srt_row> &rows, const QString &format, co
     CrlfUtf8Out out(capacity_for(rows));
     write_rows(out, rows, format, style);
     QByteArray bytes = out.take();
+    // NUL is no subtitle text, and readers stop at it; in UTF-8 no other character holds the byte.
+    bytes.removeIf([](char c) { return c == '\0'; });
     if (!final_line_break && bytes.endsWith('\n'))
         bytes.chop(bytes.endsWith("\r\n") ? 2 : 1);
     return bytes;

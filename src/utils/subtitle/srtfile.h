@@ -16,10 +16,13 @@ struct DecodeResult {
     enum class Status { Ok, Undecodable, UnknownEncoding };
     Status status = Status::Undecodable;
     QString text;
+    qsizetype replaced = 0;  // bytes of a UTF-8 file that did not read, each now U+FFFD
 };
-// UTF-16 or UTF-32 by their byte-order mark; else strict UTF-8 (a mark dropped); else GBK for
-// Chinese text, any other legacy encoding as ICU's detector tells it. Line ends become "\n".
-// Undecodable: a Unicode file with an illegal sequence; UnknownEncoding: no encoding could be told.
+// UTF-16 or UTF-32 by their byte-order mark, else by the pattern of their NUL bytes; else UTF-8
+// (a mark dropped), also with a few bytes that do not read (replaced); else GBK for Chinese
+// text, any other legacy encoding as ICU's detector tells it, the first of its candidates whose
+// text looks right. Line ends become "\n". Undecodable: a marked Unicode file with an illegal
+// sequence; UnknownEncoding: no encoding could be told.
 DecodeResult decode_subtitle_text(const QByteArray &bytes);
 // The text of decode_subtitle_text, nothing when it fails.
 std::optional<QString> decode_subtitle_bytes(const QByteArray &bytes);
@@ -28,15 +31,25 @@ std::optional<QString> decode_subtitle_bytes(const QByteArray &bytes);
 QString subtitle_format(const QString &path);
 
 struct ReadResult {
-    enum class Status { Ok, ReadFailed, UnsupportedFormat, UnknownEncoding };
+    enum class Status { Ok, ReadFailed, UnsupportedFormat, UnknownEncoding, Refused };
     Status status = Status::ReadFailed;
+    QString refusal;  // Refused: why the file is no subtitle file (bounded_read)
     QList<SrtCue> cues;
     qsizetype dropped = 0;        // cues left out for their time line
     qsizetype first_dropped = 0;  // the first of them (srtparser::Parsed)
+    qsizetype replaced = 0;       // bytes that did not read (DecodeResult)
 };
 // Whether subtitle text is WebVTT: its first line (after a byte-order mark) is "WEBVTT".
 bool is_webvtt(const QString &text);
-// Reads, decodes, converts WebVTT and parses. An empty file is a read failure. Without
+// Subtitle files are outside input, read whole: a file far beyond any film's subtitles, or a line
+// beyond any cue's, is refused before it is decoded.
+inline constexpr qint64 max_subtitle_bytes = 20 * 1024 * 1024;
+inline constexpr qint64 max_subtitle_line_bytes = 64 * 1024;
+inline const QString not_a_regular_file = QStringLiteral("所选路径不是普通文件，无法作为字幕文件读取。");
+inline const QString too_large = QStringLiteral("字幕文件过大（超过 20 MB），请检查是否选错了文件。");
+inline const QString line_too_long = QStringLiteral("字幕文件中有超长的行，不是有效的字幕文件。");
+// Reads, decodes, converts WebVTT and parses. Only a regular file is read (a FIFO or a device is
+// refused without opening it), within the bounds above. An empty file is a read failure. Without
 // `by_extension` any name is read, as SRT text. With `sniff_webvtt` WebVTT text is converted
 // whatever the name (an uploaded WebVTT file kept under an .srt name).
 ReadResult read_cues(const QString &path, bool by_extension = true, bool sniff_webvtt = false);

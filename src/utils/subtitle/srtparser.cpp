@@ -5,6 +5,7 @@
 #include <QVarLengthArray>
 
 #include <utility>
+#include <vector>
 
 QString SrtCue::startText() const { return subtitleutil::format_timestamp_ms(start); }
 QString SrtCue::endText() const { return subtitleutil::format_timestamp_ms(end); }
@@ -18,10 +19,23 @@ const QLatin1StringView arrow("-->");
 bool is_ascii_digit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 bool is_ascii_letter(QChar c) { return (c.unicode() | 0x20) >= 'a' && (c.unicode() | 0x20) <= 'z'; }
 
+// The separators SRT writers put between a time's fields, full-width forms included.
+bool is_colon(QChar c) { return c == u':' || c == u'\uFF1A'; }
+bool is_time_separator(QChar c)
+{
+    return is_colon(c) || c == u',' || c == u'.' || c == u'\uFF0C' || c == u'\uFF0E' || c == u'\u3002';
+}
+
+bool is_space(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= 0x09 && u <= 0x0D) || (u >= 0x80 && c.isSpace());
+}
+
 QStringView right_trimmed(QStringView s)
 {
     qsizetype n = s.size();
-    while (n > 0 && s[n - 1].isSpace())
+    while (n > 0 && is_space(s[n - 1]))
         --n;
     return s.left(n);
 }
@@ -29,7 +43,7 @@ QStringView right_trimmed(QStringView s)
 bool is_blank(QStringView s)
 {
     for (QChar c : s)
-        if (!c.isSpace())
+        if (!is_space(c))
             return false;
     return true;
 }
@@ -47,13 +61,77 @@ bool all_digits(QStringView s)
 // A run of 1 to `max_digits` digits (0: any count, up to 64 bits), the whole field.
 std::optional<qint64> digits_value(QStringView s, qsizetype max_digits)
 {
-    if (!all_digits(s) || (max_digits > 0 && s.size() > max_digits))
+    if (s.isEmpty() || (max_digits > 0 && s.size() > max_digits))
         return std::nullopt;
     qint64 v = 0;
-    for (QChar c : s)
-        if (__builtin_mul_overflow(v, 10, &v) || __builtin_add_overflow(v, c.unicode() - '0', &v))
+    for (QChar c : s) {
+        const unsigned d = c.unicode() - u'0';
+        if (d > 9)
             return std::nullopt;
+        // Up to 18 digits cannot overflow; only longer runs need the check.
+        if (s.size() <= 18)
+            v = v * 10 + d;
+        else if (__builtin_mul_overflow(v, 10, &v) || __builtin_add_overflow(v, qint64(d), &v))
+            return std::nullopt;
+    }
     return v;
+}
+
+std::optional<qint64> clock_ms(qint64 hours, qint64 minutes, qint64 seconds, qint64 millis)
+{
+    qint64 total = 0;
+    qint64 part = 0;
+    if (__builtin_mul_overflow(hours, qint64(3600000), &total) || __builtin_mul_overflow(minutes, qint64(60000), &part) ||
+        __builtin_add_overflow(total, part, &total) || __builtin_mul_overflow(seconds, qint64(1000), &part) ||
+        __builtin_add_overflow(total, part, &total) || __builtin_add_overflow(total, millis, &total))
+        return std::nullopt;
+    return total;
+}
+
+// WebVTT: "H:MM:SS.mmm" or "MM:SS.mmm" (minutes of one or two digits), "," read as ".", the
+// fraction a decimal fraction of the second of 1 to 3 digits ("5" is 500 ms).
+std::optional<qint64> parse_vtt_time(QStringView text)
+{
+    qsizetype frac_at = text.size() - 1;
+    while (frac_at >= 0 && text[frac_at] != u',' && text[frac_at] != u'.')
+        --frac_at;
+    if (frac_at < 0)
+        return std::nullopt;
+    const QStringView clock = text.left(frac_at);
+    const QStringView fraction = text.sliced(frac_at + 1);
+    const qsizetype c2 = clock.lastIndexOf(u':');
+    if (c2 < 0)
+        return std::nullopt;
+    const qsizetype c1 = clock.left(c2).lastIndexOf(u':');
+    // Without hours the minutes are at most two digits ("120:00.000" is no time).
+    const qsizetype width = c1 < 0 ? 2 : 18;
+    const std::optional<qint64> hours = c1 < 0 ? std::optional<qint64>(0) : digits_value(clock.left(c1), 0);
+    const std::optional<qint64> minutes = digits_value(clock.sliced(c1 + 1, c2 - c1 - 1), width);
+    const std::optional<qint64> seconds = digits_value(clock.sliced(c2 + 1), width);
+    if (!hours || !minutes || !seconds || !all_digits(fraction) || fraction.size() > 3)
+        return std::nullopt;
+    qint64 millis = 0;
+    for (qsizetype k = 0; k < 3; ++k)
+        millis = millis * 10 + (k < fraction.size() ? fraction[k].unicode() - '0' : 0);
+    return clock_ms(*hours, *minutes, *seconds, millis);
+}
+
+// An SRT arrow: "-", then "-" or a space, any spaces, ">" ("-->", "- >", "-- >"). Its start,
+// and in `end` the place after it; -1 when the line holds none from `from` on.
+qsizetype find_arrow(QStringView line, qsizetype from, qsizetype *end)
+{
+    for (qsizetype p = line.indexOf(u'-', from); p >= 0 && p + 2 < line.size(); p = line.indexOf(u'-', p + 1)) {
+        if (line[p + 1] != u'-' && line[p + 1] != u' ')
+            continue;
+        qsizetype q = p + 2;
+        while (q < line.size() && line[q] == u' ')
+            ++q;
+        if (q < line.size() && line[q] == u'>') {
+            *end = q + 1;
+            return p;
+        }
+    }
+    return -1;
 }
 
 // The cue settings WebVTT defines; a time directly followed by one ends where it starts.
@@ -73,24 +151,42 @@ qsizetype settings_start(QStringView end_field)
     return -1;
 }
 
-// Where the arrow of a line the text of a cue cannot hold stands: a time, an arrow, a time (the
-// left side is only digits and time separators), so dialogue with an arrow in it stays dialogue.
-// -1 for any other line.
-qsizetype time_line_arrow(QStringView line)
+struct Arrow {
+    qsizetype at = -1;   // where it starts
+    qsizetype end = -1;  // the place after it
+};
+
+// The arrow of a line that the text of a cue cannot hold, so dialogue with an arrow in it stays
+// dialogue. SRT: a time's shape, an arrow (the left side one word with a colon, begun by a digit),
+// so that a time line that does not read is still one, and is left out and told. WebVTT: the
+// left side only digits and time separators.
+Arrow time_line_arrow(QStringView line, bool vtt)
 {
     // Most text lines end here, at their first character.
     qsizetype first = 0;
-    while (first < line.size() && line[first].isSpace())
+    while (first < line.size() && is_space(line[first]))
         ++first;
     if (first == line.size() || !is_ascii_digit(line[first]))
-        return -1;
-    const qsizetype at = line.indexOf(arrow, first);
-    if (at < 0)
-        return -1;
-    for (QChar c : line.sliced(first, at - first).trimmed())
-        if (!is_ascii_digit(c) && c != u':' && c != u'.' && c != u',')
-            return -1;
-    return at;
+        return {};
+    Arrow a;
+    if (vtt) {
+        a.at = line.indexOf(arrow, first);
+        a.end = a.at + arrow.size();
+    } else {
+        a.at = find_arrow(line, first, &a.end);
+    }
+    if (a.at < 0)
+        return {};
+    qsizetype last = a.at;
+    while (last > first && is_space(line[last - 1]))
+        --last;
+    bool colon = false;
+    for (QChar c : line.sliced(first, last - first)) {
+        if (vtt ? !is_ascii_digit(c) && c != u':' && c != u'.' && c != u',' : c.isSpace())
+            return {};
+        colon = colon || is_colon(c);
+    }
+    return colon || vtt ? a : Arrow{};
 }
 
 struct Times {
@@ -98,8 +194,27 @@ struct Times {
     qint64 end = 0;
 };
 
-// `at`: where the line's first arrow stands.
-std::optional<Times> parse_time_line(QStringView line, qsizetype at, bool hours_optional)
+std::optional<Times> checked(std::optional<qint64> start, std::optional<qint64> end)
+{
+    if (!start || !end || *end < *start)
+        return std::nullopt;
+    return Times{*start, *end};
+}
+
+// SRT: the start is the whole left side; the end time is the run of digits and separators after
+// the arrow, and what follows it (cue settings, or text glued to it) is left aside.
+std::optional<Times> parse_srt_time_line(QStringView line, Arrow a)
+{
+    const QStringView end_text = line.sliced(a.end);
+    qsizetype k = 0;
+    while (k < end_text.size() && is_space(end_text[k]))
+        ++k;
+    while (k < end_text.size() && (is_ascii_digit(end_text[k]) || is_time_separator(end_text[k])))
+        ++k;
+    return checked(parse_time(line.left(a.at)), parse_time(end_text.left(k)));
+}
+
+std::optional<Times> parse_vtt_time_line(QStringView line, qsizetype at)
 {
     if (line.indexOf(arrow, at + arrow.size()) >= 0)
         return std::nullopt;
@@ -111,11 +226,7 @@ std::optional<Times> parse_time_line(QStringView line, qsizetype at, bool hours_
     end_text = end_text.left(k);
     if (const qsizetype s = settings_start(end_text); s > 0)
         end_text = end_text.left(s);
-    const std::optional<qint64> start = parse_time(start_text, hours_optional);
-    const std::optional<qint64> end = parse_time(end_text, hours_optional);
-    if (!start || !end || *end < *start)
-        return std::nullopt;
-    return Times{*start, *end};
+    return checked(parse_vtt_time(start_text), parse_vtt_time(end_text));
 }
 
 // Character references of WebVTT cue text: the named ones WebVTT writers use, and numeric ones.
@@ -161,83 +272,53 @@ void append_unescaped(QString &out, QStringView text)
     }
 }
 
-class Reader {
+// The text's lines; lines end at LF, CR LF or a lone CR.
+std::vector<QStringView> split_lines(const QString &text)
+{
+    QStringView all(text);
+    if (all.startsWith(QChar(0xFEFF)))
+        all = all.sliced(1);
+    std::vector<QStringView> lines;
+    lines.reserve(size_t(all.size() / 16 + 1));
+    const qsizetype n = all.size();
+    const QChar *data = all.data();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && data[i] != u'\n' && data[i] != u'\r')
+            continue;
+        lines.push_back(all.sliced(from, i - from));
+        if (i < n && data[i] == u'\r' && i + 1 < n && data[i + 1] == u'\n')
+            ++i;
+        from = i + 1;
+    }
+    return lines;
+}
+
+// The cues' common part: the open cue's lines and the tally of what was left out.
+class CueSink {
 public:
-    explicit Reader(Format format) : m_vtt(format == Format::WebVtt) {}
+    explicit CueSink(bool vtt) : m_vtt(vtt) {}
 
-    void line(QStringView line)
+    // A block that gives no cue; `line` (0-based) is where its time line should have been.
+    void left_out(qsizetype line)
     {
-        if (m_skip)
-            return;
-        if (m_in_cue) {
-            if (const qsizetype at = time_line_arrow(line); at >= 0) {
-                // A number line right above the time line is the new cue's, not dialogue.
-                QStringView index;
-                if (!m_text.isEmpty() && all_digits(m_text.last().trimmed())) {
-                    index = m_text.last().trimmed();
-                    m_text.removeLast();
-                }
-                finish_cue();
-                start_cue(index, line, at);
-            } else {
-                m_text.append(line);
-            }
-            return;
-        }
-        const bool first_line = std::exchange(m_first_line, false);
-        if (first_line && m_vtt && is_header(line))
-            return;  // the header's other lines read as a block without a time line
-        ++m_head_lines;
-        if (const qsizetype at = line.indexOf(arrow); at >= 0) {
-            start_cue(m_head_lines == 2 ? m_head.trimmed() : QStringView(), line, at);
-        } else if (m_head_lines == 1) {
-            m_head = line;
-        } else {
-            m_skip = true;  // no time line in the block's first two lines: no cue (WebVTT NOTE, STYLE, REGION)
-        }
+        if (m_out.dropped++ == 0)
+            m_out.first_dropped = line + 1;
     }
 
-    void block_end()
+    void open(QStringView index, qint64 start, qint64 end)
     {
-        finish_cue();
-        m_head_lines = 0;
-        m_skip = false;
+        m_text.resize(0);
+        m_cue = SrtCue{index.toString(), start, end, QString()};
     }
+    void text(QStringView line) { m_text.append(line); }
+    void drop_last_text() { m_text.removeLast(); }
 
-    Parsed take() { return std::move(m_out); }
-
-private:
-    static bool is_header(QStringView line)
+    void close()
     {
-        return line.startsWith(QLatin1StringView("WEBVTT")) && (line.size() == 6 || line[6].isSpace());
-    }
-
-    void start_cue(QStringView index, QStringView time_line, qsizetype arrow_at)
-    {
-        ++m_seen;
-        m_head_lines = 0;
-        m_in_cue = true;
-        if (!m_text.isEmpty())
-            m_text.resize(0);
-        const std::optional<Times> times = parse_time_line(time_line, arrow_at, m_vtt);
-        m_cue_ok = times.has_value();
-        if (!m_cue_ok) {
-            if (m_out.dropped++ == 0) {
-                const std::optional<qint64> number = digits_value(index, 18);
-                m_out.first_dropped = number ? qsizetype(*number) : m_seen;
-            }
-            return;
-        }
-        m_cue = SrtCue{index.toString(), times->start, times->end, QString()};
-    }
-
-    void finish_cue()
-    {
-        if (!m_in_cue)
-            return;
-        m_in_cue = false;
-        if (!m_cue_ok)
-            return;
+        // Blank lines kept inside a cue never end it.
+        while (!m_text.isEmpty() && is_blank(m_text.last()))
+            m_text.removeLast();
         qsizetype size = 0;
         for (QStringView l : m_text)
             size += l.size() + 1;
@@ -255,80 +336,300 @@ private:
         m_cue = SrtCue();
     }
 
+    Parsed take() { return std::move(m_out); }
+    void reserve(qsizetype cues) { m_out.cues.reserve(cues); }
+
+private:
     const bool m_vtt;
     Parsed m_out;
-    QStringView m_head;  // the block's first line while its second is awaited
-    int m_head_lines = 0;
-    QVarLengthArray<QStringView, 8> m_text;  // the open cue's text lines
+    QVarLengthArray<QStringView, 8> m_text;
     SrtCue m_cue;
-    qsizetype m_seen = 0;
-    bool m_in_cue = false;
-    bool m_cue_ok = false;
-    bool m_skip = false;
-    bool m_first_line = true;
+};
+
+// SRT as its mature readers take it: a time line starts a cue wherever it stands, after a number
+// line or not; a blank line ends a cue only where a new cue follows (a time line, or a number line
+// and a time line), so a blank line inside a cue keeps the text after it.
+class SrtReader {
+public:
+    explicit SrtReader(const std::vector<QStringView> &lines) : m_lines(lines), m_n(qsizetype(lines.size()))
+    {
+        m_sink.reserve(m_n / 4);
+    }
+
+    Parsed read()
+    {
+        qsizetype i = 0;
+        while (i < m_n) {
+            if (blank(i)) {
+                ++i;
+                continue;
+            }
+            qsizetype t = i;
+            QStringView index;
+            if (arrow_of(i).at < 0 && is_index(i)) {
+                const qsizetype k = next_non_blank(i + 1);
+                if (k < m_n && arrow_of(k).at >= 0) {
+                    t = k;
+                    index = m_lines[size_t(i)].trimmed();
+                }
+            }
+            if (arrow_of(t).at < 0) {
+                // No time line here: the block is left out, up to a blank line or a new cue.
+                m_sink.left_out(is_index(i) ? i + 1 : i);
+                ++i;
+                while (i < m_n && !blank(i) && !starts_cue(i))
+                    ++i;
+                continue;
+            }
+            i = cue(t, index);
+        }
+        return m_sink.take();
+    }
+
+private:
+    // Reads the cue whose time line is `t`; returns the line after it.
+    qsizetype cue(qsizetype t, QStringView index)
+    {
+        const std::optional<Times> times = parse_srt_time_line(m_lines[size_t(t)], arrow_of(t));
+        if (times)
+            m_sink.open(index, times->start, times->end);
+        else
+            m_sink.left_out(t);
+        qsizetype j = t + 1;
+        while (j < m_n) {
+            if (blank(j)) {
+                const qsizetype k = next_non_blank(j + 1);
+                if (k == m_n || starts_cue_after_blank(k))
+                    break;
+                if (times)
+                    for (; j < k; ++j)
+                        m_sink.text(m_lines[size_t(j)]);
+                j = k;
+                continue;
+            }
+            if (starts_cue(j))
+                break;
+            if (times)
+                m_sink.text(m_lines[size_t(j)]);
+            ++j;
+        }
+        if (times)
+            m_sink.close();
+        return j;
+    }
+
+    bool blank(qsizetype i) const { return is_blank(m_lines[size_t(i)]); }
+
+    qsizetype next_non_blank(qsizetype i) const
+    {
+        while (i < m_n && blank(i))
+            ++i;
+        return i;
+    }
+
+    Arrow arrow_of(qsizetype i)
+    {
+        // Each line is looked at up to three times; the last answer is kept.
+        if (i != m_arrow_line) {
+            m_arrow_line = i;
+            m_arrow = time_line_arrow(m_lines[size_t(i)], false);
+        }
+        return m_arrow;
+    }
+
+    // A block's number line: digits, maybe a minus before them and a dot after them.
+    bool is_index(qsizetype i) const
+    {
+        QStringView s = m_lines[size_t(i)].trimmed();
+        if (s.startsWith(u'-'))
+            s = s.sliced(1);
+        if (s.endsWith(u'.'))
+            s.chop(1);
+        return all_digits(s);
+    }
+
+    // Inside a cue: a time line, or a number line right above one.
+    bool starts_cue(qsizetype i)
+    {
+        if (arrow_of(i).at >= 0)
+            return true;
+        return is_index(i) && i + 1 < m_n && arrow_of(i + 1).at >= 0;
+    }
+
+    // After a blank line: a time line, or a number line with a time line after it, blank lines
+    // between them allowed.
+    bool starts_cue_after_blank(qsizetype i)
+    {
+        if (arrow_of(i).at >= 0)
+            return true;
+        if (!is_index(i))
+            return false;
+        const qsizetype k = next_non_blank(i + 1);
+        return k < m_n && arrow_of(k).at >= 0;
+    }
+
+    const std::vector<QStringView> &m_lines;
+    const qsizetype m_n;
+    CueSink m_sink{false};
+    qsizetype m_arrow_line = -1;
+    Arrow m_arrow;
+};
+
+// WebVTT: blocks end at blank lines; the header, NOTE, STYLE and REGION blocks are no cues; a
+// block's identifier is its first line when the second is the time line; a time line inside a
+// block starts a new cue.
+class VttReader {
+public:
+    explicit VttReader(const std::vector<QStringView> &lines) : m_lines(lines), m_n(qsizetype(lines.size())) {}
+
+    Parsed read()
+    {
+        qsizetype i = 0;
+        if (m_n > 0 && is_header(m_lines[0])) {
+            // The header's other lines, up to a blank line or a time line.
+            ++i;
+            while (i < m_n && !is_blank(m_lines[size_t(i)]) && m_lines[size_t(i)].indexOf(arrow) < 0)
+                ++i;
+        }
+        while (i < m_n) {
+            const QStringView line = m_lines[size_t(i)];
+            if (is_blank(line)) {
+                ++i;
+                continue;
+            }
+            qsizetype at = line.indexOf(arrow);
+            qsizetype t = i;
+            if (at < 0 && i + 1 < m_n) {
+                at = m_lines[size_t(i + 1)].indexOf(arrow);
+                t = i + 1;
+            }
+            if (at < 0) {
+                // No time line in the block's first two lines: no cue.
+                if (!is_comment_or_style(line))
+                    m_sink.left_out(i + 1 < m_n && !is_blank(m_lines[size_t(i + 1)]) ? i + 1 : i);
+                ++i;
+                while (i < m_n && !is_blank(m_lines[size_t(i)]) && m_lines[size_t(i)].indexOf(arrow) < 0)
+                    ++i;
+                continue;
+            }
+            i = cue(t, t > i ? line.trimmed() : QStringView(), at);
+        }
+        return m_sink.take();
+    }
+
+private:
+    static bool is_header(QStringView line)
+    {
+        return line.startsWith(QLatin1StringView("WEBVTT")) && (line.size() == 6 || line[6].isSpace());
+    }
+
+    static bool is_comment_or_style(QStringView line)
+    {
+        for (const char *name : {"NOTE", "STYLE", "REGION"}) {
+            const QLatin1StringView n(name);
+            if (line.startsWith(n) && (line.size() == n.size() || line[n.size()].isSpace()))
+                return true;
+        }
+        return false;
+    }
+
+    qsizetype cue(qsizetype t, QStringView index, qsizetype at)
+    {
+        const std::optional<Times> times = parse_vtt_time_line(m_lines[size_t(t)], at);
+        if (times)
+            m_sink.open(index, times->start, times->end);
+        else
+            m_sink.left_out(t);
+        qsizetype j = t + 1;
+        for (; j < m_n; ++j) {
+            const QStringView line = m_lines[size_t(j)];
+            if (is_blank(line))
+                break;
+            if (time_line_arrow(line, true).at >= 0) {
+                // A number line right above the time line is the new cue's, not text.
+                if (j > t + 1 && all_digits(m_lines[size_t(j - 1)].trimmed())) {
+                    --j;
+                    if (times)
+                        m_sink.drop_last_text();
+                }
+                break;
+            }
+            if (times)
+                m_sink.text(line);
+        }
+        if (times)
+            m_sink.close();
+        return j;
+    }
+
+    const std::vector<QStringView> &m_lines;
+    const qsizetype m_n;
+    CueSink m_sink{true};
 };
 
 }  // namespace
 
-std::optional<qint64> parse_time(QStringView text, bool hours_optional)
+std::optional<qint64> parse_time(QStringView text)
 {
-    // The seconds and their fraction are the last field; the hours the first of three.
-    qsizetype frac_at = text.size() - 1;
-    while (frac_at >= 0 && text[frac_at] != u',' && text[frac_at] != u'.')
-        --frac_at;
-    if (frac_at < 0)
+    // Fields of digits between separators, read in one pass; the last one a fraction when a comma
+    // or a dot stands before it (or it is the fourth).
+    qsizetype i = 0;
+    qsizetype n = text.size();
+    while (i < n && is_space(text[i]))
+        ++i;
+    while (n > i && is_space(text[n - 1]))
+        --n;
+    qint64 fields[4] = {};
+    bool colon_after[4] = {};
+    int count = 0;
+    while (true) {
+        const qsizetype from = i;
+        qint64 v = 0;
+        for (; i < n; ++i) {
+            const unsigned d = text[i].unicode() - u'0';
+            if (d > 9)
+                break;
+            if (i - from >= 18 && (__builtin_mul_overflow(v, 10, &v) || __builtin_add_overflow(v, qint64(d), &v)))
+                return std::nullopt;
+            if (i - from < 18)
+                v = v * 10 + d;
+        }
+        if (i == from) {
+            // Only a fraction may be empty, at the very end ("00:00:01,").
+            if (i != n || count != 3 || colon_after[2])
+                return std::nullopt;
+            fields[count++] = 0;
+            break;
+        }
+        if (count == 4)
+            return std::nullopt;
+        fields[count++] = v;
+        if (i == n)
+            break;
+        if (!is_time_separator(text[i]) || count == 4)
+            return std::nullopt;
+        colon_after[count - 1] = is_colon(text[i++]);
+    }
+    switch (count) {
+    case 2:  // MM:SS
+        return colon_after[0] ? clock_ms(0, fields[0], fields[1], 0) : std::nullopt;
+    case 3:
+        if (colon_after[0] && !colon_after[1])  // MM:SS,mmm
+            return clock_ms(0, fields[0], fields[1], fields[2]);
+        return clock_ms(fields[0], fields[1], fields[2], 0);  // HH:MM:SS
+    case 4:  // HH:MM:SS,mmm
+        return clock_ms(fields[0], fields[1], fields[2], fields[3]);
+    default:
         return std::nullopt;
-    const QStringView clock = text.left(frac_at);
-    const QStringView fraction = text.sliced(frac_at + 1);
-    const qsizetype c2 = clock.lastIndexOf(u':');
-    if (c2 < 0)
-        return std::nullopt;
-    const qsizetype c1 = clock.left(c2).lastIndexOf(u':');
-    if (c1 < 0 && !hours_optional)
-        return std::nullopt;
-    // Without hours the minutes are at most two digits ("120:00.000" is no time); with them any
-    // whole number reads, as SRT readers take it.
-    const qsizetype width = c1 < 0 ? 2 : 18;
-    const std::optional<qint64> hours = c1 < 0 ? std::optional<qint64>(0) : digits_value(clock.left(c1), 0);
-    const std::optional<qint64> minutes = digits_value(clock.sliced(c1 + 1, c2 - c1 - 1), width);
-    const std::optional<qint64> seconds = digits_value(clock.sliced(c2 + 1), width);
-    if (!hours || !minutes || !seconds || !all_digits(fraction) || fraction.size() > 3)
-        return std::nullopt;
-    qint64 millis = 0;
-    for (qsizetype k = 0; k < 3; ++k)
-        millis = millis * 10 + (k < fraction.size() ? fraction[k].unicode() - '0' : 0);
-    qint64 total = 0;
-    qint64 part = 0;
-    if (__builtin_mul_overflow(*hours, qint64(3600000), &total) || __builtin_mul_overflow(*minutes, qint64(60000), &part) ||
-        __builtin_add_overflow(total, part, &total) || __builtin_mul_overflow(*seconds, qint64(1000), &part) ||
-        __builtin_add_overflow(total, part, &total) || __builtin_add_overflow(total, millis, &total))
-        return std::nullopt;
-    return total;
+    }
 }
 
 Parsed read(const QString &text, Format format)
 {
-    Reader reader(format);
-    // Lines end at LF, CR LF or a lone CR; form feed and vertical tab are white space.
-    QStringView all(text);
-    if (all.startsWith(QChar(0xFEFF)))
-        all = all.sliced(1);
-    const qsizetype n = all.size();
-    qsizetype from = 0;
-    for (qsizetype i = 0; i <= n; ++i) {
-        if (i < n && all[i] != u'\n' && all[i] != u'\r')
-            continue;
-        const QStringView line = all.mid(from, i - from);
-        if (i < n && all[i] == u'\r' && i + 1 < n && all[i + 1] == u'\n')
-            ++i;
-        from = i + 1;
-        if (is_blank(line))
-            reader.block_end();
-        else
-            reader.line(line);
-    }
-    reader.block_end();
-    return reader.take();
+    const std::vector<QStringView> lines = split_lines(text);
+    if (format == Format::WebVtt)
+        return VttReader(lines).read();
+    return SrtReader(lines).read();
 }
 
 QList<SrtCue> parse(const QString &text)

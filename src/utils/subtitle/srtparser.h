@@ -23,24 +23,27 @@ enum class Format { Srt, WebVtt };
 
 struct Parsed {
     QList<SrtCue> cues;
-    // Cues left out for a time line that does not read (or ends before it starts).
+    // Blocks left out: no time line where one should stand, or one that does not read (or ends
+    // before it starts).
     qsizetype dropped = 0;
-    // The first such cue: its number line when it has a plain number, else its place in the file.
+    // The line (from 1) where the first of them should have had its time line.
     qsizetype first_dropped = 0;
 };
 
-// A cue starts at every time line, with or without a blank line or a number line before it.
-// WebVTT: the header, NOTE, STYLE and REGION blocks are left out, the times may leave out the
-// hours, and the cue text's character references are turned back into characters.
+// SRT: a cue starts at every time line, with or without a blank line or a number line before it;
+// a blank line ends a cue only where a new cue follows. WebVTT: the header, NOTE, STYLE and
+// REGION blocks are left out, the times may leave out the hours, and the cue text's character
+// references are turned back into characters.
 Parsed read(const QString &text, Format format = Format::Srt);
 
 // The cues of SRT text.
 QList<SrtCue> parse(const QString &text);
 
-// "H:MM:SS,mmm" or "H:MM:SS.mmm" (also "MM:SS.mmm", minutes of one or two digits, when
-// `hours_optional`), read whole: any other character, a missing part, a fraction of more than
-// three digits or a value beyond 64 bits of milliseconds reads as nothing. The fraction is a
-// decimal fraction of the second ("5" is 500 ms).
-std::optional<qint64> parse_time(QStringView text, bool hours_optional = false);
+// A time as SRT readers take it, and the one reader of the rows' time texts: "H:MM:SS,mmm",
+// "H:MM:SS" (no fraction), "MM:SS,mmm" or "MM:SS"; the fields of any width, separated by ":", ","
+// or "." (full-width forms too); the fraction is a count of milliseconds ("5" is 5 ms, as SRT
+// writers mean it). White space around the time is ignored; anything else reads as nothing, as
+// does a value beyond 64 bits of milliseconds.
+std::optional<qint64> parse_time(QStringView text);
 
 }  // namespace srtparser

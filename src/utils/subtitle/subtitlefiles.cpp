@@ -1,16 +1,28 @@
 #include "utils/subtitle/subtitlefiles.h"
 
+#include "utils/media/failurecause.h"
 #include "utils/subtitle/srtexport.h"
 #include "utils/subtitle/srtfile.h"
 
+#include <algorithm>
+
 namespace subtitlefiles {
 
-QString loaded_count(qsizetype count, qsizetype dropped, qsizetype first_dropped)
+QString loaded_count(qsizetype count, qsizetype dropped, qsizetype first_dropped, qsizetype replaced)
 {
     QString text = QStringLiteral("共加载 ") + QString::number(count) + QStringLiteral(" 条字幕");
     if (dropped > 0)
-        text += QStringLiteral("，%1 条时间格式错误未加载（第 %2 条起）").arg(dropped).arg(first_dropped);
+        text += QStringLiteral("，%1 段未加载（第 %2 行起，应为时间行）").arg(dropped).arg(first_dropped);
+    if (replaced > 0)
+        text += QStringLiteral("，%1 个无法识别的字节已替换为 \uFFFD").arg(replaced);
     return text;
+}
+
+QString no_cue_message(qsizetype first_dropped)
+{
+    if (first_dropped <= 0)
+        return QStringLiteral("解析字幕文件失败：文件中没有字幕。");
+    return QStringLiteral("解析字幕文件失败：第 %1 行应为时间行（如 00:00:01,000 --> 00:00:02,000）。").arg(first_dropped);
 }
 
 QString saved_to(const QString &path)
@@ -56,9 +68,18 @@ LoadResult load_subtitle_file(const QString &path, const LoadOptions &options)
         return failure(LoadResult::Status::ReadFailed, unknown_encoding);
     case srtfile::ReadResult::Status::UnsupportedFormat:
         return failure(LoadResult::Status::UnsupportedFormat, unsupported_format, QString());
+    case srtfile::ReadResult::Status::Refused:
+        return failure(LoadResult::Status::ReadFailed, read.refusal);
     case srtfile::ReadResult::Status::Ok:
         break;
     }
+    // Cues without any text are no subtitles: such a file is refused as one without cues, naming
+    // the line that should have been a time line where there is one.
+    const bool any_text = std::any_of(read.cues.cbegin(), read.cues.cend(),
+                                      [](const SrtCue &cue) { return !cue.content.trimmed().isEmpty(); });
+    if (!any_text)
+        return failure(LoadResult::Status::ParseFailed, no_cue_message(read.cues.isEmpty() ? read.first_dropped : 0),
+                       parse_failed_title);
     LoadResult result;
     switch (options.cue_text) {
     case CueText::FirstLines:
@@ -86,6 +107,7 @@ LoadResult load_subtitle_file(const QString &path, const LoadOptions &options)
         add_dub_keys(result.rows);
     result.dropped = read.dropped;
     result.first_dropped = read.first_dropped;
+    result.replaced = read.replaced;
     result.status = LoadResult::Status::Ok;
     return result;
 }
@@ -105,7 +127,7 @@ ExportResult export_subtitle_file(const QList<srt_row> &rows, const QString &pat
         srtfile::write_bytes(path, srtexport::build_crlf_utf8(rows, format, layout, final_line_break));
     if (!written.ok) {
         result.status = ExportResult::Status::WriteFailed;
-        result.message = written.error;
+        result.message = failurecause::or_message(written.error, path);
         result.title = export_failed_title;
         return result;
     }

@@ -1,5 +1,7 @@
 #include "utils/subtitle/subtitleutil.h"
 
+#include "utils/subtitle/srtparser.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -9,48 +11,6 @@
 namespace subtitleutil {
 
 namespace {
-
-// A decimal "[sign]digits[.digits]" held exactly as value = num / 10^18.
-std::optional<__int128> parse_exact_decimal(QStringView text)
-{
-    constexpr int fractionDigits = 18;
-    text = text.trimmed();
-    qsizetype pos = 0;
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-')) {
-        negative = text[pos] == u'-';
-        ++pos;
-    }
-    __int128 whole = 0;
-    int wholeDigits = 0, fracDigits = 0;
-    __int128 frac = 0;
-    for (; pos < text.size() && text[pos].isDigit() && text[pos].unicode() < 128; ++pos) {
-        if (++wholeDigits > 18)
-            return std::nullopt;
-        whole = whole * 10 + (text[pos].unicode() - '0');
-    }
-    if (pos < text.size() && text[pos] == u'.') {
-        ++pos;
-        for (; pos < text.size() && text[pos].isDigit() && text[pos].unicode() < 128; ++pos) {
-            if (fracDigits < fractionDigits) {
-                frac = frac * 10 + (text[pos].unicode() - '0');
-                ++fracDigits;
-            }
-        }
-        // Digits beyond the 18th cannot move a truncation to whole milliseconds.
-        while (pos < text.size() && text[pos].isDigit() && text[pos].unicode() < 128)
-            ++pos;
-    }
-    if (pos != text.size() || (wholeDigits == 0 && fracDigits == 0))
-        return std::nullopt;
-    for (int d = fracDigits; d < fractionDigits; ++d)
-        frac *= 10;
-    __int128 scale = 1;
-    for (int d = 0; d < fractionDigits; ++d)
-        scale *= 10;
-    const __int128 value = whole * scale + frac;
-    return negative ? -value : value;
-}
 
 bool in_range(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
 
@@ -136,40 +96,7 @@ QString format_time_for_export(const QString &time_str, const QString &target_fm
 
 qint64 time_str_to_ms(const QString &time_str)
 {
-    if (time_str.isEmpty())
-        return 0;
-    QString t = time_str;
-    t.replace(u',', u'.');
-    const QStringList parts = t.split(u':');
-    static const qint64 weights3[] = {3600000, 60000, 1000};
-    static const qint64 weights2[] = {60000, 1000};
-    QStringList fields;
-    const qint64 *weights;
-    if (parts.size() == 3) {
-        fields = parts;
-        weights = weights3;
-    } else if (parts.size() == 2) {
-        fields = parts;
-        weights = weights2;
-    } else {
-        fields = {t};
-        weights = weights3 + 2;
-    }
-    __int128 total = 0;  // in units of 10^-18 ms
-    for (qsizetype k = 0; k < fields.size(); ++k) {
-        const std::optional<__int128> v = parse_exact_decimal(fields[k]);
-        __int128 part = 0;
-        // A time beyond what the editors can hold is as unreadable as letters.
-        if (!v || __builtin_mul_overflow(*v, __int128(weights[k]), &part) || __builtin_add_overflow(total, part, &total))
-            return 0;
-    }
-    __int128 scale = 1;
-    for (int d = 0; d < 18; ++d)
-        scale *= 10;
-    const __int128 ms = total / scale;  // truncates toward zero
-    if (ms > std::numeric_limits<qint64>::max() || ms < std::numeric_limits<qint64>::min())
-        return 0;
-    return static_cast<qint64>(ms);
+    return srtparser::parse_time(time_str).value_or(0);
 }
 
 void append_clock(QString &out, qint64 hours, qint64 minutes, qint64 seconds, qint64 millis)

@@ -11,7 +11,7 @@ namespace subtitleutil {
 QString format_time_for_export(const QString &time_str, const QString &target_fmt);
 // The same, appended to out; vtt selects "." before the milliseconds, else ",".
 void append_time_for_export(QString &out, QStringView time_str, bool vtt);
-// Fields are read as exact decimals, so "00:00:01,005" is 1005 and never 1004.
+// A row's time text as srtparser::parse_time reads it; 0 when it does not read.
 qint64 time_str_to_ms(const QString &time_str);
 // Negative, not-a-number and infinite values give 00:00:00,000.
 QString format_timestamp(double ms);

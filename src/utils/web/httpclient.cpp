@@ -144,6 +144,8 @@ HttpFailure failureOf(CURLcode rc, CURL *c, const Transfer &t, bool aborted)
     case CURLE_COULDNT_CONNECT:
     case CURLE_COULDNT_RESOLVE_HOST:
         return HttpFailure::Connect;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return HttpFailure::Certificate;
     case CURLE_OPERATION_TIMEDOUT: {
         // One code for both time-outs: without a connect time the connect time-out ran out.
         curl_off_t connected = 0;

@@ -43,8 +43,9 @@ struct HttpRequest {
 // Why a transfer gave no complete answer. Connect: no connection could be made (refused,
 // unknown host, or the connect time-out ran out); Timeout: the connection stood but the
 // stall or total time-out ran out; Aborted: abort() or a callback ended it; TooLarge: the
-// body passed maxBodyBytes; Redirect: a redirect pointed at an address the rule refuses.
-enum class HttpFailure { None, Connect, Timeout, Aborted, TooLarge, Redirect, Other };
+// body passed maxBodyBytes; Redirect: a redirect pointed at an address the rule refuses;
+// Certificate: the server's certificate (or its name) did not verify.
+enum class HttpFailure { None, Connect, Timeout, Aborted, TooLarge, Redirect, Certificate, Other };
 
 struct HttpResponse {
     bool ok = false;       // a complete answer arrived (any status)

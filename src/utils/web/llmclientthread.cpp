@@ -1,6 +1,7 @@
 #include "utils/web/llmclientthread.h"
 
 #include "utils/devlog.h"
+#include "utils/secretmask.h"
 #include "utils/web/llmanswer.h"
 #include "utils/settings/webapisettings.h"
 
@@ -8,13 +9,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 
 namespace {
-// A batch's answer is some kilobytes of rows (streamed: some hundred kilobytes of events) and
-// takes a few minutes at most; more than this is a broken or hostile service that keeps
-// sending content.
-constexpr int kTotalTimeout = 600;
+// A batch's answer is some kilobytes of rows (streamed: some hundred kilobytes of events); more
+// than this is a broken or hostile service that keeps sending content.
 constexpr qint64 kMaxAnswerBytes = qint64(16) << 20;
 // One event line holds one small chunk; a longer line will never end.
 constexpr qsizetype kMaxLineBytes = qsizetype(1) << 20;
@@ -30,12 +28,14 @@ llmfailure::Failure failure(llmfailure::Cause cause, const QString &detail = QSt
     return f;
 }
 
-// The service's message of an error object, with the cause an error answer has.
-llmfailure::Failure service_error(const QByteArray &json)
+int seconds_of(int ms)
 {
-    llmfailure::Failure f = failure(llmfailure::Cause::ServiceError, llmfailure::server_message(json));
-    f.from_server = !f.detail.isEmpty();
-    return f;
+    return (ms + 999) / 1000;
+}
+
+bool redirected(int status)
+{
+    return status >= 300 && status < 400;
 }
 }  // namespace
 
@@ -68,10 +68,14 @@ void LLMClientThread::_wake()
     m_wake.notify_all();
 }
 
-bool LLMClientThread::_pause(int ms)
+bool LLMClientThread::_pause(int seconds, const Failure &why, int retry)
 {
-    std::unique_lock lock(m_pauseLock);
-    m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !_is_running.load(); });
+    for (int left = seconds; left > 0 && _is_running; --left) {
+        emit waiting_notice(llmfailure::retry_notice(why, left, retry));
+        std::unique_lock lock(m_pauseLock);
+        m_wake.wait_for(lock, std::chrono::milliseconds(m_waits.second_ms), [this] { return !_is_running.load(); });
+    }
+    emit waiting_notice(QString());
     return _is_running.load();
 }
 
@@ -118,39 +122,66 @@ HttpRequest LLMClientThread::_request(int index, const ojson::Value &batch, bool
     HttpRequest req = HttpClient::jsonPost(base + kPath, request_body(batch, stream, index));
     req.addHeader("Authorization", "Bearer " + api_key.toUtf8());
     req.connectTimeout = m_waits.connect_seconds;
-    // The idle limit is watched by _watch; this only backs it up when no byte moves at all.
-    req.stallTimeout = m_waits.idle_ms / 1000 + 2;
-    req.totalTimeout = kTotalTimeout;
+    // The limits are watched by _watch; these only back it up when no byte moves at all.
+    req.stallTimeout = seconds_of(stream ? m_waits.idle_ms : std::max(m_waits.idle_ms, m_waits.answer_ms)) + 2;
+    req.totalTimeout = seconds_of(m_waits.total_ms) + 5;
     req.maxBodyBytes = kMaxAnswerBytes;
     // Redirects are not followed, so the key never travels to another host.
     req.followRedirects = false;
     return req;
 }
 
-std::function<bool()> LLMClientThread::_watch(const QElapsedTimer &content, bool *silent) const
+bool LLMClientThread::_watch(Watch &w, const QElapsedTimer &content, bool answering, bool plain)
 {
-    return [this, &content, silent] {
-        if (!_is_running)
-            return false;
+    if (!_is_running)
+        return false;
+    if (w.started.elapsed() > m_waits.total_ms) {
+        w.overtime = true;
+        return false;
+    }
+    if (answering) {
         if (content.elapsed() > m_waits.idle_ms) {
-            *silent = true;
+            w.silent = true;
             return false;
         }
         return true;
-    };
+    }
+    if (w.started.elapsed() > (plain ? m_waits.answer_ms : m_waits.idle_ms)) {
+        (plain ? w.slow : w.silent) = true;
+        return false;
+    }
+    const int seconds = int(w.started.elapsed() / 1000);
+    if (seconds > w.shown) {
+        w.shown = seconds;
+        emit waiting_notice(llmfailure::waiting_text(seconds));
+    }
+    return true;
 }
 
-LLMClientThread::Failure LLMClientThread::_silent() const
+LLMClientThread::Failure LLMClientThread::_limit_failure(const Watch &w) const
 {
-    Failure f = failure(llmfailure::Cause::Silent);
-    f.idle_seconds = (m_waits.idle_ms + 999) / 1000;
+    Failure f = failure(w.overtime ? llmfailure::Cause::Overtime
+                                   : (w.slow ? llmfailure::Cause::Slow : llmfailure::Cause::Silent));
+    f.idle_seconds = seconds_of(w.overtime ? m_waits.total_ms : (w.slow ? m_waits.answer_ms : m_waits.idle_ms));
     return f;
 }
 
-LLMClientThread::Failure LLMClientThread::_transport_failure(const HttpResponse &res, bool silent) const
+QString LLMClientThread::_outside(const QString &text) const
 {
-    if (silent || res.failure == HttpFailure::Timeout)
-        return _silent();
+    return llmfailure::plain_text(mask_secret(text, api_key));
+}
+
+LLMClientThread::Failure LLMClientThread::_transport_failure(const HttpResponse &res, const Watch &w) const
+{
+    if (w.overtime || w.slow || w.silent)
+        return _limit_failure(w);
+    if (res.failure == HttpFailure::Timeout) {
+        Watch backup = w;
+        (w.started.elapsed() >= m_waits.total_ms ? backup.overtime : backup.silent) = true;
+        return _limit_failure(backup);
+    }
+    if (res.failure == HttpFailure::Certificate)
+        return failure(llmfailure::Cause::Certificate, llmfailure::plain_text(res.error));
     if (res.failure == HttpFailure::TooLarge)
         return failure(llmfailure::Cause::Unreadable, res.error);
     // Once a status line came, the answer itself broke off.
@@ -181,6 +212,7 @@ void LLMClientThread::_run(bool stream)
         m_batch = batches[index];
         m_answer = llmanswer::BatchAnswer(m_batch, _answer_kind());
         int attempts = 0;
+        int faults = 0;  // attempts that failed other than by a busy spell
         int waited = 0;  // seconds
         while (true) {
             if (!_is_running) {
@@ -197,25 +229,35 @@ void LLMClientThread::_run(bool stream)
             if (outcome == Attempt::Ok)
                 break;
             ++attempts;
-            if (!api_key.isEmpty())
-                why.detail.replace(api_key, QStringLiteral("***"));
+            why.detail = mask_secret(why.detail, api_key);
             const QString logged = llmfailure::cause_text(why) + u' ' + why.detail;
             if (why.cause == llmfailure::Cause::Check)
                 dev_log(QStringLiteral("❌ 第 %1 批次 数据校验失败 (第 %2 次尝试): %3").arg(index).arg(attempts).arg(logged));
             else
                 dev_log(QStringLiteral("⚠️ 第 %1 批次 请求报错 (第 %2 次尝试): %3").arg(index).arg(attempts).arg(logged));
-            const int wait = std::max(m_waits.first_wait << std::min(attempts - 1, 16), why.retry_after.value_or(0));
-            if (attempts >= m_waits.attempts || !llmfailure::worth_repeating(why) || waited + wait > m_waits.wait_budget) {
+            const bool busy = llmfailure::is_busy(why);
+            if (!busy)
+                ++faults;
+            const int left = m_waits.wait_budget - waited;
+            bool giveUp = !llmfailure::worth_repeating(why) || (!busy && faults >= m_waits.attempts) || left <= 0;
+            if (!giveUp && why.retry_after && *why.retry_after > left) {
+                why.budget = m_waits.wait_budget;
+                giveUp = true;
+            }
+            if (giveUp) {
                 _is_running = false;
+                why.waited = waited;
                 // The user counts batches from 1.
                 const auto task = _answer_kind() == llmanswer::BatchAnswer::Kind::Correction ? llmfailure::Task::Proofreading
                                                                                              : llmfailure::Task::Translation;
                 emit error_occurred(llmfailure::run_failure_text(index + 1, attempts, why, task));
                 return;
             }
+            const int backoff = m_waits.first_wait << std::min(attempts - 1, 16);
+            const int wait = std::min(std::max(backoff, why.retry_after.value_or(0)), left);
             emit retry_notice(llmfailure::retry_notice(why, wait, attempts));
             waited += wait;
-            if (!_pause(int(std::min<qint64>(qint64(wait) * m_waits.second_ms, std::numeric_limits<int>::max())))) {
+            if (!_pause(wait, why, attempts)) {
                 emit finished_stop();
                 return;
             }
@@ -235,14 +277,12 @@ LLMClientThread::Attempt LLMClientThread::_plain_attempt(int index, const ojson:
         return Attempt::Failed;
     }
     QByteArray body;
-    // The answer comes whole once it is written: until then only a service's keep-alives
-    // (blank lines) show it is at work, so any byte counts, for a bounded time.
+    // The answer comes whole once it is written: until then nothing, or a service's keep-alives
+    // (blank lines), for as long as a large batch takes.
     QElapsedTimer lastByte;
-    QElapsedTimer started;
+    Watch w;
     lastByte.start();
-    started.start();
-    bool silent = false;
-    bool slow = false;
+    w.started.start();
     bool answering = false;
     req.onData = [&](const QByteArray &piece) {
         body += piece;
@@ -250,33 +290,39 @@ LLMClientThread::Attempt LLMClientThread::_plain_attempt(int index, const ojson:
         answering = answering || !piece.trimmed().isEmpty();
         return true;
     };
-    req.onTick = [&, watch = _watch(lastByte, &silent)] {
-        if (!watch())
-            return false;
-        slow = !answering && started.elapsed() > m_waits.answer_ms;
-        return !slow;
-    };
+    req.onTick = [&] { return _watch(w, lastByte, answering, true); };
     const HttpResponse res = m_client.perform(req);
+    if (w.shown > 0)
+        emit waiting_notice(QString());
     if (!_is_running)
         return Attempt::Stopped;
-    if (slow) {
-        Failure f = failure(llmfailure::Cause::Slow);
-        f.idle_seconds = (m_waits.answer_ms + 999) / 1000;
-        *why = f;
+    if (w.overtime || w.slow || w.silent) {
+        *why = _limit_failure(w);
+        return Attempt::Failed;
+    }
+    if (redirected(res.status)) {
+        *why = failure(llmfailure::Cause::Redirect, _outside(QString::fromUtf8(res.header("location").value_or(""))));
+        why->status = res.status;
         return Attempt::Failed;
     }
     if (res.status >= 400) {
-        *why = llmfailure::of_status(res.status, body, res.header("retry-after"));
+        *why = llmfailure::of_status(res.status, body, res.header("retry-after"), QDateTime::currentDateTimeUtc(), api_key);
         return Attempt::Failed;
     }
     if (!res.ok) {
-        *why = _transport_failure(res, silent);
+        *why = _transport_failure(res, w);
+        return Attempt::Failed;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)QString(utf8.decode(body));
+    if (utf8.hasError()) {
+        *why = failure(llmfailure::Cause::Unreadable, QStringLiteral("回答不是 UTF-8 编码的文本"));
         return Attempt::Failed;
     }
     const auto answer = ojson::loads(body);
     const ojson::Value choices = answer && answer->isObject() ? answer->value(QStringLiteral("choices")) : ojson::Value();
     if (!choices.isArray() && answer && answer->isObject() && answer->contains(QStringLiteral("error"))) {
-        *why = service_error(body);
+        *why = llmfailure::of_error_object(body, api_key);
         return Attempt::Failed;
     }
     if (!answer || !choices.isArray() || choices.size() == 0 || !choices.at(0).value(QStringLiteral("message")).isObject()
@@ -298,7 +344,7 @@ LLMClientThread::Attempt LLMClientThread::_plain_attempt(int index, const ojson:
     else if (check_value == QLatin1String("correct"))
         check = llmanswer::check_answer(batch, *rows, llmanswer::BatchAnswer::Kind::Correction);
     if (!check.ok) {
-        *why = failure(llmfailure::Cause::Check, llmfailure::plain_text(check.message));
+        *why = failure(llmfailure::Cause::Check, _outside(check.message));
         return Attempt::Failed;
     }
     emit row_batch(index, check.rows.toVariant().toList());
@@ -338,7 +384,6 @@ bool LLMClientThread::_stream_line(const QByteArray &raw, bool *done, Failure *w
     // The blank after the field name is optional; comments (keep-alives) are no content.
     if (!line.startsWith(QLatin1String("data:")))
         return true;
-    m_content.restart();
     const QString payload = line.mid(5).trimmed();
     if (payload == QLatin1String("[DONE]")) {
         *done = true;
@@ -348,12 +393,12 @@ bool LLMClientThread::_stream_line(const QByteArray &raw, bool *done, Failure *w
     if (!chunk)
         return true;
     const auto malformed = [&] {
-        *why = failure(llmfailure::Cause::Unreadable, QStringLiteral("流式数据格式异常: ") + llmfailure::plain_text(payload));
+        *why = failure(llmfailure::Cause::Unreadable, QStringLiteral("流式数据格式异常: ") + _outside(payload));
         return false;
     };
     const ojson::Value choices = chunk->isObject() ? chunk->value(QStringLiteral("choices")) : ojson::Value();
     if (chunk->isObject() && choices.isNull() && chunk->contains(QStringLiteral("error"))) {
-        *why = service_error(payload.toUtf8());
+        *why = llmfailure::of_error_object(payload.toUtf8(), api_key);
         return false;
     }
     if (!chunk->isObject() || !(choices.isArray() || choices.isNull()))
@@ -365,8 +410,14 @@ bool LLMClientThread::_stream_line(const QByteArray &raw, bool *done, Failure *w
     if (!first.isObject() || !(delta.isObject() || delta.isNull()))
         return malformed();
     const ojson::Value content = delta.isObject() ? delta.value(QStringLiteral("content")) : ojson::Value();
+    const ojson::Value reasoning = delta.isObject() ? delta.value(QStringLiteral("reasoning_content")) : ojson::Value();
     if (!(content.isString() || content.isNull()))
         return malformed();
+    // Only text shows the service at work: an event with an empty delta keeps nothing alive.
+    if (!content.toString().isEmpty() || (reasoning.isString() && !reasoning.toString().isEmpty())) {
+        m_content.restart();
+        m_answering = true;
+    }
     if (!content.toString().isEmpty())
         _add_content(content.toString());
     return true;
@@ -384,7 +435,6 @@ LLMClientThread::Attempt LLMClientThread::_stream_attempt(int index, const ojson
     bool stopped = false;
     bool done = false;
     bool badLine = false;
-    bool silent = false;
     int status = 0;
     QByteArray errorBody;
     QByteArray pending;
@@ -431,7 +481,8 @@ LLMClientThread::Attempt LLMClientThread::_stream_attempt(int index, const ojson
             stopped = true;
             return false;
         }
-        return true;
+        // A redirect's body is no answer.
+        return !redirected(status);
     };
     req.onData = [&](const QByteArray &piece) {
         // An error status's body holds the service's message, nothing to stream.
@@ -444,19 +495,30 @@ LLMClientThread::Attempt LLMClientThread::_stream_attempt(int index, const ojson
         // otherwise keep the batch waiting until the read time-out.
         return processLines(false) && !done;
     };
+    Watch w;
+    w.started.start();
     m_content.start();
-    req.onTick = _watch(m_content, &silent);
+    m_answering = false;
+    req.onTick = [&] { return _watch(w, m_content, m_answering, false); };
     const HttpResponse res = m_client.perform(req);
+    if (w.shown > 0)
+        emit waiting_notice(QString());
     if (stopped || !_is_running)
         return Attempt::Stopped;
+    if (redirected(status) || redirected(res.status)) {
+        *why = failure(llmfailure::Cause::Redirect, _outside(QString::fromUtf8(res.header("location").value_or(""))));
+        why->status = std::max(status, res.status);
+        return Attempt::Failed;
+    }
     if (status >= 400 || res.status >= 400) {
-        *why = llmfailure::of_status(std::max(status, res.status), errorBody, res.header("retry-after"));
+        *why = llmfailure::of_status(std::max(status, res.status), errorBody, res.header("retry-after"),
+                                     QDateTime::currentDateTimeUtc(), api_key);
         return Attempt::Failed;
     }
     if (badLine)
         return Attempt::Failed;
     if (!res.ok && !done) {
-        *why = _transport_failure(res, silent);
+        *why = _transport_failure(res, w);
         return Attempt::Failed;
     }
     if (!done && !processLines(true))

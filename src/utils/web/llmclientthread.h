@@ -56,6 +56,9 @@ signals:
     void error_occurred(const QString &message);
     // The batch failed an attempt and is tried again after a wait; the text says why and when.
     void retry_notice(const QString &text);
+    // About once a second while the batch waits: for the answer to a request (until its first
+    // content), and between attempts (the seconds left). An empty text: the wait is over.
+    void waiting_notice(const QString &text);
     void finished_all();
     void finished_stop();
 
@@ -67,16 +70,28 @@ private:
     QList<ojson::Value> _batches() const;
     llmanswer::BatchAnswer::Kind _answer_kind() const;
     HttpRequest _request(int index, const ojson::Value &batch, bool stream) const;
-    // Watches the run flag and the idle limit while a request runs; `content` is restarted by
-    // the caller whenever content arrives.
-    std::function<bool()> _watch(const QElapsedTimer &content, bool *silent) const;
-    Failure _transport_failure(const HttpResponse &res, bool silent) const;
-    Failure _silent() const;
+    // What ended an attempt's wait for its answer, other than the answer.
+    struct Watch {
+        QElapsedTimer started;
+        bool silent = false;    // the idle limit ran out
+        bool slow = false;      // a plain answer did not come within its limit
+        bool overtime = false;  // the total limit ran out
+        int shown = 0;          // the last second a waiting notice told
+    };
+    // Called about once a second while a request runs: false ends it (stopped, or a limit ran
+    // out); `content` restarts whenever content arrives, `answering` is true once it has. Until
+    // then a plain answer is waited for up to its own limit, a streamed one up to the idle limit.
+    bool _watch(Watch &w, const QElapsedTimer &content, bool answering, bool plain);
+    Failure _transport_failure(const HttpResponse &res, const Watch &w) const;
+    Failure _limit_failure(const Watch &w) const;
+    // Outside text fit for a failure's detail: the key hidden before the length is bounded.
+    QString _outside(const QString &text) const;
     Attempt _plain_attempt(int index, const ojson::Value &batch, Failure *failure);
     Attempt _stream_attempt(int index, const ojson::Value &batch, Failure *failure);
     bool _stream_line(const QByteArray &line, bool *done, Failure *failure);
-    // Waits `ms` unless the run is stopped first; true when the run goes on.
-    bool _pause(int ms);
+    // Waits `seconds` before retry number `retry`, telling the seconds left, unless the run is
+    // stopped first; true when the run goes on.
+    bool _pause(int seconds, const Failure &why, int retry);
     void _wake();
     void _run(bool stream);
 
@@ -89,4 +104,5 @@ private:
     // Rows of it handed over in this run, by number.
     llmanswer::BatchAnswer m_answer{ojson::Value::array(), llmanswer::BatchAnswer::Kind::Translation};
     QElapsedTimer m_content;      // since content last arrived (streamed mode)
+    bool m_answering = false;     // content arrived in the streamed attempt in flight
 };

@@ -1,6 +1,7 @@
 #include "utils/web/llmfailure.h"
 
 #include "utils/orderedjson.h"
+#include "utils/secretmask.h"
 
 #include <algorithm>
 
@@ -8,6 +9,73 @@ namespace llmfailure {
 
 namespace {
 constexpr qsizetype kMaxShown = 300;
+
+// The error object of a body: {"error": {...}} or {"error": "text"}; the body itself otherwise.
+ojson::Value error_of(const ojson::Value &body)
+{
+    const ojson::Value error = body.isObject() ? body.value(QStringLiteral("error")) : ojson::Value();
+    return error.isNull() ? body : error;
+}
+
+QString text_of(const ojson::Value &v)
+{
+    if (v.isString())
+        return v.toString();
+    if (v.isNumber())
+        return QString::number(v.toDouble(), 'f', 0);
+    return {};
+}
+
+bool names(const QString &words, std::initializer_list<const char *> any)
+{
+    return std::any_of(any.begin(), any.end(), [&](const char *w) { return words.contains(QLatin1String(w)); });
+}
+
+// The cause an error names by its status, code, type or message; `status` is the HTTP status
+// (0 or 200 when the error came in an answer).
+Failure classify(int status, const QByteArray &body, const QString &secret)
+{
+    Failure f;
+    f.detail = server_message(body, secret);
+    f.from_server = !f.detail.isEmpty();
+    const auto value = ojson::loads(body);
+    const ojson::Value error = value ? error_of(*value) : ojson::Value();
+    QString code;
+    QString message;
+    if (error.isObject()) {
+        code = (text_of(error.value(QStringLiteral("code"))) + u' ' + text_of(error.value(QStringLiteral("type")))).toLower();
+        message = text_of(error.value(QStringLiteral("message"))).toLower();
+        if (status < 400) {
+            bool ok = false;
+            const int named = text_of(error.value(QStringLiteral("status"))).toInt(&ok);
+            const int numericCode = text_of(error.value(QStringLiteral("code"))).toInt();
+            status = ok ? named : (numericCode >= 400 && numericCode < 600 ? numericCode : status);
+        }
+    } else if (error.isString()) {
+        message = error.toString().toLower();
+    }
+    f.status = status >= 400 ? status : 0;
+    if (names(code, {"context_length"}) || names(message, {"context length", "context_length", "maximum context"}))
+        f.cause = Cause::ContextTooLong;
+    else if (names(code, {"invalid_api_key", "authentication", "unauthorized", "invalid_key"}) || status == 401)
+        f.cause = Cause::KeyRefused;
+    else if (names(code, {"insufficient_quota", "insufficient_balance", "billing", "quota_exceeded"}) || status == 402)
+        f.cause = Cause::NoBalance;
+    else if (names(code, {"rate_limit", "too_many_requests", "overloaded", "server_busy"}) || status == 429 || status == 503)
+        f.cause = Cause::Busy;
+    else if (status >= 500 || names(code, {"server_error", "internal_error"}))
+        f.cause = Cause::ServerError;
+    else if (status >= 400)
+        f.cause = Cause::Refused;
+    else
+        f.cause = Cause::ServiceError;
+    return f;
+}
+
+QString http_part(const Failure &f)
+{
+    return f.status > 0 ? QStringLiteral(" (HTTP %1)").arg(f.status) : QString();
+}
 }  // namespace
 
 QString plain_text(const QString &outside)
@@ -25,7 +93,7 @@ QString plain_text(const QString &outside)
     return out;
 }
 
-QString server_message(const QByteArray &body)
+QString server_message(const QByteArray &body, const QString &secret)
 {
     const auto value = ojson::loads(body);
     if (!value || !value->isObject())
@@ -38,7 +106,8 @@ QString server_message(const QByteArray &body)
         message = error;
     else
         message = value->value(QStringLiteral("message"));
-    return message.isString() ? plain_text(message.toString()) : QString();
+    // Hidden before the cut, which could otherwise leave the key's first characters whole.
+    return message.isString() ? plain_text(mask_secret(message.toString(), secret)) : QString();
 }
 
 std::optional<int> retry_after_seconds(const QByteArray &value, const QDateTime &now)
@@ -58,25 +127,19 @@ std::optional<int> retry_after_seconds(const QByteArray &value, const QDateTime 
     return int(std::clamp<qint64>(now.secsTo(at), 0, 1 << 30));
 }
 
-Failure of_status(int status, const QByteArray &body, const std::optional<QByteArray> &retryAfter, const QDateTime &now)
+Failure of_status(int status, const QByteArray &body, const std::optional<QByteArray> &retryAfter, const QDateTime &now,
+                  const QString &secret)
 {
-    Failure f;
+    Failure f = classify(status, body, secret);
     f.status = status;
-    f.detail = server_message(body);
-    f.from_server = !f.detail.isEmpty();
-    if (status == 401)
-        f.cause = Cause::KeyRefused;
-    else if (status == 402)
-        f.cause = Cause::NoBalance;
-    else if (status == 429 || status == 503)
-        f.cause = Cause::Busy;
-    else if (status >= 500)
-        f.cause = Cause::ServerError;
-    else
-        f.cause = Cause::Refused;
     if (retryAfter && f.cause == Cause::Busy)
         f.retry_after = retry_after_seconds(*retryAfter, now);
     return f;
+}
+
+Failure of_error_object(const QByteArray &json, const QString &secret)
+{
+    return classify(0, json, secret);
 }
 
 bool worth_repeating(const Failure &f)
@@ -85,39 +148,62 @@ bool worth_repeating(const Failure &f)
     case Cause::KeyRefused:
     case Cause::NoBalance:
     case Cause::Refused:
+    case Cause::ContextTooLong:
     case Cause::Insecure:
-    // The user has waited the idle limit already; another attempt would double it.
+    case Cause::Redirect:
+    case Cause::Certificate:
+    // The user has waited the limit already; another attempt would double it.
     case Cause::Silent:
     case Cause::Slow:
+    case Cause::Overtime:
         return false;
     default:
         return true;
     }
 }
 
+bool is_busy(const Failure &f)
+{
+    return f.cause == Cause::Busy || f.cause == Cause::ServerError || f.cause == Cause::Connection;
+}
+
 QString cause_text(const Failure &f)
 {
+    const QString waited = f.waited > 0 ? QStringLiteral("本批已等待 %1 秒。").arg(f.waited) : QString();
     switch (f.cause) {
     case Cause::KeyRefused:
-        return QStringLiteral("服务拒绝了 APIKey (HTTP %1)，请在设置页面检查 DeepSeek 的 APIKey。").arg(f.status);
+        return QStringLiteral("服务拒绝了 APIKey%1，请在设置页面检查 DeepSeek 的 APIKey。").arg(http_part(f));
     case Cause::NoBalance:
-        return QStringLiteral("账户余额不足 (HTTP %1)，请检查deepseek是否还有额度。").arg(f.status);
+        return QStringLiteral("账户余额不足%1，请检查deepseek是否还有额度。").arg(http_part(f));
     case Cause::Busy:
+        if (f.retry_after && f.budget > 0)
+            return QStringLiteral("服务繁忙%1，服务要求 %2 秒后再试，超过每批最多等待的 %3 秒，请稍后再试。")
+                .arg(http_part(f))
+                .arg(*f.retry_after)
+                .arg(f.budget);
         if (f.retry_after)
-            return QStringLiteral("服务繁忙 (HTTP %1)，服务要求 %2 秒后再试。").arg(f.status).arg(*f.retry_after);
-        return QStringLiteral("服务繁忙 (HTTP %1)，请稍后再试。").arg(f.status);
+            return QStringLiteral("服务繁忙%1，服务要求 %2 秒后再试。").arg(http_part(f)).arg(*f.retry_after) + waited;
+        return QStringLiteral("服务繁忙%1，请稍后再试。").arg(http_part(f)) + waited;
     case Cause::ServerError:
-        return QStringLiteral("服务出错 (HTTP %1)，请稍后再试。").arg(f.status);
+        return QStringLiteral("服务出错%1，请稍后再试。").arg(http_part(f)) + waited;
     case Cause::Refused:
-        return QStringLiteral("服务拒绝了请求 (HTTP %1)，请检查设置中的服务地址和模型。").arg(f.status);
+        return QStringLiteral("服务拒绝了请求%1，请检查设置中的服务地址和模型。").arg(http_part(f));
+    case Cause::ContextTooLong:
+        return QStringLiteral("请求超出了模型的上下文长度%1，请减小分批数量后再试。").arg(http_part(f));
     case Cause::Connection:
-        return QStringLiteral("无法连接到服务，请检查网络和服务地址。");
+        return QStringLiteral("无法连接到服务，请检查网络和服务地址。") + waited;
     case Cause::Cut:
         return QStringLiteral("回答中途断开，没有收到完整的结果，请稍后再试。");
     case Cause::Silent:
         return QStringLiteral("服务 %1 秒没有返回内容，请稍后再试。").arg(f.idle_seconds);
     case Cause::Slow:
         return QStringLiteral("服务 %1 秒内没有给出回答，请稍后再试，或减小分批数量。").arg(f.idle_seconds);
+    case Cause::Overtime:
+        return QStringLiteral("回答 %1 秒仍未完成，请减小分批数量后再试。").arg(f.idle_seconds);
+    case Cause::Redirect:
+        return QStringLiteral("服务地址返回了重定向%1，请在设置中检查服务地址。").arg(http_part(f));
+    case Cause::Certificate:
+        return QStringLiteral("服务的证书未通过验证，请检查服务地址和系统时间。");
     case Cause::ServiceError:
         return QStringLiteral("服务在回答中报告了错误，请稍后再试。");
     case Cause::Unreadable:
@@ -144,6 +230,11 @@ QString retry_notice(const Failure &f, int seconds, int retry)
     default: what = QStringLiteral("回答有误"); break;
     }
     return QStringLiteral("%1，%2 秒后重试（第 %3 次）").arg(what).arg(seconds).arg(retry);
+}
+
+QString waiting_text(int seconds)
+{
+    return QStringLiteral("等待服务返回结果… %1 秒").arg(seconds);
 }
 
 QString run_failure_text(int batch, int attempts, const Failure &f, Task task)

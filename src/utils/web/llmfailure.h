@@ -11,36 +11,47 @@
 namespace llmfailure {
 
 enum class Cause {
-    KeyRefused,    // 401
-    NoBalance,     // 402
-    Busy,          // 429, 503
-    ServerError,   // another 5xx
-    Refused,       // another 4xx: the request itself is wrong
-    Connection,    // no connection, or it ended before a status arrived
-    Cut,           // the answer broke off midway
-    Silent,        // no content within the idle limit
-    Slow,          // a plain answer held open by keep-alives past its limit
-    ServiceError,  // an error object in place of the answer
-    Unreadable,    // not the chat format, or no JSON in the content
-    Check,         // the rows fail their check
-    Short,         // a streamed answer left rows out
-    Insecure,      // the address is not https
+    KeyRefused,     // 401, or an error object that names the key
+    NoBalance,      // 402, or an error object that names the balance or quota
+    Busy,           // 429, 503, or an error object that names the rate limit or an overload
+    ServerError,    // another 5xx
+    Refused,        // another 4xx: the request itself is wrong
+    ContextTooLong, // the batch passes the model's context length
+    Connection,     // no connection, or it ended (refused, reset) before a status arrived
+    Cut,            // the answer broke off midway
+    Silent,         // no content within the idle limit
+    Slow,           // a plain answer that did not come within its limit
+    Overtime,       // the answer did not end within the total limit, content or not
+    Redirect,       // a 3xx: the service address points elsewhere
+    Certificate,    // the service's certificate was refused
+    ServiceError,   // an error object in place of the answer that names nothing above
+    Unreadable,     // not the chat format, not UTF-8, or no JSON in the content
+    Check,          // the rows fail their check
+    Short,          // a streamed answer left rows out
+    Insecure,       // the address is not https
 };
 
 struct Failure {
     Cause cause = Cause::Connection;
-    int status = 0;
+    int status = 0;  // the HTTP status, or the one an error object names (0: none)
     QString detail;      // what was wrong, plain text
     bool from_server = false;  // detail is the service's own message
     std::optional<int> retry_after;  // seconds the service asked to wait
-    int idle_seconds = 0;            // Silent, Slow: the limit that ran out
+    int idle_seconds = 0;            // Silent, Slow, Overtime: the limit that ran out
+    int budget = 0;   // Busy: the batch's whole wait, when the service asked for more than is left of it
+    int waited = 0;   // seconds the batch waited between its attempts
 };
 
-// A status of 400 or above with its body and Retry-After header.
+// A status of 400 or above with its body and Retry-After header. `secret` is hidden in the
+// service's message before it is cut.
 Failure of_status(int status, const QByteArray &body, const std::optional<QByteArray> &retryAfter,
-                  const QDateTime &now = QDateTime::currentDateTimeUtc());
-// The service's error.message (or error text) in a JSON body, as plain text; empty when none.
-QString server_message(const QByteArray &body);
+                  const QDateTime &now = QDateTime::currentDateTimeUtc(), const QString &secret = QString());
+// An error object sent in place of the answer with status 200 (a proxy's way): read by its
+// `code`, `type` and `status` as a status is read.
+Failure of_error_object(const QByteArray &json, const QString &secret = QString());
+// The service's error.message (or error text) in a JSON body, as plain text with `secret`
+// hidden; empty when none.
+QString server_message(const QByteArray &body, const QString &secret = QString());
 // Retry-After as seconds: a number of seconds or an HTTP date.
 std::optional<int> retry_after_seconds(const QByteArray &value, const QDateTime &now);
 // One line of outside text, fit to show: control characters removed, length bounded.
@@ -48,10 +59,15 @@ QString plain_text(const QString &outside);
 
 // True when another attempt may succeed where this one failed.
 bool worth_repeating(const Failure &f);
+// True for a busy spell (busy, failing or unreachable service): waited out for the batch's whole
+// wait, however many attempts that takes. Other faults of an answer are tried a few times only.
+bool is_busy(const Failure &f);
 // The sentence that tells the user the cause and what to do.
 QString cause_text(const Failure &f);
 // Shown while the client waits `seconds` before retry number `retry`.
 QString retry_notice(const Failure &f, int seconds, int retry);
+// Shown while a request waits for its answer, `seconds` after it was sent.
+QString waiting_text(int seconds);
 // What the run was doing, as its failure names it.
 enum class Task { Translation, Proofreading };
 // The run's failure: batch number `batch` (from 1) gave up after `attempts` attempts.

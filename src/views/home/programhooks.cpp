@@ -59,6 +59,7 @@ StartupHooks programStartupHooks()
         return FailureLog{log->first, log->second};
     };
     hooks.failure.killServiceTasks = utool::kill_service_exe;
+    hooks.failure.redact = utool::redact_secrets;
     hooks.failure.openUrl = [] { utool::openUrl(); };
     hooks.failure.confirm = [](const QString &message, const QString &yesText) {
         return showMessage(message, QStringLiteral("提示"), yesText);

@@ -3,7 +3,6 @@
 #include "bus/subtitlesbus.h"
 #include "component/tables/subtablewidget.h"
 #include "utils/devlog.h"
-#include "utils/media/draftdirdelete.h"
 #include "utils/messages/message.h"
 #include "utils/records/draftfiles.h"
 #include "utils/records/info.h"
@@ -51,11 +50,7 @@ void SrtToTrans::on_clear_translate()
     }
     SubtitleTable->_clear_translate();
     Toast(QStringLiteral("已成功清空所有译文"));
-    if (!SubtitleTable->srt_filepath.isEmpty()) {
-        const QString draftdir = records::info::draftdir(item);
-        utool::delete_draft_file(draftdir, SubtitleTable->srt_filepath);
-        utool::delete_draft_file(draftdir, SubtitleTable->rows_filepath());
-    }
+    SubtitleTable->remove_working_copy(records::info::draftdir(item));
 }
 
 void SrtToTrans::on_backhome()

@@ -50,16 +50,17 @@ void TextDubView::init_emo_view()
 
 bool TextDubView::add_iteminfo(const QVariantMap &item_)
 {
-    // The text dubbed last is kept in the draft's row list; a draft never dubbed shows the text
+    // The text as last typed is kept in the draft's row list; a draft never edited shows the text
     // it was created with.
     inputtext = records::info::inputtext(item_);
     if (const std::optional<ojson::Value> stored = jsonmanager->get_json(); stored && stored->isArray() && stored->size() > 0) {
         const srt_row row = srt_row::fromJson(stored->at(0));
-        if (!row.text.isEmpty()) {
-            inputtext = row.text;
-            srt_data_list = {row};
-        }
+        inputtext = row.text;
+        srt_data_list = {row};
     }
+    // The shown text is the row's, so showing it is no edit.
+    srt_data_list.first().text = inputtext.value_or(QString());
+    srt_data_list.first().translation = srt_data_list.first().text;
     PlainTextEdit->setPlainText(inputtext.value_or(QString()));
     const bool restored = DubView::add_iteminfo(item_);
     EmptyView->loading->hide();
@@ -104,15 +105,22 @@ void TextDubView::_set_dub_stop_view()
     text_load_text->hide();
     PushButton_dub_5->hide();
     PrimaryPushButton_dub->show();
+    // Words typed while the run went on are the row's now; it needs dubbing again.
+    _on_text_edited();
 }
 
 void TextDubView::_on_text_edited()
 {
     srt_row &row = srt_data_list.first();
-    if (run_thread || !row.state || PlainTextEdit->toPlainText() == row.text)
+    const QString typed = PlainTextEdit->toPlainText();
+    if (run_thread || typed == row.text)
         return;
-    videoviewrows::undub(row);
-    redubnotice::show(nullptr, {row.row});
+    // The row is the draft's copy of the text: it follows every keystroke, the write waits.
+    if (videoviewrows::undub(row))
+        redubnotice::show(nullptr, {row.row});
+    inputtext = typed;
+    row.text = typed;
+    row.translation = typed;
     save_step->request();
 }
 

@@ -1,6 +1,7 @@
 #include "views/settings/view/shuyukuitem.h"
 
 #include "kit/fluenticon.h"
+#include "kit/stylesheet.h"
 #include "utils/clock.h"
 #include "utils/database/dbdatabase.h"
 #include "utils/devlog.h"
@@ -17,6 +18,8 @@ ShuyukuItem::ShuyukuItem(QWidget *parent) : kit::CardWidget(parent)
     setupUi(this);
     setContentsMargins(9, 0, 9, 0);
     PlainTextEdit->clear();
+    // The glossary is shown in the disabled box until editing starts: it stays readable.
+    kit::setReadableWhenDisabled(PlainTextEdit);
     TransparentToolButton_5->setIcon(kit::FluentIcon::UP);
     connect(TransparentToolButton_5, &QToolButton::clicked, this, &ShuyukuItem::on_totop);
     TransparentToolButton_3->setIcon(kit::FluentIcon::DELETE);

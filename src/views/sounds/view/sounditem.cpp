@@ -12,6 +12,7 @@
 #include "utils/records/voicerecord.h"
 
 #include "kit/fluenticon.h"
+#include "kit/stylesheet.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -54,6 +55,8 @@ SoundItem::SoundItem(QWidget *parent) : kit::CardWidget(parent)
     PushButton->setIcon(kit::FluentIcon::ADD);
     connect(PushButton, &QPushButton::clicked, this, &SoundItem::_on_addvoice);
     CaptionLabel->setTextColor(kGrey, kGreyDark);
+    // The language chip only shows the voice's language: disabled, but read as text.
+    kit::setReadableWhenDisabled(PillPushButton);
     connect(&player_manager(), &SoundPlayerManager::playing_state_changed, this, &SoundItem::_on_player_state_changed);
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "utils/subtitle/srtrow.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The dubbed clips of a draft's rows, one file per row in the clip folder, named by the request
+// that made them: a row that is dubbed again with other words or another voice gets a new file.
+namespace dubclips {
+
+// The clips in `clip_dir` that no row of `rows` names and that are not `keep` (the finished
+// track where it is a clip itself). Only files named as the speech job names its clips count.
+QStringList unnamed(const QString &clip_dir, const QList<srt_row> &rows, const QString &keep = {});
+
+// Removes those clips; how many there were.
+qsizetype remove_unnamed(const QString &clip_dir, const QList<srt_row> &rows, const QString &keep = {});
+
+}  // namespace dubclips
