@@ -55,3 +55,44 @@ function(vesk_gui_includes file qt_include_root out_var)
   endforeach()
   set(${out_var} ${found} PARENT_SCOPE)
 endfunction()
+
+# The floors, bottom up: each folder may include headers of its own floor and the floors below,
+# never above. A folder's widget side (config/gui, platform/gui, utils/messages) stands on its
+# folder's floor; the kit knows nothing of the program.
+set(VESK_FLOORS kit platform bus config utils server "titlebar navigation multimedia" widgets component views)
+
+# The floor (index into VESK_FLOORS) of `relative`, a path below src/ or the top folder; -1 when
+# it lies in none.
+function(vesk_floor_of relative out_var)
+  string(REGEX REPLACE "^src/" "" relative "${relative}")
+  string(REGEX MATCH "^[^/]+" top "${relative}")
+  set(found -1)
+  set(index 0)
+  foreach(floor IN LISTS VESK_FLOORS)
+    string(REPLACE " " ";" folders "${floor}")
+    list(FIND folders "${top}" at)
+    if(at GREATER -1 AND relative MATCHES "/")
+      set(found ${index})
+    endif()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(${out_var} ${found} PARENT_SCOPE)
+endfunction()
+
+# The includes of `file` (at `relative` below the source root) that name a header of a higher floor.
+function(vesk_upward_includes file relative out_var)
+  vesk_floor_of("${relative}" own)
+  set(found)
+  if(own GREATER_EQUAL 0)
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+        vesk_floor_of("${CMAKE_MATCH_1}" target)
+        if(target GREATER own)
+          list(APPEND found "${CMAKE_MATCH_1}")
+        endif()
+      endif()
+    endforeach()
+  endif()
+  set(${out_var} ${found} PARENT_SCOPE)
+endfunction()

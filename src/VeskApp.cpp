@@ -1,28 +1,27 @@
+#include "config/appglobal.h"
 #include "config/gui/appmessage.h"
 #include "config/gui/failurehook.h"
-#include "config/resourcesrc.h"
 #include "config/gui/startup.h"
 #include "config/gui/veskapplication.h"
+#include "config/resourcesrc.h"
 #include "kit/videowidget.h"
 #include "multimedia/standardmediaplaybar.h"
-#include "utils/errorlog.h"
-#include "config/appglobal.h"
+#include "utils/database/dbdatabase.h"
 #include "utils/media/folders.h"
 #include "utils/media/leftovers.h"
 #include "utils/media/utils_app.h"
 #include "utils/messages/message.h"
-#include "utils/media/processutil.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/webapisettings.h"
-#include "utils/database/dbdatabase.h"
-#include "utils/media/utoolshell.h"
 #include "views/home/homewindow.h"
+#include "views/home/programhooks.h"
 
 #include <QApplication>
 #include <QStringList>
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -47,29 +46,6 @@ std::unique_ptr<QWidget> buildHomeWindow()
     return window;
 }
 
-StartupHooks programHooks()
-{
-    StartupHooks hooks;
-    hooks.buildMainWindow = buildHomeWindow;
-    hooks.readSettingText = [](const QString &key, const QString &fallback) {
-        return RegWindowSettings.getValueDecode(key, fallback).toString();
-    };
-    hooks.failure.writeLog = [](const QString &text) -> std::optional<FailureLog> {
-        const auto log = utool::write_log(text);
-        if (!log)
-            return std::nullopt;
-        return FailureLog{log->first, log->second};
-    };
-    hooks.failure.killServiceTasks = utool::kill_service_exe;
-    hooks.failure.confirm = [](const QString &message, const QString &yesText) {
-        return showMessage(message, QStringLiteral("提示"), yesText);
-    };
-    hooks.failure.copy = [](const QString &text, const QString &barText) {
-        onCopy(text, barText.isEmpty() ? std::nullopt : std::optional<QString>(barText));
-    };
-    return hooks;
-}
-
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -82,7 +58,9 @@ int main(int argc, char *argv[])
     utool::set_folder_failure_notifier([](const QString &text) { app_showmessage(text); });
     kit::VideoWidget::setPlayBarFactory([](QWidget *parent) { return new StandardMediaPlayBar(parent); });
 
-    StartupSequence startup{programHooks()};
+    StartupHooks hooks = programStartupHooks();
+    hooks.buildMainWindow = buildHomeWindow;
+    StartupSequence startup{std::move(hooks)};
     try {
         if (const auto code = startup.beforeApplication(arguments))
             return *code;

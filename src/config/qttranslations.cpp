@@ -1,7 +1,5 @@
 #include "config/qttranslations.h"
 
-#include "utils/devlog.h"
-
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -21,11 +19,15 @@ QString folder()
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
 
+QString file()
+{
+    return folder() + QLatin1Char('/') + kFile + QStringLiteral(".qm");
+}
+
 bool install(QCoreApplication &app)
 {
     auto *translator = new QTranslator(&app);
     if (!translator->load(kFile, folder()) || !QCoreApplication::installTranslator(translator)) {
-        dev_log(QStringLiteral("Qt 的中文翻译无法载入：") + folder() + QLatin1Char('/') + kFile + QStringLiteral(".qm"));
         delete translator;
         return false;
     }

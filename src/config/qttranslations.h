@@ -10,8 +10,10 @@ namespace qttranslations {
 
 // The folder Qt's own translation files are installed in.
 QString folder();
+// The Chinese translation file in that folder.
+QString file();
 
-// Installs Qt's Chinese translations into `app` for its life; false when the file cannot be
+// Installs Qt's Chinese translations into `app` for its life; false when file() cannot be
 // loaded, and Qt's texts then stay in English.
 bool install(QCoreApplication &app);
 

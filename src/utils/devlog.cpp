@@ -1,13 +1,10 @@
 #include "utils/devlog.h"
 
+#include "config/devbuild.h"
+
 #include <QByteArray>
 
 #include <cstdio>
-
-bool is_dev_build()
-{
-    return qgetenv("KELB_ENV") == "dev";
-}
 
 void dev_log(const QString &line)
 {

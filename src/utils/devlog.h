@@ -3,5 +3,4 @@
 #include <QString>
 
 // Diagnostics for the developer build only (KELB_ENV=dev); the packaged program prints nothing.
-bool is_dev_build();
 void dev_log(const QString &line);

@@ -121,4 +121,12 @@ void up_error_log(const QString &value, const QString &errorId)
         dev_log(QStringLiteral("[日志上报成功] 状态码: %1, 原始返回: %2").arg(res.status).arg(QString::fromUtf8(res.body)));
 }
 
+QString error_report(const QString &message, std::source_location where)
+{
+    const QString place = QString::fromUtf8(where.file_name()) + QLatin1Char(':') + QString::number(where.line());
+    return QStringLiteral("错误位置: ") + place + QStringLiteral(" 在函数 ") + QString::fromUtf8(where.function_name()) +
+           QStringLiteral("()\n错误信息: ") + message + QStringLiteral(" \n") + place + QStringLiteral(" \nException:") +
+           message;
+}
+
 }  // namespace utool

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <source_location>
 #include <utility>
 
 namespace utool {
@@ -17,6 +18,9 @@ QString redact_secrets(const QString &value);
 // Writes the error text as "<id>.log" in the logs folder of the data folder, reports it and returns
 // (id, encoded text); nothing when the file cannot be written (no report is sent then).
 std::optional<std::pair<QString, QString>> write_log(const QString &value);
+
+// The report text of an unexpected failure, with the place where it was caught.
+QString error_report(const QString &message, std::source_location where = std::source_location::current());
 
 // POSTs one error report to appglobal.host + "/api/rudurid/uplog"; failures are swallowed.
 // Blocks at most 5 seconds per connect or read step.

@@ -64,7 +64,7 @@ Value Value::fromQJson(const QJsonValue &j)
     }
 }
 
-Value Value::fromVariant(const QVariant &var)
+Value Value::fromVariant(const QVariant &var, QString *refusedType)
 {
     switch (var.typeId()) {
     case QMetaType::UnknownType:
@@ -88,17 +88,19 @@ Value Value::fromVariant(const QVariant &var)
     case QMetaType::QVariantList: {
         Value v = array();
         for (const auto &item : var.toList())
-            v.append(fromVariant(item));
+            v.append(fromVariant(item, refusedType));
         return v;
     }
     case QMetaType::QVariantMap: {
         Value v = object();
         const QVariantMap m = var.toMap();
         for (auto it = m.begin(); it != m.end(); ++it)
-            v.insert(it.key(), fromVariant(it.value()));
+            v.insert(it.key(), fromVariant(it.value(), refusedType));
         return v;
     }
     default:
+        if (refusedType && refusedType->isEmpty())
+            *refusedType = QString::fromLatin1(var.typeName());
         if (var.canConvert<QString>())
             return Value(var.toString());
         return Value();

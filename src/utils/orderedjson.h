@@ -37,7 +37,9 @@ public:
     static Value object(std::initializer_list<Member> members = {});
     // Qt's containers sort object keys; the order they give is kept as is.
     static Value fromQJson(const QJsonValue &v);
-    static Value fromVariant(const QVariant &v);
+    // Values of other types become their text (or null); the first such type's name goes to
+    // `refusedType` when given.
+    static Value fromVariant(const QVariant &v, QString *refusedType = nullptr);
 
     Kind kind() const { return m_kind; }
     bool isNull() const { return m_kind == Kind::Null; }

@@ -10,7 +10,7 @@
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
 #include "utils/web/downloaderexe.h"
-#include "views/home/homelinks.h"
+#include "widgets/homelinks.h"
 
 #include "kit/fluenticon.h"
 

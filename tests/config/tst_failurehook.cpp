@@ -4,6 +4,8 @@
 #include "config/gui/veskapplication.h"
 #include "platform/shellreveal.h"
 #include "support/modalrun.h"
+#include "utils/errorlog.h"
+#include "views/home/programhooks.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -25,12 +27,15 @@ struct Recorder {
     int openedUrl = 0;
     int killed = 0;
     QList<int> exits;
+    QStringList consoleLines;
     bool confirmAnswer = true;
     std::optional<FailureLog> log = FailureLog{QStringLiteral("20240101-1"), QStringLiteral("ZW5j")};
 
     FailureHookDeps deps()
     {
         FailureHookDeps d;
+        d.console = [this](const QString &line) { consoleLines.append(line); };
+        d.redact = utool::redact_secrets;
         d.writeLog = [this](const QString &text) {
             logs.append(text);
             logThreads.append(QThread::currentThread());
@@ -122,6 +127,11 @@ void TestFailureHook::beforeUiNativeBoxAndExit()
     appglobal.token.clear();
     appglobal.deepseekapi.clear();
     QCOMPARE(m_rec.logs, QStringList{QStringLiteral("ValueError: ") + message});
+    // The console sees the failure, never the secrets in it.
+    QCOMPARE(m_rec.consoleLines.size(), 1);
+    QVERIFY(m_rec.consoleLines.first().startsWith(QStringLiteral("【全局异常捕获】\n ValueError: ")));
+    QVERIFY(!m_rec.consoleLines.first().contains(QStringLiteral("tok-123")));
+    QVERIFY(!m_rec.consoleLines.first().contains(QStringLiteral("sk-abc")));
     QCOMPARE(m_rec.natives, (QList<QStringList>{{userMessage(id), QStringLiteral("VeskAI")}}));
     QCOMPARE(m_rec.copies, (QList<QStringList>{{copied, QString()}}));
     QVERIFY(m_rec.confirms.isEmpty());
@@ -244,7 +254,7 @@ void TestFailureHook::bothPathsOpenTheWebSite()
         return true;
     });
     FailureHookDeps deps = m_rec.deps();
-    deps.openUrl = nullptr;  // the program's own
+    deps.openUrl = programStartupHooks().failure.openUrl;
     installFailureHook(deps);
     appglobal.UiReady = uiReady;
     global_exception_hook(QStringLiteral("ValueError"), QStringLiteral("bad"), QString());

@@ -3,6 +3,7 @@
 #include "config/gui/startup.h"
 #include "platform/shellreveal.h"
 #include "utils/settings/regsettings.h"
+#include "views/home/programhooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,7 +77,7 @@ struct Recorder {
             steps.append(QStringLiteral("window"));
             return window();
         };
-        h.launcherFolder = launcherFolder;
+        h.launcher = QDir(launcherFolder).filePath(QStringLiteral("VeskAI"));
         h.failure.writeLog = [this](const QString &text) {
             logs.append(text);
             return logResult;
@@ -404,7 +405,7 @@ void TestStartup::damagedSettingsAreToldOnceAndStartGoesOn()
     for (int start = 0; start < 2; ++start) {
         Recorder rec;
         StartupHooks hooks = rec.hooks(m_launcherFolder.path());
-        hooks.settingsUpkeep = nullptr;  // the real upkeep of the program's store
+        hooks.settingsUpkeep = programStartupHooks().settingsUpkeep;  // the real upkeep of the store
         StartupSequence startup(std::move(hooks));
         QCOMPARE(startup.beforeApplication({QStringLiteral("VeskApp")}), std::nullopt);
         QVERIFY(rec.messages.isEmpty());  // told once the application object exists
@@ -436,7 +437,7 @@ void TestStartup::windowFailureOpensTheWebSite()
     Recorder rec;
     rec.window = []() -> std::unique_ptr<QWidget> { throw std::runtime_error("window broke"); };
     StartupHooks hooks = rec.hooks(m_launcherFolder.path());
-    hooks.failure.openUrl = nullptr;
+    hooks.failure.openUrl = programStartupHooks().failure.openUrl;
     StartupSequence startup(std::move(hooks));
     QCOMPARE(startup.beforeApplication({QStringLiteral("VeskApp")}), std::nullopt);
     QVERIFY(startup.buildUserInterface().has_value());

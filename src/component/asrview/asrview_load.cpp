@@ -23,11 +23,9 @@
 #include "kit/pushbutton.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-#include <QStringDecoder>
 #include <QTimer>
 
 void AsrView::_jiexi_srtfile(const QString &filepath)
@@ -120,22 +118,16 @@ void AsrView::_up_filestatus()
 
 void AsrView::_up_txt_status()
 {
-    QFile file(txt_subtitle_file);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text;
     QString failure;
-    if (!file.open(QIODevice::ReadOnly))
-        failure = file.errorString();
-    else if (text = utf8.decode(file.readAll()); utf8.hasError())
-        failure = QStringLiteral("not UTF-8");
-    else if (!PlainTextEdit)
+    const std::optional<QString> text = utool::read_utf8_file(txt_subtitle_file, &failure);
+    if (text && !PlainTextEdit)
         failure = QStringLiteral("no text editor");
     if (!failure.isEmpty()) {
         txtfile_state = false;
         dev_log(QStringLiteral("读取文稿失败: ") + failure);
         return;
     }
-    PlainTextEdit->setPlainText(text);
+    PlainTextEdit->setPlainText(*text);
     txtfile_state = true;
     EmptyView->hide();
     PlainTextEdit->show();

@@ -53,7 +53,7 @@ void save_audio_file(QWidget *parent, const QString &dub_wav_path, const QList<s
     if (!written.ok) {
         dev_log(QStringLiteral("导出过程中发生错误：\n") + written.error +
                 QStringLiteral("\n\n(若导出非 WAV 格式，请确认系统是否配置了 ffmpeg)"));
-        utool::up_error_log(enginejob::error_report(written.error), error_id);
+        utool::up_error_log(utool::error_report(written.error), error_id);
         pageMessage(written.error, QStringLiteral("导出失败"));
         return;
     }

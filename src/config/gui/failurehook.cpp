@@ -5,9 +5,6 @@
 #include "config/jobrunner.h"
 #include "platform/gui/nativemessagebox.h"
 #include "platform/processkill.h"
-#include "utils/devlog.h"
-#include "utils/errorlog.h"
-#include "utils/media/utoolshell.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,12 +28,13 @@ bool askInWindow(const QString &message, const QString &yesText)
     return box.clickedButton() == yes;
 }
 
-void copyToClipboard(const QString &text, const QString &barText)
+// The bar text goes to the console, the only place there is before the window is up.
+void copyToClipboard(const QString &text, const QString &barText, const std::function<void(const QString &)> &console)
 {
     if (QGuiApplication::clipboard())
         QGuiApplication::clipboard()->setText(text);
     if (!barText.isEmpty())
-        dev_log(barText);
+        console(barText);
 }
 
 void endProcess(int code)
@@ -51,16 +49,22 @@ void endProcess(int code)
 
 FailureHookDeps withFailureHookDefaults(FailureHookDeps deps)
 {
+    if (!deps.console)
+        deps.console = [](const QString &) {};
+    if (!deps.redact)
+        deps.redact = [](const QString &text) { return text; };
     if (!deps.writeLog)
         deps.writeLog = [](const QString &) { return std::optional<FailureLog>(); };
     if (!deps.confirm)
         deps.confirm = askInWindow;
     if (!deps.copy)
-        deps.copy = copyToClipboard;
+        deps.copy = [console = deps.console](const QString &text, const QString &barText) {
+            copyToClipboard(text, barText, console);
+        };
     if (!deps.nativeMessage)
         deps.nativeMessage = [](const QString &message, const QString &title) { app_showmessage(message, title); };
     if (!deps.openUrl)
-        deps.openUrl = [] { utool::openUrl(); };
+        deps.openUrl = [] {};
     if (!deps.killServiceTasks)
         deps.killServiceTasks = [] { platform::killProcessesByName(QStringLiteral("vesk_cli")); };
     if (!deps.exitProcess)
@@ -90,8 +94,8 @@ void handle(const QString &kind, const QString &message, const QString &trace)
     if (!trace.isEmpty())
         errorText += QStringLiteral("\n") + trace;
     // What leaves the log writer (console, clipboard) must not carry the token or the API key.
-    const QString shownText = utool::redact_secrets(errorText);
-    dev_log(QStringLiteral("【全局异常捕获】\n ") + shownText);
+    const QString shownText = d.redact(errorText);
+    d.console(QStringLiteral("【全局异常捕获】\n ") + shownText);
 
     const std::optional<FailureLog> log = d.writeLog(errorText);
     // Without a log there is no id to quote; the copy text then carries the failure itself.

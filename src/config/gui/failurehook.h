@@ -14,8 +14,15 @@ struct FailureLog {
     QString encoded;
 };
 
-// The outside steps of the failure hook; each unset one keeps its default.
+// The outside steps of the failure hook; each unset one keeps its default. The program supplies
+// the console, the hiding of secrets and the web site, which stand on the utilities; unset, they
+// do nothing.
 struct FailureHookDeps {
+    // The developer's console (the caught failure, the copy notice before the window is up).
+    std::function<void(const QString &line)> console;
+    // Hides the token and the keys in the failure text before the console or the copy sees it
+    // (the log writer hides them itself).
+    std::function<QString(const QString &text)> redact;
     std::function<std::optional<FailureLog>(const QString &errorText)> writeLog;
     // In-window confirmation once the user interface is up; true when the user confirms.
     std::function<bool(const QString &message, const QString &yesText)> confirm;
@@ -30,7 +37,7 @@ struct FailureHookDeps {
 // Exit code of a program ended by an uncaught failure.
 constexpr int kFailureExitCode = 1;
 
-// The steps with every missing one set to its default (the web site opens through utool::openUrl).
+// The steps with every missing one set to its default.
 FailureHookDeps withFailureHookDefaults(FailureHookDeps deps);
 
 // Installs the steps used from now on (missing ones take their defaults) and makes the hook

@@ -7,9 +7,9 @@
 #include "bus/subtitlesbus.h"
 #include "bus/videosbus.h"
 #include "config/appglobal.h"
+#include "config/devbuild.h"
 #include "config/gui/appmessage.h"
 #include "config/jobrunner.h"
-#include "config/launcherprogram.h"
 #include "config/language.h"
 #include "config/makeraddress.h"
 #include "config/qttranslations.h"
@@ -17,10 +17,6 @@
 #include "platform/datahome.h"
 #include "platform/detachedstart.h"
 #include "platform/startupenv.h"
-#include "utils/settings/aescrypto.h"
-#include "utils/settings/devinfo.h"
-#include "utils/devlog.h"
-#include "utils/settings/regsettings.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -42,33 +38,10 @@ const QString kSecondInstance = QStringLiteral("程序已经在运行中，请�
 constexpr char kDeveloperHostVariable[] = "VESKAI_DEV_HOST";
 constexpr char kDeveloperHubVariable[] = "VESKAI_DEV_HUB";
 
-// The payload keys are derived from the device record: without one there is nothing to start with.
-std::optional<QString> prepareDeviceIdentity()
-{
-    if (!getDeviceInfo::getdevinfo())
-        return QStringLiteral("the device record cannot be built: the size of the system volume is unknown");
-    _aesCrypto();
-    _aesCryptophp();
-    return std::nullopt;
-}
-
-std::optional<QString> upkeepOfSettings()
-{
-    const toolRegSetting::Upkeep upkeep = RegWindowSettings.upkeepAtStart();
-    if (!upkeep.error.isEmpty())
-        dev_log(QStringLiteral("settings store upkeep: ") + upkeep.error);
-    if (upkeep.adopted > 0)
-        dev_log(QStringLiteral("settings taken in from the old place: ") + QString::number(upkeep.adopted));
-    if (upkeep.damagedAside.isEmpty())
-        return std::nullopt;
-    return QStringLiteral("设置文件已损坏：") + RegWindowSettings.storeFile() + QStringLiteral("\n已移至：")
-        + upkeep.damagedAside + QStringLiteral("\n程序将以默认设置继续运行。");
-}
-
 StartupHooks withDefaults(StartupHooks hooks)
 {
     if (!hooks.console)
-        hooks.console = dev_log;
+        hooks.console = [](const QString &) {};
     if (!hooks.showMessage)
         hooks.showMessage = [](const QString &message, const QString &title) { app_showmessage(message, title); };
     if (!hooks.startDetached)
@@ -76,19 +49,17 @@ StartupHooks withDefaults(StartupHooks hooks)
     if (!hooks.silenceConsole)
         hooks.silenceConsole = platform::silenceConsole;
     if (!hooks.settingsUpkeep)
-        hooks.settingsUpkeep = upkeepOfSettings;
+        hooks.settingsUpkeep = [] { return std::optional<QString>(); };
     if (!hooks.prepareDeviceIdentity)
-        hooks.prepareDeviceIdentity = prepareDeviceIdentity;
+        hooks.prepareDeviceIdentity = [] { return std::optional<QString>(); };
     if (!hooks.readSettingText)
         hooks.readSettingText = [](const QString &, const QString &fallback) { return fallback; };
     if (!hooks.buildMainWindow)
         hooks.buildMainWindow = [] { return std::unique_ptr<QWidget>(); };
-    if (hooks.launcherFolder.isEmpty())
-        hooks.launcherFolder = launcherprogram::install_folder();
     if (!hooks.endLauncher)
-        hooks.endLauncher = [folder = hooks.launcherFolder] {
-            launcherprogram::end_launcher(appglobal.launcherPID, folder);
-        };
+        hooks.endLauncher = [] {};
+    if (!hooks.failure.console)
+        hooks.failure.console = hooks.console;
     if (!hooks.failure.nativeMessage)
         hooks.failure.nativeMessage = hooks.showMessage;
     hooks.failure = withFailureHookDefaults(std::move(hooks.failure));
@@ -201,10 +172,10 @@ void StartupSequence::readLauncherHandOver(const QStringList &arguments)
 int StartupSequence::relaunchThroughLauncher()
 {
     m_hooks.console(QStringLiteral("appglobal.launcherPID ") + QString::number(appglobal.launcherPID));
-    const QString folder = m_hooks.launcherFolder;
-    const QString launcher = QDir(folder).filePath(launcherprogram::file_name());
+    const QString &launcher = m_hooks.launcher;
     bool started = false;
     if (QFileInfo(launcher).isFile()) {
+        const QString folder = QFileInfo(launcher).absolutePath();
         const QStringList arguments = {QStringLiteral("--relaunch"),
                                        QStringLiteral("--wait-pid=") + QString::number(platform::currentProcessId())};
         started = m_hooks.startDetached(launcher, arguments, folder);
@@ -222,7 +193,8 @@ void StartupSequence::setUpApplication(QApplication &app) const
     app.setApplicationDisplayName(kProgramName);
     app.setStyleSheet(QStringLiteral("QFrame{border:none;outline:none;}"));
     app.setWindowIcon(QIcon(QStringLiteral(":/icons/ico")));
-    qttranslations::install(app);
+    if (!qttranslations::install(app))
+        m_hooks.console(QStringLiteral("Qt 的中文翻译无法载入：") + qttranslations::file());
 }
 
 std::optional<int> StartupSequence::buildUserInterface()

@@ -13,7 +13,9 @@
 class QApplication;
 class QWidget;
 
-// The outside steps of the start-up; each unset one keeps its default.
+// The outside steps of the start-up; each unset one keeps its default. The program supplies
+// those that stand on the utilities (console, settings store, device record, launcher); unset,
+// they do nothing.
 struct StartupHooks {
     std::function<void(const QString &line)> console;
     std::function<void(const QString &message, const QString &title)> showMessage;
@@ -31,9 +33,10 @@ struct StartupHooks {
     // Builds the main window, starts it and hands it over; a failure is thrown. The entry file
     // gives the program's window; unset, the start-up fails as when no window was built.
     std::function<std::unique_ptr<QWidget>()> buildMainWindow;
-    // Folder of the launcher: the install folder above this program's `bin` folder.
-    QString launcherFolder;
-    // Log writer, web site and the rest of the uncaught-failure handling.
+    // The launcher's program file, in the install folder above this program's `bin` folder.
+    QString launcher;
+    // Log writer, web site and the rest of the uncaught-failure handling; its console and
+    // native message are the start-up's unless set.
     FailureHookDeps failure;
 };
 

@@ -66,7 +66,7 @@ void AsrThread::job()
         _run();
     } catch (const std::exception &e) {
         const QString text = QString::fromUtf8(e.what());
-        utool::up_error_log(enginejob::error_report(text), QStringLiteral("asrthread"));
+        utool::up_error_log(utool::error_report(text), QStringLiteral("asrthread"));
         dev_log(QStringLiteral("AsrThread出错：") + text);
         _result_error(QStringLiteral("转写时出错:\n") + text);
     }

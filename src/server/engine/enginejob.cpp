@@ -120,14 +120,6 @@ QString tail(const QString &text, int n)
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(last.constData()), last.size());
 }
 
-QString error_report(const QString &message, std::source_location where)
-{
-    const QString place = QString::fromUtf8(where.file_name()) + QLatin1Char(':') + QString::number(where.line());
-    return QStringLiteral("错误位置: ") + place + QStringLiteral(" 在函数 ") + QString::fromUtf8(where.function_name()) +
-           QStringLiteral("()\n错误信息: ") + message + QStringLiteral(" \n") + place + QStringLiteral(" \nException:") +
-           message;
-}
-
 QString command_line_text(const QString &program, const QStringList &args)
 {
     QStringList parts{program};

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <source_location>
 
 class QProcess;
 
@@ -48,9 +47,6 @@ QString draft_folder_refusal(const QString &draftdir);
 
 // The last n code points of a text.
 QString tail(const QString &text, int n);
-
-// The report text of an unexpected failure, with the place where it was caught.
-QString error_report(const QString &message, std::source_location where = std::source_location::current());
 
 QString command_line_text(const QString &program, const QStringList &args);
 

@@ -131,7 +131,7 @@ QVariantMap SepThread::run_sep()
         res = _separate();
     } catch (const std::exception &e) {
         const QString text = QString::fromUtf8(e.what());
-        utool::up_error_log(enginejob::error_report(text), QStringLiteral("run_sep"));
+        utool::up_error_log(utool::error_report(text), QStringLiteral("run_sep"));
         dev_log(QStringLiteral("run_sep 分离出错： ") + text);
         res = failure(enginejob::tail(text, 100));
     }

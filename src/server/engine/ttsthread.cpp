@@ -123,7 +123,7 @@ void TTSThread::job()
         _run();
     } catch (const std::exception &e) {
         const QString text = QString::fromUtf8(e.what());
-        const QString report = enginejob::error_report(text);
+        const QString report = utool::error_report(text);
         dev_log(report);
         utool::up_error_log(report, QStringLiteral("TTSThread_run"));
         _result_error(QStringLiteral("预处理数据时失败：\n") + text);

@@ -207,7 +207,7 @@ void TTSThread::_run_post_list()
             const QString error = QString::fromUtf8(e.what());
             tts_success = false;
             tts_result_message = QStringLiteral("请重试或联系客服");
-            utool::up_error_log(enginejob::error_report(error), QStringLiteral("ttsthread_run_post_list"));
+            utool::up_error_log(utool::error_report(error), QStringLiteral("ttsthread_run_post_list"));
             dev_log(QStringLiteral("TTS HTTP 出错：") + error);
             if (stopRequested())
                 emit run_stop();

@@ -24,7 +24,7 @@ bool TTSThread::_load_model()
         if (refused)
             return false;
         _stop_server();
-        utool::up_error_log(enginejob::error_report(failure), QStringLiteral("_load_model"));
+        utool::up_error_log(utool::error_report(failure), QStringLiteral("_load_model"));
         dev_log(QStringLiteral("启动服务端exe失败：") + failure);
         if (attempt == 0)
             continue;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/seam.h"
 #include "server/export/dubtimeline.h"
-#include "utils/seam.h"
 
 #include <QMutex>
 #include <QString>

@@ -166,7 +166,7 @@ VideoExportWorker::JobEnd VideoExportWorker::_save_video_clip()
         if (_is_kill)
             return {JobEnd::Stopped, {}};
         dev_log(QStringLiteral("去除静音处理失败:") + message);
-        utool::up_error_log(enginejob::error_report(message), QStringLiteral("_save_video_clip"));
+        utool::up_error_log(utool::error_report(message), QStringLiteral("_save_video_clip"));
         if (is_hardware_encoder_failure(message, encoder))
             return {JobEnd::Failed, hardware_encoder_failure};
         if (const QString cause = failurecause::of(message, out_path.value_or(QString())); !cause.isEmpty())

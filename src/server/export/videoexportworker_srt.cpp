@@ -86,7 +86,7 @@ VideoExportWorker::JobEnd VideoExportWorker::run_cmd_ffmpeg(const QString &ass_f
         const QString message = result.failure_text();
         if (_is_kill)
             return {JobEnd::Stopped, {}};
-        utool::up_error_log(enginejob::error_report(message), QStringLiteral("run_cmd_ffmpeg savevideo"));
+        utool::up_error_log(utool::error_report(message), QStringLiteral("run_cmd_ffmpeg savevideo"));
         dev_log(QStringLiteral("执行异常: ") + message);
         if (is_hardware_encoder_failure(message, encoder))
             return {JobEnd::Failed, hardware_encoder_failure};

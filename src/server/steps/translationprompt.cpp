@@ -21,17 +21,15 @@ QString indented(const QStringList &lines)
     return out;
 }
 
+// The user's prompt and the glossary, then the steps' heading: the same in both templates.
+QStringList prompt_and_glossary()
+{
+    return {prompt_key, QString(), QStringLiteral("# 术语表"), glossary_key, QString(), QStringLiteral("# 翻译步骤")};
+}
+
 QString online_template(const QString &example_text)
 {
-    return indented({
-        QString(),
-        QStringLiteral("# 角色设定"),
-        prompt_key,
-        QString(),
-        QStringLiteral("# 术语表"),
-        glossary_key,
-        QString(),
-        QStringLiteral("# 翻译步骤"),
+    return indented(QStringList{QString(), QStringLiteral("# 角色设定")} + prompt_and_glossary() + QStringList{
         QStringLiteral("先理解全文含义，再将用户输入的文本逐句翻译为：[目标语言]。将翻译后的内容填充到`translation`字段。"
                        "若术语表存在，则参考术语表。"),
         QString(),
@@ -59,17 +57,12 @@ QString online_template(const QString &example_text)
 
 const QString &local_template()
 {
-    static const QString t = indented({
+    static const QString t = indented(QStringList{
         QString(),
         QStringLiteral("# 角色设定"),
         QStringLiteral("你是一个字幕翻译助手，根据上下文，把用户给出的文本翻译成[目标语言]。准确翻译。"),
         QString(),
-        prompt_key,
-        QString(),
-        QStringLiteral("# 术语表"),
-        glossary_key,
-        QString(),
-        QStringLiteral("# 翻译步骤"),
+    } + prompt_and_glossary() + QStringList{
         QStringLiteral("先理解全文和上下文含义，再将用户输入的文本逐句翻译为：[目标语言]。将翻译后的内容直接返回，"
                        "若术语表存在，则参考术语表。"),
         QString(),

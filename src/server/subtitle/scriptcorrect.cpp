@@ -2,13 +2,12 @@
 
 #include "server/subtitle/sequencematcher.h"
 #include "utils/devlog.h"
+#include "utils/media/fileutil.h"
 #include "utils/subtitle/srtfile.h"
 #include "utils/subtitle/subtitleutil.h"
 
-#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <utility>
@@ -125,17 +124,10 @@ ScriptCorrectResult SrtAlignUtilsTool::fix_subtitles(const QStringList &srt_list
                                                      const QString &output_path) const
 {
     ScriptCorrectResult result;
-    QFile file(script_path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("%1: %2").arg(script_path, file.errorString());
+    const std::optional<QString> read = utool::read_utf8_file(script_path, &result.error);
+    if (!read)
         return result;
-    }
-    QStringDecoder utf8(QStringConverter::Utf8);  // skips a byte-order mark
-    const QString script = utf8.decode(file.readAll());
-    if (utf8.hasError()) {
-        result.error = QStringLiteral("%1: not valid UTF-8").arg(script_path);
-        return result;
-    }
+    const QString script = *read;
 
     // The units compared: characters of the cleaned script, or for a spaced script its words (a
     // word's key is its text without ignored characters, case-folded; a token of marks alone

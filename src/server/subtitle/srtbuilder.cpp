@@ -3,6 +3,7 @@
 #include "server/subtitle/scriptcorrect.h"
 #include "server/subtitle/sentencebuilder.h"
 #include "utils/devlog.h"
+#include "utils/media/fileutil.h"
 #include "utils/subtitle/srtfile.h"
 #include "utils/subtitle/subtitleutil.h"
 
@@ -11,7 +12,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <cmath>
 #include <span>
@@ -28,22 +28,6 @@ struct Cue {
     double end;
     QString text;
 };
-
-std::optional<QString> read_utf8(const QString &path, QString *error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    QString text = utf8.decode(file.readAll());
-    if (utf8.hasError()) {
-        *error = QStringLiteral("%1: not valid UTF-8").arg(path);
-        return std::nullopt;
-    }
-    return text;
-}
 
 double python_mod(double x, double m)
 {
@@ -192,7 +176,7 @@ SrtUtilsTool::Result SrtUtilsTool::get_srt_path(const QString &words_path, const
     const auto failed = [&error] { return Result{false, QStringLiteral("对齐字幕失败：\n") + error}; };
 
     dev_log(QStringLiteral("提取txt_path ") + txt_path);
-    std::optional<QString> text = read_utf8(txt_path, &error);
+    std::optional<QString> text = utool::read_utf8_file(txt_path, &error, utool::Bom::Keep);
     if (!text)
         return failed();
     text->replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\r', u' ').replace(u'\n', u' ').replace(u'\t', u' ');

@@ -56,40 +56,6 @@ std::unique_ptr<SqliteConnection> runWrite(const VeskAIDBDatabase &db, const QSt
     return connection;
 }
 
-// Whether the JSON writer takes the value: null, booleans, numbers, texts, lists, records.
-bool jsonWritable(const QVariant &value, QString *refusedType)
-{
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
-    case QMetaType::Nullptr:
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::QString:
-    case QMetaType::QStringList:
-        return true;
-    case QMetaType::QVariantList:
-        for (const QVariant &item : value.toList())
-            if (!jsonWritable(item, refusedType))
-                return false;
-        return true;
-    case QMetaType::QVariantMap:
-        for (const QVariant &item : value.toMap())
-            if (!jsonWritable(item, refusedType))
-                return false;
-        return true;
-    default:
-        *refusedType = QString::fromLatin1(value.typeName());
-        return false;
-    }
-}
-
 void formatInfoFields(DbFields &data)
 {
     for (auto &[name, value] : data)
@@ -158,8 +124,8 @@ QVariant VeskAIDBDatabase::_format_info(const QVariant &info)
         && type != QMetaType::QStringList)
         return info.toString();
     QString refused;
-    const ojson::Value json = ojson::Value::fromVariant(info);
-    if (!jsonWritable(info, &refused))
+    const ojson::Value json = ojson::Value::fromVariant(info, &refused);
+    if (!refused.isEmpty())
         db_logger::warning(QStringLiteral("JSON 序列化失败，退回转 string 格式: Object of type %1 "
                                           "is not JSON serializable")
                                .arg(refused));

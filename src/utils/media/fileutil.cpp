@@ -9,12 +9,32 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QStringDecoder>
 
 #include <openssl/evp.h>
 
 #include <filesystem>
 
 namespace utool {
+
+std::optional<QString> read_utf8_file(const QString &path, QString *error, Bom bom)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, bom == Bom::Keep ? QStringConverter::Flag::ConvertInitialBom
+                                                                 : QStringConverter::Flag::Default);
+    QString text = utf8.decode(file.readAll());
+    if (utf8.hasError()) {
+        if (error)
+            *error = QStringLiteral("%1: not valid UTF-8").arg(path);
+        return std::nullopt;
+    }
+    return text;
+}
 
 QString get_md5(const QString &value)
 {

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace utool {
 
 // MD5 of the UTF-8 bytes, 32 lower-case hex digits.
@@ -16,6 +18,11 @@ void delete_dir(const QString &path);
 void delete_file(const QString &path);
 // Whether `path` names an existing regular file; an empty path names none.
 bool names_file(const QString &path);
+
+// The whole file as strict UTF-8; none when it cannot be opened or is not UTF-8, with the reason
+// ("<path>: <why>") in `error`. A leading byte-order mark is skipped, or kept as U+FEFF.
+enum class Bom { Skip, Keep };
+std::optional<QString> read_utf8_file(const QString &path, QString *error = nullptr, Bom bom = Bom::Skip);
 
 // Replaces the file whole or not at all: a write that fails part of the way (disk full, size limit)
 // leaves the previous content in place.

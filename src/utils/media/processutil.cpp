@@ -21,9 +21,4 @@ void kill_service_exe()
     kill_by_name(QStringLiteral("vesk_cli") + exe_suffix());
 }
 
-bool is_kelb_env()
-{
-    return is_dev_build();
-}
-
 }  // namespace utool

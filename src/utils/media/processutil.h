@@ -12,7 +12,4 @@ void kill_by_name(const QString &name);
 // Ends every running one-shot task of the inference engine.
 void kill_service_exe();
 
-// True exactly when KELB_ENV is "dev" (case-sensitive).
-bool is_kelb_env();
-
 }  // namespace utool

@@ -1,6 +1,5 @@
 #include "utils/media/videocoverthread.h"
 
-#include "server/engine/enginejob.h"
 #include "utils/media/cachetool.h"
 #include "utils/clock.h"
 #include "utils/devlog.h"
@@ -180,7 +179,7 @@ void VideoCoverThread::_step_failed(const QString &step)
     if (m_errorFinal)
         return;
     if (step == QLatin1String("_get_subtitle")) {
-        utool::up_error_log(enginejob::error_report(m_error), QStringLiteral("_get_subtitle"));
+        utool::up_error_log(utool::error_report(m_error), QStringLiteral("_get_subtitle"));
         dev_log(QStringLiteral("_get_subtitle 失败：") + m_error);
     } else if (step == QLatin1String("_get_audio")) {
         dev_log(QStringLiteral("_get_audio 失败：") + m_error);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/seam.h"
+#include "platform/seam.h"
 
 #include <QColor>
 #include <QColorDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/seam.h"
+#include "platform/seam.h"
 
 // How long the chat client waits: between the attempts of a batch and for an answer's content.
 // Tests put shorter waits in force with ScopedLlmWaits instead of sleeping for real back-off times.

@@ -3,7 +3,7 @@
 #include "config/appglobal.h"
 #include "kit/fluenticon.h"
 #include "views/about/aboutviewstyle.h"
-#include "views/home/homelinks.h"
+#include "widgets/homelinks.h"
 
 #include <QIcon>
 

@@ -2,8 +2,8 @@
 
 #include "config/appglobal.h"
 #include "config/gui/appmessage.h"
-#include "config/launcherprogram.h"
 #include "platform/detachedstart.h"
+#include "utils/media/launcherprogram.h"
 
 #include <QCoreApplication>
 #include <QDialog>

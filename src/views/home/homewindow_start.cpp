@@ -22,7 +22,7 @@
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
 #include "views/home/homehooks.h"
-#include "views/home/homelinks.h"
+#include "widgets/homelinks.h"
 #include "views/home/llmconfig.h"
 #include "views/home/startupanswer.h"
 #include "views/home/systemthemelistener.h"

@@ -1,6 +1,6 @@
 #include "views/home/llmconfig.h"
 
-#include "views/home/homelinks.h"
+#include "widgets/homelinks.h"
 
 #include <QStringList>
 #include <QVariantList>

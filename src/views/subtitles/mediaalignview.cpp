@@ -17,27 +17,12 @@
 #include "kit/pushbutton.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QStringDecoder>
 
 namespace {
 
 const QString kEditScript = QStringLiteral("编辑文稿");
-
-// The whole file as UTF-8; none when it cannot be read as such.
-std::optional<QString> read_utf8(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(file.readAll());
-    if (utf8.hasError())
-        return std::nullopt;
-    return text;
-}
 
 }  // namespace
 
@@ -63,7 +48,7 @@ MediaAlignView::MediaAlignView(QWidget *parent, const QVariantMap &item_) : AsrV
     align_text_file = draftdir.isEmpty() ? QString() : QDir(draftdir).filePath(draftfiles::align_text);
     if (QFileInfo::exists(align_text_file)) {
         // A script that is not UTF-8 opens as no script; confirming a new one replaces the file.
-        if (const std::optional<QString> stored = read_utf8(align_text_file))
+        if (const std::optional<QString> stored = utool::read_utf8_file(align_text_file))
             align_text = *stored;
         else
             dev_log(QStringLiteral("读取文稿失败: ") + align_text_file);

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QVariantMap>
 
-// Addresses the main window and the about page open, and the one way they open them.
+// Addresses the main window, the about page and the contact dialog open, and the one way they
+// open them.
 namespace homelinks {
 
 // Settings that override the built-in addresses.

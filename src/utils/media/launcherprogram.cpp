@@ -1,4 +1,4 @@
-#include "config/launcherprogram.h"
+#include "utils/media/launcherprogram.h"
 
 #include "platform/processkill.h"
 #include "platform/startupenv.h"

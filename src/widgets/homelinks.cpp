@@ -1,4 +1,4 @@
-#include "views/home/homelinks.h"
+#include "widgets/homelinks.h"
 
 #include "utils/devlog.h"
 #include "utils/messages/message.h"

@@ -1,0 +1,71 @@
+#include "views/home/programhooks.h"
+
+#include "config/appglobal.h"
+#include "utils/devlog.h"
+#include "utils/errorlog.h"
+#include "utils/media/launcherprogram.h"
+#include "utils/media/processutil.h"
+#include "utils/media/utoolshell.h"
+#include "utils/messages/message.h"
+#include "utils/settings/aescrypto.h"
+#include "utils/settings/devinfo.h"
+#include "utils/settings/regsettings.h"
+
+#include <QDir>
+
+namespace {
+
+// The payload keys are derived from the device record: without one there is nothing to start with.
+std::optional<QString> prepareDeviceIdentity()
+{
+    if (!getDeviceInfo::getdevinfo())
+        return QStringLiteral("the device record cannot be built: the size of the system volume is unknown");
+    _aesCrypto();
+    _aesCryptophp();
+    return std::nullopt;
+}
+
+std::optional<QString> upkeepOfSettings()
+{
+    const toolRegSetting::Upkeep upkeep = RegWindowSettings.upkeepAtStart();
+    if (!upkeep.error.isEmpty())
+        dev_log(QStringLiteral("settings store upkeep: ") + upkeep.error);
+    if (upkeep.adopted > 0)
+        dev_log(QStringLiteral("settings taken in from the old place: ") + QString::number(upkeep.adopted));
+    if (upkeep.damagedAside.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("设置文件已损坏：") + RegWindowSettings.storeFile() + QStringLiteral("\n已移至：")
+        + upkeep.damagedAside + QStringLiteral("\n程序将以默认设置继续运行。");
+}
+
+}  // namespace
+
+StartupHooks programStartupHooks()
+{
+    StartupHooks hooks;
+    hooks.console = dev_log;
+    hooks.settingsUpkeep = upkeepOfSettings;
+    hooks.prepareDeviceIdentity = prepareDeviceIdentity;
+    hooks.readSettingText = [](const QString &key, const QString &fallback) {
+        return RegWindowSettings.getValueDecode(key, fallback).toString();
+    };
+    const QString launcherFolder = launcherprogram::install_folder();
+    hooks.launcher = QDir(launcherFolder).filePath(launcherprogram::file_name());
+    hooks.endLauncher = [launcherFolder] { launcherprogram::end_launcher(appglobal.launcherPID, launcherFolder); };
+    hooks.failure.writeLog = [](const QString &text) -> std::optional<FailureLog> {
+        const auto log = utool::write_log(text);
+        if (!log)
+            return std::nullopt;
+        return FailureLog{log->first, log->second};
+    };
+    hooks.failure.killServiceTasks = utool::kill_service_exe;
+    hooks.failure.redact = utool::redact_secrets;
+    hooks.failure.openUrl = [] { utool::openUrl(); };
+    hooks.failure.confirm = [](const QString &message, const QString &yesText) {
+        return showMessage(message, QStringLiteral("提示"), yesText);
+    };
+    hooks.failure.copy = [](const QString &text, const QString &barText) {
+        onCopy(text, barText.isEmpty() ? std::nullopt : std::optional<QString>(barText));
+    };
+    return hooks;
+}
