@@ -88,8 +88,6 @@ public:
     // The dubbing variant's languages: the placeholder, Chinese and English, each with the name
     // the engine takes (the engine detects the language of a row with none).
     static QList<LanguageEntry> dubbing_languages();
-    // The box the video gets for a resolution text ("1920x1080"); none is the default resolution.
-    static QSize video_box(const std::optional<QString> &fenbianlv);
 
     // Opening the record and filling the table (videoview_load.cpp).
     virtual void add_iteminfo(const QVariantMap &item);
@@ -143,10 +141,6 @@ public:
 
     // Row selection, overlay and clip playback (videoview_playback.cpp).
     void on_row_changed(int row);
-    // The current row changed in the list: the row editor's fields the user has not typed into
-    // and the overlay follow it; the video stays where it is.
-    void _follow_row_editor();
-    void _show_overlay(const srt_row &entry);
     void on_ComboBox_22_changed(const QString &text);
     void _on_play_all();
     void _on_check_clip_progress(int current_pos_ms);
@@ -158,7 +152,6 @@ public:
     void _toggle_delete_bar();
 
     // The translation step's controls and settings, and the translation job (videoview_translate.cpp).
-    void _init_trans_controls();
     void on_shuyuku_changed(int index);
     void on_llmmodel_changed(int index);
     void on_saveprompt();
@@ -176,11 +169,6 @@ public:
     void up_subcachepath();
     void on_clear_translate();
     void _clear_translate();
-    // A record's glossary choice: a glossary's id is stored negated, so that it is never read as
-    // the position that older records hold (0 and up; 0 is "无").
-    static qint64 glossary_choice(qint64 glossary_id);
-    // The glossary entry a stored choice names; "无" for an id or a position no longer listed.
-    static int glossary_position(qint64 stored);
 
     // Proofreading of the source texts (videoview_proofread.cpp).
     void _on_check_subjiaodui();
@@ -269,8 +257,6 @@ public:
     QString vid;
     std::optional<QString> audio_path;
     LoadtextWidget *loadtext = nullptr;
-    // The video box's width for the draft's resolution; 0 until the video area is built.
-    int m_box_width = 0;
     QList<LanguageEntry> languagedata;
     QStringList langTitleList;
     SubtitleOverlayLabel *subtitle_overlay = nullptr;
@@ -356,6 +342,20 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The box the video gets for a resolution text ("1920x1080"); none is the default resolution.
+    static QSize video_box(const std::optional<QString> &fenbianlv);
+    // The video box's width for the draft's resolution; 0 until the video area is built.
+    int m_box_width = 0;
+    // The current row changed in the list: the row editor's fields the user has not typed into
+    // and the overlay follow it; the video stays where it is.
+    void _follow_row_editor();
+    void _show_overlay(const srt_row &entry);
+    void _init_trans_controls();
+    // A record's glossary choice: a glossary's id is stored negated, so that it is never read as
+    // the position that older records hold (0 and up; 0 is "无").
+    static qint64 glossary_choice(qint64 glossary_id);
+    // The glossary entry a stored choice names; "无" for an id or a position no longer listed.
+    static int glossary_position(qint64 stored);
     void _init_video_area();
     // The video card's widest, within its box, from the room the step controls leave.
     void _fit_video_card();
