@@ -4,6 +4,7 @@
 #include "component/videoview/fontpushbutton.h"
 #include "component/videoview/savevideobox.h"
 #include "component/videoview/savevideowidget.h"
+#include "component/videoview/styleexportpanel.h"
 #include "component/videoview/subtitleoverlaylabel.h"
 #include "component/videoviewfixture.h"
 #include "config/appglobal.h"
@@ -37,7 +38,10 @@ const QByteArray kDefaultStyle =
     R"("outline_color_hex": "#000000", "outline_width": 3, "is_bold": false, "is_italic": false, "is_underline": false, )"
     R"("margin_v": 50, "alignment": 2, "styleindex": 0, "font_box_index": 0})";
 
-QString styleText(const VideoView &page) { return QString::fromUtf8(ojson::dumps(page._get_sub_style_json(), true)); }
+QString styleText(const VideoView &page)
+{
+    return QString::fromUtf8(ojson::dumps(page.export_panel->_get_sub_style_json(), true));
+}
 
 // A bold preset with a yellow box and no outline.
 QString presetContent(bool bold, int size)
@@ -210,7 +214,7 @@ void TestVideoViewStyle::quickStyleSetsColoursAndOutlineOnly()
     auto page = loadedPage({{QStringLiteral("value5"), presetContent(true, 44)}});
     const QList<FontPushButton *> swatches = page->findChild<QWidget *>(QStringLiteral("frame_10"))->findChildren<FontPushButton *>();
     swatches.at(1)->click();
-    const QVariantMap style = page->_get_sub_style_json().toVariant().toMap();
+    const QVariantMap style = page->export_panel->_get_sub_style_json().toVariant().toMap();
     QCOMPARE(style.value("color_hex").toString(), QStringLiteral("rgb(255,222,0)"));
     QCOMPARE(style.value("bg_color_hex").toString(), QStringLiteral("rgba(0,0,0,0)"));
     QCOMPARE(style.value("outline_width").toInt(), 0);
@@ -245,7 +249,7 @@ void TestVideoViewStyle::colourDialogWritesRgba()
     auto page = loadedPage();
     part<QPushButton>(*page, button)->click();
     const QString written = QStringLiteral("rgba(10, 20, 30, %1)").arg(alpha);
-    QCOMPARE(page->_get_sub_style_json().value(key).toString(), written);
+    QCOMPARE(page->export_panel->_get_sub_style_json().value(key).toString(), written);
     QCOMPARE(part<QPushButton>(*page, button)->styleSheet().contains(QStringLiteral("touming")), alpha == 0);
     QCOMPARE(dialog.asked.size(), 1);
     QVERIFY(dialog.asked[0].caption.startsWith(QStringLiteral("选择")));
@@ -288,7 +292,7 @@ void TestVideoViewStyle::missingFontShowsItsStandIn()
     QCOMPARE(fonts->currentText(), QStringLiteral("微软雅黑（未安装，以 ") + standIn + QStringLiteral(" 代替）"));
     QCOMPARE(fonts->count(), appglobal.chinese_fonts().size() + 1);
     QCOMPARE(QFontInfo(page->subtitle_overlay->preview_font()).family(), standIn);
-    const QVariantMap style = page->_get_sub_style_json().toVariant().toMap();
+    const QVariantMap style = page->export_panel->_get_sub_style_json().toVariant().toMap();
     QCOMPARE(style.value("font_name").toString(), asked);  // the style keeps its own name
     QVERIFY(videoexport::ass_header(style).value_or(QString()).contains(QStringLiteral("Style: CustomStyle,") + standIn + QLatin1Char(',')));
     QVERIFY(updatesOf(stored, QStringLiteral("selectid6")).isEmpty());
@@ -379,7 +383,7 @@ void TestVideoViewStyle::presetIsRememberedById()
 void TestVideoViewStyle::handOverKeysInOrder()
 {
     auto page = loadedPage();
-    const ojson::Value info = page->_export_videoinfo(true, false);
+    const ojson::Value info = page->export_panel->_export_videoinfo(true, false);
     QStringList keys;
     for (const auto &member : info.members())
         keys << member.first;

@@ -2,6 +2,7 @@
 #include "component/tables/dubtablewidget.h"
 
 #include "component/tables/dubactiongroupwidget.h"
+#include "component/tables/rowsplit.h"
 #include "component/split/subsplit.h"
 #include "config/appglobal.h"
 #include "utils/messages/message.h"
@@ -9,8 +10,6 @@
 #include "utils/records/videoinfo.h"
 #include "utils/records/voicerecord.h"
 #include "utils/subtitle/subtitleutil.h"
-
-#include <QSignalBlocker>
 
 #include <optional>
 
@@ -69,42 +68,31 @@ void DubTableWidget::_on_cut_clicked()
 
 void DubTableWidget::_up_cut_data(const QVariantMap &slip_subtext)
 {
-    if (slip_subtext.isEmpty())
-        return;
+    static constexpr rowsplit::Columns columns{.start = 2, .end = 3, .text = 0, .translation = 1};
     // The split row: the dialog was modal, so the bar still stands on it.
-    const int row = _action_row();
-    if (row < 0)
-        return;
-    const QVariantMap part1 = split::part1(slip_subtext);
-    const QVariantMap part2 = split::part2(slip_subtext);
-    QList<int> touched;
-    {
-        const QSignalBlocker blocker(this);
-        if (!part1.isEmpty()) {
-            _ensure_and_set_item(row, 0, split::text(part1));
-            _ensure_and_set_item(row, 1, split::translation(part1));
-            _ensure_and_set_item(row, 2, subtitleutil::format_timestamp(double(split::start_ms(part1))));
-            _ensure_and_set_item(row, 3, subtitleutil::format_timestamp(double(split::end_ms(part1))));
+    const std::optional<QList<int>> touched = rowsplit::apply(
+        *this, _action_row(), slip_subtext,
+        [this](int row, const QVariantMap &first) {
+            rowsplit::write_half(*this, row, first, columns);
             // The row's clip and voice were for the whole text: like the second half, the first
             // is undubbed and has the placeholder voice, as the page's rows have them.
             update_column_status(false, row);
             update_column_voice(records::voice_record::title(records::voice_record::placeholder()), row);
-            touched.append(row);
-        }
-        if (!part2.isEmpty() && (!split::text(part2).isEmpty() || !split::translation(part2).isEmpty())) {
-            srt_row second;
-            second.row = row + 1;
-            second.start = subtitleutil::format_timestamp(double(split::start_ms(part2)));
-            second.end = subtitleutil::format_timestamp(double(split::end_ms(part2)));
-            second.text = split::text(part2);
-            second.translation = split::translation(part2);
-            second.has_dub_keys = true;
-            second.successpath = std::nullopt;
-            insertRow(row + 1);
-            _insert_add_data(row + 1, second);
-            touched.append(row + 1);
-        }
-    }
-    _fit_rows(touched);
+        },
+        [this](int row, const QVariantMap &second) {
+            srt_row added;
+            added.row = row;
+            added.start = subtitleutil::format_timestamp(double(split::start_ms(second)));
+            added.end = subtitleutil::format_timestamp(double(split::end_ms(second)));
+            added.text = split::text(second);
+            added.translation = split::translation(second);
+            added.has_dub_keys = true;
+            added.successpath = std::nullopt;
+            insertRow(row);
+            _insert_add_data(row, added);
+        });
+    if (!touched)
+        return;
+    _fit_rows(*touched);
     emit upedit_bus();
 }

@@ -1,6 +1,7 @@
 #include "component/tables/subtablewidget.h"
 
 #include "component/tables/actiongroupwidget.h"
+#include "component/tables/rowsplit.h"
 #include "component/split/subsplit.h"
 #include "component/tables/timecelldelegate.h"
 #include "config/appglobal.h"
@@ -11,7 +12,6 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QSignalBlocker>
 
 namespace {
 
@@ -116,38 +116,18 @@ void SubTableWidget::_on_cut_clicked()
 
 void SubTableWidget::_up_cut_data(const QVariantMap &slip_subtext)
 {
-    namespace split = records::subtitle_split;
-    if (slip_subtext.isEmpty())
+    static constexpr rowsplit::Columns columns{.start = 0, .end = 1, .text = 2, .translation = 3};
+    const std::optional<QList<int>> touched = rowsplit::apply(
+        *this, _action_row(), slip_subtext,
+        [this](int row, const QVariantMap &first) { rowsplit::write_half(*this, row, first, columns); },
+        [this](int row, const QVariantMap &second) {
+            insertRow(row);
+            rowsplit::write_half(*this, row, second, columns);
+            setItem(row, kActionColumn, action_cell());
+        });
+    if (!touched)
         return;
-    const int row = _action_row();
-    if (row < 0)
-        return;
-    const QVariantMap part1 = split::part1(slip_subtext);
-    const QVariantMap part2 = split::part2(slip_subtext);
-    auto write = [this](int r, const QVariantMap &part) {
-        _ensure_and_set_item(r, 0, subtitleutil::format_timestamp(double(split::start_ms(part))));
-        _ensure_and_set_item(r, 1, subtitleutil::format_timestamp(double(split::end_ms(part))));
-        _ensure_and_set_item(r, 2, split::text(part));
-        _ensure_and_set_item(r, 3, split::translation(part));
-    };
-    const bool rewrite = !part1.isEmpty();
-    const bool insert = !part2.isEmpty() && (!split::text(part2).isEmpty() || !split::translation(part2).isEmpty());
-    {
-        const QSignalBlocker blocker(this);
-        if (rewrite)
-            write(row, part1);
-        if (insert) {
-            insertRow(row + 1);
-            write(row + 1, part2);
-            setItem(row + 1, kActionColumn, action_cell());
-        }
-    }
-    QList<int> touched;
-    if (rewrite)
-        touched.append(row);
-    if (insert)
-        touched.append(row + 1);
-    _fit_rows(touched);
+    _fit_rows(*touched);
     emit upedit_bus();
 }
 

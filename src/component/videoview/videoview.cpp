@@ -6,6 +6,7 @@
 #include "component/tables/dubtablewidget.h"
 #include "component/tables/gridsearch.h"
 #include "component/steps/stepbinding.h"
+#include "component/videoview/styleexportpanel.h"
 #include "component/videoview/subtitleoverlaylabel.h"
 #include "component/videoview/videoviewstyle.h"
 #include "config/appglobal.h"
@@ -208,6 +209,17 @@ void VideoView::_init_start()
     _init_trans_sub();
     _init_export();
 }
+
+void VideoView::_init_export()
+{
+    export_panel = new StyleExportPanel(this, *this, *subtitle_overlay,
+                                        {item, vid, is_dub, srt_filepath, srt_data_list, yinhuaDuiqiList,
+                                         select_yinhuaduiqi, audio_sep_back, audio_sep_voice, sep_state});
+    connect(export_panel, &StyleExportPanel::layout_text_changed, this, &VideoView::on_ComboBox_22_changed);
+    export_panel->_init_export();
+}
+
+void VideoView::on_CheckBox_notsub(bool checked) { export_panel->on_CheckBox_notsub(checked); }
 
 void VideoView::resizeEvent(QResizeEvent *event)
 {

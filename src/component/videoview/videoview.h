@@ -33,6 +33,7 @@ class StandardMediaPlayBar;
 struct SubtitleSave;
 class SubtitleSaveStep;
 class TranscribeStep;
+class StyleExportPanel;
 class SubtitleOverlayLabel;
 class SimpleMediaPlayBar;
 class GridSearch;
@@ -87,8 +88,6 @@ public:
     // The dubbing variant's languages: the placeholder, Chinese and English, each with the name
     // the engine takes (the engine detects the language of a row with none).
     static QList<LanguageEntry> dubbing_languages();
-    // The box the video gets for a resolution text ("1920x1080"); none is the default resolution.
-    static QSize video_box(const std::optional<QString> &fenbianlv);
 
     // Opening the record and filling the table (videoview_load.cpp).
     virtual void add_iteminfo(const QVariantMap &item);
@@ -142,10 +141,6 @@ public:
 
     // Row selection, overlay and clip playback (videoview_playback.cpp).
     void on_row_changed(int row);
-    // The current row changed in the list: the row editor's fields the user has not typed into
-    // and the overlay follow it; the video stays where it is.
-    void _follow_row_editor();
-    void _show_overlay(const srt_row &entry);
     void on_ComboBox_22_changed(const QString &text);
     void _on_play_all();
     void _on_check_clip_progress(int current_pos_ms);
@@ -157,7 +152,6 @@ public:
     void _toggle_delete_bar();
 
     // The translation step's controls and settings, and the translation job (videoview_translate.cpp).
-    void _init_trans_controls();
     void on_shuyuku_changed(int index);
     void on_llmmodel_changed(int index);
     void on_saveprompt();
@@ -175,11 +169,6 @@ public:
     void up_subcachepath();
     void on_clear_translate();
     void _clear_translate();
-    // A record's glossary choice: a glossary's id is stored negated, so that it is never read as
-    // the position that older records hold (0 and up; 0 is "无").
-    static qint64 glossary_choice(qint64 glossary_id);
-    // The glossary entry a stored choice names; "无" for an id or a position no longer listed.
-    static int glossary_position(qint64 stored);
 
     // Proofreading of the source texts (videoview_proofread.cpp).
     void _on_check_subjiaodui();
@@ -193,34 +182,12 @@ public:
     void _jiaodui_finished_stop();
     void _done_jiaodui_hide();
 
-    // The style-and-export step: quick styles, colours, fonts and style presets (videoview_style.cpp).
-    void on_color_Dialog(const QString &keyname);
-    void _on_select_color(const QString &keyname, const QString &color);
-    void _on_click_yushestyle(const QVariantMap &subjson);
-    void on_ComboBox_15_text_changed(const QString &text);
-    // The font list shows the style's font; one that is not installed gets an entry of its own
-    // naming its stand-in, shown before the installed ones.
-    void _show_style_font();
-    // The family of the font list's entry `text`: the stand-in entry holds its family as data.
-    QString _font_of_entry(const QString &text) const;
-    // The current style, read back from the overlay: `expstylejson` in its key order.
-    ojson::Value _get_sub_style_json() const;
-    void on_PushButton_yushe();
-    void _get_expstyle_box();
-    void on_ComboBox_21_index_changed(int index);
-    void _set_sub_default_style();
-    // False, and nothing changed, when the style lacks a key it needs.
-    bool _apply_expstyle(const ojson::Value &default_style);
+    // The style-and-export step, its own class; _init_export builds it once the overlay exists.
+    StyleExportPanel *export_panel = nullptr;
+    // The dubbing step's "不要字幕" switch reaches the panel through here.
+    void on_CheckBox_notsub(bool checked);
     // The record a stored JSON text holds; nothing for an empty text or one that is no object.
     static std::optional<ojson::Value> _json_object(const QString &text);
-    // The eight quick styles, in their order.
-    static QList<QVariantMap> yushefontList();
-
-    // The export hand-over (videoview_export.cpp).
-    void on_PrimaryPushButton_3();
-    void on_CheckBox_notsub(bool checked);
-    // The export job `videoinfo`, in its key order; the records in it are copies.
-    ojson::Value _export_videoinfo(bool is_sep, bool not_subtitle) const;
 
     // The dubbing step: set-up, the dubbing, emotion and alignment options, the run and its
     // reports, the finished track and the audio export (videoview_dub.cpp, videoview_dubjob.cpp).
@@ -290,8 +257,6 @@ public:
     QString vid;
     std::optional<QString> audio_path;
     LoadtextWidget *loadtext = nullptr;
-    // The video box's width for the draft's resolution; 0 until the video area is built.
-    int m_box_width = 0;
     QList<LanguageEntry> languagedata;
     QStringList langTitleList;
     SubtitleOverlayLabel *subtitle_overlay = nullptr;
@@ -333,8 +298,6 @@ public:
     kit::BodyLabel *_palyBodyLabel = nullptr;
     // One flag for the three preview buttons: a preview started from one of them plays.
     bool is_play_yinse = false;
-    // The preset list's records in its order: {id 0, "无"} first, then the stored presets.
-    QList<QVariantMap> subreslist;
 
     kit::VideoWidget *videoPlayWidget = nullptr;
     StandardMediaPlayBar *playBar = nullptr;
@@ -379,6 +342,20 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The box the video gets for a resolution text ("1920x1080"); none is the default resolution.
+    static QSize video_box(const std::optional<QString> &fenbianlv);
+    // The video box's width for the draft's resolution; 0 until the video area is built.
+    int m_box_width = 0;
+    // The current row changed in the list: the row editor's fields the user has not typed into
+    // and the overlay follow it; the video stays where it is.
+    void _follow_row_editor();
+    void _show_overlay(const srt_row &entry);
+    void _init_trans_controls();
+    // A record's glossary choice: a glossary's id is stored negated, so that it is never read as
+    // the position that older records hold (0 and up; 0 is "无").
+    static qint64 glossary_choice(qint64 glossary_id);
+    // The glossary entry a stored choice names; "无" for an id or a position no longer listed.
+    static int glossary_position(qint64 stored);
     void _init_video_area();
     // The video card's widest, within its box, from the room the step controls leave.
     void _fit_video_card();
@@ -418,10 +395,6 @@ private:
     void _emit_dub_record(const QString &field, const ojson::Value &record);
     // Starts a preview of `path`, or stops whichever of the three previews plays.
     void _toggle_preview(const std::optional<QString> &path, kit::TransparentToolButton &button);
-    // Where the font list shows a stored font (its name; a number from older drafts).
-    int font_position(const QVariant &stored) const;
-    // Where the preset list shows the preset of `preset_id`; "无" when it is gone.
-    int preset_position(qint64 preset_id) const;
     // The id of each glossary choice, in the choice's order.
     QList<qint64> m_glossary_ids;
     QMetaObject::Connection m_clip_progress;
