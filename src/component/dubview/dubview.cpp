@@ -91,6 +91,9 @@ DubView::DubView(QWidget *parent, const QVariantMap &item_, bool run_start_dub_i
     connect(TransparentToolButton_3, &QAbstractButton::clicked, this, &DubView::_on_open_ttsconfig);
     TransparentToolButton_3->hide();
 
+    save_step = new SubtitleSaveStep([this] { return _draft_save(); }, this);
+    connect(save_step, &SubtitleSaveStep::saved, this, &DubView::_on_autosaved);
+
     dub_run = new DubRunStep(this, draftdir);
     dub_presenter = std::make_unique<DubRunPresenter>(DubRunPresenter::Page{
         .rows = srt_data_list,
@@ -108,9 +111,6 @@ DubView::DubView(QWidget *parent, const QVariantMap &item_, bool run_start_dub_i
         .drop_track = [this](const QString &earlier) { safe_delete_file(earlier); },
     });
     dub_presenter->bind(*dub_run, *this);
-
-    save_step = new SubtitleSaveStep([this] { return _draft_save(); }, this);
-    connect(save_step, &SubtitleSaveStep::saved, this, &DubView::_on_autosaved);
 
     if (run_start_dub_init)
         start_dub_init();
