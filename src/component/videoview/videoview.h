@@ -321,8 +321,10 @@ public:
     ojson::Value emo_json = ojson::Value::object();
     QString success_cut_dir;
     DubRunStep *dub_run = nullptr;
-    // Shows dub_run's rows and end; it outlives dub_run, whose last report may reach it.
+    // Shows dub_run's rows and end, and any page's dubbed rows; it outlives dub_run, whose last
+    // report may reach it. Made on first use (_dub_view).
     std::unique_ptr<DubRunPresenter> dub_presenter;
+    DubRunPresenter &_dub_view();
     SimpleMediaPlayBar *audiobar = nullptr;
     kit::BodyLabel *_palyBodyLabel = nullptr;
     // One flag for the three preview buttons: a preview started from one of them plays.

@@ -121,22 +121,7 @@ void VideoView::_init_dub()
     TransparentToolButton_3->hide();
 
     dub_run = new DubRunStep(this, draftdir);
-    dub_presenter = std::make_unique<DubRunPresenter>(DubRunPresenter::Page{
-        .rows = srt_data_list,
-        .track = dub_wav_path,
-        .clip_dir = success_cut_dir,
-        .table = [this] { return _DubSubTableWidget; },
-        .save = [this] { _save_list(); },
-        .idle = [this] { _set_dub_stop_view(); },
-        .show_track = [this](bool shown) { _init_success_wav(shown); },
-        .record_track =
-            [this] {
-                emit videosBus.up_home_dbdata(vid, db_taskfields::status, 1);
-                emit videosBus.up_home_dbdata(vid, db_taskfields::videos::dubbed_audio, dub_wav_path);
-            },
-        .rows_carry_error = true,
-    });
-    dub_presenter->bind(*dub_run, *this);
+    _dub_view().bind(*dub_run, *this);
 
     start_dub_init();
 }

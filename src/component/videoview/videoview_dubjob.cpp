@@ -6,8 +6,10 @@
 #include "component/steps/dubrunview.h"
 #include "component/steps/dubstartcheck.h"
 #include "component/steps/dubtrackbar.h"
+#include "bus/videosbus.h"
 #include "config/appglobal.h"
 #include "multimedia/simplemediaplaybar.h"
+#include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/messages/dialogrunner.h"
@@ -66,33 +68,51 @@ void VideoView::_tts_on_run_progress(int porgess)
 
 void VideoView::_tts_on_run_ing_message(const QString &msg) { runload_text_dub->setText(msg); }
 
-void VideoView::_tts_on_run_item_success(int row, const QString &successpath)
+DubRunPresenter &VideoView::_dub_view()
 {
-    dub_presenter->row_dubbed(row, successpath);
+    if (dub_presenter)
+        return *dub_presenter;
+    dub_presenter = std::make_unique<DubRunPresenter>(DubRunPresenter::Page{
+        .rows = srt_data_list,
+        .track = dub_wav_path,
+        .clip_dir = success_cut_dir,
+        .table = [this] { return _DubSubTableWidget; },
+        .save = [this] { _save_list(); },
+        .idle = [this] { _set_dub_stop_view(); },
+        .show_track = [this](bool shown) { _init_success_wav(shown); },
+        .record_track =
+            [this] {
+                emit videosBus.up_home_dbdata(vid, db_taskfields::status, 1);
+                emit videosBus.up_home_dbdata(vid, db_taskfields::videos::dubbed_audio, dub_wav_path);
+            },
+        .rows_carry_error = true,
+    });
+    return *dub_presenter;
 }
 
-void VideoView::_tts_on_run_item_error(int row, const QString &error) { dub_presenter->row_failed(row, error); }
+void VideoView::_tts_on_run_item_success(int row, const QString &successpath)
+{
+    _dub_view().row_dubbed(row, successpath);
+}
 
-void VideoView::_tts_on_success(const QString &final_output_path) { dub_presenter->done(final_output_path); }
+void VideoView::_tts_on_run_item_error(int row, const QString &error) { _dub_view().row_failed(row, error); }
 
-void VideoView::_tts_on_error_message(const QString &err_msg) { dub_presenter->failed(err_msg); }
+void VideoView::_tts_on_success(const QString &final_output_path) { _dub_view().done(final_output_path); }
 
-void VideoView::_tts_on_stop() { dub_presenter->stopped(); }
+void VideoView::_tts_on_error_message(const QString &err_msg) { _dub_view().failed(err_msg); }
+
+void VideoView::_tts_on_stop() { _dub_view().stopped(); }
 
 void VideoView::on_tts_sinle_bus(int row)
 {
     // Only a page with the dubbing step can dub a row.
-    if (!dub_presenter || !dub_presenter->confirm_row(run_thread, row, true))
+    if (!dub_run || !_dub_view().confirm_row(run_thread, row, true))
         return;
     get_tts_single = srt_data_list[row];
     PrimaryPushButton_dub->click();
 }
 
-void VideoView::on_playfile(int row)
-{
-    if (dub_presenter)
-        dub_presenter->listen(row);
-}
+void VideoView::on_playfile(int row) { _dub_view().listen(row); }
 
 void VideoView::_init_audiobar(SimpleMediaPlayBar *bar, kit::BodyLabel *palyBodyLabel)
 {
