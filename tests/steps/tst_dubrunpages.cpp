@@ -135,6 +135,25 @@ DubPage makePage(const QString &kind, Session &s, const QString &voice)
     return page;
 }
 
+// A page of `kind` with every row dubbed against the stand-in server and its finished track in
+// a player. The player outlives the page, which holds it.
+struct DubbedPage {
+    SimpleMediaPlayBar bar;
+    kit::BodyLabel caption;
+    DubPage page;
+    QString track;
+};
+
+void dubWithBar(DubbedPage &dubbed, const QString &kind, Session &s, const QString &voice)
+{
+    dubbed.page = makePage(kind, s, voice);
+    dubbed.page.use_bar(dubbed.bar, dubbed.caption);
+    dubAll(dubbed.page);
+    QCOMPARE(s.sink.content, QString());
+    dubbed.track = dubbed.page.track();
+    QVERIFY(QFileInfo(dubbed.track).isFile());
+}
+
 using testsupport::EnvGuard;
 
 }  // namespace
@@ -365,13 +384,13 @@ private slots:
     {
         QFETCH(QString, kind);
         Session s;
-        SimpleMediaPlayBar bar;
-        kit::BodyLabel caption;
-        DubPage page = makePage(kind, s, voice16k);
-        page.use_bar(bar, caption);
-        dubAll(page);
-        QCOMPARE(s.sink.content, QString());
-        const QString track = page.track();
+        DubbedPage dubbedPage;
+        dubWithBar(dubbedPage, kind, s, voice16k);
+        if (QTest::currentTestFailed())
+            return;
+        DubPage &page = dubbedPage.page;
+        const SimpleMediaPlayBar &bar = dubbedPage.bar;
+        const QString track = dubbedPage.track;
         const QByteArray dubbed = readFile(track);
         QVERIFY(!dubbed.isEmpty());
         const int row = int(page.rows().size()) - 1;
@@ -414,14 +433,13 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, refusal);
         Session s;
-        SimpleMediaPlayBar bar;
-        kit::BodyLabel caption;
-        DubPage page = makePage(kind, s, voice16k);
-        page.use_bar(bar, caption);
-        dubAll(page);
-        QCOMPARE(s.sink.content, QString());
-        const QString track = page.track();
-        QVERIFY(QFileInfo(track).isFile());
+        DubbedPage dubbedPage;
+        dubWithBar(dubbedPage, kind, s, voice16k);
+        if (QTest::currentTestFailed())
+            return;
+        DubPage &page = dubbedPage.page;
+        const SimpleMediaPlayBar &bar = dubbedPage.bar;
+        const QString track = dubbedPage.track;
         QVERIFY(!bar.isHidden());
         QVERIFY(page.skip_done);
         page.skip_done->setChecked(true);
