@@ -127,14 +127,15 @@ inline QString cell(const AsrView &view, int row, int column = 2)
     return it ? it->text() : QString();
 }
 
-// Holds a transcription step's worker thread before its next run begins, until release() or the
+// Holds a step's worker thread before its next run begins, until release() or the
 // end of the scope: the run is launched and its reports are the run's, so a test can speak for the
 // worker or stop the run before it has begun. Declared after the page, so the hold ends first.
 class HeldRun {
 public:
-    explicit HeldRun(TranscribeStep &step)
+    explicit HeldRun(TranscribeStep &step) : HeldRun(static_cast<QThread &>(step.asr())) {}
+    explicit HeldRun(QThread &worker)
     {
-        m_hold = QObject::connect(&step.asr(), &QThread::started, &step.asr(), [this] { m_gate.acquire(); },
+        m_hold = QObject::connect(&worker, &QThread::started, &worker, [this] { m_gate.acquire(); },
                                   Qt::DirectConnection);
     }
     ~HeldRun() { release(); }

@@ -335,8 +335,15 @@ void TestVideoViewDub::finishedRunStoresTheTrack()
 {
     auto page = dubPage();
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
-    page->_set_dub_start_view();
-    page->_tts_on_success(draftFile(QStringLiteral("missing.wav")));
+    {
+        // The run's end is the step's: a finished run whose track is not on disk has failed.
+        const asrviewfixture::HeldRun held(page->dub_run->tts());
+        page->dub_run->start(DubRunInputs{});
+        QTRY_VERIFY(page->dub_run->reporting());
+        QVERIFY(page->run_thread);
+        emit page->dub_run->tts().run_success(draftFile(QStringLiteral("missing.wav")));
+        QVERIFY(!page->run_thread);
+    }
     QCOMPARE(m_s->sink.content, QStringLiteral("写入音频文件失败"));
     QVERIFY(updatesOf(stored, QStringLiteral("value6")).isEmpty());
     const QString track = draftFile(QStringLiteral("dubbed.wav"));

@@ -135,6 +135,25 @@ DubPage makePage(const QString &kind, Session &s, const QString &voice)
     return page;
 }
 
+// A page of `kind` with every row dubbed against the stand-in server and its finished track in
+// a player. The player outlives the page, which holds it.
+struct DubbedPage {
+    SimpleMediaPlayBar bar;
+    kit::BodyLabel caption;
+    DubPage page;
+    QString track;
+};
+
+void dubWithBar(DubbedPage &dubbed, const QString &kind, Session &s, const QString &voice)
+{
+    dubbed.page = makePage(kind, s, voice);
+    dubbed.page.use_bar(dubbed.bar, dubbed.caption);
+    dubAll(dubbed.page);
+    QCOMPARE(s.sink.content, QString());
+    dubbed.track = dubbed.page.track();
+    QVERIFY(QFileInfo(dubbed.track).isFile());
+}
+
 using testsupport::EnvGuard;
 
 }  // namespace
@@ -357,6 +376,48 @@ private slots:
         QVERIFY(QFileInfo(page.track()).isFile());
     }
 
+    void failedRunKeepsTheTrackAndDropsReplacedClips_data() { startWhileThePreviousRunEnds_data(); }
+
+    // The last row's words change and the server refuses the new ones: the run fails, the earlier
+    // track stays on disk and is offered again in the player, and the clip the row had is gone.
+    void failedRunKeepsTheTrackAndDropsReplacedClips()
+    {
+        QFETCH(QString, kind);
+        Session s;
+        DubbedPage dubbedPage;
+        dubWithBar(dubbedPage, kind, s, voice16k);
+        if (QTest::currentTestFailed())
+            return;
+        DubPage &page = dubbedPage.page;
+        const SimpleMediaPlayBar &bar = dubbedPage.bar;
+        const QString track = dubbedPage.track;
+        const QByteArray dubbed = readFile(track);
+        QVERIFY(!dubbed.isEmpty());
+        const int row = int(page.rows().size()) - 1;
+        const QString replaced = page.rows().at(row).successpath.value_or(QString());
+        QVERIFY(QFileInfo(replaced).isFile());
+
+        const QString words = QStringLiteral("words the server refuses");
+        if (kind == QLatin1String("text_to_dub"))
+            static_cast<TextDubView *>(page.widget.get())->PlainTextEdit->setPlainText(words);
+        else
+            page.table->item(row, kind == QLatin1String("video_to_dub") ? 1 : 0)->setText(words);
+        EnvGuard env;
+        env.set("VESK_ENGINE_FAIL", "refuse");
+        env.set("VESK_ENGINE_FAIL_TASK", "server");
+        env.set("VESK_ENGINE_FAIL_INPUT", words.toUtf8());
+        dubAll(page);
+        QCOMPARE(s.sink.title, QStringLiteral("配音失败"));
+        QVERIFY2(s.sink.content.contains(QStringLiteral("第 %1 行配音失败：").arg(row + 1)), qPrintable(s.sink.content));
+        QCOMPARE(page.track(), track);
+        QCOMPARE(readFile(track), dubbed);
+        QVERIFY(!bar.isHidden());
+        QCOMPARE(bar.player->source(), QUrl::fromLocalFile(track));
+        // On the text page the row's clip is the track itself, and stays with it.
+        if (replaced != track)
+            QVERIFY2(!QFileInfo::exists(replaced), qPrintable(replaced));
+    }
+
     void refusedStartKeepsTheTrack_data()
     {
         QTest::addColumn<QString>("kind");
@@ -372,14 +433,13 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, refusal);
         Session s;
-        SimpleMediaPlayBar bar;
-        kit::BodyLabel caption;
-        DubPage page = makePage(kind, s, voice16k);
-        page.use_bar(bar, caption);
-        dubAll(page);
-        QCOMPARE(s.sink.content, QString());
-        const QString track = page.track();
-        QVERIFY(QFileInfo(track).isFile());
+        DubbedPage dubbedPage;
+        dubWithBar(dubbedPage, kind, s, voice16k);
+        if (QTest::currentTestFailed())
+            return;
+        DubPage &page = dubbedPage.page;
+        const SimpleMediaPlayBar &bar = dubbedPage.bar;
+        const QString track = dubbedPage.track;
         QVERIFY(!bar.isHidden());
         QVERIFY(page.skip_done);
         page.skip_done->setChecked(true);

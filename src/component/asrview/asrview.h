@@ -215,7 +215,6 @@ private:
     // While a job runs, row splits and deletions are refused: answers and results address rows
     // by the numbers they had when the job started.
     void _lock_row_edits(bool locked);
-    bool _take_new_result();
     void _disconnect_position_handlers();
 
     QMetaObject::Connection m_clip_progress;

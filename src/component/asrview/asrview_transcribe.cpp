@@ -14,6 +14,7 @@
 #include "utils/media/fileutil.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
+#include "utils/records/payload.h"
 #include "widgets/emptyview.h"
 #include "widgets/loadtextwidget.h"
 
@@ -69,7 +70,11 @@ void AsrView::_start_asr_job(const QVariantMap &payload)
 
 void AsrView::_start_transcription(const QVariantMap &payload)
 {
-    transcribe->start(payload);
+    // A subtitle run's result replaces the list's file once it is in; a text run's is the page's.
+    TranscribeStep::Keep keep;
+    if (!records::payload::out_srt_path(payload).isEmpty())
+        keep = {asr_subtitle_file, [this] { save_step->discard({asr_subtitle_file}); }};
+    transcribe->start(payload, std::move(keep));
 }
 
 
@@ -133,25 +138,9 @@ void AsrView::_on_Asr_Ing(const QString &message)
     transcriptionrun::show_progress_text(*EmptyView, message);
 }
 
-bool AsrView::_take_new_result()
-{
-    QString error;
-    if (utool::move_file_over(new_subtitle_file, asr_subtitle_file, &error))
-        return true;
-    dev_log(QStringLiteral("转写结果无法替换旧字幕: ") + error);
-    return false;
-}
-
 void AsrView::_on_Asr_Success(const QString &srtpath)
 {
-    // A job of this view writes aside; a page's own job may write asr_subtitle_file itself.
-    const bool aside = srtpath == new_subtitle_file;
-    // The new result replaces the file: no earlier change may land over it.
-    save_step->discard({asr_subtitle_file});
-    if (srtpath.isEmpty() || (aside ? !_take_new_result() : !QFileInfo::exists(asr_subtitle_file))) {
-        _on_Asr_Error(QStringLiteral("字幕保存失败。"));
-        return;
-    }
+    Q_UNUSED(srtpath)  // the step has kept the result in asr_subtitle_file
     _clear_tables();
     asrfile_state = true;
     _set_stop_view();

@@ -2,6 +2,7 @@
 #include "component/dubview/dubview.h"
 
 #include "bus/dubsbus.h"
+#include "component/steps/dubrunpresenter.h"
 #include "component/tables/dubactiongroupwidget.h"
 #include "component/steps/dubtrackbar.h"
 #include "component/steps/saveflush.h"
@@ -90,11 +91,26 @@ DubView::DubView(QWidget *parent, const QVariantMap &item_, bool run_start_dub_i
     connect(TransparentToolButton_3, &QAbstractButton::clicked, this, &DubView::_on_open_ttsconfig);
     TransparentToolButton_3->hide();
 
-    dub_run = new DubRunStep(this, draftdir);
-    dub_run->bind(this, *this);
-
     save_step = new SubtitleSaveStep([this] { return _draft_save(); }, this);
     connect(save_step, &SubtitleSaveStep::saved, this, &DubView::_on_autosaved);
+
+    dub_run = new DubRunStep(this, draftdir);
+    dub_presenter = std::make_unique<DubRunPresenter>(DubRunPresenter::Page{
+        .rows = srt_data_list,
+        .track = dub_wav_path,
+        .clip_dir = success_cut_dir,
+        .table = [this]() -> DubTableWidget * { return _DubSubTableWidget; },
+        .save = [this] { save_step->request(); },
+        .idle = [this] { _set_dub_stop_view(); },
+        .show_track = [this](bool shown) { _init_success_wav(shown); },
+        .record_track =
+            [this] {
+                emit dubsBus.up_home_dbdata(vid, db_taskfields::status, 1);
+                emit dubsBus.up_home_dbdata(vid, db_taskfields::dubs::dubbed_audio, dub_wav_path);
+            },
+        .drop_track = [this](const QString &earlier) { safe_delete_file(earlier); },
+    });
+    dub_presenter->bind(*dub_run, *this);
 
     if (run_start_dub_init)
         start_dub_init();

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class DubRunPresenter;
 class DubSubTableWidget;
 class EmptyView;
 class QShortcut;
@@ -43,7 +44,7 @@ class TransparentToolButton;
 //
 // The dubbing pages subclass it and implement `_http_tts_post`; only the subtitle page calls
 // `init_tables`. The code spans dubview_<job>.cpp, one file per job.
-class DubView : public VeskBaseQiwdget, public Ui_DubViewForm, protected DubRunListener {
+class DubView : public VeskBaseQiwdget, public Ui_DubViewForm {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DubView)
 public:
@@ -166,8 +167,10 @@ public:
     SubtitleSaveStep *save_step = nullptr;
     bool play_state = false;
     ::EmptyView *EmptyView = nullptr;
-    // The speech job; its end, rows and progress come back through the DubRunListener hooks.
+    // The speech job; its end, rows and progress come back through the hooks above, which hand
+    // them to the presenter that every dubbing page shares.
     DubRunStep *dub_run = nullptr;
+    std::unique_ptr<DubRunPresenter> dub_presenter;
     TableSearchBar *search_bar = nullptr;
     QShortcut *shortcut_search = nullptr;
     QShortcut *shortcut_delete = nullptr;
@@ -191,15 +194,6 @@ protected:
     // worker holds is shared with the page while it runs.
     DubRunInputs _run_inputs(const QList<srt_row> &to_dub, bool merge) const;
 
-    // The run's reports, handed to the page's hooks below.
-    void dub_run_started() override { _set_dub_start_view(); }
-    void dub_run_progress(int percent) override { _tts_on_run_progress(percent); }
-    void dub_run_text(const QString &text) override { _tts_on_run_ing_message(text); }
-    void dub_row_dubbed(int row, const QString &clip) override { _tts_on_run_item_success(row, clip); }
-    void dub_row_failed(int row, const QString &error) override { _tts_on_run_item_error(row, error); }
-    void dub_run_done(const QString &track) override { _tts_on_success(track); }
-    void dub_run_failed(const QString &error) override { _tts_on_error_message(error); }
-    void dub_run_stopped() override { _tts_on_stop(); }
     // A file path inside this draft's folder (canonical), or empty.
     QString _inside_draft(const QString &path) const;
     // Copies the chosen reference recording `from` byte for byte into the draft under `name`
@@ -213,8 +207,6 @@ protected:
                                 const QString &upload_text, const QList<QWidget *> &with_upload);
 
 private:
-    // After a run: the clips of the draft that no row names any more (replaced ones) are deleted.
-    void _drop_unnamed_clips();
     // Row deletions and splits are refused while a job runs: results address rows by position.
     void _lock_row_edits(bool locked);
     void _disconnect_position_handlers();

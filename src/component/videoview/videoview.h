@@ -4,7 +4,7 @@
 #include "server/steps/proofreadstep.h"
 #include "server/steps/translationstep.h"
 #include "component/videoview/videoviewform.h"
-#include "server/steps/dubrunstep.h"
+#include "component/steps/dubrunpresenter.h"
 #include "config/language.h"
 #include "utils/orderedjson.h"
 #include "utils/subtitle/rowtimeline.h"
@@ -58,7 +58,7 @@ class VideoWidget;
 // Built in two stages: the constructor makes the form and the state; a page variant sets
 // `pivot_data` and the language lists and then calls `_init_start()`, which builds the player,
 // the step bar, the table and the steps. The code spans videoview_<job>.cpp, one file per job.
-class VideoView : public VeskBaseQiwdget, protected Ui_VideoViewForm, protected DubRunListener {
+class VideoView : public VeskBaseQiwdget, protected Ui_VideoViewForm {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VideoView)
 public:
@@ -219,14 +219,6 @@ public:
     void _tts_on_success(const QString &final_output_path);
     void _tts_on_error_message(const QString &err_msg);
     void _tts_on_stop();
-    void dub_run_started() override { _set_dub_start_view(); }
-    void dub_run_progress(int percent) override { _tts_on_run_progress(percent); }
-    void dub_run_text(const QString &text) override { _tts_on_run_ing_message(text); }
-    void dub_row_dubbed(int row, const QString &clip) override { _tts_on_run_item_success(row, clip); }
-    void dub_row_failed(int row, const QString &error) override { _tts_on_run_item_error(row, error); }
-    void dub_run_done(const QString &track) override { _tts_on_success(track); }
-    void dub_run_failed(const QString &error) override { _tts_on_error_message(error); }
-    void dub_run_stopped() override { _tts_on_stop(); }
     void on_tts_sinle_bus(int row);
     void on_playfile(int row);
     void _init_audiobar(SimpleMediaPlayBar *bar, kit::BodyLabel *palyBodyLabel);
@@ -294,6 +286,10 @@ public:
     ojson::Value emo_json = ojson::Value::object();
     QString success_cut_dir;
     DubRunStep *dub_run = nullptr;
+    // Shows dub_run's rows and end, and any page's dubbed rows; it outlives dub_run, whose last
+    // report may reach it. Made on first use (_dub_view).
+    std::unique_ptr<DubRunPresenter> dub_presenter;
+    DubRunPresenter &_dub_view();
     SimpleMediaPlayBar *audiobar = nullptr;
     kit::BodyLabel *_palyBodyLabel = nullptr;
     // One flag for the three preview buttons: a preview started from one of them plays.

@@ -121,7 +121,7 @@ void VideoView::_init_dub()
     TransparentToolButton_3->hide();
 
     dub_run = new DubRunStep(this, draftdir);
-    dub_run->bind(this, *this);
+    _dub_view().bind(*dub_run, *this);
 
     start_dub_init();
 }

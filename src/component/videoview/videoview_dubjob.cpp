@@ -1,20 +1,17 @@
-// VideoView: the dubbing run: start checks, busy and idle views, the job's reports, one-row
-// redo and listening, the finished track's player and the audio export.
+// VideoView: the dubbing run: start checks, busy and idle views, the job's reports handed to the
+// dubbing run's presenter, the finished track's player and the audio export.
 #include "component/videoview/videoview.h"
 
-#include "bus/videosbus.h"
 #include "component/steps/dubaudioexport.h"
 #include "component/steps/dubrunview.h"
 #include "component/steps/dubstartcheck.h"
-#include "component/tables/dubtablewidget.h"
 #include "component/steps/dubtrackbar.h"
+#include "bus/videosbus.h"
 #include "config/appglobal.h"
 #include "multimedia/simplemediaplaybar.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
-#include "utils/media/dubclips.h"
 #include "utils/media/fileutil.h"
-#include "utils/media/soundplayermanager.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
@@ -71,100 +68,51 @@ void VideoView::_tts_on_run_progress(int porgess)
 
 void VideoView::_tts_on_run_ing_message(const QString &msg) { runload_text_dub->setText(msg); }
 
+DubRunPresenter &VideoView::_dub_view()
+{
+    if (dub_presenter)
+        return *dub_presenter;
+    dub_presenter = std::make_unique<DubRunPresenter>(DubRunPresenter::Page{
+        .rows = srt_data_list,
+        .track = dub_wav_path,
+        .clip_dir = success_cut_dir,
+        .table = [this] { return _DubSubTableWidget; },
+        .save = [this] { _save_list(); },
+        .idle = [this] { _set_dub_stop_view(); },
+        .show_track = [this](bool shown) { _init_success_wav(shown); },
+        .record_track =
+            [this] {
+                emit videosBus.up_home_dbdata(vid, db_taskfields::status, 1);
+                emit videosBus.up_home_dbdata(vid, db_taskfields::videos::dubbed_audio, dub_wav_path);
+            },
+        .rows_carry_error = true,
+    });
+    return *dub_presenter;
+}
+
 void VideoView::_tts_on_run_item_success(int row, const QString &successpath)
 {
-    dev_log(QStringLiteral("配音成功 %1 ").arg(row) + successpath);
-    if (row < 0 || row >= srt_data_list.size())
-        return;
-    _DubSubTableWidget->selectRow(row);
-    _DubSubTableWidget->update_column_status(true, row);
-    srt_row &entry = srt_data_list[row];
-    entry.state = true;
-    entry.successpath = successpath;
-    entry.dub_error = QString();
-    entry.has_dub_keys = true;
-    _save_list();
+    _dub_view().row_dubbed(row, successpath);
 }
 
-void VideoView::_tts_on_run_item_error(int row, const QString &error)
-{
-    dev_log(QStringLiteral("配音失败 %1 ").arg(row) + error);
-    if (row < 0 || row >= srt_data_list.size())
-        return;
-    _DubSubTableWidget->selectRow(row);
-    // A row that had a clip before shows it no longer has one, and why.
-    _DubSubTableWidget->mark_failed(row, error);
-    srt_row &entry = srt_data_list[row];
-    entry.state = false;
-    entry.successpath = QString();
-    entry.dub_error = error;
-    entry.has_dub_keys = true;
-    _save_list();
-}
+void VideoView::_tts_on_run_item_error(int row, const QString &error) { _dub_view().row_failed(row, error); }
 
-void VideoView::_tts_on_success(const QString &final_output_path)
-{
-    _set_dub_stop_view();
-    if (!utool::names_file(final_output_path)) {
-        pageMessage(QStringLiteral("写入音频文件失败"), QStringLiteral("配音失败"));
-        return;
-    }
-    dub_wav_path = final_output_path;
-    emit videosBus.up_home_dbdata(vid, db_taskfields::status, 1);
-    emit videosBus.up_home_dbdata(vid, db_taskfields::videos::dubbed_audio, dub_wav_path);
-    _init_success_wav(true);
-    dubclips::remove_unnamed(success_cut_dir, srt_data_list, dub_wav_path);
-    Toast(QStringLiteral("配音已完成"));
-}
+void VideoView::_tts_on_success(const QString &final_output_path) { _dub_view().done(final_output_path); }
 
-void VideoView::_tts_on_error_message(const QString &err_msg)
-{
-    _set_dub_stop_view();
-    dubclips::remove_unnamed(success_cut_dir, srt_data_list, dub_wav_path);
-    pageMessage(err_msg, QStringLiteral("配音失败"));
-}
+void VideoView::_tts_on_error_message(const QString &err_msg) { _dub_view().failed(err_msg); }
 
-void VideoView::_tts_on_stop()
-{
-    _set_dub_stop_view();
-    // Every row the run reported is in the list by now; a clip no row names was replaced.
-    dubclips::remove_unnamed(success_cut_dir, srt_data_list, dub_wav_path);
-    Toast(QStringLiteral("配音已停止"));
-}
+void VideoView::_tts_on_stop() { _dub_view().stopped(); }
 
 void VideoView::on_tts_sinle_bus(int row)
 {
     // Only a page with the dubbing step can dub a row.
-    if (!dub_run)
+    if (!dub_run || !_dub_view().confirm_row(run_thread, row, true))
         return;
-    if (!dubrunview::may_dub_row(run_thread, row, srt_data_list.size()))
-        return;
-    const srt_row &entry = srt_data_list[row];
-    const QString translation = entry.translation.value_or(QString());
-    const QString shown = translation.isEmpty() ? entry.text : translation;
-    if (!showMessage(QStringLiteral("为[") + shown + QStringLiteral("]生成单条配音吗？")))
-        return;
-    get_tts_single = entry;
+    get_tts_single = srt_data_list[row];
     PrimaryPushButton_dub->click();
 }
 
-void VideoView::on_playfile(int row)
-{
-    if (row < 0 || row >= srt_data_list.size())
-        return;
-    const srt_row &entry = srt_data_list[row];
-    const QString error = entry.dub_error.value_or(QString());
-    if (!error.isEmpty()) {
-        pageMessage(QStringLiteral("当前字幕配音失败，原因：\n") + error, QStringLiteral("配音失败"));
-        return;
-    }
-    const QString clip = entry.successpath.value_or(QString());
-    if (clip.isEmpty()) {
-        InfoToast(QStringLiteral("请先完成配音"));
-        return;
-    }
-    player_manager().play_sound(clip);
-}
+void VideoView::on_playfile(int row) { _dub_view().listen(row); }
 
 void VideoView::_init_audiobar(SimpleMediaPlayBar *bar, kit::BodyLabel *palyBodyLabel)
 {

@@ -77,7 +77,10 @@ void VideoView::_on_tiquzimu()
     PrimaryPushButton->hide();
     PushButton_5->show();
     utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
-    transcribe->start(_asr_payload());
+    // The result replaces these files once it is in: no earlier change may land over it.
+    transcribe->start(_asr_payload(), {asr_subtitle_file, [this] {
+                                           save_step->discard({asr_subtitle_file, up_subtitle_file, trans_subtitle_file});
+                                       }});
 }
 
 void VideoView::_stop_tiquzimu()
@@ -92,15 +95,7 @@ void VideoView::_on_Asr_Ing(const QString &message)
 
 void VideoView::_on_Asr_Success(const QString &srtpath)
 {
-    // The new result replaces these files: no earlier change may land over it.
-    save_step->discard({asr_subtitle_file, up_subtitle_file, trans_subtitle_file});
-    QString error;
-    if (srtpath.isEmpty() || !QFileInfo(new_subtitle_file).isFile() ||
-        !utool::move_file_over(new_subtitle_file, asr_subtitle_file, &error)) {
-        dev_log(QStringLiteral("转写结果无法保存: ") + error);
-        _on_Asr_Error(QStringLiteral("字幕保存失败。"));
-        return;
-    }
+    Q_UNUSED(srtpath)  // the step has kept the result in asr_subtitle_file
     // The new transcription replaces what the list came from before.
     if (m_replace_sources) {
         utool::delete_draft_file(records::info::draftdir(item), up_subtitle_file);

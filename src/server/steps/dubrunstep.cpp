@@ -2,6 +2,7 @@
 
 #include "server/engine/ttsthread.h"
 #include "server/steps/rowreportbatch.h"
+#include "utils/media/fileutil.h"
 
 DubRunInputs DubRunInputs::of(const ojson::Value &select_voice, const ojson::Value &tts_type,
                               const ojson::Value &emo_json, const QString &success_cut_dir,
@@ -56,10 +57,7 @@ DubRunStep::DubRunStep(QObject *parent, const QString &draftdir) : StepControlle
     // Every row of a run reaches the page before its end.
     connect(m_tts, &TTSThread::run_success, this, [this](const QString &path) {
         m_rows->flush();
-        if (m_failed_rows > 0)
-            finish(End::Failed, failed_rows_text(m_failed_rows, m_first_failed_row, m_first_error));
-        else
-            finish(End::Done, path);
+        _finish_run(path);
     });
     connect(m_tts, &TTSThread::run_error_message, this, [this](const QString &error) {
         m_rows->flush();
@@ -120,10 +118,17 @@ void DubRunStep::_count_row(const QString &clip)
 {
     if (m_rows_left <= 0 || --m_rows_left > 0)
         return;
+    _finish_run(clip);
+}
+
+void DubRunStep::_finish_run(const QString &track)
+{
     if (m_failed_rows > 0)
         finish(End::Failed, failed_rows_text(m_failed_rows, m_first_failed_row, m_first_error));
+    else if (!utool::names_file(track))
+        finish(End::Failed, kTrackNotWrittenText);
     else
-        finish(End::Done, clip);
+        finish(End::Done, track);
 }
 
 void DubRunStep::_fail(const QString &message)

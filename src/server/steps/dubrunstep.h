@@ -37,6 +37,7 @@ struct DubRunInputs {
 // A page that shows a dubbing run; DubRunStep::bind connects its hooks.
 class DubRunListener {
 public:
+    virtual ~DubRunListener() = default;
     virtual void dub_run_started() = 0;
     virtual void dub_run_progress(int percent) = 0;
     virtual void dub_run_text(const QString &text) = 0;
@@ -45,15 +46,13 @@ public:
     virtual void dub_run_done(const QString &track) = 0;
     virtual void dub_run_failed(const QString &error) = 0;
     virtual void dub_run_stopped() = 0;
-
-protected:
-    ~DubRunListener() = default;
 };
 
 // The dubbing run of every dubbing editor and of the video workbench: owns the speech worker, hands
 // it the run's inputs only once the previous run (whose server stops after its last report) has
 // ended, and reports the run's rows, progress and end. A run with a failed row ends as failed,
-// naming the row and its error, whether or not it merges a track.
+// naming the row and its error, whether or not it merges a track; a run whose track (the merged
+// file, or the last clip of a run that merges nothing) is not on disk ends as failed too.
 class DubRunStep final : public StepController {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DubRunStep)
@@ -78,6 +77,7 @@ public:
 
     // The end text of a run whose rows failed: the first failed row (numbered from 1) and its error.
     static QString failed_rows_text(int failed, int first_row, const QString &first_error);
+    static inline const QString kTrackNotWrittenText = QStringLiteral("写入音频文件失败");
 
 signals:
     void progress(int percent);
@@ -89,6 +89,8 @@ private:
     void _hand_inputs(const DubRunInputs &inputs);
 
     void _count_row(const QString &clip);
+    // The run's end once every row has come: failed with failed rows or without its track on disk.
+    void _finish_run(const QString &track);
     // The worker reported an error: with failed rows the text names them too.
     void _fail(const QString &message);
 

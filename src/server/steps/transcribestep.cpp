@@ -1,6 +1,11 @@
 #include "server/steps/transcribestep.h"
 
 #include "server/engine/asrthread.h"
+#include "utils/devlog.h"
+#include "utils/media/fileutil.h"
+#include "utils/records/payload.h"
+
+#include <QFileInfo>
 
 TranscribeStep::TranscribeStep(QObject *parent, const QVariantMap &item) : StepController(parent)
 {
@@ -18,7 +23,7 @@ TranscribeStep::TranscribeStep(QObject *parent, const QVariantMap &item) : StepC
         if (reporting())
             emit progress_text(text);
     });
-    connect(m_asr, &AsrThread::run_success, this, [this](const QString &path) { finish(End::Done, path); });
+    connect(m_asr, &AsrThread::run_success, this, [this](const QString &path) { _finish_with(path); });
     connect(m_asr, &AsrThread::run_error_message, this, [this](const QString &message) {
         if (!m_asking_stop)
             finish(End::Failed, message);
@@ -32,10 +37,12 @@ TranscribeStep::~TranscribeStep()
     shutdown();
 }
 
-bool TranscribeStep::start(const QVariantMap &payload)
+bool TranscribeStep::start(const QVariantMap &payload, Keep keep)
 {
     if (running())
         return false;
+    m_written = records::payload::out_srt_path(payload);
+    m_keep = std::move(keep);
     launch_when_idle(
         [this, payload, title = run_title] {
             m_asr->payload = payload;
@@ -48,4 +55,26 @@ bool TranscribeStep::start(const QVariantMap &payload)
 QString TranscribeStep::stopped_text(const QString &message)
 {
     return message.isEmpty() ? QStringLiteral("任务已停止") : message;
+}
+
+void TranscribeStep::_finish_with(const QString &path)
+{
+    // A late report of an earlier run moves no file.
+    if (!reporting())
+        return;
+    if (m_keep.file.isEmpty())
+        return finish(End::Done, path);
+    // The reported path only has to be there: the file checked is the one the run was told to write.
+    const bool aside = !m_written.isEmpty() && QFileInfo(m_written).absoluteFilePath() != QFileInfo(m_keep.file).absoluteFilePath();
+    const QString result = aside ? m_written : m_keep.file;
+    if (path.isEmpty() || !QFileInfo(result).isFile())
+        return finish(End::Failed, kResultNotSavedText);
+    if (m_keep.before_replace)
+        m_keep.before_replace();
+    QString error;
+    if (aside && !utool::move_file_over(m_written, m_keep.file, &error)) {
+        dev_log(QStringLiteral("转写结果无法替换旧字幕: ") + error);
+        return finish(End::Failed, kResultNotSavedText);
+    }
+    finish(End::Done, m_keep.file);
 }

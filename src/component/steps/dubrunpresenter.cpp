@@ -1,0 +1,123 @@
+#include "component/steps/dubrunpresenter.h"
+
+#include "component/steps/dubrunview.h"
+#include "component/tables/dubtablewidget.h"
+#include "utils/devlog.h"
+#include "utils/media/dubclips.h"
+#include "utils/media/fileutil.h"
+#include "utils/media/soundplayermanager.h"
+#include "utils/messages/message.h"
+
+#include <QFileInfo>
+
+DubRunPresenter::DubRunPresenter(Page page) : m(std::move(page)) {}
+
+DubRunPresenter::~DubRunPresenter() = default;
+
+void DubRunPresenter::row_dubbed(int row, const QString &clip)
+{
+    dev_log(QStringLiteral("配音成功：第 %1 / %2 条 %3").arg(row).arg(m.rows.size()).arg(clip));
+    _take_row(row, true, clip);
+}
+
+void DubRunPresenter::row_failed(int row, const QString &error)
+{
+    dev_log(QStringLiteral("配音失败：第 %1 条 %2").arg(row).arg(error));
+    _take_row(row, false, error);
+}
+
+void DubRunPresenter::_take_row(int row, bool dubbed, const QString &clip_or_error)
+{
+    if (row < 0 || row >= m.rows.size()) {
+        dev_log(QStringLiteral("配音结果的行号不在列表中：%1").arg(row));
+        return;
+    }
+    if (DubTableWidget *table = m.table()) {
+        table->selectRow(row);
+        if (dubbed)
+            table->update_column_status(true, row);
+        else
+            table->mark_failed(row, clip_or_error);
+    }
+    srt_row &entry = m.rows[row];
+    entry.has_dub_keys = true;
+    entry.state = dubbed;
+    entry.successpath = dubbed ? clip_or_error : QString();
+    if (!dubbed)
+        entry.dub_error = clip_or_error;
+    else if (m.rows_carry_error || entry.dub_error)
+        entry.dub_error = QString();
+    m.save();
+}
+
+void DubRunPresenter::done(const QString &track)
+{
+    m.idle();
+    const QString earlier = std::exchange(m.track, track);
+    dev_log(QStringLiteral("配音完成：") + track);
+    m.record_track();
+    m.show_track(true);
+    // The track the new one replaces goes now, where the page lets it go.
+    if (m.drop_track && !earlier.isEmpty() &&
+        QFileInfo(earlier).canonicalFilePath() != QFileInfo(track).canonicalFilePath())
+        m.drop_track(earlier);
+    _drop_replaced_clips();
+    Toast(QStringLiteral("配音已完成"));
+}
+
+void DubRunPresenter::failed(const QString &error)
+{
+    dev_log(QStringLiteral("[TTS 错误/中断]: ") + error);
+    _ended_without_track();
+    pageMessage(error, QStringLiteral("配音失败"));
+}
+
+void DubRunPresenter::stopped()
+{
+    _ended_without_track();
+    Toast(QStringLiteral("配音已停止"));
+}
+
+void DubRunPresenter::_ended_without_track()
+{
+    m.idle();
+    m.show_track(utool::names_file(m.track));
+    _drop_replaced_clips();
+}
+
+void DubRunPresenter::_drop_replaced_clips()
+{
+    // Every row the run reported is in the list by now; a clip no row names was replaced.
+    dubclips::remove_unnamed(m.clip_dir, m.rows, m.track);
+}
+
+void DubRunPresenter::listen(int row) const
+{
+    if (row < 0 || row >= m.rows.size())
+        return;
+    const srt_row &entry = m.rows[row];
+    if (const QString error = entry.dub_error.value_or(QString()); !error.isEmpty()) {
+        pageMessage(QStringLiteral("当前字幕配音失败，原因：\n") + error, QStringLiteral("配音失败"));
+        return;
+    }
+    const QString clip = entry.successpath.value_or(QString());
+    if (clip.isEmpty()) {
+        InfoToast(QStringLiteral("请先完成配音"));
+        return;
+    }
+    dev_log(QStringLiteral("试听：") + clip);
+    player_manager().play_sound(clip);
+}
+
+bool DubRunPresenter::confirm_row(bool running, int row, bool by_translation) const
+{
+    if (!dubrunview::may_dub_row(running, row, m.rows.size()))
+        return false;
+    const srt_row &entry = m.rows[row];
+    const QString translation = by_translation ? entry.translation.value_or(QString()) : QString();
+    const QString words = translation.isEmpty() ? entry.text : translation;
+    if (!showMessage(QStringLiteral("为[") + words + QStringLiteral("]生成单条配音吗？")))
+        return false;
+    dev_log(QStringLiteral("单条配音：第 %1 行").arg(row));
+    return true;
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "server/steps/dubrunstep.h"
+#include "utils/subtitle/srtrow.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class DubTableWidget;
+
+// The dubbing run as every dubbing page shows it (the subtitle and text dubbing editors and the
+// video dubbing page): the run's rows reach the page's list and table, its end the page's idle
+// view, the finished track's player and the message, and the clips the run replaced go. What the
+// run's end means is the step's; what differs between the pages comes in as their hooks.
+class DubRunPresenter final {
+public:
+    struct Page {
+        QList<srt_row> &rows;
+        // The finished track (`dub_wav_path`) and the folder of the rows' clips.
+        QString &track;
+        const QString &clip_dir;
+        // The table of the rows; none on the text page.
+        std::function<DubTableWidget *()> table;
+        // The list changed: the page saves it.
+        std::function<void()> save;
+        // The page's idle view after a run.
+        std::function<void()> idle;
+        // Shows the track's player with `track`, or lets go of it.
+        std::function<void(bool shown)> show_track;
+        // The new `track` is the draft's: the page records it.
+        std::function<void()> record_track;
+        // Deletes the track a new one replaced; none where the page keeps it.
+        std::function<void(const QString &earlier)> drop_track = {};
+        // The workbench's rows always carry `dub_error`; the editors' only once a row failed.
+        bool rows_carry_error = false;
+    };
+
+    explicit DubRunPresenter(Page page);
+    ~DubRunPresenter();
+    DubRunPresenter(const DubRunPresenter &) = delete;
+    DubRunPresenter &operator=(const DubRunPresenter &) = delete;
+
+    // Connects `run` to the hooks `page` has under these names, so a page's own overrides are the
+    // ones reached; the connections last while `page` lives.
+    template <class P>
+    void bind(DubRunStep &run, P &page);
+
+    void row_dubbed(int row, const QString &clip);
+    // The row loses its earlier clip and keeps the error, shown on its mark.
+    void row_failed(int row, const QString &error);
+    void done(const QString &track);
+    void failed(const QString &error);
+    void stopped();
+
+    // A row's listen button: its clip, or why it has none.
+    void listen(int row) const;
+    // A one-row redo may go: no run going, `row` in the list, and the user agrees to dub the row
+    // (shown by its translation where `by_translation` and it has one).
+    bool confirm_row(bool running, int row, bool by_translation) const;
+
+private:
+    template <class P>
+    class Hooks;
+
+    // A row's report: its clip, or its error for a row that failed.
+    void _take_row(int row, bool dubbed, const QString &clip_or_error);
+    // After a run without a new track: the page idle, the earlier track offered again, and the
+    // clips no row names any more (replaced ones) gone.
+    void _ended_without_track();
+    void _drop_replaced_clips();
+
+    Page m;
+    std::unique_ptr<DubRunListener> m_hooks;
+};
+
+template <class P>
+class DubRunPresenter::Hooks final : public DubRunListener {
+public:
+    explicit Hooks(P &page) : p(page) {}
+    void dub_run_started() override { p._set_dub_start_view(); }
+    void dub_run_progress(int percent) override { p._tts_on_run_progress(percent); }
+    void dub_run_text(const QString &text) override { p._tts_on_run_ing_message(text); }
+    void dub_row_dubbed(int row, const QString &clip) override { p._tts_on_run_item_success(row, clip); }
+    void dub_row_failed(int row, const QString &error) override { p._tts_on_run_item_error(row, error); }
+    void dub_run_done(const QString &track) override { p._tts_on_success(track); }
+    void dub_run_failed(const QString &error) override { p._tts_on_error_message(error); }
+    void dub_run_stopped() override { p._tts_on_stop(); }
+
+private:
+    P &p;
+};
+
+template <class P>
+void DubRunPresenter::bind(DubRunStep &run, P &page)
+{
+    m_hooks = std::make_unique<Hooks<P>>(page);
+    run.bind(&page, *m_hooks);
+}
