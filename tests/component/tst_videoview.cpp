@@ -537,10 +537,11 @@ void TestVideoView::clearSettlesThePendingSave()
     QVERIFY(QString::fromUtf8(readFile(target)).contains(QStringLiteral("first")));
     page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("second"));
     QVERIFY(page->save_step->pending());
+    QSignalSpy idle(page->save_step, &SubtitleSaveStep::idle);
     page->_clear_upsub_file();
     QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
-    QTest::qWait(SubtitleSaveStep::kIntervalMs + 200);
-    waitSaved(*page);
+    QTRY_VERIFY(!idle.isEmpty());
+    QVERIFY(!page->save_step->pending() && !page->save_step->running());
     QVERIFY(!QFileInfo::exists(page->up_subtitle_file));
     const QList<srt_row> stored = storedList(*page);
     QCOMPARE(stored.size(), 2);
