@@ -283,16 +283,16 @@ void TestAsrViewFiles::removingTheUpload()
     writeFile(view->up_subtitle_file, srtOf({QStringLiteral("上传")}));
     view->_up_filestatus();
     QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), 1, 2000);
-    // An edit whose write comes due while the transcription is read again, before the grid has
-    // left the upload: it goes with the removed file instead of bringing it back.
+    // An edit whose write is still due when the upload is removed, while the transcription is
+    // read again: it goes with the removed file instead of bringing it back.
     view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("改一"));
     QTRY_VERIFY(!view->save_step->running() && !view->save_step->pending());
-    QTest::qWait(SubtitleSaveStep::kIntervalMs - 250);
     view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("改二"));
     QVERIFY(view->save_step->pending());
+    QSignalSpy idle(view->save_step, &SubtitleSaveStep::idle);
     view->TransparentToolButton->click();
     QVERIFY(!QFileInfo::exists(view->up_subtitle_file));
-    QTest::qWait(SubtitleSaveStep::kIntervalMs);
+    QTRY_VERIFY(!idle.isEmpty());
     QVERIFY(!view->save_step->running() && !view->save_step->pending());
     QVERIFY(!QFileInfo::exists(view->up_subtitle_file));
     QVERIFY(!view->upfile_state);

@@ -13,6 +13,8 @@
 #include "kit/theme.h"
 
 #include <QPointer>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -178,14 +180,18 @@ void TestAsrViewJob::startRightAfterARunWaitsForTheWorker()
 {
     const auto view = englishView(QStringLiteral("again"));
     QSignalSpy results(&view->transcribe->asr(), &AsrThread::run_success);
+    // The clean-up lasts until the test lets it end (bounded, so a failed test still ends).
+    QSemaphore cleaned;
     const QMetaObject::Connection lingering = connect(
-        &view->transcribe->asr(), &AsrThread::run_success, &view->transcribe->asr(), [] { QThread::msleep(1500); },
-        Qt::DirectConnection);
+        &view->transcribe->asr(), &AsrThread::run_success, &view->transcribe->asr(),
+        [&cleaned] { cleaned.tryAcquire(1, 60000); }, Qt::DirectConnection);
+    const auto letGo = qScopeGuard([&cleaned] { cleaned.release(); });
     start(*view);
     QTRY_VERIFY_WITH_TIMEOUT(!view->run_thread, kJobMs);
     QVERIFY(view->transcribe->asr().isRunning());  // still in its clean-up
     disconnect(lingering);
     start(*view);
+    cleaned.release();
     QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2, kJobMs);
     QTRY_VERIFY_WITH_TIMEOUT(!view->run_thread, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!view->CardWidget_tables->isHidden(), 5000);
@@ -195,7 +201,7 @@ void TestAsrViewJob::closingStopsTheJob()
 {
     auto view = englishView(QStringLiteral("close"));
     qputenv("VESK_ENGINE_FAIL", "silent");
-    qputenv("VESK_ENGINE_SLOW_MS", "10000");
+    qputenv("VESK_ENGINE_SLOW_MS", "120000");
     start(*view);
     QTRY_VERIFY_WITH_TIMEOUT(view->EmptyView->title->text().startsWith(QStringLiteral("正在加载")), kJobMs);
     QTest::qWait(300);
@@ -205,7 +211,7 @@ void TestAsrViewJob::closingStopsTheJob()
     clock.start();
     view.reset();
     QVERIFY(!worker);
-    QVERIFY(clock.elapsed() < 5000);  // the silent engine would have run on for many seconds
+    QVERIFY(clock.elapsed() < 60000);  // the silent engine would have run on for two minutes
     QVERIFY(!QFileInfo::exists(pending));
 }
 

@@ -20,11 +20,14 @@
 #include "kit/toolbutton.h"
 
 #include <QHeaderView>
+#include <QImage>
+#include <QMap>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 
 namespace split = records::subtitle_split;
 
@@ -68,6 +71,67 @@ int selectedRow(const DubTableWidget &table)
 {
     const QModelIndexList rows = table.selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+// The cell as the table draws it now over the page it stands on (its own background is clear).
+QImage grabbedCell(DubTableWidget &table, int row, int col)
+{
+    const QRect rect = table.visualItemRect(table.item(row, col));
+    QImage image(rect.size(), QImage::Format_RGB32);
+    image.fill(kit::pageBackground(kit::isDarkTheme()));
+    table.viewport()->render(&image, QPoint(), QRegion(rect), QWidget::DrawChildren);
+    return image;
+}
+
+// The most frequent colour of `image`: the row's background.
+QColor commonest(const QImage &image)
+{
+    QMap<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    const auto most = std::max_element(counts.cbegin(), counts.cend());
+    return most == counts.cend() ? QColor() : QColor::fromRgb(most.key());
+}
+
+// The colour of `image` farthest from `background`: a thin mark's ink, where it covers a whole
+// pixel (its edges are blends with the background).
+QColor farthestFrom(const QImage &image, const QColor &background)
+{
+    QColor best = background;
+    double most = 1.0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (const double ratio = kit::contrastRatio(c, background); ratio > most) {
+                most = ratio;
+                best = c;
+            }
+        }
+    }
+    return best;
+}
+
+// Whether `drawn` is `colour` laid over `background` at one coverage, as an edge pixel is.
+bool blendOf(const QColor &drawn, const QColor &colour, const QColor &background)
+{
+    const int d[] = {drawn.red(), drawn.green(), drawn.blue()};
+    const int c[] = {colour.red(), colour.green(), colour.blue()};
+    const int b[] = {background.red(), background.green(), background.blue()};
+    double low = 1.0;
+    double high = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(c[i] - b[i]) < 40) {
+            if (std::abs(d[i] - b[i]) > 8)
+                return false;  // a channel the colour hardly moves moved
+            continue;
+        }
+        const double coverage = double(d[i] - b[i]) / double(c[i] - b[i]);
+        low = std::min(low, coverage);
+        high = std::max(high, coverage);
+    }
+    return low > 0.2 && high <= 1.02 && high - low < 0.06;
 }
 
 constexpr Qt::ItemFlags kFixed = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
@@ -167,33 +231,46 @@ private slots:
     }
 
     // The done mark stands out from the plain and from the selected row (tinted with the same
-    // green) in both themes, and the cell's icon draws it so on each.
+    // green) in both themes, read from the cell as the table draws it.
     void doneMarkStandsOutOnEveryRow()
     {
         DubTableWidget table(m_window.get());
-        load(table, 1);
+        load(table, 2);
         table.update_column_status(true, 0);
-        const QIcon icon = table.item(0, 5)->icon();
+        table.setWindowFlag(Qt::Window);
+        table.resize(900, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
         QStringList weak;
         for (const bool dark : {false, true}) {
             kit::setTheme(dark ? kit::Theme::Dark : kit::Theme::Light);
-            const QColor plainRow = kit::pageBackground(dark);
-            // As drawn: the selection's tint and the selected item's own, one over the other.
-            const QColor selectedRow = kit::over(kit::tableSelection(dark), kit::over(kit::tableSelection(dark), plainRow));
+            QColor rows[2];
             for (const bool selected : {false, true}) {
+                if (selected)
+                    table.selectRow(0);
+                else
+                    table.clearSelection();
+                const QImage cell = grabbedCell(table, 0, 5);
+                const QColor row = commonest(cell);
+                const QColor ink = farthestFrom(cell, row);
+                rows[selected] = row;
+                const QString where = QStringLiteral("%1 %2 row %3").arg(dark ? "dark" : "light", selected ? "selected" : "plain", row.name());
+                // The thin mark covers no pixel whole: what is drawn is its colour laid over
+                // the row, and that colour is the one meant for this row.
                 const QColor mark = done_state_colour(dark, selected);
-                const QColor row = selected ? selectedRow : plainRow;
-                const double ratio = kit::contrastRatio(mark, row);
+                QVERIFY2(blendOf(ink, mark, row), qPrintable(where + QStringLiteral(": ") + ink.name()));
                 // As far as the row allows (white or black is as far as it goes), and never
                 // below the 4.5 that text needs.
+                const double ratio = kit::contrastRatio(mark, row);
                 const double reachable = std::max(kit::contrastRatio(Qt::white, row), kit::contrastRatio(Qt::black, row));
-                if (ratio < std::min(kStateContrast, reachable) - 0.01 || ratio < 4.5)
-                    weak << QStringLiteral("%1 %2 row: %3").arg(dark ? "dark" : "light", selected ? "selected" : "plain").arg(ratio);
-                const QImage drawn = icon.pixmap(48, 48, selected ? QIcon::Selected : QIcon::Normal).toImage();
-                QIcon just;
-                just.addPixmap(QPixmap::fromImage(drawn));
-                QCOMPARE(testsupport::dominantColour(just), mark);
+                if (ratio < std::min(kStateContrast, reachable) - 0.05 || ratio < 4.5)
+                    weak << QStringLiteral("%1: %2 at %3").arg(where, mark.name()).arg(ratio);
+                // What the eye gets, edges and all: the 3 a graphic needs.
+                if (const double drawn = kit::contrastRatio(ink, row); drawn < 3.0)
+                    weak << QStringLiteral("%1: drawn %2 at %3").arg(where, ink.name()).arg(drawn);
             }
+            // The selection was drawn: the mark was read on two different rows.
+            QVERIFY2(rows[0] != rows[1], qPrintable(rows[0].name()));
         }
         kit::setTheme(kit::Theme::Light);
         QCOMPARE(weak, QStringList());

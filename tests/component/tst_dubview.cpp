@@ -115,7 +115,7 @@ private slots:
         const auto reopened = makeEditor(s.main, record);
         reopened->srt_file_path = s.tmp.filePath("talk.srt");
         QVERIFY(reopened->_load_segments());
-        QTest::qWait(400);  // a fill would come 300 ms later
+        // Read from the subtitle file, the list would hold its cues now; a fill only shows them.
         QVERIFY(reopened->srt_data_list.isEmpty());
         QCOMPARE(reopened->_DubSubTableWidget->rowCount(), 0);
         QVERIFY(reopened->CardWidget_tables->isHidden());

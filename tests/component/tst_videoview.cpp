@@ -157,6 +157,7 @@ void TestVideoView::buildsFromTheStoredList()
     open(*page, record);
     QCOMPARE(page->_DubSubTableWidget->rowCount(), 3);
     QCOMPARE(cell(*page, 1, 1), QStringLiteral("B"));
+    waitSaved(*page);
     QCOMPARE(readFile(QDir(dir).filePath(QStringLiteral("srt_dub_data.json"))), stored);
     QVERIFY(page->asrfile_state);
     QCOMPARE(m_s->main.toasts().last(), QStringLiteral("共加载 3 条字幕"));
@@ -172,6 +173,7 @@ void TestVideoView::corruptListFallsBackToTheSubtitleFile()
     QVERIFY(page->srt_data_list.isEmpty());
     open(*page, record);
     QCOMPARE(texts(page->srt_data_list), (QStringList{"one", "two"}));
+    waitSaved(*page);
     QCOMPARE(texts(storedList(*page)), (QStringList{"one", "two"}));
     QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::WARNING),
              QStringList{QStringLiteral("字幕列表文件已损坏，已从字幕文件重新读取")});
@@ -218,10 +220,11 @@ void TestVideoView::opensTheFirstSourceThatExists()
         QVERIFY(m_s->main.toasts().isEmpty());
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(counted.size(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(counted.size(), 1, 10000);
     QCOMPARE(counted.first(), (QList<QVariant>{QStringLiteral("vid-1"), 1}));
     QCOMPARE(cell(*page, 0, 0), shown);
     QCOMPARE(page->srt_filepath.value_or(QString()), QDir(dir).filePath(names[shown]));
+    waitSaved(*page);  // the list is written on the worker
     QCOMPARE(texts(storedList(*page)), QStringList{shown});
     QVERIFY(part(*page, QStringLiteral("frame_12"))->isEnabled());
 }
@@ -541,10 +544,11 @@ void TestVideoView::clearSettlesThePendingSave()
     QVERIFY(QString::fromUtf8(readFile(target)).contains(QStringLiteral("first")));
     page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("second"));
     QVERIFY(page->save_step->pending());
+    QSignalSpy idle(page->save_step, &SubtitleSaveStep::idle);
     page->_clear_upsub_file();
     QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
-    QTest::qWait(SubtitleSaveStep::kIntervalMs + 200);
-    waitSaved(*page);
+    QTRY_VERIFY(!idle.isEmpty());
+    QVERIFY(!page->save_step->pending() && !page->save_step->running());
     QVERIFY(!QFileInfo::exists(page->up_subtitle_file));
     const QList<srt_row> stored = storedList(*page);
     QCOMPARE(stored.size(), 2);

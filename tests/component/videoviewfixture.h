@@ -78,7 +78,7 @@ inline std::unique_ptr<VideoView> makePage(asrviewfixture::MainWindow &main, con
 inline void open(VideoView &page, const QVariantMap &record)
 {
     page.add_iteminfo(record);
-    QTRY_VERIFY_WITH_TIMEOUT(!page.findChild<QWidget *>(QStringLiteral("CardWidget_tables"))->isHidden(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page.findChild<QWidget *>(QStringLiteral("CardWidget_tables"))->isHidden(), 10000);
 }
 
 // A page opened on a draft of `rows` one-second rows in "srt_dub_data.json", row r holding text(r)

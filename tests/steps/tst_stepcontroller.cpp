@@ -22,7 +22,10 @@ public:
     std::atomic_bool in_run{false};
     std::atomic_bool finish_alone{false};
     std::atomic_bool ignore_stop{false};
-    std::atomic_int linger_ms{0};
+    // The clean-up after the reported end lasts until `cleaned` is released (bounded, so a failed
+    // test still ends); read when the job starts.
+    std::atomic_bool linger{false};
+    QSemaphore cleaned;
     void stop()
     {
         requestStop();
@@ -37,6 +40,7 @@ private:
     void job() override
     {
         go.acquire();
+        const bool lingers = linger;
         in_run = true;
         QElapsedTimer clock;
         clock.start();
@@ -47,7 +51,8 @@ private:
             emit finished_all();
         else
             emit finished_stop();
-        QThread::msleep(linger_ms);  // clean-up after the reported end
+        if (lingers)
+            cleaned.tryAcquire(1, 60000);
     }
 };
 
@@ -151,7 +156,7 @@ private slots:
         QVERIFY(!step.running());
         step.w->go.release();  // the run begins now, its stop request cleared
         // Asked again, it ends long before its ten seconds of work.
-        QTRY_VERIFY_WITH_TIMEOUT(step.w->isFinished(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(step.w->isFinished(), 8000);
         QCoreApplication::processEvents();
         QCOMPARE(ended.size(), 1);
 
@@ -202,7 +207,7 @@ private slots:
     void startWaitsABoundedTime()
     {
         GatedStep step;
-        step.w->linger_ms = 2000;
+        step.w->linger = true;
         step.w->finish_alone = true;
         QVERIFY(step.start());
         step.w->go.release();
@@ -211,9 +216,10 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QVERIFY(!step.start());
-        QVERIFY(clock.elapsed() < 1500);
-        QVERIFY(step.w->wait(5000));
-        step.w->linger_ms = 0;
+        QVERIFY(clock.elapsed() < 30000);  // not for the clean-up's whole minute
+        step.w->linger = false;
+        step.w->cleaned.release();
+        QVERIFY(step.w->wait(30000));
         QVERIFY(step.start());
         step.w->go.release();
         QTRY_VERIFY(!step.running());
@@ -238,34 +244,36 @@ private slots:
     {
         GatedStep step;
         QSignalSpy ended(&step, &StepController::ended);
-        step.w->linger_ms = 600;
+        step.w->linger = true;
         step.w->finish_alone = true;
         QVERIFY(step.start());
         step.w->go.release();
         QTRY_VERIFY(!step.running());
         QVERIFY(step.w->isRunning());
 
-        step.w->linger_ms = 0;
-        step.start_when_idle(5000);
+        step.w->linger = false;
+        step.start_when_idle(30000);
         QVERIFY(step.running());
         QCOMPARE(step.inputs_set, 0);
+        step.w->cleaned.release();  // the previous thread ends
         step.w->go.release();  // the new run's job, once its thread starts
         QTRY_COMPARE(ended.size(), 2);
         QCOMPARE(step.inputs_set, 1);
         QVERIFY(!step.inputs_set_while_running);
         QCOMPARE(ended.last().first().value<StepController::End>(), StepController::End::Done);
-        QVERIFY(step.w->wait(2000));
+        QVERIFY(step.w->wait(30000));
 
         // Stopped while waiting: nothing reaches the worker.
-        step.w->linger_ms = 600;
+        step.w->linger = true;
         QVERIFY(step.start());
         step.w->go.release();
         QTRY_COMPARE(ended.size(), 3);
-        step.start_when_idle(5000);
+        step.start_when_idle(30000);
         step.stop();
         QCOMPARE(ended.size(), 4);
         QCOMPARE(ended.last().first().value<StepController::End>(), StepController::End::Stopped);
-        QVERIFY(step.w->wait(2000));
+        step.w->cleaned.release();
+        QVERIFY(step.w->wait(30000));
         QCOMPARE(step.inputs_set, 1);
 
         // The previous thread outlasts the limit.
@@ -276,7 +284,8 @@ private slots:
         QTRY_COMPARE(ended.size(), 6);
         QCOMPARE(ended.last().first().value<StepController::End>(), StepController::End::Failed);
         QCOMPARE(ended.last().at(1).toString(), QStringLiteral("still ending"));
-        QVERIFY(step.w->wait(2000));
+        step.w->cleaned.release();
+        QVERIFY(step.w->wait(30000));
         QCOMPARE(step.inputs_set, 1);
     }
 

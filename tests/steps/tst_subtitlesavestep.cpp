@@ -1,13 +1,18 @@
 #include "server/steps/subtitlesave.h"
 #include "server/steps/subtitlesavestep.h"
+#include "server/steps/subtitlesavethread.h"
 #include "utils/jsonmanager.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 // The one save path of the editors: the bytes each editor's files hold, coalesced writes off the
 // calling thread, the outcome of every write, and the flush of a closing page.
@@ -46,6 +51,38 @@ SubtitleSaveStep::Snapshot pageOf(const QString &path, const QList<srt_row> &lis
         return save;
     };
 }
+
+// Holds every write open on the worker until the test lets it go, and notes when each one starts
+// and ends (by the first row's text).
+class HeldWrites final : public SubtitleWriteHooks {
+public:
+    void starting(const SubtitleSave &save) override
+    {
+        note(QStringLiteral("start ") + save.rows.value(0).text);
+        m_started.fetchAndAddRelease(1);
+        m_go.acquire();
+    }
+    void ended(const SubtitleSave &save) override { note(QStringLiteral("end ") + save.rows.value(0).text); }
+    int started() const { return m_started.loadAcquire(); }
+    void letGo(int writes = 1) { m_go.release(writes); }
+    QStringList events() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_events;
+    }
+
+private:
+    void note(const QString &event)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_events << event;
+    }
+
+    QAtomicInt m_started;
+    QSemaphore m_go;
+    mutable QMutex m_mutex;
+    QStringList m_events;
+};
 
 ojson::Value listOf(const QList<srt_row> &rows)
 {
@@ -363,14 +400,16 @@ private slots:
         QList<srt_row> list = rows(2, QStringLiteral("first"));
         SubtitleSaveStep step(pageOf(path, list), nullptr);
         QSignalSpy saved(&step, &SubtitleSaveStep::saved);
+        QSignalSpy idle(&step, &SubtitleSaveStep::idle);
         step.request();
         list = rows(2, QStringLiteral("second"));
         step.request();
         list.clear();
         step.request();
         QCOMPARE(saved.last().first().value<ExportResult>().status, ExportResult::Status::NoRows);
-        QTRY_VERIFY_WITH_TIMEOUT(!step.pending() && !step.running(), 5000);
-        QTest::qWait(SubtitleSaveStep::kIntervalMs);
+        QVERIFY(!step.pending());
+        QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), 5000);
+        QVERIFY(!step.running());
         QCOMPARE(step.writes(), 1);
         QVERIFY(readAll(path).contains("first1"));
     }
@@ -401,26 +440,54 @@ private slots:
         QVERIFY(readAll(path).contains("last0"));  // the first write, ended before, did not land after
     }
 
+    void writesOfOneFileNeverOverlap_data()
+    {
+        QTest::addColumn<bool>("intervalOver");
+        QTest::newRow("the interval is over when the change comes") << true;
+        QTest::newRow("the interval ends while the write is under way") << false;
+    }
     // Two writes of one file never overlap: the next waits until the one under way has ended,
-    // also when the interval is long over, and lands after it.
+    // also when the interval is over, and lands after it.
     void writesOfOneFileNeverOverlap()
     {
+        QFETCH(bool, intervalOver);
+        SubtitleSaveWaits pace;
+        pace.interval_ms = intervalOver ? 0 : 10;
+        const ScopedSubtitleSaveWaits paced(pace);
+        HeldWrites held;
+        const ScopedSeam<SubtitleWriteHooks> holding(held);
         QTemporaryDir tmp;
         const QString path = tmp.filePath(QStringLiteral("a.srt"));
         SubtitleSave save;
         save.path = path;
-        save.rows = rows(20000, QStringLiteral("old"));
+        save.rows = rows(2, QStringLiteral("old"));
         SubtitleSaveStep step([&] { return save; }, nullptr);
+        const auto letAllGo = qScopeGuard([&held] { held.letGo(16); });
         QSignalSpy saved(&step, &SubtitleSaveStep::saved);
+        QSignalSpy idle(&step, &SubtitleSaveStep::idle);
         step.request();
-        QVERIFY(step.running());
+        QTRY_COMPARE_WITH_TIMEOUT(held.started(), 1, 10000);
         save.rows = rows(1, QStringLiteral("new"));
         step.request();
-        QVERIFY(step.pending());
-        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 1, 5000);
+        if (!intervalOver) {
+            // A timer that comes due after the queue's own: by then the queue's has fired.
+            QTimer later;
+            later.setSingleShot(true);
+            QSignalSpy due(&later, &QTimer::timeout);
+            later.start(pace.interval_ms + 40);
+            QVERIFY(due.wait(10000));
+        }
         QCOMPARE(step.writes(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(saved.size(), 2, 5000);
+        QVERIFY(step.pending());
+        held.letGo();
+        QTRY_COMPARE_WITH_TIMEOUT(held.started(), 2, 10000);
+        QCOMPARE(saved.size(), 1);
+        held.letGo();
+        QTRY_VERIFY_WITH_TIMEOUT(!idle.isEmpty(), 10000);
+        QCOMPARE(held.events(), (QStringList{QStringLiteral("start old0"), QStringLiteral("end old0"),
+                                             QStringLiteral("start new0"), QStringLiteral("end new0")}));
         QCOMPARE(step.writes(), 2);
+        QCOMPARE(saved.size(), 2);
         QVERIFY(readAll(path).contains("new0"));
         QVERIFY(!readAll(path).contains("old0"));
     }

@@ -65,7 +65,11 @@ void TestLlmFailure::serverMessage()
     QCOMPARE(llmfailure::server_message(body), message);
     const llmfailure::Failure f = llmfailure::of_status(503, body, std::nullopt);
     QCOMPARE(f.from_server, !message.isEmpty());
-    QCOMPARE(llmfailure::run_failure_text(2, 1, f).endsWith(message), true);
+    const QString text = llmfailure::run_failure_text(2, 1, f);
+    if (message.isEmpty())
+        QVERIFY2(!text.contains(QStringLiteral("服务返回：")), qPrintable(text));
+    else
+        QVERIFY2(text.endsWith(QStringLiteral("服务返回：") + message), qPrintable(text));
 }
 
 void TestLlmFailure::errorsReadByCodeTypeAndStatus_data()

@@ -121,6 +121,7 @@ void SubtitleSaveStep::_enqueue(Queued queued)
     if (save.rows.isEmpty() && !save.write_empty) {
         // An empty list is never written over the files: they keep what they had.
         emit saved(subtitlesave::write(save));
+        _emit_idle();
         return;
     }
     m_queue.append(std::move(queued));
@@ -131,7 +132,7 @@ void SubtitleSaveStep::_schedule()
 {
     if (m_queue.isEmpty() || m_in_flight || m_interval->isActive())
         return;
-    const qint64 left = m_last_write.isValid() ? kIntervalMs - m_last_write.elapsed() : 0;
+    const qint64 left = m_last_write.isValid() ? subtitleSaveWaits().interval_ms - m_last_write.elapsed() : 0;
     if (left <= 0)
         _dispatch();
     else
@@ -156,7 +157,9 @@ void SubtitleSaveStep::_dispatch()
         const ExportResult kept = subtitlesave::write(save);
         if (!m_flushing)
             emit saved(kept);
-        return _schedule();
+        _schedule();
+        _emit_idle();
+        return;
     }
     // The writer's own copy, made before it runs: shared, the page's next change would copy every
     // row while the writer reads them.
@@ -186,6 +189,13 @@ void SubtitleSaveStep::_on_finished()
         return;
     emit saved(*result);
     _schedule();
+    _emit_idle();
+}
+
+void SubtitleSaveStep::_emit_idle()
+{
+    if (!m_flushing && m_queue.isEmpty() && !m_in_flight)
+        emit idle();
 }
 
 void SubtitleSaveStep::discard(const QStringList &files)
@@ -205,7 +215,7 @@ void SubtitleSaveStep::discard(const QStringList &files)
         }
     }
     if (!m_in_flight)
-        return;
+        return _emit_idle();
     // A write is short: the deletion waits for it rather than race it.
     if (!m_thread->wait(QDeadlineTimer(kCloseWaitMs))) {
         dev_log(QStringLiteral("清除前的保存未能及时完成"));
@@ -214,6 +224,7 @@ void SubtitleSaveStep::discard(const QStringList &files)
     if (const std::optional<ExportResult> result = _take_result())
         emit saved(*result);
     _schedule();
+    _emit_idle();
 }
 
 ExportResult SubtitleSaveStep::flush(int wait_ms)

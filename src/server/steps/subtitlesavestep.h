@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/steps/subtitlesave.h"
+#include "utils/seam.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -55,6 +56,8 @@ public:
 
 signals:
     void saved(const subtitlefiles::ExportResult &result);
+    // Nothing is queued or under way any more (after a write, a dropped change or a discard).
+    void idle();
 
 private:
     struct Queued {
@@ -70,6 +73,7 @@ private:
     // The write under way has ended: its result, or nothing when it was already taken.
     std::optional<subtitlefiles::ExportResult> _take_result();
     void _on_finished();
+    void _emit_idle();
 
     Snapshot m_snapshot;
     SubtitleSaveThread *m_thread = nullptr;
@@ -82,3 +86,16 @@ private:
     QList<srt_row> m_spare_rows;
     int m_writes = 0;
 };
+
+// The pace of the save queue. Tests put a pace in force with ScopedSubtitleSaveWaits instead of
+// waiting out the real interval.
+struct SubtitleSaveWaits {
+    int interval_ms = SubtitleSaveStep::kIntervalMs;
+};
+
+inline SubtitleSaveWaits &subtitleSaveWaits()
+{
+    static SubtitleSaveWaits real;
+    return Seam<SubtitleSaveWaits>::get(real);
+}
+using ScopedSubtitleSaveWaits = ScopedSeam<SubtitleSaveWaits>;

@@ -4,8 +4,12 @@
 
 void SubtitleSaveThread::job()
 {
+    static SubtitleWriteHooks none;
+    SubtitleWriteHooks &hooks = Seam<SubtitleWriteHooks>::get(none);
     SubtitleSave save = std::exchange(input, SubtitleSave());
+    hooks.starting(save);
     // A write is short and never cut: a stop would leave the edit off the disk.
     output = subtitlesave::write(save);
+    hooks.ended(save);
     written_rows = std::move(save.rows);
 }

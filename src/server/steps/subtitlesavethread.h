@@ -2,6 +2,15 @@
 
 #include "server/steps/subtitlesave.h"
 #include "utils/jobthread.h"
+#include "utils/seam.h"
+
+// Called on the worker around each write; tests hold a write open with it to see what the queue
+// does meanwhile (put in force with ScopedSeam<SubtitleWriteHooks>).
+struct SubtitleWriteHooks {
+    virtual ~SubtitleWriteHooks() = default;
+    virtual void starting(const SubtitleSave &) {}
+    virtual void ended(const SubtitleSave &) {}
+};
 
 // Writes one save of a subtitle list off the user-interface thread. `input` is set before the
 // start; `output` and `written_rows` are read once the thread has finished.
