@@ -1,7 +1,7 @@
 #pragma once
 
 #include "server/steps/subtitlesave.h"
-#include "utils/seam.h"
+#include "platform/seam.h"
 
 #include <QElapsedTimer>
 #include <QList>

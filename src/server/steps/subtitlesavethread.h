@@ -2,7 +2,7 @@
 
 #include "server/steps/subtitlesave.h"
 #include "utils/jobthread.h"
-#include "utils/seam.h"
+#include "platform/seam.h"
 
 // Called on the worker around each write; tests hold a write open with it to see what the queue
 // does meanwhile (put in force with ScopedSeam<SubtitleWriteHooks>).
