@@ -130,13 +130,20 @@ inline QString cell(const AsrView &view, int row, int column = 2)
 // Holds a step's worker thread before its next run begins, until release() or the
 // end of the scope: the run is launched and its reports are the run's, so a test can speak for the
 // worker or stop the run before it has begun. Declared after the page, so the hold ends first.
+// The gate is shared with the worker: a released worker may still be waking inside acquire()
+// when the hold (and the stack it stood on) is gone.
 class HeldRun {
 public:
     explicit HeldRun(TranscribeStep &step) : HeldRun(static_cast<QThread &>(step.asr())) {}
-    explicit HeldRun(QThread &worker)
+    explicit HeldRun(QThread &worker) : m_gate(std::make_shared<QSemaphore>())
     {
-        m_hold = QObject::connect(&worker, &QThread::started, &worker, [this] { m_gate.acquire(); },
-                                  Qt::DirectConnection);
+        m_hold = QObject::connect(
+            &worker, &QThread::started, &worker,
+            [gate = m_gate] {
+                const std::shared_ptr<QSemaphore> held = gate;
+                held->acquire();
+            },
+            Qt::DirectConnection);
     }
     ~HeldRun() { release(); }
     HeldRun(const HeldRun &) = delete;
@@ -146,11 +153,11 @@ public:
         if (!m_hold)
             return;
         QObject::disconnect(m_hold);
-        m_gate.release();
+        m_gate->release();
     }
 
 private:
-    QSemaphore m_gate;
+    std::shared_ptr<QSemaphore> m_gate;
     QMetaObject::Connection m_hold;
 };
 
