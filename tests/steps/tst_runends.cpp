@@ -80,22 +80,28 @@ private slots:
 
     void transcriptionKeepsItsResult_data()
     {
-        QTest::addColumn<QString>("written");   // the payload's out_srt_path, in the draft
+        QTest::addColumn<QString>("written");   // the payload's out_srt_path (a .txt: output_txt_path), in the draft
         QTest::addColumn<QString>("reported");  // what the worker reports
-        QTest::addColumn<QString>("keep");      // the page's file; empty: a text run
+        QTest::addColumn<QString>("keep");      // the page's file; empty: the result is the page's
         QTest::addColumn<bool>("resultThere");
         QTest::addColumn<bool>("done");
         QTest::addColumn<bool>("letGo");        // the page was asked to let go of its file
         QTest::addColumn<QByteArray>("kept");   // the page's file afterwards; empty: not read
+        QTest::addColumn<QString>("failure");   // the page's failure text; empty: the subtitle pages'
         QTest::newRow("aside result replaces the file")
-            << "new.srt" << "new.srt" << "asr.srt" << true << true << true << QByteArray("new");
-        QTest::newRow("no path reported") << "new.srt" << "" << "asr.srt" << true << false << false << QByteArray("old");
-        QTest::newRow("result missing") << "new.srt" << "new.srt" << "asr.srt" << false << false << false << QByteArray("old");
+            << "new.srt" << "new.srt" << "asr.srt" << true << true << true << QByteArray("new") << QString();
+        QTest::newRow("no path reported") << "new.srt" << "" << "asr.srt" << true << false << false << QByteArray("old") << QString();
+        QTest::newRow("result missing") << "new.srt" << "new.srt" << "asr.srt" << false << false << false << QByteArray("old") << QString();
         QTest::newRow("page file cannot be replaced")
-            << "new.srt" << "new.srt" << "busy" << true << false << true << QByteArray();
-        QTest::newRow("written in place") << "asr.srt" << "asr.srt" << "asr.srt" << true << true << true << QByteArray("new");
-        QTest::newRow("in place but missing") << "asr.srt" << "asr.srt" << "asr.srt" << false << false << false << QByteArray();
-        QTest::newRow("text run is the page's") << "" << "text.txt" << "" << false << true << false << QByteArray();
+            << "new.srt" << "new.srt" << "busy" << true << false << true << QByteArray() << QString();
+        QTest::newRow("written in place") << "asr.srt" << "asr.srt" << "asr.srt" << true << true << true << QByteArray("new") << QString();
+        QTest::newRow("in place but missing") << "asr.srt" << "asr.srt" << "asr.srt" << false << false << false << QByteArray() << QString();
+        QTest::newRow("text run is the page's") << "" << "text.txt" << "" << false << true << false << QByteArray() << QString();
+        // The text page keeps its transcript the same way, and fails with its own text.
+        QTest::newRow("text result replaces the transcript")
+            << "new.txt" << "new.txt" << "asr.srt" << true << true << true << QByteArray("new") << QStringLiteral("文本转录失败。");
+        QTest::newRow("text result missing")
+            << "new.txt" << "new.txt" << "asr.srt" << false << false << false << QByteArray("old") << QStringLiteral("文本转录失败。");
     }
 
     // A finished subtitle run is Done only with its result kept in the page's file, which the
@@ -109,6 +115,7 @@ private slots:
         QFETCH(bool, done);
         QFETCH(bool, letGo);
         QFETCH(QByteArray, kept);
+        QFETCH(QString, failure);
         QTemporaryDir draft;
         const auto in_draft = [&draft](const QString &name) { return name.isEmpty() ? QString() : draft.filePath(name); };
         if (written != keep)
@@ -122,14 +129,17 @@ private slots:
         QSignalSpy ends(&step, &StepController::ended);
         int let_go = 0;
         QVariantMap payload;
+        const bool text_run = written.endsWith(QStringLiteral(".txt"));
         if (!written.isEmpty())
-            payload.insert(records::payload::keys::out_srt_path, in_draft(written));
-        QVERIFY(step.start(payload, {in_draft(keep), [&let_go] { ++let_go; }}));
+            payload.insert(text_run ? records::payload::keys::output_txt_path : records::payload::keys::out_srt_path,
+                           in_draft(written));
+        QVERIFY(step.start(payload, {in_draft(keep), [&let_go] { ++let_go; }, failure}));
         QTRY_VERIFY(step.reporting());
         emit step.asr().run_success(in_draft(reported));
         QTRY_COMPARE(ends.size(), 1);
         QCOMPARE(endOf(ends), done ? StepController::End::Done : StepController::End::Failed);
-        const QString shown = !done ? TranscribeStep::kResultNotSavedText : in_draft(keep.isEmpty() ? reported : keep);
+        const QString not_kept = failure.isEmpty() ? TranscribeStep::kResultNotSavedText : failure;
+        const QString shown = !done ? not_kept : in_draft(keep.isEmpty() ? reported : keep);
         QCOMPARE(ends.first().at(1).toString(), shown);
         if (!keep.isEmpty() && !kept.isEmpty())
             QCOMPARE(read(in_draft(keep)), kept);

@@ -2,6 +2,7 @@
 
 #include "component/veskbase.h"
 #include "config/language.h"
+#include "server/steps/transcribestep.h"
 #include "ui_asrview_ui.h"
 #include "utils/orderedjson.h"
 #include "utils/subtitle/rowtimeline.h"
@@ -25,7 +26,6 @@ class QPlainTextEdit;
 class QShortcut;
 class QThread;
 class SubtitleSaveStep;
-class TranscribeStep;
 class SubTableWidget;
 class GridSearch;
 class TableSearchBar;
@@ -191,8 +191,9 @@ signals:
     void play_bus(const QVariantMap &item);
 
 protected:
-    // Starts a transcription of `payload`; the busy view is the caller's.
-    void _start_transcription(const QVariantMap &payload);
+    // Starts a transcription of `payload`; the busy view is the caller's. A text run (no
+    // `out_srt_path`) keeps its result as `text_keep` says.
+    void _start_transcription(const QVariantMap &payload, TranscribeStep::Keep text_keep = {});
     // The checks before a transcription starts: one job at a time, the CPU notice, a language.
     bool _start_allowed();
     // Asks before a new run replaces the rows or the stored result; false: the user declined.

@@ -68,12 +68,13 @@ void AsrView::_start_asr_job(const QVariantMap &payload)
     _start_transcription(payload);
 }
 
-void AsrView::_start_transcription(const QVariantMap &payload)
+void AsrView::_start_transcription(const QVariantMap &payload, TranscribeStep::Keep text_keep)
 {
-    // A subtitle run's result replaces the list's file once it is in; a text run's is the page's.
-    TranscribeStep::Keep keep;
+    // A subtitle run's result replaces the list's file once it is in; a text run's is kept where
+    // the text page says.
+    TranscribeStep::Keep keep = std::move(text_keep);
     if (!records::payload::out_srt_path(payload).isEmpty())
-        keep = {asr_subtitle_file, [this] { save_step->discard({asr_subtitle_file}); }};
+        keep = {asr_subtitle_file, [this] { save_step->discard({asr_subtitle_file}); }, {}};
     transcribe->start(payload, std::move(keep));
 }
 

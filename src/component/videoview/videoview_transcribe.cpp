@@ -80,7 +80,7 @@ void VideoView::_on_tiquzimu()
     // The result replaces these files once it is in: no earlier change may land over it.
     transcribe->start(_asr_payload(), {asr_subtitle_file, [this] {
                                            save_step->discard({asr_subtitle_file, up_subtitle_file, trans_subtitle_file});
-                                       }});
+                                       }, {}});
 }
 
 void VideoView::_stop_tiquzimu()

@@ -42,6 +42,8 @@ bool TranscribeStep::start(const QVariantMap &payload, Keep keep)
     if (running())
         return false;
     m_written = records::payload::out_srt_path(payload);
+    if (m_written.isEmpty())
+        m_written = records::payload::output_txt_path(payload);
     m_keep = std::move(keep);
     launch_when_idle(
         [this, payload, title = run_title] {
@@ -64,17 +66,18 @@ void TranscribeStep::_finish_with(const QString &path)
         return;
     if (m_keep.file.isEmpty())
         return finish(End::Done, path);
+    const QString failure = m_keep.failure_text.isEmpty() ? kResultNotSavedText : m_keep.failure_text;
     // The reported path only has to be there: the file checked is the one the run was told to write.
     const bool aside = !m_written.isEmpty() && QFileInfo(m_written).absoluteFilePath() != QFileInfo(m_keep.file).absoluteFilePath();
     const QString result = aside ? m_written : m_keep.file;
     if (path.isEmpty() || !QFileInfo(result).isFile())
-        return finish(End::Failed, kResultNotSavedText);
+        return finish(End::Failed, failure);
     if (m_keep.before_replace)
         m_keep.before_replace();
     QString error;
     if (aside && !utool::move_file_over(m_written, m_keep.file, &error)) {
         dev_log(QStringLiteral("转写结果无法替换旧字幕: ") + error);
-        return finish(End::Failed, kResultNotSavedText);
+        return finish(End::Failed, failure);
     }
     finish(End::Done, m_keep.file);
 }

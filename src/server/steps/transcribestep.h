@@ -28,17 +28,20 @@ public:
     // The job's name in the worker's texts ("转写字幕", "转写文本", "对齐文稿"), given with each run.
     QString run_title = QStringLiteral("转写");
 
-    // Where a subtitle run's result is kept: the run writes the payload's `out_srt_path`, and a
-    // finished run moves that file over `file` (the page's own subtitle file). `before_replace`
-    // runs just before, so the page lets go of writes still queued for the files it replaces.
+    // Where a run's result is kept: the run writes the payload's `out_srt_path` (a text run its
+    // `output_txt_path`), and a finished run moves that file over `file` (the page's own file).
+    // `before_replace` runs just before, so the page lets go of writes still queued for the files
+    // it replaces. `failure_text` is the end of a run whose result is not kept (by default the
+    // subtitle pages' kResultNotSavedText).
     struct Keep {
         QString file;
         std::function<void()> before_replace;
+        QString failure_text;
     };
 
     // Starts a run of `payload`; false (nothing started) while a run is under way. With `keep`,
     // the run is Done with `keep.file` once the result is in it, and Failed with
-    // kResultNotSavedText when the run reports no result or its file cannot be kept.
+    // `keep.failure_text` when the run reports no result or its file cannot be kept.
     bool start(const QVariantMap &payload, Keep keep = {});
 
     static inline const QString kResultNotSavedText = QStringLiteral("字幕保存失败。");

@@ -142,19 +142,13 @@ void MediaTxtView::_on_tiquzimu()
                           {keys::audio_sep, CheckBox_2->isChecked()},
                           {keys::select_backend, ComboBox_gpu->currentText()},
                           {keys::srt_state, false},
-                          {keys::output_txt_path, new_txt_file}});
+                          {keys::output_txt_path, new_txt_file}},
+                         {txt_subtitle_file, {}, QStringLiteral("文本转录失败。")});
 }
 
 void MediaTxtView::_on_Asr_Success(const QString &path)
 {
-    QString error;
-    if (path.isEmpty() || !QFileInfo::exists(path) ||
-        (path == new_txt_file && !utool::move_file_over(new_txt_file, txt_subtitle_file, &error))) {
-        if (!error.isEmpty())
-            dev_log(QStringLiteral("转写文本无法替换旧文稿: ") + error);
-        _on_Asr_Error(QStringLiteral("文本转录失败。"));
-        return;
-    }
+    Q_UNUSED(path)  // the step has kept the result in txt_subtitle_file
     m_text_before_job.clear();
     _set_stop_view();
     _show_transcript();
