@@ -156,7 +156,7 @@ public:
 
     // The translation step, its own class; _init_trans_sub builds it before the table.
     TranslationPanel *trans_panel = nullptr;
-    // Translations a run laid into the table reach the panel through here.
+    // A batch of a run's answers, laid into the table by the panel.
     void _trans_row_batch(int index, const QList<TranslationJob::Answer> &answers);
 
     // Proofreading of the source texts (videoview_proofread.cpp).

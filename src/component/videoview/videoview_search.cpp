@@ -24,8 +24,8 @@ void VideoView::_init_trans_sub()
 {
     srt_filepath.reset();
     quanwen.clear();
-    // The proofreading's prompt, and the model position both the proofreading and the translation's
-    // model list read.
+    // The proofreading's prompt and the chosen model's position; the translation's model list
+    // shows that position too.
     const QString default_correct_prompt =
         appglobal.llmconfig.value(QString::fromLatin1(settingkeys::correct_prompt)).toString();
     correct_prompt = storedText(settingkeys::correct_prompt).value_or(default_correct_prompt);
