@@ -2,6 +2,7 @@
 // workbench), one row per page: refusals before anything is cleared, the stop button after a
 // stopped run that ended on its own, and a close during a slow request.
 #include "component/subtitletablefixture.h"
+#include "component/videoview/translationpanel.h"
 #include "component/videoviewfixture.h"
 #include "server/steps/translationstep.h"
 #include "support/chatserver.h"
@@ -121,7 +122,7 @@ public:
     QPushButton *startButton() override { return videoviewfixture::part<QPushButton>(*page, QStringLiteral("PrimaryPushButton_2")); }
     QPushButton *stopButton() override { return videoviewfixture::part<QPushButton>(*page, QStringLiteral("PushButton_17")); }
     bool busy() const override { return page->run_thread; }
-    TranslationStep *step() override { return page->translation; }
+    TranslationStep *step() override { return page->trans_panel->translation; }
     QString translation(int row) const override { return videoviewfixture::cell(*page, row, 1); }
     QString source(int row) const override { return videoviewfixture::cell(*page, row, 0); }
     void setSkipTranslated(bool on) override { videoviewfixture::part<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(on); }

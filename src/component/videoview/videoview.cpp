@@ -7,6 +7,7 @@
 #include "component/tables/gridsearch.h"
 #include "component/steps/stepbinding.h"
 #include "component/videoview/styleexportpanel.h"
+#include "component/videoview/translationpanel.h"
 #include "component/videoview/subtitleoverlaylabel.h"
 #include "component/videoview/videoviewstyle.h"
 #include "config/appglobal.h"
@@ -156,7 +157,7 @@ VideoView::~VideoView()
     // The job is stopped and waited for before the widgets it reports to go away.
     // Runs still under way are aborted and waited for (bounded) while the page is whole.
     delete transcribe;
-    delete translation;
+    delete trans_panel;
     delete proofread;
     delete dub_run;
     if (!new_subtitle_file.isEmpty())

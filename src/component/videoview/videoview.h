@@ -2,7 +2,7 @@
 
 #include "component/veskbase.h"
 #include "server/steps/proofreadstep.h"
-#include "server/steps/translationstep.h"
+#include "server/steps/translationjob.h"
 #include "component/videoview/videoviewform.h"
 #include "component/steps/dubrunpresenter.h"
 #include "config/language.h"
@@ -33,6 +33,7 @@ class StandardMediaPlayBar;
 struct SubtitleSave;
 class SubtitleSaveStep;
 class TranscribeStep;
+class TranslationPanel;
 class StyleExportPanel;
 class SubtitleOverlayLabel;
 class SimpleMediaPlayBar;
@@ -103,6 +104,8 @@ public:
                           bool jingmo = false);
     void _save_subtitle_file(const QString &fmt = QStringLiteral("srt"));
     void _on_uptable_clicked();
+    // The translation becomes the source and its working file is written.
+    void up_subcachepath();
     // The working file the silent save writes: the translation over the transcription over the upload.
     QString _silent_save_target() const;
 
@@ -151,24 +154,10 @@ public:
     GridSearch *search = nullptr;
     void _toggle_delete_bar();
 
-    // The translation step's controls and settings, and the translation job (videoview_translate.cpp).
-    void on_shuyuku_changed(int index);
-    void on_llmmodel_changed(int index);
-    void on_saveprompt();
-    void on_start_translate();
-    void _run_deepseek_post(TranslationStep::Run &run);
-    void _run_llama_model(TranslationStep::Run &run);
+    // The translation step, its own class; _init_trans_sub builds it before the table.
+    TranslationPanel *trans_panel = nullptr;
+    // A batch of a run's answers, laid into the table by the panel.
     void _trans_row_batch(int index, const QList<TranslationJob::Answer> &answers);
-    void _trans_row_item(int row, const QString &translation);
-    void _trans_error_occurred(const QString &err_msg);
-    void _trans_finished_all();
-    void _trans_finished_stop();
-    void on_stop_translate();
-    void _hide_fanyibutton();
-    void _show_fanyibutton();
-    void up_subcachepath();
-    void on_clear_translate();
-    void _clear_translate();
 
     // Proofreading of the source texts (videoview_proofread.cpp).
     void _on_check_subjiaodui();
@@ -304,14 +293,11 @@ public:
     DubTableWidget *_DubSubTableWidget = nullptr;
     std::optional<QString> srt_filepath;
     QString quanwen;
-    QString _shuyucontent;
     bool llm_stream = true;
     QString deepseekapi;
-    QString trans_prompt;
     QString correct_prompt;
     int llm_model = 0;
-    // The translation and proofreading runs' lives: workers, rows owed, ends.
-    TranslationStep *translation = nullptr;
+    // The proofreading run's life: its worker, rows owed, end.
     ProofreadStep *proofread = nullptr;
     TableSearchBar *search_bar = nullptr;
     QShortcut *shortcut_search = nullptr;
@@ -346,12 +332,6 @@ private:
     // and the overlay follow it; the video stays where it is.
     void _follow_row_editor();
     void _show_overlay(const srt_row &entry);
-    void _init_trans_controls();
-    // A record's glossary choice: a glossary's id is stored negated, so that it is never read as
-    // the position that older records hold (0 and up; 0 is "无").
-    static qint64 glossary_choice(qint64 glossary_id);
-    // The glossary entry a stored choice names; "无" for an id or a position no longer listed.
-    static int glossary_position(qint64 stored);
     void _init_video_area();
     // The video card's widest, within its box, from the room the step controls leave.
     void _fit_video_card();
@@ -384,15 +364,10 @@ private:
     qsizetype m_replaced = 0;
     // The running transcription replaces the uploaded and translated files when it succeeds.
     bool m_replace_sources = false;
-    void _init_translation_step();
     void _init_proofread_step();
-    void _start_trans_job(TranslationStep::Run &run);
-    void _show_trans_progress(double percent);
     void _emit_dub_record(const QString &field, const ojson::Value &record);
     // Starts a preview of `path`, or stops whichever of the three previews plays.
     void _toggle_preview(const std::optional<QString> &path, kit::TransparentToolButton &button);
-    // The id of each glossary choice, in the choice's order.
-    QList<qint64> m_glossary_ids;
     QMetaObject::Connection m_clip_progress;
     QMetaObject::Connection m_clip_end;
 };
