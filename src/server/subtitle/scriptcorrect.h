@@ -27,7 +27,7 @@ public:
     // end, split at every line break.
     static std::vector<QStringList> parse_srt(const QList<srt_row> &cues);
     // Writes the corrected cues to output_path with the SRT writer (UTF-8, CR LF) only after all
-    // matching; no cue writes one line end.
+    // matching; without a cue the file holds one line end.
     ScriptCorrectResult fix_subtitles(const QList<srt_row> &cues, const QString &script_path,
                                       const QString &output_path) const;
 };
