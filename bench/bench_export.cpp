@@ -4,12 +4,13 @@
 // one encode of the same length. Usage: bench_export [seconds of source, default 180] [folder to keep the outputs in]
 // [clip: silence removal only].
 #include "config/appglobal.h"
+#include "formats/asstext.h"
+#include "formats/cuerows.h"
+#include "formats/srtparser.h"
 #include "server/export/assbuilder.h"
 #include "server/export/clipplan.h"
 #include "server/export/videoexportworker.h"
 #include "utils/media/utils_app.h"
-#include "utils/subtitle/srtfile.h"
-#include "utils/subtitle/srtparser.h"
 
 #include <QCoreApplication>
 #include <QDir>

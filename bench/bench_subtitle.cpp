@@ -1,10 +1,10 @@
 // Speed of the subtitle model on the sizes of a two-hour recording.
+#include "formats/srtexport.h"
+#include "formats/srtfile.h"
+#include "formats/subtitlefiles.h"
 #include "server/subtitle/scriptcorrect.h"
 #include "server/subtitle/srtbuilder.h"
 #include "server/subtitle/wordalign.h"
-#include "utils/subtitle/srtexport.h"
-#include "utils/subtitle/srtfile.h"
-#include "utils/subtitle/subtitlefiles.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -60,8 +60,8 @@ void BM_BuildSrtFromWordTimes(benchmark::State &state)
     const Transcript t = english_transcript(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         const auto aligned = wordalign::align_text_and_json(t.text, t.words);
-        const QStringList blocks = utils_srt.generate_srt(*aligned, 80);
-        benchmark::DoNotOptimize(blocks.size());
+        const QList<srt_row> cues = utils_srt.generate_srt(*aligned, 80);
+        benchmark::DoNotOptimize(cues.size());
     }
 }
 BENCHMARK(BM_BuildSrtFromWordTimes)->Arg(20000)->Unit(benchmark::kMillisecond);
@@ -187,15 +187,21 @@ void BM_CorrectAgainstScript(benchmark::State &state)
     const QString other = chinese_text(chars / 50 + 1, 9);
     for (int i = 0, k = 0; i < chars; i += 50, ++k)
         script[i + static_cast<int>(rng() % 50) % (chars - i)] = other[k];
-    QStringList blocks;
-    for (int i = 0; i < chars; i += 20)
-        blocks.append(QStringLiteral("%1\n00:00:01,000 --> 00:00:02,000\n%2，\n").arg(i / 20 + 1).arg(recognised.mid(i, 20)));
+    QList<srt_row> cues;
+    for (int i = 0; i < chars; i += 20) {
+        srt_row cue;
+        cue.row = i / 20;
+        cue.start = QStringLiteral("00:00:01,000");
+        cue.end = QStringLiteral("00:00:02,000");
+        cue.text = recognised.mid(i, 20) + QStringLiteral("，");
+        cues.append(cue);
+    }
     QTemporaryDir dir;
     const QString scriptPath = dir.filePath("script.txt");
     srtfile::write_text_crlf(scriptPath, script);
     const QString out = dir.filePath("out.srt");
     for (auto _ : state) {
-        const ScriptCorrectResult r = utils_align_srt.fix_subtitles(blocks, scriptPath, out);
+        const ScriptCorrectResult r = utils_align_srt.fix_subtitles(cues, scriptPath, out);
         benchmark::DoNotOptimize(r.corrections);
     }
     state.SetComplexityN(chars);

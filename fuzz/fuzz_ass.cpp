@@ -5,9 +5,10 @@
 // A font name either gives a style line of its 23 fields or is refused.
 #include "fuzzinput.h"
 
+#include "formats/asstext.h"
+#include "formats/cuerows.h"
+#include "formats/srtparser.h"
 #include "server/export/assbuilder.h"
-#include "utils/subtitle/srtfile.h"
-#include "utils/subtitle/srtparser.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -2,9 +2,10 @@
 // and the three export layouts (TXT is written only) read back; plus the time-text helpers.
 #include "fuzzinput.h"
 
-#include "utils/subtitle/srtexport.h"
-#include "utils/subtitle/srtfile.h"
-#include "utils/subtitle/srtparser.h"
+#include "formats/cuerows.h"
+#include "formats/srtexport.h"
+#include "formats/srtparser.h"
+#include "formats/subtitleencoding.h"
 #include "utils/subtitle/subtitleutil.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

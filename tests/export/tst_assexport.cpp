@@ -1,5 +1,6 @@
-#include "server/export/asscolor.h"
+#include "formats/asstext.h"
 #include "server/export/assbuilder.h"
+#include "server/export/asscolor.h"
 #include "server/export/exporttext.h"
 
 #include <QFile>

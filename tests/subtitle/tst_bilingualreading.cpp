@@ -2,9 +2,9 @@
 // split between its two scripts, so a translation or source of two lines stays whole, and the
 // target language chosen tells which script is the translation, above or below.
 #include "component/steps/subtitleloadoptions.h"
+#include "formats/srtparser.h"
+#include "formats/subtitlefiles.h"
 #include "support/subtitlefixtures.h"
-#include "utils/subtitle/srtparser.h"
-#include "utils/subtitle/subtitlefiles.h"
 #include "utils/subtitle/subtitlelanguage.h"
 
 #include <QFile>

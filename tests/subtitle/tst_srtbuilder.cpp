@@ -26,6 +26,7 @@ private slots:
     void sampleToSrtTime();
     void cueEndsPaddedAndClamped();
     void groupsAndLeadingMarks();
+    void buildsEnglishFile_data();
     void buildsEnglishFile();
     void buildsChineseFile();
     void buildFailures();
@@ -200,14 +201,17 @@ void TestSrtBuilder::sampleToSrtTime()
 
 void TestSrtBuilder::cueEndsPaddedAndClamped()
 {
-    const auto blocks = [](double secondStart) {
+    const auto cues = [](double secondStart) {
         return utils_srt.generate_srt({timed("A", 16000, 32000), {".", {}, {}}, timed("B", secondStart, secondStart + 100)});
     };
-    QCOMPARE(blocks(33600).value(0), QStringLiteral("1\n00:00:01,000 --> 00:00:02,100\nA.\n"));
-    QCOMPARE(blocks(48000).value(0), QStringLiteral("1\n00:00:01,000 --> 00:00:02,300\nA.\n"));
-    QCOMPARE(blocks(48000).value(1), QStringLiteral("2\n00:00:03,000 --> 00:00:03,306\nB\n"));
+    const auto times = [](const srt_row &r) { return r.start.value_or(QString()) + u'/' + r.end.value_or(QString()); };
+    QCOMPARE(times(cues(33600).value(0)), QStringLiteral("00:00:01,000/00:00:02,100"));
+    QCOMPARE(cues(33600).value(0).text, QStringLiteral("A."));
+    QCOMPARE(times(cues(48000).value(0)), QStringLiteral("00:00:01,000/00:00:02,300"));
+    QCOMPARE(times(cues(48000).value(1)), QStringLiteral("00:00:03,000/00:00:03,306"));
+    QCOMPARE(cues(48000).value(1).text, QStringLiteral("B"));
     // A next cue that starts before this one: the end is held at this cue's start.
-    QCOMPARE(blocks(8000).value(0), QStringLiteral("1\n00:00:01,000 --> 00:00:01,000\nA.\n"));
+    QCOMPARE(times(cues(8000).value(0)), QStringLiteral("00:00:01,000/00:00:01,000"));
 }
 
 void TestSrtBuilder::groupsAndLeadingMarks()
@@ -218,32 +222,48 @@ void TestSrtBuilder::groupsAndLeadingMarks()
         {QString::fromUtf8("“"), {}, {}}, timed("q", 80, 90), {QString::fromUtf8("，"), {}, {}},
         {"-", {}, {}}, {" ", {}, {}}, {"untimed", {}, {}}, {".", {}, {}},
         {QString::fromUtf8("“"), {}, {}}, timed("tail", 100, 110)};
-    const QStringList blocks = utils_srt.generate_srt(tokens);
+    const QList<srt_row> cues = utils_srt.generate_srt(tokens);
     QStringList texts;
-    for (const QString &b : blocks)
-        texts.append(b.section(u'\n', 2, 2));
+    for (const srt_row &cue : cues)
+        texts.append(cue.text);
     // "3.14" stays in one cue, "、" closes nothing, the untimed piece gives no cue and no
     // number, a closed group loses its leading quote while the trailing group keeps it.
     QCOMPARE(texts, (QStringList{QString::fromUtf8("pi 3.14、x。"), QString::fromUtf8("q，"), QString::fromUtf8("“tail")}));
-    QVERIFY(blocks.value(2).startsWith(QStringLiteral("3\n")));
+    QCOMPARE(cues.value(2).row, 2);
+}
+
+void TestSrtBuilder::buildsEnglishFile_data()
+{
+    QTest::addColumn<QByteArray>("script");  // empty: no alignment
+    QTest::addColumn<QByteArray>("srt");
+    QTest::newRow("recognised") << QByteArray()
+                                << QByteArray("1\r\n00:00:00,100 --> 00:00:01,250\r\nHello world.\r\n\r\n"
+                                              "2\r\n00:00:01,250 --> 00:00:02,300\r\nThis is a test,\r\n\r\n"
+                                              "3\r\n00:00:02,500 --> 00:00:03,050\r\nok\r\n");
+    // The cues corrected against the script go to the same writer: only the corrected words differ.
+    QTest::newRow("aligned to a script") << QByteArray("Hello World. This is the test, OK")
+                                         << QByteArray("1\r\n00:00:00,100 --> 00:00:01,250\r\nHello World.\r\n\r\n"
+                                                       "2\r\n00:00:01,250 --> 00:00:02,300\r\nThis is the test,\r\n\r\n"
+                                                       "3\r\n00:00:02,500 --> 00:00:03,050\r\nOK\r\n");
 }
 
 void TestSrtBuilder::buildsEnglishFile()
 {
+    QFETCH(QByteArray, script);
+    QFETCH(QByteArray, srt);
     const QString txt = write("en.txt", "Hello world.\nThis is a test,\tok");
     const QJsonArray words{word("hello", 1600, 8000), word("world", 8000, 16000), word("this", 20000, 24000),
                            word("is", 24000, 26000), word("a", 26000, 27000), word("test", 27000, 32000),
                            word("OK", 40000, 44000)};
     const QString json = write("en.json", QJsonDocument(words).toJson());
     const QString out = m_dir.filePath("en.srt");
-    const SrtUtilsTool::Result r = utils_srt.get_srt_path(json, txt, out, 0);
+    const SrtUtilsTool::Result r = script.isEmpty() ? utils_srt.get_srt_path(json, txt, out, 0)
+                                                    : utils_srt.get_srt_path(json, txt, out, 0, true, write("en-script.txt", script));
     QVERIFY2(r.ok, qPrintable(r.detail));
     QCOMPARE(r.detail, out);
     QFile f(out);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("1\r\n00:00:00,100 --> 00:00:01,250\r\nHello world.\r\n\r\n"
-                                     "2\r\n00:00:01,250 --> 00:00:02,300\r\nThis is a test,\r\n\r\n"
-                                     "3\r\n00:00:02,500 --> 00:00:03,050\r\nok\r\n"));
+    QCOMPARE(f.readAll(), srt);
 }
 
 void TestSrtBuilder::buildsChineseFile()

@@ -1,7 +1,9 @@
+#include "formats/cuerows.h"
+#include "formats/srtexport.h"
+#include "formats/srtfile.h"
+#include "formats/srtparser.h"
+#include "formats/subtitleencoding.h"
 #include "support/subtitlefixtures.h"
-#include "utils/subtitle/srtexport.h"
-#include "utils/subtitle/srtfile.h"
-#include "utils/subtitle/srtparser.h"
 #include "utils/subtitle/subtitlelanguage.h"
 
 #include <QFile>

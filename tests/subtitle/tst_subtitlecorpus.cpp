@@ -1,8 +1,8 @@
 // Every shared file from other projects' parser suites, read as the editors read it, against the
 // reading a user expects (judged from mature readers' readings).
+#include "formats/srtfile.h"
+#include "formats/subtitlefiles.h"
 #include "support/subtitlecorpus.h"
-#include "utils/subtitle/srtfile.h"
-#include "utils/subtitle/subtitlefiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // Every shared file from other projects' parser suites, read by this program and by ffmpeg
 // (`ffmpeg -i FILE -f srt -`): the same cues, times and words, but where the table says why not.
+#include "formats/srtfile.h"
+#include "formats/srtparser.h"
 #include "support/subtitlecorpus.h"
 #include "utils/media/childprocess.h"
-#include "utils/subtitle/srtfile.h"
-#include "utils/subtitle/srtparser.h"
 
 #include <QDir>
 #include <QRegularExpression>

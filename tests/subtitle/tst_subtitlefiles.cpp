@@ -1,7 +1,7 @@
+#include "formats/srtfile.h"
+#include "formats/subtitlefiles.h"
 #include "support/subtitlefixtures.h"
 #include "utils/orderedjson.h"
-#include "utils/subtitle/srtfile.h"
-#include "utils/subtitle/subtitlefiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // Cue markup as the formats define it, checked against ffmpeg: text that only looks like a tag
 // stays text in the WebVTT export, its reading back and the burn-in; font colours burn in as
 // ffmpeg's SRT conversion colours them; a row with one text shows it in every layout.
-#include "server/export/assbuilder.h"
+#include "formats/asstext.h"
+#include "formats/srtexport.h"
+#include "formats/srttags.h"
+#include "formats/subtitlefiles.h"
 #include "support/subtitlefixtures.h"
-#include "utils/subtitle/srtexport.h"
-#include "utils/subtitle/srttags.h"
-#include "utils/subtitle/subtitlefiles.h"
 #include "utils/subtitle/videoviewrows.h"
 
 #include <QFile>

@@ -3,13 +3,13 @@
 // entities, styling tags, and a film-sized file through every editor's reading, writing and
 // burn-in.
 #include "component/steps/subtitleloadoptions.h"
-#include "server/export/assbuilder.h"
+#include "formats/asstext.h"
+#include "formats/srtexport.h"
+#include "formats/srtfile.h"
+#include "formats/srtparser.h"
+#include "formats/srttags.h"
+#include "formats/subtitlefiles.h"
 #include "support/subtitlefixtures.h"
-#include "utils/subtitle/srtexport.h"
-#include "utils/subtitle/srtfile.h"
-#include "utils/subtitle/srtparser.h"
-#include "utils/subtitle/srttags.h"
-#include "utils/subtitle/subtitlefiles.h"
 
 #include <QFile>
 #include <QSet>

@@ -1,5 +1,5 @@
+#include "formats/srttime.h"
 #include "utils/subtitle/subtitleutil.h"
-#include "utils/subtitle/srtparser.h"
 
 #include <QTest>
 

@@ -1,4 +1,5 @@
 #include "config/appglobal.h"
+#include "formats/subtitlefiles.h"
 #include "server/engine/dubexport.h"
 #include "server/steps/subtitlesave.h"
 #include "support/fulldisk.h"
@@ -6,7 +7,6 @@
 #include "utils/media/childprocess.h"
 #include "utils/media/failurecause.h"
 #include "utils/media/mediautil.h"
-#include "utils/subtitle/subtitlefiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,12 +2,12 @@
 
 #include "component/veskbase.h"
 #include "config/language.h"
+#include "formats/subtitlefiles.h"
 #include "server/steps/transcribestep.h"
 #include "ui_asrview_ui.h"
 #include "utils/orderedjson.h"
 #include "utils/subtitle/rowtimeline.h"
 #include "utils/subtitle/srtrow.h"
-#include "utils/subtitle/subtitlefiles.h"
 
 #include "kit/teachingtip.h"
 

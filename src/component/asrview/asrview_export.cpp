@@ -6,12 +6,12 @@
 #include "component/tables/subtablewidget.h"
 #include "config/appglobal.h"
 #include "config/makeraddress.h"
+#include "formats/subtitlefiles.h"
 #include "server/steps/subtitlesavestep.h"
 #include "utils/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
 #include "utils/subtitle/edgepunctuation.h"
-#include "utils/subtitle/subtitlefiles.h"
 
 #include <QDir>
 #include <QSignalBlocker>

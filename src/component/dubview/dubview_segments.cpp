@@ -10,7 +10,7 @@
 #include "utils/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/records/subtitlesplit.h"
-#include "utils/subtitle/subtitlefiles.h"
+#include "formats/subtitlefiles.h"
 #include "utils/subtitle/subtitleutil.h"
 #include "utils/subtitle/videoviewrows.h"
 #include "widgets/emptyview.h"

@@ -1,11 +1,11 @@
 #include "component/steps/subtitleexport.h"
 
+#include "formats/subtitlefiles.h"
 #include "utils/devlog.h"
 #include "utils/media/folders.h"
 #include "utils/messages/filedialogs.h"
 #include "utils/messages/message.h"
 #include "utils/subtitle/srtrow.h"
-#include "utils/subtitle/subtitlefiles.h"
 
 #include <QTableWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/subtitle/subtitlefiles.h"
+#include "formats/subtitlefiles.h"
 
 #include <QString>
 

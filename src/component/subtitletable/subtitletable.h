@@ -1,9 +1,9 @@
 #pragma once
 
-#include "server/steps/translationstep.h"
 #include "component/veskbase.h"
+#include "formats/subtitlefiles.h"
+#include "server/steps/translationstep.h"
 #include "utils/subtitle/srtrow.h"
-#include "utils/subtitle/subtitlefiles.h"
 
 #include "ui_subtitletable_ui.h"
 

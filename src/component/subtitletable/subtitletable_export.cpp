@@ -1,16 +1,16 @@
 // Export of the subtitle table and the automatic save of its bilingual working file.
 #include "component/steps/subtitleexport.h"
+#include "component/subtitletable/subtitletable.h"
 #include "component/tables/fulltext.h"
 #include "component/tables/gridrowsync.h"
 #include "component/tables/subtablewidget.h"
-#include "component/subtitletable/subtitletable.h"
 #include "config/appglobal.h"
 #include "config/makeraddress.h"
+#include "formats/subtitlefiles.h"
 #include "server/steps/subtitlesavestep.h"
 #include "utils/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
-#include "utils/subtitle/subtitlefiles.h"
 
 #include "kit/combobox.h"
 

@@ -1,15 +1,15 @@
 // Loading a subtitle file into the subtitle table, and emptying the editor.
-#include "component/tables/subtablewidget.h"
 #include "component/steps/subtitleload.h"
 #include "component/steps/subtitleloadoptions.h"
 #include "component/subtitletable/subtitletable.h"
+#include "component/tables/subtablewidget.h"
 #include "component/tables/tablesearchbar.h"
 #include "config/language.h"
+#include "formats/subtitlefiles.h"
 #include "utils/devlog.h"
 #include "utils/jsonmanager.h"
-#include "utils/records/draftfiles.h"
 #include "utils/messages/message.h"
-#include "utils/subtitle/subtitlefiles.h"
+#include "utils/records/draftfiles.h"
 #include "widgets/emptyview.h"
 
 #include "kit/combobox.h"

@@ -1,7 +1,7 @@
 #include "component/tables/timecelldelegate.h"
 
+#include "formats/srttime.h"
 #include "utils/messages/message.h"
-#include "utils/subtitle/srtparser.h"
 #include "utils/subtitle/subtitleutil.h"
 
 #include <QLineEdit>

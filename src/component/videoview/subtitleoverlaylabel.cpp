@@ -4,7 +4,7 @@
 #include "utils/records/expstylejson.h"
 #include "utils/subtitle/burninrender.h"
 #include "utils/subtitle/fonts.h"
-#include "utils/subtitle/srttags.h"
+#include "formats/srttags.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

@@ -12,7 +12,7 @@
 #include "utils/records/info.h"
 #include "utils/records/recordref.h"
 #include "utils/database/db_taskfields.h"
-#include "utils/subtitle/subtitlefiles.h"
+#include "formats/subtitlefiles.h"
 
 #include <utility>
 #include "widgets/emptyview.h"

@@ -13,7 +13,7 @@
 #include "utils/jsonmanager.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
-#include "utils/subtitle/subtitlefiles.h"
+#include "formats/subtitlefiles.h"
 
 #include <QDir>
 #include <QTableWidgetItem>

@@ -16,7 +16,7 @@
 #include "utils/messages/message.h"
 #include "utils/records/draftfiles.h"
 #include "utils/records/info.h"
-#include "utils/subtitle/subtitlefiles.h"
+#include "formats/subtitlefiles.h"
 
 #include "kit/combobox.h"
 #include "kit/fluenticon.h"

@@ -1,11 +1,11 @@
 #include "server/engine/refaudio.h"
 
+#include "formats/srttime.h"
+#include "utils/devlog.h"
 #include "utils/media/childprocess.h"
 #include "utils/media/ffmpegoutput.h"
-#include "utils/devlog.h"
 #include "utils/media/mediautil.h"
 #include "utils/media/soundfile.h"
-#include "utils/subtitle/srtparser.h"
 
 #include <QDir>
 #include <QFileInfo>

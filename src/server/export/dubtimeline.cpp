@@ -1,7 +1,7 @@
 #include "server/export/dubtimeline.h"
 
+#include "formats/srttime.h"
 #include "server/export/exporttext.h"
-#include "utils/subtitle/srtparser.h"
 
 #include <QFileInfo>
 

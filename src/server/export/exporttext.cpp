@@ -1,5 +1,6 @@
 #include "server/export/exporttext.h"
 
+#include "formats/asstext.h"
 #include "server/engine/enginejob.h"
 #include "utils/orderedjson.h"
 
@@ -26,18 +27,6 @@ std::optional<double> ffmpeg_position_seconds(const QString &t_str)
     if (!okHours || !okMinutes || !okSeconds)
         return std::nullopt;
     return double(hours) * 3600 + double(minutes) * 60 + seconds;
-}
-
-QString ass_time(qint64 ms)
-{
-    const qint64 total = ms > 0 ? (ms + 5) / 10 : 0;
-    const qint64 cs = total % 100;
-    const qint64 whole = total / 100;
-    return QStringLiteral("%1:%2:%3.%4")
-        .arg(whole / 3600)
-        .arg((whole % 3600) / 60, 2, 10, QLatin1Char('0'))
-        .arg(whole % 60, 2, 10, QLatin1Char('0'))
-        .arg(cs, 2, 10, QLatin1Char('0'));
 }
 
 QString seconds_to_time(double seconds)

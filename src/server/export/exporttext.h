@@ -18,11 +18,7 @@ const QRegularExpression &TIME_PATTERN();
 // srtparser::parse_time.
 std::optional<double> ffmpeg_position_seconds(const QString &t_str);
 
-// ASS time "H:MM:SS.cc" of a time in milliseconds: the one rule of every ASS time written. The
-// whole time is rounded to the nearest centisecond, a half going up, as ffmpeg writes a time in
-// milliseconds into ASS (1.005 s is 0:00:01.01, 125.999 s is 0:02:06.00); negative counts as 0.
-QString ass_time(qint64 ms);
-// The same for seconds, taken to the nearest millisecond first.
+// The ASS time of seconds (ass_time, formats/asstext.h), taken to the nearest millisecond first.
 QString seconds_to_time(double seconds);
 
 // A number with a fixed count of decimals, as filter lines and arguments carry it (3.200).

@@ -4,6 +4,7 @@
 
 #include "bus/signalbus.h"
 #include "config/appglobal.h"
+#include "formats/asstext.h"
 #include "server/engine/enginejob.h"
 #include "server/engine/septhread.h"
 #include "server/export/assbuilder.h"

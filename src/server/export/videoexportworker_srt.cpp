@@ -2,6 +2,7 @@
 // ffmpeg run.
 #include "server/export/videoexportworker.h"
 
+#include "formats/asstext.h"
 #include "server/engine/enginejob.h"
 #include "server/export/assbuilder.h"
 #include "server/export/audiocodec.h"

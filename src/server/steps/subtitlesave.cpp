@@ -1,10 +1,10 @@
 #include "server/steps/subtitlesave.h"
 
+#include "formats/srtfile.h"
 #include "utils/jsonmanager.h"
 #include "utils/media/failurecause.h"
 #include "utils/media/fileutil.h"
 #include "utils/orderedjsondump.h"
-#include "utils/subtitle/srtfile.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "formats/subtitlefiles.h"
 #include "utils/subtitle/srtrow.h"
-#include "utils/subtitle/subtitlefiles.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,10 @@
 #include "server/subtitle/scriptcorrect.h"
 
+#include "formats/srtexport.h"
+#include "formats/srtfile.h"
 #include "server/subtitle/sequencematcher.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
-#include "utils/subtitle/srtfile.h"
 #include "utils/subtitle/subtitleutil.h"
 
 #include <QHash>
@@ -23,15 +24,14 @@ bool is_strip_space(char32_t c)
            || c == 0x3000;
 }
 
-QString strip(const QString &s)
+// The text less the white space at its end (a cue's text starts right after its time line).
+QString right_stripped(const QString &s)
 {
     const std::u32string u = s.toStdU32String();
-    size_t b = 0, e = u.size();
-    while (b < e && is_strip_space(u[b]))
-        ++b;
-    while (e > b && is_strip_space(u[e - 1]))
+    size_t e = u.size();
+    while (e > 0 && is_strip_space(u[e - 1]))
         --e;
-    return QString::fromStdU32String(u.substr(b, e - b));
+    return QString::fromStdU32String(u.substr(0, e));
 }
 
 struct Position {
@@ -39,8 +39,6 @@ struct Position {
 };
 
 struct WorkBlock {
-    bool raw = false;
-    QString rawText, index, timestamp;
     std::vector<std::vector<QString>> line_chars;
 };
 
@@ -95,32 +93,16 @@ QString SrtAlignUtilsTool::clean_punctuation(const QString &text)
     return QString::fromStdU32String(out);
 }
 
-std::vector<SrtAlignUtilsTool::ParsedBlock> SrtAlignUtilsTool::parse_srt(const QStringList &srt_list)
+std::vector<QStringList> SrtAlignUtilsTool::parse_srt(const QList<srt_row> &cues)
 {
-    std::vector<ParsedBlock> out;
-    for (const QString &block : srt_list) {
-        const QString stripped = strip(block);
-        if (stripped.isEmpty())
-            continue;
-        const QStringList lines = subtitleutil::split_lines(stripped);
-        ParsedBlock p;
-        if (lines.size() >= 3) {
-            p.index = lines[0];
-            p.timestamp = lines[1];
-            p.text_lines = lines.mid(2);
-        } else {
-            qsizetype n = block.size();
-            while (n > 0 && (block[n - 1] == u'\r' || block[n - 1] == u'\n'))
-                --n;
-            p.raw = true;
-            p.rawText = block.left(n);
-        }
-        out.push_back(p);
-    }
+    std::vector<QStringList> out;
+    out.reserve(size_t(cues.size()));
+    for (const srt_row &cue : cues)
+        out.push_back(subtitleutil::split_lines(right_stripped(cue.text)));
     return out;
 }
 
-ScriptCorrectResult SrtAlignUtilsTool::fix_subtitles(const QStringList &srt_list, const QString &script_path,
+ScriptCorrectResult SrtAlignUtilsTool::fix_subtitles(const QList<srt_row> &cues, const QString &script_path,
                                                      const QString &output_path) const
 {
     ScriptCorrectResult result;
@@ -165,13 +147,9 @@ ScriptCorrectResult SrtAlignUtilsTool::fix_subtitles(const QStringList &srt_list
     std::vector<WorkBlock> work;
     std::vector<int> subtitleSide;
     std::vector<Position> positions;
-    for (const ParsedBlock &p : parse_srt(srt_list)) {
+    for (const QStringList &text_lines : parse_srt(cues)) {
         WorkBlock w;
-        w.raw = p.raw;
-        w.rawText = p.rawText;
-        w.index = p.index;
-        w.timestamp = p.timestamp;
-        for (const QString &line : p.text_lines) {
+        for (const QString &line : text_lines) {
             std::vector<QString> cells;
             if (by_word) {
                 for (const QString &word : split_words(line)) {
@@ -235,24 +213,22 @@ ScriptCorrectResult SrtAlignUtilsTool::fix_subtitles(const QStringList &srt_list
         }
     }
 
-    QStringList rebuilt;
-    for (const WorkBlock &w : work) {
-        if (w.raw) {
-            rebuilt.append(w.rawText);
-            continue;
-        }
-        QStringList lines{w.index, w.timestamp};
-        for (const std::vector<QString> &cells : w.line_chars) {
+    QList<srt_row> corrected = cues;
+    for (size_t i = 0; i < work.size(); ++i) {
+        QStringList lines;
+        for (const std::vector<QString> &cells : work[i].line_chars) {
             QStringList kept;
             for (const QString &s : cells)
                 if (!s.isEmpty())
                     kept.append(s);
             lines.append(kept.join(by_word ? QStringLiteral(" ") : QString()));
         }
-        rebuilt.append(lines.join(u'\n'));
+        corrected[qsizetype(i)].text = lines.join(u'\n');
     }
-    const srtfile::WriteResult written =
-        srtfile::write_text_crlf(output_path, rebuilt.join(QLatin1String("\n\n")) + u'\n');
+    // Without a cue the file still holds its one line end, as the aligned file always ends.
+    const srtfile::WriteResult written = srtfile::write_bytes(
+        output_path, corrected.isEmpty() ? QByteArray("\r\n")
+                                         : srtexport::build_crlf_utf8(corrected, QStringLiteral("srt"), QString()));
     if (!written.ok) {
         result.error = QStringLiteral("%1: %2").arg(output_path, written.error);
         return result;

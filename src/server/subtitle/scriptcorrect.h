@@ -1,5 +1,8 @@
 #pragma once
 
+#include "utils/subtitle/srtrow.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -12,25 +15,20 @@ struct ScriptCorrectResult {
     int corrections = 0;
 };
 
-// Corrects recognised cue text against the user's exact script, keeping numbers, time lines and
-// line breaks of the cues. A script written without spaces is matched character by character and
+// Corrects recognised cue text against the user's exact script, keeping the times and line breaks
+// of the cues. A script written without spaces is matched character by character and
 // the cues keep their punctuation and spaces; a script of space-separated words is matched word by
 // word, and a corrected word is the script's word, spaced as in the script.
 class SrtAlignUtilsTool final {
 public:
-    struct ParsedBlock {
-        bool raw = false;
-        QString rawText;     // raw: the block less its trailing CR/LF
-        QString index;       // cue: first line
-        QString timestamp;   // cue: second line
-        QStringList text_lines;
-    };
-
     static bool is_ignored(char32_t c);
     static QString clean_punctuation(const QString &text);
-    static std::vector<ParsedBlock> parse_srt(const QStringList &srt_list);
-    // Writes the corrected subtitle to output_path (UTF-8, CR LF) only after all matching.
-    ScriptCorrectResult fix_subtitles(const QStringList &srt_list, const QString &script_path,
+    // The text lines of each cue as the correction takes them: the text less white space at its
+    // end, split at every line break.
+    static std::vector<QStringList> parse_srt(const QList<srt_row> &cues);
+    // Writes the corrected cues to output_path with the SRT writer (UTF-8, CR LF) only after all
+    // matching; without a cue the file holds one line end.
+    ScriptCorrectResult fix_subtitles(const QList<srt_row> &cues, const QString &script_path,
                                       const QString &output_path) const;
 };
 

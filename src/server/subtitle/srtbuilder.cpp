@@ -1,10 +1,11 @@
 #include "server/subtitle/srtbuilder.h"
 
+#include "formats/srtexport.h"
+#include "formats/srtfile.h"
 #include "server/subtitle/scriptcorrect.h"
 #include "server/subtitle/sentencebuilder.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
-#include "utils/subtitle/srtfile.h"
 #include "utils/subtitle/subtitleutil.h"
 
 #include <QFile>
@@ -102,7 +103,7 @@ QString SrtUtilsTool::sample_to_srt_time(double sample, int sample_rate)
     return out;
 }
 
-QStringList SrtUtilsTool::generate_srt(const std::vector<AlignedToken> &aligned_tokens, int limit) const
+QList<srt_row> SrtUtilsTool::generate_srt(const std::vector<AlignedToken> &aligned_tokens, int limit) const
 {
     std::vector<Cue> cues;
     const auto addGroup = [&](size_t groupBegin, size_t groupEnd, bool closed) {
@@ -144,27 +145,22 @@ QStringList SrtUtilsTool::generate_srt(const std::vector<AlignedToken> &aligned_
     if (groupBegin < aligned_tokens.size())
         addGroup(groupBegin, aligned_tokens.size(), false);
 
-    QStringList blocks;
-    blocks.reserve(static_cast<qsizetype>(cues.size()));
+    QList<srt_row> rows;
+    rows.reserve(static_cast<qsizetype>(cues.size()));
     for (size_t i = 0; i < cues.size(); ++i) {
         double end = cues[i].end + PaddingSamples;
         if (i + 1 < cues.size())
             end = std::min(end, cues[i + 1].start);
         // A next cue that starts before this one would give an end before the start.
         end = std::max(end, cues[i].start);
-        QString block;
-        block.reserve(cues[i].text.size() + 40);
-        block += QString::number(i + 1);
-        block += u'\n';
-        block += sample_to_srt_time(cues[i].start);
-        block += QLatin1String(" --> ");
-        block += sample_to_srt_time(end);
-        block += u'\n';
-        block += cues[i].text;
-        block += u'\n';
-        blocks.append(std::move(block));
+        srt_row row;
+        row.row = static_cast<int>(i);
+        row.start = sample_to_srt_time(cues[i].start);
+        row.end = sample_to_srt_time(end);
+        row.text = std::move(cues[i].text);
+        rows.append(std::move(row));
     }
-    return blocks;
+    return rows;
 }
 
 SrtUtilsTool::Result SrtUtilsTool::get_srt_path(const QString &words_path, const QString &txt_path,
@@ -211,24 +207,25 @@ SrtUtilsTool::Result SrtUtilsTool::get_srt_path(const QString &words_path, const
         wordalign::align_text_and_json(*text, words.toArray(), &error);
     if (!aligned)
         return failed();
-    const QStringList blocks = generate_srt(*aligned, limit);
+    const QList<srt_row> cues = generate_srt(*aligned, limit);
 
     QString path = output_srt_path;
     if (align_state) {
-        const ScriptCorrectResult fixed = utils_align_srt.fix_subtitles(blocks, align_text_file, output_srt_path);
+        const ScriptCorrectResult fixed = utils_align_srt.fix_subtitles(cues, align_text_file, output_srt_path);
         if (!fixed.ok) {
             error = fixed.error;
             return failed();
         }
         path = fixed.path;
     } else {
-        const srtfile::WriteResult written = srtfile::write_text_crlf(output_srt_path, blocks.join(u'\n'));
+        const srtfile::WriteResult written =
+            srtfile::write_bytes(output_srt_path, srtexport::build_crlf_utf8(cues, QStringLiteral("srt"), QString()));
         if (!written.ok) {
             error = QStringLiteral("%1: %2").arg(output_srt_path, written.error);
             return failed();
         }
     }
-    dev_log(QStringLiteral("字幕生成完毕，共 %1 句！").arg(blocks.size()));
+    dev_log(QStringLiteral("字幕生成完毕，共 %1 句！").arg(cues.size()));
     dev_log(QStringLiteral("保存路径： ") + path);
     return {true, path};
 }

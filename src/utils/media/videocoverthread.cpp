@@ -1,9 +1,10 @@
 #include "utils/media/videocoverthread.h"
 
-#include "utils/media/cachetool.h"
+#include "formats/subtitlefiles.h"
 #include "utils/clock.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
+#include "utils/media/cachetool.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/folders.h"
 #include "utils/media/mediautil.h"
@@ -11,7 +12,6 @@
 #include "utils/records/flowdata.h"
 #include "utils/records/info.h"
 #include "utils/records/upjson.h"
-#include "utils/subtitle/subtitlefiles.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/subtitle/srtparser.h"
+#include "formats/srtparser.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "utils/subtitle/subtitleutil.h"
 
-#include "utils/subtitle/srtparser.h"
+#include "formats/srttime.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
-#include "utils/subtitle/srtexport.h"
+#include "formats/srtexport.h"
 
-#include "utils/subtitle/srttags.h"
+#include "formats/srttags.h"
 #include "utils/subtitle/subtitleutil.h"
 
 #include <QStringEncoder>

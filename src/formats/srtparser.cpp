@@ -1,5 +1,6 @@
-#include "utils/subtitle/srtparser.h"
+#include "formats/srtparser.h"
 
+#include "formats/srttime.h"
 #include "utils/subtitle/subtitleutil.h"
 
 #include <QVarLengthArray>
@@ -16,21 +17,7 @@ namespace {
 
 const QLatin1StringView arrow("-->");
 
-bool is_ascii_digit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 bool is_ascii_letter(QChar c) { return (c.unicode() | 0x20) >= 'a' && (c.unicode() | 0x20) <= 'z'; }
-
-// The separators SRT writers put between a time's fields, full-width forms included.
-bool is_colon(QChar c) { return c == u':' || c == u'\uFF1A'; }
-bool is_time_separator(QChar c)
-{
-    return is_colon(c) || c == u',' || c == u'.' || c == u'\uFF0C' || c == u'\uFF0E' || c == u'\u3002';
-}
-
-bool is_space(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u' ' || (u >= 0x09 && u <= 0x0D) || (u >= 0x80 && c.isSpace());
-}
 
 QStringView right_trimmed(QStringView s)
 {
@@ -46,74 +33,6 @@ bool is_blank(QStringView s)
         if (!is_space(c))
             return false;
     return true;
-}
-
-bool all_digits(QStringView s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar c : s)
-        if (!is_ascii_digit(c))
-            return false;
-    return true;
-}
-
-// A run of 1 to `max_digits` digits (0: any count, up to 64 bits), the whole field.
-std::optional<qint64> digits_value(QStringView s, qsizetype max_digits)
-{
-    if (s.isEmpty() || (max_digits > 0 && s.size() > max_digits))
-        return std::nullopt;
-    qint64 v = 0;
-    for (QChar c : s) {
-        const unsigned d = c.unicode() - u'0';
-        if (d > 9)
-            return std::nullopt;
-        // Up to 18 digits cannot overflow; only longer runs need the check.
-        if (s.size() <= 18)
-            v = v * 10 + d;
-        else if (__builtin_mul_overflow(v, 10, &v) || __builtin_add_overflow(v, qint64(d), &v))
-            return std::nullopt;
-    }
-    return v;
-}
-
-std::optional<qint64> clock_ms(qint64 hours, qint64 minutes, qint64 seconds, qint64 millis)
-{
-    qint64 total = 0;
-    qint64 part = 0;
-    if (__builtin_mul_overflow(hours, qint64(3600000), &total) || __builtin_mul_overflow(minutes, qint64(60000), &part) ||
-        __builtin_add_overflow(total, part, &total) || __builtin_mul_overflow(seconds, qint64(1000), &part) ||
-        __builtin_add_overflow(total, part, &total) || __builtin_add_overflow(total, millis, &total))
-        return std::nullopt;
-    return total;
-}
-
-// WebVTT: "H:MM:SS.mmm" or "MM:SS.mmm" (minutes of one or two digits), "," read as ".", the
-// fraction a decimal fraction of the second of 1 to 3 digits ("5" is 500 ms).
-std::optional<qint64> parse_vtt_time(QStringView text)
-{
-    qsizetype frac_at = text.size() - 1;
-    while (frac_at >= 0 && text[frac_at] != u',' && text[frac_at] != u'.')
-        --frac_at;
-    if (frac_at < 0)
-        return std::nullopt;
-    const QStringView clock = text.left(frac_at);
-    const QStringView fraction = text.sliced(frac_at + 1);
-    const qsizetype c2 = clock.lastIndexOf(u':');
-    if (c2 < 0)
-        return std::nullopt;
-    const qsizetype c1 = clock.left(c2).lastIndexOf(u':');
-    // Without hours the minutes are at most two digits ("120:00.000" is no time).
-    const qsizetype width = c1 < 0 ? 2 : 18;
-    const std::optional<qint64> hours = c1 < 0 ? std::optional<qint64>(0) : digits_value(clock.left(c1), 0);
-    const std::optional<qint64> minutes = digits_value(clock.sliced(c1 + 1, c2 - c1 - 1), width);
-    const std::optional<qint64> seconds = digits_value(clock.sliced(c2 + 1), width);
-    if (!hours || !minutes || !seconds || !all_digits(fraction) || fraction.size() > 3)
-        return std::nullopt;
-    qint64 millis = 0;
-    for (qsizetype k = 0; k < 3; ++k)
-        millis = millis * 10 + (k < fraction.size() ? fraction[k].unicode() - '0' : 0);
-    return clock_ms(*hours, *minutes, *seconds, millis);
 }
 
 // An SRT arrow: "-", then "-" or a space, any spaces, ">" ("-->", "- >", "-- >"). Its start,
@@ -568,61 +487,6 @@ private:
 };
 
 }  // namespace
-
-std::optional<qint64> parse_time(QStringView text)
-{
-    // Fields of digits between separators, read in one pass; the last one a fraction when a comma
-    // or a dot stands before it (or it is the fourth).
-    qsizetype i = 0;
-    qsizetype n = text.size();
-    while (i < n && is_space(text[i]))
-        ++i;
-    while (n > i && is_space(text[n - 1]))
-        --n;
-    qint64 fields[4] = {};
-    bool colon_after[4] = {};
-    int count = 0;
-    while (true) {
-        const qsizetype from = i;
-        qint64 v = 0;
-        for (; i < n; ++i) {
-            const unsigned d = text[i].unicode() - u'0';
-            if (d > 9)
-                break;
-            if (i - from >= 18 && (__builtin_mul_overflow(v, 10, &v) || __builtin_add_overflow(v, qint64(d), &v)))
-                return std::nullopt;
-            if (i - from < 18)
-                v = v * 10 + d;
-        }
-        if (i == from) {
-            // Only a fraction may be empty, at the very end ("00:00:01,").
-            if (i != n || count != 3 || colon_after[2])
-                return std::nullopt;
-            fields[count++] = 0;
-            break;
-        }
-        if (count == 4)
-            return std::nullopt;
-        fields[count++] = v;
-        if (i == n)
-            break;
-        if (!is_time_separator(text[i]) || count == 4)
-            return std::nullopt;
-        colon_after[count - 1] = is_colon(text[i++]);
-    }
-    switch (count) {
-    case 2:  // MM:SS
-        return colon_after[0] ? clock_ms(0, fields[0], fields[1], 0) : std::nullopt;
-    case 3:
-        if (colon_after[0] && !colon_after[1])  // MM:SS,mmm
-            return clock_ms(0, fields[0], fields[1], fields[2]);
-        return clock_ms(fields[0], fields[1], fields[2], 0);  // HH:MM:SS
-    case 4:  // HH:MM:SS,mmm
-        return clock_ms(fields[0], fields[1], fields[2], fields[3]);
-    default:
-        return std::nullopt;
-    }
-}
 
 Parsed read(const QString &text, Format format)
 {

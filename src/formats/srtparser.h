@@ -3,8 +3,6 @@
 #include <QList>
 #include <QString>
 
-#include <optional>
-
 // One cue of a parsed SRT or WebVTT text.
 struct SrtCue {
     QString index;   // the block's number (or WebVTT identifier) line as written; empty when none
@@ -38,12 +36,5 @@ Parsed read(const QString &text, Format format = Format::Srt);
 
 // The cues of SRT text.
 QList<SrtCue> parse(const QString &text);
-
-// A time as SRT readers take it, and the one reader of the rows' time texts: "H:MM:SS,mmm",
-// "H:MM:SS" (no fraction), "MM:SS,mmm" or "MM:SS"; the fields of any width, separated by ":", ","
-// or "." (full-width forms too); the fraction is a count of milliseconds ("5" is 5 ms, as SRT
-// writers mean it). White space around the time is ignored; anything else reads as nothing, as
-// does a value beyond 64 bits of milliseconds.
-std::optional<qint64> parse_time(QStringView text);
 
 }  // namespace srtparser

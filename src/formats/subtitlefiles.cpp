@@ -1,8 +1,9 @@
-#include "utils/subtitle/subtitlefiles.h"
+#include "formats/subtitlefiles.h"
 
+#include "formats/cuerows.h"
+#include "formats/srtexport.h"
+#include "formats/srtfile.h"
 #include "utils/media/failurecause.h"
-#include "utils/subtitle/srtexport.h"
-#include "utils/subtitle/srtfile.h"
 
 #include <algorithm>
 

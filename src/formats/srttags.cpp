@@ -1,4 +1,4 @@
-#include "utils/subtitle/srttags.h"
+#include "formats/srttags.h"
 
 namespace srttags {
 

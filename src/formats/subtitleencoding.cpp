@@ -1,11 +1,7 @@
-#include "utils/subtitle/srtfile.h"
+#include "formats/subtitleencoding.h"
 
-#include "utils/media/fileutil.h"
-#include "utils/subtitle/subtitlelanguage.h"
 #include "utils/subtitle/subtitleutil.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <unicode/ucnv.h>
@@ -292,8 +288,6 @@ struct Mark {
 
 }  // namespace
 
-namespace {
-
 // The text as it stands, line ends as written: the reader takes CR LF and lone CR as they come.
 DecodeResult decode_keeping_line_ends(const QByteArray &bytes)
 {
@@ -348,8 +342,6 @@ DecodeResult decode_keeping_line_ends(const QByteArray &bytes)
     return result;
 }
 
-}  // namespace
-
 DecodeResult decode_subtitle_text(const QByteArray &bytes)
 {
     DecodeResult result = decode_keeping_line_ends(bytes);
@@ -363,194 +355,6 @@ std::optional<QString> decode_subtitle_bytes(const QByteArray &bytes)
     if (decoded.status != DecodeResult::Status::Ok)
         return std::nullopt;
     return std::move(decoded.text);
-}
-
-QString subtitle_format(const QString &path)
-{
-    const qsizetype dot = path.lastIndexOf(u'.');
-    const QString ext = dot < 0 ? QString() : path.mid(dot + 1).toLower();
-    return ext == QLatin1String("srt") || ext == QLatin1String("vtt") ? ext : QString();
-}
-
-bool is_webvtt(const QString &text)
-{
-    QStringView head(text);
-    if (head.startsWith(QChar(0xFEFF)))
-        head = head.mid(1);
-    head = head.trimmed();
-    return head.startsWith(QLatin1String("WEBVTT")) &&
-           (head.size() == 6 || head.at(6).isSpace());
-}
-
-namespace {
-
-// The bytes of `path` when it may be a subtitle file at all; else nothing, with the refusal in
-// `result` (left empty for a plain read failure). A FIFO would block the open, /dev/zero never ends.
-std::optional<QByteArray> bounded_read(const QString &path, ReadResult &result)
-{
-    const auto refuse = [&result](const QString &why) {
-        result.status = ReadResult::Status::Refused;
-        result.refusal = why;
-        return std::nullopt;
-    };
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return refuse(not_a_regular_file);
-    if (info.size() > max_subtitle_bytes)
-        return refuse(too_large);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.read(max_subtitle_bytes + 1);  // it may have grown since
-    if (bytes.size() > max_subtitle_bytes)
-        return refuse(too_large);
-    qsizetype line_start = 0;
-    for (qsizetype at = 0; at <= bytes.size(); ++at) {
-        if (at < bytes.size() && bytes.at(at) != '\n')
-            continue;
-        if (at - line_start > max_subtitle_line_bytes)
-            return refuse(line_too_long);
-        line_start = at + 1;
-    }
-    return bytes;
-}
-
-}  // namespace
-
-ReadResult read_cues(const QString &path, bool by_extension, bool sniff_webvtt)
-{
-    ReadResult result;
-    const std::optional<QByteArray> bytes = bounded_read(path, result);
-    if (!bytes)
-        return result;
-    const DecodeResult decoded = decode_keeping_line_ends(*bytes);
-    if (decoded.status == DecodeResult::Status::UnknownEncoding) {
-        result.status = ReadResult::Status::UnknownEncoding;
-        return result;
-    }
-    if (decoded.status != DecodeResult::Status::Ok || decoded.text.isEmpty())
-        return result;
-    result.replaced = decoded.replaced;
-    const QString format = by_extension ? subtitle_format(path) : QStringLiteral("srt");
-    if (format.isEmpty()) {
-        result.status = ReadResult::Status::UnsupportedFormat;
-        return result;
-    }
-    const bool vtt = format == QLatin1String("vtt") || (sniff_webvtt && is_webvtt(decoded.text));
-    srtparser::Parsed parsed = srtparser::read(decoded.text, vtt ? srtparser::Format::WebVtt : srtparser::Format::Srt);
-    result.cues = std::move(parsed.cues);
-    result.dropped = parsed.dropped;
-    result.first_dropped = parsed.first_dropped;
-    result.status = ReadResult::Status::Ok;
-    return result;
-}
-
-namespace {
-
-srt_row row_with_times(int index, const SrtCue &cue)
-{
-    srt_row r;
-    r.row = index;
-    r.start = cue.startText();
-    r.end = cue.endText();
-    return r;
-}
-
-}  // namespace
-
-namespace {
-
-QList<QStringList> lines_of(const QList<SrtCue> &cues)
-{
-    QList<QStringList> lines;
-    lines.reserve(cues.size());
-    for (const SrtCue &cue : cues)
-        lines.append(subtitlelanguage::non_blank_lines(cue.content));
-    return lines;
-}
-
-// Rows by the file's reading of its cues; a cue too short for a bilingual file fails when `strict`.
-std::optional<QList<srt_row>> rows_by_reading(const QList<SrtCue> &cues, std::optional<bool> bilingual,
-                                              const QString &target_language, bool strict, QString *error)
-{
-    const QList<QStringList> lines = lines_of(cues);
-    const subtitlelanguage::CueReading reading(lines, bilingual, target_language);
-    QList<srt_row> rows;
-    rows.reserve(cues.size());
-    for (qsizetype i = 0; i < cues.size(); ++i) {
-        if (strict && lines[i].size() < (reading.bilingual() ? 2 : 1)) {
-            if (error)
-                *error = lines[i].isEmpty() ? QStringLiteral("第%1条字幕没有文字").arg(i + 1)
-                                            : QStringLiteral("第%1条字幕缺少原文或译文").arg(i + 1);
-            return std::nullopt;
-        }
-        srt_row r = row_with_times(static_cast<int>(i), cues[i]);
-        subtitlelanguage::CueParts parts = reading.split(lines[i]);
-        r.translation = std::move(parts.translation);
-        r.text = std::move(parts.text);
-        rows.append(r);
-    }
-    return rows;
-}
-
-}  // namespace
-
-QList<srt_row> cues_to_rows_by_language(const QList<SrtCue> &cues, const QString &target_language)
-{
-    return *rows_by_reading(cues, std::nullopt, target_language, false, nullptr);
-}
-
-std::optional<QList<srt_row>> cues_to_rows_by_language_strict(const QList<SrtCue> &cues, QString *error,
-                                                              const QString &target_language)
-{
-    return rows_by_reading(cues, std::nullopt, target_language, true, error);
-}
-
-QList<srt_row> cues_to_rows_by_language_per_cue(const QList<SrtCue> &cues, const QString &target_language)
-{
-    return cues_to_rows_by_language(cues, target_language);
-}
-
-QList<srt_row> cues_to_rows_translation_above(const QList<SrtCue> &cues)
-{
-    return *rows_by_reading(cues, true, QString(), false, nullptr);
-}
-
-QList<srt_row> cues_to_rows_whole_text(const QList<SrtCue> &cues)
-{
-    QList<srt_row> rows;
-    for (qsizetype i = 0; i < cues.size(); ++i) {
-        srt_row r = row_with_times(static_cast<int>(i), cues[i]);
-        r.text = cues[i].content;
-        rows.append(r);
-    }
-    return rows;
-}
-
-WriteResult write_text_crlf(const QString &path, const QString &text)
-{
-    // Converted first, then each LF byte widened in one pass: UTF-8 never uses 0x0A inside a
-    // multi-byte sequence.
-    const QByteArray utf8 = text.toUtf8();
-    const qsizetype breaks = utf8.count('\n');
-    QByteArray bytes(utf8.size() + breaks, Qt::Uninitialized);
-    char *out = bytes.data();
-    for (const char c : utf8) {
-        if (c == '\n')
-            *out++ = '\r';
-        *out++ = c;
-    }
-    return write_bytes(path, bytes);
-}
-
-WriteResult write_bytes(const QString &path, const QByteArray &bytes)
-{
-    // Written unbuffered and checked to the last byte before it replaces the file: a buffered
-    // atomic file can report success after a short write.
-    QString error;
-    if (!utool::save_file_atomically(path, bytes, &error))
-        return {false, error};
-    return {true, {}};
 }
 
 }  // namespace srtfile

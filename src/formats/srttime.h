@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QChar>
+#include <QStringView>
+
+#include <optional>
+
+// The one reader of time texts: SRT times (and every time text of a row) and WebVTT times, with
+// the characters the cue reader tells time lines by.
+namespace srtparser {
+
+inline bool is_ascii_digit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
+// The separators SRT writers put between a time's fields, full-width forms included.
+inline bool is_colon(QChar c) { return c == u':' || c == u'\uFF1A'; }
+inline bool is_time_separator(QChar c)
+{
+    return is_colon(c) || c == u',' || c == u'.' || c == u'\uFF0C' || c == u'\uFF0E' || c == u'\u3002';
+}
+
+// White space as the readers skip it: ASCII spaces and controls, and Unicode spaces.
+inline bool is_space(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= 0x09 && u <= 0x0D) || (u >= 0x80 && c.isSpace());
+}
+
+inline bool all_digits(QStringView s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (!is_ascii_digit(c))
+            return false;
+    return true;
+}
+
+// A time as SRT readers take it, and the one reader of the rows' time texts: "H:MM:SS,mmm",
+// "H:MM:SS" (no fraction), "MM:SS,mmm" or "MM:SS"; the fields of any width, separated by ":", ","
+// or "." (full-width forms too); the fraction is a count of milliseconds ("5" is 5 ms, as SRT
+// writers mean it). White space around the time is ignored; anything else reads as nothing, as
+// does a value beyond 64 bits of milliseconds.
+std::optional<qint64> parse_time(QStringView text);
+
+// WebVTT: "H:MM:SS.mmm" or "MM:SS.mmm" (minutes of one or two digits), "," read as ".", the
+// fraction a decimal fraction of the second of 1 to 3 digits ("5" is 500 ms).
+std::optional<qint64> parse_vtt_time(QStringView text);
+
+}  // namespace srtparser
