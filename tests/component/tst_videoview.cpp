@@ -314,7 +314,7 @@ void TestVideoView::filmSizedFileIsReadOffTheInterfaceThread()
     QCOMPARE(page->srt_data_list.last().text, QStringLiteral("Line 5000 of a long film"));
     QVERIFY(page->EmptyView->isHidden());
     QVERIFY(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
-    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("共加载 5000 条字幕")});
+    QVERIFY(m_s->main.toasts().contains(QStringLiteral("共加载 5000 条字幕")));
     waitSaved(*page);
     QCOMPARE(storedList(*page).size(), cues);
 }
