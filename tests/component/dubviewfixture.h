@@ -9,6 +9,7 @@
 #include "config/resourcesrc.h"
 #include "engine/enginefixture.h"
 #include "multimedia/simplemediaplaybar.h"
+#include "server/steps/subtitlesavestep.h"
 #include "utils/records/draftfiles.h"
 
 #include "kit/label.h"
@@ -43,12 +44,14 @@ inline std::unique_ptr<DubView> makeEditor(asrviewfixture::MainWindow &main, con
     return view;
 }
 
-// Parses the subtitle file into the editor and waits for the table to show it.
+// Parses the subtitle file into the editor and waits for the table to show it and for the
+// segments read to be written (its save is told by a toast, which must not land in the test's own).
 inline void loadSegments(DubView &view, const QString &srt)
 {
     view.srt_file_path = srt;
     QVERIFY(view._load_segments());
     QTRY_VERIFY_WITH_TIMEOUT(!view.CardWidget_tables->isHidden(), 3000);
+    QTRY_VERIFY(!view.save_step->pending() && !view.save_step->running());
 }
 
 // A tone of `seconds` as a WAV of the given rate.

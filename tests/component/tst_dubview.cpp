@@ -4,6 +4,9 @@
 #include "bus/dubsbus.h"
 #include "component/tables/dubactiongroupwidget.h"
 #include "component/dubviewfixture.h"
+#include "utils/jsonmanager.h"
+#include "support/subtitlefixtures.h"
+#include "component/steps/subtitleload.h"
 #include "server/steps/subtitlesavestep.h"
 #include "utils/media/retryremove.h"
 #include "component/tables/tablesearchbar.h"
@@ -136,6 +139,7 @@ private slots:
             const auto view = makeEditor(s.main, record);
             view->srt_file_path = srt;
             QVERIFY(view->_load_segments());
+            QTRY_COMPARE(s.sink.runs, 1);
             QVERIFY(view->srt_data_list.isEmpty());
         }
         QVERIFY(!QFileInfo::exists(s.tmp.filePath("d/srt_dub_data.json")));
@@ -154,11 +158,72 @@ private slots:
         view->srt_file_path = srt;
         QVERIFY(view->_load_segments());
         const QString failed = QStringLiteral("无法识别字幕文件的编码，请将文件另存为 UTF-8 编码后重试。");
-        QCOMPARE(s.sink.content, failed);
+        QTRY_COMPARE(s.sink.content, failed);
         QVERIFY(view->EmptyView->loading->isHidden());
         QCOMPARE(view->EmptyView->desc->text(), failed);
         QVERIFY(!view->EmptyView->desc->isHidden());
         QVERIFY(view->CardWidget_tables->isHidden());
+    }
+
+    // A film's subtitles are read on a worker thread: the editor shows it is loading and fills the
+    // table once the read has landed.
+    void filmSizedFileIsReadOffTheInterfaceThread()
+    {
+        constexpr int cues = 5000;
+        Session s;
+        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
+        view->show();
+        view->srt_file_path = testsupport::writeFixture(s.tmp.path(), "film.srt", testsupport::filmSrt(cues));
+        QVERIFY(view->_load_segments());
+        QVERIFY(subtitleload::reading(*view));
+        QVERIFY(!view->EmptyView->loading->isHidden());
+        QVERIFY(view->CardWidget_tables->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->CardWidget_tables->isHidden(), 60000);
+        QCOMPARE(view->_DubSubTableWidget->rowCount(), cues);
+        QCOMPARE(view->srt_data_list.last().text, QStringLiteral("Line 5000 of a long film"));
+        QVERIFY(view->EmptyView->isHidden());
+        QTRY_COMPARE(JsonManager(view->jsonmanager->filename).get_json()->size(), qsizetype(cues));
+    }
+
+    void readLandsOnlyWhereItWasAsked_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("editor closed") << "close";
+        QTest::newRow("another subtitle file") << "file";
+        QTest::newRow("another draft's stored list") << "list";
+    }
+    // What the user does while a film's file is read wins: the read lands on no editor closed or
+    // given other segments meanwhile.
+    void readLandsOnlyWhereItWasAsked()
+    {
+        QFETCH(QString, then);
+        Session s;
+        const QString list = s.tmp.filePath("d/srt_dub_data.json");
+        auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
+        view->show();
+        view->srt_file_path = testsupport::writeFixture(s.tmp.path(), "film.srt", testsupport::filmSrt(5000));
+        QVERIFY(view->_load_segments());
+        QVERIFY(subtitleload::reading(*view));
+        if (then == "close") {
+            view.reset();
+        } else if (then == "file") {
+            loadSegments(*view, srtIn(s, {"short"}));
+        } else {
+            writeFile(list, "[{\"row\": 0, \"start\": \"00:00:01,000\", \"end\": \"00:00:02,000\", \"text\": \"short\"}]");
+            QVERIFY(view->_load_segments());
+            QTRY_VERIFY(!view->CardWidget_tables->isHidden());
+        }
+        testsupport::settleBackgroundReads();
+        QVERIFY(!s.main.toasts().contains(QStringLiteral("共加载 5000 条字幕")));
+        if (!view) {
+            QVERIFY(!QFileInfo::exists(list));
+            return;
+        }
+        QCOMPARE(view->_DubSubTableWidget->rowCount(), 1);
+        QCOMPARE(view->srt_data_list.size(), 1);
+        QCOMPARE(view->srt_data_list.first().text, QStringLiteral("short"));
+        QTRY_VERIFY(!view->save_step->pending() && !view->save_step->running());
+        QVERIFY(!readFile(list).contains("long film"));
     }
 
     // Outside text in the editor's messages shows as typed: a row's text and the engine's failure.

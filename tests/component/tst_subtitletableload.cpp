@@ -1,5 +1,4 @@
 #include "subtitletablefixture.h"
-#include "utils/subtitle/subtitleutil.h"
 #include "widgets/emptyview.h"
 
 #include <QSignalSpy>
@@ -128,15 +127,9 @@ private slots:
     // a read the editor no longer wants (cleared meanwhile) fills nothing.
     void filmSizedFileIsReadOffTheInterfaceThread()
     {
-        QByteArray film;
         constexpr int cues = 20000;
-        for (int i = 0; i < cues; ++i)
-            film += QStringLiteral("%1\n%2 --> %3\nLine %1 of a long film\n\n")
-                        .arg(i + 1)
-                        .arg(subtitleutil::format_timestamp_ms(i * 2000LL), subtitleutil::format_timestamp_ms(i * 2000LL + 1500))
-                        .toUtf8();
         Table t;
-        t.table->file_path = testsupport::writeFixture(t.dir.path(), QStringLiteral("film.srt"), film);
+        t.table->file_path = testsupport::writeFixture(t.dir.path(), QStringLiteral("film.srt"), testsupport::filmSrt(cues));
         t.table->init_data();
         QVERIFY(subtitleload::reading(*t.table));
         QCOMPARE(t.grid().rowCount(), 0);

@@ -3,11 +3,13 @@
 #include "bus/videosbus.h"
 #include "component/tables/dubactiongroupwidget.h"
 #include "component/videoviewfixture.h"
+#include "component/steps/subtitleload.h"
 #include "config/appglobal.h"
 #include "formats/srtfile.h"
 #include "formats/subtitlefiles.h"
 #include "support/seamfakes.h"
 #include "support/splitanswer.h"
+#include "support/subtitlefixtures.h"
 #include "utils/jsonmanager.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/filedialogs.h"
@@ -74,6 +76,9 @@ private slots:
     void readsEveryLineOfACue();
     void splitsABilingualFileByLanguage();
     void webvttUploadIsConverted();
+    void filmSizedFileIsReadOffTheInterfaceThread();
+    void readLandsOnlyWhereItWasAsked_data();
+    void readLandsOnlyWhereItWasAsked();
     void silentSaveTarget_data();
     void silentSaveTarget();
     void saveKeepsDubbingFieldsOfUnchangedRows();
@@ -289,6 +294,69 @@ void TestVideoView::webvttUploadIsConverted()
     QCOMPARE(dialogs.asked.first().filter, QStringLiteral("字幕文件 (*.srt *.vtt)"));
 }
 
+// A film's subtitles are read on a worker thread: the page shows it is loading and fills the
+// table once the read has landed.
+void TestVideoView::filmSizedFileIsReadOffTheInterfaceThread()
+{
+    constexpr int cues = 5000;
+    const QString dir = draft(QStringLiteral("film"));
+    const QVariantMap record = videoRecord(dir);
+    testsupport::writeFixture(dir, QStringLiteral("asr_subtitle.srt"), testsupport::filmSrt(cues));
+    auto page = makePage(m_s->main, record);
+    page->show();
+    page->add_iteminfo(record);
+    QVERIFY(subtitleload::reading(*page));
+    QVERIFY(!page->EmptyView->loading->isHidden());
+    QVERIFY(part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
+    QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!subtitleload::reading(*page), 60000);
+    QCOMPARE(page->_DubSubTableWidget->rowCount(), cues);
+    QCOMPARE(page->srt_data_list.last().text, QStringLiteral("Line 5000 of a long film"));
+    QVERIFY(page->EmptyView->isHidden());
+    QVERIFY(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
+    QVERIFY(m_s->main.toasts().contains(QStringLiteral("共加载 5000 条字幕")));
+    waitSaved(*page);
+    QCOMPARE(storedList(*page).size(), cues);
+}
+
+void TestVideoView::readLandsOnlyWhereItWasAsked_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("page closed") << "close";
+    QTest::newRow("upload removed") << "remove upload";
+}
+
+// What the user does while a film's file is read wins: the read lands on no page closed or
+// emptied meanwhile.
+void TestVideoView::readLandsOnlyWhereItWasAsked()
+{
+    QFETCH(QString, then);
+    const QString dir = draft(QStringLiteral("film"));
+    const QVariantMap record = videoRecord(dir);
+    testsupport::writeFixture(dir, QStringLiteral("up_subtitle.srt"), testsupport::filmSrt(5000));
+    auto page = makePage(m_s->main, record);
+    page->show();
+    page->add_iteminfo(record);
+    QVERIFY(subtitleload::reading(*page));
+    if (then == QLatin1String("close")) {
+        page.reset();
+    } else {
+        page->_clear_upsub_file();
+        QVERIFY(!QFileInfo::exists(QDir(dir).filePath(QStringLiteral("up_subtitle.srt"))));
+    }
+    testsupport::settleBackgroundReads();
+    QVERIFY(m_s->main.toasts().isEmpty());
+    QVERIFY(!QFileInfo::exists(QDir(dir).filePath(QStringLiteral("srt_dub_data.json"))));
+    if (page) {
+        waitSaved(*page);
+        QVERIFY(!QFileInfo::exists(QDir(dir).filePath(QStringLiteral("srt_dub_data.json"))));
+        QVERIFY(page->srt_data_list.isEmpty());
+        QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
+        QVERIFY(part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
+        QCOMPARE(page->EmptyView->desc->text(), page->empty_desc_text);
+    }
+}
+
 void TestVideoView::silentSaveTarget_data()
 {
     QTest::addColumn<bool>("up");
@@ -379,7 +447,7 @@ void TestVideoView::emptySubtitleFileIsAReadFailure()
     auto page = makePage(m_s->main, record);
     const int notices = m_s->sink.runs;
     page->add_iteminfo(record);
-    QCOMPARE(m_s->sink.runs, notices + 1);
+    QTRY_COMPARE(m_s->sink.runs, notices + 1);
     QCOMPARE(m_s->sink.content, QStringLiteral("读取字幕文件失败，请检查文件是否异常。"));
     QVERIFY(page->srt_data_list.isEmpty());
 

@@ -74,11 +74,13 @@ inline std::unique_ptr<VideoView> makePage(asrviewfixture::MainWindow &main, con
     return page;
 }
 
-// Opens the record and waits for the table to show it.
+// Opens the record and waits for the table to show it and for the list read from a subtitle file
+// to be written (its save is told by a toast, which must not land in the test's own).
 inline void open(VideoView &page, const QVariantMap &record)
 {
     page.add_iteminfo(record);
     QTRY_VERIFY_WITH_TIMEOUT(!page.findChild<QWidget *>(QStringLiteral("CardWidget_tables"))->isHidden(), 10000);
+    QTRY_VERIFY(!page.save_step->pending() && !page.save_step->running());
 }
 
 // A page opened on a draft of `rows` one-second rows in "srt_dub_data.json", row r holding text(r)

@@ -39,6 +39,8 @@ public:
         return ::rename(from, to);
     }
 
+    long room() const { return m_room; }
+
 private:
     long m_room;
     bool m_crossDevice;

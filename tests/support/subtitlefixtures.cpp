@@ -1,7 +1,11 @@
 #include "support/subtitlefixtures.h"
 
+#include "utils/subtitle/subtitleutil.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QThreadPool>
 
 namespace testsupport {
 
@@ -23,6 +27,24 @@ srt_row subtitleRow(int row, const QString &start, const QString &end, const QSt
     r.text = text;
     r.translation = translation;
     return r;
+}
+
+QByteArray filmSrt(int cues)
+{
+    QByteArray film;
+    for (int i = 0; i < cues; ++i)
+        film += QStringLiteral("%1\n%2 --> %3\nLine %1 of a long film\n\n")
+                    .arg(i + 1)
+                    .arg(subtitleutil::format_timestamp_ms(i * 2000LL), subtitleutil::format_timestamp_ms(i * 2000LL + 1500))
+                    .toUtf8();
+    return film;
+}
+
+void settleBackgroundReads()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace testsupport

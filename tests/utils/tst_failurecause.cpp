@@ -9,8 +9,11 @@
 #include "utils/media/mediautil.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <limits>
 
 // A failed write or run is said in the user's words with what it concerns: the full disk with the
 // file, the moved input with its path; a text that names neither is left as it is.
@@ -23,6 +26,8 @@ private slots:
     void ffmpegsOwnWordsForAMovedInput();
     void subtitleExportAndSaveOnAFullDisk();
     void audioExportOfAMovedClip();
+    void audioExportOnAFullDisk_data();
+    void audioExportOnAFullDisk();
 };
 
 void TestFailureCause::causes_data()
@@ -100,6 +105,47 @@ void TestFailureCause::audioExportOfAMovedClip()
         QCOMPARE(result.error, failurecause::missing_file(moved));
         QVERIFY(!QFileInfo::exists(out));
     }
+}
+
+void TestFailureCause::audioExportOnAFullDisk_data()
+{
+    QTest::addColumn<QString>("ext");
+    QTest::addColumn<int>("room");
+    QTest::newRow("wav, no room for the header") << "wav" << 0;
+    QTest::newRow("wav, full in the samples") << "wav" << 4000;
+    QTest::newRow("mp3, full in the joined track") << "mp3" << 4000;
+    // Room for every write of the track but the last: its header's length, written as it closes.
+    QTest::newRow("wav, full at the closing header") << "wav" << -1;
+}
+
+// The joined track's own writes meet the full disk: the export says so with the file the user
+// chose, and leaves neither that file nor a piece of its work behind.
+void TestFailureCause::audioExportOnAFullDisk()
+{
+    QFETCH(QString, ext);
+    QFETCH(int, room);
+    QTemporaryDir dir;
+    const QStringList clips{dir.filePath(QStringLiteral("0.wav")), dir.filePath(QStringLiteral("1.wav"))};
+    for (const QString &clip : clips)
+        QVERIFY(mediafixtures::makeWav(clip, 0.5));
+    const QString out = dir.filePath(QStringLiteral("dub.") + ext);
+    if (room < 0) {
+        // As many bytes as a whole export writes, but the last.
+        FullDisk roomy(std::numeric_limits<long>::max(), false);
+        {
+            const platform::ScopedFileWrites counted(roomy);
+            QVERIFY(dubexport::write_track(clips, out, ext).ok);
+        }
+        room = int(std::numeric_limits<long>::max() - roomy.room()) - 1;
+        QVERIFY(QFile::remove(out));
+    }
+    FullDisk disk(room, false);
+    const platform::ScopedFileWrites scope(disk);
+    const dubexport::Result result = dubexport::write_track(clips, out, ext);
+    QVERIFY(!result.ok);
+    QCOMPARE(result.error, failurecause::disk_full(out));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("0.wav"), QStringLiteral("1.wav")}));
 }
 
 QTEST_GUILESS_MAIN(TestFailureCause)

@@ -70,8 +70,8 @@ private slots:
             SrtDubView view(&s.main.window, srtRecord(draft, original));
             QCOMPARE(view.objectName(), QStringLiteral("SrtDubView"));
             QVERIFY(view.add_iteminfo(srtRecord(draft, original)));
-            QCOMPARE(view.srt_data_list.size(), 2);
             QTRY_VERIFY(!view.CardWidget_tables->isHidden());
+            QCOMPARE(view.srt_data_list.size(), 2);
             testsupport::saveThemedScreenshots(view, QStringLiteral("srtdubview-loaded"));
         }
         QFile::remove(draft + "/up_srt_path.srt");
@@ -99,7 +99,7 @@ private slots:
         const QVariantMap record = srtRecord(draft, s.tmp.filePath("moved.vtt"));
         SrtDubView view(&s.main.window, record);
         QVERIFY(view.add_iteminfo(record));
-        QCOMPARE(view.srt_data_list.size(), 2);
+        QTRY_COMPARE(view.srt_data_list.size(), 2);
         QCOMPARE(view.srt_data_list[0].text, QStringLiteral("first"));
         QCOMPARE(view.srt_data_list[0].start.value_or(QString()), QStringLiteral("00:00:01,000"));
         QCOMPARE(view.srt_data_list[0].end.value_or(QString()), QStringLiteral("00:00:02,500"));
@@ -114,6 +114,7 @@ private slots:
         writeFile(original, srtOf({"a", "b", "c"}));
         SrtDubView view(&s.main.window, srtRecord(draft, original));
         QVERIFY(view.add_iteminfo(srtRecord(draft, original)));
+        QTRY_COMPARE(view.srt_data_list.size(), 3);
         view.srt_data_list[1].successpath = makeClip(draft + "/c1.wav", 0.1);
         view.srt_data_list[2].successpath = draft + "/deleted.wav";
         const auto texts = [](const QList<srt_row> &rows) {
@@ -141,6 +142,7 @@ private slots:
         kit::BodyLabel label;
         view._init_audiobar(&bar, &label);
         QVERIFY(view.add_iteminfo(srtRecord(draft, original)));
+        QTRY_COMPARE(view.srt_data_list.size(), 1);
         view.srt_data_list[0].successpath = makeClip(draft + "/c0.wav", 0.1);
         view.dub_wav_path = makeClip(draft + "/merged.wav", 0.1);
         view._init_success_wav(true);

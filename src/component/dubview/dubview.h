@@ -61,9 +61,10 @@ public:
 
     // Segment list and draft file (dubview_segments.cpp).
     void init_srt_data_list();
-    // The page's loading of a draft's segments: the draft file when it exists, else the
-    // subtitle file at srt_file_path; the table fills 300 ms later. False when the draft file
-    // cannot be read (the user is told and the spinner stops).
+    // The page's loading of a draft's segments: the draft file when it exists (the table fills
+    // 300 ms later), else the subtitle file at srt_file_path, read off the user-interface thread
+    // (the table fills when it has landed). False when the draft file cannot be read (the user is
+    // told and the spinner stops).
     bool _load_segments();
     void init_data();
     void _select_table_row(int row = 0);

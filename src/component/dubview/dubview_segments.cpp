@@ -35,34 +35,46 @@ SubtitleSave DubView::_draft_save() const
 
 void DubView::init_srt_data_list()
 {
-    const subtitlefiles::LoadResult loaded = subtitlefiles::load_subtitle_file(srt_file_path, subtitleload::dubbing_editor());
-    switch (loaded.status) {
-    case subtitlefiles::LoadResult::Status::Ok:
-        break;
-    case subtitlefiles::LoadResult::Status::UnsupportedFormat:
-        srt_data_list.clear();
-        subtitleload::failed(loaded.message, *EmptyView);
-        ErrorToast(loaded.message);
-        return;
-    default:
-        subtitleload::failed(loaded.message, *EmptyView);
-        pageMessage(loaded.message, loaded.title.isEmpty() ? subtitlefiles::notice_title : loaded.title);
-        return;
-    }
-    srt_data_list = loaded.rows;
-    m_dropped = loaded.dropped;
-    m_first_dropped = loaded.first_dropped;
-    m_replaced = loaded.replaced;
-    // A file without cues writes none: an empty stored list means every segment was deleted.
-    // A list that cannot be written is reported by the save; the segments read stay.
-    if (!srt_data_list.isEmpty())
-        save_step->request();
+    using subtitlefiles::LoadResult;
+    // A film's file is read off the user-interface thread; the table fills when the read has
+    // landed, for the file the editor still shows.
+    const QString path = srt_file_path;
+    subtitleload::read_in_background(
+        *this, [path] { return subtitlefiles::load_subtitle_file(path, subtitleload::dubbing_editor()); },
+        [this, path](const LoadResult &loaded) {
+            if (srt_file_path != path)
+                return;
+            switch (loaded.status) {
+            case LoadResult::Status::Ok:
+                break;
+            case LoadResult::Status::UnsupportedFormat:
+                srt_data_list.clear();
+                subtitleload::failed(loaded.message, *EmptyView);
+                ErrorToast(loaded.message);
+                return;
+            default:
+                subtitleload::failed(loaded.message, *EmptyView);
+                pageMessage(loaded.message, loaded.title.isEmpty() ? subtitlefiles::notice_title : loaded.title);
+                return;
+            }
+            srt_data_list = loaded.rows;
+            m_dropped = loaded.dropped;
+            m_first_dropped = loaded.first_dropped;
+            m_replaced = loaded.replaced;
+            // A file without cues writes none: an empty stored list means every segment was deleted.
+            // A list that cannot be written is reported by the save; the segments read stay.
+            if (srt_data_list.isEmpty())
+                return;
+            save_step->request();
+            init_data();
+        });
 }
 
 bool DubView::_load_segments()
 {
     // Only a missing list reads the subtitle file; an empty one is a draft whose segments were
-    // all deleted, and they stay deleted.
+    // all deleted, and they stay deleted. A read of an earlier file still under way is dropped.
+    subtitleload::drop_read(*this);
     srt_data_list.clear();
     if (jsonmanager->file_exists()) {
         QString error;
@@ -81,11 +93,10 @@ bool DubView::_load_segments()
             EmptyView->desc->show();
             return true;
         }
-    }
-    if (srt_data_list.isEmpty())
-        init_srt_data_list();
-    if (!srt_data_list.isEmpty())
         QTimer::singleShot(300, this, &DubView::init_data);
+        return true;
+    }
+    init_srt_data_list();
     return true;
 }
 

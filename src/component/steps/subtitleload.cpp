@@ -39,14 +39,19 @@ const char *const kReadName = "subtitle_read";
 
 }  // namespace
 
-void read_in_background(QObject &context, std::function<subtitlefiles::LoadResult()> read,
-                        std::function<void(const subtitlefiles::LoadResult &)> done)
+void drop_read(QObject &context)
 {
-    // The earlier read runs to its end on its thread; its watcher goes, and with it its result.
+    // The read runs to its end on its thread; its watcher goes, and with it its result.
     for (QObject *earlier : context.findChildren<QObject *>(QLatin1String(kReadName), Qt::FindDirectChildrenOnly)) {
         earlier->setObjectName(QString());
         earlier->deleteLater();
     }
+}
+
+void read_in_background(QObject &context, std::function<subtitlefiles::LoadResult()> read,
+                        std::function<void(const subtitlefiles::LoadResult &)> done)
+{
+    drop_read(context);
     auto *watcher = new QFutureWatcher<subtitlefiles::LoadResult>(&context);
     watcher->setObjectName(QLatin1String(kReadName));
     QObject::connect(watcher, &QFutureWatcherBase::finished, &context, [watcher, done = std::move(done)] {

@@ -30,6 +30,9 @@ void failed(const QString &why, EmptyView &empty);
 // of the same context supersedes an earlier one, whose result is dropped.
 void read_in_background(QObject &context, std::function<subtitlefiles::LoadResult()> read,
                         std::function<void(const subtitlefiles::LoadResult &)> done);
+// The read of `context` under way, if any, is left to end on its thread; its result is dropped.
+// For an editor that is cleared, or takes its rows from elsewhere, while a read is in flight.
+void drop_read(QObject &context);
 // Whether a read of `context` is under way (tests wait for its end).
 bool reading(const QObject &context);
 

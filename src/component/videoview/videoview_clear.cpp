@@ -3,6 +3,7 @@
 #include "component/videoview/videoview.h"
 
 #include "component/tables/dubtablewidget.h"
+#include "component/steps/subtitleload.h"
 #include "config/appglobal.h"
 #include "multimedia/playbutton.h"
 #include "server/steps/subtitlesavestep.h"
@@ -34,6 +35,8 @@ void VideoView::_clear_tables()
     _clear_upbutton();
     upfile_state = false;
     asrfile_state = false;
+    // A read still under way would fill the emptied list again.
+    subtitleload::drop_read(*this);
     srt_data_list.clear();
     _DubSubTableWidget->setRowCount(0);
     CardWidget_tables->hide();

@@ -73,8 +73,12 @@ void VideoView::_jiexi_srtfile(const QString &filepath)
     if (!subtitleload::begin(filepath, *EmptyView))
         return;
     srt_filepath = filepath;
-    if (srt_data_list.isEmpty())
+    if (srt_data_list.isEmpty()) {
         init_srt_data_list();
+        return;
+    }
+    // The stored list stands; a read of an earlier file still under way must not replace it.
+    subtitleload::drop_read(*this);
     QTimer::singleShot(300, this, &VideoView::init_data);
 }
 
@@ -85,33 +89,41 @@ void VideoView::init_srt_data_list()
     // An empty working file beside a stored list is what the save of an emptied table leaves: no
     // rows, nothing wrong. Any other empty file is a read failure.
     if (QFileInfo(path).isFile() && QFileInfo(path).size() == 0 && jsonmanager->file_exists()) {
+        subtitleload::drop_read(*this);
         srt_data_list.clear();
+        QTimer::singleShot(300, this, &VideoView::init_data);
         return;
     }
-    // The target language chosen tells a file's translation lines from its source lines.
-    const LoadResult loaded =
-        subtitlefiles::load_subtitle_file(path, subtitleload::video_workbench(languagedata.value(ComboBox_9->currentIndex()).id));
-    switch (loaded.status) {
-    case LoadResult::Status::Ok:
-        break;
-    case LoadResult::Status::UnsupportedFormat:
-        srt_data_list.clear();
-        ErrorToast(loaded.message);
-        return;
-    case LoadResult::Status::ParseFailed:
-        srt_data_list.clear();
-        pageMessage(loaded.message, loaded.title);
-        return;
-    case LoadResult::Status::ReadFailed:
-        pageMessage(loaded.message, loaded.title);
-        return;
-    }
-    srt_data_list = loaded.rows;
-    m_dropped = loaded.dropped;
-    m_first_dropped = loaded.first_dropped;
-    m_replaced = loaded.replaced;
-    // A list that cannot be written is reported by the save; the rows read stay shown.
-    _save_list();
+    // The target language chosen tells a file's translation lines from its source lines. A film's
+    // file is read off the user-interface thread; the table fills when the read has landed.
+    const subtitlefiles::LoadOptions options =
+        subtitleload::video_workbench(languagedata.value(ComboBox_9->currentIndex()).id);
+    subtitleload::read_in_background(
+        *this, [path, options] { return subtitlefiles::load_subtitle_file(path, options); },
+        [this, path](const LoadResult &loaded) {
+            if (srt_filepath.value_or(QString()) != path)
+                return;
+            switch (loaded.status) {
+            case LoadResult::Status::Ok:
+                srt_data_list = loaded.rows;
+                m_dropped = loaded.dropped;
+                m_first_dropped = loaded.first_dropped;
+                m_replaced = loaded.replaced;
+                // A list that cannot be written is reported by the save; the rows read stay shown.
+                _save_list();
+                break;
+            case LoadResult::Status::UnsupportedFormat:
+                srt_data_list.clear();
+                ErrorToast(loaded.message);
+                break;
+            case LoadResult::Status::ParseFailed:
+            case LoadResult::Status::ReadFailed:
+                srt_data_list.clear();
+                pageMessage(loaded.message, loaded.title);
+                break;
+            }
+            init_data();
+        });
 }
 
 void VideoView::init_data()

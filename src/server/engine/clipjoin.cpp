@@ -63,6 +63,7 @@ void join_wav(const QStringList &clips, const QString &path)
             throw std::runtime_error("cannot read clip " + clip.toStdString());
         out.write(conform(*sound, track));
     }
+    out.finish();
 }
 
 }  // namespace clipjoin

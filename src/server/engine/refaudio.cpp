@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -129,15 +130,28 @@ WavWriter::WavWriter(const QString &path, int rate, int channels, int subtype)
     : m_path(path), m_channels(channels), m_file(path, wav_format(rate, channels, subtype))
 {
     if (!m_file)
-        throw std::runtime_error("cannot write " + path.toStdString() + ": " + sf_strerror(nullptr));
+        throw std::runtime_error("cannot write " + path.toStdString() + ": " + reason());
     sf_command(m_file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+}
+
+std::string WavWriter::reason() const
+{
+    if (const int error = m_file.write_error())
+        return std::strerror(error);
+    return sf_strerror(m_file.get());
 }
 
 void WavWriter::write(const std::vector<float> &samples)
 {
     const sf_count_t frames = sf_count_t(samples.size() / size_t(m_channels));
     if (sf_writef_float(m_file.get(), samples.data(), frames) != frames)
-        throw std::runtime_error("short write " + m_path.toStdString() + ": " + sf_strerror(m_file.get()));
+        throw std::runtime_error("short write " + m_path.toStdString() + ": " + reason());
+}
+
+void WavWriter::finish()
+{
+    if (!m_file.close())
+        throw std::runtime_error("cannot write " + m_path.toStdString() + ": " + std::strerror(m_file.write_error()));
 }
 
 bool crop_and_resample(const QList<srt_row> &data_list, const QString &input_file, const QString &out_dir,
@@ -174,8 +188,9 @@ bool crop_and_resample(const QList<srt_row> &data_list, const QString &input_fil
                 got = std::max<sf_count_t>(sf_readf_float(file->get(), piece.data(), to - from), 0);
             }
             const QString path = QDir(out_dir).absoluteFilePath(QString::number(k) + QStringLiteral(".wav"));
-            WavWriter(path, target_frame_rate, rec.channels, rec.subtype)
-                .write(resample(piece.data(), size_t(got), rec.channels, rec.rate, target_frame_rate));
+            WavWriter clip(path, target_frame_rate, rec.channels, rec.subtype);
+            clip.write(resample(piece.data(), size_t(got), rec.channels, rec.rate, target_frame_rate));
+            clip.finish();
             dev_log(QStringLiteral("切割的音频片段 (时长: %1秒)：").arg((double(end) - double(start)) / 1000.0, 0, 'f', 2) + path);
         }
         return true;

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <optional>
+#include <string>
 #include <vector>
 
 // Per-row reference clips for the speech server, cut from one long recording.
@@ -34,15 +35,20 @@ std::optional<Sound> read_sound(const QString &path);
 std::optional<Sound> sound_format(const QString &path);
 // Frames of `channels` interleaved samples from one rate to another (soxr); throws on failure.
 std::vector<float> resample(const float *in, size_t frames, int channels, int from_rate, int to_rate);
-// A WAV file written piece by piece (clipping on); every failure throws.
+// A WAV file written piece by piece (clipping on); every failure throws, with the system's reason
+// (a full disk says "No space left on device").
 class WavWriter final {
 public:
     WavWriter(const QString &path, int rate, int channels, int subtype);
     WavWriter(const WavWriter &) = delete;
     WavWriter &operator=(const WavWriter &) = delete;
     void write(const std::vector<float> &samples);
+    // Closes the file, whose header (its length) is written last.
+    void finish();
 
 private:
+    std::string reason() const;  // why the last call failed
+
     QString m_path;
     int m_channels;
     SoundFile m_file;
