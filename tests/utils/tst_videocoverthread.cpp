@@ -121,10 +121,12 @@ void TestVideoCoverThread::initTestCase()
     write(QStringLiteral("第1集：开始.srt"), "1\r\n00:00:01,000 --> 00:00:02,500\r\n你好\r\n");
     write(QStringLiteral("broken.mp4"), "this is no video at all\n");
     write(QStringLiteral("noise.wav"), QByteArray(4096, '\x5a'));
-    // Random bytes, as a damaged or mislabelled file holds (0xff is no lead byte in UTF-8 or GBK).
+    // Random bytes, as a damaged or mislabelled file holds (0xff is no lead byte in UTF-8 or GBK),
+    // from a fixed seed: some draws read as a legacy text, and the test must not depend on the draw.
+    QRandomGenerator draw(20261228);
     QByteArray noise(4096, '\0');
     for (qsizetype i = 0; i < noise.size(); ++i)
-        noise[i] = char(i % 7 == 0 ? 0xff : QRandomGenerator::global()->bounded(256));
+        noise[i] = char(i % 7 == 0 ? 0xff : draw.bounded(256));
     write(QStringLiteral("noise.srt"), noise);
     write(QStringLiteral("noise.vtt"), noise);
     write(QStringLiteral("empty.srt"), QByteArray());

@@ -352,9 +352,11 @@ private slots:
     {
         PageSession s;
         const QString source = s.tmp.filePath(QStringLiteral("damaged.srt"));
+        // From a fixed seed: some draws read as a legacy text.
+        QRandomGenerator draw(20261228);
         QByteArray noise(2048, '\0');
         for (qsizetype i = 0; i < noise.size(); ++i)
-            noise[i] = char(i % 5 == 0 ? 0xff : QRandomGenerator::global()->bounded(256));
+            noise[i] = char(i % 5 == 0 ? 0xff : draw.bounded(256));
         writeFile(source, noise);
         const Draft draft = storeDraft(s.tmp.path(), kFlowNames[Trans], kTitles[Trans], {{"file_path", source}});
         const auto page = open<SrtToTrans>(s.main, draft);
