@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Measures how busy a translation run keeps the user-interface thread on the video workbench: the
+# real page and its real player on a generated video (ffmpeg test pattern with a tone, five
+# minutes), a draft of 290 rows, the rows streamed by the tests' chat stand-in on a free loopback
+# port. Each run prints the main thread's CPU time over the run's wall time; the runs go
+# interleaved, with the video paused and playing, on an Xvfb display of their own.
+# Usage: measure-translate.sh [runs] [label=path/to/vesk_translateprobe ...]
+#   runs: runs per probe and mode (default 3). Without a label the worktree's build is measured as
+#   "now". A copy of a build's probe (to compare with an earlier state) may keep its shared
+#   libraries in ../lib beside its bench/ folder; they are then loaded in place of the build's.
+# Environment: VESK_BUILD_DIR (default build), VESK_PROBE_ROWS (default 290),
+#   VESK_PROBE_DELAY_MS (pause between streamed pieces, default 2).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${VESK_BUILD_DIR:-$root/build}"
+runs="${1:-3}"
+shift || true
+rows="${VESK_PROBE_ROWS:-290}"
+delay="${VESK_PROBE_DELAY_MS:-2}"
+if [ $# -eq 0 ]; then
+  set -- "now=$build/bench/vesk_translateprobe"
+fi
+for pair in "$@"; do
+  [ -x "${pair#*=}" ] || { echo "no probe at ${pair#*=} (scripts/build.sh builds it)" >&2; exit 1; }
+done
+
+work="$(mktemp -d)"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+ffmpeg -v error -f lavfi -i testsrc=size=1280x720:rate=30:duration=300 -f lavfi -i sine=frequency=440:duration=300 \
+  -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest "$work/clip.mp4"
+ffmpeg -v error -i "$work/clip.mp4" -vn -ac 1 -ar 16000 "$work/clip.wav"
+
+# A display of its own: Xvfb picks a free number and writes it to the given descriptor.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/display")"
+
+mkdir -p "$work/appdata" "$work/config" "$work/home" "$work/run"
+chmod 700 "$work/run"
+export VESKAI_APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/config" HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
+export XDG_DATA_HOME="$work/home/.local/share"
+unset QT_QPA_PLATFORM KELB_ENV
+
+probe() {
+  local libs
+  libs="$(dirname "$1")/../lib"
+  if [ -d "$libs" ]; then
+    LD_LIBRARY_PATH="$(cd "$libs" && pwd)" "$1" "$work/clip.mp4" "$work/clip.wav" "$rows" "$2" "$delay" 2>>"$work/errors"
+  else
+    "$1" "$work/clip.mp4" "$work/clip.wav" "$rows" "$2" "$delay" 2>>"$work/errors"
+  fi
+}
+
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+for i in $(seq "$runs"); do
+  for mode in paused playing; do
+    for pair in "$@"; do
+      line="$(probe "${pair#*=}" "$mode")" || { echo "run $i of ${pair%%=*} ($mode) failed: $line" >&2; tail -n 5 "$work/errors" >&2; continue; }
+      echo "${pair%%=*} $line" | tee -a "$work/results"
+    done
+  done
+done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# Median busy share per probe and mode, with its range and the median wall time.
+awk '
+  function median(list, n,   s, i, j, t) {
+    for (i = 1; i <= n; i++) s[i] = list[i]
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (s[j] < s[i]) { t = s[i]; s[i] = s[j]; s[j] = t }
+    lo = s[1]; hi = s[n]
+    return n % 2 ? s[(n + 1) / 2] : (s[n / 2] + s[n / 2 + 1]) / 2
+  }
+  {
+    key = $1 " " substr($2, 6)
+    if (!(key in count)) order[++keys] = key
+    n = ++count[key]
+    for (f = 3; f <= NF; f++) {
+      split($f, kv, "=")
+      if (kv[1] == "busy") { sub("%", "", kv[2]); busy[key, n] = kv[2] }
+      if (kv[1] == "wall_ms") wall[key, n] = kv[2]
+      if (kv[1] == "ui_cpu_ms") cpu[key, n] = kv[2]
+    }
+  }
+  END {
+    printf "%-20s %5s %22s %14s %14s\n", "probe mode", "runs", "UI busy % (range)", "wall ms", "UI CPU ms"
+    for (k = 1; k <= keys; k++) {
+      key = order[k]; n = count[key]
+      for (i = 1; i <= n; i++) { a[i] = busy[key, i]; b[i] = wall[key, i]; c[i] = cpu[key, i] }
+      bm = median(a, n); blo = lo; bhi = hi
+      printf "%-20s %5d %8.1f (%5.1f-%5.1f) %14.0f %14.0f\n", key, n, bm, blo, bhi, median(b, n), median(c, n)
+    }
+  }' "$work/results"
