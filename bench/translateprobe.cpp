@@ -3,12 +3,16 @@
 // a free loopback port as an online service streams them. Prints the main thread's CPU time over
 // the run's wall time, from the click on the start button to the run's end.
 // Usage: vesk_translateprobe VIDEO AUDIO ROWS paused|playing [ms between streamed pieces]
+// With VESK_PROBE_NO_PREVIEW set, the subtitle preview is taken off the video before the run, to
+// see its share. With VESK_SCREENSHOT_DIR set, the page is also pictured halfway through the run
+// and, in both themes, after it (the pictures cost the measured thread their time).
 // scripts/measure-translate.sh makes the video and runs it under Xvfb.
 #include "component/tables/dubtablewidget.h"
 #include "config/appglobal.h"
 #include "config/resourcesrc.h"
 #include "server/steps/translationstep.h"
 #include "support/chatserver.h"
+#include "support/screenshot.h"
 #include "support/seamfakes.h"
 #include "utils/orderedjson.h"
 #include "utils/settings/regsettings.h"
@@ -205,8 +209,18 @@ int main(int argc, char **argv)
     });
     QTimer::singleShot(300000, &run, &QEventLoop::quit);
     const int renders_before = page->subtitle_overlay->renders();
-    if (qEnvironmentVariableIsSet("PROBE_NO_OVERLAY"))
+    if (qEnvironmentVariableIsSet("VESK_PROBE_NO_PREVIEW"))
         page->subtitle_overlay->setParent(nullptr);
+    const QString mode = playing ? QStringLiteral("playing") : QStringLiteral("paused");
+    bool pictured = false;
+    if (testsupport::screenshotsWanted()) {
+        QObject::connect(page->translation, &TranslationStep::row_translated, &app, [&](int row) {
+            if (!pictured && row >= rows / 2) {
+                pictured = true;
+                testsupport::saveScreenshot(window, QStringLiteral("workbench-translating-") + mode);
+            }
+        });
+    }
     QElapsedTimer wall;
     const double cpu_before = thread_cpu_ms();
     wall.start();
@@ -225,9 +239,11 @@ int main(int argc, char **argv)
     }
     std::printf("mode=%s rows=%d translated=%d batch=%d wall_ms=%.0f ui_cpu_ms=%.0f busy=%.1f%% playing_at_end=%d "
                 "overlay_renders=%d\n",
-                playing ? "playing" : "paused", rows, translated, batch, wall_ms, cpu, 100.0 * cpu / wall_ms,
+                qPrintable(mode), rows, translated, batch, wall_ms, cpu, 100.0 * cpu / wall_ms,
                 int(still_playing), page->subtitle_overlay->renders() - renders_before);
     std::fflush(stdout);
+    if (testsupport::screenshotsWanted())
+        testsupport::saveThemedScreenshots(window, QStringLiteral("workbench-translated-") + mode);
     player->pause();
     delete page;
     appglobal.app_self = nullptr;

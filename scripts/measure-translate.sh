@@ -24,40 +24,21 @@ for pair in "$@"; do
   [ -x "${pair#*=}" ] || { echo "no probe at ${pair#*=} (scripts/build.sh builds it)" >&2; exit 1; }
 done
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=scripts/measure-session.sh
+. "$root/scripts/measure-session.sh"
 
 ffmpeg -v error -f lavfi -i testsrc=size=1280x720:rate=30:duration=300 -f lavfi -i sine=frequency=440:duration=300 \
   -c:v libx264 -preset ultrafast -pix_fmt yuv420p -c:a aac -shortest "$work/clip.mp4"
 ffmpeg -v error -i "$work/clip.mp4" -vn -ac 1 -ar 16000 "$work/clip.wav"
 
-# A display of its own: Xvfb picks a free number and writes it to the given descriptor.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
-
-mkdir -p "$work/appdata" "$work/config" "$work/home" "$work/run"
-chmod 700 "$work/run"
-export VESKAI_APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/config" HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
-export XDG_DATA_HOME="$work/home/.local/share"
+start_own_display 1366x768
+use_own_folders
 unset QT_QPA_PLATFORM KELB_ENV
 
 probe() {
   local libs
-  libs="$(dirname "$1")/../lib"
-  if [ -d "$libs" ]; then
-    LD_LIBRARY_PATH="$(cd "$libs" && pwd)" "$1" "$work/clip.mp4" "$work/clip.wav" "$rows" "$2" "$delay" 2>>"$work/errors"
-  else
-    "$1" "$work/clip.mp4" "$work/clip.wav" "$rows" "$2" "$delay" 2>>"$work/errors"
-  fi
+  libs="$(copied_libs "$1")"
+  env ${libs:+"$libs"} "$1" "$work/clip.mp4" "$work/clip.wav" "$rows" "$2" "$delay" 2>>"$work/errors"
 }
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
