@@ -199,7 +199,11 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    idle_for(1000);
+    // The page idles first: with the video playing, what the picture alone keeps the thread busy.
+    constexpr int kIdleMs = 2000;
+    const double idle_before = thread_cpu_ms();
+    idle_for(kIdleMs);
+    const double idle_busy = 100.0 * (thread_cpu_ms() - idle_before) / kIdleMs;
 
     bool ended = false;
     QEventLoop run;
@@ -238,9 +242,9 @@ int main(int argc, char **argv)
         translated += cell && cell->text() == translation_of(r);
     }
     std::printf("mode=%s rows=%d translated=%d batch=%d wall_ms=%.0f ui_cpu_ms=%.0f busy=%.1f%% playing_at_end=%d "
-                "overlay_renders=%d\n",
+                "overlay_renders=%d idle_busy=%.1f%%\n",
                 qPrintable(mode), rows, translated, batch, wall_ms, cpu, 100.0 * cpu / wall_ms,
-                int(still_playing), page->subtitle_overlay->renders() - renders_before);
+                int(still_playing), page->subtitle_overlay->renders() - renders_before, idle_busy);
     std::fflush(stdout);
     if (testsupport::screenshotsWanted())
         testsupport::saveThemedScreenshots(window, QStringLiteral("workbench-translated-") + mode);

@@ -9,14 +9,14 @@
 #   "now". A copy of a build's probe (to compare with an earlier state) may keep its shared
 #   libraries in ../lib beside its bench/ folder; they are then loaded in place of the build's.
 # Environment: VESK_BUILD_DIR (default build), VESK_PROBE_ROWS (default 290),
-#   VESK_PROBE_DELAY_MS (pause between streamed pieces, default 2).
+#   VESK_PROBE_DELAY_MS (pause between streamed pieces, default 1: a run of about eight seconds).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VESK_BUILD_DIR:-$root/build}"
 runs="${1:-3}"
 shift || true
 rows="${VESK_PROBE_ROWS:-290}"
-delay="${VESK_PROBE_DELAY_MS:-2}"
+delay="${VESK_PROBE_DELAY_MS:-1}"
 if [ $# -eq 0 ]; then
   set -- "now=$build/bench/vesk_translateprobe"
 fi
@@ -52,7 +52,8 @@ for i in $(seq "$runs"); do
 done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# Median busy share per probe and mode, with its range and the median wall time.
+# Median busy share per probe and mode, with its range, the median wall and CPU times, and the
+# median share of the page idling before the run (with the video playing, the picture's own).
 awk '
   function median(list, n,   s, i, j, t) {
     for (i = 1; i <= n; i++) s[i] = list[i]
@@ -69,14 +70,16 @@ awk '
       if (kv[1] == "busy") { sub("%", "", kv[2]); busy[key, n] = kv[2] }
       if (kv[1] == "wall_ms") wall[key, n] = kv[2]
       if (kv[1] == "ui_cpu_ms") cpu[key, n] = kv[2]
+      if (kv[1] == "idle_busy") { sub("%", "", kv[2]); idle[key, n] = kv[2] }
     }
   }
   END {
-    printf "%-20s %5s %22s %14s %14s\n", "probe mode", "runs", "UI busy % (range)", "wall ms", "UI CPU ms"
+    printf "%-20s %5s %22s %14s %14s %12s\n", "probe mode", "runs", "UI busy % (range)", "wall ms", "UI CPU ms", "idle busy %"
     for (k = 1; k <= keys; k++) {
       key = order[k]; n = count[key]
-      for (i = 1; i <= n; i++) { a[i] = busy[key, i]; b[i] = wall[key, i]; c[i] = cpu[key, i] }
+      for (i = 1; i <= n; i++) { a[i] = busy[key, i]; b[i] = wall[key, i]; c[i] = cpu[key, i]; d[i] = idle[key, i] }
       bm = median(a, n); blo = lo; bhi = hi
-      printf "%-20s %5d %8.1f (%5.1f-%5.1f) %14.0f %14.0f\n", key, n, bm, blo, bhi, median(b, n), median(c, n)
+      idles = ((key, 1) in idle) ? sprintf("%12.1f", median(d, n)) : sprintf("%12s", "-")
+      printf "%-20s %5d %8.1f (%5.1f-%5.1f) %14.0f %14.0f %s\n", key, n, bm, blo, bhi, median(b, n), median(c, n), idles
     }
   }' "$work/results"

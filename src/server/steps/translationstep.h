@@ -46,7 +46,7 @@ public:
 
     // Streamed rows reach the page in bunches at most this often, so that a page repaints its grid
     // and its preview once a bunch, not once a row, however fast the service streams.
-    static constexpr int kRowReportMs = 200;
+    static constexpr int kRowReportMs = 250;
 
     explicit TranslationStep(QObject *parent = nullptr);
     ~TranslationStep() override;
