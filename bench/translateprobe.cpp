@@ -115,13 +115,7 @@ ScriptedReply streamed_batch(int first, int last, int delay_ms)
     for (int r = first; r < last; ++r)
         list.append(ojson::Value::object({{"row", r}, {"text", source_of(r)}, {"translation", translation_of(r)}}));
     const QString text = QString::fromUtf8(ojson::dumps(ojson::Value::object({{"result", list}}), false));
-    ScriptedReply reply;
-    reply.contentType = "text/event-stream";
-    reply.chunkDelayMs = delay_ms;
-    for (qsizetype i = 0; i < text.size(); i += 6)
-        reply.chunks << ChatServer::sseEvent(text.mid(i, 6));
-    reply.chunks << ChatServer::sseDone();
-    return reply;
+    return ChatServer::streamedAnswer(text, 6, delay_ms);
 }
 
 }  // namespace
