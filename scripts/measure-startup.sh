@@ -33,21 +33,9 @@ for pair in "$@"; do
   [ "$(basename "${pair#*=}")" = VeskApp ] && timed="$timed ${pair%%=*}"
 done
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A display of its own: Xvfb picks a free number and writes it to the given descriptor.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=scripts/measure-session.sh
+. "$root/scripts/measure-session.sh"
+start_own_display 1600x1000
 
 "$build/bin/vesk_webservice" --port 0 --data "$root/standins/webservice/startdata.json" \
   --packlist "$build/hub/packlist.json" >"$work/webservice" 2>/dev/null &
@@ -60,22 +48,16 @@ for _ in $(seq 100); do
 done
 [ -n "$port" ] || { echo "the web-service stand-in did not start" >&2; exit 1; }
 
-mkdir -p "$work/appdata" "$work/config" "$work/home" "$work/run"
-chmod 700 "$work/run"
+use_own_folders
 bash "$root/standins/engine/install-engine.sh" "$build/bin" "$work/appdata/VeskAI/service" >/dev/null
-export VESKAI_APPDATA="$work/appdata" XDG_CONFIG_HOME="$work/config" HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
-export XDG_DATA_HOME="$work/home/.local/share" KELB_ENV=dev VESKAI_DEV_HOST="http://127.0.0.1:$port"
+export KELB_ENV=dev VESKAI_DEV_HOST="http://127.0.0.1:$port"
 export PATH="$root/standins/gpu:$PATH"
 unset QT_QPA_PLATFORM
 
 measure() {
   local libs
-  libs="$(dirname "$2")/../lib"
-  if [ -d "$libs" ]; then
-    "$watch" "$1" "LD_LIBRARY_PATH=$(cd "$libs" && pwd)" "$2" 2>>"$work/errors"
-  else
-    "$watch" "$1" "$2" 2>>"$work/errors"
-  fi
+  libs="$(copied_libs "$2")"
+  "$watch" "$1" ${libs:+"$libs"} "$2" 2>>"$work/errors"
 }
 
 for program in "${programs[@]}"; do

@@ -144,6 +144,7 @@ private slots:
     void boxModeDrawsSquareLineBoxesAndNoOutline();
     void outlineModeDrawsTheOutline();
     void transparentBackgroundLeavesTheOutline();
+    void seeThroughOutlineIsLaidOnce();
     void blankLineKeepsItsHeight();
     void previewBoxMatchesTheBurnedInBox_data();
     void previewBoxMatchesTheBurnedInBox();
@@ -558,6 +559,33 @@ void TestSubtitleOverlayLabel::transparentBackgroundLeavesTheOutline()
                                            {QStringLiteral("outline_color_hex"), QStringLiteral("rgb(255,0,0)")},
                                            {QStringLiteral("outline_width"), 3}});
     QVERIFY(!areaOf(labelPicture(label), reddish).isEmpty());
+}
+
+void TestSubtitleOverlayLabel::seeThroughOutlineIsLaidOnce()
+{
+    // A wide outline around thin strokes: the outlines of a glyph's inner and outer edges overlap,
+    // and a half-transparent colour must stay half transparent there.
+    Screen screen(QSize(1280, 720));
+    SubtitleOverlayLabel label(&screen);
+    label.update_preview_style(QVariantMap{{QStringLiteral("text"), QStringLiteral("oooo")},
+                                           {QStringLiteral("font_name"), kFamily},
+                                           {QStringLiteral("font_size"), 48},
+                                           {QStringLiteral("outline_color_hex"), QStringLiteral("rgba(255,0,0,0.5)")},
+                                           {QStringLiteral("outline_width"), 6}});
+    const QImage picture = labelPicture(label);
+    int outlined = 0;
+    int densest = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            if (qRed(p) > 200 && qGreen(p) < 30 && qBlue(p) < 30) {
+                ++outlined;
+                densest = std::max(densest, qAlpha(p));
+            }
+        }
+    }
+    QVERIFY(outlined > 100);
+    QVERIFY2(densest <= 140, qPrintable(QString::number(densest)));
 }
 
 void TestSubtitleOverlayLabel::blankLineKeepsItsHeight()

@@ -175,6 +175,17 @@ QByteArray ChatServer::sseDone()
     return "data: [DONE]\n\n";
 }
 
+ScriptedReply ChatServer::streamedAnswer(const QString &text, int piece, int delayMs)
+{
+    ScriptedReply r;
+    r.contentType = "text/event-stream";
+    r.chunkDelayMs = delayMs;
+    for (qsizetype i = 0; i < text.size(); i += piece)
+        r.chunks << sseEvent(text.mid(i, piece));
+    r.chunks << sseDone();
+    return r;
+}
+
 ScriptedReply ChatServer::longBody(const QByteArray &piece, int times)
 {
     ScriptedReply r;

@@ -81,6 +81,9 @@ public:
     // One "data: {choices:[{delta:{content}}]}" event per text, then "data: [DONE]" when asked.
     static QByteArray sseEvent(const QString &content);
     static QByteArray sseDone();
+    // `text` streamed as an event-stream answer, `piece` characters an event, `delayMs` between
+    // events, then "data: [DONE]".
+    static ScriptedReply streamedAnswer(const QString &text, int piece, int delayMs = 0);
     // `piece` sent `times` times, one piece a millisecond: the client keeps up, so bytesSent()
     // stays close to what the client took in (loopback buffers hold tens of megabytes). Its
     // type is one the server does not compress, so every piece goes out as it is written.

@@ -37,6 +37,25 @@ int pixel_size_for_line_height(const QFont &font, int line_height)
     return std::max(1, int(std::nearbyint(line_height * probe_size / probe_line)));
 }
 
+// The closed contours of a glyph path, each a path of its own.
+QList<QPainterPath> contours(const QPainterPath &path)
+{
+    QList<QPainterPath> out;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo() || out.isEmpty()) {
+            out.append(QPainterPath());
+            out.last().moveTo(e);
+        } else if (e.isLineTo()) {
+            out.last().lineTo(e);
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            out.last().cubicTo(e, path.elementAt(i + 1), path.elementAt(i + 2));
+            i += 2;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 // What the parent's current size and the style give the layout and the painting alike.
@@ -341,7 +360,25 @@ void SubtitleOverlayLabel::paint(QPainter &painter, const Frame &f) const
     if (f.border.kind == burnin::Border::Kind::outline && _outline_color_hex && _outline_color_hex->isValid()) {
         // The fill covers the inner half of the pen, so the visible outline is one width wide.
         const int width = 2 * std::max(1, int(f.border.width * f.border_scale));
-        painter.strokePath(glyphs, QPen(*_outline_color_hex, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        // Contour by contour: one stroke of the whole text takes the raster engine several times
+        // longer to fill, for the same outline but the shading where two outlines' edges meet. They
+        // go to a layer of their own in the opaque colour, so a see-through colour is laid once.
+        QImage layer(m_picture.size(), QImage::Format_ARGB32_Premultiplied);
+        layer.setDevicePixelRatio(m_picture.devicePixelRatio());
+        layer.fill(Qt::transparent);
+        {
+            QPainter outline(&layer);
+            outline.setRenderHint(QPainter::Antialiasing);
+            QColor opaque = *_outline_color_hex;
+            opaque.setAlpha(255);
+            const QPen pen(opaque, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+            for (const QPainterPath &contour : contours(glyphs))
+                outline.strokePath(contour, pen);
+        }
+        painter.save();
+        painter.setOpacity(_outline_color_hex->alphaF());
+        painter.drawImage(QPoint(0, 0), layer);
+        painter.restore();
     }
     painter.fillPath(glyphs, _color_hex.value_or(QColor(QStringLiteral("#FFFFFF"))));
 }

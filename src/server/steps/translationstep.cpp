@@ -1,5 +1,6 @@
 #include "server/steps/translationstep.h"
 
+#include "server/steps/rowreportbatch.h"
 #include "server/steps/translationprompt.h"
 #include "utils/orderedjson.h"
 #include "utils/web/llamaclientthread.h"
@@ -11,7 +12,14 @@ const QString kText = QStringLiteral("text");
 const QString kTranslation = QStringLiteral("translation");
 }  // namespace
 
-TranslationStep::TranslationStep(QObject *parent) : StepController(parent) {}
+TranslationStep::TranslationStep(QObject *parent)
+    : StepController(parent), m_rows(new RowReportBatch(kRowReportMs, this))
+{
+    connect(m_rows, &RowReportBatch::row_done, this, &TranslationStep::_report_row);
+    // Connected before any page: every row held back reaches the page before the run's end,
+    // whichever way it ends.
+    connect(this, &StepController::ended, m_rows, &RowReportBatch::flush);
+}
 
 TranslationStep::~TranslationStep() = default;
 
@@ -23,6 +31,14 @@ QString TranslationStep::unexpected_end_text() const
 QString TranslationStep::missing_text(int missing)
 {
     return QStringLiteral("有 %1 条字幕没有收到译文，请勾选“跳过已翻译”后重新翻译。").arg(missing);
+}
+
+void TranslationStep::_report_row(int row, const QString &translation)
+{
+    emit row_translated(row, translation);
+    ++m_reported;
+    if (m_job.sent() > 0)
+        emit row_progress(int(std::min(double(m_reported) / m_job.sent(), 1.0) * 100));
 }
 
 void TranslationStep::_on_worker_done(const QThread *from)
@@ -122,6 +138,8 @@ bool TranslationStep::start(Run run)
         texts.append(r.text);
     }
     m_job.begin(rows, texts, run.grid_rows);
+    m_rows->clear();
+    m_reported = m_job.answered();
     m_engine = run.engine;
     m_batch_size = std::max(1, run.batch_size);
     std::optional<QString> cut;
@@ -176,18 +194,18 @@ void TranslationStep::_on_row(const QVariantMap &answer)
     if (!running() || sender() != worker())
         return;
     const std::optional<TranslationJob::Answer> taken = m_job.take_row(answer);
-    if (!taken)
-        return;
-    emit row_translated(taken->row, taken->translation);
-    if (m_job.sent() > 0)
-        emit row_progress(int(std::min(double(m_job.answered()) / m_job.sent(), 1.0) * 100));
+    if (taken)
+        m_rows->add(taken->row, taken->translation, true);
 }
 
 void TranslationStep::_on_batch(int index, const QVariantList &result)
 {
     if (!running() || sender() != worker() || result.isEmpty())
         return;
+    // The streamed rows of the batch come first.
+    m_rows->flush();
     const QList<TranslationJob::Answer> answers = m_job.take_batch(result);
+    m_reported = m_job.answered();
     // Rows without a source text were never sent: they count among the answered from the start.
     const int sent = m_job.sent();
     emit batch_progress(sent > 0 ? std::min(double(m_job.answered()) / sent, 1.0) * 100 : 100.0);

@@ -10,6 +10,7 @@
 #include <optional>
 
 class LLMClientThread;
+class RowReportBatch;
 class llamaClientThread;
 
 // The translation step of every page that has it: the online language model (in batches, plain
@@ -42,6 +43,10 @@ public:
         std::optional<QStringList> full_text;
         int full_text_bound = 0;
     };
+
+    // Streamed rows reach the page in bunches at most this often, so that a page repaints its grid
+    // and its preview once a bunch, not once a row, however fast the service streams.
+    static constexpr int kRowReportMs = 250;
 
     explicit TranslationStep(QObject *parent = nullptr);
     ~TranslationStep() override;
@@ -89,6 +94,7 @@ private:
     llamaClientThread *_local();
     QThread *_worker_of(Engine engine) const;
     void _on_row(const QVariantMap &answer);
+    void _report_row(int row, const QString &translation);
     void _on_batch(int index, const QVariantList &result);
     // The worker went through every row: done only when every row sent came back translated.
     void _on_worker_done(const QThread *from);
@@ -98,4 +104,7 @@ private:
     Engine m_engine = Engine::Online;
     TranslationJob m_job;
     int m_batch_size = 1;
+    RowReportBatch *m_rows;
+    // Rows answered, as far as the page has heard.
+    int m_reported = 0;
 };
