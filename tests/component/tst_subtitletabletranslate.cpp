@@ -67,14 +67,7 @@ ScriptedReply plain(const QList<int> &rows) { return ChatServer::chatAnswer(answ
 // The answer streamed a row at a time; `delayMs` between pieces.
 ScriptedReply streamed(const QList<int> &rows, const QList<int> &emptyTranslations = {}, int delayMs = 0)
 {
-    const QString text = answerText(rows, emptyTranslations);
-    ScriptedReply r;
-    r.contentType = "text/event-stream";
-    r.chunkDelayMs = delayMs;
-    for (qsizetype i = 0; i < text.size(); i += 40)
-        r.chunks << ChatServer::sseEvent(text.mid(i, 40));
-    r.chunks << ChatServer::sseDone();
-    return r;
+    return ChatServer::streamedAnswer(answerText(rows, emptyTranslations), 40, delayMs);
 }
 
 ScriptedReply failing()

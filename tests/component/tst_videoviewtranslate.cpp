@@ -75,16 +75,7 @@ QString answerText(const QList<int> &rows, const QMap<int, QString> &texts = {})
     return QString::fromUtf8(ojson::dumps(ojson::Value::object({{"result", list}}), false));
 }
 
-ScriptedReply streamed(const QString &text, int delayMs = 0)
-{
-    ScriptedReply r;
-    r.contentType = "text/event-stream";
-    r.chunkDelayMs = delayMs;
-    for (qsizetype i = 0; i < text.size(); i += 30)
-        r.chunks << ChatServer::sseEvent(text.mid(i, 30));
-    r.chunks << ChatServer::sseDone();
-    return r;
-}
+ScriptedReply streamed(const QString &text, int delayMs = 0) { return ChatServer::streamedAnswer(text, 30, delayMs); }
 
 ScriptedReply corrections(const QList<QPair<int, QString>> &rows)
 {
