@@ -4,6 +4,7 @@
 #include "component/tables/dubactiongroupwidget.h"
 #include "component/videoviewfixture.h"
 #include "component/steps/subtitleload.h"
+#include "component/videoview/subtitleoverlaylabel.h"
 #include "config/appglobal.h"
 #include "formats/srtfile.h"
 #include "formats/subtitlefiles.h"
@@ -612,9 +613,14 @@ void TestVideoView::clearSettlesThePendingSave()
     QVERIFY(QString::fromUtf8(readFile(target)).contains(QStringLiteral("first")));
     page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("second"));
     QVERIFY(page->save_step->pending());
+    page->on_row_changed(1);
+    QVERIFY(!page->subtitle_overlay->_text.isEmpty());
     QSignalSpy idle(page->save_step, &SubtitleSaveStep::idle);
     page->_clear_upsub_file();
     QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
+    // Nothing of the removed file stays over the video or in the row editor's reach.
+    QVERIFY(page->subtitle_overlay->_text.isEmpty());
+    QVERIFY(!part(*page, QStringLiteral("frame_12"))->isEnabled());
     QTRY_VERIFY(!idle.isEmpty());
     QVERIFY(!page->save_step->pending() && !page->save_step->running());
     QVERIFY(!QFileInfo::exists(page->up_subtitle_file));

@@ -4,6 +4,7 @@
 
 #include "component/tables/dubtablewidget.h"
 #include "component/steps/subtitleload.h"
+#include "component/videoview/subtitleoverlaylabel.h"
 #include "config/appglobal.h"
 #include "multimedia/playbutton.h"
 #include "server/steps/subtitlesavestep.h"
@@ -45,6 +46,10 @@ void VideoView::_clear_tables()
     EmptyView->loading->hide();
     EmptyView->show();
     _clear_row_editor();
+    // No row is left to edit or to show over the video.
+    frame_12->setEnabled(false);
+    if (subtitle_overlay)
+        subtitle_overlay->set_text(QString());
 }
 
 void VideoView::_clear_row_editor()
