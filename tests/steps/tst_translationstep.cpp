@@ -53,7 +53,9 @@ private slots:
         server.serveAsModelApi();
         ScriptedReply reply;
         reply.contentType = "text/event-stream";
-        reply.chunks = rowEvents(kRows);
+        // A failure after the last row would leave nothing unanswered: it comes before it.
+        const int answered = fails ? kRows - 1 : kRows;
+        reply.chunks = rowEvents(kRows).mid(0, answered);
         if (fails)
             reply.chunks += ChatServer::failing(ChatFailure::KeyRefusedEvent, true).chunks;
         else
@@ -93,7 +95,7 @@ private slots:
         QVERIFY(!rowAfterEnd);
         QList<int> expected;
         QList<int> expectedPercents;
-        for (int r = 0; r < kRows; ++r) {
+        for (int r = 0; r < answered; ++r) {
             expected << r;
             expectedPercents << (r + 1) * 100 / kRows;
         }
