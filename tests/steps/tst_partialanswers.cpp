@@ -179,7 +179,6 @@ void TestPartialAnswers::translation()
 
 void TestPartialAnswers::proofreading_data()
 {
-    QTest::addColumn<bool>("stream");
     QTest::addColumn<QList<RowCase>>("plan");
     QTest::addColumn<bool>("done");
     QTest::addColumn<int>("rows");      // corrections (the stand-in corrects every second row)
@@ -188,7 +187,7 @@ void TestPartialAnswers::proofreading_data()
     // The pages proofread in plain mode (the client's streamed reading of corrections is tested
     // with the client).
     {
-        const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(name) << false; };
+        const auto row = [&](const char *name) -> QTestData & { return QTest::newRow(name); };
         row("whole") << QList<RowCase>{RowCase{}} << true << kRows / 2 << 3 << QString();
         // An output limit of 30 rows: each answer goes through 29 of them (row 28 its last
         // correction), the rest in requests of 29 rows: 100 = 29 + 29 + 29 + 13.
@@ -201,7 +200,6 @@ void TestPartialAnswers::proofreading_data()
 
 void TestPartialAnswers::proofreading()
 {
-    QFETCH(bool, stream);
     QFETCH(QList<RowCase>, plan);
     QFETCH(bool, done);
     QFETCH(int, rows);
@@ -227,7 +225,6 @@ void TestPartialAnswers::proofreading()
     run.api_key = QStringLiteral("sk-test-key-0042");
     run.model = QStringLiteral("chat-model");
     run.system_prompt = QStringLiteral("校对。");
-    QVERIFY(!stream);
     QVERIFY(step.start(run));
     QTRY_VERIFY_WITH_TIMEOUT(end.ended, 60000);
 

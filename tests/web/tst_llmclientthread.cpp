@@ -145,7 +145,6 @@ private slots:
     void stopEndsWaitsAndSilentRequests();
     void endlessAnswersFail_data();
     void endlessAnswersFail();
-    void trickledPlainAnswerTellsTheWait();
     void streamedCorrectionsGoOnPastTheOutputLimit();
     void retryAfterBeyondWhatIsLeftSaysWhatIsLeft();
     void refusedStreamRowIsLoggedWithoutTheKey();
@@ -496,23 +495,25 @@ void TestLlmClientThread::streamEndsAtDone()
 
 void TestLlmClientThread::plainAnswerAfterAWaitIsRead_data()
 {
-    QTest::addColumn<bool>("keepAlives");
+    QTest::addColumn<int>("how");
     // A large batch: blank lines for three times the idle limit, then the whole answer.
-    QTest::newRow("keep-alives, then the answer") << true;
+    QTest::newRow("keep-alives, then the answer") << 0;
     // Nothing at all for past the idle limit, then the whole answer.
-    QTest::newRow("nothing, then the answer") << false;
+    QTest::newRow("nothing, then the answer") << 1;
+    // Some hundred bytes, 16 every 100 ms: the wait is told until the answer is whole.
+    QTest::newRow("the answer trickling in") << 2;
 }
 
 void TestLlmClientThread::plainAnswerAfterAWaitIsRead()
 {
-    QFETCH(bool, keepAlives);
+    QFETCH(int, how);
     LlmWaits waits = quickWaits();
     waits.answer_ms = 20000;
     const ScopedLlmWaits inForce(waits);
     ScriptedReply reply = translated(rowsFrom(0, 2));
     const QByteArray answer = reply.body;
     reply.body.clear();
-    if (keepAlives) {
+    if (how == 0) {
         for (int i = 0; i < 30; ++i)
             reply.chunks << "\n";
         reply.chunkDelayMs = 100;
@@ -521,7 +522,10 @@ void TestLlmClientThread::plainAnswerAfterAWaitIsRead()
     }
     reply.chunks << answer;
     reply.contentType = "application/octet-stream";  // not compressed: each line arrives as sent
-    server->enqueue(kPath, reply);
+    if (how == 2)
+        server->answerRows(kPath, [](int) { return testsupport::RowCase{testsupport::RowAnswer::Trickle, 100}; });
+    else
+        server->enqueue(kPath, reply);
     LLMClientThread t;
     t.subtitles = rowsFrom(0, 2);
     Run run(t);
@@ -862,23 +866,6 @@ void TestLlmClientThread::endlessAnswersFail()
     QCOMPARE(server->requests().size(), 3);
     // Each attempt hung up long before the service's 128 MiB were through.
     QVERIFY2(server->bytesSent() < 3 * qint64(64) << 20, qPrintable(QString::number(server->bytesSent())));
-    t.wait();
-}
-
-void TestLlmClientThread::trickledPlainAnswerTellsTheWait()
-{
-    // A plain answer of some hundred bytes, 16 bytes every 100 ms: the wait is told until it is whole.
-    server->answerRows(kPath, [](int) { return testsupport::RowCase{testsupport::RowAnswer::Trickle, 100}; });
-    LLMClientThread t;
-    t.subtitles = rowsFrom(0, 2);
-    Run run(t);
-    t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
-    QCOMPARE(run.all.size(), 1);
-    QCOMPARE(run.rowBatch.size(), 1);
-    const QStringList told = run.waitings();
-    QVERIFY2(told.contains(QString::fromUtf8("等待服务返回结果… 1 秒")), qPrintable(told.join(u'|')));
-    QCOMPARE(told.last(), QString());
     t.wait();
 }
 

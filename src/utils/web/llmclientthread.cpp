@@ -420,7 +420,7 @@ void LLMClientThread::_run(bool stream)
                             rows << int(llmanswer::row_number(r.value(QStringLiteral("row"))).toInt());
                         return rows;
                     }());
-                why = failure(stream ? llmfailure::Cause::Short : llmfailure::Cause::Check,
+                why = failure(stream && translation ? llmfailure::Cause::Short : llmfailure::Cause::Check,
                               m_try.refusal.isEmpty() ? QStringLiteral("没有收到") + missing + QStringLiteral("的结果")
                                                       : m_try.refusal);
             }
