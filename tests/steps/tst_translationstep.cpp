@@ -92,6 +92,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ended, 20000);
 
         QCOMPARE(how, fails ? StepController::End::Failed : StepController::End::Done);
+        // A refused key ends the run at once, however many rows came before it.
+        QCOMPARE(server.requests().size(), 1);
         QVERIFY(!rowAfterEnd);
         QList<int> expected;
         QList<int> expectedPercents;

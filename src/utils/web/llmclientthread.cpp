@@ -409,8 +409,8 @@ void LLMClientThread::_run(bool stream)
                             .arg(chunk));
                 continue;
             }
-            // Rows came: the rest is asked for at once.
-            if (got > 0)
+            // Rows came: the rest is asked for at once, unless another attempt cannot help.
+            if (got > 0 && (outcome == Attempt::Answered || llmfailure::worth_repeating(why)))
                 continue;
             if (outcome == Attempt::Answered) {
                 const QString missing = llmfailure::rows_text(
@@ -453,7 +453,7 @@ void LLMClientThread::_run(bool stream)
                 emit error_occurred(llmfailure::run_failure_text(index + 1, attempts, why, task));
                 return;
             }
-            const int backoff = m_waits.first_wait << std::min(attempts - 1, 16);
+            const int backoff = m_waits.first_wait << std::clamp(attempts - 1, 0, 16);
             const int wait = std::min(std::max(backoff, why.retry_after.value_or(0)), spare);
             emit retry_notice(llmfailure::retry_notice(why, wait, attempts));
             spent += wait;
