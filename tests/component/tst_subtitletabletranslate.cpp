@@ -264,11 +264,13 @@ private slots:
         QTest::addColumn<QList<int>>("answered");
         QTest::addColumn<QList<int>>("empty");
         QTest::addColumn<QString>("message");
-        const QString shortText = QStringLiteral("第 1 批翻译连续失败 3 次，停止处理。\n回答缺少部分字幕的译文。\n"
-                                                 "详情：流式返回行数不足: 期望 4 条，实际 %1 条");
-        QTest::newRow("short stream, three times") << QList<int>{0, 1} << QList<int>{} << shortText.arg(2);
+        const QString shortText = QStringLiteral("第 1 批翻译连续失败 3 次，停止处理。\n回答缺少部分字幕的译文。\n详情：%1");
+        // The rows that came are kept and the others asked for alone, until three answers bring none.
+        QTest::newRow("short stream, three times") << QList<int>{0, 1} << QList<int>{}
+                                                   << shortText.arg(QStringLiteral("没有收到第 3-4 条（共 2 条）的结果"));
         // Streamed rows are checked like a plain answer: a row without translation is asked again.
-        QTest::newRow("a row without translation") << QList<int>{0, 1, 2, 3} << QList<int>{2} << shortText.arg(3);
+        QTest::newRow("a row without translation") << QList<int>{0, 1, 2, 3} << QList<int>{2}
+                                                   << shortText.arg(QStringLiteral("第 2 项 translation 为空或格式不正确"));
     }
     void missingRowsAreNoCompletion()
     {

@@ -276,8 +276,11 @@ private slots:
                                                 {2, p->source(2), QStringLiteral("新2")}}));
         p->startButton()->click();
         QTRY_VERIFY_WITH_TIMEOUT(!p->busy(), 20000);
-        QCOMPARE(p->messageShown(), QStringLiteral("第 1 批翻译连续失败 3 次，停止处理。\n回答缺少部分字幕的译文。\n"
-                                                   "详情：流式返回行数不足: 期望 3 条，实际 2 条"));
+        // The rows that came back right were kept; only row 1 was asked for again, and its
+        // refusal is said.
+        QVERIFY2(p->messageShown().startsWith(QStringLiteral("第 1 批翻译连续失败 3 次，停止处理。\n回答缺少部分字幕的译文。\n"
+                                                             "详情：第 1 项 text 不匹配")),
+                 qPrintable(p->messageShown()));
         QCOMPARE(p->translation(0), QStringLiteral("新0"));
         QCOMPARE(p->translation(2), QStringLiteral("新2"));
         QVERIFY(p->translation(1) != QStringLiteral("新1"));
@@ -439,7 +442,7 @@ private slots:
                                   "服务返回：Rate limit reached for requests");
             QTest::addRow("%s, 401", page)
                 << QString::fromLatin1(page) << int(ChatFailure::KeyRefused) << QStringList{}
-                << QStringLiteral("第 1 批翻译失败，停止处理。\n服务拒绝了 APIKey (HTTP 401)，请在设置页面检查 DeepSeek 的 APIKey。\n"
+                << QStringLiteral("第 1 批翻译失败，停止处理。\n服务拒绝了 APIKey (HTTP 401)，请在设置页面检查 127.0.0.1 的 APIKey。\n"
                                   "服务返回：Authentication Fails, Your api key is invalid");
         }
     }

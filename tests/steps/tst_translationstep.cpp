@@ -53,7 +53,9 @@ private slots:
         server.serveAsModelApi();
         ScriptedReply reply;
         reply.contentType = "text/event-stream";
-        reply.chunks = rowEvents(kRows);
+        // A failure after the last row would leave nothing unanswered: it comes before it.
+        const int answered = fails ? kRows - 1 : kRows;
+        reply.chunks = rowEvents(kRows).mid(0, answered);
         if (fails)
             reply.chunks += ChatServer::failing(ChatFailure::KeyRefusedEvent, true).chunks;
         else
@@ -90,10 +92,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ended, 20000);
 
         QCOMPARE(how, fails ? StepController::End::Failed : StepController::End::Done);
+        // A refused key ends the run at once, however many rows came before it.
+        QCOMPARE(server.requests().size(), 1);
         QVERIFY(!rowAfterEnd);
         QList<int> expected;
         QList<int> expectedPercents;
-        for (int r = 0; r < kRows; ++r) {
+        for (int r = 0; r < answered; ++r) {
             expected << r;
             expectedPercents << (r + 1) * 100 / kRows;
         }

@@ -29,19 +29,27 @@ struct ChatServer::Impl {
     mutable std::mutex lock;
     std::map<QString, std::deque<ScriptedReply>> queues;
     std::map<QString, ScriptedReply> defaults;
+    std::map<QString, std::function<ScriptedReply(const RecordedRequest &, int)>> responders;
+    std::map<QString, int> answered;
     QList<RecordedRequest> recorded;
     QElapsedTimer clock;
     LlmWaits shortWaits;
     std::optional<ScopedLlmWaits> waitsInForce;
 
-    ScriptedReply next(const QString &path)
+    ScriptedReply next(const QString &path, const RecordedRequest &rec)
     {
-        std::lock_guard guard(lock);
+        std::unique_lock guard(lock);
         auto &q = queues[path];
         if (!q.empty()) {
             ScriptedReply r = q.front();
             q.pop_front();
             return r;
+        }
+        if (const auto it = responders.find(path); it != responders.end()) {
+            const auto plan = it->second;
+            const int number = answered[path]++;
+            guard.unlock();
+            return plan(rec, number);
         }
         if (const auto it = defaults.find(path); it != defaults.end())
             return it->second;
@@ -62,7 +70,9 @@ struct ChatServer::Impl {
             std::lock_guard guard(lock);
             recorded.append(rec);
         }
-        const ScriptedReply reply = next(QString::fromStdString(req.path));
+        const ScriptedReply reply = next(QString::fromStdString(req.path), rec);
+        if (reply.delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
         res.status = reply.status;
         for (const auto &h : reply.headers)
             res.set_header(h.first.toStdString(), h.second.toStdString());
@@ -85,6 +95,12 @@ struct ChatServer::Impl {
             }
             if (reply.breakOff)
                 return false;
+            // Held open: a write to a client that hung up fails and ends the body.
+            for (int held = 0; held < reply.holdOpenMs; held += 100) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (!sink.write(": keep-alive\n\n", 14))
+                    return false;
+            }
             sink.done();
             return true;
         };
@@ -140,6 +156,19 @@ void ChatServer::enqueue(const QString &path, const ScriptedReply &reply)
     d->queues[path].push_back(reply);
 }
 
+void ChatServer::setResponder(const QString &path, std::function<ScriptedReply(const RecordedRequest &, int)> plan)
+{
+    std::lock_guard guard(d->lock);
+    d->responders[path] = std::move(plan);
+}
+
+void ChatServer::answerRows(const QString &path, std::function<RowCase(int request)> plan)
+{
+    setResponder(path, [plan = std::move(plan)](const RecordedRequest &req, int number) {
+        return rowAnswer(req.body, plan(number));
+    });
+}
+
 void ChatServer::setDefault(const QString &path, const ScriptedReply &reply)
 {
     std::lock_guard guard(d->lock);
@@ -193,6 +222,118 @@ ScriptedReply ChatServer::longBody(const QByteArray &piece, int times)
     r.chunks = {piece};
     r.repeat = times;
     r.chunkDelayMs = 1;
+    return r;
+}
+
+QList<ojson::Value> ChatServer::requestRows(const QByteArray &requestBody)
+{
+    const auto body = ojson::loads(requestBody);
+    const QString user = body ? body->value("messages").at(1).value("content").toString() : QString();
+    const auto rows = ojson::loads(user.toUtf8());
+    if (!rows)
+        return {};
+    if (!rows->isArray())
+        return {*rows};
+    return QList<ojson::Value>(rows->items().begin(), rows->items().end());
+}
+
+QString ChatServer::translationOf(int row)
+{
+    return QString::fromUtf8("这是第%1行的中文译文，意思已经说清楚了。").arg(row);
+}
+
+namespace {
+
+// One chat answer chunk or message, with its finish reason.
+ojson::Value choiceOf(bool stream, const QString &content, const char *finish)
+{
+    ojson::Value choice = ojson::Value::object({{"index", 0}});
+    choice.insert(stream ? QStringLiteral("delta") : QStringLiteral("message"),
+                  ojson::Value::object({{"role", "assistant"}, {"content", content}}));
+    choice.insert(QStringLiteral("finish_reason"), finish ? ojson::Value(finish) : ojson::Value());
+    return ojson::Value::object({{"choices", ojson::Value::array({choice})}});
+}
+
+}  // namespace
+
+ScriptedReply ChatServer::rowAnswer(const QByteArray &requestBody, RowCase rowCase)
+{
+    const auto request = ojson::loads(requestBody);
+    const bool stream = request && request->value("stream").toBool();
+    const QList<ojson::Value> sent = requestRows(requestBody);
+    const bool correction = !sent.isEmpty() && !sent.first().contains(QStringLiteral("translation"));
+    ScriptedReply r;
+    switch (rowCase.answer) {
+    case RowAnswer::GatewayTimeout:
+        r.status = 504;
+        r.delayMs = rowCase.n;
+        r.contentType = "text/html";
+        r.body = "<html><body>504 Gateway Time-out</body></html>";
+        return r;
+    case RowAnswer::ErrorBody:
+        r.body = R"({"error": {"message": "Incorrect API key provided", "type": "invalid_request_error", "code": "invalid_api_key"}})";
+        return r;
+    case RowAnswer::CodeMsgBody:
+        r.body = R"({"code": 429, "msg": "rate limit exceeded, slow down"})";
+        return r;
+    case RowAnswer::CodeMsgEvent:
+        r.contentType = "text/event-stream";
+        r.chunks = {": keep-alive\n\n", R"(data: {"code": 401, "msg": "invalid key"})" "\n\n"};
+        return r;
+    default:
+        break;
+    }
+    ojson::Value rows = ojson::Value::array();
+    bool cut = false;
+    for (qsizetype i = 0; i < sent.size(); ++i) {
+        const ojson::Value &in = sent.at(i);
+        const int row = int(in.value("row").toInt());
+        if (rowCase.answer == RowAnswer::CutAt && i >= rowCase.n) {
+            cut = true;
+            break;
+        }
+        if (rowCase.answer == RowAnswer::MissingRow && i == rowCase.n)
+            continue;
+        const ojson::Value number = rowCase.answer == RowAnswer::StringRows ? ojson::Value(QString::number(row)) : ojson::Value(row);
+        if (correction) {
+            if (row % 2 == 0)
+                rows.append(ojson::Value::object({{"row", number}, {"text", in.value("text").toString() + QString::fromUtf8("（校）")}}));
+            continue;
+        }
+        QString translation = translationOf(row);
+        if (rowCase.answer == RowAnswer::Unchanged)
+            translation = in.value("text").toString();
+        else if (rowCase.answer == RowAnswer::WrongLanguage)
+            translation = QStringLiteral("This is line %1, and the model wrote it in English instead.").arg(row);
+        rows.append(ojson::Value::object({{"row", number}, {"text", in.value("text")}, {"translation", translation}}));
+    }
+    QString content = QString::fromUtf8(ojson::dumps(ojson::Value::object({{"result", rows}}), false));
+    // An answer cut by the output limit ends inside its next row.
+    if (cut)
+        content = content.chopped(2) + QStringLiteral(R"(, {"row": )");
+    const char *finish = cut ? "length" : "stop";
+    if (!stream) {
+        r.body = ojson::dumps(choiceOf(false, content, finish), false);
+        if (rowCase.answer == RowAnswer::Trickle) {
+            r.contentType = "application/octet-stream";
+            for (qsizetype i = 0; i < r.body.size(); i += 16)
+                r.chunks << r.body.mid(i, 16);
+            r.chunkDelayMs = rowCase.n;
+            r.declaredLength = r.body.size();
+        }
+        return r;
+    }
+    r.contentType = "text/event-stream";
+    r.chunks << ": keep-alive\n\n";
+    for (qsizetype i = 0; i < content.size(); i += 40)
+        r.chunks << "data: " + ojson::dumps(choiceOf(true, content.mid(i, 40), nullptr), false) + "\n\n";
+    r.chunks << "data: " + ojson::dumps(choiceOf(true, QString(), finish), false) + "\n\n";
+    if (rowCase.answer == RowAnswer::HeldOpen)
+        r.holdOpenMs = 10000;
+    else
+        r.chunks << sseDone();
+    if (rowCase.answer == RowAnswer::Trickle)
+        r.chunkDelayMs = rowCase.n;
     return r;
 }
 

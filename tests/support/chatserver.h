@@ -7,7 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+
+#include "utils/orderedjson.h"
 
 namespace testsupport {
 
@@ -21,6 +24,10 @@ struct ScriptedReply {
     qint64 declaredLength = -1;  // with chunks: announce this length instead of chunked encoding
     bool breakOff = false;       // with chunks: drop the connection after the last piece
     int repeat = 1;              // with chunks: send the whole list this many times (a long body)
+    int delayMs = 0;             // before the status line
+    // With chunks: after the last piece the connection stays open, a keep-alive comment every
+    // 100 ms, for this long or until the client hangs up.
+    int holdOpenMs = 0;
     QList<QPair<QByteArray, QByteArray>> headers;
 };
 
@@ -53,6 +60,29 @@ enum class ChatFailure {
     NotUtf8,         // 200, an answer whose bytes are not UTF-8
 };
 
+// How a stand-in service answers a batch of rows, built from the rows the request sent, in the
+// request's mode (streamed or plain): whole, or in one of the ways an answer looks whole but is
+// not. A translation row is {row, text, translation}; a proofreading request (rows without
+// "translation") is answered with every second row corrected.
+enum class RowAnswer {
+    Whole,          // every row
+    CutAt,          // an output limit of `n` rows: a request of more gets `n`, then finish_reason "length"
+    MissingRow,     // every row but the one at position `n`
+    Unchanged,      // every row with its source as its translation
+    WrongLanguage,  // every row translated into English
+    StringRows,     // row numbers written as strings ("3")
+    HeldOpen,       // every row and finish_reason "stop", then keep-alives on the open connection, no [DONE]
+    Trickle,        // every row, the body a few bytes every `n` ms
+    GatewayTimeout, // 504 after `n` ms
+    ErrorBody,      // status 200 and {"error": {...}} (a refused key) as the body, whatever the mode
+    CodeMsgBody,    // status 200 and {"code": 429, "msg": ...} as the body, whatever the mode
+    CodeMsgEvent,   // streamed: an event {"code": 401, "msg": ...} without an error member
+};
+struct RowCase {
+    RowAnswer answer = RowAnswer::Whole;
+    int n = 0;
+};
+
 // A loopback HTTP server for client tests: answers each path from a queue of scripted
 // replies (then from the path's default, else 404) and records every request.
 class ChatServer {
@@ -73,6 +103,11 @@ public:
     qint64 bytesSent() const;
 
     void enqueue(const QString &path, const ScriptedReply &reply);
+    // Answers `path` by its request: `plan` gets the request and how many came before it on the
+    // path. Queued replies still come first.
+    void setResponder(const QString &path, std::function<ScriptedReply(const RecordedRequest &, int)> plan);
+    // Every request on `path` answered by rowAnswer with `plan`'s case for the request's number.
+    void answerRows(const QString &path, std::function<RowCase(int request)> plan);
     void setDefault(const QString &path, const ScriptedReply &reply);
     QList<RecordedRequest> requests() const;
 
@@ -88,6 +123,12 @@ public:
     // stays close to what the client took in (loopback buffers hold tens of megabytes). Its
     // type is one the server does not compress, so every piece goes out as it is written.
     static ScriptedReply longBody(const QByteArray &piece, int times);
+    // The answer of `rowCase` to a request with `requestBody`.
+    static ScriptedReply rowAnswer(const QByteArray &requestBody, RowCase rowCase);
+    // The rows a request sent.
+    static QList<ojson::Value> requestRows(const QByteArray &requestBody);
+    // The translation the stand-in gives a row's text, in Chinese.
+    static QString translationOf(int row);
     // The reply of one failure, for a streamed or a plain request, from one table of cases.
     static ScriptedReply failing(ChatFailure kind, bool stream);
     // The service's own message in the reply of `kind` (empty when it sends none).

@@ -158,8 +158,9 @@ void TestLlmAnswer::translationCheck_data()
         << R"([{"row": 9, "text": "z", "translation": "q"}, {"row": 3, "text": "你好", "translation": "x"}, )"
            R"({"row": 4, "text": "b", "translation": "y"}])"
         << true << ok;
+    // A number written as a string is that number (some models write them so).
     QTest::newRow("row as string") << R"([{"row": "3", "text": "你好", "translation": "x"}, {}])" << false
-                                   << QString::fromUtf8("第 0 项 row 不在本批次中: 3");
+                                   << QString::fromUtf8("第 1 项缺失必要字段(row/text/translation)");
     QTest::newRow("row null") << R"([{"row": null, "text": "你好", "translation": "x"}, {}])" << false
                               << QString::fromUtf8("第 0 项 row 不在本批次中: None");
     // An echo normalised by the model still names its row; other words do not.

@@ -4,11 +4,16 @@
 #include "utils/settings/webapisettings.h"
 #include "utils/web/llmwaits.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+
+#include <unistd.h>
 
 using testsupport::ChatFailure;
 using testsupport::ChatServer;
@@ -140,6 +145,9 @@ private slots:
     void stopEndsWaitsAndSilentRequests();
     void endlessAnswersFail_data();
     void endlessAnswersFail();
+    void streamedCorrectionsGoOnPastTheOutputLimit();
+    void retryAfterBeyondWhatIsLeftSaysWhatIsLeft();
+    void refusedStreamRowIsLoggedWithoutTheKey();
 
 private:
     std::unique_ptr<ChatServer> server;
@@ -213,24 +221,24 @@ void TestLlmClientThread::failuresSayWhy_data()
     // A busy spell is waited out for the batch's two minutes: back-off doubling from 1 s, the
     // last wait cut to what is left.
     const QString eight = QString::fromUtf8("第 1 批翻译连续失败 8 次，停止处理。\n");
+    // The last wait is what is left of the budget (the attempts on loopback take next to nothing).
     const QList<int> backoff{1, 2, 4, 8, 16, 32, 57};
     const QString busy = QString::fromUtf8("服务繁忙，%1 秒后重试（第 1 次）");
     const QString slowPlain = QString::fromUtf8("服务 2 秒内没有给出回答，请稍后再试，或减小分批数量。");
-    const QString silentStream = QString::fromUtf8("服务 1 秒没有返回内容，请稍后再试。");
     for (const bool stream : {false, true}) {
         const char *mode = stream ? "stream" : "plain";
         const auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s %s", mode, name) << stream; };
         row("401") << int(ChatFailure::KeyRefused) << QList<int>{} << QString()
-                   << once + QString::fromUtf8("服务拒绝了 APIKey (HTTP 401)，请在设置页面检查 DeepSeek 的 APIKey。\n"
+                   << once + QString::fromUtf8("服务拒绝了 APIKey (HTTP 401)，请在设置页面检查 127.0.0.1 的 APIKey。\n"
                                                "服务返回：Authentication Fails, Your api key is invalid");
         row("402") << int(ChatFailure::NoBalance) << QList<int>{} << QString()
-                   << once + QString::fromUtf8("账户余额不足 (HTTP 402)，请检查deepseek是否还有额度。\n服务返回：Insufficient Balance");
+                   << once + QString::fromUtf8("账户余额不足 (HTTP 402)，请检查 127.0.0.1 的账户是否还有额度。\n服务返回：Insufficient Balance");
         row("429 with Retry-After") << int(ChatFailure::RateLimited) << QList<int>{2, 2, 4, 8, 16, 32, 56} << busy
                                     << eight + QString::fromUtf8("服务繁忙 (HTTP 429)，服务要求 2 秒后再试。本批已等待 120 秒。\n"
                                                                  "服务返回：Rate limit reached for requests");
         row("429 with Retry-After beyond the budget")
             << int(ChatFailure::RateLimitedLong) << QList<int>{} << QString()
-            << once + QString::fromUtf8("服务繁忙 (HTTP 429)，服务要求 3600 秒后再试，超过每批最多等待的 120 秒，请稍后再试。\n"
+            << once + QString::fromUtf8("服务繁忙 (HTTP 429)，服务要求 3600 秒后再试，超过本批剩余的 120 秒等待时间，请稍后再试。\n"
                                         "服务返回：Rate limit reached for requests");
         row("503") << int(ChatFailure::Overloaded) << backoff << busy
                    << eight + QString::fromUtf8("服务繁忙 (HTTP 503)，请稍后再试。本批已等待 120 秒。\n"
@@ -242,10 +250,10 @@ void TestLlmClientThread::failuresSayWhy_data()
                                                                          "服务返回：Rate limit reached");
         row("refused key as an error event")
             << int(ChatFailure::KeyRefusedEvent) << QList<int>{} << QString()
-            << once + QString::fromUtf8("服务拒绝了 APIKey，请在设置页面检查 DeepSeek 的 APIKey。\n服务返回：Incorrect API key provided");
+            << once + QString::fromUtf8("服务拒绝了 APIKey，请在设置页面检查 127.0.0.1 的 APIKey。\n服务返回：Incorrect API key provided");
         row("empty balance as an error event")
             << int(ChatFailure::NoBalanceEvent) << QList<int>{} << QString()
-            << once + QString::fromUtf8("账户余额不足，请检查deepseek是否还有额度。\n服务返回：You exceeded your current quota");
+            << once + QString::fromUtf8("账户余额不足，请检查 127.0.0.1 的账户是否还有额度。\n服务返回：You exceeded your current quota");
         row("context length") << int(ChatFailure::ContextTooLong) << QList<int>{} << QString()
                               << once + QString::fromUtf8("请求超出了模型的上下文长度 (HTTP 400)，请减小分批数量后再试。\n"
                                                           "服务返回：The maximum context length of this model is 65536 tokens");
@@ -254,22 +262,20 @@ void TestLlmClientThread::failuresSayWhy_data()
         row("redirect") << int(ChatFailure::Redirect) << QList<int>{} << QString()
                         << once + QString::fromUtf8("服务地址返回了重定向 (HTTP 301)，请在设置中检查服务地址。\n详情：") + elsewhere;
         row("cut answer") << int(ChatFailure::Dropped) << QList<int>{1, 2} << QString::fromUtf8("回答中断，%1 秒后重试（第 1 次）")
-                          << thrice + QString::fromUtf8("回答中途断开，没有收到完整的结果，请稍后再试。\n详情：");
+                          << thrice + QString::fromUtf8("回答中途断开，没有收到完整的结果，请稍后再试。");
         row("error in place of the answer")
             << int(ChatFailure::ErrorEvent) << QList<int>{1, 2} << QString::fromUtf8("服务报告错误，%1 秒后重试（第 1 次）")
             << thrice + QString::fromUtf8("服务在回答中报告了错误，请稍后再试。\n服务返回：Content Exists Risk");
-        // A plain answer is waited for past the idle limit, up to its own.
+        // The first content is waited for past the idle limit, up to the answer's limit, in both modes.
         row("silent") << int(ChatFailure::Silent) << QList<int>{} << QString()
-                      << once + (stream ? silentStream : slowPlain);
-        row("keep-alives only") << int(ChatFailure::KeepAliveOnly) << QList<int>{} << QString()
-                                << once + (stream ? silentStream : slowPlain);
-        row("events without text") << int(ChatFailure::EmptyEvents) << QList<int>{} << QString()
-                                   << once + (stream ? silentStream : slowPlain);
+                      << once + slowPlain;
+        row("keep-alives only") << int(ChatFailure::KeepAliveOnly) << QList<int>{} << QString() << once + slowPlain;
+        row("events without text") << int(ChatFailure::EmptyEvents) << QList<int>{} << QString() << once + slowPlain;
         if (!stream)
             row("answer not UTF-8") << int(ChatFailure::NotUtf8) << QList<int>{1, 2} << QString::fromUtf8("回答有误，%1 秒后重试（第 1 次）")
                                     << thrice + QString::fromUtf8("服务的回答无法读取。\n详情：回答不是 UTF-8 编码的文本");
         row("connection refused") << -1 << backoff << QString::fromUtf8("连接失败，%1 秒后重试（第 1 次）")
-                                  << eight + QString::fromUtf8("无法连接到服务，请检查网络和服务地址。本批已等待 120 秒。\n详情：");
+                                  << eight + QString::fromUtf8("无法连接到服务，请检查网络和服务地址。本批已等待 120 秒。");
     }
 }
 
@@ -301,6 +307,8 @@ void TestLlmClientThread::failuresSayWhy()
     const QString text = run.error.at(0).at(0).toString();
     QVERIFY2(text.startsWith(message), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("sk-secret")));
+    // The transport's own words stay in the developer log.
+    QVERIFY2(!text.contains(QStringLiteral("Connection")) && !text.contains(QStringLiteral("curl")), qPrintable(text));
     QCOMPARE(run.all.size() + run.stopped.size() + run.rowItem.size() + run.rowBatch.size(), 0);
     // Each repeated attempt was announced and came after its wait, no sooner.
     QCOMPARE(run.notice.size(), waits.size());
@@ -322,21 +330,22 @@ void TestLlmClientThread::badAnswersAreRetried_data()
     QTest::addColumn<QString>("check");
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("requests");  // a first answer with a good row is followed by requests for the rest
     const QString head = QString::fromUtf8("第 1 批翻译连续失败 3 次，停止处理。\n");
     const QString wrongCount = QString::fromUtf8(R"({"result": [{"row": 0, "text": "第0行", "translation": "a"}]})");
     QTest::newRow("wrong row count") << "translation" << wrongCount
-                                     << head + QString::fromUtf8("回答未通过校验。\n详情：元素数量不一致: 期望 2 条，实际返回 1 条");
+                                     << head + QString::fromUtf8("回答未通过校验。\n详情：没有收到第 2 条（共 1 条）的结果") << 4;
     QTest::newRow("unknown check") << "other" << wrongCount
-                                   << head + QString::fromUtf8("回答未通过校验。\n详情：未知的数据校对类型");
+                                   << head + QString::fromUtf8("回答未通过校验。\n详情：未知的数据校对类型") << 3;
     QTest::newRow("no JSON in the content") << "translation" << QString::fromUtf8("抱歉，我无法翻译。")
-                                            << head + QString::fromUtf8("服务的回答无法读取。\n详情：返回内容不是 JSON");
+                                            << head + QString::fromUtf8("服务的回答无法读取。\n详情：返回内容不是 JSON") << 3;
     QTest::newRow("echo in other words")
         << "translation"
         << QString::fromUtf8(R"([{"row": 0, "text": "别的话", "translation": "a"}, {"row": 1, "text": "第1行", "translation": "b"}])")
-        << head + QString::fromUtf8("回答未通过校验。\n详情：第 0 项 text 不匹配");
+        << head + QString::fromUtf8("回答未通过校验。\n详情：第 0 项 text 不匹配") << 4;
     // Proofreading names itself in its failure.
     QTest::newRow("proofreading, no JSON") << "correct" << QString::fromUtf8("抱歉，我无法校对。")
-                                           << QString::fromUtf8("第 1 批校对连续失败 3 次，停止处理。\n服务的回答无法读取。\n详情：返回内容不是 JSON");
+                                           << QString::fromUtf8("第 1 批校对连续失败 3 次，停止处理。\n服务的回答无法读取。\n详情：返回内容不是 JSON") << 3;
 }
 
 void TestLlmClientThread::badAnswersAreRetried()
@@ -344,6 +353,7 @@ void TestLlmClientThread::badAnswersAreRetried()
     QFETCH(QString, check);
     QFETCH(QString, content);
     QFETCH(QString, message);
+    QFETCH(int, requests);
     server->setDefault(kPath, ChatServer::chatAnswer(content));
     LLMClientThread t;
     t.subtitles = rowsFrom(0, 2);
@@ -355,8 +365,13 @@ void TestLlmClientThread::badAnswersAreRetried()
     QVERIFY2(run.error.at(0).at(0).toString().startsWith(message), qPrintable(run.error.at(0).at(0).toString()));
     QCOMPARE(run.notices(), QStringList({QString::fromUtf8("回答有误，1 秒后重试（第 1 次）"),
                                          QString::fromUtf8("回答有误，2 秒后重试（第 2 次）")}));
-    QCOMPARE(run.all.size() + run.rowBatch.size(), 0);
-    QCOMPARE(server->requests().size(), 3);
+    QCOMPARE(run.all.size(), 0);
+    QCOMPARE(server->requests().size(), requests);
+    // The good row of the first answer was kept.
+    qsizetype kept = 0;
+    for (const auto &args : run.rowBatch)
+        kept += args.at(1).toList().size();
+    QCOMPARE(kept, requests - 3);
     t.wait();
 }
 
@@ -459,6 +474,7 @@ void TestLlmClientThread::streamEndsAtDone()
     server->enqueue(kPath, reply);
     LlmWaits patient = quickWaits();
     patient.idle_ms = 20000;
+    patient.answer_ms = 20000;
     const ScopedLlmWaits inForce(patient);
     LLMClientThread t;
     t.subtitles = rowsFrom(0, 1);
@@ -479,23 +495,25 @@ void TestLlmClientThread::streamEndsAtDone()
 
 void TestLlmClientThread::plainAnswerAfterAWaitIsRead_data()
 {
-    QTest::addColumn<bool>("keepAlives");
+    QTest::addColumn<int>("how");
     // A large batch: blank lines for three times the idle limit, then the whole answer.
-    QTest::newRow("keep-alives, then the answer") << true;
+    QTest::newRow("keep-alives, then the answer") << 0;
     // Nothing at all for past the idle limit, then the whole answer.
-    QTest::newRow("nothing, then the answer") << false;
+    QTest::newRow("nothing, then the answer") << 1;
+    // Some hundred bytes, 16 every 100 ms: the wait is told until the answer is whole.
+    QTest::newRow("the answer trickling in") << 2;
 }
 
 void TestLlmClientThread::plainAnswerAfterAWaitIsRead()
 {
-    QFETCH(bool, keepAlives);
+    QFETCH(int, how);
     LlmWaits waits = quickWaits();
     waits.answer_ms = 20000;
     const ScopedLlmWaits inForce(waits);
     ScriptedReply reply = translated(rowsFrom(0, 2));
     const QByteArray answer = reply.body;
     reply.body.clear();
-    if (keepAlives) {
+    if (how == 0) {
         for (int i = 0; i < 30; ++i)
             reply.chunks << "\n";
         reply.chunkDelayMs = 100;
@@ -504,7 +522,10 @@ void TestLlmClientThread::plainAnswerAfterAWaitIsRead()
     }
     reply.chunks << answer;
     reply.contentType = "application/octet-stream";  // not compressed: each line arrives as sent
-    server->enqueue(kPath, reply);
+    if (how == 2)
+        server->answerRows(kPath, [](int) { return testsupport::RowCase{testsupport::RowAnswer::Trickle, 100}; });
+    else
+        server->enqueue(kPath, reply);
     LLMClientThread t;
     t.subtitles = rowsFrom(0, 2);
     Run run(t);
@@ -680,7 +701,9 @@ void TestLlmClientThread::streamBrokenOrShortIsRetried()
     QCOMPARE(run.all.size(), 1);
     // Row 0 came in both attempts and reached the receiver once.
     QCOMPARE(run.rows(), QList<int>({0, 1}));
-    QCOMPARE(run.notice.size(), 1);
+    // The rest was asked for at once, alone.
+    QCOMPARE(run.notice.size(), 0);
+    QCOMPARE(ChatServer::requestRows(server->requests().at(1).body).size(), 1);
     t.wait();
 }
 
@@ -703,7 +726,7 @@ void TestLlmClientThread::streamRowWithoutTranslationIsRetried()
     QCOMPARE(run.rows(), QList<int>({0, 1}));
     QCOMPARE(run.rowItem.at(0).at(0).toMap().value("translation").toString(), QStringLiteral("a"));
     QCOMPARE(run.rowItem.at(1).at(0).toMap().value("translation").toString(), QStringLiteral("b"));
-    QCOMPARE(run.notices(), QStringList{QString::fromUtf8("回答有误，1 秒后重试（第 1 次）")});
+    QCOMPARE(run.notices(), QStringList());
 
     // Always without it: the batch fails as rows short, like a plain answer that fails its check.
     server->setDefault(kPath, streamed(empty, 8));
@@ -715,7 +738,7 @@ void TestLlmClientThread::streamRowWithoutTranslationIsRetried()
     QTRY_VERIFY_WITH_TIMEOUT(failed.ended(), 20000);
     QCOMPARE(failed.error.size(), 1);
     QCOMPARE(failed.error.at(0).at(0).toString(),
-             QString::fromUtf8("第 1 批翻译连续失败 3 次，停止处理。\n回答缺少部分字幕的译文。\n详情：流式返回行数不足: 期望 2 条，实际 1 条"));
+             QString::fromUtf8("第 1 批翻译连续失败 3 次，停止处理。\n回答缺少部分字幕的译文。\n详情：第 1 项 translation 为空或格式不正确"));
     QCOMPARE(failed.rows(), QList<int>{0});
     again.wait();
     t.wait();
@@ -799,6 +822,7 @@ void TestLlmClientThread::stopEndsWaitsAndSilentRequests()
     // A request to a service that keeps the connection open without content ends on stop() too.
     LlmWaits patient = quickWaits();
     patient.idle_ms = 60000;
+    patient.answer_ms = 60000;
     const ScopedLlmWaits longIdle(patient);
     server->setDefault(kPath, ChatServer::failing(ChatFailure::KeepAliveOnly, true));
     LLMClientThread silent;
@@ -843,6 +867,85 @@ void TestLlmClientThread::endlessAnswersFail()
     // Each attempt hung up long before the service's 128 MiB were through.
     QVERIFY2(server->bytesSent() < 3 * qint64(64) << 20, qPrintable(QString::number(server->bytesSent())));
     t.wait();
+}
+
+void TestLlmClientThread::streamedCorrectionsGoOnPastTheOutputLimit()
+{
+    // An output limit of 4 rows and 10 rows to proofread: the stand-in corrects the even rows. The
+    // first answer goes through row 2; the rest follows in requests of 3 rows.
+    server->answerRows(kPath, [](int) { return testsupport::RowCase{testsupport::RowAnswer::CutAt, 4}; });
+    ojson::Value rows = ojson::Value::array();
+    for (int i = 0; i < 10; ++i)
+        rows.append(ojson::Value::object({{"row", i}, {"text", QStringLiteral("第%1行").arg(i)}}));
+    LLMClientThread t;
+    t.subtitles = rows;
+    t.batch_size = 10;
+    t.check_value = QStringLiteral("correct");
+    t.llm_Stream = true;
+    Run run(t);
+    t.start();
+    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    QCOMPARE(run.all.size(), 1);
+    QCOMPARE(run.rows(), QList<int>({0, 2, 4, 6, 8}));
+    QList<int> sizes;
+    for (const auto &request : server->requests())
+        sizes << int(ChatServer::requestRows(request.body).size());
+    QCOMPARE(sizes, QList<int>({10, 3, 3, 1}));
+    t.wait();
+}
+
+void TestLlmClientThread::retryAfterBeyondWhatIsLeftSaysWhatIsLeft()
+{
+    // Three busy answers cost 1 + 2 + 4 s of the 120; then the service asks for 115 s more.
+    for (int i = 0; i < 3; ++i)
+        server->enqueue(kPath, ChatServer::failing(ChatFailure::Overloaded, false));
+    ScriptedReply later = ChatServer::failing(ChatFailure::RateLimited, false);
+    later.headers = {{QByteArray("Retry-After"), QByteArray("115")}};
+    server->enqueue(kPath, later);
+    LLMClientThread t;
+    t.subtitles = rowsFrom(0, 1);
+    Run run(t);
+    t.start();
+    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    QCOMPARE(run.error.size(), 1);
+    const QString text = run.error.at(0).at(0).toString();
+    const QRegularExpressionMatch m =
+        QRegularExpression(QString::fromUtf8("服务要求 115 秒后再试，超过本批剩余的 (\\d+) 秒等待时间")).match(text);
+    QVERIFY2(m.hasMatch() && m.captured(1).toInt() == 113, qPrintable(text));
+    QCOMPARE(server->requests().size(), 4);
+    t.wait();
+}
+
+void TestLlmClientThread::refusedStreamRowIsLoggedWithoutTheKey()
+{
+    // The developer log takes stderr: read it from a file while the run logs the refused row.
+    QTemporaryFile log;
+    QVERIFY(log.open());
+    const int saved = dup(STDERR_FILENO);
+    QVERIFY(saved >= 0);
+    QVERIFY(dup2(log.handle(), STDERR_FILENO) >= 0);
+    qputenv("KELB_ENV", "dev");
+    const QString key = QStringLiteral("sk-LOGGED-7c2e9a41b3");
+    const QString answer = QStringLiteral(R"([{"row": 0, "text": "第0行", "translation": "a"}, {"row": 7, "text": ")") + key
+                           + QStringLiteral(R"(", "translation": "b"}])");
+    server->enqueue(kPath, streamed(answer, 9));
+    LLMClientThread t;
+    t.api_key = key;
+    t.subtitles = rowsFrom(0, 1);
+    t.llm_Stream = true;
+    Run run(t);
+    t.start();
+    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    t.wait();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    qunsetenv("KELB_ENV");
+    QCOMPARE(run.all.size(), 1);
+    log.seek(0);
+    const QByteArray written = log.readAll();
+    QVERIFY2(written.contains("row 不在本批次中: 7"), written.constData());
+    QVERIFY2(!written.contains(key.toUtf8()), written.constData());
 }
 
 QTEST_GUILESS_MAIN(TestLlmClientThread)

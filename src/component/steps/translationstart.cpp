@@ -1,6 +1,7 @@
 #include "component/steps/translationstart.h"
 
 #include "component/steps/stepbinding.h"
+#include "config/language.h"
 #include "server/steps/translationprompt.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/message.h"
@@ -76,8 +77,18 @@ void send_full_text(TranslationStep::Run &run, QStringList texts, const QString 
     run.full_text_bound = int(settingInt(settingkeys::trans_fulltext_chars));
 }
 
-void set_online(TranslationStep::Run &run, int batch_size, const QString &model, const QString &api_key, bool stream)
+void set_online(TranslationStep::Run &run, int batch_size, const QString &model, const QString &api_key, bool stream,
+                const QString &target)
 {
+    run.target_language.clear();
+    run.target_title.clear();
+    // Row 0 is the picker's placeholder.
+    for (qsizetype i = 1; i < language_data.languagedata.size(); ++i) {
+        if (language_data.languagedata.at(i).title == target) {
+            run.target_language = language_data.languagedata.at(i).id;
+            run.target_title = target;
+        }
+    }
     run.batch_size = batch_size;
     run.model = model;
     run.api_key = api_key;

@@ -40,7 +40,9 @@ bool collect_rows(TranslationStep::Run &run, bool skip_translated, const std::fu
 // placeholders filled in it as in the prompt itself.
 void send_full_text(TranslationStep::Run &run, QStringList texts, const QString &language, const QString &glossary);
 
-// The online service's options of a run.
-void set_online(TranslationStep::Run &run, int batch_size, const QString &model, const QString &api_key, bool stream);
+// The online service's options of a run; `target` is the target language as its picker names it
+// (a language-table title).
+void set_online(TranslationStep::Run &run, int batch_size, const QString &model, const QString &api_key, bool stream,
+                const QString &target);
 
 }  // namespace translationstart

@@ -90,7 +90,8 @@ void SubtitleTable::_run_deepseek_post(TranslationStep::Run &run)
     }
     batch_size = CompactSpinBox_5->value();
     RegWindowSettings.setValue(QString::fromLatin1(settingkeys::trans_batch_size), batch_size);
-    translationstart::set_online(run, batch_size, ComboBox_5->currentText(), deepseekapi, llm_stream);
+    translationstart::set_online(run, batch_size, ComboBox_5->currentText(), deepseekapi, llm_stream,
+                                 ComboBox_3->currentText());
     _start_job(run);
 }
 

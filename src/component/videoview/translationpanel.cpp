@@ -211,7 +211,7 @@ void TranslationPanel::_run_deepseek_post(TranslationStep::Run &run)
     page.batch_size = form.CompactSpinBox_5->value();
     page.transfile_state = true;
     translationstart::set_online(run, page.batch_size, form.ComboBox_11->currentText(), page.deepseekapi,
-                                 page.llm_stream);
+                                 page.llm_stream, form.ComboBox_9->currentText());
     _start_trans_job(run);
 }
 

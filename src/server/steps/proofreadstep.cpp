@@ -43,6 +43,8 @@ bool ProofreadStep::start(Run run)
     m_worker->api_key = run.api_key;
     m_worker->llm_Stream = false;
     m_worker->check_value = QStringLiteral("correct");
+    m_worker->target_language.clear();
+    m_worker->target_title.clear();
     launch();
     return true;
 }

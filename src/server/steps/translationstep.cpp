@@ -160,6 +160,8 @@ bool TranslationStep::start(Run run)
         w->api_key = run.api_key;
         w->llm_Stream = run.stream;
         w->check_value = kTranslation;
+        w->target_language = run.target_language;
+        w->target_title = run.target_title;
         w->system_prompt = run.system_prompt;
         w->batch_prompt = nullptr;
         if (run.full_text) {

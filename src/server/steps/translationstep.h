@@ -39,6 +39,10 @@ public:
         QString model;
         bool stream = false;
         int batch_size = 30;
+        // The translation's language (language-table code and name): answers in another language
+        // are asked again. Empty: not judged.
+        QString target_language;
+        QString target_title;
         // The source text of every grid row, when it is sent as reference, and its bound.
         std::optional<QStringList> full_text;
         int full_text_bound = 0;

@@ -191,6 +191,15 @@ bool same_source(const QString &echo, const QString &source)
     return echo == source || source_core(echo) == source_core(source);
 }
 
+ojson::Value row_number(const ojson::Value &row)
+{
+    if (!row.isString())
+        return row;
+    bool ok = false;
+    const qint64 number = row.toString().trimmed().toLongLong(&ok);
+    return ok ? ojson::Value(number) : row;
+}
+
 QList<ojson::Value> batch_rows(const ojson::Value &batch)
 {
     if (batch.isArray())
@@ -264,7 +273,7 @@ BatchAnswer::Take BatchAnswer::take(const ojson::Value &ans, int position, QStri
                     : !ans.isObject() || !ans.contains(QStringLiteral("row")) || !ans.contains(QStringLiteral("text")))
         return refuse(translation ? QStringLiteral("第 %1 项缺失必要字段(row/text/translation)").arg(position)
                                   : QStringLiteral("第 %1 项缺失必要字段(row/text)").arg(position));
-    const ojson::Value row = ans.value(QStringLiteral("row"));
+    const ojson::Value row = row_number(ans.value(QStringLiteral("row")));
     qsizetype at = -1;
     for (qsizetype i = 0; i < m_sent.size() && at < 0; ++i) {
         const ojson::Value &sent = m_sent.at(i);
@@ -288,8 +297,20 @@ BatchAnswer::Take BatchAnswer::take(const ojson::Value &ans, int position, QStri
         return refuse(QStringLiteral("第 %1 项 text 为空了 %2").arg(position).arg(value_text(text)));
     }
     m_done[size_t(at)] = 1;
-    m_taken.append(ans);
+    ojson::Value kept = ans;
+    kept.insert(QStringLiteral("row"), row);
+    m_taken.append(kept);
     return Take::Taken;
+}
+
+bool BatchAnswer::has(const ojson::Value &record) const
+{
+    const ojson::Value row = record.value(QStringLiteral("row"));
+    for (qsizetype i = 0; i < m_sent.size(); ++i) {
+        if (m_done[size_t(i)] && json_equal(m_sent.at(i).value(QStringLiteral("row")), row))
+            return true;
+    }
+    return false;
 }
 
 CheckedAnswer check_answer(const ojson::Value &batch, const ojson::Value &result, BatchAnswer::Kind kind)

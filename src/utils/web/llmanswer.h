@@ -75,6 +75,10 @@ RowFault translation_row_fault(const ojson::Value &answer);
 // may normalise.
 bool same_source(const QString &echo, const QString &source);
 
+// A row number as the answer gives it: a whole number written as a string ("3", as some models
+// write them) becomes that number; any other value stays as it is.
+ojson::Value row_number(const ojson::Value &row);
+
 // The request rows of a batch (a batch may be a single row record).
 QList<ojson::Value> batch_rows(const ojson::Value &batch);
 // True when `row` equals the `row` of one of the batch's records.
@@ -82,8 +86,9 @@ bool row_in_batch(const ojson::Value &row, const ojson::Value &batch);
 
 // The one rule by which both modes take the answer rows of a batch. A row counts when it names a
 // row of the batch and has its fields: a translation also echoes that row's text (same_source)
-// and has a translation, a correction has a text. Rows are matched by number, in any order, and
-// each row number is taken once: a repeated row adds nothing.
+// and has a translation, a correction has a text. Rows are matched by number (row_number), in any
+// order, and each row number is taken once: a repeated row adds nothing. A row is kept with its
+// number as a number.
 class BatchAnswer {
 public:
     enum class Kind { Translation, Correction };
@@ -93,6 +98,8 @@ public:
     // `position` is the row's place in the answer, for the refusal's text.
     Take take(const ojson::Value &row, int position, QString *refusal = nullptr);
     const QList<ojson::Value> &taken() const { return m_taken; }
+    // True once the row of `record` (a request row) is taken.
+    bool has(const ojson::Value &record) const;
     // Rows of the batch not taken yet.
     int missing() const { return int(m_sent.size()) - int(m_taken.size()); }
 

@@ -3,12 +3,15 @@
 #include "utils/devlog.h"
 #include "utils/secretmask.h"
 #include "utils/web/llmanswer.h"
+#include "utils/web/translationcheck.h"
 #include "utils/settings/webapisettings.h"
 
 #include <QStringDecoder>
+#include <QUrl>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace {
 // A batch's answer is some kilobytes of rows (streamed: some hundred kilobytes of events); more
@@ -36,6 +39,15 @@ int seconds_of(int ms)
 bool redirected(int status)
 {
     return status >= 300 && status < 400;
+}
+
+// Streamed rows are kept back until the first few of a request are judged a translation, so the
+// rows still show as they come.
+constexpr qsizetype kJudgedStreamRows = translationcheck::kJudgedRows;
+
+QString service_host()
+{
+    return QUrl(webapi_settings::chatApiBase().trimmed()).host();
 }
 }  // namespace
 
@@ -123,7 +135,7 @@ HttpRequest LLMClientThread::_request(int index, const ojson::Value &batch, bool
     req.addHeader("Authorization", "Bearer " + api_key.toUtf8());
     req.connectTimeout = m_waits.connect_seconds;
     // The limits are watched by _watch; these only back it up when no byte moves at all.
-    req.stallTimeout = seconds_of(stream ? m_waits.idle_ms : std::max(m_waits.idle_ms, m_waits.answer_ms)) + 2;
+    req.stallTimeout = seconds_of(std::max(m_waits.idle_ms, m_waits.answer_ms)) + 2;
     req.totalTimeout = seconds_of(m_waits.total_ms) + 5;
     req.maxBodyBytes = kMaxAnswerBytes;
     // Redirects are not followed, so the key never travels to another host.
@@ -139,6 +151,14 @@ bool LLMClientThread::_watch(Watch &w, const QElapsedTimer &content, bool answer
         w.overtime = true;
         return false;
     }
+    // A plain answer is of no use until it is whole: the wait is told until then.
+    if (!answering || plain) {
+        const int seconds = int(w.started.elapsed() / 1000);
+        if (seconds > w.shown) {
+            w.shown = seconds;
+            emit waiting_notice(llmfailure::waiting_text(seconds));
+        }
+    }
     if (answering) {
         if (content.elapsed() > m_waits.idle_ms) {
             w.silent = true;
@@ -146,14 +166,10 @@ bool LLMClientThread::_watch(Watch &w, const QElapsedTimer &content, bool answer
         }
         return true;
     }
-    if (w.started.elapsed() > (plain ? m_waits.answer_ms : m_waits.idle_ms)) {
-        (plain ? w.slow : w.silent) = true;
+    // Both modes wait alike for the first content: a large batch takes its minutes to begin.
+    if (w.started.elapsed() > m_waits.answer_ms) {
+        w.slow = true;
         return false;
-    }
-    const int seconds = int(w.started.elapsed() / 1000);
-    if (seconds > w.shown) {
-        w.shown = seconds;
-        emit waiting_notice(llmfailure::waiting_text(seconds));
     }
     return true;
 }
@@ -175,19 +191,21 @@ LLMClientThread::Failure LLMClientThread::_transport_failure(const HttpResponse 
 {
     if (w.overtime || w.slow || w.silent)
         return _limit_failure(w);
+    // The transport's own words are for the developer; the user is told the cause.
+    if (!res.error.isEmpty())
+        dev_log(QStringLiteral("⚠️ 请求传输失败: ") + _outside(res.error));
     if (res.failure == HttpFailure::Timeout) {
         Watch backup = w;
         (w.started.elapsed() >= m_waits.total_ms ? backup.overtime : backup.silent) = true;
         return _limit_failure(backup);
     }
     if (res.failure == HttpFailure::Certificate)
-        return failure(llmfailure::Cause::Certificate, llmfailure::plain_text(res.error));
+        return failure(llmfailure::Cause::Certificate);
     if (res.failure == HttpFailure::TooLarge)
-        return failure(llmfailure::Cause::Unreadable, res.error);
+        return failure(llmfailure::Cause::Unreadable, QStringLiteral("回答超过 %1 MB").arg(kMaxAnswerBytes >> 20));
     // Once a status line came, the answer itself broke off.
     return failure(res.status > 0 && res.failure != HttpFailure::Connect ? llmfailure::Cause::Cut
-                                                                          : llmfailure::Cause::Connection,
-                   llmfailure::plain_text(res.error));
+                                                                          : llmfailure::Cause::Connection);
 }
 
 void LLMClientThread::job()
@@ -200,6 +218,114 @@ void LLMClientThread::job()
     }
 }
 
+ojson::Value LLMClientThread::_request_rows(const ojson::Value &batch, const QList<ojson::Value> &pending,
+                                            qsizetype chunk) const
+{
+    const QList<ojson::Value> all = llmanswer::batch_rows(batch);
+    if (chunk >= all.size() && pending.size() == all.size())
+        return batch;
+    ojson::Value out = ojson::Value::array();
+    for (qsizetype i = 0; i < std::min(chunk, pending.size()); ++i)
+        out.append(pending.at(i));
+    return out;
+}
+
+void LLMClientThread::_begin_try(const ojson::Value &request, bool streaming)
+{
+    m_try = Try();
+    m_try.request = llmanswer::batch_rows(request);
+    m_try.streaming = streaming;
+    m_try.before = m_answer;
+    // Proofreading returns only the rows it corrects: there is nothing to judge.
+    m_try.judged = _answer_kind() == llmanswer::BatchAnswer::Kind::Correction;
+}
+
+void LLMClientThread::_offer(const ojson::Value &row, int position)
+{
+    if (m_try.untranslated)
+        return;
+    const ojson::Value number = llmanswer::row_number(row.isObject() ? row.value(QStringLiteral("row")) : ojson::Value());
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < m_try.request.size() && at < 0; ++i) {
+        if (llmanswer::json_equal(m_try.request.at(i).value(QStringLiteral("row")), number))
+            at = i;
+    }
+    if (at >= 0)
+        m_try.covered = std::max(m_try.covered, at + 1);
+    QString refusal;
+    const auto taken = m_answer.take(row, position, &refusal);
+    if (taken == llmanswer::BatchAnswer::Take::Refused) {
+        dev_log(QStringLiteral("返回的行未通过校验，已拒绝: ") + refusal + u' '
+                + mask_secret(QString::fromUtf8(ojson::dumps(row, false)), api_key));
+        if (m_try.refusal.isEmpty())
+            m_try.refusal = _outside(refusal);
+        if (at >= 0)
+            m_try.refused.append(at);
+        return;
+    }
+    if (taken != llmanswer::BatchAnswer::Take::Taken)
+        return;
+    const ojson::Value kept = m_answer.taken().last();
+    m_try.fresh.append(kept);
+    if (!m_try.streaming)
+        return;
+    if (m_try.judged) {
+        emit row_item(kept.toVariant().toMap());
+        return;
+    }
+    m_try.held.append(kept);
+    if (m_try.held.size() >= std::min(kJudgedStreamRows, m_try.request.size()))
+        _conclude(-1, false);
+}
+
+bool LLMClientThread::_judge(const QList<ojson::Value> &rows)
+{
+    const translationcheck::Verdict verdict = translationcheck::judge(rows, target_language, target_title);
+    if (verdict.ok)
+        return true;
+    // The whole answer is asked for again: its rows are the ones named.
+    QList<int> asked;
+    for (const ojson::Value &r : std::as_const(m_try.request))
+        asked << int(llmanswer::row_number(r.value(QStringLiteral("row"))).toInt());
+    Failure why = failure(llmfailure::Cause::Untranslated, llmfailure::rows_text(asked) + verdict.why);
+    m_try.untranslated = why;
+    m_answer = m_try.before;
+    m_try.fresh.clear();
+    m_try.held.clear();
+    return false;
+}
+
+void LLMClientThread::_conclude(int index, bool answered)
+{
+    if (m_try.untranslated)
+        return;
+    if (m_try.streaming) {
+        if (m_try.judged || m_try.held.isEmpty())
+            return;
+        m_try.judged = true;
+        if (!_judge(m_try.held))
+            return;
+        for (const ojson::Value &row : std::as_const(m_try.held))
+            emit row_item(row.toVariant().toMap());
+        m_try.held.clear();
+        return;
+    }
+    if (!m_try.judged) {
+        m_try.judged = true;
+        if (!_judge(m_try.fresh))
+            return;
+    }
+    // An answer without rows is handed over too: a proofreading batch may need no correction.
+    if (answered) {
+        QVariantList rows;
+        for (const ojson::Value &row : std::as_const(m_try.fresh))
+            rows.append(row.toVariant());
+        emit row_batch(index, rows);
+        m_try.fresh.clear();
+        dev_log(QStringLiteral("✅ 第 %1 批次 收到 %2 行").arg(index).arg(rows.size()));
+    }
+}
+
 void LLMClientThread::_run(bool stream)
 {
     _is_running = true;
@@ -207,56 +333,130 @@ void LLMClientThread::_run(bool stream)
     m_waits = llmWaits();
     if (stream)
         streamcontent.clear();
+    const bool translation = _answer_kind() == llmanswer::BatchAnswer::Kind::Translation;
+    const auto task = translation ? llmfailure::Task::Translation : llmfailure::Task::Proofreading;
+    const QString host = service_host();
     const QList<ojson::Value> batches = _batches();
     for (int index = 0; index < batches.size(); ++index) {
         m_batch = batches[index];
         m_answer = llmanswer::BatchAnswer(m_batch, _answer_kind());
-        int attempts = 0;
-        int faults = 0;  // attempts that failed other than by a busy spell
-        int waited = 0;  // seconds
-        while (true) {
+        QList<ojson::Value> pending = llmanswer::batch_rows(m_batch);
+        qsizetype chunk = pending.size();
+        int attempts = 0;      // since the batch last got rows
+        int faults = 0;        // of them, those that failed other than by a busy spell
+        int untranslated = 0;  // answers that were no translation
+        // Seconds spent since the batch last got rows: its attempts (wall time) and the waits
+        // between them (in llmWaits' seconds, which tests shorten). The batch's budget covers both.
+        double spent = 0;
+        while (!pending.isEmpty()) {
             if (!_is_running) {
                 emit finished_stop();
                 return;
             }
+            const ojson::Value request = _request_rows(m_batch, pending, chunk);
+            QElapsedTimer took_timer;
+            took_timer.start();
             Failure why;
-            const Attempt outcome =
-                stream ? _stream_attempt(index, batches[index], &why) : _plain_attempt(index, batches[index], &why);
-            if (outcome == Attempt::Stopped) {
+            Attempt outcome = stream ? _stream_attempt(index, request, &why) : _plain_attempt(index, request, &why);
+            const double took = double(took_timer.elapsed()) / 1000.0;
+            spent += took;
+            if (outcome == Attempt::Stopped || !_is_running) {
                 emit finished_stop();
                 return;
             }
-            if (outcome == Attempt::Ok)
-                break;
+            _conclude(index, outcome == Attempt::Answered);
+            if (m_try.untranslated) {
+                why = *m_try.untranslated;
+                outcome = Attempt::Failed;
+            }
             ++attempts;
+            // What is left of the batch.
+            const qsizetype before = pending.size();
+            if (translation) {
+                pending.removeIf([this](const ojson::Value &r) { return m_answer.has(r); });
+            } else if (outcome == Attempt::Answered) {
+                const qsizetype through = m_try.cut ? m_try.covered : m_try.request.size();
+                QList<ojson::Value> rest;
+                for (qsizetype i = 0; i < m_try.request.size(); ++i) {
+                    if (!m_answer.has(m_try.request.at(i)) && (i >= through || m_try.refused.contains(i)))
+                        rest.append(m_try.request.at(i));
+                }
+                pending = rest + pending.mid(m_try.request.size());
+            }
+            const qsizetype got = before - pending.size();
+            if (got > 0) {
+                spent = 0;
+                attempts = 0;
+                faults = 0;
+            }
+            if (pending.isEmpty())
+                break;
+            if (outcome == Attempt::Answered && m_try.cut) {
+                if (got == 0 && m_try.request.size() == 1) {
+                    why = failure(llmfailure::Cause::OutputLimit);
+                    why.service = host;
+                    _is_running = false;
+                    // Smaller requests are no failed attempts: the batch failed once, here.
+                    emit error_occurred(llmfailure::run_failure_text(index + 1, 1, why, task));
+                    return;
+                }
+                // What the cut answer held fits the limit; nothing of it: half as many rows.
+                chunk = got > 0 ? std::max<qsizetype>(1, translation ? got : m_try.covered)
+                                : std::max<qsizetype>(1, m_try.request.size() / 2);
+                dev_log(QStringLiteral("⚠️ 第 %1 批次 回答达到输出上限，剩余 %2 行按每次 %3 行重新请求")
+                            .arg(index)
+                            .arg(pending.size())
+                            .arg(chunk));
+                continue;
+            }
+            // Rows came: the rest is asked for at once, unless another attempt cannot help.
+            if (got > 0 && (outcome == Attempt::Answered || llmfailure::worth_repeating(why)))
+                continue;
+            if (outcome == Attempt::Answered) {
+                const QString missing = llmfailure::rows_text(
+                    [&] {
+                        QList<int> rows;
+                        for (const ojson::Value &r : std::as_const(m_try.request))
+                            rows << int(llmanswer::row_number(r.value(QStringLiteral("row"))).toInt());
+                        return rows;
+                    }());
+                why = failure(stream && translation ? llmfailure::Cause::Short : llmfailure::Cause::Check,
+                              m_try.refusal.isEmpty() ? QStringLiteral("没有收到") + missing + QStringLiteral("的结果")
+                                                      : m_try.refusal);
+            }
             why.detail = mask_secret(why.detail, api_key);
+            why.service = host;
             const QString logged = llmfailure::cause_text(why) + u' ' + why.detail;
-            if (why.cause == llmfailure::Cause::Check)
+            if (why.cause == llmfailure::Cause::Check || why.cause == llmfailure::Cause::Short)
                 dev_log(QStringLiteral("❌ 第 %1 批次 数据校验失败 (第 %2 次尝试): %3").arg(index).arg(attempts).arg(logged));
             else
                 dev_log(QStringLiteral("⚠️ 第 %1 批次 请求报错 (第 %2 次尝试): %3").arg(index).arg(attempts).arg(logged));
             const bool busy = llmfailure::is_busy(why);
             if (!busy)
                 ++faults;
-            const int left = m_waits.wait_budget - waited;
-            bool giveUp = !llmfailure::worth_repeating(why) || (!busy && faults >= m_waits.attempts) || left <= 0;
-            if (!giveUp && why.retry_after && *why.retry_after > left) {
-                why.budget = m_waits.wait_budget;
+            if (why.cause == llmfailure::Cause::Untranslated)
+                ++untranslated;
+            // Another attempt is made only when its wait and an attempt as long as this one fit
+            // in what is left of the budget.
+            const double left = m_waits.wait_budget - spent;
+            const int spare = int(std::lround(left - took));  // seconds to wait at most
+            bool giveUp = !llmfailure::worth_repeating(why) || (!busy && faults >= m_waits.attempts) || untranslated > 1
+                          || spare < 1;
+            if (!giveUp && why.retry_after && *why.retry_after > spare) {
+                why.budget = int(std::max(1L, std::lround(left)));
                 giveUp = true;
             }
             if (giveUp) {
                 _is_running = false;
-                why.waited = waited;
+                why.waited = int(std::lround(spent));
                 // The user counts batches from 1.
-                const auto task = _answer_kind() == llmanswer::BatchAnswer::Kind::Correction ? llmfailure::Task::Proofreading
-                                                                                             : llmfailure::Task::Translation;
                 emit error_occurred(llmfailure::run_failure_text(index + 1, attempts, why, task));
                 return;
             }
-            const int backoff = m_waits.first_wait << std::min(attempts - 1, 16);
-            const int wait = std::min(std::max(backoff, why.retry_after.value_or(0)), left);
+            const int backoff = m_waits.first_wait << std::clamp(attempts - 1, 0, 16);
+            const int wait = std::min(std::max(backoff, why.retry_after.value_or(0)), spare);
             emit retry_notice(llmfailure::retry_notice(why, wait, attempts));
-            waited += wait;
+            spent += wait;
             if (!_pause(wait, why, attempts)) {
                 emit finished_stop();
                 return;
@@ -269,8 +469,54 @@ void LLMClientThread::_run(bool stream)
         emit finished_stop();
 }
 
+LLMClientThread::Attempt LLMClientThread::_read_whole(const QByteArray &body, Failure *why)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)QString(utf8.decode(body));
+    if (utf8.hasError()) {
+        *why = failure(llmfailure::Cause::Unreadable, QStringLiteral("回答不是 UTF-8 编码的文本"));
+        return Attempt::Failed;
+    }
+    const auto answer = ojson::loads(body);
+    if (answer && llmfailure::is_error_object(*answer)) {
+        *why = llmfailure::of_error_object(body, api_key);
+        return Attempt::Failed;
+    }
+    const ojson::Value choices = answer && answer->isObject() ? answer->value(QStringLiteral("choices")) : ojson::Value();
+    if (!answer || !choices.isArray() || choices.size() == 0 || !choices.at(0).value(QStringLiteral("message")).isObject()
+        || !choices.at(0).value(QStringLiteral("message")).value(QStringLiteral("content")).isString()) {
+        *why = failure(llmfailure::Cause::Unreadable, QStringLiteral("返回内容缺少 choices[0].message.content"));
+        return Attempt::Failed;
+    }
+    m_try.cut = choices.at(0).value(QStringLiteral("finish_reason")).toString() == QLatin1String("length");
+    const QString text = choices.at(0).value(QStringLiteral("message")).value(QStringLiteral("content")).toString();
+    QString parseError;
+    const auto rows = llmanswer::answer_rows(text, &parseError);
+    if (!rows) {
+        // Cut before its first row: nothing came, which the smaller request mends.
+        if (m_try.cut)
+            return Attempt::Answered;
+        *why = failure(llmfailure::Cause::Unreadable, QStringLiteral("返回内容不是 JSON: ") + parseError);
+        return Attempt::Failed;
+    }
+    if (check_value != QLatin1String("translation") && check_value != QLatin1String("correct")) {
+        *why = failure(llmfailure::Cause::Check, QStringLiteral("未知的数据校对类型"));
+        return Attempt::Failed;
+    }
+    if (!rows->isArray()) {
+        *why = failure(llmfailure::Cause::Check, QStringLiteral("返回结果类型错误: 期望 list，实际为 ") + llmanswer::type_name(*rows));
+        return Attempt::Failed;
+    }
+    // A whole answer's rows are handed over together, once judged.
+    m_try.streaming = false;
+    for (int i = 0; i < rows->size(); ++i)
+        _offer(rows->at(i), i);
+    return Attempt::Answered;
+}
+
 LLMClientThread::Attempt LLMClientThread::_plain_attempt(int index, const ojson::Value &batch, Failure *why)
 {
+    _begin_try(batch, false);
     HttpRequest req = _request(index, batch, false);
     if (!isTrustedServiceUrl(req.url)) {
         *why = failure(llmfailure::Cause::Insecure, req.url);
@@ -313,43 +559,7 @@ LLMClientThread::Attempt LLMClientThread::_plain_attempt(int index, const ojson:
         *why = _transport_failure(res, w);
         return Attempt::Failed;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)QString(utf8.decode(body));
-    if (utf8.hasError()) {
-        *why = failure(llmfailure::Cause::Unreadable, QStringLiteral("回答不是 UTF-8 编码的文本"));
-        return Attempt::Failed;
-    }
-    const auto answer = ojson::loads(body);
-    const ojson::Value choices = answer && answer->isObject() ? answer->value(QStringLiteral("choices")) : ojson::Value();
-    if (!choices.isArray() && answer && answer->isObject() && answer->contains(QStringLiteral("error"))) {
-        *why = llmfailure::of_error_object(body, api_key);
-        return Attempt::Failed;
-    }
-    if (!answer || !choices.isArray() || choices.size() == 0 || !choices.at(0).value(QStringLiteral("message")).isObject()
-        || !choices.at(0).value(QStringLiteral("message")).value(QStringLiteral("content")).isString()) {
-        *why = failure(llmfailure::Cause::Unreadable, QStringLiteral("返回内容缺少 choices[0].message.content"));
-        return Attempt::Failed;
-    }
-    const QString text = choices.at(0).value(QStringLiteral("message")).value(QStringLiteral("content")).toString();
-    QString parseError;
-    const auto rows = llmanswer::answer_rows(text, &parseError);
-    if (!rows) {
-        *why = failure(llmfailure::Cause::Unreadable, QStringLiteral("返回内容不是 JSON: ") + parseError);
-        return Attempt::Failed;
-    }
-    llmanswer::CheckedAnswer check;
-    check.message = QStringLiteral("未知的数据校对类型");
-    if (check_value == QLatin1String("translation"))
-        check = llmanswer::check_answer(batch, *rows, llmanswer::BatchAnswer::Kind::Translation);
-    else if (check_value == QLatin1String("correct"))
-        check = llmanswer::check_answer(batch, *rows, llmanswer::BatchAnswer::Kind::Correction);
-    if (!check.ok) {
-        *why = failure(llmfailure::Cause::Check, _outside(check.message));
-        return Attempt::Failed;
-    }
-    emit row_batch(index, check.rows.toVariant().toList());
-    dev_log(QStringLiteral("✅ 第 %1 批次 数据校验通过").arg(index));
-    return Attempt::Ok;
+    return _read_whole(body, why);
 }
 
 llmanswer::BatchAnswer::Kind LLMClientThread::_answer_kind() const
@@ -360,18 +570,12 @@ llmanswer::BatchAnswer::Kind LLMClientThread::_answer_kind() const
 
 void LLMClientThread::_add_content(const QString &text)
 {
-    for (const ojson::Value &row : streamcontent.add(text)) {
-        // A repeated attempt sends the whole batch again: a row already handed over stays as it was.
-        QString refusal;
-        const auto taken = m_answer.take(row, 0, &refusal);
-        if (taken == llmanswer::BatchAnswer::Take::Refused)
-            dev_log(QStringLiteral("流式返回的行未通过校验，已拒绝: ") + refusal + u' ' + QString::fromUtf8(ojson::dumps(row, false)));
-        if (taken == llmanswer::BatchAnswer::Take::Taken)
-            emit row_item(row.toVariant().toMap());
-    }
+    // A repeated attempt asks for the rows still missing: a row already handed over stays as it was.
+    for (const ojson::Value &row : streamcontent.add(text))
+        _offer(row, m_try.seen++);
 }
 
-bool LLMClientThread::_stream_line(const QByteArray &raw, bool *done, Failure *why)
+bool LLMClientThread::_stream_line(const QByteArray &raw, bool *done, bool *events, Failure *why)
 {
     if (raw.isEmpty())
         return true;
@@ -384,6 +588,7 @@ bool LLMClientThread::_stream_line(const QByteArray &raw, bool *done, Failure *w
     // The blank after the field name is optional; comments (keep-alives) are no content.
     if (!line.startsWith(QLatin1String("data:")))
         return true;
+    *events = true;
     const QString payload = line.mid(5).trimmed();
     if (payload == QLatin1String("[DONE]")) {
         *done = true;
@@ -396,11 +601,11 @@ bool LLMClientThread::_stream_line(const QByteArray &raw, bool *done, Failure *w
         *why = failure(llmfailure::Cause::Unreadable, QStringLiteral("流式数据格式异常: ") + _outside(payload));
         return false;
     };
-    const ojson::Value choices = chunk->isObject() ? chunk->value(QStringLiteral("choices")) : ojson::Value();
-    if (chunk->isObject() && choices.isNull() && chunk->contains(QStringLiteral("error"))) {
+    if (llmfailure::is_error_object(*chunk)) {
         *why = llmfailure::of_error_object(payload.toUtf8(), api_key);
         return false;
     }
+    const ojson::Value choices = chunk->isObject() ? chunk->value(QStringLiteral("choices")) : ojson::Value();
     if (!chunk->isObject() || !(choices.isArray() || choices.isNull()))
         return malformed();
     if (!choices.isArray() || choices.size() == 0)
@@ -420,11 +625,18 @@ bool LLMClientThread::_stream_line(const QByteArray &raw, bool *done, Failure *w
     }
     if (!content.toString().isEmpty())
         _add_content(content.toString());
+    // The choice's end is the answer's end, whether or not "[DONE]" follows.
+    const QString finish = first.value(QStringLiteral("finish_reason")).toString();
+    if (!finish.isEmpty()) {
+        m_try.cut = finish == QLatin1String("length");
+        *done = true;
+    }
     return true;
 }
 
 LLMClientThread::Attempt LLMClientThread::_stream_attempt(int index, const ojson::Value &batch, Failure *why)
 {
+    _begin_try(batch, true);
     HttpRequest req = _request(index, batch, true);
     if (!isTrustedServiceUrl(req.url)) {
         *why = failure(llmfailure::Cause::Insecure, req.url);
@@ -434,9 +646,11 @@ LLMClientThread::Attempt LLMClientThread::_stream_attempt(int index, const ojson
     streamcontent.clear();
     bool stopped = false;
     bool done = false;
+    bool events = false;  // an event came: the answer is an event stream
     bool badLine = false;
     int status = 0;
     QByteArray errorBody;
+    QByteArray whole;  // the body while no event came: a proxy may answer as in plain mode
     QByteArray pending;
     qsizetype scanned = 0;  // bytes of pending already searched for a line end
     auto processLines = [&](bool atEnd) {
@@ -460,8 +674,13 @@ LLMClientThread::Attempt LLMClientThread::_stream_attempt(int index, const ojson
                 ok = false;
                 break;
             }
-            if (!_stream_line(line, &done, why)) {
+            if (!_stream_line(line, &done, &events, why)) {
                 badLine = true;
+                ok = false;
+                break;
+            }
+            // An answer judged no translation is not read on.
+            if (m_try.untranslated) {
                 ok = false;
                 break;
             }
@@ -490,10 +709,15 @@ LLMClientThread::Attempt LLMClientThread::_stream_attempt(int index, const ojson
             errorBody += piece;
             return errorBody.size() <= kMaxErrorBytes;
         }
+        if (!events)
+            whole += piece;
         pending += piece;
-        // After "[DONE]" nothing more is read: a service that holds the body open would
+        // After the answer's end nothing more is read: a service that holds the body open would
         // otherwise keep the batch waiting until the read time-out.
-        return processLines(false) && !done;
+        const bool goOn = processLines(false) && !done;
+        if (events)
+            whole.clear();
+        return goOn;
     };
     Watch w;
     w.started.start();
@@ -505,6 +729,8 @@ LLMClientThread::Attempt LLMClientThread::_stream_attempt(int index, const ojson
         emit waiting_notice(QString());
     if (stopped || !_is_running)
         return Attempt::Stopped;
+    if (m_try.untranslated)
+        return Attempt::Failed;
     if (redirected(status) || redirected(res.status)) {
         *why = failure(llmfailure::Cause::Redirect, _outside(QString::fromUtf8(res.header("location").value_or(""))));
         why->status = std::max(status, res.status);
@@ -523,12 +749,19 @@ LLMClientThread::Attempt LLMClientThread::_stream_attempt(int index, const ojson
     }
     if (!done && !processLines(true))
         return stopped ? Attempt::Stopped : Attempt::Failed;
-    // A translation answer that left rows out is incomplete, however it ended.
-    const int expected = int(llmanswer::batch_rows(batch).size());
-    if (_answer_kind() == llmanswer::BatchAnswer::Kind::Translation && m_answer.missing() > 0) {
-        *why = failure(done ? llmfailure::Cause::Short : llmfailure::Cause::Cut,
-                       QStringLiteral("流式返回行数不足: 期望 %1 条，实际 %2 条").arg(expected).arg(expected - m_answer.missing()));
+    // No event at all: the body is read as a plain answer is, error objects included.
+    if (!events && !whole.trimmed().isEmpty())
+        return _read_whole(whole, why);
+    if (!done && !events) {
+        *why = failure(llmfailure::Cause::Cut);
         return Attempt::Failed;
     }
-    return Attempt::Ok;
+    // A stream that ended without its end mark broke off, if it left rows out.
+    const bool rowsLeft = std::any_of(m_try.request.begin(), m_try.request.end(),
+                                      [this](const ojson::Value &r) { return !m_answer.has(r); });
+    if (!done && _answer_kind() == llmanswer::BatchAnswer::Kind::Translation && rowsLeft) {
+        *why = failure(llmfailure::Cause::Cut);
+        return Attempt::Failed;
+    }
+    return Attempt::Answered;
 }

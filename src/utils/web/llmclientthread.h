@@ -15,11 +15,14 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 // Sends subtitle rows batch by batch to the online chat-completions service; plain mode
-// checks and hands over each batch whole, streamed mode hands over rows as they complete, each
-// row once per run. A failed attempt that another may mend is repeated after a growing wait
-// (llmWaits()); the run's failure says why.
+// hands over the rows of each answer that pass their check, streamed mode hands over rows as they
+// complete, each row once per run. Rows that did not come back right are asked for again, alone:
+// at once when the answer brought rows (an answer cut by the service's output limit: in smaller
+// requests), after a growing wait otherwise (llmWaits()), within the batch's time budget. The
+// run's failure says why.
 class LLMClientThread final : public JobThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LLMClientThread)
@@ -38,14 +41,18 @@ public:
     std::function<QString(int index)> batch_prompt;
     bool llm_Stream = false;
     QString check_value = QStringLiteral("translation");
+    // The translation's language (language-table code and name): a batch answered in another
+    // language is no answer. Empty: not judged.
+    QString target_language;
+    QString target_title;
     llmanswer::StreamRows streamcontent;  // streamed text not yet turned into rows
 
     // Ends the run: a wait between attempts at once, a request in flight within about a second.
     void stop();
     // Stops and ends the request in flight at once.
     void abort();
-    // Emits row_item for every row of the batch in flight that `text` completes and that the
-    // answer rule takes, once per row.
+    // Takes every row of the batch in flight that `text` completes and that the answer rule
+    // takes, once per row; row_item hands it over once the batch is judged a translation.
     void _add_content(const QString &text);
 
     QByteArray request_body(const ojson::Value &batch, bool stream, int index = 0) const;
@@ -64,8 +71,23 @@ signals:
 
 private:
     void job() override;
-    enum class Attempt { Ok, Failed, Stopped };
+    enum class Attempt { Answered, Failed, Stopped };
     using Failure = llmfailure::Failure;
+    // One request of a batch and what its answer brought.
+    struct Try {
+        QList<ojson::Value> request;       // the rows sent
+        bool streaming = false;            // rows are handed over one by one as they come
+        llmanswer::BatchAnswer before{ojson::Value::array(), llmanswer::BatchAnswer::Kind::Translation};
+        QList<ojson::Value> fresh;         // rows taken by this answer
+        QList<ojson::Value> held;          // streamed rows kept back until the answer is judged
+        bool judged = false;
+        QString refusal;                   // the first row refused
+        QList<qsizetype> refused;          // request rows named by a refused row
+        qsizetype covered = 0;             // request rows up to the last one the answer named
+        bool cut = false;                  // ended by the service's output limit
+        int seen = 0;                      // streamed rows read
+        std::optional<Failure> untranslated;
+    };
 
     QList<ojson::Value> _batches() const;
     llmanswer::BatchAnswer::Kind _answer_kind() const;
@@ -83,12 +105,24 @@ private:
     // then a plain answer is waited for up to its own limit, a streamed one up to the idle limit.
     bool _watch(Watch &w, const QElapsedTimer &content, bool answering, bool plain);
     Failure _transport_failure(const HttpResponse &res, const Watch &w) const;
+    // The request of a batch's pending rows: its first `chunk`, or the batch itself while whole.
+    ojson::Value _request_rows(const ojson::Value &batch, const QList<ojson::Value> &pending, qsizetype chunk) const;
+    void _begin_try(const ojson::Value &request, bool streaming);
+    // One row of the answer, at `position` in it.
+    void _offer(const ojson::Value &row, int position);
+    // Judges `rows` (translation): false, with the answer's rows given back, when they are no
+    // translation.
+    bool _judge(const QList<ojson::Value> &rows);
+    // After an answer (`answered`) or a failed attempt: judges and hands over what is still held.
+    void _conclude(int index, bool answered);
+    // A whole answer body: a plain answer, or a streamed request answered without events.
+    Attempt _read_whole(const QByteArray &body, Failure *failure);
     Failure _limit_failure(const Watch &w) const;
     // Outside text fit for a failure's detail: the key hidden before the length is bounded.
     QString _outside(const QString &text) const;
     Attempt _plain_attempt(int index, const ojson::Value &batch, Failure *failure);
     Attempt _stream_attempt(int index, const ojson::Value &batch, Failure *failure);
-    bool _stream_line(const QByteArray &line, bool *done, Failure *failure);
+    bool _stream_line(const QByteArray &line, bool *done, bool *events, Failure *failure);
     // Waits `seconds` before retry number `retry`, telling the seconds left, unless the run is
     // stopped first; true when the run goes on.
     bool _pause(int seconds, const Failure &why, int retry);
@@ -103,6 +137,7 @@ private:
     ojson::Value m_batch;         // the batch in flight
     // Rows of it handed over in this run, by number.
     llmanswer::BatchAnswer m_answer{ojson::Value::array(), llmanswer::BatchAnswer::Kind::Translation};
+    Try m_try;                    // the request in flight
     QElapsedTimer m_content;      // since content last arrived (streamed mode)
     bool m_answering = false;     // content arrived in the streamed attempt in flight
 };

@@ -3,6 +3,8 @@
 #include "utils/orderedjson.h"
 #include "utils/secretmask.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace llmfailure {
@@ -45,6 +47,8 @@ Failure classify(int status, const QByteArray &body, const QString &secret)
     if (error.isObject()) {
         code = (text_of(error.value(QStringLiteral("code"))) + u' ' + text_of(error.value(QStringLiteral("type")))).toLower();
         message = text_of(error.value(QStringLiteral("message"))).toLower();
+        if (message.isEmpty())
+            message = text_of(error.value(QStringLiteral("msg"))).toLower();
         if (status < 400) {
             bool ok = false;
             const int named = text_of(error.value(QStringLiteral("status"))).toInt(&ok);
@@ -70,6 +74,11 @@ Failure classify(int status, const QByteArray &body, const QString &secret)
     else
         f.cause = Cause::ServiceError;
     return f;
+}
+
+QString service_name(const Failure &f)
+{
+    return f.service.isEmpty() ? QStringLiteral("服务") : f.service;
 }
 
 QString http_part(const Failure &f)
@@ -104,8 +113,10 @@ QString server_message(const QByteArray &body, const QString &secret)
         message = error.value(QStringLiteral("message"));
     else if (error.isString())
         message = error;
-    else
+    else if (value->value(QStringLiteral("message")).isString())
         message = value->value(QStringLiteral("message"));
+    else
+        message = value->value(QStringLiteral("msg"));
     // Hidden before the cut, which could otherwise leave the key's first characters whole.
     return message.isString() ? plain_text(mask_secret(message.toString(), secret)) : QString();
 }
@@ -142,6 +153,17 @@ Failure of_error_object(const QByteArray &json, const QString &secret)
     return classify(0, json, secret);
 }
 
+bool is_error_object(const ojson::Value &value)
+{
+    if (!value.isObject())
+        return false;
+    if (value.contains(QStringLiteral("error")))
+        return !value.value(QStringLiteral("error")).isNull();
+    return !value.contains(QStringLiteral("choices"))
+           && (value.contains(QStringLiteral("code")) || value.contains(QStringLiteral("msg"))
+               || value.contains(QStringLiteral("message")));
+}
+
 bool worth_repeating(const Failure &f)
 {
     switch (f.cause) {
@@ -172,12 +194,12 @@ QString cause_text(const Failure &f)
     const QString waited = f.waited > 0 ? QStringLiteral("本批已等待 %1 秒。").arg(f.waited) : QString();
     switch (f.cause) {
     case Cause::KeyRefused:
-        return QStringLiteral("服务拒绝了 APIKey%1，请在设置页面检查 DeepSeek 的 APIKey。").arg(http_part(f));
+        return QStringLiteral("服务拒绝了 APIKey%1，请在设置页面检查 %2 的 APIKey。").arg(http_part(f), service_name(f));
     case Cause::NoBalance:
-        return QStringLiteral("账户余额不足%1，请检查deepseek是否还有额度。").arg(http_part(f));
+        return QStringLiteral("账户余额不足%1，请检查 %2 的账户是否还有额度。").arg(http_part(f), service_name(f));
     case Cause::Busy:
         if (f.retry_after && f.budget > 0)
-            return QStringLiteral("服务繁忙%1，服务要求 %2 秒后再试，超过每批最多等待的 %3 秒，请稍后再试。")
+            return QStringLiteral("服务繁忙%1，服务要求 %2 秒后再试，超过本批剩余的 %3 秒等待时间，请稍后再试。")
                 .arg(http_part(f))
                 .arg(*f.retry_after)
                 .arg(f.budget);
@@ -214,6 +236,11 @@ QString cause_text(const Failure &f)
         return QStringLiteral("回答缺少部分字幕的译文。");
     case Cause::Insecure:
         return QStringLiteral("服务地址必须是 https。");
+    case Cause::OutputLimit:
+        return QStringLiteral("回答超出了服务的输出长度上限，一条字幕也没能完整返回。"
+                              "请换用输出上限更大的模型，或把这条字幕拆短后再试。");
+    case Cause::Untranslated:
+        return QStringLiteral("回答没有把字幕译成目标语言，重新请求后仍是如此。请检查提示词、目标语言和模型后再试。");
     }
     return {};
 }
@@ -227,6 +254,7 @@ QString retry_notice(const Failure &f, int seconds, int retry)
     case Cause::Connection: what = QStringLiteral("连接失败"); break;
     case Cause::Cut: what = QStringLiteral("回答中断"); break;
     case Cause::ServiceError: what = QStringLiteral("服务报告错误"); break;
+    case Cause::Untranslated: what = QStringLiteral("回答没有翻译"); break;
     default: what = QStringLiteral("回答有误"); break;
     }
     return QStringLiteral("%1，%2 秒后重试（第 %3 次）").arg(what).arg(seconds).arg(retry);
@@ -235,6 +263,26 @@ QString retry_notice(const Failure &f, int seconds, int retry)
 QString waiting_text(int seconds)
 {
     return QStringLiteral("等待服务返回结果… %1 秒").arg(seconds);
+}
+
+QString rows_text(QList<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    constexpr int kShownRuns = 8;
+    QStringList runs;
+    qsizetype i = 0;
+    while (i < rows.size() && runs.size() < kShownRuns) {
+        qsizetype j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+            ++j;
+        runs << (j > i ? QStringLiteral("%1-%2").arg(rows[i] + 1).arg(rows[j] + 1) : QString::number(rows[i] + 1));
+        i = j + 1;
+    }
+    QString text = QStringLiteral("第 ") + runs.join(QStringLiteral("、"));
+    if (i < rows.size())
+        text += QStringLiteral(" 等");
+    return text + QStringLiteral(" 条（共 %1 条）").arg(rows.size());
 }
 
 QString run_failure_text(int batch, int attempts, const Failure &f, Task task)

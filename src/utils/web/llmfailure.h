@@ -2,9 +2,14 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <optional>
+
+namespace ojson {
+class Value;
+}
 
 // What a failed attempt at a chat-completions batch means: whether another attempt can help,
 // how long to wait for it, and what the user is told.
@@ -29,6 +34,8 @@ enum class Cause {
     Check,          // the rows fail their check
     Short,          // a streamed answer left rows out
     Insecure,       // the address is not https
+    OutputLimit,    // cut by the service's output limit at a single row
+    Untranslated,   // most rows came back as their source, or not in the target language
 };
 
 struct Failure {
@@ -38,8 +45,9 @@ struct Failure {
     bool from_server = false;  // detail is the service's own message
     std::optional<int> retry_after;  // seconds the service asked to wait
     int idle_seconds = 0;            // Silent, Slow, Overtime: the limit that ran out
-    int budget = 0;   // Busy: the batch's whole wait, when the service asked for more than is left of it
-    int waited = 0;   // seconds the batch waited between its attempts
+    int budget = 0;   // Busy: the seconds left of the batch's wait, when the service asked for more
+    int waited = 0;   // seconds the batch spent on its attempts and the waits between them
+    QString service;  // the host of the service address, named where the user acts on the service
 };
 
 // A status of 400 or above with its body and Retry-After header. `secret` is hidden in the
@@ -49,6 +57,9 @@ Failure of_status(int status, const QByteArray &body, const std::optional<QByteA
 // An error object sent in place of the answer with status 200 (a proxy's way): read by its
 // `code`, `type` and `status` as a status is read.
 Failure of_error_object(const QByteArray &json, const QString &secret = QString());
+// True for a JSON value that is such an error object rather than an answer or a chunk of one:
+// it holds `error`, or it has no `choices` and holds `code`, `msg` or `message`.
+bool is_error_object(const ojson::Value &value);
 // The service's error.message (or error text) in a JSON body, as plain text with `secret`
 // hidden; empty when none.
 QString server_message(const QByteArray &body, const QString &secret = QString());
@@ -68,6 +79,8 @@ QString cause_text(const Failure &f);
 QString retry_notice(const Failure &f, int seconds, int retry);
 // Shown while a request waits for its answer, `seconds` after it was sent.
 QString waiting_text(int seconds);
+// Grid rows (numbered from 0) as the user counts them: "第 5、9、101-200 条".
+QString rows_text(QList<int> rows);
 // What the run was doing, as its failure names it.
 enum class Task { Translation, Proofreading };
 // The run's failure: batch number `batch` (from 1) gave up after `attempts` attempts.
