@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <QTest>
@@ -146,9 +147,9 @@ private slots:
         const int before = grid.rowHeight(1);
         QSignalSpy saved(&grid, &SubTableWidget::upedit_bus);
         grid.editItem(grid.item(1, 2));
-        auto *editor = grid.viewport()->findChild<QLineEdit *>();
+        auto *editor = grid.viewport()->findChild<QPlainTextEdit *>();
         QVERIFY(editor);
-        editor->setText(QString(80, QChar(0x5b57)));
+        editor->setPlainText(QString(80, QChar(0x5b57)));
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(saved.size(), 1);
         QVERIFY(grid.rowHeight(1) > before);

@@ -92,9 +92,9 @@ private slots:
         QCOMPARE(e.shortcut_delete->key(), QKeySequence(Qt::Key_Delete));
         QCOMPARE(e.trans_prompt, appglobal.llmconfig.value("trans_prompt").toString());
 
-        // Choosing another vendor leaves the models of the first.
+        // Another vendor offers its own models.
         e.ComboBox_4->setCurrentIndex(1);
-        QCOMPARE(itemTexts(e.ComboBox_5), (QStringList{"deepseek-chat", "deepseek-reasoner"}));
+        QCOMPARE(itemTexts(e.ComboBox_5), QStringList{QStringLiteral("翻译模型")});
         e.CheckBox_2->setChecked(false);
         QVERIFY(!e.llm_stream);
         appglobal.trans_batch_size = 80;

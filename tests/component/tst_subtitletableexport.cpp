@@ -256,12 +256,16 @@ private slots:
         QTest::mouseClick(t.table->PushButton_6, Qt::LeftButton);
         for (int r = 0; r < 3; ++r)
             QCOMPARE(t.cell(r, 3), QString());
-        QCOMPARE(t.table->zimudata.size(), 2);
-        QCOMPARE(t.table->zimudata[1].translation, std::optional<QString>(QString()));
-        QVERIFY(!t.table->srt_state);
+        // The row list follows the grid again for the save.
+        QCOMPARE(t.table->zimudata.size(), 3);
+        QCOMPARE(t.table->zimudata[2].translation, std::optional<QString>(QString()));
         QCOMPARE(t.table->PrimaryPushButton->text(), QStringLiteral("开始翻译"));
-        QCOMPARE(t.takeToasts(), QStringList{QStringLiteral("已成功清空所有译文")});
-        QVERIFY(!QFile::exists(t.workingFile));  // no autosave
+        QCOMPARE(t.takeToasts().first(), QStringLiteral("已成功清空所有译文"));
+        // The working copy keeps the rows, without their translations.
+        QTRY_VERIFY(QFile::exists(t.workingFile));
+        QVERIFY(!t.workingBytes().contains("中文翻译"));
+        QVERIFY(t.workingBytes().contains("English source text of line 2"));
+        t.takeToasts();
 
         t.table->_clear_tables();
         t.table->on_clear_translate();

@@ -1,6 +1,8 @@
 // The translation step on every page that has it (the subtitle translation editor and the video
 // workbench), one row per page: refusals before anything is cleared, the stop button after a
 // stopped run that ended on its own, and a close during a slow request.
+#include "bus/subtitlesbus.h"
+#include "bus/videosbus.h"
 #include "component/subtitletablefixture.h"
 #include "component/videoview/translationpanel.h"
 #include "component/videoviewfixture.h"
@@ -8,6 +10,7 @@
 #include "support/chatserver.h"
 #include "support/testsupport.h"
 #include "utils/settings/regsettings.h"
+#include "utils/settings/regsettings_reads.h"
 #include "utils/settings/webapisettings.h"
 #include "utils/web/llamaclientthread.h"
 #include "utils/web/llmclientthread.h"
@@ -64,6 +67,12 @@ public:
     // The busy overlay's text.
     virtual QString overlayText() const = 0;
     virtual void close() = 0;
+    // Opens the draft again with `stored` in its record, one row loaded.
+    virtual void reopen(const QVariantMap &stored) = 0;
+    // "模型厂商" and "选择模型", and the record's column of the vendor.
+    virtual kit::ComboBox *vendors() = 0;
+    virtual kit::ComboBox *models() = 0;
+    virtual QString vendorColumn() const = 0;
 };
 
 // The page's notice bars still on screen.
@@ -103,6 +112,15 @@ public:
     QStringList notices() override { return t->takeToasts(); }
     QString overlayText() const override { return t->table->loadtext ? t->table->loadtext->BodyLabel->text() : QString(); }
     void close() override { t->table.reset(); }
+    void reopen(const QVariantMap &stored) override
+    {
+        t.reset();
+        t = std::make_unique<tablefixture::Table>(stored);
+        loadTranslated(1);
+    }
+    kit::ComboBox *vendors() override { return t->table->ComboBox_4; }
+    kit::ComboBox *models() override { return t->table->ComboBox_5; }
+    QString vendorColumn() const override { return QStringLiteral("selectid4"); }
     std::unique_ptr<tablefixture::Table> t;
 };
 
@@ -111,8 +129,11 @@ public:
     WorkbenchPage() { s = videoviewfixture::gpuSession(); }
     void loadTranslated(int rows) override
     {
+        QVariantMap record = videoviewfixture::videoRecord(s->tmp.filePath(QStringLiteral("draft")));
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            record.insert(it.key(), it.value());
         page = videoviewfixture::openDraftOfRows(
-            *s, videoviewfixture::videoRecord(s->tmp.filePath(QStringLiteral("draft"))), rows,
+            *s, record, rows,
             [](int r) { return QStringLiteral("line %1").arg(r); }, [](int r) { return QStringLiteral("旧%1").arg(r); });
         page->transfile_state = true;
         videoviewfixture::part<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(false);
@@ -135,8 +156,18 @@ public:
     QStringList notices() override { return s->main.toasts(kit::InfoBarIcon::WARNING); }
     QString overlayText() const override { return page->loadtext ? page->loadtext->BodyLabel->text() : QString(); }
     void close() override { page.reset(); }
+    void reopen(const QVariantMap &stored_) override
+    {
+        page.reset();
+        stored = stored_;
+        loadTranslated(1);
+    }
+    kit::ComboBox *vendors() override { return videoviewfixture::part<kit::ComboBox>(*page, QStringLiteral("ComboBox_10")); }
+    kit::ComboBox *models() override { return videoviewfixture::part<kit::ComboBox>(*page, QStringLiteral("ComboBox_11")); }
+    QString vendorColumn() const override { return QStringLiteral("selectid8"); }
     std::unique_ptr<asrviewfixture::Session> s;
     std::unique_ptr<VideoView> page;
+    QVariantMap stored;
 };
 
 std::unique_ptr<Page> makePage(const QString &name)
@@ -195,6 +226,59 @@ private slots:
     {
         webapi_settings::setReader({});
         server.reset();
+    }
+
+    // "模型厂商" is the draft's: the local model chosen is chosen still when the draft opens again,
+    // and the next run goes to it; "选择模型" offers the chosen vendor's models only, and the
+    // online model's setting is the online vendor's alone.
+    void vendorIsTheDrafts_data() { addPages(); }
+    void vendorIsTheDrafts()
+    {
+        QFETCH(QString, page);
+        RegWindowSettings.setValue(QString::fromLatin1(settingkeys::llm_model), 1);
+        const auto p = makePage(page);
+        QSignalSpy subtitleWrites(&subtitlesBus, &SubtitlesSignalBus::up_home_dbdata);
+        QSignalSpy videoWrites(&videosBus, &VideosSignalBus::up_home_dbdata);
+        const auto vendorWrites = [&] {
+            QList<QVariant> out;
+            for (const QSignalSpy *spy : {&subtitleWrites, &videoWrites})
+                for (const QList<QVariant> &args : *spy)
+                    if (args.at(1).toString() == p->vendorColumn())
+                        out << args.at(2);
+            return out;
+        };
+        const auto items = [](const kit::ComboBox *box) {
+            QStringList out;
+            for (int i = 0; i < box->count(); ++i)
+                out << box->itemText(i);
+            return out;
+        };
+        p->loadTranslated(1);
+        QCOMPARE(p->vendors()->currentText(), QStringLiteral("DeepSeek"));
+        QCOMPARE(items(p->models()), (QStringList{"deepseek-chat", "deepseek-reasoner"}));
+        QCOMPARE(p->models()->currentIndex(), 1);
+        QVERIFY(vendorWrites().isEmpty());  // restoring stores nothing
+
+        p->chooseLocal();
+        QCOMPARE(items(p->models()), QStringList{QStringLiteral("翻译模型")});
+        QCOMPARE(vendorWrites(), QList<QVariant>{1});
+        QCOMPARE(settingInt(settingkeys::llm_model), 1);
+        p->vendors()->setCurrentIndex(0);
+        QCOMPARE(p->models()->currentText(), QStringLiteral("deepseek-reasoner"));
+        p->models()->setCurrentIndex(0);
+        QCOMPARE(settingInt(settingkeys::llm_model), 0);
+
+        p->reopen({{p->vendorColumn(), 1}});
+        QCOMPARE(p->vendors()->currentText(), QStringLiteral("本地离线模型"));
+        QCOMPARE(items(p->models()), QStringList{QStringLiteral("翻译模型")});
+        useLocalModel(p->scratch(), ojson::Value::object());
+        p->chooseTarget();
+        p->startButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!p->busy(), 30000);
+        QVERIFY(p->step()->local_worker());
+        QVERIFY(!p->step()->online_worker());
+        QVERIFY(server->requests().isEmpty());
+        QVERIFY(p->step()->local_worker()->wait(10000));
     }
 
     // A re-translation refused for want of a key keeps every translation: nothing is cleared

@@ -15,6 +15,7 @@
 #include "widgets/ttsconfigbox.h"
 
 #include "kit/dropdownbutton.h"
+#include "kit/messagebox.h"
 #include "kit/flowlayout.h"
 #include "kit/pushbutton.h"
 #include "kit/spinbox.h"
@@ -75,6 +76,8 @@ private slots:
     void exportDialog();
     void advancedParameters();
     void playDialog();
+    void uploadRemovalQuestion_data();
+    void uploadRemovalQuestion();
 
 private:
     std::unique_ptr<VideoView> loadedPage(bool dubbing)
@@ -91,6 +94,54 @@ private:
     }
     std::unique_ptr<Session> m_s;
 };
+
+namespace {
+
+// Runs every message box through its own modal loop, as the program does.
+class ModalMessages final : public MessageSink {
+public:
+    int exec(kit::MessageBox &box) override { return box.exec(); }
+};
+
+}  // namespace
+
+void TestVideoViewModalRuns::uploadRemovalQuestion_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("cancelled") << false;
+    QTest::newRow("confirmed") << true;
+}
+
+// The "×" beside "字幕已上传" asks in its real dialog, naming what goes; cancelled, nothing goes.
+void TestVideoViewModalRuns::uploadRemovalQuestion()
+{
+    QFETCH(bool, confirm);
+    auto page = loadedPage(false);
+    writeFile(page->up_subtitle_file, srtOf({"up 0", "up 1", "up 2"}));
+    page->srt_data_list.clear();
+    page->_up_filestatus();
+    QTRY_COMPARE(page->_DubSubTableWidget->rowCount(), 3);
+    waitSaved(*page);
+    page->_DubSubTableWidget->item(0, 1)->setText(QStringLiteral("译文"));
+    waitSaved(*page);
+    ModalMessages modal;
+    const ScopedMessageSink real(modal);
+    QString asked;
+    testsupport::WhenModal<kit::MessageBox> answer([confirm, &asked](kit::MessageBox &box) {
+        asked = box.contentLabel->text();
+        QTest::mouseClick(confirm ? static_cast<QWidget *>(box.yesButton) : box.cancelButton, Qt::LeftButton);
+    });
+    QTest::mouseClick(part<kit::TransparentToolButton>(*page, QStringLiteral("TransparentToolButton")), Qt::LeftButton);
+    QVERIFY(answer.worked);
+    QVERIFY(!answer.forced);
+    QCOMPARE(asked, QStringLiteral("将删除已上传的字幕和 1 条译文，删除后无法恢复，确定要继续吗？"));
+    QCOMPARE(page->upfile_state, !confirm);
+    QCOMPARE(part<kit::TransparentToolButton>(*page, QStringLiteral("TransparentToolButton"))->isHidden(), confirm);
+    // Confirmed, the transcription's rows stand in the upload's place.
+    QTRY_COMPARE(texts(page->srt_data_list),
+                 confirm ? (QStringList{"line 0", "line 1"}) : (QStringList{"up 0", "up 1", "up 2"}));
+    QCOMPARE(page->srt_data_list[0].translation.value_or(QString()), confirm ? QString() : QStringLiteral("译文"));
+}
 
 void TestVideoViewModalRuns::voicePicker_data()
 {

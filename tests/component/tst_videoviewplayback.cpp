@@ -30,6 +30,7 @@ private slots:
     void selectionFillsTheEditorAndMovesAPausedVideo();
     void overlayFollowsTheMode_data();
     void overlayFollowsTheMode();
+    void overlayFollowsThePlayhead();
     void previewStartRow_data();
     void previewStartRow();
     void previewSelectsThePlayingRowAndStopsAtTheEnd();
@@ -134,6 +135,36 @@ void TestVideoViewPlayback::overlayFollowsTheMode()
     layouts->addItems({mode});
     view->on_ComboBox_22_changed(mode);
     QCOMPARE(view->subtitle_overlay->_text, shown);
+}
+
+// While the video plays, the preview is the cue at the playhead, whatever row is selected (a
+// click, a translation run's last row), and nothing between cues; paused, a selected row shows.
+void TestVideoViewPlayback::overlayFollowsThePlayhead()
+{
+    auto view = page();
+    QVERIFY(view);
+    view->_DubSubTableWidget->selectRow(1);
+    QCOMPARE(view->subtitle_overlay->_text, QStringLiteral("r1"));
+    QTRY_COMPARE(player(*view).pos, 2000);  // the paused video was moved to the row
+    QTest::mouseClick(view->playBar->playButton, Qt::LeftButton);
+    QVERIFY(player(*view).playing);
+    play(*view, 3500);
+    QCOMPARE(view->subtitle_overlay->_text, QStringLiteral("r2"));
+    play(*view, 3950);
+    QCOMPARE(view->subtitle_overlay->_text, QString());
+    view->_DubSubTableWidget->selectRow(0);
+    QCOMPARE(view->subtitle_overlay->_text, QString());
+    play(*view, 4100);
+    QCOMPARE(view->subtitle_overlay->_text, QStringLiteral("r3"));
+    // A cue's times changed while it plays: the playhead reads the new ones.
+    view->srt_data_list[3].start = QStringLiteral("00:00:05,000");
+    play(*view, 4200);
+    QCOMPARE(view->subtitle_overlay->_text, QString());
+
+    QTest::mouseClick(view->playBar->playButton, Qt::LeftButton);
+    QVERIFY(!player(*view).playing);
+    view->_DubSubTableWidget->selectRow(2);
+    QCOMPARE(view->subtitle_overlay->_text, QStringLiteral("r2"));
 }
 
 void TestVideoViewPlayback::previewStartRow_data()

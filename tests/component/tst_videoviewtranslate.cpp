@@ -3,6 +3,7 @@
 // working file, and the ends of a job.
 #include "bus/signalbus.h"
 #include "bus/videosbus.h"
+#include "component/tables/dubactiongroupwidget.h"
 #include "component/videoview/translationpanel.h"
 #include "component/videoviewfixture.h"
 #include "config/appglobal.h"
@@ -218,9 +219,10 @@ void TestVideoViewTranslate::setUpRestoresWithoutStoring()
     QCOMPARE(page->trans_panel->trans_prompt, QStringLiteral("翻译成[目标语言]。"));
     QCOMPARE(page->correct_prompt, QStringLiteral("默认校对提示词"));
 
-    // The local vendor keeps the first vendor's models.
+    // The local vendor offers its own model; the online one's choice is stored.
     vendors->setCurrentIndex(1);
-    QCOMPARE(models->count(), 2);
+    QCOMPARE(models->count(), 1);
+    vendors->setCurrentIndex(0);
     target->setCurrentIndex(0);
     models->setCurrentIndex(0);
     QCOMPARE(updatesOf(stored, QStringLiteral("selectid3")),
@@ -509,19 +511,38 @@ void TestVideoViewTranslate::stopEndsOnlyTheRunningClient()
     QVERIFY(part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->isHidden());
 }
 
+// The user splits a row and clears the translations: reopened, the draft shows the rows as the
+// user left them, every translation empty.
 void TestVideoViewTranslate::clearTranslations()
 {
     auto page = loadedPage(2, {0, 1});
     page->up_subcachepath();
     waitSaved(*page);  // the save is written off the page's thread
-    const QByteArray before = readFile(page->trans_subtitle_file);
-    QVERIFY(!before.isEmpty());
+    const QVariantMap split{
+        {"row", 1},
+        {"part1", QVariantMap{{"text", "line"}, {"translation", "旧"}, {"start_ms", 2000}, {"end_ms", 2400}}},
+        {"part2", QVariantMap{{"text", " 1"}, {"translation", "1"}, {"start_ms", 2400}, {"end_ms", 2900}}}};
+    page->_DubSubTableWidget->hover_widget->current_row = 1;
+    emit page->_DubSubTableWidget->cut_srt_data(split);
+    page->_DubSubTableWidget->_up_cut_data(split);
+    QCOMPARE(page->srt_data_list.size(), 3);
     part<kit::PushButton>(*page, QStringLiteral("PushButton_16"))->click();
     QCOMPARE(m_s->sink.content, QStringLiteral("确定要清空所有译文吗？"));
     QCOMPARE(cell(*page, 0, 1), QString());
     QCOMPARE(page->srt_data_list[1].translation, std::optional<QString>(QString()));
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("已成功清空所有译文")));
-    QCOMPARE(readFile(page->trans_subtitle_file), before);
+    waitSaved(*page);
+
+    page.reset();
+    const QVariantMap record = videoRecord(m_s->tmp.filePath(QStringLiteral("draft")));
+    auto again = makePage(m_s->main, record);
+    again->show();
+    open(*again, record);
+    QCOMPARE(again->_DubSubTableWidget->rowCount(), 3);
+    QCOMPARE(texts(again->srt_data_list), (QStringList{"line 0", "line", " 1"}));
+    for (int r = 0; r < 3; ++r)
+        QCOMPARE(cell(*again, r, 1), QString());
+    page = std::move(again);
 
     page->_clear_tables();
     m_s->main.clearToasts();

@@ -38,9 +38,9 @@ void TestDbTaskFields::mappedColumnsAreTableColumns_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<int>("count");
-    QTest::newRow("subtitles") << db_schema::subtitles << 5;
+    QTest::newRow("subtitles") << db_schema::subtitles << 6;
     QTest::newRow("dubs") << db_schema::dubs << 5;
-    QTest::newRow("videos") << db_schema::videos << 14;
+    QTest::newRow("videos") << db_schema::videos << 15;
 }
 
 void TestDbTaskFields::mappedColumnsAreTableColumns()

@@ -241,9 +241,10 @@ private slots:
         QCOMPARE(s.itemOk.size(), 1);
         QCOMPARE(s.itemError.size(), 1);
         QCOMPARE(s.itemError.first().at(0).toInt(), 1);
-        // The server's own names do not reach the user.
+        // Said in Chinese, with the server's words as the detail and its own names not reaching the user.
         const QString reason = s.itemError.first().at(1).toString();
-        QVERIFY2(reason.startsWith("vivivud (vesk.audio): voice_ref not found"), qPrintable(reason));
+        QVERIFY2(reason.startsWith(QStringLiteral("配音引擎无法为这一行生成语音（引擎提示：vivivud (vesk.audio): voice_ref not found")),
+                 qPrintable(reason));
         QCOMPARE(s.success.size(), 0);
         QCOMPARE(s.error.size(), 1);
         QCOMPARE(s.error.first().first().toString(), QString("有 1 行配音失败，未生成合并音频"));

@@ -4,6 +4,8 @@
 #include "component/dubviewfixture.h"
 #include "component/tables/dubtablewidget.h"
 #include "component/videoviewfixture.h"
+#include "bus/dubsbus.h"
+#include "bus/videosbus.h"
 #include "config/appglobal.h"
 #include "multimedia/simplemediaplaybar.h"
 #include "server/engine/ttsthread.h"
@@ -249,10 +251,13 @@ private slots:
         QCOMPARE(ends.first().at(0).value<StepController::End>(), StepController::End::Failed);
         QCOMPARE(s.sink.title, QStringLiteral("配音失败"));
         QVERIFY2(s.sink.content.contains(QStringLiteral("第 %1 行配音失败：").arg(row + 1)), qPrintable(s.sink.content));
+        // Said in Chinese, with the engine's own words as the detail.
+        QVERIFY2(s.sink.content.contains(QStringLiteral("配音引擎无法为这一行生成语音（引擎提示：")), qPrintable(s.sink.content));
         QVERIFY2(s.sink.content.contains(QStringLiteral("this line cannot be spoken")), qPrintable(s.sink.content));
         const srt_row failed = page.rows().at(row);
         QVERIFY(!failed.state);
         QCOMPARE(failed.successpath.value_or(QString()), QString());
+        QVERIFY(failed.dub_error.value_or(QString()).startsWith(QStringLiteral("配音引擎无法为这一行生成语音")));
         QVERIFY(failed.dub_error.value_or(QString()).contains(QStringLiteral("this line cannot be spoken")));
         // Nothing claims the run went well.
         QVERIFY(!s.main.toasts().contains(QStringLiteral("配音已完成")));
@@ -276,6 +281,16 @@ private slots:
         }
         QCOMPARE(mark(row), mark(restored));
         QCOMPARE(page.table->item(restored + 1, kStateColumn)->toolTip(), QString());
+
+        // Its words edited, the failed row needs dubbing, as an edited dubbed row does: the red
+        // mark and its reason go.
+        s.main.clearToasts();
+        page.table->item(row, kind == QLatin1String("video_to_dub") ? 1 : 0)->setText(QStringLiteral("other words"));
+        QCOMPARE(mark(row), mark(restored + 1));
+        QCOMPARE(page.table->item(row, kStateColumn)->toolTip(), QString());
+        QCOMPARE(page.rows().at(row).dub_error.value_or(QString()), QString());
+        QVERIFY2(s.main.toasts(kit::InfoBarIcon::WARNING).contains(QStringLiteral("已修改 1 条字幕，需要重新配音")),
+                 qPrintable(s.main.toasts(kit::InfoBarIcon::WARNING).join(u'|')));
     }
 
     void changedWordsNeedDubbingAgain_data()
@@ -376,11 +391,12 @@ private slots:
         QVERIFY(QFileInfo(page.track()).isFile());
     }
 
-    void failedRunKeepsTheTrackAndDropsReplacedClips_data() { startWhileThePreviousRunEnds_data(); }
+    void failedRunLetsGoOfTheOldTrack_data() { startWhileThePreviousRunEnds_data(); }
 
-    // The last row's words change and the server refuses the new ones: the run fails, the earlier
-    // track stays on disk and is offered again in the player, and the clip the row had is gone.
-    void failedRunKeepsTheTrackAndDropsReplacedClips()
+    // The last row's words change and the server refuses the new ones: the run fails, and the
+    // earlier track, which speaks the old words, goes: no "配音完成:" over it, no player holding it,
+    // no record naming it, no file left; the clip the row had is gone too.
+    void failedRunLetsGoOfTheOldTrack()
     {
         QFETCH(QString, kind);
         Session s;
@@ -391,8 +407,7 @@ private slots:
         DubPage &page = dubbedPage.page;
         const SimpleMediaPlayBar &bar = dubbedPage.bar;
         const QString track = dubbedPage.track;
-        const QByteArray dubbed = readFile(track);
-        QVERIFY(!dubbed.isEmpty());
+        QVERIFY(!bar.isHidden() && !dubbedPage.caption.isHidden());
         const int row = int(page.rows().size()) - 1;
         const QString replaced = page.rows().at(row).successpath.value_or(QString());
         QVERIFY(QFileInfo(replaced).isFile());
@@ -406,16 +421,64 @@ private slots:
         env.set("VESK_ENGINE_FAIL", "refuse");
         env.set("VESK_ENGINE_FAIL_TASK", "server");
         env.set("VESK_ENGINE_FAIL_INPUT", words.toUtf8());
+        QSignalSpy stored(kind == QLatin1String("video_to_dub") ? static_cast<QObject *>(&videosBus)
+                                                                : static_cast<QObject *>(&dubsBus),
+                          SIGNAL(up_home_dbdata(QString, QString, QVariant)));
         dubAll(page);
         QCOMPARE(s.sink.title, QStringLiteral("配音失败"));
         QVERIFY2(s.sink.content.contains(QStringLiteral("第 %1 行配音失败：").arg(row + 1)), qPrintable(s.sink.content));
-        QCOMPARE(page.track(), track);
-        QCOMPARE(readFile(track), dubbed);
-        QVERIFY(!bar.isHidden());
-        QCOMPARE(bar.player->source(), QUrl::fromLocalFile(track));
-        // On the text page the row's clip is the track itself, and stays with it.
-        if (replaced != track)
-            QVERIFY2(!QFileInfo::exists(replaced), qPrintable(replaced));
+        QCOMPARE(page.track(), QString());
+        QVERIFY(bar.isHidden());
+        QVERIFY(dubbedPage.caption.isHidden());
+        QCOMPARE(bar.player->source(), QUrl());
+        const QString column = kind == QLatin1String("video_to_dub") ? QStringLiteral("value6") : QStringLiteral("value5");
+        QList<QVariant> named;
+        for (const QList<QVariant> &args : stored)
+            if (args.at(1).toString() == column)
+                named << args.at(2);
+        QCOMPARE(named, QList<QVariant>{QString()});
+        QVERIFY2(!QFileInfo::exists(track), qPrintable(track));
+        QVERIFY2(!QFileInfo::exists(replaced), qPrintable(replaced));
+    }
+
+    void leftoverTracksGo_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("subtitle dubbing") << "srt_to_dub";
+        QTest::newRow("video dubbing") << "video_to_dub";
+    }
+
+    // Merged tracks of earlier runs that nothing names any more go when a run ends, as replaced
+    // clips do; a file of the same form that the draft's record names (the video's own audio
+    // track, taken out as a WAV) stays.
+    void leftoverTracksGo()
+    {
+        QFETCH(QString, kind);
+        Session s;
+        DubPage page = makePage(kind, s, voice16k);
+        const QString draft = s.tmp.filePath(kind);
+        const QString leftover = QDir(draft).filePath(QStringLiteral("0123456789abcdef0123456789abcdef.wav"));
+        const QString named = QDir(draft).filePath(QStringLiteral("fedcba9876543210fedcba9876543210.wav"));
+        writeFile(leftover, "RIFF");
+        writeFile(named, "RIFF");
+        if (kind == QLatin1String("video_to_dub"))
+            static_cast<VideoView *>(page.widget.get())->item.insert(QStringLiteral("audio_path"), named);
+        else
+            static_cast<DubView *>(page.widget.get())->item.insert(QStringLiteral("audio_path"), named);
+        dubAll(page);
+        QCOMPARE(s.sink.content, QString());
+        QVERIFY(QFileInfo(page.track()).isFile());
+        QVERIFY(!QFileInfo::exists(leftover));
+        QVERIFY(QFileInfo::exists(named));
+        // A second run replaces the first run's track, which goes.
+        const QString first = page.track();
+        if (page.skip_done)
+            page.skip_done->setChecked(false);
+        dubAll(page);
+        QVERIFY(QFileInfo(page.track()).isFile());
+        QVERIFY(page.track() != first);
+        QVERIFY(!QFileInfo::exists(first));
+        QVERIFY(QFileInfo::exists(named));
     }
 
     void refusedStartKeepsTheTrack_data()

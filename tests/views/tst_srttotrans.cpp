@@ -11,6 +11,7 @@
 #include "utils/messages/filedialogs.h"
 #include "utils/records/draftfiles.h"
 #include "views/home/llmconfig.h"
+#include "server/steps/subtitlesavestep.h"
 #include "views/subtitles/srttotrans.h"
 #include "views/subtitles/transsubtitletable.h"
 
@@ -81,6 +82,10 @@ private slots:
         QCOMPARE(table._SubTableWidget->item(1, 3)->text(), QStringLiteral("矩阵控制了你。"));
         QCOMPARE(stored.last(), (QVariantList{draft.vid, "status", 1}));
         const QString working = QDir(draft.draftdir).filePath(draftfiles::trans_srt);
+        // The run's rows are written off this thread, once the queue's interval has passed.
+        auto *saves = table.findChild<SubtitleSaveStep *>();
+        QVERIFY(saves);
+        QTRY_VERIFY(!saves->pending() && !saves->running());
         QVERIFY(readFile(working).contains(QStringLiteral("矩阵控制了你。\r\nThe Matrix has you.").toUtf8()));
         page->on_backhome();
         QCOMPARE(home.size(), 1);

@@ -10,6 +10,7 @@
 #include "server/steps/transcribestep.h"
 #include "support/fakemediaplayer.h"
 #include "utils/records/draftfiles.h"
+#include "utils/records/subtitlesplit.h"
 #include "views/subtitles/mediaalignview.h"
 #include "views/subtitles/mediaasrview.h"
 #include "views/subtitles/mediatoalign.h"
@@ -276,8 +277,11 @@ private slots:
         QCOMPARE(translation ? translation->text() : QString(), working ? QStringLiteral("世界") : QString());
     }
 
-    void clearingTranslationsRemovesTheWorkingCopy()
+    // The user splits a row, edits one into two lines and clears the translations: reopened, the
+    // draft shows the rows as the user left them, every translation empty, never the source file's.
+    void clearingTranslationsKeepsTheRowsAsLeft()
     {
+        namespace split = records::subtitle_split;
         PageSession s;
         const QString source = s.tmp.filePath(QStringLiteral("movie.srt"));
         writeFile(source, srtOf({"Hello", "World"}));
@@ -285,27 +289,41 @@ private slots:
         const QString working = QDir(draft.draftdir).filePath(draftfiles::trans_srt);
         writeFile(working, srtOf({"你好\nHello", "世界\nWorld"}));
         auto page = open<SrtToTrans>(s.main, draft);
-        QTRY_COMPARE_WITH_TIMEOUT(page->SubtitleTable->_SubTableWidget->rowCount(), 2, 3000);
+        SubTableWidget &grid = *page->SubtitleTable->_SubTableWidget;
+        QTRY_COMPARE_WITH_TIMEOUT(grid.rowCount(), 2, 3000);
+        grid.hover_widget->current_row = 1;
+        grid._up_cut_data(split::result(split::line(QStringLiteral("Wor"), QStringLiteral("世"), 2000, 2450),
+                                        split::line(QStringLiteral("ld"), QStringLiteral("界"), 2450, 2900)));
+        grid.item(0, 2)->setText(QStringLiteral("Hello\nthere"));
+        QCOMPARE(grid.rowCount(), 3);
 
         s.sink.answer = 0;  // cancelled: nothing changes
         page->SubtitleTable->PushButton_6->click();
         QCOMPARE(s.sink.content, QStringLiteral("确定要清空所有译文吗？"));
-        QVERIFY(QFileInfo::exists(working));
-        QCOMPARE(page->SubtitleTable->_SubTableWidget->item(0, 3)->text(), QStringLiteral("你好"));
+        QCOMPARE(grid.item(0, 3)->text(), QStringLiteral("你好"));
 
         s.sink.answer = 1;
         s.main.clearToasts();
         page->SubtitleTable->PushButton_6->click();
-        QCOMPARE(page->SubtitleTable->_SubTableWidget->item(0, 3)->text(), QString());
+        QCOMPARE(grid.item(0, 3)->text(), QString());
         QCOMPARE(s.main.toasts(), QStringList{QStringLiteral("已成功清空所有译文")});
-        QVERIFY(!QFileInfo::exists(working));
+        auto *saves = page->SubtitleTable->findChild<SubtitleSaveStep *>();
+        QTRY_VERIFY(!saves->pending() && !saves->running());
         QCOMPARE(readFile(source), srtOf({"Hello", "World"}));
 
-        // Reopened, the draft shows its own file again.
         page.reset();
         const auto again = open<SrtToTrans>(s.main, draft);
-        QTRY_COMPARE_WITH_TIMEOUT(again->SubtitleTable->_SubTableWidget->rowCount(), 2, 3000);
-        QVERIFY(!again->SubtitleTable->srt_state);
+        SubTableWidget &reopened = *again->SubtitleTable->_SubTableWidget;
+        QTRY_COMPARE_WITH_TIMEOUT(reopened.rowCount(), 3, 3000);
+        QVERIFY(again->SubtitleTable->srt_state);
+        QCOMPARE(reopened.item(0, 2)->text(), QStringLiteral("Hello\nthere"));
+        QCOMPARE(reopened.item(1, 2)->text(), QStringLiteral("Wor"));
+        QCOMPARE(reopened.item(2, 2)->text(), QStringLiteral("ld"));
+        QCOMPARE(reopened.item(2, 0)->text(), QStringLiteral("00:00:02,450"));
+        for (int r = 0; r < 3; ++r) {
+            const QTableWidgetItem *translation = reopened.item(r, 3);
+            QCOMPARE(translation ? translation->text() : QString(), QString());
+        }
     }
 
     // Two cells edited within a second, then cleared: the first write is under way and the second
@@ -331,20 +349,19 @@ private slots:
         s.sink.answer = 1;
         page->SubtitleTable->PushButton_6->click();
         QCOMPARE(grid.item(1, 3)->text(), QString());
-        QVERIFY(!saves->pending() && !saves->running());
-        QVERIFY(!QFileInfo::exists(working));
-        QVERIFY(!QFileInfo::exists(rowList));
+        QTRY_VERIFY(!saves->pending() && !saves->running());
+        QVERIFY(QFileInfo::exists(working));
+        QVERIFY(QFileInfo::exists(rowList));
 
         page.reset();
         const auto again = open<SrtToTrans>(s.main, draft);
         SubTableWidget &reopened = *again->SubtitleTable->_SubTableWidget;
         QTRY_COMPARE_WITH_TIMEOUT(reopened.rowCount(), 2, 3000);
-        QVERIFY(!again->SubtitleTable->srt_state);
+        QVERIFY(again->SubtitleTable->srt_state);
         for (int r = 0; r < 2; ++r) {
             const QTableWidgetItem *translation = reopened.item(r, 3);
             QCOMPARE(translation ? translation->text() : QString(), QString());
         }
-        QVERIFY(!QFileInfo::exists(working));
     }
 
     // A draft whose subtitle file cannot be read (damaged since, say) stops loading and says so.

@@ -6,6 +6,7 @@
 #include "component/tables/gridsearch.h"
 #include "component/steps/saveflush.h"
 #include "component/steps/stepbinding.h"
+#include "component/steps/uploadremoval.h"
 #include "component/tables/subtablewidget.h"
 #include "component/tables/tablesearchbar.h"
 #include "config/appglobal.h"
@@ -145,7 +146,10 @@ void AsrView::_init_start()
 
     TransparentToolButton->hide();
     TransparentToolButton->setIcon(kit::FluentIcon::CLOSE.colored(QColor(0x66, 0x66, 0x66), QColor(0xaa, 0xaa, 0xaa)));
-    connect(TransparentToolButton, &QAbstractButton::clicked, this, &AsrView::_clear_upsub_file);
+    connect(TransparentToolButton, &QAbstractButton::clicked, this, [this] {
+        if (uploadremoval::confirm(zimudata))
+            _clear_upsub_file();
+    });
 
     PrimaryPushButton->setIcon(kit::FluentIcon::SYNC);
     connect(PrimaryPushButton, &QAbstractButton::clicked, this, &AsrView::_on_tiquzimu);

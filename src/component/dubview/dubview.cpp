@@ -105,10 +105,16 @@ DubView::DubView(QWidget *parent, const QVariantMap &item_, bool run_start_dub_i
         .show_track = [this](bool shown) { _init_success_wav(shown); },
         .record_track =
             [this] {
-                emit dubsBus.up_home_dbdata(vid, db_taskfields::status, 1);
+                if (!dub_wav_path.isEmpty())
+                    emit dubsBus.up_home_dbdata(vid, db_taskfields::status, 1);
                 emit dubsBus.up_home_dbdata(vid, db_taskfields::dubs::dubbed_audio, dub_wav_path);
+                item.insert(db_taskfields::dubs::dubbed_audio, dub_wav_path);
             },
-        .drop_track = [this](const QString &earlier) { safe_delete_file(earlier); },
+        .draft_dir = draftdir,
+        .named_files =
+            [this] {
+                return DubRunPresenter::named_text(item, {clone_wav_path, records::emo_json::audio(emo_json)});
+            },
     });
     dub_presenter->bind(*dub_run, *this);
 

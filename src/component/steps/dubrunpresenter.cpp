@@ -5,10 +5,20 @@
 #include "utils/devlog.h"
 #include "utils/media/dubclips.h"
 #include "utils/media/fileutil.h"
+#include "utils/media/retryremove.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/message.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+
+QString DubRunPresenter::named_text(const QVariantMap &record, const QStringList &paths)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(record)).toJson(QJsonDocument::Compact))
+           + u'\n' + paths.join(u'\n');
+}
 
 DubRunPresenter::DubRunPresenter(Page page) : m(std::move(page)) {}
 
@@ -39,6 +49,7 @@ void DubRunPresenter::_take_row(int row, bool dubbed, const QString &clip_or_err
         else
             table->mark_failed(row, clip_or_error);
     }
+    m_rows_reported = true;
     srt_row &entry = m.rows[row];
     entry.has_dub_keys = true;
     entry.state = dubbed;
@@ -52,16 +63,15 @@ void DubRunPresenter::_take_row(int row, bool dubbed, const QString &clip_or_err
 
 void DubRunPresenter::done(const QString &track)
 {
+    m_rows_reported = false;
     m.idle();
     const QString earlier = std::exchange(m.track, track);
     dev_log(QStringLiteral("配音完成：") + track);
     m.record_track();
     m.show_track(true);
-    // The track the new one replaces goes now, where the page lets it go.
-    if (m.drop_track && !earlier.isEmpty() &&
-        QFileInfo(earlier).canonicalFilePath() != QFileInfo(track).canonicalFilePath())
-        m.drop_track(earlier);
-    _drop_replaced_clips();
+    // The track the new one replaces goes now.
+    _drop_track(earlier);
+    _drop_unnamed();
     Toast(QStringLiteral("配音已完成"));
 }
 
@@ -80,15 +90,37 @@ void DubRunPresenter::stopped()
 
 void DubRunPresenter::_ended_without_track()
 {
+    // Rows dubbed again or refused no longer sound as the earlier track has them.
+    if (std::exchange(m_rows_reported, false) && !m.track.isEmpty()) {
+        dev_log(QStringLiteral("配音结果已变，旧的合并音频不再对应字幕：") + m.track);
+        const QString earlier = std::exchange(m.track, QString());
+        m.record_track();
+        _drop_track(earlier);
+    }
     m.idle();
     m.show_track(utool::names_file(m.track));
-    _drop_replaced_clips();
+    _drop_unnamed();
 }
 
-void DubRunPresenter::_drop_replaced_clips()
+void DubRunPresenter::_drop_track(const QString &earlier)
+{
+    // Only a file of the draft's own folder, which nothing names now.
+    const QString path = QFileInfo(earlier).canonicalFilePath();
+    const QString folder = QFileInfo(m.draft_dir).canonicalFilePath();
+    if (path.isEmpty() || folder.isEmpty() || !path.startsWith(folder + u'/')
+        || path == QFileInfo(m.track).canonicalFilePath())
+        return;
+    if (m.named_files && m.named_files().contains(QFileInfo(path).fileName()))
+        return;
+    utool::remove_file_retrying(path);
+}
+
+void DubRunPresenter::_drop_unnamed()
 {
     // Every row the run reported is in the list by now; a clip no row names was replaced.
     dubclips::remove_unnamed(m.clip_dir, m.rows, m.track);
+    if (!m.draft_dir.isEmpty() && m.named_files)
+        dubclips::remove_unnamed_tracks(m.draft_dir, m.track, m.named_files());
 }
 
 void DubRunPresenter::listen(int row) const

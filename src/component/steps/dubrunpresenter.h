@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -13,7 +15,7 @@ class DubTableWidget;
 
 // The dubbing run as every dubbing page shows it (the subtitle and text dubbing editors and the
 // video dubbing page): the run's rows reach the page's list and table, its end the page's idle
-// view, the finished track's player and the message, and the clips the run replaced go. What the
+// view, the finished track's player and the message, and the clips and tracks the run replaced go. What the
 // run's end means is the step's; what differs between the pages comes in as their hooks.
 class DubRunPresenter final {
 public:
@@ -30,13 +32,21 @@ public:
         std::function<void()> idle;
         // Shows the track's player with `track`, or lets go of it.
         std::function<void(bool shown)> show_track;
-        // The new `track` is the draft's: the page records it.
+        // `track` (a new one, or none once it no longer matches the rows) is the draft's: the page
+        // records it.
         std::function<void()> record_track;
-        // Deletes the track a new one replaced; none where the page keeps it.
-        std::function<void(const QString &earlier)> drop_track = {};
+        // The draft folder, where the merged tracks are written, and the text of everything the
+        // draft names (its record, its references): a merged track neither it nor `track` names
+        // is left over from an earlier run and goes, as replaced clips do.
+        QString draft_dir;
+        std::function<QString()> named_files;
         // The workbench's rows always carry `dub_error`; the editors' only once a row failed.
         bool rows_carry_error = false;
     };
+
+    // What `named_files` gives: the record's every value (its JSON texts with the paths in them
+    // included) and the page's own `paths`, as one text.
+    static QString named_text(const QVariantMap &record, const QStringList &paths);
 
     explicit DubRunPresenter(Page page);
     ~DubRunPresenter();
@@ -67,13 +77,19 @@ private:
 
     // A row's report: its clip, or its error for a row that failed.
     void _take_row(int row, bool dubbed, const QString &clip_or_error);
-    // After a run without a new track: the page idle, the earlier track offered again, and the
-    // clips no row names any more (replaced ones) gone.
+    // After a run without a new track: the page idle; the earlier track offered again unless the
+    // run changed rows it was made from, when it goes (no "配音完成" over a track of old rows);
+    // what nothing names any more gone.
     void _ended_without_track();
-    void _drop_replaced_clips();
+    // The clips no row names (replaced ones) and the merged tracks nothing names.
+    void _drop_unnamed();
+    // A track the page no longer shows or records (replaced, or no longer matching the rows).
+    void _drop_track(const QString &earlier);
 
     Page m;
     std::unique_ptr<DubRunListener> m_hooks;
+    // The run going on has reported a row since the last run ended.
+    bool m_rows_reported = false;
 };
 
 template <class P>

@@ -1,14 +1,17 @@
 #include "component/subtitletable/subtitletable.h"
 
 #include "bus/signalbus.h"
+#include "bus/subtitlesbus.h"
 #include "component/tables/actiongroupwidget.h"
 #include "component/tables/gridsearch.h"
 #include "component/tables/subtablewidget.h"
 #include "component/tables/tablesearchbar.h"
 #include "config/appglobal.h"
 #include "config/language.h"
+#include "component/steps/llmchoice.h"
 #include "component/steps/saveflush.h"
 #include "server/steps/subtitlesavestep.h"
+#include "utils/database/db_taskfields.h"
 #include "utils/records/info.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
@@ -24,12 +27,9 @@
 
 namespace {
 
-// The draft record's id, and the language-model defaults of appglobal.llmconfig.
+// The draft record's id, and the default prompt of appglobal.llmconfig.
 const QString kVid = QStringLiteral("vid");
 namespace llmconfig {
-const QString vendors = QStringLiteral("models");
-const QString vendor_name = QStringLiteral("name");
-const QString vendor_models = QStringLiteral("models");
 const QString trans_prompt = QStringLiteral("trans_prompt");
 }  // namespace llmconfig
 
@@ -109,32 +109,16 @@ void SubtitleTable::_start_init()
     BodyLabel_7->hide();
     ComboBox_6->hide();
 
-    modelApilist.clear();
-    modelitems.clear();
-    for (const QVariant &entry : appglobal.llmconfig.value(llmconfig::vendors).toList()) {
-        const QVariantMap vendor = entry.toMap();
-        const QString name = records::text(vendor, llmconfig::vendor_name);
-        modelApilist.append(name);
-        modelitems.insert(name, records::text_list(vendor, llmconfig::vendor_models));
-    }
-    ComboBox_4->clear();
-    ComboBox_4->addItems(modelApilist);
-    ComboBox_4->setCurrentIndex(0);
+    // The draft keeps its vendor: a reopened draft translates where it did before.
+    llmchoice::bind(this, *ComboBox_4, *ComboBox_5, db_taskfields::position(item, db_taskfields::subtitles::llm_vendor),
+                    [this](int vendor) { emit subtitlesBus.up_home_dbdata(vid, db_taskfields::subtitles::llm_vendor, vendor); });
 
     deepseekapi = settingText(settingkeys::deepseekapi);
     trans_prompt = storedText(settingkeys::trans_prompt)
                        .value_or(records::text(appglobal.llmconfig, llmconfig::trans_prompt));
-    const qint64 llm_model = settingInt(settingkeys::llm_model);
 
     connect(CheckBox_2, &QCheckBox::toggled, this, [this](bool checked) { on_checkbox2_toggled(checked); });
     llm_stream = CheckBox_2->isChecked();
-
-    ComboBox_5->clear();
-    ComboBox_5->addItems(modelitems.value(ComboBox_4->currentText()));
-    if (llm_model >= 0 && llm_model < ComboBox_5->count())
-        ComboBox_5->setCurrentIndex(int(llm_model));
-    // Connected only now: restoring the stored choice writes nothing back.
-    connect(ComboBox_5, &kit::ComboBox::currentIndexChanged, this, [this](int index) { on_llmmodel_changed(index); });
 
     _init_translation_step();
 
@@ -208,11 +192,6 @@ void SubtitleTable::_lock_row_actions(bool locked)
     _SubTableWidget->hover_widget->btn_cut->setEnabled(!locked);
     _SubTableWidget->hover_widget->btn_delete->setEnabled(!locked);
     shortcut_delete->setEnabled(!locked);
-}
-
-void SubtitleTable::on_llmmodel_changed(int index)
-{
-    RegWindowSettings.setValue(QString::fromLatin1(settingkeys::llm_model), index);
 }
 
 void SubtitleTable::on_checkbox2_toggled(bool checked)

@@ -7,7 +7,6 @@
 
 #include "ui_subtitletable_ui.h"
 
-#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QVariantMap>
@@ -47,7 +46,6 @@ public:
     virtual void init_subitem(const QVariantMap &item);
     virtual void _hide_fanyibutton();
     virtual void _show_fanyibutton();
-    virtual void on_llmmodel_changed(int index);
     virtual void on_checkbox2_toggled(bool checked);
     // Glossary hook: a subclass that offers glossaries fills ComboBox_6, connects it here and
     // sets _shuyucontent.
@@ -116,8 +114,6 @@ public:
     QShortcut *shortcut_delete = nullptr;
     kit::RoundMenu *export_menu = nullptr;
     kit::RoundMenu *fuhao_menu = nullptr;
-    QStringList modelApilist;
-    QHash<QString, QStringList> modelitems;
 
 signals:
     void CaptionLabelBus(const QString &file_path);

@@ -32,8 +32,10 @@ void SubtitleTable::_clear_translate()
                 _SubTableWidget->setItem(r, 3, new QTableWidgetItem(QString()));
         }
     }
-    srt_state = false;
     PrimaryPushButton->setText(QStringLiteral("开始翻译"));
+    // The rows stay as the user left them (splits, edits, deletions): the working copy is
+    // written again with empty translations, never dropped for the source file.
+    up_subcachepath();
 }
 
 void SubtitleTable::_on_clear_fuhao(const QString &name)

@@ -1,6 +1,7 @@
 #include "component/tables/textsearchtable.h"
 
 #include "component/tables/gridrowsync.h"
+#include "component/tables/textcelldelegate.h"
 #include "utils/subtitle/literalmatch.h"
 
 #include <QHeaderView>
@@ -27,6 +28,10 @@ TextSearchTable::TextSearchTable(QWidget *parent, int source_column, int transla
     : kit::TableWidget(parent), m_source_column(source_column), m_translation_column(translation_column)
 {
     init_search_context();
+    // A cue's lines are edited as lines: the default one-line editor would join them.
+    auto *texts = new TextCellDelegate(this);
+    setItemDelegateForColumn(source_column, texts);
+    setItemDelegateForColumn(translation_column, texts);
     // Before any subclass connects to itemChanged: an edit's handler saves, and the row it edited
     // must be known by then.
     GridRowSync::of(*this);

@@ -5,6 +5,7 @@
 #include "bus/signalbus.h"
 #include "bus/videosbus.h"
 #include "component/steps/answergrid.h"
+#include "component/steps/llmchoice.h"
 #include "component/steps/redubnotice.h"
 #include "component/steps/stepbinding.h"
 #include "component/steps/translationstart.h"
@@ -30,7 +31,6 @@
 #include "kit/pushbutton.h"
 #include "kit/spinbox.h"
 
-#include <QHash>
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
 
@@ -41,8 +41,6 @@ QString cell_text(const QTableWidget &table, int row, int column)
     const QTableWidgetItem *cell = table.item(row, column);
     return cell ? cell->text() : QString();
 }
-
-QVariantList llm_vendors() { return appglobal.llmconfig.value(QStringLiteral("models")).toList(); }
 
 QString llm_default(const char *key) { return appglobal.llmconfig.value(QString::fromLatin1(key)).toString(); }
 
@@ -83,23 +81,14 @@ void TranslationPanel::_init_trans_controls()
         emit videosBus.up_home_dbdata(page.vid, db_taskfields::videos::target_language, index);
     });
 
-    QHash<QString, QStringList> models_of;
-    form.ComboBox_10->clear();
-    for (const QVariant &entry : llm_vendors()) {
-        const QVariantMap vendor = entry.toMap();
-        const QString name = vendor.value(QStringLiteral("name")).toString();
-        form.ComboBox_10->addItem(name);
-        models_of.insert(name, vendor.value(QStringLiteral("models")).toStringList());
-    }
-    form.ComboBox_10->setCurrentIndex(0);
+    // The draft keeps its vendor: a reopened draft translates where it did before.
+    llmchoice::bind(this, *form.ComboBox_10, *form.ComboBox_11,
+                    db_taskfields::position(page.item, db_taskfields::videos::llm_vendor), [this](int vendor) {
+                        emit videosBus.up_home_dbdata(page.vid, db_taskfields::videos::llm_vendor, vendor);
+                        page.item.insert(db_taskfields::videos::llm_vendor, vendor);
+                    });
 
     trans_prompt = storedText(settingkeys::trans_prompt).value_or(llm_default(settingkeys::trans_prompt));
-
-    form.ComboBox_11->clear();
-    form.ComboBox_11->addItems(models_of.value(form.ComboBox_10->currentText()));
-    if (page.llm_model >= 0 && page.llm_model < form.ComboBox_11->count())
-        form.ComboBox_11->setCurrentIndex(page.llm_model);
-    connect(form.ComboBox_11, &kit::ComboBox::currentIndexChanged, this, &TranslationPanel::on_llmmodel_changed);
 
     // The glossary is remembered by its id (positions move when glossaries are added or
     // deleted); older records hold a position.
@@ -147,11 +136,6 @@ void TranslationPanel::on_shuyuku_changed(int)
     const int position = form.ComboBox_12->currentIndex();
     const qint64 id = position > 0 && position < m_glossary_ids.size() ? m_glossary_ids[position] : 0;
     emit videosBus.up_home_dbdata(page.vid, db_taskfields::videos::glossary, glossary_choice(id));
-}
-
-void TranslationPanel::on_llmmodel_changed(int index)
-{
-    RegWindowSettings.setValue(QString::fromLatin1(settingkeys::llm_model), index);
 }
 
 void TranslationPanel::on_saveprompt()
@@ -323,18 +307,23 @@ void TranslationPanel::_clear_translate()
         Toast(QStringLiteral("当前表格没有内容可清空"));
         return;
     }
-    const QSignalBlocker quiet(page.table);
     QList<int> undubbed;
-    for (int r = 0; r < rows; ++r) {
-        if (r < page.srt_data_list.size() && !page.srt_data_list[r].translation.value_or(QString()).isEmpty()) {
-            page.srt_data_list[r].translation = QString();
-            if (videoviewrows::undub(page.srt_data_list[r]))
-                undubbed.append(r);
+    {
+        const QSignalBlocker quiet(page.table);
+        for (int r = 0; r < rows; ++r) {
+            if (r < page.srt_data_list.size() && !page.srt_data_list[r].translation.value_or(QString()).isEmpty()) {
+                page.srt_data_list[r].translation = QString();
+                if (videoviewrows::undub(page.srt_data_list[r]))
+                    undubbed.append(r);
+            }
+            if (QTableWidgetItem *cell = page.table->item(r, 1))
+                cell->setText(QString());
+            else
+                page.table->setItem(r, 1, new QTableWidgetItem());
         }
-        if (QTableWidgetItem *cell = page.table->item(r, 1))
-            cell->setText(QString());
-        else
-            page.table->setItem(r, 1, new QTableWidgetItem());
     }
     redubnotice::show(page.table, undubbed);
+    // The rows stay as the user left them, with empty translations, in the working file too: a
+    // reopening must not bring the translations back.
+    emit translations_changed();
 }

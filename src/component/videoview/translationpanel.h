@@ -42,7 +42,6 @@ public:
         int &batch_size;
         bool &llm_stream;
         QString &deepseekapi;
-        const int &llm_model;
         // The busy overlay over the table card, shared with the proofreading.
         LoadtextWidget *&loadtext;
     };
@@ -55,7 +54,6 @@ public:
     void _init_trans_controls();
 
     void on_shuyuku_changed(int index);
-    void on_llmmodel_changed(int index);
     void on_saveprompt();
     void on_start_translate();
     void on_stop_translate();
@@ -80,7 +78,7 @@ signals:
     void run_ended();
     // A row got its translation: the page selects it.
     void row_translated(int row);
-    // Translations reached the table: the page writes its working file.
+    // Translations reached or left the table: the page writes its working file.
     void translations_changed();
 
 private:

@@ -6,6 +6,7 @@
 #include "component/tables/dubtablewidget.h"
 #include "component/tables/gridsearch.h"
 #include "component/steps/stepbinding.h"
+#include "component/steps/uploadremoval.h"
 #include "component/videoview/styleexportpanel.h"
 #include "component/videoview/translationpanel.h"
 #include "component/videoview/subtitleoverlaylabel.h"
@@ -275,6 +276,7 @@ void VideoView::_init_video_area()
 
     subtitle_overlay = new SubtitleOverlayLabel(videoPlayWidget);
     subtitle_overlay->hide();
+    connect(player, &kit::MediaPlayerBase::positionChanged, this, &VideoView::_on_playhead);
     if (const std::optional<QSize> real = resolution_of(fenbianlv.value_or(QString()), false);
         real && real->width() > 0 && real->height() > 0)
         subtitle_overlay->video_real_height = real->height();
@@ -325,7 +327,10 @@ void VideoView::_init_asr()
     const QColor light(0x66, 0x66, 0x66);
     const QColor dark(0xaa, 0xaa, 0xaa);
     TransparentToolButton->setIcon(kit::FluentIcon::CLOSE.colored(light, dark));
-    connect(TransparentToolButton, &QAbstractButton::clicked, this, &VideoView::_clear_upsub_file);
+    connect(TransparentToolButton, &QAbstractButton::clicked, this, [this] {
+        if (uploadremoval::confirm(srt_data_list))
+            _clear_upsub_file();
+    });
 
     PushButton_20->setIcon(kit::FluentIcon::ADD);
     connect(PushButton_20, &QAbstractButton::clicked, this, &VideoView::on_upaudio_file);

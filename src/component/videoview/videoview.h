@@ -7,6 +7,7 @@
 #include "component/steps/dubrunpresenter.h"
 #include "config/language.h"
 #include "utils/orderedjson.h"
+#include "utils/subtitle/playheadcue.h"
 #include "utils/subtitle/rowtimeline.h"
 #include "utils/subtitle/srtrow.h"
 
@@ -332,6 +333,9 @@ private:
     // and the overlay follow it; the video stays where it is.
     void _follow_row_editor();
     void _show_overlay(const srt_row &entry);
+    // While the video plays, the overlay shows the cue at the playhead, nothing between cues.
+    void _on_playhead(int position_ms);
+    PlayheadCue m_playhead;
     void _init_video_area();
     // The video card's widest, within its box, from the room the step controls leave.
     void _fit_video_card();

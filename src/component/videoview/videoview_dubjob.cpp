@@ -14,6 +14,7 @@
 #include "utils/media/fileutil.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/message.h"
+#include "utils/records/emojson.h"
 #include "utils/records/info.h"
 #include "widgets/ttsconfigbox.h"
 
@@ -82,8 +83,17 @@ DubRunPresenter &VideoView::_dub_view()
         .show_track = [this](bool shown) { _init_success_wav(shown); },
         .record_track =
             [this] {
-                emit videosBus.up_home_dbdata(vid, db_taskfields::status, 1);
+                if (!dub_wav_path.isEmpty())
+                    emit videosBus.up_home_dbdata(vid, db_taskfields::status, 1);
                 emit videosBus.up_home_dbdata(vid, db_taskfields::videos::dubbed_audio, dub_wav_path);
+                item.insert(db_taskfields::videos::dubbed_audio, dub_wav_path);
+            },
+        .draft_dir = records::info::draftdir(item),
+        .named_files =
+            [this] {
+                return DubRunPresenter::named_text(item, {clone_wav_path, records::emo_json::audio(emo_json),
+                                                          audio_up_path.value_or(QString()), audio_sep_back,
+                                                          audio_sep_voice});
             },
         .rows_carry_error = true,
     });

@@ -5,6 +5,7 @@
 #include "component/tables/dubtablewidget.h"
 #include "component/videoview/subtitleoverlaylabel.h"
 #include "utils/subtitle/videoviewrows.h"
+#include "formats/srttags.h"
 #include "multimedia/playbutton.h"
 #include "multimedia/standardmediaplaybar.h"
 #include "utils/devlog.h"
@@ -48,9 +49,28 @@ void VideoView::on_row_changed(int row)
 
 void VideoView::_show_overlay(const srt_row &entry)
 {
-    if (subtitle_overlay)
-        subtitle_overlay->set_text(
-            videoviewrows::overlay_text(ComboBox_22->currentText(), entry.text, entry.translation.value_or(QString())));
+    if (!subtitle_overlay)
+        return;
+    // While the video plays the preview is the playhead's: a row selected meanwhile (a run's row,
+    // a click) does not stand over other speech.
+    if (playBar && playBar->player->isPlaying())
+        return _on_playhead(playBar->player->position());
+    subtitle_overlay->set_text(
+        videoviewrows::overlay_text(ComboBox_22->currentText(), entry.text, entry.translation.value_or(QString())));
+}
+
+void VideoView::_on_playhead(int position_ms)
+{
+    if (!subtitle_overlay || !playBar || !playBar->player->isPlaying())
+        return;
+    QString text;
+    if (const std::optional<int> row = m_playhead.row_at(srt_data_list, position_ms)) {
+        const srt_row &entry = srt_data_list[*row];
+        text = videoviewrows::overlay_text(ComboBox_22->currentText(), entry.text, entry.translation.value_or(QString()));
+    }
+    // Most reports fall inside the cue already shown.
+    if (srttags::plain(text) != subtitle_overlay->_text)
+        subtitle_overlay->set_text(text);
 }
 
 void VideoView::_follow_row_editor()

@@ -36,13 +36,11 @@ QList<srt_row> VideoView::_rows_from_table()
     QList<int> undone;
     const GridRowSync::Result synced = GridRowSync::of(*_DubSubTableWidget)
                                            .sync(srt_data_list, false, [&](srt_row &entry, int r) {
-                                               const bool dubbed = entry.state;
-                                               videoviewrows::lay_cells(
-                                                   entry, {cell_text(*_DubSubTableWidget, r, 0),
-                                                           cell_text(*_DubSubTableWidget, r, 1),
-                                                           cell_text(*_DubSubTableWidget, r, 2),
-                                                           cell_text(*_DubSubTableWidget, r, 3)});
-                                               if (dubbed && !entry.state)
+                                               if (videoviewrows::lay_cells(
+                                                       entry, {cell_text(*_DubSubTableWidget, r, 0),
+                                                               cell_text(*_DubSubTableWidget, r, 1),
+                                                               cell_text(*_DubSubTableWidget, r, 2),
+                                                               cell_text(*_DubSubTableWidget, r, 3)}))
                                                    undone.append(r);
                                            });
     fulltext::follow(quanwen, srt_data_list, synced);

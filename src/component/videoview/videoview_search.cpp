@@ -24,8 +24,7 @@ void VideoView::_init_trans_sub()
 {
     srt_filepath.reset();
     quanwen.clear();
-    // The proofreading's prompt and the chosen model's position; the translation's model list
-    // shows that position too.
+    // The proofreading's prompt and the chosen online model's position.
     const QString default_correct_prompt =
         appglobal.llmconfig.value(QString::fromLatin1(settingkeys::correct_prompt)).toString();
     correct_prompt = storedText(settingkeys::correct_prompt).value_or(default_correct_prompt);
@@ -33,7 +32,7 @@ void VideoView::_init_trans_sub()
     trans_panel = new TranslationPanel(this, *this,
                                        {item, vid, langTitleList, _DubSubTableWidget, srt_data_list,
                                         trans_subtitle_file, srt_filepath, transfile_state, run_thread, quanwen,
-                                        zimuCount, batch_size, llm_stream, deepseekapi, llm_model, loadtext});
+                                        zimuCount, batch_size, llm_stream, deepseekapi, loadtext});
     connect(trans_panel, &TranslationPanel::run_started, this, &VideoView::_set_start_view);
     connect(trans_panel, &TranslationPanel::run_ended, this, &VideoView::_set_stop_view);
     connect(trans_panel, &TranslationPanel::row_translated, this, &VideoView::_select_table_row);

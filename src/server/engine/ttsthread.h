@@ -73,6 +73,9 @@ public:
                                                          int sample_rate = 44100, const std::atomic_bool *stop = nullptr);
     // "indextts2", "audiocpp", "audio.cpp" in any case become the program's own names.
     static QString rewrite_error_text(const QString &message);
+    // What a row the speech server refused shows (its mark's tip, its listen button, the run's
+    // end): said in Chinese, with the engine's own words kept as the detail.
+    static QString row_refusal_text(const QString &engine_words);
     // Lower-case MD5 of the request body: equal texts with another voice or emotion get another clip.
     static QString clip_name(const QByteArray &post_json);
 

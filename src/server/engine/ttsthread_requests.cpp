@@ -60,6 +60,11 @@ QString TTSThread::rewrite_error_text(const QString &message)
     return out + message.mid(last);
 }
 
+QString TTSThread::row_refusal_text(const QString &engine_words)
+{
+    return QStringLiteral("配音引擎无法为这一行生成语音（引擎提示：%1）").arg(engine_words.trimmed());
+}
+
 QString TTSThread::clip_name(const QByteArray &post_json)
 {
     return utool::get_md5(QString::fromUtf8(post_json)) + QStringLiteral(".wav");
@@ -193,16 +198,17 @@ void TTSThread::_run_post_list()
                 if (!parsed)
                     throw std::runtime_error("the speech server answered " + std::to_string(res.status) +
                                              " without JSON: " + enginejob::tail(answer, 100).toStdString());
-                message = parsed->isObject()
-                              ? parsed->value(QStringLiteral("error")).value(QStringLiteral("message")).toString()
-                              : QString();
-                if (message.isEmpty())
-                    message = answer;
+                QString engine_words = parsed->isObject()
+                                           ? parsed->value(QStringLiteral("error")).value(QStringLiteral("message")).toString()
+                                           : QString();
+                if (engine_words.isEmpty())
+                    engine_words = answer;
+                message = row_refusal_text(rewrite_error_text(engine_words));
             }
             // The row's earlier clip belongs to an earlier text or voice: it must not be merged.
             srt_data_list[item.row].successpath = QString();
             ++refused_rows;
-            emit run_item_error(item.row, rewrite_error_text(message));
+            emit run_item_error(item.row, message);
         } catch (const std::exception &e) {
             const QString error = QString::fromUtf8(e.what());
             tts_success = false;

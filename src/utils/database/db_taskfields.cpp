@@ -12,6 +12,7 @@ const QList<Field> &fields(const QString &table)
         {subtitles::glossary, Kind::Position},
         {subtitles::recognition_language, Kind::Position},
         {subtitles::separation, Kind::Flag},
+        {subtitles::llm_vendor, Kind::Position},
     };
     static const QList<Field> dubFields{
         {status, Kind::Status},
@@ -29,6 +30,7 @@ const QList<Field> &fields(const QString &table)
         {videos::burn_in_layout, Kind::Position},
         {videos::font, Kind::Position},
         {videos::alignment_mode, Kind::PositionFromOne},
+        {videos::llm_vendor, Kind::Position},
         {videos::voice_record, Kind::JsonText},
         {videos::tts_type, Kind::JsonText},
         {videos::emo_json, Kind::JsonText},

@@ -35,6 +35,7 @@ inline const QString target_language = QStringLiteral("selectid");       // lang
 inline const QString glossary = QStringLiteral("selectid1");             // appglobal.shuyukulist
 inline const QString recognition_language = QStringLiteral("selectid2"); // "多语种" at 1
 inline const QString separation = QStringLiteral("selectid3");           // flag
+inline const QString llm_vendor = QStringLiteral("selectid4");           // appglobal.llmconfig's vendors
 }  // namespace subtitles
 
 namespace dubs {
@@ -52,6 +53,7 @@ inline const QString style_preset = QStringLiteral("selectid4");  // "无", then
 inline const QString burn_in_layout = QStringLiteral("selectid5");
 inline const QString font = QStringLiteral("selectid6");          // appglobal.chinese_fonts
 inline const QString alignment_mode = QStringLiteral("selectid7");
+inline const QString llm_vendor = QStringLiteral("selectid8");  // appglobal.llmconfig's vendors
 inline const QString voice_record = QStringLiteral("value2");
 inline const QString tts_type = QStringLiteral("value3");
 inline const QString emo_json = QStringLiteral("value4");

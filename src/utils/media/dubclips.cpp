@@ -42,4 +42,22 @@ qsizetype remove_unnamed(const QString &clip_dir, const QList<srt_row> &rows, co
     return clips.size();
 }
 
+QStringList unnamed_tracks(const QString &draft_dir, const QString &track, const QString &named)
+{
+    QStringList out;
+    for (const QString &candidate : unnamed(draft_dir, {}, track)) {
+        if (!named.contains(QFileInfo(candidate).fileName(), Qt::CaseInsensitive))
+            out << candidate;
+    }
+    return out;
+}
+
+qsizetype remove_unnamed_tracks(const QString &draft_dir, const QString &track, const QString &named)
+{
+    const QStringList tracks = unnamed_tracks(draft_dir, track, named);
+    for (const QString &path : tracks)
+        utool::remove_file_retrying(path);
+    return tracks.size();
+}
+
 }  // namespace dubclips

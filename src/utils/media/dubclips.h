@@ -17,4 +17,12 @@ QStringList unnamed(const QString &clip_dir, const QList<srt_row> &rows, const Q
 // Removes those clips; how many there were.
 qsizetype remove_unnamed(const QString &clip_dir, const QList<srt_row> &rows, const QString &keep = {});
 
+// The merged tracks in the top of `draft_dir` (named as the speech job names them, as clips are)
+// other than `track` and other than those whose file name `named` mentions: the draft's record
+// may name a file of the same form (an audio track taken out of the video), and keeps it.
+QStringList unnamed_tracks(const QString &draft_dir, const QString &track, const QString &named);
+
+// Removes those tracks; how many there were.
+qsizetype remove_unnamed_tracks(const QString &draft_dir, const QString &track, const QString &named);
+
 }  // namespace dubclips

@@ -9,23 +9,26 @@ namespace split_keys = records::subtitle_split;
 
 bool undub(srt_row &entry)
 {
-    const bool dubbed = entry.state;
+    // A failed row needs dubbing as much as a dubbed one: its failure was about the old words.
+    const bool had_result = entry.state || !entry.dub_error.value_or(QString()).isEmpty();
     entry.state = false;
     if (entry.has_dub_keys)
         entry.successpath = QString();
     if (entry.dub_error)
         entry.dub_error = QString();
-    return dubbed;
+    return had_result;
 }
 
-void lay_cells(srt_row &entry, const Cells &c)
+bool lay_cells(srt_row &entry, const Cells &c)
 {
+    bool undone = false;
     if (entry.text != c.text || entry.translation.value_or(QString()) != c.translation)
-        undub(entry);
+        undone = undub(entry);
     entry.start = c.start;
     entry.end = c.end;
     entry.text = c.text;
     entry.translation = c.translation;
+    return undone;
 }
 
 namespace {

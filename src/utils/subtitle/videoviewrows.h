@@ -21,10 +21,11 @@ struct Cells {
 };
 
 // Lays one row's cells over its entry. A changed text or translation loses the dubbed clip and
-// error: the clip spoke the old words.
-void lay_cells(srt_row &entry, const Cells &cells);
+// error: the clip spoke the old words. True when the row thereby needs dubbing again (undub).
+bool lay_cells(srt_row &entry, const Cells &cells);
 
-// The row's words changed: it loses its dubbed state, clip and error. True when it had been dubbed.
+// The row's words changed: it loses its dubbed state, clip and error. True when it had been dubbed
+// or its dubbing had failed: either way its mark must read "needs dubbing" again.
 bool undub(srt_row &entry);
 
 // The list with entry `row` replaced by the two halves of a split (`part1`, `part2` with text,

@@ -1,14 +1,11 @@
 #include "views/subtitles/srttotrans.h"
 
 #include "bus/subtitlesbus.h"
-#include "component/tables/subtablewidget.h"
 #include "utils/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/records/draftfiles.h"
 #include "utils/records/info.h"
 #include "views/subtitles/transsubtitletable.h"
-
-#include "kit/pushbutton.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,9 +18,6 @@ SrtToTrans::SrtToTrans(QWidget *parent, const QVariantMap &item_) : SubtitleFlow
 void SrtToTrans::_on_record_read(const QVariantMap &record)
 {
     SubtitleTable = new TransSubtitleTable(this, record, objectName() + QStringLiteral("-View"));
-    // The page's own clearing also removes the working copy.
-    disconnect(SubtitleTable->PushButton_6, &QAbstractButton::clicked, nullptr, nullptr);
-    connect(SubtitleTable->PushButton_6, &QAbstractButton::clicked, this, &SrtToTrans::on_clear_translate);
     vLayoutHeader->addWidget(SubtitleTable);
 }
 
@@ -38,19 +32,6 @@ void SrtToTrans::_load_subtables()
         SubtitleTable->trans_state = true;
         dev_log(QStringLiteral("有缓存字幕") + SubtitleTable->srt_filepath);
     }
-}
-
-void SrtToTrans::on_clear_translate()
-{
-    if (!showMessage(QStringLiteral("确定要清空所有译文吗？")))
-        return;
-    if (SubtitleTable->_SubTableWidget->rowCount() == 0) {
-        SubtitleTable->_clear_translate();  // only its notice that there is nothing to clear
-        return;
-    }
-    SubtitleTable->_clear_translate();
-    Toast(QStringLiteral("已成功清空所有译文"));
-    SubtitleTable->remove_working_copy(records::info::draftdir(item));
 }
 
 void SrtToTrans::on_backhome()

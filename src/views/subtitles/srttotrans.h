@@ -13,9 +13,6 @@ public:
     SrtToTrans(QWidget *parent, const QVariantMap &item);
 
     void on_backhome() override;
-    // Clears every translation after a confirmation and removes the working copy; the table's
-    // "清空译文" runs this in place of its own handler.
-    void on_clear_translate();
 
     // The editor; built from the stored record by init_iteminfo.
     TransSubtitleTable *SubtitleTable = nullptr;

@@ -2,10 +2,8 @@
 
 #include "bus/subtitlesbus.h"
 #include "config/appglobal.h"
-#include "server/steps/subtitlesavestep.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
-#include "utils/media/draftdirdelete.h"
 
 #include "kit/combobox.h"
 #include "kit/label.h"
@@ -39,13 +37,4 @@ void TransSubtitleTable::on_shuyuku_changed(int index)
     _shuyucontent = ComboBox_6->currentData().toString();
     dev_log(QStringLiteral("选中的术语库：") + _shuyucontent);
     emit subtitlesBus.up_home_dbdata(vid, db_taskfields::subtitles::glossary, index);
-}
-
-void TransSubtitleTable::remove_working_copy(const QString &draftdir)
-{
-    if (srt_filepath.isEmpty())
-        return;
-    save_step->discard({srt_filepath, rows_filepath()});
-    utool::delete_draft_file(draftdir, srt_filepath);
-    utool::delete_draft_file(draftdir, rows_filepath());
 }
