@@ -6,9 +6,10 @@
 #include "config/resourcesrc.h"
 #include "kit/videowidget.h"
 #include "multimedia/standardmediaplaybar.h"
+#include "platform/folderclaims.h"
 #include "utils/database/dbdatabase.h"
 #include "utils/media/folders.h"
-#include "utils/media/leftovers.h"
+#include "utils/media/ownleftovers.h"
 #include "utils/media/utils_app.h"
 #include "utils/messages/message.h"
 #include "utils/settings/regsettings.h"
@@ -40,8 +41,10 @@ std::unique_ptr<QWidget> buildHomeWindow()
     });
     auto window = std::make_unique<homeWindow>();
     window->init_app_widget();
-    // Only one instance runs and no job has started yet: what a killed run left is ours to clear.
-    leftovers::clean({appglobal.outputs, appglobal.draftdir, utils_app.temppath.value_or(QString())});
+    // Only one instance runs on this data folder and no job has started yet: what a killed run left
+    // is ours to clear, in the folders that no other instance uses.
+    leftovers::clean_own(platform::folderClaims(),
+                         {appglobal.outputs, appglobal.draftdir, utils_app.temppath.value_or(QString())});
     window->setMicaEffectEnabled(true);
     return window;
 }

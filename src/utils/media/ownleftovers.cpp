@@ -1,0 +1,25 @@
+#include "utils/media/ownleftovers.h"
+
+#include "platform/folderclaims.h"
+#include "utils/devlog.h"
+
+namespace leftovers {
+
+int clean_own(platform::FolderClaims &claims, const Folders &folders)
+{
+    Folders own;
+    own.draftdir = folders.draftdir;
+    const auto alone = [&claims](const QString &folder) {
+        if (folder.isEmpty() || claims.claim(folder))
+            return folder;
+        dev_log(QStringLiteral("另一个实例正在使用该目录，不清理其中的残留：") + folder);
+        return QString();
+    };
+    own.outputs = alone(folders.outputs);
+    own.temppath = alone(folders.temppath);
+    const int removed = clean(own);
+    claims.share_all();
+    return removed;
+}
+
+}  // namespace leftovers
