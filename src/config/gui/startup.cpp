@@ -214,6 +214,10 @@ std::optional<int> StartupSequence::buildUserInterface()
         m_mainWindow = m_hooks.buildMainWindow();
         if (!m_mainWindow)
             throw std::runtime_error("the main window was not built");
+    } catch (const StartupRefused &refused) {
+        m_hooks.console(QStringLiteral("启动中止：") + QString::fromUtf8(refused.what()));
+        m_hooks.showMessage(QString::fromUtf8(refused.what()), kProgramName);
+        return kStartupFailedExitCode;
     } catch (...) {
         return reportWindowFailure(QStringLiteral("StartupSequence::buildUserInterface"));
     }
