@@ -4,9 +4,12 @@
 #include "server/steps/subtitlesave.h"
 #include "support/fulldisk.h"
 #include "support/mediafixtures.h"
+#include "support/smalldisk.h"
+#include "support/testsupport.h"
 #include "utils/media/childprocess.h"
 #include "utils/media/failurecause.h"
 #include "utils/media/mediautil.h"
+#include "utils/media/voicesamples.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +31,9 @@ private slots:
     void audioExportOfAMovedClip();
     void audioExportOnAFullDisk_data();
     void audioExportOnAFullDisk();
+    void subtitleSaveUnderAFileSizeLimit();
+    void voiceSampleOnAFullDisk_data();
+    void voiceSampleOnAFullDisk();
 };
 
 void TestFailureCause::causes_data()
@@ -40,6 +46,8 @@ void TestFailureCause::causes_data()
     QTest::newRow("ffmpeg's log") << "[out#0/wav] Error writing trailer: No space left on device\nConversion failed!"
                                   << failurecause::disk_full(out);
     QTest::newRow("quota") << "write error: Disk quota exceeded" << failurecause::disk_full(out);
+    QTest::newRow("SQLite's full disk") << "database or disk is full" << failurecause::disk_full(out);
+    QTest::newRow("a file-size limit") << "cannot write /data/out.wav: File too large" << failurecause::file_too_large(out);
     QTest::newRow("read-only") << "/data/out.wav: Read-only file system"
                                << QStringLiteral("没有写入权限，无法写入文件：") + out;
     QTest::newRow("a missing input in a JSON log") << "[\"ffmpeg version 5.1\", \"/media/film.mp4: No such file or directory\"]"
@@ -146,6 +154,66 @@ void TestFailureCause::audioExportOnAFullDisk()
     QCOMPARE(result.error, failurecause::disk_full(out));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList{QStringLiteral("0.wav"), QStringLiteral("1.wav")}));
+}
+
+// A save the system's file-size limit stops says so, and leaves the file it replaces as it was.
+void TestFailureCause::subtitleSaveUnderAFileSizeLimit()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("trans_srt.srt"));
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("kept") == 4);
+    kept.close();
+    SubtitleSave save;
+    for (int i = 0; i < 400; ++i) {
+        srt_row row;
+        row.start = QStringLiteral("00:00:01,000");
+        row.end = QStringLiteral("00:00:02,000");
+        row.text = QStringLiteral("A line long enough to take its room in the file, number %1").arg(i);
+        save.rows.append(row);
+    }
+    save.path = path;
+    subtitlefiles::ExportResult written;
+    QVERIFY(testsupport::withFileSizeLimit(4096, [&] { written = subtitlesave::write(save); }));
+    QCOMPARE(written.status, subtitlefiles::ExportResult::Status::WriteFailed);
+    QCOMPARE(written.message, failurecause::file_too_large(path));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("kept"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("trans_srt.srt")});
+}
+
+void TestFailureCause::voiceSampleOnAFullDisk_data()
+{
+    QTest::addColumn<bool>("fullDisk");  // else a file-size limit
+    QTest::newRow("a full disk") << true;
+    QTest::newRow("a file-size limit") << false;
+}
+
+// The user's voice does not fit where its 16 kHz copy goes: the upload says why, and no piece of
+// the copy stays.
+void TestFailureCause::voiceSampleOnAFullDisk()
+{
+    QFETCH(bool, fullDisk);
+    QTemporaryDir dir;
+    const QString voice = dir.filePath(QStringLiteral("voice.wav"));
+    QVERIFY(mediafixtures::makeWav(voice, 5));
+    testsupport::SmallDisk disk(64 * 1024);
+    if (fullDisk && !disk.mounted())
+        QSKIP("no tmpfs can be mounted here");
+    appglobal.draftdir = fullDisk ? disk.path() : dir.filePath(QStringLiteral("draft"));
+    QString failure;
+    std::optional<QString> stored;
+    if (fullDisk)
+        stored = utool::store_voice_sample(voice, QStringLiteral("我的声音"), &failure);
+    else
+        QVERIFY(testsupport::withFileSizeLimit(32 * 1024,
+                                               [&] { stored = utool::store_voice_sample(voice, QStringLiteral("我的声音"), &failure); }));
+    QVERIFY(!stored);
+    const QString prefix = QStringLiteral("音频文件转换16k失败：")
+        + (fullDisk ? failurecause::disk_full(utool::voice_folder()) : failurecause::file_too_large(utool::voice_folder()));
+    QVERIFY2(failure.startsWith(prefix + QLatin1Char('/')), qPrintable(failure));
+    QCOMPARE(QDir(utool::voice_folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    appglobal.draftdir.clear();
 }
 
 QTEST_GUILESS_MAIN(TestFailureCause)

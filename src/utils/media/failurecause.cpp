@@ -29,11 +29,30 @@ QString missing_file(const QString &file)
     return QStringLiteral("找不到文件：") + file + QStringLiteral("，请检查它是否已被移动或删除。");
 }
 
+QString file_too_large(const QString &file)
+{
+    return QStringLiteral("文件超过了系统允许的大小，无法写入文件：") + file;
+}
+
+QString empty_media(const QString &file)
+{
+    return QStringLiteral("文件是空的（0 字节），不是有效的媒体文件：") + file;
+}
+
+QString not_media(const QString &file)
+{
+    return QStringLiteral("不是有效的音视频文件，无法读取：") + file;
+}
+
 QString of(const QString &message, const QString &file)
 {
+    // SQLite says "database or disk is full" for SQLITE_FULL.
     if (message.contains(QLatin1String("No space left on device"), Qt::CaseInsensitive) ||
-        message.contains(QLatin1String("ENOSPC")) || message.contains(QLatin1String("Disk quota exceeded")))
+        message.contains(QLatin1String("ENOSPC")) || message.contains(QLatin1String("Disk quota exceeded")) ||
+        message.contains(QLatin1String("database or disk is full"), Qt::CaseInsensitive))
         return disk_full(file);
+    if (message.contains(QLatin1String("File too large"), Qt::CaseInsensitive) || message.contains(QLatin1String("EFBIG")))
+        return file_too_large(file);
     if (message.contains(QLatin1String("Read-only file system"), Qt::CaseInsensitive) ||
         message.contains(QLatin1String("Permission denied"), Qt::CaseInsensitive) ||
         message.contains(QLatin1String("EROFS")) || message.contains(QLatin1String("EACCES")))
