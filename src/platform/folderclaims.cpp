@@ -20,10 +20,8 @@ FolderClaims::~FolderClaims() = default;
 
 bool FolderClaims::claim(const QString &folder)
 {
-    if (folder.isEmpty() || !QDir().mkpath(folder))
-        return false;
-    const QString key = QFileInfo(folder).canonicalFilePath();
-    if (key.isEmpty())
+    const QString key = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
+    if (key.isEmpty() || !QFileInfo(key).isDir())
         return false;
     if (const auto held = m_alone.find(key); held != m_alone.end() && m_locks.count(key))
         return held->second;

@@ -20,8 +20,9 @@ public:
     FolderClaims(const FolderClaims &) = delete;
     FolderClaims &operator=(const FolderClaims &) = delete;
 
-    // Claims `folder`, making it when missing. Until share_all(), a first claim is taken alone when
-    // no other process holds one; true when this process holds the folder alone now.
+    // Claims the existing `folder` (a missing one holds nothing to clean). Until share_all(), a first
+    // claim is taken alone when no other process holds one; true when this process holds the folder
+    // alone now.
     bool claim(const QString &folder);
     // The start-up's clean-up is over: the folders held alone are shared from now on, and every
     // later claim is shared.

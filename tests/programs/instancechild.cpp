@@ -2,11 +2,13 @@
 // (data folder from VESKAI_APPDATA, the instance lock, the developer or packaged mode by KELB_ENV),
 // the folders from the settings, the engine folder's claim, then the clean-up of this instance's own
 // leftovers. Prints "<lock state> <entries removed> <engine work folder>"; with "job" it then makes a
-// job folder there as a running transcription does and prints its path. Runs until its standard input
-// ends.
+// job folder there as a running transcription does, and a partial export in the output folder as a
+// running export does (claiming the folder as the export dialog does), and prints both paths. Runs
+// until its standard input ends.
 #include "config/appglobal.h"
 #include "config/gui/startup.h"
 #include "platform/folderclaims.h"
+#include "utils/media/exportpartial.h"
 #include "utils/media/folders.h"
 #include "utils/media/ownleftovers.h"
 #include "utils/media/utils_app.h"
@@ -42,7 +44,14 @@ int main(int argc, char *argv[])
         if (!QDir().mkpath(folder) || !audio.open(QIODevice::WriteOnly) || audio.write("RIFF") != 4)
             return 2;
         audio.close();
-        std::printf("%s\n", qPrintable(folder));
+        QFile partial(QDir(appglobal.outputs).filePath(exportpartial::name_for(QStringLiteral("film.mp4"))));
+        if (!QDir().mkpath(appglobal.outputs))
+            return 2;
+        platform::folderClaims().claim(appglobal.outputs);
+        if (!partial.open(QIODevice::WriteOnly) || partial.write("mdat") != 4)
+            return 2;
+        partial.close();
+        std::printf("%s\n%s\n", qPrintable(folder), qPrintable(partial.fileName()));
     }
     std::fflush(stdout);
     while (std::getchar() != EOF) {

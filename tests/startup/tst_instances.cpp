@@ -15,12 +15,14 @@ struct Started {
     int removed = -1;
     QString temppath;
     QString job;
+    QString partialExport;
 };
 
 }  // namespace
 
 // Two real instances of the program's start, with one settings file and their own data folders:
-// the second never clears the first one's running work, while what a killed instance left goes.
+// the second never clears the first one's running work (a transcription's job folder, a partial
+// export), while what a killed instance left goes.
 class TestInstances : public QObject {
     Q_OBJECT
 private slots:
@@ -70,8 +72,14 @@ Started TestInstances::start(QProcess &instance, const QString &data, bool job, 
     started.lock = fields.value(0).toInt();
     started.removed = fields.value(1, QStringLiteral("-1")).toInt();
     started.temppath = fields.value(2);
-    if (job && started.removed >= 0 && (instance.canReadLine() || instance.waitForReadyRead(20000)))
-        started.job = QString::fromUtf8(instance.readLine()).trimmed();
+    const auto line = [&instance] {
+        return instance.canReadLine() || instance.waitForReadyRead(20000) ? QString::fromUtf8(instance.readLine()).trimmed()
+                                                                           : QString();
+    };
+    if (job && started.removed >= 0) {
+        started.job = line();
+        started.partialExport = line();
+    }
     return started;
 }
 
@@ -82,6 +90,7 @@ void TestInstances::secondInstanceLeavesTheFirstsWorkAlone()
     QCOMPARE(running.lock, 0);
     QVERIFY(!running.temppath.isEmpty());
     QVERIFY(QFileInfo(running.job + QStringLiteral("/audio_16k.wav")).isFile());
+    QVERIFY(QFileInfo(running.partialExport).isFile());
 
     // Another data folder, the same settings: the same engine folder, and the first one's job stays.
     auto &second = *m_running.emplace_back(std::make_unique<QProcess>());
@@ -90,6 +99,7 @@ void TestInstances::secondInstanceLeavesTheFirstsWorkAlone()
     QCOMPARE(beside.temppath, running.temppath);
     QCOMPARE(beside.removed, 0);
     QVERIFY(QFileInfo(running.job + QStringLiteral("/audio_16k.wav")).isFile());
+    QVERIFY(QFileInfo(running.partialExport).isFile());
 
     // The developer build on the first one's data folder is the same instance: refused, nothing cleared.
     auto &developer = *m_running.emplace_back(std::make_unique<QProcess>());
@@ -99,12 +109,14 @@ void TestInstances::secondInstanceLeavesTheFirstsWorkAlone()
     QVERIFY(QFileInfo(running.job + QStringLiteral("/audio_16k.wav")).isFile());
     cleanup();
 
-    // Killed without a word, both: the next start clears the job folder the killed run left.
+    // Killed without a word, both: the next start clears the job folder and the partial export
+    // the killed run left.
     auto &next = *m_running.emplace_back(std::make_unique<QProcess>());
     const Started after = start(next, QStringLiteral("b"), false);
     QCOMPARE(after.lock, 0);
-    QCOMPARE(after.removed, 1);
+    QCOMPARE(after.removed, 2);
     QVERIFY(!QFileInfo::exists(running.job));
+    QVERIFY(!QFileInfo::exists(running.partialExport));
 }
 
 QTEST_GUILESS_MAIN(TestInstances)

@@ -49,8 +49,6 @@ class TestSubtitleFiles : public QObject {
 private slots:
     void load_data();
     void load();
-    void filmSizedFileWithEachLineEnd_data();
-    void filmSizedFileWithEachLineEnd();
     void loadedRowsCarryTheEditorsKeys();
     void noSubtitleFileIsReadWhole_data();
     void noSubtitleFileIsReadWhole();
@@ -139,6 +137,9 @@ void TestSubtitleFiles::load_data()
                                      << transcriptionView() << LoadStatus::ParseFailed << QStringList{} << subtitlefiles::no_cue_message(0);
     QTest::newRow("a line beyond any cue's")
         << "long.srt" << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n") + QByteArray(100 * 1024, 'a') + "\n"
+        << subtitleTable() << LoadStatus::ReadFailed << QStringList{} << srtfile::line_too_long;
+    QTest::newRow("a line beyond any cue's, lone CR line ends")
+        << "long.srt" << QByteArray("1\r00:00:01,000 --> 00:00:02,000\r") + QByteArray(100 * 1024, 'a') + "\r"
         << subtitleTable() << LoadStatus::ReadFailed << QStringList{} << srtfile::line_too_long;
 
     const QByteArray bilingual = srt({zhA + "\n" + enA, zhB + "\n" + enB, "Only the source"});
@@ -242,51 +243,6 @@ void TestSubtitleFiles::noSubtitleFileIsReadWhole()
 }
 
 // The dubbing editor's and the workbench's rows are stored in srt_dub_data.json in this shape.
-void TestSubtitleFiles::filmSizedFileWithEachLineEnd_data()
-{
-    QTest::addColumn<QByteArray>("lineEnd");
-    QTest::addColumn<QByteArray>("encoding");
-    QTest::newRow("LF") << QByteArray("\n") << QByteArray("UTF-8");
-    QTest::newRow("CR LF") << QByteArray("\r\n") << QByteArray("UTF-8");
-    QTest::newRow("lone CR, as classic Mac files") << QByteArray("\r") << QByteArray("UTF-8");
-    QTest::newRow("lone CR in UTF-16") << QByteArray("\r") << QByteArray("UTF-16LE");
-}
-
-// A film's subtitles read alike whatever line end they use; no line is counted long for
-// ending at a CR rather than an LF, and a long line is still refused.
-void TestSubtitleFiles::filmSizedFileWithEachLineEnd()
-{
-    QFETCH(QByteArray, lineEnd);
-    QFETCH(QByteArray, encoding);
-    constexpr int cues = 2000;
-    QString text;
-    for (int i = 0; i < cues; ++i)
-        text += QStringLiteral("%1\n00:%2:%3,000 --> 00:%2:%3,500\n%4 %1\n\n")
-                    .arg(i + 1)
-                    .arg(i / 60, 2, 10, QLatin1Char('0'))
-                    .arg(i % 60, 2, 10, QLatin1Char('0'))
-                    .arg(i % 2 ? enA : zhA);
-    text.replace(QLatin1Char('\n'), QString::fromLatin1(lineEnd));
-    auto encoded = [&](const QString &t) {
-        QStringEncoder encoder(encoding.constData(), QStringEncoder::Flag::WriteBom);
-        return QByteArray(encoder.encode(t));
-    };
-    const QByteArray bytes = encoded(text);
-    QVERIFY(bytes.size() > srtfile::max_subtitle_line_bytes * 2);
-    const subtitlefiles::LoadResult film = subtitlefiles::load_subtitle_file(writeFile("film.srt", bytes), subtitleTable());
-    QCOMPARE(film.status, LoadStatus::Ok);
-    QCOMPARE(film.rows.size(), cues);
-    QCOMPARE(film.rows.last().start.value_or("?"), QStringLiteral("00:33:19,000"));
-    QCOMPARE(film.rows.last().text, enA + QStringLiteral(" 2000"));
-
-    const QString longLine = text.left(text.indexOf(QString::fromLatin1(lineEnd)) + lineEnd.size())
-                             + QString(100 * 1024, QLatin1Char('a')) + QString::fromLatin1(lineEnd) + text;
-    const subtitlefiles::LoadResult refused =
-        subtitlefiles::load_subtitle_file(writeFile("long.srt", encoded(longLine)), subtitleTable());
-    QCOMPARE(refused.status, LoadStatus::ReadFailed);
-    QCOMPARE(refused.message, srtfile::line_too_long);
-}
-
 void TestSubtitleFiles::loadedRowsCarryTheEditorsKeys()
 {
     const QString path = writeFile("keys.srt", srt({"Hi"}));

@@ -3,6 +3,8 @@
 #include "platform/folderclaims.h"
 #include "utils/devlog.h"
 
+#include <QFileInfo>
+
 namespace leftovers {
 
 int clean_own(platform::FolderClaims &claims, const Folders &folders)
@@ -10,7 +12,7 @@ int clean_own(platform::FolderClaims &claims, const Folders &folders)
     Folders own;
     own.draftdir = folders.draftdir;
     const auto alone = [&claims](const QString &folder) {
-        if (folder.isEmpty() || claims.claim(folder))
+        if (!QFileInfo(folder).isDir() || claims.claim(folder))
             return folder;
         dev_log(QStringLiteral("另一个实例正在使用该目录，不清理其中的残留：") + folder);
         return QString();
