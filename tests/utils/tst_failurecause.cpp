@@ -1,4 +1,5 @@
 #include "config/appglobal.h"
+#include "config/qttranslations.h"
 #include "formats/subtitlefiles.h"
 #include "server/engine/dubexport.h"
 #include "server/steps/subtitlesave.h"
@@ -26,6 +27,7 @@ private slots:
     void initTestCase() { appglobal.servicedir.clear(); }
     void causes_data();
     void causes();
+    void theSystemsWordsInChinese();
     void ffmpegsOwnWordsForAMovedInput();
     void subtitleExportAndSaveOnAFullDisk();
     void audioExportOfAMovedClip();
@@ -64,6 +66,33 @@ void TestFailureCause::causes()
     QFETCH(QString, cause);
     QCOMPARE(failurecause::of(message, QStringLiteral("/data/out.wav")), cause);
     QCOMPARE(failurecause::or_message(message, QStringLiteral("/data/out.wav")), cause.isEmpty() ? message : cause);
+}
+
+// The program installs Qt's Chinese translations, and QFile's errors then say a full disk in
+// Chinese: a cause still, on a real small disk where the test may mount one.
+void TestFailureCause::theSystemsWordsInChinese()
+{
+    if (!qttranslations::install(*QCoreApplication::instance()))
+        QSKIP("Qt's Chinese translations are not installed here");
+    const QString full = QCoreApplication::translate("QIODevice", "No space left on device");
+    QVERIFY2(full != QLatin1String("No space left on device"), qPrintable(full));
+    QCOMPARE(failurecause::of(QStringLiteral("cannot write /data/out.wav: ") + full, QStringLiteral("/data/out.wav")),
+             failurecause::disk_full(QStringLiteral("/data/out.wav")));
+    testsupport::SmallDisk disk(64 * 1024);
+    if (!disk.mounted())
+        QSKIP("no tmpfs can be mounted here");
+    QFile file(disk.path() + QStringLiteral("/big.bin"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(128 * 1024, 'x');
+    qint64 written = 0;
+    while (written < block.size()) {
+        const qint64 n = file.write(block.constData() + written, block.size() - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    QVERIFY(written < block.size());
+    QCOMPARE(failurecause::of(file.errorString(), file.fileName()), failurecause::disk_full(file.fileName()));
 }
 
 // ffmpeg's whole log (version banner and all) comes down to the file that was moved.
