@@ -69,6 +69,8 @@ Started TestInstances::start(QProcess &instance, const QString &data, bool job, 
     if (!instance.waitForReadyRead(20000))
         return started;
     const QStringList fields = QString::fromUtf8(instance.readLine()).trimmed().split(QLatin1Char(' '));
+    if (fields.size() < 2)
+        return started;
     started.lock = fields.value(0).toInt();
     started.removed = fields.value(1, QStringLiteral("-1")).toInt();
     started.temppath = fields.value(2);
