@@ -3,6 +3,7 @@
 #include "support/testsupport.h"
 
 #include <QProcess>
+#include <QTest>
 
 namespace testsupport {
 
@@ -29,6 +30,23 @@ SmallDisk::~SmallDisk()
 {
     if (m_mounted)
         run(QStringLiteral("umount"), {m_dir.path()});
+}
+
+void addOutOfRoomRows()
+{
+    QTest::addColumn<bool>("fullDisk");
+    QTest::newRow("a full disk") << true;
+    QTest::newRow("a file-size limit") << false;
+}
+
+bool runOutOfRoom(bool fullDisk, const SmallDisk &disk, qint64 bytes, const std::function<void()> &body)
+{
+    if (!fullDisk)
+        return withFileSizeLimit(bytes, body);
+    if (!disk.mounted())
+        return false;
+    body();
+    return true;
 }
 
 }  // namespace testsupport

@@ -213,9 +213,7 @@ void TestFailureCause::subtitleSaveUnderAFileSizeLimit()
 
 void TestFailureCause::voiceSampleOnAFullDisk_data()
 {
-    QTest::addColumn<bool>("fullDisk");  // else a file-size limit
-    QTest::newRow("a full disk") << true;
-    QTest::newRow("a file-size limit") << false;
+    testsupport::addOutOfRoomRows();
 }
 
 // The user's voice does not fit where its 16 kHz copy goes: the upload says why, and no piece of
@@ -227,16 +225,12 @@ void TestFailureCause::voiceSampleOnAFullDisk()
     const QString voice = dir.filePath(QStringLiteral("voice.wav"));
     QVERIFY(mediafixtures::makeWav(voice, 5));
     testsupport::SmallDisk disk(64 * 1024);
-    if (fullDisk && !disk.mounted())
-        QSKIP("no tmpfs can be mounted here");
     appglobal.draftdir = fullDisk ? disk.path() : dir.filePath(QStringLiteral("draft"));
     QString failure;
     std::optional<QString> stored;
-    if (fullDisk)
-        stored = utool::store_voice_sample(voice, QStringLiteral("我的声音"), &failure);
-    else
-        QVERIFY(testsupport::withFileSizeLimit(32 * 1024,
-                                               [&] { stored = utool::store_voice_sample(voice, QStringLiteral("我的声音"), &failure); }));
+    if (!testsupport::runOutOfRoom(fullDisk, disk, 32 * 1024,
+                                   [&] { stored = utool::store_voice_sample(voice, QStringLiteral("我的声音"), &failure); }))
+        QSKIP("no full disk (a mounted tmpfs) or file-size limit can be had here");
     QVERIFY(!stored);
     const QString prefix = QStringLiteral("音频文件转换16k失败：")
         + (fullDisk ? failurecause::disk_full(utool::voice_folder()) : failurecause::file_too_large(utool::voice_folder()));

@@ -2,7 +2,6 @@
 #include "config/appglobal.h"
 #include "support/hubfixture.h"
 #include "support/smalldisk.h"
-#include "support/testsupport.h"
 #include "utils/media/failurecause.h"
 #include "utils/web/downloadthread.h"
 #include "utils/web/hubdownload.h"
@@ -163,9 +162,7 @@ void TestDownloadThread::failuresCarryTheFixedText()
 
 void TestDownloadThread::writeFailuresSayTheirCauseAtOnce_data()
 {
-    QTest::addColumn<bool>("fullDisk");  // else a file-size limit
-    QTest::newRow("a full disk") << true;
-    QTest::newRow("a file-size limit") << false;
+    testsupport::addOutOfRoomRows();
 }
 
 // The pack does not fit: the dialog says why, after the first attempt, rather than the fixed text
@@ -175,17 +172,13 @@ void TestDownloadThread::writeFailuresSayTheirCauseAtOnce()
     QFETCH(bool, fullDisk);
     HubFixture hub;
     testsupport::SmallDisk disk(256 * 1024);
-    if (fullDisk && !disk.mounted())
-        QSKIP("no tmpfs can be mounted here");
     const QString cache = fullDisk ? disk.path() + QStringLiteral("/cache") : m_cache;
     const QString target = QDir(cache).filePath(kDataset + QLatin1Char('/') + kModels);
     DownloadThread worker(QStringLiteral("Veskai_sevrice"));
     worker.set_downItem(false, cache, archiveItem(kModels));
     QString end;
-    if (fullDisk)
-        end = runOnce(worker);
-    else
-        QVERIFY(testsupport::withFileSizeLimit(256 * 1024, [&] { end = runOnce(worker); }));
+    if (!testsupport::runOutOfRoom(fullDisk, disk, 256 * 1024, [&] { end = runOnce(worker); }))
+        QSKIP("no full disk (a mounted tmpfs) or file-size limit can be had here");
     QCOMPARE(end, "error " + (fullDisk ? failurecause::disk_full(target) : failurecause::file_too_large(target)));
     QCOMPARE(hub.requests().size(), 1);
     QVERIFY(!QFileInfo::exists(target));
