@@ -9,8 +9,8 @@ namespace leftovers {
 
 int clean_own(platform::FolderClaims &claims, const Folders &folders)
 {
-    Folders own;
-    own.draftdir = folders.draftdir;
+    // What lies in the data folder is covered by its instance lock; only the shared folders are gated.
+    Folders own = folders;
     const auto alone = [&claims](const QString &folder) {
         if (!QFileInfo(folder).isDir() || claims.claim(folder))
             return folder;
