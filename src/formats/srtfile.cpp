@@ -47,9 +47,10 @@ std::optional<QByteArray> bounded_read(const QString &path, ReadResult &result)
     QByteArray bytes = file.read(max_subtitle_bytes + 1);  // it may have grown since
     if (bytes.size() > max_subtitle_bytes)
         return refuse(too_large);
+    // Every line end the reader takes: LF, CR LF and a lone CR (classic Mac files).
     qsizetype line_start = 0;
     for (qsizetype at = 0; at <= bytes.size(); ++at) {
-        if (at < bytes.size() && bytes.at(at) != '\n')
+        if (at < bytes.size() && bytes.at(at) != '\n' && bytes.at(at) != '\r')
             continue;
         if (at - line_start > max_subtitle_line_bytes)
             return refuse(line_too_long);

@@ -12,29 +12,41 @@
 
 namespace platform {
 
-InterProcessLock::InterProcessLock(const QString &lockFile, int timeoutMs)
+InterProcessLock::InterProcessLock(const QString &lockFile, int timeoutMs, Mode mode) : m_file(lockFile)
 {
+    // Close-on-exec: a child that kept the descriptor would keep the lock after we are gone.
     const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         m_error = QStringLiteral("cannot open %1: %2").arg(lockFile, QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
+    m_fd = fd;
+    take(mode == Mode::Exclusive ? LOCK_EX : LOCK_SH, timeoutMs);
+}
+
+bool InterProcessLock::take(int operation, int timeoutMs)
+{
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            m_fd = fd;
-            return;
-        }
+        if (::flock(m_fd, operation | LOCK_NB) == 0)
+            return true;
         const int err = errno;
         if ((err != EWOULDBLOCK && err != EINTR) || waited.elapsed() >= timeoutMs) {
-            m_error = err == EWOULDBLOCK ? QStringLiteral("%1 is held by another process").arg(lockFile)
-                                         : QStringLiteral("cannot lock %1: %2").arg(lockFile, QString::fromLocal8Bit(std::strerror(err)));
-            ::close(fd);
-            return;
+            m_heldByAnother = err == EWOULDBLOCK;
+            m_error = m_heldByAnother ? QStringLiteral("%1 is held by another process").arg(m_file)
+                                      : QStringLiteral("cannot lock %1: %2").arg(m_file, QString::fromLocal8Bit(std::strerror(err)));
+            ::close(m_fd);
+            m_fd = -1;
+            return false;
         }
         QThread::msleep(2);
     }
+}
+
+bool InterProcessLock::share(int timeoutMs)
+{
+    return isLocked() && take(LOCK_SH, timeoutMs);
 }
 
 InterProcessLock::~InterProcessLock()

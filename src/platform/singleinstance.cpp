@@ -1,7 +1,8 @@
 #include "platform/singleinstance.h"
 
+#include "platform/interprocesslock.h"
+
 #include <QDir>
-#include <QLockFile>
 
 namespace platform {
 
@@ -10,14 +11,11 @@ SingleInstanceLock::SingleInstanceLock(const QString &name, const QString &folde
 {
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return;
-    m_lock = std::make_unique<QLockFile>(m_path);
-    // Never stale by age: only a dead owner frees the name, as with a mutex the system releases.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
+    m_lock = std::make_unique<InterProcessLock>(m_path, 0);
+    if (m_lock->isLocked())
         m_state = State::Acquired;
-        return;
-    }
-    m_state = m_lock->error() == QLockFile::LockFailedError ? State::AlreadyExists : State::Failed;
+    else
+        m_state = m_lock->heldByAnother() ? State::AlreadyExists : State::Failed;
 }
 
 SingleInstanceLock::~SingleInstanceLock() = default;

@@ -4,13 +4,14 @@
 
 #include <memory>
 
-class QLockFile;
-
 namespace platform {
+
+class InterProcessLock;
 
 // Keeps the program to one instance per data folder: a lock file in `folder` (the data folder),
 // held until the object (or the process) goes away. Two sessions with their own runtime folders
-// still share the data, so the lock lies with the data.
+// still share the data, so the lock lies with the data. The system holds the lock for a live holder
+// only: a file left by a killed instance frees the folder, whoever has its process id now.
 class SingleInstanceLock final {
 public:
     enum class State { Acquired, AlreadyExists, Failed };
@@ -24,7 +25,7 @@ public:
     QString filePath() const { return m_path; }
 
 private:
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<InterProcessLock> m_lock;
     QString m_path;
     State m_state = State::Failed;
 };

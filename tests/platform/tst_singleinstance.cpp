@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +42,7 @@ private slots:
     void heldByAnotherProcess();
     void namesAreIndependent();
     void oneInstancePerDataFolderWhateverTheRuntimeFolder();
+    void fileLeftByAKilledInstanceWhoseIdWasTakenByAnother();
     void noFolderNoLock();
 
 private:
@@ -97,6 +99,29 @@ void TestSingleInstance::oneInstancePerDataFolderWhateverTheRuntimeFolder()
     QVERIFY(QFileInfo::exists(QDir(m_data).filePath(kPackaged + QStringLiteral(".lock"))));
     QVERIFY(QDir(m_scratch->filePath(QStringLiteral("run1"))).isEmpty());
     for (QProcess *holder : {&first, &second, &elsewhere}) {
+        holder->kill();
+        QVERIFY(holder->waitForFinished(5000));
+    }
+}
+
+// A killed instance left its lock file, and its process id now belongs to a running instance of
+// the program for another data folder: that one holds no lock here, so the folder is free.
+void TestSingleInstance::fileLeftByAKilledInstanceWhoseIdWasTakenByAnother()
+{
+    QProcess other;
+    QCOMPARE(startHolder(other, kPackaged, m_scratch->filePath(QStringLiteral("other/VeskAI")),
+                         m_scratch->filePath(QStringLiteral("run1"))),
+             int(State::Acquired));
+    QVERIFY(QDir().mkpath(m_data));
+    QFile left(QDir(m_data).filePath(kPackaged + QStringLiteral(".lock")));
+    QVERIFY(left.open(QIODevice::WriteOnly));
+    left.write(QByteArray::number(other.processId()) + "\nvesk_testchild\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    left.close();
+    QProcess next;
+    QCOMPARE(startHolder(next, kPackaged, m_data, m_scratch->filePath(QStringLiteral("run2"))), int(State::Acquired));
+    // And the one that took it holds it: the folder is refused to a third.
+    QCOMPARE(platform::SingleInstanceLock(kPackaged, m_data).state(), State::AlreadyExists);
+    for (QProcess *holder : {&other, &next}) {
         holder->kill();
         QVERIFY(holder->waitForFinished(5000));
     }

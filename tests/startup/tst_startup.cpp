@@ -105,7 +105,7 @@ private slots:
     void developerBuildNeverRelaunches();
     void packagedWithLauncherIdGoesOn();
     void secondInstanceIsRefused();
-    void developerBesidePackagedIsNotRefused();
+    void developerBesidePackagedIsRefused();
     void mainWindowFailure_data();
     void mainWindowFailure();
     void dataFolderFailureReachesHook();
@@ -218,7 +218,7 @@ void TestStartup::developerBuildNeverRelaunches()
     QVERIFY(!appglobal.app_is_exe);
     QCOMPARE(appglobal.launcherPID, 0);
     QCOMPARE(appglobal.host, QStringLiteral("http://127.0.0.1:51030"));
-    QCOMPARE(startup.mutexName(), QStringLiteral("##||VESKAI_MAIN_MUTEX--DEBUG||##"));
+    QCOMPARE(startup.mutexName(), QStringLiteral("##||VESKAI_MAIN_MUTEX||##"));
     QCOMPARE(startup.lockState(), State::Acquired);
 }
 
@@ -265,7 +265,7 @@ void TestStartup::secondInstanceIsRefused()
     QVERIFY(!second.mainWindow());
 }
 
-void TestStartup::developerBesidePackagedIsNotRefused()
+void TestStartup::developerBesidePackagedIsRefused()
 {
     Recorder packagedRec;
     StartupSequence packaged(packagedRec.hooks(m_launcherFolder.path()));
@@ -275,9 +275,11 @@ void TestStartup::developerBesidePackagedIsNotRefused()
     Recorder rec;
     StartupSequence developer(rec.hooks(m_launcherFolder.path()));
     QCOMPARE(developer.beforeApplication({QStringLiteral("VeskApp")}), std::nullopt);
-    QCOMPARE(developer.lockState(), State::Acquired);
-    QCOMPARE(developer.buildUserInterface(), std::nullopt);
-    QVERIFY(rec.messages.isEmpty());
+    // One data folder, one instance, whichever mode: each would clear the other's work at start.
+    QCOMPARE(developer.lockState(), State::AlreadyExists);
+    QCOMPARE(developer.buildUserInterface(), std::optional<int>(0));
+    QCOMPARE(rec.messages, (QList<QStringList>{{kSecondInstance, QStringLiteral("VeskAI")}}));
+    QVERIFY(!rec.steps.contains(QStringLiteral("window")));
 }
 
 void TestStartup::mainWindowFailure_data()

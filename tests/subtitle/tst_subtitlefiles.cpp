@@ -138,6 +138,9 @@ void TestSubtitleFiles::load_data()
     QTest::newRow("a line beyond any cue's")
         << "long.srt" << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n") + QByteArray(100 * 1024, 'a') + "\n"
         << subtitleTable() << LoadStatus::ReadFailed << QStringList{} << srtfile::line_too_long;
+    QTest::newRow("a line beyond any cue's, lone CR line ends")
+        << "long.srt" << QByteArray("1\r00:00:01,000 --> 00:00:02,000\r") + QByteArray(100 * 1024, 'a') + "\r"
+        << subtitleTable() << LoadStatus::ReadFailed << QStringList{} << srtfile::line_too_long;
 
     const QByteArray bilingual = srt({zhA + "\n" + enA, zhB + "\n" + enB, "Only the source"});
     QTest::newRow("bilingual, table") << "bi.srt" << bilingual << subtitleTable() << LoadStatus::Ok

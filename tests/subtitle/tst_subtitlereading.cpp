@@ -408,14 +408,20 @@ void TestSubtitleReading::filmSizedFile_data()
 {
     QTest::addColumn<QByteArray>("encoding");
     QTest::addColumn<QByteArray>("bom");
-    QTest::newRow("windows-1252") << QByteArray("windows-1252") << QByteArray();
-    QTest::newRow("utf-16") << QByteArray("UTF-16LE") << QByteArray("\xFF\xFE");
+    QTest::addColumn<QString>("lineEnd");
+    QTest::newRow("windows-1252") << QByteArray("windows-1252") << QByteArray() << QStringLiteral("\r\n");
+    QTest::newRow("utf-16") << QByteArray("UTF-16LE") << QByteArray("\xFF\xFE") << QStringLiteral("\r\n");
+    // Classic Mac files end their lines with a lone CR: no line of them is long.
+    QTest::newRow("windows-1252, lone CR") << QByteArray("windows-1252") << QByteArray() << QStringLiteral("\r");
+    QTest::newRow("utf-16, lone CR") << QByteArray("UTF-16LE") << QByteArray("\xFF\xFE") << QStringLiteral("\r");
+    QTest::newRow("utf-8, LF") << QByteArray("UTF-8") << QByteArray() << QStringLiteral("\n");
 }
 
 void TestSubtitleReading::filmSizedFile()
 {
     QFETCH(QByteArray, encoding);
     QFETCH(QByteArray, bom);
+    QFETCH(QString, lineEnd);
     // 1,500 cues of a French film: every second cue two lines, every seventh in italics.
     constexpr int kCues = 1500;
     QString srt;
@@ -428,10 +434,11 @@ void TestSubtitleReading::filmSizedFile()
             text += QString::fromUtf8("\net la fête continuait, dit-il à l'élève");
         texts.append(text);
         const qint64 ms = qint64(i) * 3000;
-        srt += QStringLiteral("%1\r\n%2 --> %3\r\n%4\r\n\r\n")
+        srt += QStringLiteral("%1\n%2 --> %3\n%4\n\n")
                    .arg(i + 1)
                    .arg(SrtCue{QString(), ms, 0, QString()}.startText(), SrtCue{QString(), ms + 2500, 0, QString()}.startText(), text);
     }
+    srt.replace(QLatin1Char('\n'), lineEnd);
     const QString path = writeFile(QStringLiteral("film-%1.srt").arg(QTest::currentDataTag()), encoded(encoding.constData(), srt, bom));
     for (const LoadOptions &options : {subtitleTable(), videoWorkbench(), dubbingEditor(), transcriptionView()}) {
         const subtitlefiles::LoadResult loaded = subtitlefiles::load_subtitle_file(path, options);

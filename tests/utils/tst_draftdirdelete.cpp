@@ -234,23 +234,30 @@ void TestDraftDirDelete::openingMakesOnlyTheDraftsOwnMissingFolder_data()
     QTest::addColumn<QString>("vid");
     QTest::addColumn<QString>("table");
     QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("sectionGone");  // the section folder that would hold it is gone too
     const QString gone = QStringLiteral("ffffffffffffffffffffffffffffffff");
-    QTest::newRow("its own, gone") << QStringLiteral("root/subtitle/") + gone << gone << db_schema::subtitles << true;
+    QTest::newRow("its own, gone") << QStringLiteral("root/subtitle/") + gone << gone << db_schema::subtitles << true << false;
     QTest::newRow("its own, gone, in the dubbing section") << QStringLiteral("root/audio/") + gone << gone
-                                                           << db_schema::dubs << true;
+                                                           << db_schema::dubs << true << false;
     QTest::newRow("an old draft's, gone, named by nobody else") << QStringLiteral("root/subtitle/") + gone << kNewDraft
-                                                                << db_schema::subtitles << true;
-    QTest::newRow("no folder named") << QString() << gone << db_schema::subtitles << false;
+                                                                << db_schema::subtitles << true << false;
+    QTest::newRow("no folder named") << QString() << gone << db_schema::subtitles << false << false;
     QTest::newRow("gone, in another section's folder") << QStringLiteral("root/videos/") + gone << gone
-                                                       << db_schema::subtitles << false;
+                                                       << db_schema::subtitles << false << false;
     QTest::newRow("gone, the video draft's folder name") << QStringLiteral("root/subtitle/") + kVideo << kNewDraft
-                                                         << db_schema::subtitles << false;
+                                                         << db_schema::subtitles << false << false;
     QTest::newRow("gone, outside the root") << QStringLiteral("outside/") + gone << gone << db_schema::subtitles
-                                            << false;
+                                            << false << false;
     QTest::newRow("gone, not a draft's name") << QStringLiteral("root/subtitle/notes") << QStringLiteral("notes")
-                                              << db_schema::subtitles << false;
-    QTest::newRow("gone, with its section") << QStringLiteral("root/nosuch/") + gone << gone << db_schema::subtitles
-                                            << false;
+                                              << db_schema::subtitles << false << false;
+    QTest::newRow("gone, in a folder that is no section") << QStringLiteral("root/nosuch/") + gone << gone << db_schema::subtitles
+                                            << false << false;
+    QTest::newRow("its own, gone with its section") << QStringLiteral("root/audio/") + gone << gone << db_schema::dubs
+                                                   << true << true;
+    QTest::newRow("gone with its section, another table's section")
+        << QStringLiteral("root/videos/") + gone << gone << db_schema::subtitles << false << true;
+    QTest::newRow("gone with its section, outside the root") << QStringLiteral("outside/audio/") + gone << gone
+                                                             << db_schema::dubs << false << true;
 }
 
 void TestDraftDirDelete::openingMakesOnlyTheDraftsOwnMissingFolder()
@@ -259,8 +266,14 @@ void TestDraftDirDelete::openingMakesOnlyTheDraftsOwnMissingFolder()
     QFETCH(QString, vid);
     QFETCH(QString, table);
     QFETCH(bool, opened);
+    QFETCH(bool, sectionGone);
     const QString path = draftdir.isEmpty() ? QString() : at(draftdir);
+    const QString section = QFileInfo(path).absolutePath();
+    if (sectionGone)
+        QVERIFY(QDir(section).removeRecursively());
     QCOMPARE(utool::open_draft_dir(path, vid, table), opened);
+    if (sectionGone)
+        QCOMPARE(QFileInfo(section).isDir(), opened);
     QCOMPARE(QFileInfo(path).isDir(), opened);
     if (opened)  // made again, it is the draft's own and goes with it
         QVERIFY(utool::delete_draft_dir(path, vid, table));

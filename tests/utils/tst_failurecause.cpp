@@ -1,12 +1,16 @@
 #include "config/appglobal.h"
+#include "config/qttranslations.h"
 #include "formats/subtitlefiles.h"
 #include "server/engine/dubexport.h"
 #include "server/steps/subtitlesave.h"
 #include "support/fulldisk.h"
 #include "support/mediafixtures.h"
+#include "support/smalldisk.h"
+#include "support/testsupport.h"
 #include "utils/media/childprocess.h"
 #include "utils/media/failurecause.h"
 #include "utils/media/mediautil.h"
+#include "utils/media/voicesamples.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,11 +27,15 @@ private slots:
     void initTestCase() { appglobal.servicedir.clear(); }
     void causes_data();
     void causes();
+    void theSystemsWordsInChinese();
     void ffmpegsOwnWordsForAMovedInput();
     void subtitleExportAndSaveOnAFullDisk();
     void audioExportOfAMovedClip();
     void audioExportOnAFullDisk_data();
     void audioExportOnAFullDisk();
+    void subtitleSaveUnderAFileSizeLimit();
+    void voiceSampleOnAFullDisk_data();
+    void voiceSampleOnAFullDisk();
 };
 
 void TestFailureCause::causes_data()
@@ -40,6 +48,8 @@ void TestFailureCause::causes_data()
     QTest::newRow("ffmpeg's log") << "[out#0/wav] Error writing trailer: No space left on device\nConversion failed!"
                                   << failurecause::disk_full(out);
     QTest::newRow("quota") << "write error: Disk quota exceeded" << failurecause::disk_full(out);
+    QTest::newRow("SQLite's full disk") << "database or disk is full" << failurecause::disk_full(out);
+    QTest::newRow("a file-size limit") << "cannot write /data/out.wav: File too large" << failurecause::file_too_large(out);
     QTest::newRow("read-only") << "/data/out.wav: Read-only file system"
                                << QStringLiteral("没有写入权限，无法写入文件：") + out;
     QTest::newRow("a missing input in a JSON log") << "[\"ffmpeg version 5.1\", \"/media/film.mp4: No such file or directory\"]"
@@ -56,6 +66,33 @@ void TestFailureCause::causes()
     QFETCH(QString, cause);
     QCOMPARE(failurecause::of(message, QStringLiteral("/data/out.wav")), cause);
     QCOMPARE(failurecause::or_message(message, QStringLiteral("/data/out.wav")), cause.isEmpty() ? message : cause);
+}
+
+// The program installs Qt's Chinese translations, and QFile's errors then say a full disk in
+// Chinese: a cause still, on a real small disk where the test may mount one.
+void TestFailureCause::theSystemsWordsInChinese()
+{
+    if (!qttranslations::install(*QCoreApplication::instance()))
+        QSKIP("Qt's Chinese translations are not installed here");
+    const QString full = QCoreApplication::translate("QIODevice", "No space left on device");
+    QVERIFY2(full != QLatin1String("No space left on device"), qPrintable(full));
+    QCOMPARE(failurecause::of(QStringLiteral("cannot write /data/out.wav: ") + full, QStringLiteral("/data/out.wav")),
+             failurecause::disk_full(QStringLiteral("/data/out.wav")));
+    testsupport::SmallDisk disk(64 * 1024);
+    if (!disk.mounted())
+        QSKIP("no tmpfs can be mounted here");
+    QFile file(disk.path() + QStringLiteral("/big.bin"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(128 * 1024, 'x');
+    qint64 written = 0;
+    while (written < block.size()) {
+        const qint64 n = file.write(block.constData() + written, block.size() - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    QVERIFY(written < block.size());
+    QCOMPARE(failurecause::of(file.errorString(), file.fileName()), failurecause::disk_full(file.fileName()));
 }
 
 // ffmpeg's whole log (version banner and all) comes down to the file that was moved.
@@ -146,6 +183,60 @@ void TestFailureCause::audioExportOnAFullDisk()
     QCOMPARE(result.error, failurecause::disk_full(out));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
              (QStringList{QStringLiteral("0.wav"), QStringLiteral("1.wav")}));
+}
+
+// A save the system's file-size limit stops says so, and leaves the file it replaces as it was.
+void TestFailureCause::subtitleSaveUnderAFileSizeLimit()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("trans_srt.srt"));
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("kept") == 4);
+    kept.close();
+    SubtitleSave save;
+    for (int i = 0; i < 400; ++i) {
+        srt_row row;
+        row.start = QStringLiteral("00:00:01,000");
+        row.end = QStringLiteral("00:00:02,000");
+        row.text = QStringLiteral("A line long enough to take its room in the file, number %1").arg(i);
+        save.rows.append(row);
+    }
+    save.path = path;
+    subtitlefiles::ExportResult written;
+    QVERIFY(testsupport::withFileSizeLimit(4096, [&] { written = subtitlesave::write(save); }));
+    QCOMPARE(written.status, subtitlefiles::ExportResult::Status::WriteFailed);
+    QCOMPARE(written.message, failurecause::file_too_large(path));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("kept"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("trans_srt.srt")});
+}
+
+void TestFailureCause::voiceSampleOnAFullDisk_data()
+{
+    testsupport::addOutOfRoomRows();
+}
+
+// The user's voice does not fit where its 16 kHz copy goes: the upload says why, and no piece of
+// the copy stays.
+void TestFailureCause::voiceSampleOnAFullDisk()
+{
+    QFETCH(bool, fullDisk);
+    QTemporaryDir dir;
+    const QString voice = dir.filePath(QStringLiteral("voice.wav"));
+    QVERIFY(mediafixtures::makeWav(voice, 5));
+    testsupport::SmallDisk disk(64 * 1024);
+    appglobal.draftdir = fullDisk ? disk.path() : dir.filePath(QStringLiteral("draft"));
+    QString failure;
+    std::optional<QString> stored;
+    if (!testsupport::runOutOfRoom(fullDisk, disk, 32 * 1024,
+                                   [&] { stored = utool::store_voice_sample(voice, QStringLiteral("我的声音"), &failure); }))
+        QSKIP("no full disk (a mounted tmpfs) or file-size limit can be had here");
+    QVERIFY(!stored);
+    const QString prefix = QStringLiteral("音频文件转换16k失败：")
+        + (fullDisk ? failurecause::disk_full(utool::voice_folder()) : failurecause::file_too_large(utool::voice_folder()));
+    QVERIFY2(failure.startsWith(prefix + QLatin1Char('/')), qPrintable(failure));
+    QCOMPARE(QDir(utool::voice_folder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    appglobal.draftdir.clear();
 }
 
 QTEST_GUILESS_MAIN(TestFailureCause)

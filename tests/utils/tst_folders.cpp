@@ -17,8 +17,7 @@ private slots:
     void cleanup();
     void validatePathStrict_data();
     void validatePathStrict();
-    void largestWritableDrive_data();
-    void largestWritableDrive();
+    void unchosenRootIsTheDataFolder();
     void storedRootIsUsedAndDefaultsPublished();
     void versionFileMarksEngineInstalled();
     void portableCopyUsesWorkingFolder();
@@ -76,31 +75,25 @@ void TestFolders::validatePathStrict()
     QCOMPARE(utool::validate_path_strict(path), std::make_pair(ok, detail));
 }
 
-void TestFolders::largestWritableDrive_data()
+// Whatever the volumes, an engine root the user did not choose lies in the data folder: never a
+// "VeskAI" at the root of the roomiest volume.
+void TestFolders::unchosenRootIsTheDataFolder()
 {
-    QTest::addColumn<QList<utool::DriveCandidate>>("drives");
-    QTest::addColumn<QStringList>("refusing");
-    QTest::addColumn<QString>("expected");
-    const QString data = "/";
-    QTest::newRow("data volume largest") << QList<utool::DriveCandidate>{{"/", 900}, {"/mnt/d", 500}} << QStringList{}
-                                         << "c";
-    QTest::newRow("other volume largest") << QList<utool::DriveCandidate>{{"/", 100}, {"/mnt/d", 500}}
-                                          << QStringList{} << "/mnt/d";
-    QTest::newRow("largest refuses a file") << QList<utool::DriveCandidate>{{"/", 100}, {"/mnt/d", 500}, {"/mnt/e", 300}}
-                                            << QStringList{"/mnt/d"} << "/mnt/e";
-    QTest::newRow("tie keeps listed order") << QList<utool::DriveCandidate>{{"/mnt/d", 500}, {"/mnt/e", 500}}
-                                            << QStringList{} << "/mnt/d";
-    QTest::newRow("none qualifies") << QList<utool::DriveCandidate>{{"/mnt/d", 500}} << QStringList{"/mnt/d"} << "c";
-    QTest::newRow("no drives") << QList<utool::DriveCandidate>{} << QStringList{} << "c";
-}
-
-void TestFolders::largestWritableDrive()
-{
-    QFETCH(QList<utool::DriveCandidate>, drives);
-    QFETCH(QStringList, refusing);
-    QFETCH(QString, expected);
-    QCOMPARE(utool::choose_largest_drive(drives, "/", [&](const QString &root) { return !refusing.contains(root); }),
-             expected);
+    QVERIFY(utool::up_service_path());
+    QCOMPARE(appglobal.servicedir, appglobal.APPDATA + "/service");
+    QVERIFY(QDir(appglobal.servicedir).exists());
+    QCOMPARE(RegWindowSettings.getValue("servicepath"), QVariant(appglobal.APPDATA));
+    QVERIFY(shown.isEmpty());
+    // The download dialog's empty folder leaves the choice to the same rule.
+    RegWindowSettings.setValue("servicepath", QString());
+    QVERIFY(utool::up_service_path());
+    QCOMPARE(appglobal.servicedir, appglobal.APPDATA + "/service");
+    // No data folder, no engine folder: nothing relative to wherever the program runs.
+    RegWindowSettings.clearSettings();
+    appglobal.APPDATA.clear();
+    QVERIFY(!utool::up_service_path());
+    QCOMPARE(shown, QStringList{QStringLiteral("选择的目录无法写入，请重新选择目录")});
+    QVERIFY(!QFileInfo::exists("service"));
 }
 
 void TestFolders::storedRootIsUsedAndDefaultsPublished()
@@ -159,9 +152,6 @@ void TestFolders::automaticRootOutsideEngineCharactersFails()
 {
     appglobal.APPDATA = dir.filePath(QStringLiteral("数据/VeskAI"));
     QVERIFY(QDir().mkpath(appglobal.APPDATA));
-    const QString drive = utool::get_largest_drive();
-    if (drive != QLatin1String("c"))
-        QSKIP("the automatic root lies on another volume here");
     QVERIFY(!utool::up_service_path());
     QCOMPARE(shown, QStringList{QStringLiteral("选择的目录无法写入，请重新选择目录")});
     QVERIFY(!RegWindowSettings.getValue("servicepath").isValid());
@@ -172,8 +162,6 @@ void TestFolders::portableCopyWinsOverUnfitAutomaticRoot()
     // No stored root and a data folder the engine could not use: the portable engine is still found.
     appglobal.APPDATA = dir.filePath(QStringLiteral("数据/VeskAI"));
     QVERIFY(QDir().mkpath(appglobal.APPDATA));
-    if (utool::get_largest_drive() != QLatin1String("c"))
-        QSKIP("the automatic root lies on another volume here");
     QDir().mkpath("service");
     QFile f("service/veskversion.ini");
     QVERIFY(f.open(QIODevice::WriteOnly));

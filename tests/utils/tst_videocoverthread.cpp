@@ -4,6 +4,7 @@
 #include "support/testsupport.h"
 #include "support/webservicefixture.h"
 #include "utils/clock.h"
+#include "utils/media/failurecause.h"
 #include "utils/media/fileutil.h"
 #include "utils/records/info.h"
 #include "utils/records/upjson.h"
@@ -130,6 +131,7 @@ void TestVideoCoverThread::initTestCase()
     write(QStringLiteral("noise.srt"), noise);
     write(QStringLiteral("noise.vtt"), noise);
     write(QStringLiteral("empty.srt"), QByteArray());
+    write(QStringLiteral("empty.mp4"), QByteArray());
     write(QStringLiteral("nocue.srt"), "just a line of text\nand another\n");
 }
 
@@ -285,8 +287,10 @@ void TestVideoCoverThread::failuresLeaveNoDraft_data()
     QTest::newRow("no filetype") << "clip.mp4" << QVariantMap{{records::upjson::keys::splitaudio, true}}
                                  << "读取文件内容时失败";
     QTest::newRow("video without audio") << "silent.mp4" << copy << "该视频没有音轨，请检查。";
-    // ffprobe prints an empty object for a file it cannot read; its exit status tells.
-    QTest::newRow("not a media file") << "broken.mp4" << copy << "ffprobe 执行失败，请检查。";
+    // ffprobe prints an empty object for a file it cannot read; its exit status tells, and the
+    // user is told what the file is.
+    QTest::newRow("not a media file") << "broken.mp4" << copy << failurecause::not_media(fixture("broken.mp4"));
+    QTest::newRow("a zero-byte video") << "empty.mp4" << copy << failurecause::empty_media(fixture("empty.mp4"));
     QTest::newRow("unreadable audio") << "noise.wav" << config(QStringLiteral("audio"), true)
                                       << "无法解析该文件，文件可能损坏或格式不支持。";
     // A subtitle file is read as its page will read it, before the draft is made.

@@ -3,6 +3,7 @@
 
 #include "server/engine/asrsmalltextthread.h"
 #include "support/seamfakes.h"
+#include "support/testsupport.h"
 #include "utils/media/mediautil.h"
 #include "utils/messages/filedialogs.h"
 #include "views/sounds/view/addsoundbox.h"
@@ -10,6 +11,7 @@
 
 #include "kit/combobox.h"
 #include "kit/fluenticon.h"
+#include "kit/infobar.h"
 #include "kit/lineedit.h"
 #include "kit/plaintextedit.h"
 #include "kit/pushbutton.h"
@@ -315,6 +317,28 @@ private slots:
         QVERIFY(toasts(s->window).contains(edit ? QStringLiteral("编辑音色失败，请重启软件或联系客服。错误码：sql-0001")
                                                 : QStringLiteral("创建音色失败，请重启软件或联系客服。错误码：sql-0001")));
         QCOMPARE(voiceFiles(), before);
+        box->_close();
+    }
+
+    // The 16 kHz copy does not fit under the file-size limit: an error, with its cause, and the
+    // dialog stays; nothing of the copy is kept.
+    void aCopyThatDoesNotFitIsAnErrorWithItsCause()
+    {
+        const QDir folder(QDir(appglobal.draftdir).filePath("mysound"));
+        const QStringList before = folder.entryList(QDir::Files | QDir::Hidden);
+        QPointer<AddSoundBox> box = new AddSoundBox;
+        box->ui_widget->process_audio_file(speech);
+        box->ui_widget->LineEdit_3->setText(QStringLiteral("我的声音"));
+        box->ui_widget->PlainTextEdit->setPlainText("hello world");
+        QVERIFY(testsupport::withFileSizeLimit(4096, [&] { box->yesButton->click(); }));
+        QCOMPARE(box->result(), int(QDialog::Rejected));
+        const QList<kit::InfoBar *> bars = s->window.findChildren<kit::InfoBar *>();
+        QCOMPARE(bars.size(), 1);
+        QCOMPARE(bars.first()->severity(), kit::InfoBarIcon::ERROR);
+        QVERIFY2(bars.first()->content().startsWith(QStringLiteral("音频文件转换16k失败：文件超过了系统允许的大小，无法写入文件：")
+                                                    + QDir(appglobal.draftdir).filePath("mysound/")),
+                 qPrintable(bars.first()->content()));
+        QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), before);
         box->_close();
     }
 

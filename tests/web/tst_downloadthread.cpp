@@ -1,6 +1,8 @@
 #include "bus/downmodelbus.h"
 #include "config/appglobal.h"
 #include "support/hubfixture.h"
+#include "support/smalldisk.h"
+#include "utils/media/failurecause.h"
 #include "utils/web/downloadthread.h"
 #include "utils/web/hubdownload.h"
 
@@ -60,6 +62,8 @@ private slots:
     void stopBeforeOrDuringTheRun();
     void failuresCarryTheFixedText_data();
     void failuresCarryTheFixedText();
+    void writeFailuresSayTheirCauseAtOnce_data();
+    void writeFailuresSayTheirCauseAtOnce();
 
 private:
     QTemporaryDir m_dir;
@@ -154,6 +158,31 @@ void TestDownloadThread::failuresCarryTheFixedText()
     DownloadThread worker(QStringLiteral("Veskai_sevrice"));
     worker.set_downItem(false, cache.isEmpty() ? m_cache : cache, item);
     QCOMPARE(runOnce(worker), QStringLiteral("error 下载推理模型失败，请重试或联系客服！"));
+}
+
+void TestDownloadThread::writeFailuresSayTheirCauseAtOnce_data()
+{
+    testsupport::addOutOfRoomRows();
+}
+
+// The pack does not fit: the dialog says why, after the first attempt, rather than the fixed text
+// after its retries; what was fetched stays for a resume.
+void TestDownloadThread::writeFailuresSayTheirCauseAtOnce()
+{
+    QFETCH(bool, fullDisk);
+    HubFixture hub;
+    testsupport::SmallDisk disk(256 * 1024);
+    const QString cache = fullDisk ? disk.path() + QStringLiteral("/cache") : m_cache;
+    const QString target = QDir(cache).filePath(kDataset + QLatin1Char('/') + kModels);
+    DownloadThread worker(QStringLiteral("Veskai_sevrice"));
+    worker.set_downItem(false, cache, archiveItem(kModels));
+    QString end;
+    if (!testsupport::runOutOfRoom(fullDisk, disk, 256 * 1024, [&] { end = runOnce(worker); }))
+        QSKIP("no full disk (a mounted tmpfs) or file-size limit can be had here");
+    QCOMPARE(end, "error " + (fullDisk ? failurecause::disk_full(target) : failurecause::file_too_large(target)));
+    QCOMPARE(hub.requests().size(), 1);
+    QVERIFY(!QFileInfo::exists(target));
+    QVERIFY(QFileInfo(DownloadManager::partial_path(target)).size() > 0);
 }
 
 QTEST_GUILESS_MAIN(TestDownloadThread)

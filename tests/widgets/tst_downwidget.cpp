@@ -2,12 +2,15 @@
 #include "config/appglobal.h"
 #include "support/formcheck.h"
 #include "support/seamfakes.h"
+#include "utils/media/folders.h"
+#include "utils/settings/regsettings.h"
 #include "widgets/downwidget.h"
 
 #include "kit/switchbutton.h"
 
 #include <QCloseEvent>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestDownWidget : public QObject {
@@ -24,6 +27,7 @@ private slots:
     void speedIsUpdatedAtMostEveryFifthOfASecond();
     void unpackReports();
     void folderChooser();
+    void offersTheDataFolderWhenNoneWasChosen();
     void stopAsksForConfirmationAndCloseIsRefused();
 };
 
@@ -272,6 +276,19 @@ void TestDownWidget::folderChooser()
     panel.PushButton_2->click();
     QCOMPARE(dialogs.asked.last().start, QStringLiteral("/mnt/disk/VeskAI"));
     QCOMPARE(panel.installpath, QStringLiteral("/VeskAI"));
+}
+
+// Nothing chosen yet: the folder offered for the engine is the data folder, never one outside it.
+void TestDownWidget::offersTheDataFolderWhenNoneWasChosen()
+{
+    QTemporaryDir home;
+    appglobal.APPDATA = home.filePath(QStringLiteral("data/VeskAI"));
+    QVERIFY(QDir().mkpath(appglobal.APPDATA));
+    RegWindowSettings.clearSettings();
+    QVERIFY(utool::up_service_path());
+    downWidget panel;
+    QCOMPARE(panel.LineEdit->text(), appglobal.APPDATA);
+    RegWindowSettings.clearSettings();
 }
 
 void TestDownWidget::stopAsksForConfirmationAndCloseIsRefused()

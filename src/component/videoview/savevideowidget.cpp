@@ -2,6 +2,7 @@
 
 #include "bus/signalbus.h"
 #include "config/appglobal.h"
+#include "platform/folderclaims.h"
 #include "platform/shellreveal.h"
 #include "server/export/exportlength.h"
 #include "server/export/videoexportworker.h"
@@ -188,6 +189,10 @@ void uiWidget::on_PrimaryPushButton()
         pageMessage(QStringLiteral("无法创建导出文件夹：") + folder, QStringLiteral("导出失败"));
         return;
     }
+    // Another instance's start clears partial exports in the output folder it shares with us only
+    // while no instance claims it; made by this export, the folder is claimed now.
+    if (QDir(folder) == QDir(appglobal.outputs))
+        platform::folderClaims().claim(folder);
     remember_choices();
     const QString path = output_path_for(folder, LineEdit_2->text(), ComboBox_5->currentText());
     export_worker->cq = videoZhiliang.value(ComboBox_6->currentIndex(), videoZhiliang.first()).id;

@@ -31,8 +31,9 @@
 namespace {
 
 const QString kProgramName = QStringLiteral("VeskAI");
-const QString kPackagedMutex = QStringLiteral("##||VESKAI_MAIN_MUTEX||##");
-const QString kDeveloperMutex = QStringLiteral("##||VESKAI_MAIN_MUTEX--DEBUG||##");
+// One name in both modes: a developer and a packaged instance on one data folder would clear each
+// other's work at start.
+const QString kInstanceMutex = QStringLiteral("##||VESKAI_MAIN_MUTEX||##");
 const QString kSecondInstance = QStringLiteral("程序已经在运行中，请勿重复操作！");
 // Lets a test (or a second developer service) point the developer build at another address.
 constexpr char kDeveloperHostVariable[] = "VESKAI_DEV_HOST";
@@ -113,7 +114,7 @@ std::optional<int> StartupSequence::beforeApplication(const QStringList &argumen
     if (!appglobal.app_is_exe && qEnvironmentVariableIsSet(kDeveloperHubVariable))
         appglobal.hubhost = qEnvironmentVariable(kDeveloperHubVariable);
     installFailureHook(m_hooks.failure);
-    m_mutexName = kDeveloperMutex;
+    m_mutexName = kInstanceMutex;
 
     if (appglobal.app_is_exe)
         readLauncherHandOver(arguments);
@@ -149,7 +150,6 @@ void StartupSequence::readLauncherHandOver(const QStringList &arguments)
 {
     appglobal.host = makerServiceHost();
     appglobal.hubhost = modelHubHost();
-    m_mutexName = kPackagedMutex;
     QString failure;
     if (arguments.size() < 2) {
         failure = QStringLiteral("argument 1 is missing");
@@ -214,6 +214,10 @@ std::optional<int> StartupSequence::buildUserInterface()
         m_mainWindow = m_hooks.buildMainWindow();
         if (!m_mainWindow)
             throw std::runtime_error("the main window was not built");
+    } catch (const StartupRefused &refused) {
+        m_hooks.console(QStringLiteral("启动中止：") + QString::fromUtf8(refused.what()));
+        m_hooks.showMessage(QString::fromUtf8(refused.what()), kProgramName);
+        return kStartupFailedExitCode;
     } catch (...) {
         return reportWindowFailure(QStringLiteral("StartupSequence::buildUserInterface"));
     }

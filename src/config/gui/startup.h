@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 class QApplication;
 class QWidget;
@@ -42,6 +43,13 @@ struct StartupHooks {
 
 // Exit code of a start-up that could not go on.
 constexpr int kStartupFailedExitCode = 1;
+
+// Thrown by buildMainWindow when the start cannot go on for a cause the user can remove (the database
+// held by another program): its text (UTF-8) is shown as it is, and no failure is reported.
+class StartupRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The main program's start-up, in the order it must happen. Each phase returns an exit code
 // when the program must end there, nothing when it goes on.

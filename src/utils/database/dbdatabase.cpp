@@ -105,6 +105,16 @@ VeskAIDBDatabase::VeskAIDBDatabase(const QString &db_path) : db_path(db_path) {}
 
 QString VeskAIDBDatabase::damaged_aside() { return _damaged_aside; }
 
+bool VeskAIDBDatabase::_in_use = false;
+
+bool VeskAIDBDatabase::in_use() { return _in_use; }
+
+QString VeskAIDBDatabase::in_use_message()
+{
+    return QStringLiteral("数据库正被其他程序占用，无法打开：") + instance().db_path
+        + QStringLiteral("\n请关闭正在使用它的程序后重新启动 VeskAI。");
+}
+
 namespace {
 
 std::mutex g_notifierLock;
@@ -156,6 +166,7 @@ bool VeskAIDBDatabase::construct(const QString &db_path)
             db_logger::critical(QStringLiteral("数据库文件已损坏，无法移开: ") + _instance->db_path);
         }
     }
+    _in_use = !ready && (code == SQLITE_BUSY || code == SQLITE_LOCKED);
     if (!ready) {
         db_logger::critical(QStringLiteral("数据库初始化致命异常: ") + error);
         return false;

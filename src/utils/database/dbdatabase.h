@@ -51,6 +51,11 @@ public:
     static bool construct(const QString &db_path = QString());
     // Where construct() moved a damaged file; empty when it moved none.
     static QString damaged_aside();
+    // Whether the last failed construct() found the file locked by another program past SQLite's
+    // wait (the busy time-out).
+    static bool in_use();
+    // What the user is told then: "数据库正被其他程序占用，无法打开：<db_path>…".
+    static QString in_use_message();
     // Whom a failed read or write (not a refused duplicate) is told, besides the log: the page
     // user must not take a failure for an empty list or a saved change. May be called from any
     // thread. Empty: nobody.
@@ -144,6 +149,7 @@ private:
     static std::unique_ptr<VeskAIDBDatabase> _instance;
     static bool _initialized;
     static QString _damaged_aside;
+    static bool _in_use;
 };
 
 // The one database object every page uses.

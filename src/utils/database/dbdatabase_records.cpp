@@ -6,6 +6,7 @@
 #include "utils/database/db_schema.h"
 #include "utils/orderedjson.h"
 #include "utils/database/sqliteconnection.h"
+#include "utils/media/failurecause.h"
 
 #include <QDateTime>
 
@@ -178,7 +179,7 @@ qint64 VeskAIDBDatabase::_generic_insert(const QString &table, DbFields data) co
         else
         {
             db_logger::error(QStringLiteral("通用新增数据异常 [%1]: %2").arg(table, error.message));
-            report_failure(QStringLiteral("数据库写入失败：") + error.message);
+            report_failure(QStringLiteral("数据库写入失败：") + failurecause::or_message(error.message, db_path));
         }
         return -1;
     }
@@ -197,7 +198,7 @@ bool VeskAIDBDatabase::_generic_delete(const QString &table, const QString &key_
     if (!db) {
         db_logger::error(QStringLiteral("删除记录失败 [%1] where %2=%3: %4")
                              .arg(table, key_field, key_val.toString(), error.message));
-        report_failure(QStringLiteral("数据库写入失败：") + error.message);
+        report_failure(QStringLiteral("数据库写入失败：") + failurecause::or_message(error.message, db_path));
         return false;
     }
     return db->changes() > 0;
@@ -230,7 +231,7 @@ bool VeskAIDBDatabase::_generic_update(const QString &table, const QString &key_
     if (!db) {
         db_logger::error(QStringLiteral("更新记录失败 [%1] where %2=%3: %4")
                              .arg(table, key_field, key_val.toString(), error.message));
-        report_failure(QStringLiteral("数据库写入失败：") + error.message);
+        report_failure(QStringLiteral("数据库写入失败：") + failurecause::or_message(error.message, db_path));
         return false;
     }
     return db->changes() > 0;
@@ -255,7 +256,7 @@ DbQueryResult VeskAIDBDatabase::_generic_query(const QString &table, const QStri
     }
     if (!ok) {
         db_logger::error(QStringLiteral("查询记录失败 [%1]: %2").arg(table, error.message));
-        report_failure(QStringLiteral("数据库读取失败：") + error.message);
+        report_failure(QStringLiteral("数据库读取失败：") + failurecause::or_message(error.message, db_path));
         if (key_field.isEmpty())
             return QList<QVariantMap>();
         return std::monostate();

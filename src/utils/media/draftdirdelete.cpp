@@ -123,9 +123,17 @@ bool open_draft_dir(const QString &draftdir, const QString &vid, const QString &
     const QFileInfo asked(draftdir);
     if (draftdir.isEmpty() || root.isEmpty() || asked.exists() || asked.isSymLink())
         return false;
-    // Missing: made again only where it would be the draft's own, in its existing section folder.
-    const QString section = QFileInfo(asked.absolutePath()).canonicalFilePath();
-    if (section.isEmpty() || !is_draft_name(asked.fileName()))
+    // Missing: made again only where it would be the draft's own, in its section folder; a section
+    // folder that went too is made again only as the table's own section of the root.
+    if (!is_draft_name(asked.fileName()))
+        return false;
+    const QFileInfo askedSection(asked.absolutePath());
+    if (!askedSection.exists() && !askedSection.isSymLink()
+        && QFileInfo(askedSection.absolutePath()).canonicalFilePath() == root
+        && askedSection.fileName() == draft_section_folder(table) && QDir().mkdir(askedSection.absoluteFilePath()))
+        dev_log(QStringLiteral("草稿分区目录已重新创建：") + askedSection.absoluteFilePath());
+    const QString section = askedSection.canonicalFilePath();
+    if (section.isEmpty())
         return false;
     const QString wanted = QDir(section).filePath(asked.fileName());
     if (!belongs_to(wanted, vid, table) || !QDir().mkdir(wanted))

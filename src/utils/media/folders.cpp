@@ -6,16 +6,11 @@
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QStorageInfo>
 
-#include <algorithm>
 
 namespace utool {
 
@@ -50,78 +45,11 @@ bool makeFolder(const QString &path, FolderFailure *failure)
     return false;
 }
 
-bool isSystemVolume(const QStorageInfo &v)
-{
-    static const QList<QByteArray> volatileTypes = {"tmpfs", "devtmpfs", "ramfs", "squashfs", "efivarfs", "proc",
-                                                    "sysfs"};
-    if (volatileTypes.contains(v.fileSystemType()))
-        return true;
-    const QString root = v.rootPath();
-    for (const QString &prefix : {QStringLiteral("/proc"), QStringLiteral("/sys"), QStringLiteral("/dev"),
-                                  QStringLiteral("/run"), QStringLiteral("/boot"), QStringLiteral("/snap")}) {
-        if (root == prefix || root.startsWith(prefix + QLatin1Char('/')))
-            return true;
-    }
-    return root == QLatin1String("/tmp") || root == QLatin1String("/var/tmp");
-}
-
-bool rootAcceptsFile(const QString &root)
-{
-    const QString name = QDir(root).filePath(
-        QStringLiteral("write_test_%1.tmp").arg(QCoreApplication::applicationPid()));
-    QFile f(name);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text) || f.write("test") != 4) {
-        dev_log(QStringLiteral("写入失败") + f.errorString());
-        return false;
-    }
-    f.close();
-    if (!f.remove()) {
-        dev_log(QStringLiteral("写入失败") + f.errorString());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void set_folder_failure_notifier(std::function<void(const QString &text)> n)
 {
     notifier() = std::move(n);
-}
-
-QString choose_largest_drive(QList<DriveCandidate> candidates, const QString &dataVolumeRoot,
-                             const std::function<bool(const QString &root)> &acceptsFile)
-{
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const DriveCandidate &a, const DriveCandidate &b) { return a.freeBytes > b.freeBytes; });
-    for (const DriveCandidate &c : candidates) {
-        if (!acceptsFile(c.root))
-            continue;
-        // The data folder's own volume plays the system drive: the engine then lives in the data folder.
-        return c.root == dataVolumeRoot ? QStringLiteral("c") : c.root;
-    }
-    return QStringLiteral("c");
-}
-
-QString get_largest_drive()
-{
-    QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
-    std::sort(volumes.begin(), volumes.end(),
-              [](const QStorageInfo &a, const QStorageInfo &b) { return a.rootPath() < b.rootPath(); });
-    QList<DriveCandidate> candidates;
-    for (const QStorageInfo &v : volumes) {
-        if (!v.isValid() || isSystemVolume(v))
-            continue;
-        if (!v.isReady()) {
-            dev_log(QStringLiteral("获取某盘符出错，跳过 ") + v.rootPath());
-            continue;
-        }
-        if (!v.isReadOnly())
-            candidates.append({v.rootPath(), v.bytesAvailable()});
-    }
-    const QString dataRoot = QStorageInfo(appglobal.APPDATA.isEmpty() ? QDir::currentPath() : appglobal.APPDATA)
-                                 .rootPath();
-    return choose_largest_drive(candidates, dataRoot, &rootAcceptsFile);
 }
 
 bool is_installed_version()
@@ -162,12 +90,10 @@ bool up_service_path()
 
     QString root = settingText(settingkeys::servicepath);
     const bool automatic = root.isEmpty();
-    if (automatic) {
-        const QString drive = get_largest_drive();
-        root = drive.compare(QLatin1String("c"), Qt::CaseInsensitive) == 0
-                   ? appglobal.APPDATA
-                   : QDir(drive).filePath(QStringLiteral("VeskAI"));
-    }
+    // Unchosen, the engine lives in the data folder: never at a place the user did not pick, such
+    // as the root of whichever volume has the most room.
+    if (automatic)
+        root = appglobal.APPDATA;
     const QString cwd = QDir::currentPath();
     if (QFileInfo::exists(QDir(cwd).filePath(QStringLiteral("service/veskversion.ini")))) {
         root = cwd;
@@ -178,6 +104,10 @@ bool up_service_path()
             failure.detail = QStringLiteral("engine root component not allowed: ") + piece;
             return fail();
         }
+    }
+    if (root.isEmpty()) {
+        failure.detail = QStringLiteral("no data folder");
+        return fail();
     }
 
     appglobal.servicedir = QDir(root).filePath(QStringLiteral("service"));

@@ -1,30 +1,16 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 
-#include <functional>
 #include <utility>
 
 namespace utool {
 
-// Decides the engine root, creates the engine, static and draft folders and publishes them in appglobal
+// Decides the engine root (the stored servicepath, else the data folder; a portable copy's own engine
+// wins), creates the engine, static and draft folders and publishes them in appglobal
 // (servicedir, servicversion, serviceisdown, staticdir, draftdir, last_path, outputs, app_is_install).
 // False after a failure that has been shown to the user; servicepath is then removed.
 bool up_service_path();
-
-// A writable volume candidate for the engine root.
-struct DriveCandidate {
-    QString root;     // mount point
-    qint64 freeBytes = 0;
-};
-
-// The root of the writable volume with the most free space (the earlier one on a tie) whose root
-// accepts a test file; "c" when that is the volume of the data folder or when none qualifies.
-QString get_largest_drive();
-// The choice itself, for given candidates in their listed order; `acceptsFile` tries a test file.
-QString choose_largest_drive(QList<DriveCandidate> candidates, const QString &dataVolumeRoot,
-                             const std::function<bool(const QString &root)> &acceptsFile);
 
 // True when "unins000" (the uninstaller, platform suffix) is in the parent of the working folder.
 bool is_installed_version();

@@ -2,6 +2,7 @@
 #include "utils/media/videocoverthread.h"
 
 #include "utils/devlog.h"
+#include "utils/media/failurecause.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/mediautil.h"
 #include "utils/numeric.h"
@@ -24,7 +25,6 @@ constexpr int kProbeTimeoutMs = 60 * 1000;
 // stop for this long is ended.
 constexpr int kCopyIdleMs = 2 * 60 * 1000;
 
-const QString kProbeFailed = QStringLiteral("ffprobe 执行失败，请检查。");
 const QString kNoAudio = QStringLiteral("该视频没有音轨，请检查。");
 
 }  // namespace
@@ -66,8 +66,9 @@ std::optional<ojson::Value> probe(const QStringList &sections, const QString &pa
         *error = VideoCoverThread::tool_failure_text(QStringLiteral("ffprobe"), run, kProbeTimeoutMs);
         return std::nullopt;
     }
+    // The file was opened before: what ffprobe cannot read is empty, or no media at all.
     if (!run.ok() || run.output.trimmed().isEmpty()) {
-        *error = kProbeFailed;
+        *error = QFileInfo(path).size() == 0 ? failurecause::empty_media(path) : failurecause::not_media(path);
         return std::nullopt;
     }
     QString why;
@@ -179,8 +180,7 @@ std::optional<ojson::Value> VideoCoverThread::_extract_audio_fast(const QString 
     const std::optional<ojson::Value> json =
         probe({QStringLiteral("-show_streams"), QStringLiteral("-show_format")}, path, stopFlag(), error, &probeErrors);
     if (!json) {
-        if (*error == kProbeFailed)
-            dev_log(QStringLiteral("❌ ffprobe 执行失败，错误日志如下：") + probeErrors);
+        dev_log(QStringLiteral("❌ ffprobe 执行失败：") + *error + QStringLiteral("，错误日志如下：") + probeErrors);
         return std::nullopt;
     }
     QString audioCodec;

@@ -14,7 +14,8 @@ QString voice_folder();
 QString new_voice_sample_path(const QString &name);
 
 // Converts `input` into a new sample of the voice folder (created when missing) and gives its
-// path; nothing when the conversion failed.
-std::optional<QString> store_voice_sample(const QString &input, const QString &name);
+// path; nothing when the conversion failed, with the user's text in `failure`: "音频文件转换16k失败",
+// and its cause when one is known (a full disk, a file-size limit, a moved input).
+std::optional<QString> store_voice_sample(const QString &input, const QString &name, QString *failure);
 
 }  // namespace utool

@@ -30,15 +30,16 @@ void DownloadThread::set_downItem(bool ischunjing_, const QString &cache_dir_, c
 void DownloadThread::job()
 {
     QString result;
-    if (!_run(&result))
-        emit down_error(kFailure);
+    QString cause;
+    if (!_run(&result, &cause))
+        emit down_error(cause.isEmpty() ? kFailure : cause);
     else if (downmodelBus.stop.load())
         emit down_stop();
     else
         emit down_done(result);
 }
 
-bool DownloadThread::_run(QString *result)
+bool DownloadThread::_run(QString *result, QString *cause)
 {
     // The stop may have come while the list was asked for or between two files.
     if (downmodelBus.stop.load())
@@ -56,6 +57,7 @@ bool DownloadThread::_run(QString *result)
                                                             records::downitem::filename(downitem), downmodelBus.stop);
     if (!hub.ok()) {
         dev_log(QStringLiteral("DownloadThread.run 出错了：") + hub.message);
+        *cause = hub.cause;
         return false;
     }
     dev_log(QStringLiteral("数据集下载结束 ") + hub.value);

@@ -6,7 +6,8 @@
 #include <QVariantMap>
 
 // Fetches one file of the engine pack from the model hub into the download cache. Each run ends
-// with exactly one of down_done (the file's path), down_error (a fixed text for the user) or
+// with exactly one of down_done (the file's path), down_error (the cause of a failed write,
+// or a fixed text for the user) or
 // down_stop. The stop request is downmodelBus.stop, which the owner clears when a new download
 // begins: a stop asked for before this run, or between two files, still ends it.
 class DownloadThread final : public JobThread {
@@ -33,8 +34,9 @@ signals:
 
 private:
     void job() override;
-    // False after a failure; else *result is the file (or the stop text).
-    bool _run(QString *result);
+    // False after a failure, with *cause when the user can act on it; else *result is the file
+    // (or the stop text).
+    bool _run(QString *result, QString *cause);
     bool _clean_engine_folder();
 
     QString _name;

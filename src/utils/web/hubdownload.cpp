@@ -2,6 +2,7 @@
 
 #include "bus/downmodelbus.h"
 #include "utils/devlog.h"
+#include "utils/media/failurecause.h"
 #include "utils/web/hubclient.h"
 #include "utils/web/httpclient.h"
 
@@ -127,6 +128,7 @@ struct DownloadManager::Attempt {
     std::optional<qint64> total;
     QByteArray pending;
     QString failure;
+    QString cause;  // of a write failure, in the user's words
     HubResult::Error fatal = HubResult::Error::None;
     bool restartFromZero = false;
     bool alreadyComplete = false;
@@ -170,14 +172,26 @@ HubResult DownloadManager::_attempt(const QString &url, const QString &file_path
             dev_log(QStringLiteral("%1 已下载: %2 B").arg(label).arg(a.bytes));
         }
     };
+    // A full disk, a size limit or a refusal stays so on the next attempt: said at once, not retried.
+    const auto writeFailed = [&] {
+        a.failure = QStringLiteral("cannot write %1: %2").arg(part, a.file.errorString());
+        a.cause = failurecause::of(a.failure, target);
+        if (!a.cause.isEmpty())
+            a.fatal = HubResult::Error::Failed;
+    };
     const auto writeChunk = [&](const QByteArray &chunk) {
         if (m_stop.load()) {
             a.stopped = true;
             return false;
         }
-        if (a.file.write(chunk) != chunk.size()) {
-            a.failure = QStringLiteral("cannot write %1: %2").arg(part, a.file.errorString());
-            return false;
+        // A write the disk takes only in part is written on, so the one that fails tells why.
+        for (qint64 written = 0; written < chunk.size();) {
+            const qint64 n = a.file.write(chunk.constData() + written, chunk.size() - written);
+            if (n <= 0) {
+                writeFailed();
+                return false;
+            }
+            written += n;
         }
         a.bytes += chunk.size();
         if (a.total && a.bytes > *a.total) {
@@ -265,13 +279,19 @@ HubResult DownloadManager::_attempt(const QString &url, const QString &file_path
         *retry = true;
         return HubResult::failed(HubResult::Error::Failed, message);
     };
+    const auto fatal = [&] {
+        a.file.close();
+        HubResult failed = HubResult::failed(a.fatal, a.failure);
+        failed.cause = a.cause;
+        return failed;
+    };
 
     if (a.stopped || (m_stop.load() && !res.ok)) {
         a.file.close();
         return HubResult::done(kHubStopped);
     }
     if (a.fatal != HubResult::Error::None)
-        return HubResult::failed(a.fatal, a.failure);
+        return fatal();
     if (a.alreadyComplete) {
         a.bytes = a.existing;
         a.total = a.existing;
@@ -285,10 +305,14 @@ HubResult DownloadManager::_attempt(const QString &url, const QString &file_path
             a.file.close();
             if (a.stopped)
                 return HubResult::done(kHubStopped);
+            if (a.fatal != HubResult::Error::None)
+                return fatal();
             return retryWith(a.failure);
         }
         if (!a.file.flush()) {
-            a.failure = QStringLiteral("cannot write %1: %2").arg(part, a.file.errorString());
+            writeFailed();
+            if (a.fatal != HubResult::Error::None)
+                return fatal();
             return retryWith(a.failure);
         }
         a.file.close();

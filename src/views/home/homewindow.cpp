@@ -5,6 +5,7 @@
 #include "kit/fluenticon.h"
 #include "kit/theme.h"
 #include "navigation/navigationbar.h"
+#include "platform/folderclaims.h"
 #include "platform/taskbarprogress.h"
 #include "titlebar/fluenttitlebar.h"
 #include "utils/media/cachetool.h"
@@ -181,6 +182,8 @@ void homeWindow::set_ffmpeg_dir()
 {
     if (!fill_engine_paths(utils_app, appglobal.servicedir, appglobal.backend))
         dev_log(QStringLiteral("引擎临时目录无法创建：") + appglobal.servicedir);
+    else  // held for our life, so that another instance never clears our jobs' folders in it
+        platform::folderClaims().claim(utils_app.temppath.value_or(QString()));
 }
 
 void homeWindow::model_down_done()

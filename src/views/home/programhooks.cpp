@@ -1,6 +1,8 @@
 #include "views/home/programhooks.h"
 
 #include "config/appglobal.h"
+#include "config/gui/appmessage.h"
+#include "utils/database/dbdatabase.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/media/launcherprogram.h"
@@ -11,7 +13,10 @@
 #include "utils/settings/devinfo.h"
 #include "utils/settings/regsettings.h"
 
+#include <QApplication>
 #include <QDir>
+
+#include <stdexcept>
 
 namespace {
 
@@ -68,4 +73,20 @@ StartupHooks programStartupHooks()
         onCopy(text, barText.isEmpty() ? std::nullopt : std::optional<QString>(barText));
     };
     return hooks;
+}
+
+void openProgramDatabase()
+{
+    if (!VeskAIDBDatabase::construct()) {
+        if (VeskAIDBDatabase::in_use())
+            throw StartupRefused(VeskAIDBDatabase::in_use_message().toStdString());
+        throw std::runtime_error("数据库初始化失败：" + VeskAIDBDatabase::default_db_path().toStdString());
+    }
+    if (const QString aside = VeskAIDBDatabase::damaged_aside(); !aside.isEmpty())
+        app_showmessage(QStringLiteral("数据库文件已损坏：") + DbDatabse().db_path + QStringLiteral("\n已移至：") + aside +
+                        QStringLiteral("\n程序将以新的数据库继续运行，原有草稿记录未能载入。"));
+    // A failed read must not look like an empty list, nor a failed write like a saved change.
+    VeskAIDBDatabase::set_failure_notifier([](const QString &text) {
+        QMetaObject::invokeMethod(qApp, [text] { ErrorToast(text); }, Qt::QueuedConnection);
+    });
 }

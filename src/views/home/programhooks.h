@@ -7,3 +7,9 @@
 // error log, the engine's tasks, the web site and the in-window messages. The entry adds the
 // main window.
 StartupHooks programStartupHooks();
+
+// The database the pages stand on, opened and checked before the main window, its failures told
+// through the application's message: a damaged file moved aside; later failed reads and writes.
+// Throws StartupRefused when another program holds the file past SQLite's wait, and a plain failure
+// when it cannot be opened or upgraded otherwise (the start then ends like a window that fails).
+void openProgramDatabase();

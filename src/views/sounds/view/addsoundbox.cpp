@@ -76,9 +76,10 @@ void AddSoundBox::_on_yesButton()
     }
     // Before the list is filled (its first 300 ms) the record's own language stands.
     const int lang = ui_widget->ComboBox->count() > 0 ? ui_widget->ComboBox->currentIndex() : ui_widget->langindex;
-    const std::optional<QString> sample = utool::store_voice_sample(wav_path, title);
+    QString failure;
+    const std::optional<QString> sample = utool::store_voice_sample(wav_path, title, &failure);
     if (!sample)
-        return Toast(QStringLiteral("音频文件转换16k失败"));
+        return ErrorToast(failure);
     if (!_store_row(title, content, lang, *sample)) {
         // No row points at the new copy.
         utool::delete_file(*sample);

@@ -129,9 +129,10 @@ void SoundItem::_on_addvoice()
     const QString title = records::voice_record::title(item);
     // The user's voice gets its own copy: the gallery lives in the engine folder, which an engine
     // update replaces.
-    const std::optional<QString> sample = utool::store_voice_sample(_wavpath16k(), title);
+    QString failure;
+    const std::optional<QString> sample = utool::store_voice_sample(_wavpath16k(), title, &failure);
     if (!sample)
-        return ErrorToast(QStringLiteral("音频文件转换16k失败"));
+        return ErrorToast(failure);
     const qint64 id = DbDatabse().add_sounds(title, item.value(kContent).toString(), *sample, 0, lang,
                                              qint64(std::floor(unix_time())));
     if (id < 0) {

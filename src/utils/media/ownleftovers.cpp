@@ -1,0 +1,27 @@
+#include "utils/media/ownleftovers.h"
+
+#include "platform/folderclaims.h"
+#include "utils/devlog.h"
+
+#include <QFileInfo>
+
+namespace leftovers {
+
+int clean_own(platform::FolderClaims &claims, const Folders &folders)
+{
+    // What lies in the data folder is covered by its instance lock; only the shared folders are gated.
+    Folders own = folders;
+    const auto alone = [&claims](const QString &folder) {
+        if (!QFileInfo(folder).isDir() || claims.claim(folder))
+            return folder;
+        dev_log(QStringLiteral("另一个实例正在使用该目录，不清理其中的残留：") + folder);
+        return QString();
+    };
+    own.outputs = alone(folders.outputs);
+    own.temppath = alone(folders.temppath);
+    const int removed = clean(own);
+    claims.share_all();
+    return removed;
+}
+
+}  // namespace leftovers
