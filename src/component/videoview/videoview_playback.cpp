@@ -48,9 +48,11 @@ void VideoView::on_row_changed(int row)
 
 void VideoView::_show_overlay(const srt_row &entry)
 {
-    if (subtitle_overlay)
-        subtitle_overlay->set_text(
-            videoviewrows::overlay_text(ComboBox_22->currentText(), entry.text, entry.translation.value_or(QString())));
+    if (!subtitle_overlay)
+        return;
+    const cuemarkup::Cue cue =
+        videoviewrows::overlay_cue(ComboBox_22->currentText(), entry.text, entry.translation.value_or(QString()));
+    subtitle_overlay->set_text(cue.fields.join(u'\n'), cue.position);
 }
 
 void VideoView::_follow_row_editor()
