@@ -361,6 +361,11 @@ private:
     // Cues the last read of a subtitle file left out, told with the count once the rows are shown.
     qsizetype m_dropped = 0;
     qsizetype m_first_dropped = 0;
+    // The file the rows were last read from and the rows as read; the target language's change
+    // reads that file again (subtitlereread). Empty when the rows came from the stored list.
+    QString m_read_path;
+    QList<srt_row> m_rows_as_read;
+    void _reread_for_target();
     qsizetype m_replaced = 0;
     // The running transcription replaces the uploaded and translated files when it succeeds.
     bool m_replace_sources = false;

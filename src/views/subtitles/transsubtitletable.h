@@ -15,4 +15,8 @@ public:
     // Deletes the working copy and its row list from `draftdir`; a change still queued or being
     // written for them is settled first, so none brings them back.
     void remove_working_copy(const QString &draftdir);
+
+private:
+    // The target language changed: a file read by it is read again (subtitlereread).
+    void _reread_for_target();
 };
