@@ -13,6 +13,7 @@
 #include "kit/theme.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
@@ -132,6 +133,7 @@ void HomeListWidget::_remove_widget_item(const QString &vid, const QString &objn
     if (!_has_row())
         _show_list(false);
     _up_record_count();
+    _mark_name_clashes();
 }
 
 void HomeListWidget::_fill_record_list(const QList<QVariantMap> &records,
@@ -149,6 +151,7 @@ void HomeListWidget::_fill_record_list(const QList<QVariantMap> &records,
         verticalLayout_6->addWidget(row);
     }
     verticalLayout_6->addStretch(1);
+    _mark_name_clashes();
     scrollAreaWidgetContents->setUpdatesEnabled(true);
     scrollAreaWidgetContents->update();
     SingleDirectionScrollArea->show();
@@ -166,8 +169,24 @@ void HomeListWidget::_insert_record_row(const QVariantMap &record, RecordItem *r
     if (verticalLayout_6->count() == 0)
         verticalLayout_6->addStretch(1);
     verticalLayout_6->insertWidget(0, row);
+    _mark_name_clashes();
     scrollAreaWidgetContents->setUpdatesEnabled(true);
     scrollAreaWidgetContents->update();
+}
+
+void HomeListWidget::_mark_name_clashes()
+{
+    QList<RecordItem *> rows;
+    QHash<QString, int> named;
+    for (int index = 0; index < verticalLayout_6->count(); ++index) {
+        QLayoutItem *entry = verticalLayout_6->itemAt(index);
+        if (auto *row = entry ? qobject_cast<RecordItem *>(entry->widget()) : nullptr) {
+            rows.append(row);
+            ++named[row->shown_name()];
+        }
+    }
+    for (RecordItem *row : std::as_const(rows))
+        row->set_name_clash(named.value(row->shown_name()) > 1);
 }
 
 const QDateTime &HomeListWidget::_ages_moment()

@@ -13,6 +13,8 @@
 
 #include "kit/fluenticon.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
@@ -99,13 +101,33 @@ void RecordItem::_up_record_data(const QString &changed_vid, const QString &name
     _show_name_and_age();
 }
 
+QString RecordItem::shown_name() const
+{
+    namespace info = records::info;
+    const QString name = info::base_name(item);
+    return name.isEmpty() ? typed_text_name(records::text(item, info::keys::inputtext, QStringLiteral("未命名"))) : name;
+}
+
+void RecordItem::set_name_clash(bool clash)
+{
+    if (clash == m_name_clash)
+        return;
+    m_name_clash = clash;
+    _show_name_and_age();
+}
+
 void RecordItem::_show_name_and_age()
 {
     namespace info = records::info;
-    QString name = info::base_name(item);
-    const bool typed = name.isEmpty();
-    if (typed)
-        name = typed_text_name(records::text(item, info::keys::inputtext, QStringLiteral("未命名")));
+    QString name = shown_name();
+    const bool typed = info::base_name(item).isEmpty();
+    const QString path = info::file_path(item);
+    if (m_name_clash) {
+        const QString folder = QFileInfo(path).dir().dirName();
+        const QString added = QDateTime::fromSecsSinceEpoch(records::draftitem::add_time(item)).toString(QStringLiteral("MM-dd HH:mm"));
+        name += QStringLiteral("（") + (typed || folder.isEmpty() ? added : folder) + QStringLiteral("）");
+    }
+    BodyLabel->setToolTip(typed ? QString() : path);
     // Typed text has no file to reveal, so the name does not look like a link.
     QFont font = BodyLabel->font();
     font.setUnderline(!typed);

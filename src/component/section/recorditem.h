@@ -36,6 +36,12 @@ public:
     // The section's row emits its bus's opentoedit with item.
     virtual void open_edit(QMouseEvent *e = nullptr) { Q_UNUSED(e) }
 
+    // The draft's name as the list shows it, without what tells it from a namesake.
+    QString shown_name() const;
+    // Another draft of the list has the same name: the row adds its file's folder, or for typed
+    // text its time, so the two can be told apart.
+    void set_name_clash(bool clash);
+
     // A typed text as a draft's short name: its first 18 characters, then "..", always.
     static QString _short_text(const QString &text);
 
@@ -45,6 +51,7 @@ public:
     QDateTime age_moment;  // invalid until the list gives one: the clock's now
 
 protected:
+    bool m_name_clash = false;
     // The name (file, or typed text) and the age, from item.
     void _show_name_and_age();
     void paintEvent(QPaintEvent *event) override;

@@ -2,7 +2,9 @@
 #include "utils/subtitle/edgepunctuation.h"
 #include "component/tables/subtablewidget.h"
 #include "component/subtitletable/subtitletable.h"
+#include "bus/subtitlesbus.h"
 #include "config/appglobal.h"
+#include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
 #include "utils/messages/message.h"
 
@@ -34,6 +36,9 @@ void SubtitleTable::_clear_translate()
     }
     srt_state = false;
     PrimaryPushButton->setText(QStringLiteral("开始翻译"));
+    // With no translation left the draft is no longer finished.
+    item.insert(db_taskfields::status, 0);
+    emit subtitlesBus.up_home_dbdata(vid, db_taskfields::status, 0);
 }
 
 void SubtitleTable::_on_clear_fuhao(const QString &name)
