@@ -74,6 +74,15 @@ int selectedRow(const DubTableWidget &table)
 }
 
 // The cell as the table draws it now over the page it stands on (its own background is clear).
+// The table on a window of its own, exposed, so its cells can be grabbed as drawn.
+bool shownAsWindow(DubTableWidget &table)
+{
+    table.setWindowFlag(Qt::Window);
+    table.resize(900, 300);
+    table.show();
+    return QTest::qWaitForWindowExposed(&table);
+}
+
 QImage grabbedCell(DubTableWidget &table, int row, int col)
 {
     const QRect rect = table.visualItemRect(table.item(row, col));
@@ -237,10 +246,7 @@ private slots:
         DubTableWidget table(m_window.get());
         load(table, 2);
         table.update_column_status(true, 0);
-        table.setWindowFlag(Qt::Window);
-        table.resize(900, 300);
-        table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QVERIFY(shownAsWindow(table));
         QStringList weak;
         for (const bool dark : {false, true}) {
             kit::setTheme(dark ? kit::Theme::Dark : kit::Theme::Light);
@@ -284,10 +290,7 @@ private slots:
         // they are drawn light or dark enough for the 3 a graphic needs, as the done mark is.
         DubTableWidget table(m_window.get());
         load(table, 2);
-        table.setWindowFlag(Qt::Window);
-        table.resize(900, 300);
-        table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QVERIFY(shownAsWindow(table));
         QStringList weak;
         for (const bool dark : {false, true}) {
             kit::setTheme(dark ? kit::Theme::Dark : kit::Theme::Light);
