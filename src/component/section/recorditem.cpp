@@ -66,8 +66,11 @@ void RecordItem::add_data(const QVariantMap &record)
     item = record;
     vid = records::draftitem::vid(item);
     _show_name_and_age();
+    // A length of 0 is one that could not be read (a dubbing draft of a subtitle file, as earlier
+    // versions stored it with "00:00"): nothing is listed.
     const QString duration = info::strtime(item);
-    if (!duration.isEmpty())
+    const bool unread = item.contains(info::keys::duration) && !(info::duration(item) > 0);
+    if (!duration.isEmpty() && !unread)
         BodyLabel_4->setText(duration);
     _up_status(records::draftitem::done(item) ? 1 : 0);
     _set_icon_bg(records::text(item, records::flowdata::keys::flow_color), records::flowdata::flow_icon(item));

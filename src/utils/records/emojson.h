@@ -22,7 +22,8 @@ inline constexpr int from_text = 3;         // the description in emotion_text
 
 // The title of the voice's own emotion, as the editors' emotion menus name it.
 inline const QString own_emotion_title = QStringLiteral("与音色情感相同");
-inline const QString default_title = own_emotion_title;
+// The title a new record starts with; the editors show and then store the menu's own title.
+inline const QString default_title = QStringLiteral("与参考音色相同");
 inline constexpr double default_emotion_alpha = 0.6;
 
 // The record a new editor starts with, keys in their stored order.
