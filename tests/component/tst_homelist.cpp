@@ -15,6 +15,7 @@
 #include "kit/pushbutton.h"
 
 #include <QBoxLayout>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -432,6 +433,14 @@ void TestHomeList::namesakesAreToldApart()
     QCOMPARE(name("a"), QStringLiteral("episode.srt"));
     QCOMPARE(home.rowOf("a")->findChild<QLabel *>(QStringLiteral("BodyLabel"))->toolTip(),
              QStringLiteral("/films/season1/episode.srt"));
+
+    // Two drafts of one file (two tools): one folder, so their times tell them apart.
+    QVariantMap later = file("e", "/films/season1/episode.srt");
+    later.insert("add_time", 1700000000 - 60);
+    home.insert(later);
+    const auto at = [](qint64 t) { return QDateTime::fromSecsSinceEpoch(t).toString("MM-dd HH:mm"); };
+    QCOMPARE(name("e"), QStringLiteral("episode.srt（%1）").arg(at(1700000000 - 60)));
+    QCOMPARE(name("a"), QStringLiteral("episode.srt（%1）").arg(at(1700000000 - 3600)));
 }
 
 void TestHomeList::oneTrailingStretch()

@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -176,19 +177,27 @@ void HomeListWidget::_insert_record_row(const QVariantMap &record, RecordItem *r
 
 void HomeListWidget::_mark_name_clashes()
 {
-    QList<RecordItem *> rows;
-    QHash<QString, int> named;
+    QHash<QString, QList<RecordItem *>> named;
     for (int index = 0; index < verticalLayout_6->count(); ++index) {
         QLayoutItem *entry = verticalLayout_6->itemAt(index);
-        if (auto *row = entry ? qobject_cast<RecordItem *>(entry->widget()) : nullptr) {
-            rows.append(row);
-            ++named[row->shown_name()];
-        }
+        if (auto *row = entry ? qobject_cast<RecordItem *>(entry->widget()) : nullptr)
+            named[row->shown_name()].append(row);
     }
-    for (RecordItem *row : std::as_const(rows))
-        row->set_name_clash(named.value(row->shown_name()) > 1);
+    for (const QList<RecordItem *> &rows : std::as_const(named)) {
+        if (rows.size() == 1) {
+            rows.first()->set_name_mark(QString());
+            continue;
+        }
+        // Their folders where those tell them apart (files of one name from two folders), else
+        // their times (two tools' drafts of one file, typed texts).
+        QSet<QString> folders;
+        for (const RecordItem *row : rows)
+            folders.insert(row->folder_name());
+        const bool by_folder = folders.size() == rows.size() && !folders.contains(QString());
+        for (RecordItem *row : rows)
+            row->set_name_mark(by_folder ? row->folder_name() : row->added_text());
+    }
 }
-
 const QDateTime &HomeListWidget::_ages_moment()
 {
     if (!ages_at.isValid())

@@ -111,11 +111,22 @@ QString RecordItem::shown_name() const
     return name.isEmpty() ? typed_text_name(records::text(item, info::keys::inputtext, QStringLiteral("未命名"))) : name;
 }
 
-void RecordItem::set_name_clash(bool clash)
+QString RecordItem::folder_name() const
 {
-    if (clash == m_name_clash)
+    const QString path = records::info::file_path(item);
+    return path.isEmpty() ? QString() : QFileInfo(path).dir().dirName();
+}
+
+QString RecordItem::added_text() const
+{
+    return QDateTime::fromSecsSinceEpoch(records::draftitem::add_time(item)).toString(QStringLiteral("MM-dd HH:mm"));
+}
+
+void RecordItem::set_name_mark(const QString &mark)
+{
+    if (mark == m_name_mark)
         return;
-    m_name_clash = clash;
+    m_name_mark = mark;
     _show_name_and_age();
 }
 
@@ -125,11 +136,8 @@ void RecordItem::_show_name_and_age()
     QString name = shown_name();
     const bool typed = info::base_name(item).isEmpty();
     const QString path = info::file_path(item);
-    if (m_name_clash) {
-        const QString folder = QFileInfo(path).dir().dirName();
-        const QString added = QDateTime::fromSecsSinceEpoch(records::draftitem::add_time(item)).toString(QStringLiteral("MM-dd HH:mm"));
-        name += QStringLiteral("（") + (typed || folder.isEmpty() ? added : folder) + QStringLiteral("）");
-    }
+    if (!m_name_mark.isEmpty())
+        name += QStringLiteral("（") + m_name_mark + QStringLiteral("）");
     BodyLabel->setToolTip(typed ? QString() : path);
     // Typed text has no file to reveal, so the name does not look like a link.
     QFont font = BodyLabel->font();

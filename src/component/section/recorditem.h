@@ -38,9 +38,13 @@ public:
 
     // The draft's name as the list shows it, without what tells it from a namesake.
     QString shown_name() const;
-    // Another draft of the list has the same name: the row adds its file's folder, or for typed
-    // text its time, so the two can be told apart.
-    void set_name_clash(bool clash);
+    // The name's folder (of the draft's file; empty for typed text) and the draft's time
+    // ("MM-dd HH:mm"), what tells namesakes apart.
+    QString folder_name() const;
+    QString added_text() const;
+    // Another draft of the list has the same name: the row shows `mark` after it (a folder or a
+    // time, which the list chooses); empty shows the name alone.
+    void set_name_mark(const QString &mark);
 
     // A typed text as a draft's short name: its first 18 characters, then "..", always.
     static QString _short_text(const QString &text);
@@ -51,7 +55,7 @@ public:
     QDateTime age_moment;  // invalid until the list gives one: the clock's now
 
 protected:
-    bool m_name_clash = false;
+    QString m_name_mark;
     // The name (file, or typed text) and the age, from item.
     void _show_name_and_age();
     void paintEvent(QPaintEvent *event) override;
