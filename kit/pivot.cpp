@@ -32,6 +32,12 @@ protected:
             painter.setBrush(c.subtleHover);
             painter.drawRoundedRect(QRectF(rect()).adjusted(2, 3, -2, -3), 5, 5);
         }
+        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            // Reached by keyboard: the focus frame in the text colour, as the check box draws it.
+            painter.setPen(QPen(c.text, 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 2.5, -1.5, -2.5), 5, 5);
+        }
         painter.setPen(isChecked() ? c.text : c.secondaryText);
         painter.setFont(font());
         painter.drawText(rect(), Qt::AlignCenter, text());

@@ -1,15 +1,13 @@
 #include "formats/asstext.h"
 
+#include "formats/cuemarkup.h"
 #include "formats/srttags.h"
 #include "formats/srttime.h"
-#include "utils/records/expstylejson.h"
 #include "utils/subtitle/fontcolor.h"
 
 #include <QStringList>
 
 namespace videoexport {
-
-namespace style = records::expstylejson;
 
 QString ass_time(qint64 ms)
 {
@@ -89,29 +87,15 @@ QString ass_styled(QStringView text)
 
 std::optional<QString> ass_text(const QString &origin_line, const QString &trans_line, qint64 styleindex)
 {
-    const QString origin = ass_styled(origin_line);
-    const QString trans = ass_styled(trans_line);
-    // A field of markup alone ("<i></i>") shows nothing: it is no text of its own.
-    const bool origin_shows = !srttags::plain(origin_line).isEmpty();
-    const bool trans_shows = !srttags::plain(trans_line).isEmpty();
-    if (!origin_shows && !trans_shows)
+    const cuemarkup::Cue cue = cuemarkup::cue(cuemarkup::layout_of_index(styleindex), origin_line, trans_line);
+    if (cue.fields.isEmpty())
         return std::nullopt;
-    // One text is shown whatever the layout: no blank line beside it, nothing lost under "source only".
     QStringList shown;
-    if (!origin_shows || !trans_shows)
-        shown = {origin_shows ? origin : trans};
-    else if (styleindex == style::translation_above)
-        shown = {trans, origin};
-    else if (styleindex == style::translation_only)
-        shown = {trans};
-    else if (styleindex == style::source_above)
-        shown = {origin, trans};
-    else if (styleindex == style::source_only)
-        shown = {origin};
-    const QString text = shown.join(QStringLiteral("\\N"));
-    if (text.isEmpty())
-        return std::nullopt;
-    return text;
+    for (const QString &field : cue.fields)
+        shown.append(ass_styled(field));
+    // The position is the one override taken from the text.
+    const QString place = cue.position > 0 ? QStringLiteral("{\\an%1}").arg(cue.position) : QString();
+    return place + shown.join(QStringLiteral("\\N"));
 }
 
 QString ass_dialogue(const QString &start, const QString &end, const QString &text)

@@ -28,9 +28,9 @@ QString ass_escape(QStringView line);
 QString ass_styled(QStringView text);
 
 // The text of one subtitle in the layout (0 translation above source, 1 translation only, 2 source
-// above translation, 3 source only): each field styled and its lines joined by "\N", the fields
-// joined by "\N". A subtitle with one text shows it in every layout (a field of markup alone holds
-// none); nothing when no line is shown.
+// above translation, 3 source only) as cuemarkup shows it: each field styled and its lines joined
+// by "\N", the fields joined by "\N", led by "{\anN}" when the text opens with a position code.
+// Nothing when no line is shown.
 std::optional<QString> ass_text(const QString &origin_line, const QString &trans_line, qint64 styleindex);
 
 // "Dialogue: 0,<start>,<end>,CustomStyle,,0,0,0,,<text>" without a line break.

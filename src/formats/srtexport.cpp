@@ -1,5 +1,6 @@
 #include "formats/srtexport.h"
 
+#include "formats/cuemarkup.h"
 #include "formats/srttags.h"
 #include "utils/subtitle/subtitleutil.h"
 
@@ -12,18 +13,7 @@ namespace srtexport {
 
 namespace {
 
-enum class Layout { TranslationFirst, SourceFirst, TranslationOnly, SourceOnly };
-
-Layout layout_of(const QString &style)
-{
-    if (style.contains(QStringLiteral("译文在上")))
-        return Layout::TranslationFirst;
-    if (style.contains(QStringLiteral("原文在上")))
-        return Layout::SourceFirst;
-    if (style.contains(QStringLiteral("仅译文")))
-        return Layout::TranslationOnly;
-    return Layout::SourceOnly;
-}
+enum class Format { Srt, WebVtt, Txt };
 
 // The layouts write into one of two outputs: text with "\n" line ends, or the file's bytes.
 class TextOut {
@@ -49,7 +39,7 @@ private:
 };
 
 // UTF-8 as QString::toUtf8 gives it, each "\n" written as CR LF. `capacity` is at least 3 bytes
-// per UTF-16 unit written, so the buffer is allocated once.
+// per UTF-16 unit written (5 for WebVTT's references), so the buffer is allocated once.
 class CrlfUtf8Out {
 public:
     explicit CrlfUtf8Out(qsizetype capacity)
@@ -107,33 +97,6 @@ private:
     QStringEncoder m_encoder;
 };
 
-template <typename Out>
-void append_cue_text(Out &out, Layout layout, QStringView o, QStringView t, QChar lineBreak = u'\n')
-{
-    const bool both = !o.isEmpty() && !t.isEmpty();
-    QStringView first = o, second;
-    switch (layout) {
-    case Layout::TranslationFirst:
-        first = both || !t.isEmpty() ? t : o;
-        second = both ? o : QStringView();
-        break;
-    case Layout::SourceFirst:
-        first = both || !o.isEmpty() ? o : t;
-        second = both ? t : QStringView();
-        break;
-    case Layout::TranslationOnly: first = t.isEmpty() ? o : t; break;
-    case Layout::SourceOnly: first = o.isEmpty() ? t : o; break;
-    }
-    out.text(first, lineBreak);
-    if (!second.isNull()) {
-        if (lineBreak == u'\n')
-            out.line_end();
-        else
-            out.ascii(char(lineBreak.unicode()));
-        out.text(second, lineBreak);
-    }
-}
-
 QStringView view_of(const std::optional<QString> &s) { return s ? QStringView(*s) : QStringView(); }
 
 // Cue text as WebVTT holds it: its own markup stays, SRT's font and strike-out are left out, and
@@ -171,19 +134,62 @@ QString vtt_cue_text(QStringView text)
     return out;
 }
 
-// Room for every UTF-16 unit the layouts write, at 3 bytes each.
-qsizetype capacity_for(const QList<srt_row> &rows)
+// Cue text as SRT holds it: its own markup stays, WebVTT's (voices, classes, timestamps) is left out.
+QString srt_cue_text(QStringView text)
+{
+    if (!text.contains(u'<'))
+        return text.toString();
+    QString out;
+    out.reserve(text.size());
+    srttags::scan(text, [&out](const srttags::Piece &p) {
+        if (p.kind != srttags::Piece::Kind::WebVtt)
+            out += p.text;
+    });
+    return out;
+}
+
+// The row's cue as the format holds it, by the one rule of what is shown (cuemarkup). SRT keeps a
+// position code at the cue's start, as its readers place it; WebVTT and TXT have no such text.
+template <typename Out>
+void append_cue(Out &out, cuemarkup::Layout layout, QStringView o, QStringView t, Format format)
+{
+    const cuemarkup::Cue cue = cuemarkup::cue(layout, o, t);
+    const QChar lineBreak = format == Format::Txt ? u' ' : u'\n';
+    if (format == Format::Srt && cue.position > 0 && !cue.fields.isEmpty()) {
+        out.ascii(QLatin1StringView("{\\an"));
+        out.ascii(char('0' + cue.position));
+        out.ascii('}');
+    }
+    for (qsizetype i = 0; i < cue.fields.size(); ++i) {
+        if (i > 0) {
+            if (format == Format::Txt)
+                out.ascii(' ');
+            else
+                out.line_end();
+        }
+        const QString &field = cue.fields[i];
+        switch (format) {
+        case Format::Srt: out.text(srt_cue_text(field), lineBreak); break;
+        case Format::WebVtt: out.text(vtt_cue_text(field), lineBreak); break;
+        case Format::Txt: out.text(field, lineBreak); break;
+        }
+    }
+}
+
+// Room in bytes for everything a format writes: 3 bytes a UTF-16 unit, and in WebVTT 5 for the
+// "&amp;" an "&" becomes.
+qsizetype capacity_for(const QList<srt_row> &rows, const QString &format)
 {
     qsizetype units = 16;
     for (const srt_row &r : rows)
         units += r.text.size() + view_of(r.translation).size() + view_of(r.start).size() + view_of(r.end).size() + 64;
-    return units * 3;
+    return units * (format == QLatin1String("vtt") ? 5 : 3);
 }
 
 template <typename Out>
 void write_rows(Out &out, const QList<srt_row> &rows, const QString &format, const QString &style)
 {
-    const Layout layout = layout_of(style);
+    const cuemarkup::Layout layout = cuemarkup::layout_of_text(style);
     if (format == QLatin1String("txt")) {
         for (const srt_row &r : rows) {
             out.ascii('[');
@@ -191,7 +197,7 @@ void write_rows(Out &out, const QList<srt_row> &rows, const QString &format, con
             out.ascii(QLatin1StringView(" -> "));
             out.text(view_of(r.end));
             out.ascii(QLatin1StringView("] "));
-            append_cue_text(out, layout, r.text, view_of(r.translation), u' ');
+            append_cue(out, layout, r.text, view_of(r.translation), Format::Txt);
             out.line_end();
         }
         return;
@@ -220,10 +226,7 @@ void write_rows(Out &out, const QList<srt_row> &rows, const QString &format, con
         subtitleutil::append_time_for_export(time, view_of(r.end), vtt);
         out.text(time);
         out.line_end();
-        if (vtt)
-            append_cue_text(out, layout, vtt_cue_text(r.text), vtt_cue_text(view_of(r.translation)));
-        else
-            append_cue_text(out, layout, r.text, view_of(r.translation));
+        append_cue(out, layout, r.text, view_of(r.translation), vtt ? Format::WebVtt : Format::Srt);
     }
     out.line_end();
 }
@@ -232,8 +235,8 @@ void write_rows(Out &out, const QList<srt_row> &rows, const QString &format, con
 
 QString cue_text(const QString &style, const QString &source, const QString &translation)
 {
-    TextOut out(source.size() + translation.size() + 1);
-    append_cue_text(out, layout_of(style), source, translation);
+    TextOut out(source.size() + translation.size() + 8);
+    append_cue(out, cuemarkup::layout_of_text(style), source, translation, Format::Srt);
     return out.take();
 }
 
@@ -241,7 +244,7 @@ QString build(const QList<srt_row> &rows, const QString &format, const QString &
 {
     if (rows.isEmpty())
         return {};
-    TextOut out(capacity_for(rows) / 3);
+    TextOut out(capacity_for(rows, format) / 3);
     write_rows(out, rows, format, style);
     return out.take();
 }
@@ -251,7 +254,7 @@ QByteArray build_crlf_utf8(const QList<srt_row> &rows, const QString &format, co
 {
     if (rows.isEmpty())
         return {};
-    CrlfUtf8Out out(capacity_for(rows));
+    CrlfUtf8Out out(capacity_for(rows, format));
     write_rows(out, rows, format, style);
     QByteArray bytes = out.take();
     // NUL is no subtitle text, and readers stop at it; in UTF-8 no other character holds the byte.

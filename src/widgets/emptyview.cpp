@@ -19,17 +19,25 @@ EmptyView::EmptyView(QWidget *parent) : QWidget(parent)
 void EmptyView::show_pros(int pros)
 {
     ProgressRing->setValue(pros);
-    if (init_pros)
+    // At 100 % the counted part is done but the job goes on (the word times of a long recording
+    // take minutes): the spinning ring shows it still works.
+    const bool counting = pros < 100;
+    if (init_pros && counting == m_counting)
         return;
     init_pros = true;
-    loading->stop();
-    loading->hide();
-    ProgressRing->show();
+    m_counting = counting;
+    ProgressRing->setVisible(counting);
+    loading->setVisible(!counting);
+    if (counting)
+        loading->stop();
+    else
+        loading->start();
 }
 
 void EmptyView::stop_pros()
 {
     init_pros = false;
+    m_counting = false;
     ProgressRing->setValue(0);
     ProgressRing->hide();
     desc->show();

@@ -13,10 +13,14 @@ class EmptyView final : public QWidget, public Ui_EmptyViewForm {
 public:
     explicit EmptyView(QWidget *parent = nullptr);
 
-    // 显示进度: the first call of a progress phase exchanges the spinning ring for the value ring.
+    // 显示进度: the first call of a progress phase exchanges the spinning ring for the value ring;
+    // at 100 % the spinning ring comes back for the work that follows, until stop_pros.
     void show_pros(int pros);
     // Ends the progress phase: value ring back to 0 and hidden, desc shown, the ring spinning again.
     void stop_pros();
 
     bool init_pros = false;
+
+private:
+    bool m_counting = false;  // the value ring is the one shown
 };

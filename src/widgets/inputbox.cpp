@@ -43,6 +43,8 @@ InputBox::InputBox(const QVariantMap &upjson) : kit::MessageBoxBase(appglobal.ap
     HorizontalSeparator->setMinimumWidth(1);
     HorizontalSeparator->setMaximumWidth(1);
     PlainTextEdit = new kit::PlainTextEdit(widget);
+    // Tab moves on to the buttons, so the dialog is whole by keyboard; no text here needs a tab.
+    PlainTextEdit->setTabChangesFocus(true);
     connect(PlainTextEdit, &QPlainTextEdit::textChanged, this, &InputBox::on_text_changed);
     PlainTextEdit->setPlaceholderText(c::placeholderText(config));
     _QHBoxLayout = new QHBoxLayout;

@@ -7,8 +7,10 @@
 #include "server/steps/transcribestep.h"
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
+#include "widgets/emptyview.h"
 
 #include "kit/combobox.h"
+#include "kit/progressring.h"
 #include "kit/pushbutton.h"
 #include "kit/theme.h"
 
@@ -100,6 +102,18 @@ void TestAsrViewJob::transcribesSpeechIntoTheGrid()
     const auto view = englishView(QStringLiteral("speech"));
     QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
     QSignalSpy counted(view.get(), &AsrView::upsrt_count);
+    // Past 100 % the run goes on (the word times, minutes on a long recording): the spinning ring
+    // shows it, never a full ring standing still.
+    int fullReports = 0;
+    bool spinsAtFull = true;
+    connect(view->transcribe, &TranscribeStep::progress, view.get(), [&](int percent) {
+        if (percent < 100)
+            return;
+        ++fullReports;
+        const EmptyView &progress = *view->EmptyView;
+        spinsAtFull = spinsAtFull && progress.ProgressRing->isHidden() && !progress.loading->isHidden()
+            && progress.loading->isSpinning() && view->run_thread;
+    });
     start(*view);
     // The CPU notice of this editor came first, once.
     QCOMPARE(m_s->sink.content, QStringLiteral("当前设备没有英伟达显卡，将尝试使用CPU推理，CPU推理过程较慢。"));
@@ -107,6 +121,8 @@ void TestAsrViewJob::transcribesSpeechIntoTheGrid()
     QVERIFY(!view->frame_2->isEnabled());
     waitForRows(*view);
     QCOMPARE(m_s->sink.runs, 1);
+    QVERIFY(fullReports > 0);
+    QVERIFY(spinsAtFull);
 
     const QString srt = QString::fromUtf8(readFile(view->asr_subtitle_file));
     QVERIFY2(srt.startsWith(QStringLiteral("1\r\n00:00:0")), qPrintable(srt));

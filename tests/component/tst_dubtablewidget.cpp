@@ -74,6 +74,15 @@ int selectedRow(const DubTableWidget &table)
 }
 
 // The cell as the table draws it now over the page it stands on (its own background is clear).
+// The table on a window of its own, exposed, so its cells can be grabbed as drawn.
+bool shownAsWindow(DubTableWidget &table)
+{
+    table.setWindowFlag(Qt::Window);
+    table.resize(900, 300);
+    table.show();
+    return QTest::qWaitForWindowExposed(&table);
+}
+
 QImage grabbedCell(DubTableWidget &table, int row, int col)
 {
     const QRect rect = table.visualItemRect(table.item(row, col));
@@ -237,10 +246,7 @@ private slots:
         DubTableWidget table(m_window.get());
         load(table, 2);
         table.update_column_status(true, 0);
-        table.setWindowFlag(Qt::Window);
-        table.resize(900, 300);
-        table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QVERIFY(shownAsWindow(table));
         QStringList weak;
         for (const bool dark : {false, true}) {
             kit::setTheme(dark ? kit::Theme::Dark : kit::Theme::Light);
@@ -276,6 +282,38 @@ private slots:
         QCOMPARE(weak, QStringList());
         // On the dark theme's selected row the plain green is what faded: a lighter one is drawn.
         QVERIFY(done_state_colour(true, true) != QColor(appglobal.color));
+    }
+
+    void greyMarksStandOutOnTheSelectedRow()
+    {
+        // The listen button and the "not yet" mark are grey: on the selected row of either theme
+        // they are drawn light or dark enough for the 3 a graphic needs, as the done mark is.
+        DubTableWidget table(m_window.get());
+        load(table, 2);
+        QVERIFY(shownAsWindow(table));
+        QStringList weak;
+        for (const bool dark : {false, true}) {
+            kit::setTheme(dark ? kit::Theme::Dark : kit::Theme::Light);
+            for (const bool selected : {false, true}) {
+                if (selected)
+                    table.selectRow(0);
+                else
+                    table.clearSelection();
+                for (const int column : {4, 5}) {
+                    const QImage cell = grabbedCell(table, 0, column);
+                    const QColor row = commonest(cell);
+                    const QColor ink = farthestFrom(cell, row);
+                    if (const double drawn = kit::contrastRatio(ink, row); drawn < 3.0)
+                        weak << QStringLiteral("%1 %2 column %3: %4 on %5 at %6")
+                                    .arg(dark ? "dark" : "light", selected ? "selected" : "plain")
+                                    .arg(column)
+                                    .arg(ink.name(), row.name())
+                                    .arg(drawn);
+                }
+            }
+        }
+        kit::setTheme(kit::Theme::Light);
+        QCOMPARE(weak, QStringList());
     }
 
     void editsAnnounce_data()

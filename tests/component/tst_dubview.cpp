@@ -699,9 +699,10 @@ private slots:
         QCOMPARE(stored.last("value3"),
                  QStringLiteral("{\"name\": \"voice\", \"title\": \"\\u56fa\\u5b9a\\u97f3\\u8272\", \"clone_path\": null}"));
         QCOMPARE(stored.last("value4"),
-                 QStringLiteral("{\"index\": 0, \"title\": \"\\u4e0e\\u53c2\\u8003\\u97f3\\u8272\\u76f8\\u540c\", "
+                 QStringLiteral("{\"index\": 0, \"title\": \"\\u4e0e\\u97f3\\u8272\\u60c5\\u611f\\u76f8\\u540c\", "
                                 "\"emotion_alpha\": 0.6, \"audio\": null, \"emotion_text\": \"\"}"));
-        QCOMPARE(view->DropDownPushButton_dub_4->text(), QStringLiteral("与参考音色相同"));
+        // The button names the choice as its menu item does.
+        QCOMPARE(view->DropDownPushButton_dub_4->text(), QStringLiteral("与音色情感相同"));
         QVERIFY(!view->frame_dub_2->isVisible() && !view->frame_dub_emo_audio->isVisible() && !view->frame_dub_emo_text->isVisible());
         QVERIFY(view->stackedWidget_dub->isVisible() && view->stackedWidget_dub->currentIndex() == 0);
         QVERIFY(view->clone_wav_path.isEmpty());
@@ -723,7 +724,8 @@ private slots:
         QVERIFY(view->add_iteminfo(record));
         QCOMPARE(view->LineEdit_dub_1->text(), QStringLiteral("用惊恐的语气"));
         QCOMPARE(view->DoubleSpinBox_dub_1->value(), 0.0);
-        QCOMPARE(records::emo_json::title(view->emo_json), QStringLiteral("与参考音色相同"));
+        QCOMPARE(records::emo_json::title(view->emo_json), QStringLiteral("使用文本情感控制"));
+        QCOMPARE(view->DropDownPushButton_dub_4->text(), QStringLiteral("使用文本情感控制"));
         QVERIFY(stored.last("value4").contains("\"emotion_alpha\": 0.0,"));
         QCOMPARE(view->DropDownPushButton_dub_2->text(), QStringLiteral("原声克隆"));
         QCOMPARE(view->PushButton_dub_8->text(), QStringLiteral("使用克隆音频"));

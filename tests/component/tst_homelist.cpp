@@ -15,7 +15,9 @@
 #include "kit/pushbutton.h"
 
 #include <QBoxLayout>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMainWindow>
@@ -152,6 +154,7 @@ private slots:
     void clearing_data();
     void clearing();
     void removingRows();
+    void namesakesAreToldApart();
     void oneTrailingStretch();
     void agesFromTheMomentTheListIsShown();
     void screenshots();
@@ -401,6 +404,43 @@ void TestHomeList::removingRows()
     QCOMPARE(home.layoutEntries(), QStringList{"|"});
     QVERIFY(home.emptyShown());
     QCOMPARE(home.count(), QStringLiteral("本地草稿（1）"));
+}
+
+void TestHomeList::namesakesAreToldApart()
+{
+    // Two files of one name from two folders: each row adds its folder; a third name stays plain,
+    // and once one namesake goes the other is plain again.
+    const auto file = [](const char *vid, const QString &path) {
+        QVariantMap r = record(vid);
+        r.insert("base_name", QFileInfo(path).fileName());
+        r.insert("file_path", path);
+        return r;
+    };
+    ProbeHome home;
+    home.fill({file("a", "/films/season1/episode.srt"), file("b", "/films/season2/episode.srt"),
+               file("c", "/films/season2/other.srt")});
+    const auto name = [&home](const char *vid) {
+        return home.rowOf(QString::fromLatin1(vid))->findChild<QLabel *>(QStringLiteral("BodyLabel"))->text();
+    };
+    QCOMPARE(name("a"), QStringLiteral("episode.srt（season1）"));
+    QCOMPARE(name("b"), QStringLiteral("episode.srt（season2）"));
+    QCOMPARE(name("c"), QStringLiteral("other.srt"));
+    // A new namesake at the top is told apart too.
+    home.insert(file("d", "/downloads/other.srt"));
+    QCOMPARE(name("d"), QStringLiteral("other.srt（downloads）"));
+    QCOMPARE(name("c"), QStringLiteral("other.srt（season2）"));
+    home._remove_widget_item(QStringLiteral("b"), QStringLiteral("RecordItem_b"));
+    QCOMPARE(name("a"), QStringLiteral("episode.srt"));
+    QCOMPARE(home.rowOf("a")->findChild<QLabel *>(QStringLiteral("BodyLabel"))->toolTip(),
+             QStringLiteral("/films/season1/episode.srt"));
+
+    // Two drafts of one file (two tools): one folder, so their times tell them apart.
+    QVariantMap later = file("e", "/films/season1/episode.srt");
+    later.insert("add_time", 1700000000 - 60);
+    home.insert(later);
+    const auto at = [](qint64 t) { return QDateTime::fromSecsSinceEpoch(t).toString("MM-dd HH:mm"); };
+    QCOMPARE(name("e"), QStringLiteral("episode.srt（%1）").arg(at(1700000000 - 60)));
+    QCOMPARE(name("a"), QStringLiteral("episode.srt（%1）").arg(at(1700000000 - 3600)));
 }
 
 void TestHomeList::oneTrailingStretch()

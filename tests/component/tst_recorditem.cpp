@@ -237,6 +237,14 @@ void TestRecordItem::columns()
     typed.add_data(draft({{"strtime", ""}, {"vid", 42}}));
     QCOMPARE(part<QLabel>(typed, "BodyLabel_4")->text(), QString());
     QCOMPARE(typed.objname, QStringLiteral("RecordItem_42"));
+
+    // A length that could not be read, stored by earlier versions as "00:00": none is listed.
+    RecordItem subtitleDub;
+    subtitleDub.add_data(draft({{"strtime", "00:00"}, {"duration", 0}, {"base_name", "bi.srt"}}));
+    QCOMPARE(part<QLabel>(subtitleDub, "BodyLabel_4")->text(), QString());
+    RecordItem shortClip;
+    shortClip.add_data(draft({{"strtime", "00:00"}, {"duration", 0.4}}));
+    QCOMPARE(part<QLabel>(shortClip, "BodyLabel_4")->text(), QStringLiteral("00:00"));
 }
 
 void TestRecordItem::statusFollowsTheBusForThisDraftOnly()

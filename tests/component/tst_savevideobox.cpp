@@ -22,7 +22,11 @@
 #include <QSignalSpy>
 
 #include <QTemporaryDir>
+#include <QApplication>
+#include <QLabel>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -537,18 +541,27 @@ void TestSaveVideoBox::stopThenClose()
 }
 
 // Esc closes the dialog as every dialog does, through its real modal run; during an export it
-// leaves both the export and the dialog alone.
+// leaves both the export and the dialog alone, and says how to stop it, the stop button focused.
 void TestSaveVideoBox::escapeClosesUnlessExporting()
 {
     factory.script = ScriptedWorker::WaitForStop;
     bool keptWhileExporting = false;
     bool exportStillRan = false;
+    bool namedTheStop = false;
+    const auto shown = [](const QString &text) {
+        const QList<QWidget *> widgets = QApplication::allWidgets();
+        return std::any_of(widgets.begin(), widgets.end(), [&text](QWidget *w) {
+            const auto *label = qobject_cast<QLabel *>(w);
+            return label && label->isVisible() && label->text() == text;
+        });
+    };
     testsupport::WhenModal<SaveVideoBox> run([&](SaveVideoBox &box) {
         savevideo::uiWidget &ui = *box.ui_widget;
         QTest::mouseClick(ui.PrimaryPushButton, Qt::LeftButton);
         if (!QTest::qWaitFor([&ui] { return ui.is_exporting() && ui.CaptionLabel_9->text() == "正在处理视频数据"; }, 5000))
             return;
         QTest::keyClick(&box, Qt::Key_Escape);
+        namedTheStop = ui.PushButton->hasFocus() && shown(QStringLiteral("正在导出视频，如需停止请点击“取消”"));
         QTest::keyClick(ui.LineEdit_2, Qt::Key_Escape);
         keptWhileExporting = box.isVisible();
         exportStillRan = ui.is_exporting() && ui.PushButton->isEnabled();
@@ -563,6 +576,7 @@ void TestSaveVideoBox::escapeClosesUnlessExporting()
     QVERIFY(!run.forced);
     QVERIFY(keptWhileExporting);
     QVERIFY(exportStillRan);
+    QVERIFY(namedTheStop);
     QCOMPARE(result, int(QDialog::Rejected));
     QVERIFY(!run.dialog);  // closed by Esc, and deleted
 }

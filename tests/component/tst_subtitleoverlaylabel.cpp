@@ -145,7 +145,7 @@ private slots:
     void outlineModeDrawsTheOutline();
     void transparentBackgroundLeavesTheOutline();
     void seeThroughOutlineIsLaidOnce();
-    void blankLineKeepsItsHeight();
+    void blankLineIsLeftOut();
     void previewBoxMatchesTheBurnedInBox_data();
     void previewBoxMatchesTheBurnedInBox();
     void pictures();
@@ -588,7 +588,7 @@ void TestSubtitleOverlayLabel::seeThroughOutlineIsLaidOnce()
     QVERIFY2(densest <= 140, qPrintable(QString::number(densest)));
 }
 
-void TestSubtitleOverlayLabel::blankLineKeepsItsHeight()
+void TestSubtitleOverlayLabel::blankLineIsLeftOut()
 {
     Screen screen(QSize(1280, 720));
     SubtitleOverlayLabel label(&screen);
@@ -598,7 +598,8 @@ void TestSubtitleOverlayLabel::blankLineKeepsItsHeight()
     const QImage picture = labelPicture(label);
     const QRect ink = areaOf(picture, inked);
     const double spacing = QFontMetricsF(label.preview_font()).lineSpacing();
-    // From the top of A to the top of B: two line spacings, the empty line included.
+    // From the top of A to the top of B: one line spacing. A blank line is no line of the cue, as
+    // the burn-in and every export leave it out.
     int topOfB = -1;
     for (int y = ink.bottom(); y >= ink.top(); --y) {
         bool any = false;
@@ -610,7 +611,7 @@ void TestSubtitleOverlayLabel::blankLineKeepsItsHeight()
         }
     }
     QVERIFY(topOfB > 0);
-    QVERIFY2(qAbs(topOfB - ink.top() - 2 * spacing) <= 2, qPrintable(QString::number(topOfB - ink.top())));
+    QVERIFY2(qAbs(topOfB - ink.top() - spacing) <= 2, qPrintable(QString::number(topOfB - ink.top())));
 }
 
 void TestSubtitleOverlayLabel::previewBoxMatchesTheBurnedInBox_data()

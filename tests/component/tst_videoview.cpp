@@ -4,6 +4,8 @@
 #include "component/tables/dubactiongroupwidget.h"
 #include "component/videoviewfixture.h"
 #include "component/steps/subtitleload.h"
+#include "component/steps/subtitlereread.h"
+#include "config/language.h"
 #include "component/videoview/subtitleoverlaylabel.h"
 #include "config/appglobal.h"
 #include "formats/srtfile.h"
@@ -76,6 +78,7 @@ private slots:
     void opensTheFirstSourceThatExists();
     void readsEveryLineOfACue();
     void splitsABilingualFileByLanguage();
+    void targetLanguageReadsTheFileAgain();
     void webvttUploadIsConverted();
     void filmSizedFileIsReadOffTheInterfaceThread();
     void readLandsOnlyWhereItWasAsked_data();
@@ -130,6 +133,25 @@ private:
         m_s->main.clearToasts();
         return page;
     }
+
+    // A new draft's page with `file` uploaded through its upload button, the rows shown.
+    std::unique_ptr<VideoView> uploaded(const QString &name, const QString &file, const QByteArray &content)
+    {
+        const QVariantMap record = videoRecord(draft(name));
+        const QString chosen = m_s->tmp.filePath(file);
+        writeFile(chosen, content);
+        auto page = makePage(m_s->main, record);
+        page->add_iteminfo(record);
+        seamfakes::AnsweringFileDialogs dialogs;
+        dialogs.answer = {chosen};
+        const ScopedFileDialogs scope(dialogs);
+        page->on_upsubtitle_file();
+        if (!QTest::qWaitFor([&] { return !part(*page, QStringLiteral("CardWidget_tables"))->isHidden(); }, 2000))
+            qWarning("the uploaded rows were not shown");
+        m_lastAsked = dialogs.asked.value(0).filter;
+        return page;
+    }
+    QString m_lastAsked;
 
     std::unique_ptr<Session> m_s;
 };
@@ -274,25 +296,44 @@ void TestVideoView::splitsABilingualFileByLanguage()
     QCOMPARE(page->srt_data_list[2].translation.value_or(QStringLiteral("?")), QString());
 }
 
+// Uploaded source above before a target was chosen, the English stands as the translation;
+// choosing Chinese reads the upload again while no row was changed; after an edit it asks, and a
+// "no" keeps the rows.
+void TestVideoView::targetLanguageReadsTheFileAgain()
+{
+    const auto page = uploaded(QStringLiteral("target"), QStringLiteral("source-above.srt"),
+                               "1\n00:00:01,000 --> 00:00:02,000\nGood morning everyone\n大家早上好\n\n"
+                               "2\n00:00:03,000 --> 00:00:04,000\nGood evening and welcome\n晚上好\n\n");
+    QCOMPARE(texts(page->srt_data_list), (QStringList{"大家早上好", "晚上好"}));
+
+    auto *target = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_9"));
+    const int runs = m_s->sink.runs;
+    target->setCurrentIndex(int(language_data.langTitleList.indexOf(QStringLiteral("中文(简体)"))));
+    QTRY_COMPARE_WITH_TIMEOUT(texts(page->srt_data_list), (QStringList{"Good morning everyone", "Good evening and welcome"}), 5000);
+    QCOMPARE(page->srt_data_list[0].translation.value_or(QString()), QStringLiteral("大家早上好"));
+    QCOMPARE(page->_DubSubTableWidget->item(0, 1)->text(), QStringLiteral("大家早上好"));
+    QCOMPARE(m_s->sink.runs, runs);
+
+    page->_DubSubTableWidget->item(1, 1)->setText(QStringLiteral("晚上好，欢迎"));
+    QTRY_COMPARE_WITH_TIMEOUT(page->srt_data_list[1].translation.value_or(QString()), QStringLiteral("晚上好，欢迎"), 2000);
+    m_s->sink.answer = 0;
+    target->setCurrentIndex(int(language_data.langTitleList.indexOf(QStringLiteral("英语"))));
+    QTRY_COMPARE_WITH_TIMEOUT(m_s->sink.runs, runs + 1, 5000);
+    QCOMPARE(m_s->sink.content, subtitlereread::question);
+    QCOMPARE(page->srt_data_list[1].translation.value_or(QString()), QStringLiteral("晚上好，欢迎"));
+}
+
 void TestVideoView::webvttUploadIsConverted()
 {
-    const QString dir = draft(QStringLiteral("vtt"));
-    const QVariantMap record = videoRecord(dir);
-    const QString chosen = m_s->tmp.filePath(QStringLiteral("talk.vtt"));
-    writeFile(chosen, "WEBVTT\n\nNOTE made by hand\n\n00:01.000 --> 00:02.500\nhello there\n\n"
-                      "00:00:03.000 --> 00:00:04.000\nsecond cue\n");
-    auto page = makePage(m_s->main, record);
-    page->add_iteminfo(record);
-    seamfakes::AnsweringFileDialogs dialogs;
-    dialogs.answer = {chosen};
-    const ScopedFileDialogs scope(dialogs);
-    page->on_upsubtitle_file();
-    QTRY_VERIFY_WITH_TIMEOUT(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden(), 2000);
-    QCOMPARE(readFile(page->up_subtitle_file), readFile(chosen));
+    const QByteArray content = "WEBVTT\n\nNOTE made by hand\n\n00:01.000 --> 00:02.500\nhello there\n\n"
+                               "00:00:03.000 --> 00:00:04.000\nsecond cue\n";
+    const auto page = uploaded(QStringLiteral("vtt"), QStringLiteral("talk.vtt"), content);
+    QVERIFY(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
+    QCOMPARE(readFile(page->up_subtitle_file), content);
     QCOMPARE(texts(page->srt_data_list), (QStringList{"hello there", "second cue"}));
     QCOMPARE(page->srt_data_list[0].start.value_or(QString()), QStringLiteral("00:00:01,000"));
     QCOMPARE(page->srt_data_list[0].end.value_or(QString()), QStringLiteral("00:00:02,500"));
-    QCOMPARE(dialogs.asked.first().filter, QStringLiteral("字幕文件 (*.srt *.vtt)"));
+    QCOMPARE(m_lastAsked, QStringLiteral("字幕文件 (*.srt *.vtt)"));
 }
 
 // A film's subtitles are read on a worker thread: the page shows it is loading and fills the

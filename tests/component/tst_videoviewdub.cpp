@@ -152,7 +152,7 @@ void TestVideoViewDub::newDraftShowsTheDefaults()
     auto page = dubPage();
     QCOMPARE(part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_2"))->text(), QStringLiteral("固定音色"));
     QCOMPARE(part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_4"))->text(),
-             QStringLiteral("与参考音色相同"));
+             QStringLiteral("与音色情感相同"));
     QCOMPARE(part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_5"))->text(),
              QStringLiteral("请选择音画对齐方式"));
     QVERIFY(part(*page, QStringLiteral("frame_dub_2"))->isHidden());
@@ -165,7 +165,7 @@ void TestVideoViewDub::newDraftShowsTheDefaults()
     QCOMPARE(lastText(stored, QStringLiteral("value3")),
              QStringLiteral("{\"name\": \"voice\", \"title\": \"\\u56fa\\u5b9a\\u97f3\\u8272\", \"clone_path\": null}"));
     QCOMPARE(lastText(stored, QStringLiteral("value4")),
-             QStringLiteral("{\"index\": 0, \"title\": \"\\u4e0e\\u53c2\\u8003\\u97f3\\u8272\\u76f8\\u540c\", "
+             QStringLiteral("{\"index\": 0, \"title\": \"\\u4e0e\\u97f3\\u8272\\u60c5\\u611f\\u76f8\\u540c\", "
                             "\"emotion_alpha\": 0.6, \"audio\": null, \"emotion_text\": \"\"}"));
     QVERIFY(updatesOf(stored, QStringLiteral("selectid7")).isEmpty());
 }

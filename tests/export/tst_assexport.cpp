@@ -290,35 +290,42 @@ void TestAssExport::filterEscaping()
 
 void TestAssExport::cueTextStaysText_data()
 {
-    // What a typed cue becomes in the event: braces and backslashes are escaped for libass
-    // ("\{", "\}" literal; a backslash before a word joiner is no escape).
+    // What a typed cue becomes: ass_escape keeps braces and backslashes literal for libass ("\\{",
+    // "\\}" literal; a backslash before a word joiner is no escape). In a row's event an override
+    // block is no text: a position code at its start places it, any other block is dropped.
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("rowEvent");
     const QString wj = QStringLiteral("\u2060");
-    QTest::newRow("plain") << "Hello 你好" << "Hello 你好";
-    QTest::newRow("alignment tag") << "{\\an8}top" << "\\{\\" + wj + "an8\\}top";
-    QTest::newRow("position tag") << "{\\pos(0,0)}gone" << "\\{\\" + wj + "pos(0,0)\\}gone";
-    QTest::newRow("size and colour") << "{\\fs120\\c&H0000FF&}big" << "\\{\\" + wj + "fs120\\" + wj + "c&H0000FF&\\}big";
-    QTest::newRow("typed line break") << "a\\Nb" << "a\\" + wj + "Nb";
-    QTest::newRow("hard space and soft break") << "a\\hb\\nc" << "a\\" + wj + "hb\\" + wj + "nc";
-    QTest::newRow("lone braces") << "}{" << "\\}\\{";
-    QTest::newRow("escaped brace typed") << "\\{" << "\\" + wj + "\\{";
+    QTest::newRow("plain") << "Hello 你好" << "Hello 你好" << "Hello 你好";
+    QTest::newRow("alignment tag") << "{\\an8}top" << "\\{\\" + wj + "an8\\}top" << "{\\an8}top";
+    QTest::newRow("position tag") << "{\\pos(0,0)}gone" << "\\{\\" + wj + "pos(0,0)\\}gone" << "gone";
+    QTest::newRow("size and colour") << "{\\fs120\\c&H0000FF&}big" << "\\{\\" + wj + "fs120\\" + wj + "c&H0000FF&\\}big"
+                                     << "big";
+    QTest::newRow("typed line break") << "a\\Nb" << "a\\" + wj + "Nb" << "a\\" + wj + "Nb";
+    QTest::newRow("hard space and soft break") << "a\\hb\\nc" << "a\\" + wj + "hb\\" + wj + "nc" << "a\\" + wj + "hb\\" + wj + "nc";
+    QTest::newRow("lone braces") << "}{" << "\\}\\{" << "\\}\\{";
+    QTest::newRow("braces without a backslash") << "{text}" << "\\{text\\}" << "\\{text\\}";
+    QTest::newRow("escaped brace typed") << "\\{" << "\\" + wj + "\\{" << "\\" + wj + "\\{";
 }
 
 void TestAssExport::cueTextStaysText()
 {
     QFETCH(QString, typed);
     QFETCH(QString, event);
+    QFETCH(QString, rowEvent);
     QCOMPARE(ass_escape(typed), event);
-    // Both writers of events escape: the burn-in of the rows and the dubbed export's spans.
+    // Both writers of events follow one rule: the burn-in of the rows and the dubbed export's spans.
     for (const int index : {1, 3})
         QCOMPARE(rows_to_ass_events({row("00:00:01,000", "00:00:02,000", typed, "")}, index).events,
-                 "Dialogue: 0,0:00:01.00,0:00:02.00,CustomStyle,,0,0,0,," + event + "\n");
+                 "Dialogue: 0,0:00:01.00,0:00:02.00,CustomStyle,,0,0,0,," + rowEvent + "\n");
+    const QString placed = rowEvent.startsWith(QLatin1String("{\\an")) ? rowEvent.left(6) : QString();
+    const QString text = rowEvent.mid(placed.size());
     QCOMPARE(rows_to_ass_events({row("00:00:01,000", "00:00:02,000", "S", typed)}, 0).events,
-             "Dialogue: 0,0:00:01.00,0:00:02.00,CustomStyle,,0,0,0,," + event + "\\NS\n");
-    QCOMPARE(ass_text(typed, "", 0), std::optional<QString>(event));
-    QCOMPARE(ass_text("S", typed, 0), std::optional<QString>(event + "\\NS"));
-    QCOMPARE(ass_text(typed, typed, 2), std::optional<QString>(event + "\\N" + event));
+             "Dialogue: 0,0:00:01.00,0:00:02.00,CustomStyle,,0,0,0,," + placed + text + "\\NS\n");
+    QCOMPARE(ass_text(typed, "", 0), std::optional<QString>(rowEvent));
+    QCOMPARE(ass_text("S", typed, 0), std::optional<QString>(placed + text + "\\NS"));
+    QCOMPARE(ass_text(typed, typed, 2), std::optional<QString>(placed + text + "\\N" + text));
 }
 
 void TestAssExport::fontNameThatWouldShiftFields_data()

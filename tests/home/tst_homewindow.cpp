@@ -22,6 +22,7 @@
 #include "views/about/aboutview.h"
 #include "views/home/homehooks.h"
 #include "views/home/homewindow.h"
+#include "views/home/windowplacement.h"
 #include "views/mores/moresview.h"
 #include "views/settings/settingsview.h"
 #include "views/sounds/soundsview.h"
@@ -41,6 +42,9 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QTest>
 #include <QThread>
 
@@ -133,6 +137,7 @@ private slots:
     void refusedStarts_data();
     void refusedStarts();
     void firstRunOpensCentredAndStoresSize();
+    void sizeBelowTheMinimumIsNeitherKeptNorRestored();
     void railOfEachBuild_data();
     void railOfEachBuild();
     void pageBuiltWhenFirstShown_data();
@@ -241,6 +246,27 @@ void TestHomeWindow::firstRunOpensCentredAndStoresSize()
     QVERIFY(window->appTitleBar()->RuloServiceBtn->isHidden());
     QVERIFY(!window->appTitleBar()->RuloUrlBtn->isHidden());
     QVERIFY(outside.nativeMessages.isEmpty());
+}
+
+// 400 x 300, where the rail and the title bar overlap: a window system without a manager can
+// force it, but it is not kept, and a stored one opens at the size where every page is whole.
+void TestHomeWindow::sizeBelowTheMinimumIsNeitherKeptNorRestored()
+{
+    WebService service;
+    Outside outside;
+    RegWindowSettings.setValue(QStringLiteral("theme"), QStringLiteral("LIGHT"));
+    RegWindowSettings.setValue(QStringLiteral("windowWidth"), 400);
+    RegWindowSettings.setValue(QStringLiteral("windowHeight"), 300);
+    auto window = startAccepted();
+    QVERIFY(window);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize minimum = windowMinimum(kWholePages, available);
+    QCOMPARE(window->minimumSize(), minimum);
+    QCOMPARE(window->size(), minimum);
+    QResizeEvent forced(QSize(400, 300), window->size());
+    QCoreApplication::sendEvent(window.get(), &forced);
+    QCOMPARE(RegWindowSettings.getValue(QStringLiteral("windowWidth")).toInt(), minimum.width());
+    QCOMPARE(RegWindowSettings.getValue(QStringLiteral("windowHeight")).toInt(), minimum.height());
 }
 
 void TestHomeWindow::railOfEachBuild_data()

@@ -8,7 +8,21 @@ class TestWindowPlacement : public QObject {
 private slots:
     void placement_data();
     void placement();
+    void keptSizes();
 };
+
+void TestWindowPlacement::keptSizes()
+{
+    const QSize screen(1366, 768);
+    const QSize minimum = windowMinimum(kWholePages, QRect(QPoint(), screen));
+    QCOMPARE(minimum, QSize(1240, 640));  // smaller than the screen: the window can be made smaller
+    QVERIFY(keptSize({1300, 700}, minimum, screen));
+    QVERIFY(keptSize(minimum, minimum, screen));
+    QVERIFY(!keptSize({400, 300}, minimum, screen));
+    QVERIFY(!keptSize({1300, 600}, minimum, screen));
+    QVERIFY(!keptSize({1366, 700}, minimum, screen));  // as wide as the screen: maximised
+    QVERIFY(!keptSize({1300, 800}, minimum, screen));
+}
 
 void TestWindowPlacement::placement_data()
 {
@@ -21,7 +35,11 @@ void TestWindowPlacement::placement_data()
     QTest::newRow("stored 1600x900 centred") << QSize(1600, 900) << QSize(1920, 1080) << QRect(0, 0, 1920, 1040)
                                              << QRect(160, 90, 1600, 900);
     QTest::newRow("below the minimum") << QSize(800, 600) << QSize(1920, 1080) << QRect(0, 0, 1920, 1080)
-                                       << QRect(249, 115, 1422, 850);
+                                       << QRect(340, 220, 1240, 640);
+    // A size forced below the minimum comes back at the minimum, which leaves a 1366x768 screen
+    // room to move the window.
+    QTest::newRow("400x300 on 1366x768") << QSize(400, 300) << QSize(1366, 768) << QRect(0, 0, 1366, 768)
+                                         << QRect(63, 64, 1240, 640);
     // Larger than a small screen: the window fits its available area, the pages scroll.
     QTest::newRow("1366x768 screen with a panel") << QSize(1422, 880) << QSize(1366, 768) << QRect(0, 0, 1366, 728)
                                                   << QRect(0, 0, 1366, 728);
@@ -43,7 +61,7 @@ void TestWindowPlacement::placement()
     QFETCH(QSize, screen);
     QFETCH(QRect, available);
     QFETCH(QRect, expected);
-    const QSize minimum = windowMinimum(QSize(1422, 850), available);
+    const QSize minimum = windowMinimum(kWholePages, available);
     QVERIFY(available.isEmpty() || QRect(QPoint(), available.size()).contains(QRect(QPoint(), minimum)));
     QCOMPARE(placeWindow(stored, minimum, screen, available), expected);
 }

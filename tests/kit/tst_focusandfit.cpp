@@ -7,11 +7,13 @@
 #include "kit/fluenticon.h"
 #include "kit/lineedit.h"
 #include "kit/messageboxbase.h"
+#include "kit/pivot.h"
 #include "kit/pushbutton.h"
 #include "kit/slider.h"
 #include "kit/theme.h"
 #include "kit/toolbutton.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QTest>
 #include <QTimer>
@@ -100,6 +102,34 @@ private slots:
         QTRY_VERIFY(control->hasFocus());
         const QImage with = control->grab().toImage();
         QVERIFY2(changedPixels(without, with) > 20, "the focus leaves no visible mark");
+    }
+
+    // A tab item ("我的音色") reached by Tab shows its frame in either theme; a click leaves none.
+    void pivotItemShowsKeyboardFocus()
+    {
+        for (const bool dark : {false, true}) {
+            kit::setTheme(dark ? kit::Theme::Dark : kit::Theme::Light);
+            QWidget window;
+            auto *layout = new QHBoxLayout(&window);
+            auto *other = new kit::LineEdit(&window);
+            auto *pivot = new kit::Pivot(&window);
+            pivot->addItem("sound_my", "我的音色", {});
+            pivot->addItem("sound_list", "音色广场", {});
+            pivot->setCurrentItem("sound_my");
+            layout->addWidget(other);
+            layout->addWidget(pivot);
+            window.resize(420, 60);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            auto *item = pivot->findChildren<QAbstractButton *>().value(0);
+            QVERIFY(item);
+            other->setFocus(Qt::MouseFocusReason);
+            QTRY_VERIFY(other->hasFocus());
+            const QImage without = item->grab().toImage();
+            QTest::keyClick(other, Qt::Key_Tab);
+            QTRY_VERIFY(item->hasFocus());
+            QVERIFY2(changedPixels(without, item->grab().toImage()) > 20, dark ? "dark" : "light");
+        }
     }
 
     // Tab and Shift+Tab go round the dialog's own controls, through its real modal run: none

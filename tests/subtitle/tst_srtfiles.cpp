@@ -92,6 +92,8 @@ void TestSrtFiles::fileBytesInOnePass()
         testsupport::subtitleRow(2, "00:00:05,000", "00:00:06,000", QString(lone, 3) + QChar(0xD800),
                                  QString(QChar(0xDC00)) + QStringLiteral("\n")),
         testsupport::subtitleRow(3, "00:00:07,000", "00:00:08,000", "", QString::fromUtf8("仅译文")),
+        // WebVTT writes each of these as a character reference, five bytes for one.
+        testsupport::subtitleRow(4, "00:00:09,000", "00:00:10,000", QString(600, u'&'), QString(300, u'<')),
     };
     rows[1].end.reset();
     QString text = srtexport::build(rows, format, style);

@@ -2,9 +2,11 @@
 // stays text in the WebVTT export, its reading back and the burn-in; font colours burn in as
 // ffmpeg's SRT conversion colours them; a row with one text shows it in every layout.
 #include "formats/asstext.h"
+#include "formats/cuemarkup.h"
 #include "formats/srtexport.h"
 #include "formats/srttags.h"
 #include "formats/subtitlefiles.h"
+#include "support/subtitlecorpus.h"
 #include "support/subtitlefixtures.h"
 #include "utils/subtitle/videoviewrows.h"
 
@@ -49,6 +51,53 @@ QString shownByRenderer(QString event)
         .replace(QStringLiteral("\\\u2060"), QStringLiteral("\\"));
 }
 
+// The cue blocks of a written SRT or WebVTT file (the header left out): a blank line inside a cue
+// would split it in two.
+QStringList blocks(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList out = text.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts);
+    if (!out.isEmpty() && out.first().startsWith(QLatin1String("WEBVTT")))
+        out.removeFirst();
+    return out;
+}
+
+QString fileText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Rows of a TV-style file with markup the writers must not spill: a line of markup alone, position
+// codes (alone on a line too), other override blocks, WebVTT voices and classes, a blank line.
+QList<srt_row> markupRows()
+{
+    const QStringList cells[][2] = {
+        {{"<font color=\"#ffff00\">Hello there", "</font>"}, {"你好"}},
+        {{"{\\an8}Top of the screen"}, {"屏幕顶部"}},
+        {{"{\\an8}", "Alone above"}, {"单独一行", "</i>"}},
+        {{"<v Bob>Voice line</v>"}, {"<c.yellow>声音</c>"}},
+        {{"{\\b1}Bold{\\b0} words {\\pos(10,10)}here"}, {"{\\fs80}大字"}},
+        {{"First", "", "Second"}, {"第一", " ", "第二"}},
+    };
+    QList<srt_row> rows;
+    int i = 0;
+    for (const auto &[source, translation] : cells) {
+        rows << testsupport::subtitleRow(i, QStringLiteral("00:00:%1,000").arg(2 * i + 1, 2, 10, QLatin1Char('0')),
+                                          QStringLiteral("00:00:%1,500").arg(2 * i + 1, 2, 10, QLatin1Char('0')),
+                                          source.join(u'\n'), translation.join(u'\n'));
+        ++i;
+    }
+    return rows;
+}
+
+// The words of a text, markup of every kind left out.
+QStringList wordsOf(const QString &text)
+{
+    static const QRegularExpression markup(QStringLiteral(R"(<[^>]*>|\{\\[^}]*\})"));
+    return QString(text).remove(markup).split(QRegularExpression(QStringLiteral(R"(\s+)")), Qt::SkipEmptyParts);
+}
+
 // The colour of the first {\c&H...&} override, as 0xBBGGRR; -1 for none.
 qint64 firstColour(const QString &event)
 {
@@ -69,6 +118,11 @@ private slots:
     void fontColoursAsFfmpeg();
     void oneTextInEveryLayout_data();
     void oneTextInEveryLayout();
+    void writtenCuesReadBackWhole_data();
+    void writtenCuesReadBackWhole();
+    void positionCodePlacesTheCue();
+    void corpusMarkupReadsBackWhole_data();
+    void corpusMarkupReadsBackWhole();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes)
@@ -210,6 +264,129 @@ void TestSubtitleMarkup::oneTextInEveryLayout()
     QCOMPARE(srtexport::cue_text(mode, source, translation), shown);
     // The dubbed export's lines follow the same rule.
     QCOMPARE(videoexport::ass_text(source, translation, styleindex), std::optional<QString>(events[0]));
+}
+
+void TestSubtitleMarkup::writtenCuesReadBackWhole_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("layout");
+    for (const char *format : {"srt", "vtt", "txt"})
+        for (const char *layout : {"仅原文", "仅译文", "原文在上", "译文在上"})
+            QTest::addRow("%s %s", format, layout) << QString::fromLatin1(format) << QString::fromUtf8(layout);
+}
+
+void TestSubtitleMarkup::writtenCuesReadBackWhole()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, layout);
+    const QList<srt_row> rows = markupRows();
+    const QString path = m_dir.filePath(QStringLiteral("whole-%1.%2").arg(QTest::currentDataTag()).replace(u' ', u'_') + "." + format);
+    QVERIFY(subtitlefiles::export_subtitle_file(rows, path, format, layout).ok());
+    const QString written = fileText(path);
+    const bool translation = !layout.contains(QStringLiteral("原文")) || layout.contains(QStringLiteral("在上"));
+    const bool source = !layout.contains(QStringLiteral("译文")) || layout.contains(QStringLiteral("在上"));
+    // Every word of the shown fields, in every reading.
+    const bool translationFirst = layout.contains(QStringLiteral("译文在上"));
+    QStringList expected;
+    for (const srt_row &r : rows) {
+        const QStringList s = source ? wordsOf(r.text) : QStringList();
+        const QStringList t = translation ? wordsOf(*r.translation) : QStringList();
+        expected.append(translationFirst ? t + s : s + t);
+    }
+
+    if (format == QLatin1String("txt")) {
+        const QStringList lines = written.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), rows.size());
+        QVERIFY2(!written.contains(QLatin1String("{\\")), qPrintable(written));
+        QCOMPARE(wordsOf(QStringList(lines).replaceInStrings(QRegularExpression(QStringLiteral(R"(^\[[^\]]*\] )")), QString()).join(u' ')),
+                 expected);
+        return;
+    }
+    // No cue holds an empty line, and only the format's own markup is written.
+    QCOMPARE(blocks(written).size(), rows.size());
+    if (format == QLatin1String("srt")) {
+        QVERIFY2(!written.contains(QLatin1String("<v")) && !written.contains(QLatin1String("<c")), qPrintable(written));
+        QCOMPARE(written.count(QLatin1String("{\\")), 2);  // the two cues that open with a position
+        QCOMPARE(written.count(QLatin1String("{\\an8}")), 2);
+    } else {
+        QVERIFY2(!written.contains(QLatin1String("{\\")), qPrintable(written));
+    }
+
+    // The program's own reader.
+    const subtitlefiles::LoadResult back = subtitlefiles::load_subtitle_file(path, {.cue_text = subtitlefiles::CueText::Whole});
+    QVERIFY(back.ok());
+    QCOMPARE(back.rows.size(), rows.size());
+    QStringList ours;
+    for (const srt_row &r : back.rows)
+        ours.append(wordsOf(r.text));
+    QCOMPARE(ours, expected);
+
+    // ffmpeg, as SRT and as ASS: every cue, every word; no override shown as text.
+    QStringList theirs;
+    for (const QString &cue : blocks(ffmpegConverted(path, "srt")))
+        theirs.append(wordsOf(cue.section(u'\n', 2)));
+    QCOMPARE(theirs, expected);
+    const QStringList events = dialogueTexts(ffmpegConverted(path, "ass"));
+    QCOMPARE(events.size(), rows.size());
+    for (const QString &event : events)
+        QVERIFY2(!shownByRenderer(event).contains(u'{'), qPrintable(event));
+}
+
+void TestSubtitleMarkup::positionCodePlacesTheCue()
+{
+    const QList<srt_row> rows = markupRows();
+    // The burn-in: the position leads the event, every other block is gone, not shown as text.
+    const QStringList events = dialogueTexts(videoexport::rows_to_ass_events(rows, 2).events);
+    QCOMPARE(events.size(), rows.size());
+    QCOMPARE(events[1], QString::fromUtf8("{\\an8}Top of the screen\\N屏幕顶部"));
+    QCOMPARE(events[2], QString::fromUtf8("{\\an8}Alone above\\N单独一行{\\i0}{\\r}"));
+    QCOMPARE(events[4], QString::fromUtf8("Bold words here\\N大字"));
+    QCOMPARE(events[5], QString::fromUtf8("First\\NSecond\\N第一\\N第二"));
+    // A translation's position places the row under every layout; one inside the text is dropped.
+    QCOMPARE(videoexport::ass_text("S", "{\\an9}T", 3), std::optional<QString>("{\\an9}S"));
+    QCOMPARE(videoexport::ass_text("a {\\an8}b", "", 3), std::optional<QString>("a b"));
+    // The player's overlay: the same text and place.
+    const cuemarkup::Cue top = videoviewrows::overlay_cue(QString::fromUtf8("双语-原文在上"), rows[2].text, *rows[2].translation);
+    QCOMPARE(top.position, 8);
+    QCOMPARE(top.fields, (QStringList{"Alone above", QString::fromUtf8("单独一行</i>")}));
+    QCOMPARE(videoviewrows::overlay_cue(QString::fromUtf8("单语-仅原文"), rows[0].text, "").fields,
+             QStringList{"<font color=\"#ffff00\">Hello there</font>"});
+}
+
+void TestSubtitleMarkup::corpusMarkupReadsBackWhole_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("format");
+    for (const char *file : {"pysrt_capability_tester.srt", "pysubs2_position_styling.srt", "wvpy_youtube_dl.vtt"})
+        for (const char *format : {"srt", "vtt"})
+            QTest::addRow("%s as %s", file, format) << QString::fromLatin1(file) << QString::fromLatin1(format);
+}
+
+void TestSubtitleMarkup::corpusMarkupReadsBackWhole()
+{
+    // Other projects' files with position codes and lines of markup alone, as the subtitle table
+    // reads them, written in every layout: each cue read back by the program and by ffmpeg.
+    QFETCH(QString, file);
+    QFETCH(QString, format);
+    const subtitlefiles::LoadResult loaded =
+        subtitlefiles::load_subtitle_file(testsupport::subtitleCorpusDir() + QStringLiteral("/corpus/") + file);
+    QVERIFY(loaded.ok());
+    QList<srt_row> rows;
+    for (const srt_row &r : loaded.rows)
+        if (!videoviewrows::overlay_text(QString(), r.text, r.translation.value_or(QString())).isEmpty())
+            rows << r;  // a cue that shows nothing is written empty, and ffmpeg drops it
+    QVERIFY(!rows.isEmpty());
+    for (const char *layout : {"仅原文", "仅译文", "原文在上", "译文在上"}) {
+        const QString path = m_dir.filePath(QStringLiteral("corpus-%1.%2").arg(file.section(u'.', 0, 0)).arg(format));
+        QVERIFY(subtitlefiles::export_subtitle_file(rows, path, format, QString::fromUtf8(layout)).ok());
+        const QString written = fileText(path);
+        QCOMPARE(blocks(written).size(), rows.size());
+        if (format == QLatin1String("vtt"))
+            QVERIFY(!written.contains(QLatin1String("{\\")));
+        QCOMPARE(subtitlefiles::load_subtitle_file(path).rows.size(), rows.size());
+        // ffmpeg's events: its SRT output would itself split a cue at a typed "\\N" line.
+        QCOMPARE(dialogueTexts(ffmpegConverted(path, "ass")).size(), rows.size());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSubtitleMarkup)

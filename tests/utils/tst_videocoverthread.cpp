@@ -180,8 +180,9 @@ void TestVideoCoverThread::recordOfEachKind_data()
     QTest::newRow("subtitle kind, subtitle file")
         << srt << "subtitle" << true << kSubtitleKeys
         << QVariantMap{{k::title, "\"第1集_开始\""}, {k::ext, "\".srt\""}, {k::filesize, "\"42.00 B\""}} << -1.0 << "";
+    // A dubbing draft of a subtitle file has no length to list: none, not "00:00".
     QTest::newRow("audio kind, subtitle file")
-        << srt << "audio" << true << kAudioKeys << QVariantMap{{k::duration, "0"}, {k::strtime, "\"00:00\""}} << 0.0 << "";
+        << srt << "audio" << true << kAudioKeys << QVariantMap{{k::duration, "0"}, {k::strtime, "\"\""}} << 0.0 << "";
     // Its own duration text rounds; the audio step's truncates.
     QTest::newRow("audio kind rounds")
         << "half.wav" << "audio" << false << kAudioKeys << QVariantMap{{k::strtime, "\"01:00\""}} << 59.5 << "";

@@ -30,6 +30,7 @@ printf 'WARNING: subtitles\n' >&2
 if [ -n "$FAKE_SPLIT" ]; then printf '\344\270'; sleep 0.3; printf '\255\346\226\207\n'; fi
 if [ -n "$FAKE_HOLD" ]; then exec sleep 30; fi
 if [ -n "$FAKE_CHILD" ]; then sleep 30 & echo $! > "$FAKE_DIR/child"; wait; fi
+if [ -n "$FAKE_ERROR" ]; then printf '%s\n' "$FAKE_ERROR" >&2; fi
 exit "${FAKE_EXIT:-0}"
 )";
 
@@ -69,7 +70,7 @@ private slots:
         RegWindowSettings.removeValue(QStringLiteral("downvideo_dir"));
         QFile::remove(m_dir.filePath(QStringLiteral("args")));
         QFile::remove(m_dir.filePath(QStringLiteral("child")));
-        for (const char *name : {"FAKE_SPLIT", "FAKE_HOLD", "FAKE_EXIT", "FAKE_CHILD"})
+        for (const char *name : {"FAKE_SPLIT", "FAKE_HOLD", "FAKE_EXIT", "FAKE_CHILD", "FAKE_ERROR"})
             qunsetenv(name);
     }
 
@@ -176,7 +177,44 @@ private slots:
         page.PrimaryPushButton->click();
         QTRY_VERIFY_WITH_TIMEOUT(page.PrimaryPushButton->isEnabled(), 10000);
         QVERIFY2(log(page).contains(QStringLiteral("中文")), qPrintable(log(page)));
-        QVERIFY(log(page).endsWith(QStringLiteral("\n[下载结束] 进程退出，状态码: 3")));
+        QVERIFY(log(page).contains(QStringLiteral("\n[下载结束] 进程退出，状态码: 3\n")));
+    }
+
+    void failureSaysWhyInChinese_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not a video page") << "ERROR: Unsupported URL: https://example.com/v"
+                                          << "[下载失败] 不支持这个网址：它不是可下载的视频页面，请检查地址是否正确。";
+        QTest::newRow("no network")
+            << "ERROR: [generic] Unable to download webpage: <urlopen error [Errno -3] Temporary failure in name resolution>"
+            << "[下载失败] 无法连接到视频网站，请检查网络连接或代理设置。";
+        QTest::newRow("refused by the site") << "ERROR: unable to download video data: HTTP Error 403: Forbidden"
+                                             << "[下载失败] 视频网站拒绝了下载请求（HTTP 403），请稍后再试或更新 yt-dlp。";
+        QTest::newRow("removed video") << "ERROR: [youtube] abc: Video unavailable. This video has been removed by the uploader"
+                                       << "[下载失败] 视频不可用：它可能已被删除、设为私享，或在当前地区无法观看。";
+        QTest::newRow("login") << "ERROR: [youtube] abc: Sign in to confirm you're not a bot"
+                               << "[下载失败] 该视频需要登录后才能下载，暂不支持。";
+        QTest::newRow("unknown cause") << "ERROR: something new went wrong"
+                                       << "[下载失败] 下载失败（yt-dlp 退出码 1），请检查地址和网络后重试。";
+        QTest::newRow("no error line") << "" << "[下载失败] 下载失败（yt-dlp 退出码 1），请检查地址和网络后重试。";
+    }
+
+    void failureSaysWhyInChinese()
+    {
+        QFETCH(QString, error);
+        QFETCH(QString, reason);
+        qputenv("FAKE_EXIT", "1");
+        if (!error.isEmpty())
+            qputenv("FAKE_ERROR", error.toUtf8());
+        DownvideoView page;
+        page.LineEdit_4->setText(QStringLiteral("https://example.com/v"));
+        page.PrimaryPushButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(page.PrimaryPushButton->isEnabled(), 10000);
+        // The reason last, the downloader's own line under it as the detail; the whole log above.
+        const QString expected = error.isEmpty() ? reason : reason + QStringLiteral("\n详细信息：") + error;
+        QVERIFY2(log(page).endsWith(QStringLiteral("状态码: 1\n") + expected), qPrintable(log(page)));
+        QVERIFY(log(page).contains(QStringLiteral("WARNING: subtitles")));
     }
 
     void stopKillsAndWaitsForTheEnd()
@@ -194,6 +232,8 @@ private slots:
         QVERIFY(!page.PrimaryPushButton->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(page.PrimaryPushButton->isEnabled(), 10000);
         QVERIFY(log(page).contains(QStringLiteral("\n[下载结束] 进程退出，状态码: ")));
+        // A stop is no failure to explain.
+        QVERIFY(!log(page).contains(QStringLiteral("[下载失败]")));
     }
 
     // yt-dlp runs its own ffmpeg: Stop and closing the page end that child too, not just yt-dlp.

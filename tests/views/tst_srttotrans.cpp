@@ -4,6 +4,8 @@
 #include "views/subtitlepagefixture.h"
 
 #include "bus/subtitlesbus.h"
+#include "component/steps/subtitleload.h"
+#include "component/steps/subtitlereread.h"
 #include "component/tables/subtablewidget.h"
 #include "config/language.h"
 #include "support/screenshot.h"
@@ -153,6 +155,63 @@ private slots:
         QCOMPARE(columns(reopened), expected);
         s.main.clearToasts();
         testsupport::saveThemedScreenshots(*again, QStringLiteral("srttotrans-source-above"));
+    }
+
+    // A file written source above, opened before a target language was chosen, reads by place:
+    // the English lines stand as the translation. Choosing Chinese reads the file again while
+    // nothing is edited; after an edit, a new reading is asked first, and a "no" keeps the rows.
+    void targetChosenReadsTheFileAgain()
+    {
+        PageSession s;
+        const QString source = s.tmp.filePath(QStringLiteral("source-above.srt"));
+        const QStringList english{"Neo, wake up, the Matrix has you.", "Follow the white rabbit."};
+        const QStringList chinese{"尼奥，醒醒吧，矩阵已经控制了你。", "跟着那只白色的兔子走。"};
+        writeFile(source, srtOf({english[0] + "\n" + chinese[0], english[1] + "\n" + chinese[1]}));
+        const int zh = int(language_data.langTitleList.indexOf(QStringLiteral("中文(简体)")));
+        const int en = int(language_data.langTitleList.indexOf(QStringLiteral("英语")));
+        const Draft draft = storeDraft(s.tmp.path(), QStringLiteral("srt_to_trans"), QStringLiteral("字幕翻译"),
+                                       {{"file_path", source}}, {.selectid = 0, .selectid1 = 1});
+        const auto columns = [](TransSubtitleTable &table) {
+            QStringList out;
+            for (int r = 0; r < table._SubTableWidget->rowCount(); ++r)
+                out << table._SubTableWidget->item(r, 2)->text() + u'|' + table._SubTableWidget->item(r, 3)->text();
+            return out;
+        };
+        const QStringList sourceFirst{english[0] + u'|' + chinese[0], english[1] + u'|' + chinese[1]};
+        const QStringList byPlace{chinese[0] + u'|' + english[0], chinese[1] + u'|' + english[1]};
+
+        auto page = open<SrtToTrans>(s.main, draft);
+        TransSubtitleTable &table = *page->SubtitleTable;
+        QTRY_COMPARE_WITH_TIMEOUT(table._SubTableWidget->rowCount(), 2, 3000);
+        QCOMPARE(columns(table), byPlace);
+        testsupport::saveThemedScreenshots(*page, QStringLiteral("srttotrans-before-target"));
+
+        table.ComboBox_3->setCurrentIndex(zh);
+        QTRY_COMPARE_WITH_TIMEOUT(columns(table), sourceFirst, 5000);
+        QCOMPARE(s.sink.runs, 0);  // nothing was edited: no question
+        s.main.clearToasts();
+        testsupport::saveThemedScreenshots(*page, QStringLiteral("srttotrans-after-target"));
+
+        // Edited, then a target that reads the file otherwise: asked, and "no" keeps the edit.
+        table._SubTableWidget->item(0, 3)->setText(QStringLiteral("尼奥，醒醒。"));
+        s.sink.answer = 0;
+        table.ComboBox_3->setCurrentIndex(en);
+        QTRY_COMPARE_WITH_TIMEOUT(s.sink.runs, 1, 5000);
+        QCOMPARE(s.sink.content, subtitlereread::question);
+        QCOMPARE(s.sink.yes, subtitlereread::confirm_text);
+        QVERIFY(!subtitleload::reading(table));
+        QCOMPARE(table._SubTableWidget->item(0, 3)->text(), QStringLiteral("尼奥，醒醒。"));
+        // Back to the target the rows were read by: nothing to read again, nothing asked.
+        table.ComboBox_3->setCurrentIndex(zh);
+        QTRY_VERIFY_WITH_TIMEOUT(!subtitleload::reading(table), 5000);
+        QCOMPARE(s.sink.runs, 1);
+        // "Yes" reads it again, and the working copy with the edit goes with the earlier reading.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(draft.draftdir).filePath(draftfiles::trans_srt)), 5000);
+        s.sink.answer = 1;
+        table.ComboBox_3->setCurrentIndex(en);
+        QTRY_COMPARE_WITH_TIMEOUT(s.sink.runs, 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(columns(table), byPlace, 5000);
+        QVERIFY(!QFileInfo::exists(QDir(draft.draftdir).filePath(draftfiles::trans_srt)));
     }
 };
 

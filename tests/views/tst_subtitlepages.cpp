@@ -304,11 +304,14 @@ private slots:
 
         s.sink.answer = 1;
         s.main.clearToasts();
+        QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
         page->SubtitleTable->PushButton_6->click();
         QCOMPARE(grid.item(0, 3)->text(), QString());
         QCOMPARE(s.main.toasts(), QStringList{QStringLiteral("已成功清空所有译文")});
         auto *saves = page->SubtitleTable->findChild<SubtitleSaveStep *>();
         QTRY_VERIFY(!saves->pending() && !saves->running());
+        // No translation is left: the draft's row no longer says "已完成".
+        QVERIFY(stored.contains(QVariantList{draft.vid, "status", 0}));
         QCOMPARE(readFile(source), srtOf({"Hello", "World"}));
 
         page.reset();

@@ -123,13 +123,21 @@ void TestEmptyView::progressPhase()
     QVERIFY(view.init_pros);
     view.show_pros(35);
     QCOMPARE(view.ProgressRing->value(), 35);
-    view.show_pros(140);  // outside the ring's range: the value stays
-    QCOMPARE(view.ProgressRing->value(), 35);
     QCOMPARE(shown(view), (QStringList{"ProgressRing", "title"}));
     QCOMPARE(view.title->text(), QStringLiteral("正在转写字幕··"));
-
     view.resize(572, 300);
     testsupport::saveScreenshot(view, QStringLiteral("emptyview-progress-light"));
+
+    // Counted to the end while the job goes on: the spinning ring, not a full ring standing still;
+    // beyond the range too, and a new count brings the value ring back.
+    for (const int full : {100, 140}) {
+        view.show_pros(full);
+        QCOMPARE(shown(view), (QStringList{"loading", "title"}));
+        QVERIFY(view.loading->isSpinning());
+    }
+    view.show_pros(12);
+    QCOMPARE(shown(view), (QStringList{"ProgressRing", "title"}));
+    QVERIFY(!view.loading->isSpinning());
 
     view.stop_pros();
     QVERIFY(!view.init_pros);

@@ -72,6 +72,7 @@ private slots:
     void blankTextIsRefused();
     void confirmGivesTheTrimmedText();
     void titleLineRules();
+    void wholeByKeyboard();
     void modelAndGlossaryChoices();
     void glossaryLookupFailureStillAccepts();
     void cardIsHalfTheMainWindow_data();
@@ -184,6 +185,35 @@ void TestInputBox::titleLineRules()
     QCOMPARE(box.result_data.value(r::inputtitle).toString(), QStringLiteral("   "));
     QCOMPARE(box.result_data.value(r::text).toString(), QStringLiteral("神经网络=Neural Network"));
     QVERIFY(!box.result_data.contains(r::currentindex));
+}
+
+void TestInputBox::wholeByKeyboard()
+{
+    // Typed, then Tab on to "确定" and Space: a tab is never typed into the text.
+    InputBox box(glossaryTitle());
+    QString typed;
+    bool left = false;
+    bool reached = false;
+    const int result = run(box, [&] {
+        box._LineEdit->setText(QStringLiteral("t"));
+        box.PlainTextEdit->setFocus();
+        QTest::keyClicks(box.PlainTextEdit, QStringLiteral("a=b"));
+        QTest::keyClick(box.PlainTextEdit, Qt::Key_Tab);
+        typed = box.PlainTextEdit->toPlainText();
+        left = !box.PlainTextEdit->hasFocus();
+        QWidget &window = *box.window();
+        for (int presses = 0; presses < 60 && window.focusWidget() && window.focusWidget() != box.yesButton; ++presses)
+            QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+        reached = window.focusWidget() == box.yesButton;
+        QTest::keyClick(box.yesButton, Qt::Key_Space);
+        if (box.isVisible())
+            box.reject();
+    });
+    QCOMPARE(typed, QStringLiteral("a=b"));
+    QVERIFY(left);
+    QVERIFY(reached);
+    QCOMPARE(result, 1);
+    QCOMPARE(box.result_data.value(r::text).toString(), QStringLiteral("a=b"));
 }
 
 void TestInputBox::modelAndGlossaryChoices()

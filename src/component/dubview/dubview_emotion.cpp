@@ -38,11 +38,10 @@ void DubView::init_emo_view()
 
     auto *emotions = new kit::RoundMenu(DropDownPushButton_dub_4);
     emotions->setItemHeight(38);
-    for (const auto &[key, title] : {std::pair{emo::own_emotion, QStringLiteral("与音色情感相同")},
-                                     std::pair{emo::from_reference, QStringLiteral("使用参考音频情感")},
-                                     std::pair{emo::from_text, QStringLiteral("使用文本情感控制")}}) {
+    for (const qint64 key : {emo::own_emotion, emo::from_reference, emo::from_text}) {
+        const QString title = emo::menu_title(key, false);
         QAction *action = emotions->addAction(title);
-        connect(action, &QAction::triggered, this, [this, key = key, title = title] { _select_emo_type(key, title); });
+        connect(action, &QAction::triggered, this, [this, key, title] { _select_emo_type(key, title); });
     }
     DropDownPushButton_dub_4->setMenu(emotions);
     TransparentToolButton_dub_6->setIcon(MyFluentIcon::WHAT.colored(QColor(QStringLiteral("#111111")),

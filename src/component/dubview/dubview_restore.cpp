@@ -68,7 +68,7 @@ bool DubView::add_iteminfo(const QVariantMap &item_)
     case Stored::Absent:
         break;
     }
-    _select_emo_type(emo::index(emo_json), emo::title(emo_json));
+    _select_emo_type(emo::index(emo_json), emo::shown_title(emo_json, false));
 
     // A stored mode without its title shows the mode's own title, not the default mode's.
     switch (read_record(item, db_taskfields::dubs::tts_type, tts::default_record(), _tts_type)) {

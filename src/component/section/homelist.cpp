@@ -13,6 +13,8 @@
 #include "kit/theme.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -132,6 +134,7 @@ void HomeListWidget::_remove_widget_item(const QString &vid, const QString &objn
     if (!_has_row())
         _show_list(false);
     _up_record_count();
+    _mark_name_clashes();
 }
 
 void HomeListWidget::_fill_record_list(const QList<QVariantMap> &records,
@@ -149,6 +152,7 @@ void HomeListWidget::_fill_record_list(const QList<QVariantMap> &records,
         verticalLayout_6->addWidget(row);
     }
     verticalLayout_6->addStretch(1);
+    _mark_name_clashes();
     scrollAreaWidgetContents->setUpdatesEnabled(true);
     scrollAreaWidgetContents->update();
     SingleDirectionScrollArea->show();
@@ -166,10 +170,34 @@ void HomeListWidget::_insert_record_row(const QVariantMap &record, RecordItem *r
     if (verticalLayout_6->count() == 0)
         verticalLayout_6->addStretch(1);
     verticalLayout_6->insertWidget(0, row);
+    _mark_name_clashes();
     scrollAreaWidgetContents->setUpdatesEnabled(true);
     scrollAreaWidgetContents->update();
 }
 
+void HomeListWidget::_mark_name_clashes()
+{
+    QHash<QString, QList<RecordItem *>> named;
+    for (int index = 0; index < verticalLayout_6->count(); ++index) {
+        QLayoutItem *entry = verticalLayout_6->itemAt(index);
+        if (auto *row = entry ? qobject_cast<RecordItem *>(entry->widget()) : nullptr)
+            named[row->shown_name()].append(row);
+    }
+    for (const QList<RecordItem *> &rows : std::as_const(named)) {
+        if (rows.size() == 1) {
+            rows.first()->set_name_mark(QString());
+            continue;
+        }
+        // Their folders where those tell them apart (files of one name from two folders), else
+        // their times (two tools' drafts of one file, typed texts).
+        QSet<QString> folders;
+        for (const RecordItem *row : rows)
+            folders.insert(row->folder_name());
+        const bool by_folder = folders.size() == rows.size() && !folders.contains(QString());
+        for (RecordItem *row : rows)
+            row->set_name_mark(by_folder ? row->folder_name() : row->added_text());
+    }
+}
 const QDateTime &HomeListWidget::_ages_moment()
 {
     if (!ages_at.isValid())

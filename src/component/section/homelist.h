@@ -57,4 +57,6 @@ private:
     QDateTime ages_at;
     void _show_list(bool filled);
     bool _has_row() const;
+    // Rows whose drafts share a name tell them apart (RecordItem::set_name_mark).
+    void _mark_name_clashes();
 };

@@ -13,6 +13,8 @@
 
 #include "kit/fluenticon.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
@@ -64,8 +66,11 @@ void RecordItem::add_data(const QVariantMap &record)
     item = record;
     vid = records::draftitem::vid(item);
     _show_name_and_age();
+    // A length of 0 is one that could not be read (a dubbing draft of a subtitle file, as earlier
+    // versions stored it with "00:00"): nothing is listed.
     const QString duration = info::strtime(item);
-    if (!duration.isEmpty())
+    const bool unread = item.contains(info::keys::duration) && !(info::duration(item) > 0);
+    if (!duration.isEmpty() && !unread)
         BodyLabel_4->setText(duration);
     _up_status(records::draftitem::done(item) ? 1 : 0);
     _set_icon_bg(records::text(item, records::flowdata::keys::flow_color), records::flowdata::flow_icon(item));
@@ -99,13 +104,41 @@ void RecordItem::_up_record_data(const QString &changed_vid, const QString &name
     _show_name_and_age();
 }
 
+QString RecordItem::shown_name() const
+{
+    namespace info = records::info;
+    const QString name = info::base_name(item);
+    return name.isEmpty() ? typed_text_name(records::text(item, info::keys::inputtext, QStringLiteral("未命名"))) : name;
+}
+
+QString RecordItem::folder_name() const
+{
+    const QString path = records::info::file_path(item);
+    return path.isEmpty() ? QString() : QFileInfo(path).dir().dirName();
+}
+
+QString RecordItem::added_text() const
+{
+    return QDateTime::fromSecsSinceEpoch(records::draftitem::add_time(item)).toString(QStringLiteral("MM-dd HH:mm"));
+}
+
+void RecordItem::set_name_mark(const QString &mark)
+{
+    if (mark == m_name_mark)
+        return;
+    m_name_mark = mark;
+    _show_name_and_age();
+}
+
 void RecordItem::_show_name_and_age()
 {
     namespace info = records::info;
-    QString name = info::base_name(item);
-    const bool typed = name.isEmpty();
-    if (typed)
-        name = typed_text_name(records::text(item, info::keys::inputtext, QStringLiteral("未命名")));
+    QString name = shown_name();
+    const bool typed = info::base_name(item).isEmpty();
+    const QString path = info::file_path(item);
+    if (!m_name_mark.isEmpty())
+        name += QStringLiteral("（") + m_name_mark + QStringLiteral("）");
+    BodyLabel->setToolTip(typed ? QString() : path);
     // Typed text has no file to reveal, so the name does not look like a link.
     QFont font = BodyLabel->font();
     font.setUnderline(!typed);

@@ -36,6 +36,16 @@ public:
     // The section's row emits its bus's opentoedit with item.
     virtual void open_edit(QMouseEvent *e = nullptr) { Q_UNUSED(e) }
 
+    // The draft's name as the list shows it, without what tells it from a namesake.
+    QString shown_name() const;
+    // The name's folder (of the draft's file; empty for typed text) and the draft's time
+    // ("MM-dd HH:mm"), what tells namesakes apart.
+    QString folder_name() const;
+    QString added_text() const;
+    // Another draft of the list has the same name: the row shows `mark` after it (a folder or a
+    // time, which the list chooses); empty shows the name alone.
+    void set_name_mark(const QString &mark);
+
     // A typed text as a draft's short name: its first 18 characters, then "..", always.
     static QString _short_text(const QString &text);
 
@@ -45,6 +55,7 @@ public:
     QDateTime age_moment;  // invalid until the list gives one: the clock's now
 
 protected:
+    QString m_name_mark;
     // The name (file, or typed text) and the age, from item.
     void _show_name_and_age();
     void paintEvent(QPaintEvent *event) override;

@@ -97,6 +97,9 @@ public:
     bool trans_state = false;
     bool run_thread = false;
     QList<srt_row> zimudata;
+    // The rows as the last read of the source file gave them; empty when the rows came from the
+    // working copy, whose reading no target language changes.
+    QList<srt_row> rows_as_read;
     QString quanwen;
     int zimuCount = 0;
     QString _shuyucontent;

@@ -2,7 +2,9 @@
 #include "utils/subtitle/edgepunctuation.h"
 #include "component/tables/subtablewidget.h"
 #include "component/subtitletable/subtitletable.h"
+#include "bus/subtitlesbus.h"
 #include "config/appglobal.h"
+#include "utils/database/db_taskfields.h"
 #include "utils/devlog.h"
 #include "utils/messages/message.h"
 
@@ -36,6 +38,9 @@ void SubtitleTable::_clear_translate()
     // The rows stay as the user left them (splits, edits, deletions): the working copy is
     // written again with empty translations, never dropped for the source file.
     up_subcachepath();
+    // With no translation left the draft is no longer finished.
+    item.insert(db_taskfields::status, 0);
+    emit subtitlesBus.up_home_dbdata(vid, db_taskfields::status, 0);
 }
 
 void SubtitleTable::_on_clear_fuhao(const QString &name)

@@ -71,9 +71,11 @@ void SubtitleTable::init_data()
                 loaded = subtitlefiles::load_subtitle_file(path, options);
             return loaded;
         },
-        [this, opened](const subtitlefiles::LoadResult &loaded) {
-            if (file_path == opened)  // the editor was cleared or given another draft meanwhile
-                _show_loaded(loaded);
+        [this, opened, working_copy](const subtitlefiles::LoadResult &loaded) {
+            if (file_path != opened)  // the editor was cleared or given another draft meanwhile
+                return;
+            _show_loaded(loaded);
+            rows_as_read = working_copy || !loaded.ok() ? QList<srt_row>() : loaded.rows;
         });
 }
 
@@ -123,6 +125,7 @@ void SubtitleTable::_select_table_row(int row)
 void SubtitleTable::_clear_tables()
 {
     zimudata.clear();
+    rows_as_read.clear();
     _SubTableWidget->setRowCount(0);
 }
 

@@ -26,19 +26,34 @@ const QColor kGreyDark(QStringLiteral("#aaaaaa"));
 const QColor kFailedLight(196, 43, 28);
 const QColor kFailedDark(255, 153, 164);
 
-// Made once, on first use, and shared by every cell of every table; each paint takes the colour
-// of the theme in force.
-const QIcon &tinted(const kit::FluentIcon &icon, const QColor &light, const QColor &dark, QIcon &slot)
+// The row a cell's icon is drawn on: the page's background, and on a selected row the tint twice:
+// once as the view's selection, once as the item's own.
+QColor row_colour(bool dark, bool selected)
 {
-    if (slot.isNull())
-        slot = icon.colored(light, dark).icon();
-    return slot;
+    const QColor base = kit::pageBackground(dark);
+    const QColor tint = kit::tableSelection(dark);
+    return selected ? kit::over(tint, kit::over(tint, base)) : base;
 }
+
+// An icon in the theme's colour, made once and shared by every cell of every table; on a selected
+// row the colour is lightened or darkened until it stands out by `contrast`. Each paint takes the
+// theme in force.
+QIcon row_icon(const kit::FluentIcon &icon, QColor light, QColor dark, double contrast)
+{
+    return kit::IconSource(icon).qiconByMode([light, dark, contrast](QIcon::Mode mode) {
+        const bool is_dark = kit::isDarkTheme();
+        const QColor plain = is_dark ? dark : light;
+        return mode == QIcon::Selected ? kit::withContrast(plain, row_colour(is_dark, true), contrast) : plain;
+    });
+}
+
+// A grey mark or button of a row: the 4.5 of text, on the selected row too.
+constexpr double kGreyContrast = 4.5;
 
 const QIcon &off_play_icon()
 {
-    static QIcon icon;
-    return tinted(kit::FluentIcon::HEADPHONE, kGreyLight, kGreyDark, icon);
+    static const QIcon icon = row_icon(kit::FluentIcon::HEADPHONE, kGreyLight, kGreyDark, kGreyContrast);
+    return icon;
 }
 
 // The done mark, light or dark enough for the row it is drawn on: the plain row, or the selected
@@ -53,21 +68,21 @@ const QIcon &state_done()
 
 const QIcon &state_not()
 {
-    static QIcon icon;
-    return tinted(kit::FluentIcon::INFO, kGreyLight, kGreyDark, icon);
+    static const QIcon icon = row_icon(kit::FluentIcon::INFO, kGreyLight, kGreyDark, kGreyContrast);
+    return icon;
 }
 
 // The failure mark: the error sign in the kit's error colours, so it reads as failed, not as "not yet".
 const QIcon &state_failed()
 {
-    static QIcon icon;
-    return tinted(kit::FluentIcon::ERROR, kFailedLight, kFailedDark, icon);
+    static const QIcon icon = row_icon(kit::FluentIcon::ERROR, kFailedLight, kFailedDark, kGreyContrast);
+    return icon;
 }
 
 const QIcon &sound_icon()
 {
-    static QIcon icon;
-    return tinted(kit::FluentIcon::MICROPHONE, kGreyLight, kGreyDark, icon);
+    static const QIcon icon = row_icon(kit::FluentIcon::MICROPHONE, kGreyLight, kGreyDark, kGreyContrast);
+    return icon;
 }
 
 // A cell that only shows: clicks select the row, nothing is edited in place.
@@ -82,11 +97,7 @@ QTableWidgetItem *fixed_cell(const QString &text = {}, const QIcon &icon = {})
 
 QColor done_state_colour(bool dark, bool selected)
 {
-    const QColor base = kit::pageBackground(dark);
-    // A selected row gets the tint twice: once as the view's selection, once as the item's own.
-    const QColor tint = kit::tableSelection(dark);
-    const QColor row = selected ? kit::over(tint, kit::over(tint, base)) : base;
-    return kit::withContrast(QColor(appglobal.color), row, kStateContrast);
+    return kit::withContrast(QColor(appglobal.color), row_colour(dark, selected), kStateContrast);
 }
 
 DubTableWidget::DubTableWidget(QWidget *parent, const QVariantMap &prams)

@@ -1,6 +1,9 @@
 #include "component/videoview/savevideobox.h"
 
 #include "component/videoview/savevideowidget.h"
+#include "utils/messages/message.h"
+
+#include "kit/pushbutton.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -31,10 +34,15 @@ void SaveVideoBox::_close()
 void SaveVideoBox::keyPressEvent(QKeyEvent *event)
 {
     // Esc closes as every dialog does, but never in the middle of an export: stopping one is the
-    // close button's explicit choice.
+    // close button's explicit choice, which Esc then names and gives the focus to.
     if (event->key() == Qt::Key_Escape) {
-        if (!ui_widget->is_exporting())
+        if (!ui_widget->is_exporting()) {
             _close();
+        } else {
+            ui_widget->PushButton->setFocus(Qt::OtherFocusReason);
+            InfoToast(QStringLiteral("正在导出视频，如需停止请点击“") + ui_widget->PushButton->text() + QStringLiteral("”"),
+                      QString(), window());
+        }
         event->accept();
         return;
     }

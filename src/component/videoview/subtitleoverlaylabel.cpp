@@ -4,6 +4,7 @@
 #include "utils/records/expstylejson.h"
 #include "utils/subtitle/burninrender.h"
 #include "utils/subtitle/fonts.h"
+#include "formats/cuemarkup.h"
 #include "formats/srttags.h"
 
 #include <QFontMetrics>
@@ -99,10 +100,11 @@ std::optional<QColor> SubtitleOverlayLabel::parse_color(const QString &color_str
     return parsed;
 }
 
-void SubtitleOverlayLabel::set_text(const QString &text)
+void SubtitleOverlayLabel::set_text(const QString &text, int position)
 {
     // The row's styling tags burn in as styling; the preview shows the text without them.
-    _text = srttags::plain(text);
+    _text = srttags::plain(cuemarkup::shown_field(text));
+    cue_position = position;
     refresh_preview();
 }
 
@@ -181,7 +183,7 @@ void SubtitleOverlayLabel::update_preview_style(records::RecordRef s)
     using records::integer;
     using records::text;
     if (s.has(text_key))
-        _text = srttags::plain(text(s, text_key));
+        _text = srttags::plain(cuemarkup::shown_field(text(s, text_key)));
     if (s.has(style::keys::font_name))
         font_name = text(s, style::keys::font_name);
     if (s.has(style::keys::font_size))
@@ -257,9 +259,20 @@ void SubtitleOverlayLabel::refresh_preview()
     const int label_width = measured.width() + f.horizontal_padding;
     const int label_height = measured.height() + f.vertical_padding;
     const int margin = int(base_margin_v * f.style_scale);
-    const int x = int(std::floor((f.width - label_width) / 2.0));
+    int x = int(std::floor((f.width - label_width) / 2.0));
     int y = int(std::floor((f.height - label_height) / 2.0));
-    if (alignment_mode == 2)
+    if (cue_position > 0) {
+        // As the burn-in places a cue that opens with \anN: rows from the bottom, columns from the left.
+        const int row = (cue_position - 1) / 3, column = (cue_position - 1) % 3;
+        if (row == 0)
+            y = f.height - label_height - margin;
+        else if (row == 2)
+            y = margin;
+        if (column == 0)
+            x = f.side_margin;
+        else if (column == 2)
+            x = f.width - label_width - f.side_margin;
+    } else if (alignment_mode == 2)
         y = f.height - label_height - margin;
     else if (alignment_mode == 6)
         y = margin;
@@ -284,6 +297,7 @@ SubtitleOverlayLabel::Look SubtitleOverlayLabel::look(const Frame &f) const
     l.bg_color = _bg_color_hex;
     l.outline_color = _outline_color_hex;
     l.pixel_ratio = devicePixelRatioF();
+    l.position = cue_position;
     return l;
 }
 
@@ -346,7 +360,9 @@ void SubtitleOverlayLabel::paint(QPainter &painter, const Frame &f) const
             text.chop(1);
         if (!text.isEmpty()) {
             const double advance = metrics.horizontalAdvance(text);
-            const double x = (width() - advance) / 2;
+            const int column = cue_position > 0 ? (cue_position - 1) % 3 : 1;
+            const double side = f.horizontal_padding / 2.0;
+            const double x = column == 0 ? side : column == 2 ? width() - advance - side : (width() - advance) / 2;
             glyphs.addText(x, baseline, f.font, text);
             // The renderer's box spans each line's advance and font height, padded all round.
             boxes.addRect(x - box_padding, baseline - metrics.ascent() - box_padding, advance + 2 * box_padding,

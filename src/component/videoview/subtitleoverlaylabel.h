@@ -23,7 +23,8 @@ public:
     // Nothing for empty text; opaque white for text that is no colour.
     static std::optional<QColor> parse_color(const QString &color_str);
 
-    void set_text(const QString &text);
+    // `position`: a cue's own place, 1-9 as on a numpad (cuemarkup::Cue); 0 the style's alignment.
+    void set_text(const QString &text, int position = 0);
     void set_font_name(const QString &font_name);
     void set_font_size(int font_size);
     void set_color(const QString &color_hex);
@@ -64,6 +65,7 @@ public:
     bool is_underline = false;
     int base_margin_v = 60;
     int alignment_mode = 2;  // 2 bottom, 6 top, any other middle
+    int cue_position = 0;    // the shown cue's own place, over alignment_mode; 0 none
     // The video's own height; the owner sets it, and it takes effect at the next refresh or paint.
     int video_real_height = 720;
 
@@ -88,6 +90,7 @@ private:
         std::optional<QColor> bg_color;
         std::optional<QColor> outline_color;
         qreal pixel_ratio = 1;
+        int position = 0;
         bool operator==(const Look &) const = default;
     };
     Frame frame() const;

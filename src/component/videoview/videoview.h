@@ -23,6 +23,9 @@
 #include <memory>
 #include <optional>
 
+namespace cuemarkup {
+struct Cue;
+}
 class DubTableWidget;
 class EmptyView;
 class JsonManager;
@@ -335,6 +338,7 @@ private:
     void _show_overlay(const srt_row &entry);
     // While the video plays, the overlay shows the cue at the playhead, nothing between cues.
     void _on_playhead(int position_ms);
+    void _set_overlay_cue(const cuemarkup::Cue &cue);
     PlayheadCue m_playhead;
     void _init_video_area();
     // The video card's widest, within its box, from the room the step controls leave.
@@ -365,6 +369,11 @@ private:
     // Cues the last read of a subtitle file left out, told with the count once the rows are shown.
     qsizetype m_dropped = 0;
     qsizetype m_first_dropped = 0;
+    // The file the rows were last read from and the rows as read; the target language's change
+    // reads that file again (subtitlereread). Empty when the rows came from the stored list.
+    QString m_read_path;
+    QList<srt_row> m_rows_as_read;
+    void _reread_for_target();
     qsizetype m_replaced = 0;
     // The running transcription replaces the uploaded and translated files when it succeeds.
     bool m_replace_sources = false;

@@ -39,6 +39,7 @@ void VideoView::_clear_tables()
     // A read still under way would fill the emptied list again.
     subtitleload::drop_read(*this);
     srt_data_list.clear();
+    m_rows_as_read.clear();
     _DubSubTableWidget->setRowCount(0);
     CardWidget_tables->hide();
     EmptyView->desc->setText(empty_desc_text);

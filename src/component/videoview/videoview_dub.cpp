@@ -163,11 +163,10 @@ void VideoView::init_emo_view()
     connect(TransparentToolButton_dub_5, &QAbstractButton::clicked, this, &VideoView::on_TransparentToolButton_dub_5);
 
     kit::RoundMenu *emotions = menu_for(DropDownPushButton_dub_4);
-    const QStringList titles{QStringLiteral("与音色情感相同"), QStringLiteral("使用视频情感参考"),
-                             QStringLiteral("上传参考音频情感"), QStringLiteral("使用文本情感控制")};
-    for (qsizetype key = 0; key < titles.size(); ++key) {
-        auto *action = new kit::Action(titles[key], emotions);
-        connect(action, &QAction::triggered, this, [this, key, title = titles[key]] { _select_emo_type(key, title); });
+    for (const qint64 key : {emo::own_emotion, emo::from_source_audio, emo::from_reference, emo::from_text}) {
+        const QString title = emo::menu_title(key, true);
+        auto *action = new kit::Action(title, emotions);
+        connect(action, &QAction::triggered, this, [this, key, title] { _select_emo_type(key, title); });
         emotions->addAction(action);
     }
     TransparentToolButton_dub_6->setIcon(help_icon());
@@ -325,7 +324,7 @@ void VideoView::_load_dub_choices()
         if (const std::optional<double> alpha = emo::emotion_alpha(emo_json); alpha && *alpha != 0)
             DoubleSpinBox_dub_1->setValue(*alpha);
     }
-    _select_emo_type(emo::index(emo_json), emo::title(emo_json));
+    _select_emo_type(emo::index(emo_json), emo::shown_title(emo_json, true));
     if (std::optional<ojson::Value> mode = stored_record(item, db_taskfields::videos::tts_type))
         _tts_type = std::move(*mode);
     _select_voice_type(tts::name(_tts_type), tts::title(_tts_type));

@@ -4,6 +4,7 @@
 #include "component/tables/dubtablewidget.h"
 #include "component/steps/subtitleload.h"
 #include "component/steps/subtitleloadoptions.h"
+#include "component/steps/subtitlereread.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/jsonmanager.h"
@@ -106,6 +107,8 @@ void VideoView::init_srt_data_list()
             switch (loaded.status) {
             case LoadResult::Status::Ok:
                 srt_data_list = loaded.rows;
+                m_read_path = path;
+                m_rows_as_read = loaded.rows;
                 m_dropped = loaded.dropped;
                 m_first_dropped = loaded.first_dropped;
                 m_replaced = loaded.replaced;
@@ -122,6 +125,26 @@ void VideoView::init_srt_data_list()
                 pageMessage(loaded.message, loaded.title);
                 break;
             }
+            init_data();
+        });
+}
+
+void VideoView::_reread_for_target()
+{
+    const QString path = srt_filepath.value_or(QString());
+    if (run_thread || path.isEmpty() || path != m_read_path || m_rows_as_read.isEmpty())
+        return;
+    const subtitlefiles::LoadOptions options =
+        subtitleload::video_workbench(languagedata.value(ComboBox_9->currentIndex()).id);
+    subtitleload::read_in_background(
+        *this, [path, options] { return subtitlefiles::load_subtitle_file(path, options); },
+        [this, path, before = m_rows_as_read](const subtitlefiles::LoadResult &loaded) {
+            if (srt_filepath.value_or(QString()) != path || run_thread || !loaded.ok()
+                || !subtitlereread::take(srt_data_list, before, loaded.rows))
+                return;
+            srt_data_list = loaded.rows;
+            m_rows_as_read = loaded.rows;
+            _save_list();
             init_data();
         });
 }

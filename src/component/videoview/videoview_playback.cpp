@@ -55,22 +55,27 @@ void VideoView::_show_overlay(const srt_row &entry)
     // a click) does not stand over other speech.
     if (playBar && playBar->player->isPlaying())
         return _on_playhead(playBar->player->position());
-    subtitle_overlay->set_text(
-        videoviewrows::overlay_text(ComboBox_22->currentText(), entry.text, entry.translation.value_or(QString())));
+    _set_overlay_cue(videoviewrows::overlay_cue(ComboBox_22->currentText(), entry.text, entry.translation.value_or(QString())));
 }
 
 void VideoView::_on_playhead(int position_ms)
 {
     if (!subtitle_overlay || !playBar || !playBar->player->isPlaying())
         return;
-    QString text;
+    cuemarkup::Cue cue;
     if (const std::optional<int> row = m_playhead.row_at(srt_data_list, position_ms)) {
         const srt_row &entry = srt_data_list[*row];
-        text = videoviewrows::overlay_text(ComboBox_22->currentText(), entry.text, entry.translation.value_or(QString()));
+        cue = videoviewrows::overlay_cue(ComboBox_22->currentText(), entry.text, entry.translation.value_or(QString()));
     }
     // Most reports fall inside the cue already shown.
-    if (srttags::plain(text) != subtitle_overlay->_text)
-        subtitle_overlay->set_text(text);
+    const QString text = cue.fields.join(u'\n');
+    if (srttags::plain(cuemarkup::shown_field(text)) != subtitle_overlay->_text || cue.position != subtitle_overlay->cue_position)
+        _set_overlay_cue(cue);
+}
+
+void VideoView::_set_overlay_cue(const cuemarkup::Cue &cue)
+{
+    subtitle_overlay->set_text(cue.fields.join(u'\n'), cue.position);
 }
 
 void VideoView::_follow_row_editor()

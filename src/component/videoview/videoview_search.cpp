@@ -38,6 +38,7 @@ void VideoView::_init_trans_sub()
     connect(trans_panel, &TranslationPanel::row_translated, this, &VideoView::_select_table_row);
     connect(trans_panel, &TranslationPanel::translations_changed, this, &VideoView::up_subcachepath);
     trans_panel->_init_trans_controls();
+    connect(ComboBox_9, &kit::ComboBox::currentIndexChanged, this, &VideoView::_reread_for_target);
     _init_table();
 
     ComboBox_14->clear();

@@ -260,7 +260,8 @@ std::optional<ojson::Value> VideoCoverThread::_get_audio()
                                    k::base_name, k::draftdir, k::duration, k::ext,       k::file_name};
     const auto [known, seconds] = utool::get_wav_duration(file_path);
     // This kind rounds its own duration text; the audio step's truncates.
-    const QString strtime = minutes_seconds(static_cast<std::int64_t>(numeric::round_half_even(known ? seconds : 0)));
+    // A length that cannot be read (a subtitle file of the dubbing tools) is not shown as "00:00".
+    const QString strtime = known ? minutes_seconds(static_cast<std::int64_t>(numeric::round_half_even(seconds))) : QString();
     dev_log(QStringLiteral("格式化时长: ") + strtime);
     dev_log(QStringLiteral("音频时长: ") + QString::number(seconds) + QStringLiteral(" 秒"));
     const ojson::Value own = ojson::Value::object(

@@ -64,18 +64,14 @@ std::optional<QList<srt_row>> split(const QList<srt_row> &list, int row, const Q
     return out;
 }
 
+cuemarkup::Cue overlay_cue(const QString &mode, const QString &text, const QString &translation)
+{
+    return cuemarkup::cue(cuemarkup::layout_of_text(mode), text, translation);
+}
+
 QString overlay_text(const QString &mode, const QString &text, const QString &translation)
 {
-    // One text is shown in every mode.
-    if (text.isEmpty() || translation.isEmpty())
-        return text.isEmpty() ? translation : text;
-    if (mode.contains(QStringLiteral("仅译文")))
-        return translation;
-    if (mode.contains(QStringLiteral("译文在上")))
-        return translation + u'\n' + text;
-    if (mode.contains(QStringLiteral("原文在上")))
-        return text + u'\n' + translation;
-    return text;
+    return overlay_cue(mode, text, translation).fields.join(u'\n');
 }
 
 }  // namespace videoviewrows

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/cuemarkup.h"
 #include "utils/subtitle/srtrow.h"
 
 #include <QList>
@@ -34,8 +35,9 @@ bool undub(srt_row &entry);
 std::optional<QList<srt_row>> split(const QList<srt_row> &list, int row, const QVariantMap &part1,
                                     const QVariantMap &part2);
 
-// The overlay text of a row by the bilingual mode's text ("单语-仅译文", "双语-译文在上", ...);
-// a row with one text shows it in every mode.
+// The overlay's cue of a row by the bilingual mode's text ("单语-仅译文", "双语-译文在上", ...), as
+// every export shows it (cuemarkup); its text, the fields joined by "\n".
+cuemarkup::Cue overlay_cue(const QString &mode, const QString &text, const QString &translation);
 QString overlay_text(const QString &mode, const QString &text, const QString &translation);
 
 }  // namespace videoviewrows

@@ -14,8 +14,9 @@
 
 namespace {
 
-constexpr int kMinWidth = 1422;
-constexpr int kMinHeight = 850;
+// The size the window opens at first, and after "set_resize".
+constexpr int kFirstWidth = 1422;
+constexpr int kFirstHeight = 850;
 
 }  // namespace
 
@@ -33,7 +34,7 @@ void homeWindow::initWindow()
         win_h = screen->geometry().height();
         available = screen->availableGeometry();
     }
-    setMinimumSize(windowMinimum({kMinWidth, kMinHeight}, available));
+    setMinimumSize(windowMinimum(kWholePages, available));
     const QRect placed = placeWindow({w, h}, minimumSize(), {win_w, win_h}, available);
     resize(placed.size());
     move(placed.topLeft());
@@ -43,7 +44,8 @@ void homeWindow::resizeEvent(QResizeEvent *event)
 {
     const int w = event->size().width();
     const int h = event->size().height();
-    if (w < win_w && !(windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized))) {
+    if (keptSize(event->size(), minimumSize(), {win_w, win_h})
+        && !(windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized))) {
         RegWindowSettings.setValue(QLatin1String(settingkeys::windowWidth), w);
         RegWindowSettings.setValue(QLatin1String(settingkeys::windowHeight), h);
         win_resize = {w, h};
@@ -76,9 +78,9 @@ void homeWindow::on_mainSignal(const QString &name)
 {
     if (name != QLatin1String("set_resize"))
         return;
-    win_resize = {kMinWidth, kMinHeight};
-    appglobal.windowWidth = kMinWidth;
-    appglobal.windowHeight = kMinHeight;
+    win_resize = {kFirstWidth, kFirstHeight};
+    appglobal.windowWidth = kFirstWidth;
+    appglobal.windowHeight = kFirstHeight;
     initWindow();
 }
 

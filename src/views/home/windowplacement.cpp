@@ -20,9 +20,15 @@ QRect placeWindow(QSize size, QSize minimum, QSize screenSize, const QRect &avai
     return {x, y, w, h};
 }
 
-QSize windowMinimum(QSize designed, const QRect &available)
+QSize windowMinimum(QSize whole, const QRect &available)
 {
     if (available.isEmpty())
-        return designed;
-    return designed.boundedTo(available.size());
+        return whole;
+    return whole.boundedTo(available.size());
+}
+
+bool keptSize(QSize size, QSize minimum, QSize screenSize)
+{
+    const bool within = screenSize.isEmpty() || (size.width() < screenSize.width() && size.height() <= screenSize.height());
+    return within && size.width() >= minimum.width() && size.height() >= minimum.height();
 }

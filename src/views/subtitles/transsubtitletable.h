@@ -12,4 +12,11 @@ public:
                        const QString &objname = QStringLiteral("SubtitleEditView"));
 
     void on_shuyuku_changed(int index) override;
+    // Deletes the working copy and its row list from `draftdir`; a change still queued or being
+    // written for them is settled first, so none brings them back.
+    void remove_working_copy(const QString &draftdir);
+
+private:
+    // The target language changed: a file read by it is read again (subtitlereread).
+    void _reread_for_target();
 };

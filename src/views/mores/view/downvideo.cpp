@@ -1,6 +1,7 @@
 #include "views/mores/view/downvideo.h"
 
 #include "utils/media/childprocess.h"
+#include "utils/media/downloadfailure.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
 
@@ -102,6 +103,8 @@ void DownvideoView::on_PrimaryPushButton()
 
     m_stdoutDecoder = QStringDecoder(QStringDecoder::Utf8);
     m_stderrDecoder = QStringDecoder(QStringDecoder::Utf8);
+    m_output.clear();
+    m_stopped = false;
     // In the job object like every child: its own group (yt-dlp's ffmpeg included) ends with it
     // and with the program. A failed start is reported through errorOccurred.
     QString error;
@@ -122,6 +125,10 @@ void DownvideoView::append_output(QStringDecoder &decoder, const QByteArray &byt
     QString text = decoder.decode(bytes);
     text.remove(QChar::ReplacementCharacter);
     PlainTextEdit->appendPlainText(text.trimmed());
+    m_output += text;
+    constexpr qsizetype kKept = 64 * 1024;
+    if (m_output.size() > kKept)
+        m_output.remove(0, m_output.size() - kKept);
 }
 
 void DownvideoView::handle_stdout() { append_output(m_stdoutDecoder, process->readAllStandardOutput()); }
@@ -135,11 +142,19 @@ void DownvideoView::handle_finished(int exit_code, QProcess::ExitStatus /*exit_s
         PlainTextEdit->appendPlainText(QStringLiteral("\n[下载成功] 视频已下载完毕！"));
     else
         PlainTextEdit->appendPlainText(QStringLiteral("\n[下载结束] 进程退出，状态码: ") + QString::number(exit_code));
+    if (exit_code == 0 || m_stopped)
+        return;
+    // The downloader's log is English: the cause in our words, its error line as the detail.
+    QString failure = QStringLiteral("[下载失败] ") + downloadfailure::reason(m_output, exit_code);
+    if (const QString detail = downloadfailure::error_line(m_output); !detail.isEmpty())
+        failure += QStringLiteral("\n详细信息：") + detail;
+    PlainTextEdit->appendPlainText(failure);
 }
 
 void DownvideoView::on_PushButton_2()
 {
     if (process->state() != QProcess::NotRunning) {
+        m_stopped = true;
         utool::end_registered(*process);
         // The start button comes back with finished(), once the process has really ended.
         PlainTextEdit->appendPlainText(QStringLiteral("\n[操作提示] 已手动停止下载任务。"));

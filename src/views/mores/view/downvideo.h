@@ -38,4 +38,7 @@ private:
     // One per channel, so a character split between two reads is decoded whole.
     QStringDecoder m_stdoutDecoder;
     QStringDecoder m_stderrDecoder;
+    // The run's output, its tail kept, for the cause of a failure; and whether the user stopped it.
+    QString m_output;
+    bool m_stopped = false;
 };

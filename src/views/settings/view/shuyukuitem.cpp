@@ -18,6 +18,8 @@ ShuyukuItem::ShuyukuItem(QWidget *parent) : kit::CardWidget(parent)
     setupUi(this);
     setContentsMargins(9, 0, 9, 0);
     PlainTextEdit->clear();
+    // Tab reaches the card's buttons; a glossary line holds no tab.
+    PlainTextEdit->setTabChangesFocus(true);
     // The glossary is shown in the disabled box until editing starts: it stays readable.
     kit::setReadableWhenDisabled(PlainTextEdit);
     TransparentToolButton_5->setIcon(kit::FluentIcon::UP);

@@ -1,0 +1,24 @@
+#include "component/steps/subtitlereread.h"
+
+#include "utils/messages/message.h"
+
+#include <algorithm>
+
+namespace subtitlereread {
+
+bool same_rows(const QList<srt_row> &a, const QList<srt_row> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const srt_row &x, const srt_row &y) {
+        return x.start == y.start && x.end == y.end && x.text == y.text
+            && x.translation.value_or(QString()) == y.translation.value_or(QString());
+    });
+}
+
+bool take(const QList<srt_row> &shown, const QList<srt_row> &before, const QList<srt_row> &now)
+{
+    if (same_rows(before, now))
+        return false;
+    return same_rows(shown, before) || showMessage(question, QStringLiteral("提示"), confirm_text);
+}
+
+}  // namespace subtitlereread

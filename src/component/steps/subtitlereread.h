@@ -1,0 +1,25 @@
+#pragma once
+
+#include "utils/subtitle/srtrow.h"
+
+#include <QList>
+#include <QString>
+
+// A bilingual file tells its translation from its source by the target language: read before a
+// target is chosen, its columns may stand the wrong way round. When the target changes, the pages
+// read the file again and take the new reading over rows nobody has changed, or ask first.
+namespace subtitlereread {
+
+inline const QString question =
+    QStringLiteral("按新的目标语言重新读取字幕文件，原文和译文的位置会改变，当前对字幕的修改将被丢弃。是否重新读取？");
+inline const QString confirm_text = QStringLiteral("重新读取");
+
+// The same times, texts and translations, row by row.
+bool same_rows(const QList<srt_row> &a, const QList<srt_row> &b);
+
+// Whether a page lays `now`, the new reading of its file, over its rows `shown`, which came from the
+// reading `before`: not when the reading did not change; yes when the rows are still those read;
+// else the user is asked.
+bool take(const QList<srt_row> &shown, const QList<srt_row> &before, const QList<srt_row> &now);
+
+}  // namespace subtitlereread
