@@ -15,8 +15,10 @@
 #include "utils/settings/webapisettings.h"
 #include "views/home/homewindow.h"
 #include "views/home/programhooks.h"
+#include "widgets/contactusui.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QStringList>
 
 #include <memory>
@@ -41,7 +43,10 @@ std::unique_ptr<QWidget> buildHomeWindow()
     auto window = std::make_unique<homeWindow>();
     window->init_app_widget();
     // Only one instance runs and no job has started yet: what a killed run left is ours to clear.
-    leftovers::clean({appglobal.outputs, appglobal.draftdir, utils_app.temppath.value_or(QString())});
+    leftovers::clean({appglobal.outputs, appglobal.draftdir, utils_app.temppath.value_or(QString()),
+                      {appglobal.APPDATA, appglobal.staticdir, QDir(appglobal.APPDATA).filePath(QStringLiteral("logs")),
+                       ContactusUI::update_folder()},
+                      {appglobal.servicedir}});
     window->setMicaEffectEnabled(true);
     return window;
 }

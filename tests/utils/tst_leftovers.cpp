@@ -42,6 +42,17 @@ void TestLeftovers::onlyOurPatternsInsideOurFoldersGo()
         "temp/job_" + uuid + "/a.wav",
         "temp/clip_export_1700000000.5/list.txt",
         "temp/clip_export_1700000000/list.txt",
+        // partial files, wherever the program writes
+        "outputs/.film.mp4.Ab12Cd.vesk-part",
+        "outputs/..film.mp4.Ab12Cd.vesk-part.Zz9yX8.vesk-part",  // a copy into an export's partial
+        "temp/.a.wav.000000.vesk-part",
+        "drafts/subtitle/" + hex + "/.trans_srt.json.q1W2e3.vesk-part",
+        "drafts/audio/" + hex + "/success_cut/.3.wav.q1W2e3.vesk-part",
+        "data/.settings.json.aaaaaa.vesk-part",
+        "engine/models/deep/.model.bin.Q9Q9Q9.vesk-part",
+        // a deletion cut short: the draft's folder, moved aside
+        "drafts/subtitle/." + hex + ".x1Y2z3.vesk-part/trans_srt.srt",
+        "outputs/.track.mp3.k9J8h7.vesk-part/joined.wav",
     };
     const QStringList kept{
         "outputs/film.mp4",
@@ -61,6 +72,13 @@ void TestLeftovers::onlyOurPatternsInsideOurFoldersGo()
         "temp/keep.txt",
         "elsewhere/.film.mp4.vesk-export.part",
         "elsewhere/job_" + uuid + "/a.wav",
+        "elsewhere/.film.mp4.Ab12Cd.vesk-part",
+        "outputs/film.mp4.Ab12Cd.vesk-part",      // not hidden
+        "outputs/.film.mp4.Ab12C.vesk-part",      // five letters
+        "outputs/.film.mp4.Ab12Cd.vesk-part.bak",
+        "outputs/.Ab12Cd.vesk-part",              // no name before the mark
+        "data/sub/.settings.json.aaaaaa.vesk-part",  // below a flat folder
+        "drafts/subtitle/" + hex + "/success_cut/deeper/.3.wav.q1W2e3.vesk-part",
     };
     for (const QString &path : gone + kept)
         touch(dir.filePath(path));
@@ -69,10 +87,14 @@ void TestLeftovers::onlyOurPatternsInsideOurFoldersGo()
     QVERIFY(QFile::link(dir.filePath("elsewhere/.film.mp4.vesk-export.part"),
                         dir.filePath("outputs/.linked.mp4.vesk-export.part")));
 
-    const int removed = leftovers::clean({dir.filePath("outputs"), dir.filePath("drafts"), dir.filePath("temp")});
+    const int removed = leftovers::clean({dir.filePath("outputs"), dir.filePath("drafts"), dir.filePath("temp"),
+                                          {dir.filePath("data")}, {dir.filePath("engine")}});
+    // A job folder or a partial folder counts once, whatever it holds.
     QCOMPARE(removed, gone.size());
     for (const QString &path : gone) {
         QVERIFY2(!QFileInfo::exists(dir.filePath(path)), qPrintable(path));
+        if (path.contains(".vesk-part/"))
+            QVERIFY2(!QFileInfo::exists(QFileInfo(dir.filePath(path)).absolutePath()), qPrintable(path));
     }
     QVERIFY(!QFileInfo::exists(dir.filePath("temp/job_" + uuid)));
     for (const QString &path : kept)
