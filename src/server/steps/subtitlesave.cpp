@@ -94,12 +94,8 @@ ExportResult write(const SubtitleSave &save)
         return {};
     if (save.rows.isEmpty() && !save.write_empty)
         return {ExportResult::Status::NoRows, subtitlefiles::nothing_to_export, QString()};
-    ExportResult result{ExportResult::Status::Written, subtitlefiles::saved_to(save.path), QString()};
-    if (!save.path.isEmpty()) {
-        result = write_subtitle_file(save);
-        if (!result.ok())
-            return result;
-    }
+    // The row list is what a draft opens with: it goes first, so a failed or cut subtitle file
+    // after it leaves the draft with the edit, and the next write brings the file in line.
     if (!save.list_path.isEmpty()) {
         const JsonManager store(save.list_path);
         QString error;
@@ -108,9 +104,9 @@ ExportResult write(const SubtitleSave &save)
         if (!utool::save_file_atomically(save.list_path, row_list_text(save.rows), &error))
             return failed(error, save.list_path);
         if (save.path.isEmpty())
-            result.message = subtitlefiles::saved_to(save.list_path);
+            return {ExportResult::Status::Written, subtitlefiles::saved_to(save.list_path), QString()};
     }
-    return result;
+    return write_subtitle_file(save);
 }
 
 }  // namespace subtitlesave
