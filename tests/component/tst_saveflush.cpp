@@ -3,6 +3,7 @@
 #include "support/fulldisk.h"
 #include "support/mainwindowstandin.h"
 #include "support/modalrun.h"
+#include "support/screenshot.h"
 
 #include "kit/label.h"
 #include "kit/messagebox.h"
@@ -52,6 +53,7 @@ void TestSaveFlush::leavingAsksBeforeItDropsAChange()
         content = box.contentLabel->text();
         QCOMPARE(box.yesButton->text(), QStringLiteral("重试"));
         QCOMPARE(box.cancelButton->text(), QStringLiteral("放弃修改"));
+        testsupport::saveThemedScreenshots(window, QStringLiteral("leave-with-a-failed-save"));
         disk.reset();  // the user makes room, then tries again
         QTest::mouseClick(box.yesButton, Qt::LeftButton);
     });

@@ -35,6 +35,9 @@ void TestLeftovers::onlyOurPatternsInsideOurFoldersGo()
     const QStringList gone{
         "outputs/.film.mp4.vesk-export.part",
         "outputs/.clip.mkv.vesk-export.part",
+        "outputs/.out.mp4.vesk-export.part.Ab12Cd",
+        "drafts/subtitle/" + hex + "/.audio_16k.wav.0123456789abcdef0123456789abcdef.part",
+        "drafts/subtitle/" + hex + "/up_subtitle.srt.part",
         "drafts/videos/" + hex + "/trans_subtitle_file_styled.ass",
         // saves killed before their rename
         "drafts/subtitle/" + hex + "/trans_srt.srt.a1B2c3",
@@ -57,6 +60,7 @@ void TestLeftovers::onlyOurPatternsInsideOurFoldersGo()
     const QStringList kept{
         "outputs/film.mp4",
         "outputs/film.mp4.part",          // not hidden: not ours
+        "outputs/.out.mp4.vesk-export.part.Ab12C",
         "outputs/.film.mp4.part",         // a user's own hidden partial file
         "outputs/.vesk-export.part",      // no output name before the mark
         "outputs/sub/.inner.mp4.vesk-export.part",  // below the folder

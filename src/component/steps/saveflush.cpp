@@ -32,7 +32,7 @@ namespace {
 // Whether to try a failed write again before the changes go.
 bool ask_retry(const ExportResult &failure)
 {
-    return showMessage(unsaved_text(failure) + QStringLiteral("\n\n释放磁盘空间后可重试；放弃则这些修改将丢失。"),
+    return showMessage(unsaved_text(failure) + QStringLiteral("\n\n问题解决后（例如释放磁盘空间）可重试；放弃则这些修改将丢失。"),
                        subtitlefiles::save_failed_title, QStringLiteral("重试"), QStringLiteral("放弃修改"));
 }
 

@@ -75,7 +75,10 @@ int clean(const Folders &folders)
     static const QRegularExpression styled(QStringLiteral("^.+_styled\\.ass$"));
     // Earlier versions' save killed before its rename: "<name>.<ext>." and the six letters or digits of mkstemp.
     static const QRegularExpression saving(QStringLiteral("^.+\\.[A-Za-z0-9_]+\\.[A-Za-z0-9]{6}$"));
-    static const QRegularExpression earlierExport(QStringLiteral("^\\..+\\.vesk-export\\.part$"));
+    // Earlier versions' export ".<name>.vesk-export.part", and its copy from another file system.
+    static const QRegularExpression earlierExport(QStringLiteral("^\\..+\\.vesk-export\\.part(\\.[A-Za-z0-9]{6})?$"));
+    // Earlier versions' conversions ".<name>.<uuid>.part" and copies "<name>.part" in a draft folder.
+    static const QRegularExpression earlierPart(QStringLiteral("^.+\\.part$"));
     static const QRegularExpression draftName(QStringLiteral("^[0-9a-f]{32}$"));
     static const QRegularExpression any(QStringLiteral("^.+$"));
     static const QRegularExpression workFolder(
@@ -89,6 +92,7 @@ int clean(const Folders &folders)
             const QString folder = draft.absoluteFilePath();
             removed += removeFiles(matching(folder, QDir::Files, styled));
             removed += removeFiles(matching(folder, QDir::Files, saving));
+            removed += removeFiles(matching(folder, QDir::Files, earlierPart));
             removed += removePartials(folder);
             for (const QFileInfo &inner : matching(folder, QDir::Dirs, any))
                 removed += removePartials(inner.absoluteFilePath());

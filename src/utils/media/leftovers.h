@@ -11,9 +11,11 @@ namespace leftovers {
 
 struct Folders {
     QString outputs;   // the output folder: partial files, and partial exports of earlier versions
+                       // (".<name>.vesk-export.part", with a copy's ".XXXXXX")
     QString draftdir;  // the draft root: drafts being deleted (partial folders) in each section
                        // folder; in each draft folder and its sub-folders partial files,
-                       // "<name>_styled.ass" and earlier versions' interrupted saves "<name>.<ext>.XXXXXX"
+                       // "<name>_styled.ass" and earlier versions' interrupted saves "<name>.<ext>.XXXXXX",
+                       // conversions ".<name>.<uuid>.part" and copies "<name>.part"
     QString temppath;  // the engine's temporary folder: "job_<uuid>" and "clip_export_<time>" folders,
                        // partial files
     QStringList others;  // the program's other folders (data, logs, downloads): partial files
