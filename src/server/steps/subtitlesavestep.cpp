@@ -151,7 +151,7 @@ void SubtitleSaveStep::_dispatch()
         return;
     }
     m_writing = {save, next.snapshot_due};
-    m_writing.save.rows.clear();
+    m_writing.save.rows = QList<srt_row>();  // clear() would allocate a list of the same capacity
     // Shared with the page until the writer has made its copy, first thing on its thread.
     m_thread->copy_into = std::exchange(m_spare_rows, QList<srt_row>());
     m_thread->rows_taken.store(false);
