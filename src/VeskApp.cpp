@@ -6,10 +6,7 @@
 #include "config/resourcesrc.h"
 #include "kit/videowidget.h"
 #include "multimedia/standardmediaplaybar.h"
-#include "platform/folderclaims.h"
 #include "utils/media/folders.h"
-#include "utils/media/ownleftovers.h"
-#include "utils/media/utils_app.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/webapisettings.h"
 #include "views/home/homewindow.h"
@@ -31,8 +28,7 @@ std::unique_ptr<QWidget> buildHomeWindow()
     window->init_app_widget();
     // Only one instance runs on this data folder and no job has started yet: what a killed run left
     // is ours to clear, in the folders that no other instance uses.
-    leftovers::clean_own(platform::folderClaims(),
-                         {appglobal.outputs, appglobal.draftdir, utils_app.temppath.value_or(QString())});
+    cleanProgramLeftovers();
     window->setMicaEffectEnabled(true);
     return window;
 }

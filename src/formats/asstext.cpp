@@ -11,7 +11,7 @@ namespace videoexport {
 
 QString ass_time(qint64 ms)
 {
-    const qint64 total = ms > 0 ? (ms + 5) / 10 : 0;
+    const qint64 total = ms > 0 ? ms / 10 + (ms % 10 >= 5 ? 1 : 0) : 0;
     const qint64 cs = total % 100;
     const qint64 whole = total / 100;
     return QStringLiteral("%1:%2:%3.%4")

@@ -31,6 +31,10 @@ std::optional<qint64> clock_ms(qint64 hours, qint64 minutes, qint64 seconds, qin
         __builtin_add_overflow(total, part, &total) || __builtin_mul_overflow(seconds, qint64(1000), &part) ||
         __builtin_add_overflow(total, part, &total) || __builtin_add_overflow(total, millis, &total))
         return std::nullopt;
+    // Far beyond any media, and far enough from 64 bits that what the times are used for
+    // (rounding, sums, an end after a start) stays in range.
+    if (total > kMaxTimeMs)
+        return std::nullopt;
     return total;
 }
 

@@ -39,8 +39,11 @@ inline bool all_digits(QStringView s)
 // "H:MM:SS" (no fraction), "MM:SS,mmm" or "MM:SS"; the fields of any width, separated by ":", ","
 // or "." (full-width forms too); the fraction is a count of milliseconds ("5" is 5 ms, as SRT
 // writers mean it). White space around the time is ignored; anything else reads as nothing, as
-// does a value beyond 64 bits of milliseconds.
+// does a time beyond kMaxTimeMs.
 std::optional<qint64> parse_time(QStringView text);
+
+// The latest time the readers take: "999999999:59:59,999", just under a billion hours.
+inline constexpr qint64 kMaxTimeMs = 999999999LL * 3600000 + 3599999;
 
 // WebVTT: "H:MM:SS.mmm" or "MM:SS.mmm" (minutes of one or two digits), "," read as ".", the
 // fraction a decimal fraction of the second of 1 to 3 digits ("5" is 500 ms).

@@ -1,5 +1,6 @@
 #include "platform/atomicfile.h"
 
+#include "platform/partialfile.h"
 #include "platform/wholefile.h"
 
 #include <QDateTime>
@@ -18,7 +19,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kTempSuffixLength = 6;  // what mkstemp puts in place of "XXXXXX"
+constexpr int kTempSuffixLength = 6;  // what mkstemp put in place of "XXXXXX"
 
 bool failed(QString *error, const QString &what, int err)
 {
@@ -60,8 +61,8 @@ bool replaceFileAtomically(const QString &path, const QByteArray &content, QStri
 bool replaceFileAtomically(const QString &path, const QByteArray &content, mode_t mode, QString *error)
 {
     const QByteArray target = QFile::encodeName(path);
-    QByteArray temp = target + QByteArray(".") + QByteArray(kTempSuffixLength, 'X');
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // mode 0600 from the start
+    QByteArray temp;
+    const int fd = partialfile::create(path, temp);  // mode 0600 from the start
     if (fd < 0)
         return failed(error, QStringLiteral("cannot create a temporary file beside %1").arg(path), errno);
     int err = 0;
@@ -95,7 +96,9 @@ int removeLeftoverTempFiles(const QString &path)
         QDir(info.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
         const QString name = entry.fileName();
-        if (!name.startsWith(prefix) || !isTempSuffix(name.mid(prefix.size())))
+        // Earlier versions named the temporary file "<name>." and six letters or digits.
+        const bool legacy = name.startsWith(prefix) && isTempSuffix(name.mid(prefix.size()));
+        if (!legacy && !(partialfile::is_partial_name(name) && name.startsWith(QLatin1Char('.') + prefix)))
             continue;
         if (entry.isSymLink() || entry.ownerId() != me)
             continue;

@@ -1,6 +1,7 @@
 #include "platform/userprotect.h"
 
 #include "platform/ciphercontext.h"
+#include "platform/partialfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,8 +45,8 @@ std::optional<QByteArray> createKey(const QString &path)
     const QString dir = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(dir))
         return std::nullopt;
-    QByteArray tmpl = QFile::encodeName(path) + ".XXXXXX";
-    const int fd = ::mkstemp(tmpl.data());  // mode 0600
+    QByteArray tmpl;
+    const int fd = partialfile::create(path, tmpl);  // mode 0600
     if (fd < 0)
         return std::nullopt;
     const bool written = ::write(fd, k.constData(), kKeyLen) == kKeyLen && ::fsync(fd) == 0;

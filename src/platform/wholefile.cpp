@@ -1,4 +1,5 @@
 #include "platform/wholefile.h"
+#include "platform/partialfile.h"
 
 #include <QFile>
 
@@ -101,8 +102,8 @@ bool copyFileWhole(const QString &from, const QString &to, QString *error)
         ::close(in);
         return failed(error, QStringLiteral("cannot read %1").arg(from), err);
     }
-    QByteArray temp = target + QByteArray(".XXXXXX");
-    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
+    QByteArray temp;
+    const int out = partialfile::create(to, temp);
     if (out < 0) {
         const int err = errno;
         ::close(in);

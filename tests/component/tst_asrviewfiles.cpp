@@ -2,6 +2,7 @@
 // every change, export, punctuation removal and search and replace on its grid.
 #include "bus/subtitlesbus.h"
 #include "component/asrviewfixture.h"
+#include "component/steps/subtitleload.h"
 #include "component/tables/tablesearchbar.h"
 #include "server/steps/subtitlesavestep.h"
 #include "support/screenshot.h"
@@ -44,6 +45,7 @@ private slots:
     void webVttUploadReadsAsSrt();
     void uploadCopiesAndSavesEditsToTheCopy();
     void uploadOverQueuedEdits();
+    void unreadableUploadKeepsTheCopy();
     void removingTheUpload_data();
     void removingTheUpload();
     void clearingTheList_data();
@@ -265,6 +267,28 @@ void TestAsrViewFiles::uploadOverQueuedEdits()
     QCOMPARE(readFile(view->up_subtitle_file), chosen);
     QTRY_COMPARE_WITH_TIMEOUT(cell(*view, 0), QStringLiteral("第二次上传"), 2000);
     QCOMPARE(readFile(view->up_subtitle_file), chosen);
+}
+
+// The chosen file is read before it is copied: one that does not read leaves the draft's copy and
+// the rows as they were.
+void TestAsrViewFiles::unreadableUploadKeepsTheCopy()
+{
+    const auto view = openView();
+    const QString first = m_s->tmp.filePath(QStringLiteral("first.srt"));
+    const QByteArray kept = srtOf({QStringLiteral("第一次上传")});
+    writeFile(first, kept);
+    m_files->answer = {first};
+    view->on_upsubtitle_file();
+    QTRY_COMPARE_WITH_TIMEOUT(cell(*view, 0), QStringLiteral("第一次上传"), 2000);
+    const int notices = m_s->sink.runs;
+    const QString broken = m_s->tmp.filePath(QStringLiteral("broken.srt"));
+    writeFile(broken, "no cue at all\n");
+    m_files->answer = {broken};
+    view->on_upsubtitle_file();
+    QCOMPARE(m_s->sink.runs, notices + 1);
+    QCOMPARE(readFile(view->up_subtitle_file), kept);
+    QCOMPARE(cell(*view, 0), QStringLiteral("第一次上传"));
+    QVERIFY(!subtitleload::reading(*view));
 }
 
 void TestAsrViewFiles::removingTheUpload_data()

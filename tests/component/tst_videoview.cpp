@@ -568,7 +568,11 @@ void TestVideoView::failedSaveIsReported()
     QVERIFY(m_s->main.toasts().isEmpty());
     // A draft's file is saved, not exported.
     QVERIFY(m_s->main.toasts(kit::InfoBarIcon::ERROR).first().startsWith(QStringLiteral("保存失败")));
-    QCOMPARE(readFile(page->srt_dub_data_path), stored);
+    // The row list, which the draft opens with, holds the edit; the subtitle file follows it on a
+    // later try.
+    QVERIFY(readFile(page->srt_dub_data_path) != stored);
+    QVERIFY(readFile(page->srt_dub_data_path).contains("edited"));
+    QVERIFY(page->save_step->failing());
 
     // The export says it in a notice.
     seamfakes::AnsweringFileDialogs dialogs;

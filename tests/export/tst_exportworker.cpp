@@ -77,6 +77,26 @@ double lowest_psnr(const QString &a, const QString &b)
     return value == "inf" ? 99 : value.toDouble();
 }
 
+// An engine folder whose ffmpeg is a shell script: `body` runs with $last the output, and the real
+// ffmpeg's run is "$real" "$@". Its folder goes in appglobal.servicedir.
+QString standInFfmpeg(const QString &service, const QString &body)
+{
+    const QString real = QStandardPaths::findExecutable("ffmpeg");
+    QDir().mkpath(service + "/ffmpeg");
+    QFile script(service + "/ffmpeg/ffmpeg");
+    if (real.isEmpty() || !script.open(QIODevice::WriteOnly))
+        return {};
+    script.write(QString("#!/bin/sh\n"
+                         "real='%1'\n"
+                         "for last in \"$@\"; do :; done\n"
+                         "%2\n")
+                     .arg(real, body)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return service;
+}
+
 QStringList leftovers(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -267,8 +287,10 @@ void TestExportWorker::burnInFailures()
     worker.out_path = dir.filePath("fail/out.mp4");
     worker.select_encoder = select;
     QDir().mkpath(dir.filePath("fail"));
+    // The partial output is written to /dev/full.
     if (fullDisk)
-        QVERIFY(QFile::link("/dev/full", dir.filePath("fail/.out.mp4.vesk-export.part")));
+        appglobal.servicedir = standInFfmpeg(dir.filePath("fulldisk"), "ln -sf /dev/full \"$last\"\nexec \"$real\" \"$@\"");
+    const auto restore = qScopeGuard([] { appglobal.servicedir.clear(); });
     Ends ends(worker);
     QVERIFY(run(worker));
     appglobal.set_video_encoder(std::nullopt);
@@ -530,9 +552,9 @@ void TestExportWorker::brokenWriteIsNoSuccess_data()
     QTest::addColumn<QString>("text");     // what the failure says
     const QString disk = "磁盘空间不足";
     const QString incomplete = "导出的视频文件不完整";
-    QTest::newRow("burn-in, trailer") << "burn" << "*.vesk-export.part" << true << disk;
-    QTest::newRow("burn-in, cut without a word") << "burn" << "*.vesk-export.part" << false << incomplete;
-    QTest::newRow("silence removal, the join") << "clip" << "*.vesk-export.part" << true << disk;
+    QTest::newRow("burn-in, trailer") << "burn" << "*.vesk-part" << true << disk;
+    QTest::newRow("burn-in, cut without a word") << "burn" << "*.vesk-part" << false << incomplete;
+    QTest::newRow("silence removal, the join") << "clip" << "*.vesk-part" << true << disk;
     QTest::newRow("silence removal, a piece") << "clip" << "*/segment_*" << true << disk;
     QTest::newRow("dubbed video, the last merge") << "dub" << "*/final_*" << true << disk;
     QTest::newRow("dubbed video, cut without a word") << "dub" << "*/final_*" << false << incomplete;
@@ -546,30 +568,20 @@ void TestExportWorker::brokenWriteIsNoSuccess()
     QFETCH(QString, pattern);
     QFETCH(bool, logged);
     QFETCH(QString, text);
-    const QString real = QStandardPaths::findExecutable("ffmpeg");
-    QVERIFY(!real.isEmpty());
     static int round = 0;
     ++round;
-    const QString service = dir.filePath(QString("standin%1").arg(round));
-    QVERIFY(QDir().mkpath(service + "/ffmpeg"));
-    QFile script(service + "/ffmpeg/ffmpeg");
-    QVERIFY(script.open(QIODevice::WriteOnly));
-    script.write(QString("#!/bin/sh\n"
-                         "for last in \"$@\"; do :; done\n"
-                         "'%1' \"$@\" || exit $?\n"
-                         "case \"$last\" in\n"
-                         "  %2)\n"
-                         "    size=$(stat -c %s \"$last\")\n"
-                         "    truncate -s $((size / 2)) \"$last\"\n"
-                         "    %3\n"
-                         "    ;;\n"
-                         "esac\n"
-                         "exit 0\n")
-                     .arg(real, pattern,
-                          logged ? "echo \"Error writing trailer of $last: No space left on device\" >&2" : ":")
-                     .toUtf8());
-    script.close();
-    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString service = standInFfmpeg(dir.filePath(QString("standin%1").arg(round)),
+                                          QString("\"$real\" \"$@\" || exit $?\n"
+                                                  "case \"$last\" in\n"
+                                                  "  %1)\n"
+                                                  "    size=$(stat -c %s \"$last\")\n"
+                                                  "    truncate -s $((size / 2)) \"$last\"\n"
+                                                  "    %2\n"
+                                                  "    ;;\n"
+                                                  "esac\n"
+                                                  "exit 0")
+                                              .arg(pattern, logged ? "echo \"Error writing trailer of $last: No space left on device\" >&2" : ":"));
+    QVERIFY(!service.isEmpty());
     appglobal.servicedir = service;
     const auto restore = qScopeGuard([] { appglobal.servicedir.clear(); });
 

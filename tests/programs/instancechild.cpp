@@ -8,9 +8,9 @@
 #include "config/appglobal.h"
 #include "config/gui/startup.h"
 #include "platform/folderclaims.h"
-#include "utils/media/exportpartial.h"
+#include "platform/partialfile.h"
 #include "utils/media/folders.h"
-#include "utils/media/ownleftovers.h"
+#include "views/home/programhooks.h"
 #include "utils/media/utils_app.h"
 
 #include <QCoreApplication>
@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
         if (!utool::up_service_path() || !fill_engine_paths(utils_app, appglobal.servicedir, QStringLiteral("cpu")))
             return 2;
         platform::folderClaims().claim(*utils_app.temppath);
-        removed = leftovers::clean_own(platform::folderClaims(), {appglobal.outputs, appglobal.draftdir, *utils_app.temppath});
+        removed = cleanProgramLeftovers();
     }
     std::printf("%d %d %s\n", int(startup.lockState()), removed, qPrintable(utils_app.temppath.value_or(QString())));
     if (job && removed >= 0) {
@@ -44,7 +44,7 @@ int main(int argc, char *argv[])
         if (!QDir().mkpath(folder) || !audio.open(QIODevice::WriteOnly) || audio.write("RIFF") != 4)
             return 2;
         audio.close();
-        QFile partial(QDir(appglobal.outputs).filePath(exportpartial::name_for(QStringLiteral("film.mp4"))));
+        QFile partial(partialfile::path_for(QDir(appglobal.outputs).filePath(QStringLiteral("film.mp4"))));
         if (!QDir().mkpath(appglobal.outputs))
             return 2;
         platform::folderClaims().claim(appglobal.outputs);

@@ -1,6 +1,7 @@
 #include "server/steps/subtitlesave.h"
 #include "server/steps/subtitlesavestep.h"
 #include "server/steps/subtitlesavethread.h"
+#include "support/fulldisk.h"
 #include "utils/jsonmanager.h"
 
 #include <QDir>
@@ -254,17 +255,23 @@ private slots:
     }
 
     // Neither a write under way nor changes waiting for their write hold the page's list: its
-    // next change copies no row, and each write still carries the rows of its moment.
+    // next change copies no row, and each write still carries the rows of its moment. The
+    // writer makes its copy on its own thread before it writes.
     void writesShareNoRowsWithThePage()
     {
         QTemporaryDir tmp;
         const QString path = tmp.filePath(QStringLiteral("a.srt"));
         QList<srt_row> list = rows(20000, QStringLiteral("v0-"));
         SubtitleSaveStep step(pageOf(path, list), nullptr);
+        HeldWrites held;
+        const ScopedSeam<SubtitleWriteHooks> holding(held);
+        const auto letAllGo = qScopeGuard([&held] { held.letGo(16); });
         QSignalSpy saved(&step, &SubtitleSaveStep::saved);
         step.request();
         QVERIFY(step.running());
+        QTRY_COMPARE_WITH_TIMEOUT(held.started(), 1, 10000);
         QVERIFY(list.isDetached());  // the writer has its own copy
+        held.letGo(16);
         list[0].text = QStringLiteral("v1-0");
         step.request();
         QVERIFY(step.pending());
@@ -514,7 +521,113 @@ private slots:
         const ExportResult result = step.flush();
         QCOMPARE(result.status, ExportResult::Status::WriteFailed);
         QCOMPARE(result.title, subtitlefiles::save_failed_title);
-        QVERIFY(!step.pending() && !step.running());
+        // Kept for another flush, until the user gives it up.
+        QVERIFY(step.failing() && !step.running());
+        QCOMPARE(step.flush().status, ExportResult::Status::WriteFailed);
+        step.abandon();
+        QVERIFY(!step.pending() && !step.failing());
+    }
+
+    // A write that fails on a full disk stays pending and is told once; it is tried again with the
+    // next change, after the pause and on a flush, and lands once there is room.
+    void aFailedWriteIsTriedAgain_data()
+    {
+        QTest::addColumn<QString>("retry");
+        QTest::newRow("the next change") << "change";
+        QTest::newRow("after the pause") << "pause";
+        QTest::newRow("a flush") << "flush";
+    }
+    void aFailedWriteIsTriedAgain()
+    {
+        QFETCH(QString, retry);
+        SubtitleSaveWaits pace;
+        pace.interval_ms = 0;
+        pace.retry_ms = retry == QLatin1String("pause") ? 20 : 60000;
+        const ScopedSubtitleSaveWaits paced(pace);
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("trans_srt.srt"));
+        const QString listPath = tmp.filePath(QStringLiteral("trans_srt.json"));
+        QList<srt_row> list = rows(3, QStringLiteral("old"));
+        const auto page = [&] {
+            SubtitleSave save;
+            save.path = path;
+            save.list_path = listPath;
+            save.layout = QStringLiteral("译文在上");
+            save.rows = list;
+            return save;
+        };
+        SubtitleSaveStep step(page, nullptr);
+        QSignalSpy saved(&step, &SubtitleSaveStep::saved);
+        step.request();
+        QTRY_COMPARE(saved.size(), 1);
+        const QByteArray srtBefore = readAll(path);
+
+        FullDisk full(0, false);
+        std::optional<platform::ScopedFileWrites> disk(std::in_place, full);
+        list[1].translation = QStringLiteral("edited");
+        step.request();
+        QTRY_COMPARE(saved.size(), 2);
+        const auto told = saved.last().first().value<ExportResult>();
+        QCOMPARE(told.status, ExportResult::Status::WriteFailed);
+        QVERIFY2(told.message.contains(QStringLiteral("磁盘空间不足")), qPrintable(told.message));
+        QVERIFY(step.failing());
+        // Another failing try, by a change: no second notice.
+        list[2].translation = QStringLiteral("edited too");
+        step.request();
+        QTRY_VERIFY(!step.running());
+        QVERIFY(step.failing());
+        QCOMPARE(saved.size(), 2);
+        QCOMPARE(readAll(path), srtBefore);
+
+        disk.reset();  // room again
+        if (retry == QLatin1String("change")) {
+            step.request();
+        } else if (retry == QLatin1String("flush")) {
+            QCOMPARE(step.flush().status, ExportResult::Status::Written);
+        }
+        if (retry != QLatin1String("flush")) {
+            QTRY_COMPARE(saved.size(), 3);
+            QCOMPARE(saved.last().first().value<ExportResult>().status, ExportResult::Status::Written);
+        }
+        QVERIFY(!step.pending() && !step.failing());
+        QVERIFY(readAll(path).contains("edited too"));
+        QVERIFY(readAll(listPath).contains("edited too"));
+    }
+
+    // The row list is what a draft opens with: it is written first, and a subtitle file that
+    // fails after it does not hold the list back.
+    void theRowListGoesFirst_data()
+    {
+        QTest::addColumn<int>("room");  // bytes left: none, or the list's own
+        QTest::addColumn<bool>("listWritten");
+        QTest::newRow("no room at all") << 0 << false;
+        QTest::newRow("room for the list only") << 1 << true;
+    }
+    void theRowListGoesFirst()
+    {
+        QFETCH(int, room);
+        QFETCH(bool, listWritten);
+        QTemporaryDir tmp;
+        SubtitleSave save;
+        save.rows = rows(2, QStringLiteral("old"));
+        save.path = tmp.filePath(QStringLiteral("trans_srt.srt"));
+        save.list_path = tmp.filePath(QStringLiteral("trans_srt.json"));
+        QVERIFY(subtitlesave::write(save).ok());
+        const QByteArray srtBefore = readAll(save.path);
+        const QByteArray listBefore = readAll(save.list_path);
+        save.rows = rows(2, QStringLiteral("new"));
+        SubtitleSave listOnly = save;
+        listOnly.path.clear();
+        QTemporaryDir measure;
+        listOnly.list_path = measure.filePath(QStringLiteral("l.json"));
+        QVERIFY(subtitlesave::write(listOnly).ok());
+        FullDisk full(room ? long(QFileInfo(listOnly.list_path).size()) : 0, false);
+        const platform::ScopedFileWrites disk(full);
+        QCOMPARE(subtitlesave::write(save).status, ExportResult::Status::WriteFailed);
+        QCOMPARE(readAll(save.path), srtBefore);
+        QCOMPARE(readAll(save.list_path) != listBefore, listWritten);
+        // No partial file stays beside them.
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 };
 

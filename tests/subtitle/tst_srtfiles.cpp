@@ -180,9 +180,11 @@ void TestSrtFiles::parseRules_data()
                                                      << QStringList{};
     QTest::newRow("sum overflow skipped") << "1\n2562047788015:12:56,000 --> 2562047788015:12:56,000\nx\n"
                                           << QStringList{};
-    // The largest time that fits is written exactly.
-    QTest::newRow("largest time") << "1\n2562047788015:12:55,807 --> 2562047788015:12:55,807\nx\n"
-                                  << QStringList{"2562047788015:12:55,807|2562047788015:12:55,807|x"};
+    // The latest time the reader takes is written exactly; one past it is no time.
+    QTest::newRow("latest time") << "1\n999999999:59:59,999 --> 999999999:59:59,999\nx\n"
+                                 << QStringList{"999999999:59:59,999|999999999:59:59,999|x"};
+    QTest::newRow("past the latest time skipped") << "1\n2562047788015:12:55,807 --> 2562047788015:12:55,807\nx\n"
+                                                  << QStringList{};
 }
 
 void TestSrtFiles::parseRules()

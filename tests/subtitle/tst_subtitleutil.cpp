@@ -77,8 +77,9 @@ void TestSubtitleUtil::timeStrToMs_data()
     QTest::newRow("exponent") << "1e300:00:00,000" << qint64(-1);
     // Beyond 64 bits of milliseconds a time is unreadable like letters.
     QTest::newRow("hours overflow") << "99999999999999999:00:00,000" << qint64(-1);
-    QTest::newRow("largest") << "2562047788015:12:55,807" << std::numeric_limits<qint64>::max();
-    QTest::newRow("one past the largest") << "2562047788015:12:55,808" << qint64(-1);
+    QTest::newRow("latest") << "999999999:59:59,999" << srtparser::kMaxTimeMs;
+    QTest::newRow("one past the latest") << "1000000000:00:00,000" << qint64(-1);
+    QTest::newRow("64 bits of milliseconds") << "2562047788015:12:55,807" << qint64(-1);
 }
 
 void TestSubtitleUtil::timeStrToMs()

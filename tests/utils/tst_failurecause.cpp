@@ -124,8 +124,8 @@ void TestFailureCause::subtitleExportAndSaveOnAFullDisk()
     save.rows = {row};
     save.list_path = dir.filePath(QStringLiteral("srt_dub_data.json"));
     QCOMPARE(subtitlesave::write(save).message, failurecause::disk_full(save.list_path));
-    save.path = path;
-    QCOMPARE(subtitlesave::write(save).message, failurecause::disk_full(path));
+    save.path = path;  // the row list goes first
+    QCOMPARE(subtitlesave::write(save).message, failurecause::disk_full(save.list_path));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 

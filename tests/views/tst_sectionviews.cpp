@@ -172,7 +172,7 @@ void TestSectionViews::opensAndGoesHome()
 void TestSectionViews::goingHomeWritesThePagesLastChanges()
 {
     const Section &s = sections().first();
-    seamfakes::AnsweringMessageSink sink;
+    seamfakes::AnsweringMessageSink sink(0);  // the changes that cannot be written are given up
     const ScopedMessageSink scope(sink);
     std::unique_ptr<SectionView> view(s.makeView());
     view->tools = {{s.tools.first(), probeFactory(s)}};
@@ -206,6 +206,8 @@ void TestSectionViews::goingHomeWritesThePagesLastChanges()
     QCOMPARE(sink.runs, 1);
     QCOMPARE(sink.title, QStringLiteral("保存失败"));
     QVERIFY2(sink.content.startsWith(QStringLiteral("最后的修改未能保存：")), qPrintable(sink.content));
+    QCOMPARE(sink.yes, QStringLiteral("重试"));
+    QCOMPARE(sink.cancel, QStringLiteral("放弃修改"));
     QVERIFY(!steps[0]->pending() && !steps[1]->pending());
     runDeferredDeletes();
 }

@@ -73,7 +73,9 @@ void TestDownloaderExe::downloads()
     QCOMPARE(got, progress);
     QCOMPARE(done.size(), ok ? 1 : 0);
     QCOMPARE(failed.size(), ok ? 0 : 1);
-    QCOMPARE(QFile::exists(target + QStringLiteral(".part")), false);
+    // No partial file stays beside it.
+    QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             ok ? QStringList{QFileInfo(target).fileName()} : QStringList());
     if (!ok) {
         QVERIFY(!QFile::exists(target));
         return;
@@ -126,7 +128,7 @@ void TestDownloaderExe::failedLastWriteIsAFailure()
     QCOMPARE(done.size(), 0);
     QCOMPARE(failed.size(), 1);
     QVERIFY(!QFile::exists(target));
-    QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
+    QCOMPARE(QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // A server that sends a byte every 100 ms never lets the wait for data run out; the

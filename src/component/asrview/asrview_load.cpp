@@ -91,6 +91,9 @@ void AsrView::on_upsubtitle_file()
                                                          subtitlefiles::upload_filter);
     if (chosen.isEmpty())
         return;
+    // Read first, as the other editors do: a file that cannot be read never replaces the copy.
+    if (!subtitleload::chosen_file_reads(chosen, subtitleload::transcription_view()))
+        return;
     // Choosing the copy itself keeps it as it is; a copy that fails changes nothing shown.
     if (QFileInfo(chosen).canonicalFilePath() != QFileInfo(up_subtitle_file).canonicalFilePath()) {
         // A change queued for the old copy must not land over the new one.

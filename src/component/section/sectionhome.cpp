@@ -113,12 +113,11 @@ bool SectionHomeView::_clear_db_all()
 {
     // The list shows only the newest drafts, the clear removes every record: each removed
     // record's folder goes with it, or nothing could ever reach it again.
-    const QList<QVariantMap> removed = table.every();
-    const bool cleared = table.clear();
+    QList<utool::DraftRef> drafts;
+    for (const QVariantMap &record : table.every())
+        drafts.append({records::info::draftdir(record), records::draftitem::vid(record)});
+    const bool cleared = utool::delete_drafts(drafts, table.table, [this] { return table.clear(); });
     dev_log(table.section + QStringLiteral("清空数据库结果: ") + (cleared ? QStringLiteral("True") : QStringLiteral("False")));
-    if (cleared)
-        for (const QVariantMap &record : removed)
-            utool::delete_draft_dir(records::info::draftdir(record), records::draftitem::vid(record), table.table);
     return cleared;
 }
 

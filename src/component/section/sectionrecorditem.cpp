@@ -18,15 +18,18 @@ void SectionRecordItem::on_delete()
                      nullptr, false, true))
         return;
     const QString name = objectName();
+    const QString vid = records::draftitem::vid(item);
     // The home page handles it inside the emit and schedules this row's deletion, so the row is
     // still alive for the rest of this handler.
     table_row_deleted = false;
-    emit bus.delete_item(records::draftitem::vid(item), name);
-    if (!table_row_deleted) {
+    const bool deleted = utool::delete_drafts({{records::info::draftdir(item), vid}}, draft_table, [&] {
+        emit bus.delete_item(vid, name);
+        return table_row_deleted;
+    });
+    if (!deleted) {
         ErrorToast(QStringLiteral("删除记录失败，请重启软件或联系客服。"));
         return;
     }
-    utool::delete_draft_dir(records::info::draftdir(item), records::draftitem::vid(item), draft_table);
     const records::RecordRef record(item);
     const QString title = record.has(records::info::keys::title) ? records::info::title(item) : QStringLiteral("内容");
     Toast(title + QStringLiteral(" 已删除"));

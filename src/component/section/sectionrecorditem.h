@@ -5,8 +5,8 @@
 class SectionSignalBus;
 
 // A draft row bound to its section's bus: it follows the home page's stored changes, opens its
-// draft through opentoedit and, after a confirmation, has the home page delete the draft's row
-// (delete_item) before it removes the draft folder itself.
+// draft through opentoedit and, after a confirmation, moves the draft folder aside, has the home
+// page delete the draft's row (delete_item), then removes the folder.
 class SectionRecordItem : public RecordItem {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SectionRecordItem)

@@ -27,6 +27,17 @@ QString unsaved_text(const ExportResult &failure)
     return QStringLiteral("最后的修改未能保存：") + failure.message;
 }
 
+namespace {
+
+// Whether to try a failed write again before the changes go.
+bool ask_retry(const ExportResult &failure)
+{
+    return showMessage(unsaved_text(failure) + QStringLiteral("\n\n问题解决后（例如释放磁盘空间）可重试；放弃则这些修改将丢失。"),
+                       subtitlefiles::save_failed_title, QStringLiteral("重试"), QStringLiteral("放弃修改"));
+}
+
+}  // namespace
+
 ExportResult on_close(SubtitleSaveStep &step)
 {
     const ExportResult result = step.flush();
@@ -39,11 +50,17 @@ bool all_within(QObject &scope)
 {
     bool landed = true;
     for (SubtitleSaveStep *step : scope.findChildren<SubtitleSaveStep *>()) {
-        const ExportResult result = step->flush();
+        ExportResult result = step->flush();
+        // Nothing that could not be written is dropped unasked.
+        while (failed(result) && step->failing() && ask_retry(result))
+            result = step->flush();
         if (!failed(result))
             continue;
         landed = false;
-        pageMessage(unsaved_text(result), subtitlefiles::save_failed_title);
+        if (step->failing())
+            step->abandon();
+        else
+            pageMessage(unsaved_text(result), subtitlefiles::save_failed_title);
     }
     return landed;
 }

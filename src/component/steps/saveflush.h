@@ -15,8 +15,9 @@ QString unsaved_text(const subtitlefiles::ExportResult &failure);
 // a bar on the window that stays. Returns the flush's result.
 subtitlefiles::ExportResult on_close(SubtitleSaveStep &step);
 
-// Before `scope` (a page, or the main window on exit) goes: every save inside it is flushed and
-// each failure is shown in a notice the user confirms. True when every write landed.
+// Before `scope` (a page, or the main window on exit) goes: every save inside it is flushed; while
+// one fails the user is asked whether to try again ("重试") or give the changes up ("放弃修改").
+// True when every write landed.
 bool all_within(QObject &scope);
 
 }  // namespace saveflush

@@ -48,6 +48,23 @@ void drop_read(QObject &context)
     }
 }
 
+bool chosen_file_reads(const QString &chosen, const subtitlefiles::LoadOptions &options)
+{
+    // An empty file has no cue to read. What is no regular file (a FIFO, a device) is refused by
+    // the reader with its own message, without being opened.
+    if (QFileInfo(chosen).isFile() && QFileInfo(chosen).size() == 0) {
+        pageMessage(subtitlefiles::read_failed);
+        return false;
+    }
+    using subtitlefiles::LoadResult;
+    const LoadResult readable = subtitlefiles::load_subtitle_file(chosen, options);
+    if (readable.status == LoadResult::Status::UnsupportedFormat)
+        ErrorToast(readable.message);
+    else if (readable.status != LoadResult::Status::Ok)
+        pageMessage(readable.message, readable.title);
+    return readable.status == LoadResult::Status::Ok;
+}
+
 void read_in_background(QObject &context, std::function<subtitlefiles::LoadResult()> read,
                         std::function<void(const subtitlefiles::LoadResult &)> done)
 {

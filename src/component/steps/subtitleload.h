@@ -25,6 +25,11 @@ void shown(int count, EmptyView &empty, QWidget &grid_card, qsizetype dropped = 
 // (the page's notice has said it too).
 void failed(const QString &why, EmptyView &empty);
 
+// A subtitle file the user chose to take the place of the draft's copy: true when it reads with
+// `options`; else the reason is shown (a notice, or a toast for a format that is not read) and the
+// copy, the grid and its state stay as they were.
+bool chosen_file_reads(const QString &chosen, const subtitlefiles::LoadOptions &options);
+
 // Runs `read` (a file read and parse, which may take long for a film's subtitles) on a worker
 // thread and hands its result to `done` on `context`'s thread while `context` lives. A later read
 // of the same context supersedes an earlier one, whose result is dropped.

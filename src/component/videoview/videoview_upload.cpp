@@ -2,6 +2,7 @@
 #include "component/videoview/videoview.h"
 
 #include "bus/videosbus.h"
+#include "component/steps/subtitleload.h"
 #include "component/steps/subtitleloadoptions.h"
 #include "config/appglobal.h"
 #include "server/engine/enginejob.h"
@@ -70,21 +71,9 @@ void VideoView::on_upsubtitle_file()
                                                          subtitlefiles::upload_filter);
     if (chosen.isEmpty())
         return;
-    // An empty file has no cue to read; the rows on the table stay. What is no regular file (a FIFO,
-    // a device) is refused by the reader with its own message, without being opened.
-    if (QFileInfo(chosen).isFile() && QFileInfo(chosen).size() == 0) {
-        pageMessage(subtitlefiles::read_failed);
+    // A file that cannot be read is refused before it replaces anything.
+    if (!subtitleload::chosen_file_reads(chosen, subtitleload::video_workbench(languagedata.value(ComboBox_9->currentIndex()).id)))
         return;
-    }
-    // A file that cannot be read is refused before it replaces anything: the table, the earlier
-    // upload and its state stay as they were.
-    using subtitlefiles::LoadResult;
-    const LoadResult readable =
-        subtitlefiles::load_subtitle_file(chosen, subtitleload::video_workbench(languagedata.value(ComboBox_9->currentIndex()).id));
-    if (readable.status == LoadResult::Status::UnsupportedFormat)
-        return ErrorToast(readable.message);
-    if (readable.status != LoadResult::Status::Ok)
-        return pageMessage(readable.message, readable.title);
     // The rows may carry edits, translations and dubbing that the upload would throw away.
     if (!srt_data_list.isEmpty() && !showMessage(kReplaceRows))
         return;

@@ -1,5 +1,6 @@
 #include "server/engine/dubexport.h"
 
+#include "platform/partialfile.h"
 #include "server/engine/clipjoin.h"
 #include "utils/media/childprocess.h"
 #include "utils/media/failurecause.h"
@@ -9,7 +10,8 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryDir>
+#include <QDir>
+#include <QScopeGuard>
 
 #include <stdexcept>
 
@@ -38,9 +40,11 @@ Result failed(const QString &error, const QString &path)
 Result write_track(const QStringList &clips, const QString &path, const QString &ext)
 {
     // The temporary files live beside the target, so the last step is one rename on one volume.
-    QTemporaryDir work(QFileInfo(path).absolutePath() + QStringLiteral("/.export-XXXXXX"));
-    if (!work.isValid())
+    const QString folder = partialfile::create_dir(QFileInfo(path).absoluteFilePath());
+    if (folder.isEmpty())
         return {false, QStringLiteral("无法在导出目录中创建临时文件")};
+    const auto remove_folder = qScopeGuard([&folder] { utool::delete_dir(folder); });
+    const QDir work(folder);
     const QString wav = work.filePath(QStringLiteral("joined.wav"));
     try {
         clipjoin::join_wav(clips, wav);

@@ -1,9 +1,10 @@
 #include "server/engine/enginejobsource.h"
 
+#include "utils/media/fileutil.h"
+
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace enginejob {
 
@@ -40,11 +41,7 @@ bool needs_making(const QString &derived, const QString &source, bool separated)
 
 void record_source(const QString &derived, const QString &source, bool separated)
 {
-    QSaveFile f(side_file(derived));
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(QJsonDocument(stamp(source, separated)).toJson());
-        f.commit();
-    }
+    utool::save_file_atomically(side_file(derived), QJsonDocument(stamp(source, separated)).toJson());
 }
 
 }  // namespace enginejob

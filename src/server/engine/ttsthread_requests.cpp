@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cmath>
 #include <stdexcept>
@@ -180,9 +179,9 @@ void TTSThread::_run_post_list()
                 dev_log(QStringLiteral("正在生成配音进度: %1%").arg(progress));
                 emit signalBus.taskbarProgress(int(progress));
                 emit run_progress(int(progress));
-                QSaveFile out(clip);
-                if (!out.open(QIODevice::WriteOnly) || out.write(res.body) != res.body.size() || !out.commit())
-                    throw std::runtime_error("cannot write " + clip.toStdString());
+                QString error;
+                if (!utool::save_file_atomically(clip, res.body, &error))
+                    throw std::runtime_error(error.toStdString());
                 srt_data_list[item.row].successpath = clip;
                 emit run_item_success(item.row, clip);
                 continue;

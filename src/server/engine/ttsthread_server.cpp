@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QSaveFile>
 
 bool TTSThread::_load_model()
 {
@@ -49,9 +48,8 @@ bool TTSThread::_start_server_once(QString *failure, bool *refused)
     const QByteArray config = ojson::dumps(server_config, true, 4);
     dev_log(QStringLiteral("写入TTS的配置文件：") + QString::fromUtf8(config));
     const QString config_path = QDir(m_work_dir).absoluteFilePath(QStringLiteral("ttsconfig.json"));
-    QSaveFile file(config_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(config) != config.size() || !file.commit()) {
-        *failure = QStringLiteral("写入配置文件失败：") + config_path + QStringLiteral(" ") + file.errorString();
+    if (QString error; !utool::save_file_atomically(config_path, config, &error)) {
+        *failure = QStringLiteral("写入配置文件失败：") + config_path + QStringLiteral(" ") + error;
         return false;
     }
     dev_log(QStringLiteral("启动TTS的配置文件：") + config_path);

@@ -1,6 +1,7 @@
 #include "server/engine/vadthread.h"
 
 #include "config/appglobal.h"
+#include "platform/partialfile.h"
 #include "server/engine/enginejob.h"
 #include "server/engine/enginejobsource.h"
 #include "utils/devlog.h"
@@ -10,9 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QProcess>
-#include <QUuid>
 
 VadThread::VadThread(QObject *parent) : JobThread(parent) {}
 
@@ -61,9 +60,7 @@ void VadThread::_run()
     // The engine writes beside the segments file, which takes its place only when the engine
     // succeeded: a stopped or failed run leaves the earlier segments as they were.
     const QFileInfo target(video_clip_json);
-    const QString partial = QDir(target.absolutePath())
-                                .filePath(QStringLiteral(".%1.%2.part")
-                                              .arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
+    const QString partial = partialfile::path_for(target.absoluteFilePath());
     const QStringList args{QStringLiteral("--task"), QStringLiteral("vad"), QStringLiteral("--family"),
                            QStringLiteral("silero_vad"), QStringLiteral("--model"), utils_app.silero_vad_model.value_or(QString()),
                            QStringLiteral("--backend"), backend, QStringLiteral("--audio"), audio_path_16k,

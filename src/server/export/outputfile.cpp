@@ -1,8 +1,8 @@
 #include "server/export/outputfile.h"
 
+#include "platform/partialfile.h"
 #include "platform/wholefile.h"
 #include "server/export/outputprobe.h"
-#include "utils/media/exportpartial.h"
 #include "utils/media/failurecause.h"
 
 #include <QDir>
@@ -13,11 +13,10 @@ namespace videoexport {
 
 QString partial_path(const QString &out_path)
 {
-    const QFileInfo out(out_path);
-    return QDir(out.absolutePath()).filePath(exportpartial::name_for(out.fileName()));
+    return partialfile::path_for(QFileInfo(out_path).absoluteFilePath());
 }
 
-QStringList partial_output_arguments(const QString &out_path)
+QStringList partial_output_arguments(const QString &out_path, const QString &partial)
 {
     const QString ext = QFileInfo(out_path).suffix().toLower();
     QString muxer = ext;
@@ -27,7 +26,7 @@ QStringList partial_output_arguments(const QString &out_path)
         muxer = QStringLiteral("matroska");
     else if (ext.isEmpty())
         muxer = QStringLiteral("mp4");
-    return {QStringLiteral("-f"), muxer, partial_path(out_path)};
+    return {QStringLiteral("-f"), muxer, partial};
 }
 
 QString unused_output_path(const QString &out_path)
@@ -46,10 +45,12 @@ QString unused_output_path(const QString &out_path)
 
 QString place_output(const QString &file, const QString &out_path, QString &error)
 {
-    const QString partial = partial_path(out_path);
+    const QFileInfo given(file);
+    const bool is_partial = partialfile::is_partial_name(given.fileName())
+                            && given.absolutePath() == QFileInfo(out_path).absolutePath();
+    const QString partial = is_partial ? given.absoluteFilePath() : partial_path(out_path);
     const QString cannot = QStringLiteral("无法保存导出文件：") + out_path;
-    if (file != partial) {
-        QFile::remove(partial);
+    if (!is_partial) {
         // Beside the target first, copied whole and flushed when it comes from another file system,
         // so the last step is a rename in one folder.
         QString why;

@@ -9,6 +9,7 @@
 #include "server/engine/septhread.h"
 #include "server/export/assbuilder.h"
 #include "server/export/exportfailure.h"
+#include "server/export/exportreport.h"
 #include "server/export/exporttext.h"
 #include "utils/clock.h"
 #include "utils/devlog.h"
@@ -177,7 +178,7 @@ QVariantMap VideoExportWorker::_merge_failure(const QString &message, const QStr
 {
     if (_is_kill)
         return {{QStringLiteral("error"), QStringLiteral("任务已停止")}};
-    utool::up_error_log(utool::error_report(message), label);
+    exportreport::send(message, label);
     dev_log(label + QStringLiteral(" 失败: ") + message);
     if (is_hardware_encoder_failure(message, encoder))
         return {{QStringLiteral("error"), hardware_encoder_failure}};
@@ -216,7 +217,7 @@ void VideoExportWorker::run()
     } catch (const std::exception &e) {
         // The jobs handle their own failures; this is the last stop before the thread's edge.
         const QString message = failure_text(e);
-        utool::up_error_log(utool::error_report(message), QStringLiteral("VideoExportWorker.run"));
+        exportreport::send(message, QStringLiteral("VideoExportWorker.run"));
         end = {JobEnd::Failed, coded_failure(QStringLiteral("导出失败了"), message)};
     } catch (...) {
         end = {JobEnd::Failed, QStringLiteral("导出失败了")};

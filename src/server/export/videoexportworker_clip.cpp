@@ -7,6 +7,7 @@
 #include "server/engine/enginejob.h"
 #include "server/export/clipplan.h"
 #include "server/export/exportfailure.h"
+#include "server/export/exportreport.h"
 #include "server/export/exporttext.h"
 #include "server/export/ffmpegrun.h"
 #include "server/export/mergescripts.h"
@@ -137,11 +138,11 @@ VideoExportWorker::JobEnd VideoExportWorker::_save_video_clip()
             throw ExportFailure(error);
         const QString target = QFileInfo(out_path.value_or(QString())).absoluteFilePath();
         last = -1;
+        const QString partial = partial_path(target);
         const FfmpegResult joined =
-            run_ffmpeg(clip_join_arguments(listFile, partial_output_arguments(target)), _is_kill, [&](double t) {
+            run_ffmpeg(clip_join_arguments(listFile, partial_output_arguments(target, partial)), _is_kill, [&](double t) {
                 _report_percent(t, total_duration, last, QStringLiteral("导出进度:"), true);
             });
-        const QString partial = partial_path(target);
         if (joined.status == FfmpegResult::Stopped) {
             QFile::remove(partial);
             cleanUp();
@@ -166,7 +167,7 @@ VideoExportWorker::JobEnd VideoExportWorker::_save_video_clip()
         if (_is_kill)
             return {JobEnd::Stopped, {}};
         dev_log(QStringLiteral("去除静音处理失败:") + message);
-        utool::up_error_log(utool::error_report(message), QStringLiteral("_save_video_clip"));
+        exportreport::send(message, QStringLiteral("_save_video_clip"));
         if (is_hardware_encoder_failure(message, encoder))
             return {JobEnd::Failed, hardware_encoder_failure};
         if (const QString cause = failurecause::of(message, out_path.value_or(QString())); !cause.isEmpty())

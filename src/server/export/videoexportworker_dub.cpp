@@ -8,6 +8,7 @@
 #include "server/export/assbuilder.h"
 #include "server/export/dubtimeline.h"
 #include "server/export/exportfailure.h"
+#include "server/export/exportreport.h"
 #include "server/export/exporttext.h"
 #include "server/export/outputfile.h"
 #include "utils/devlog.h"
@@ -234,7 +235,7 @@ QVariantMap VideoExportWorker::_save_video_dub()
         if (_is_kill)
             return error_record(kStopped);
         dev_log(QStringLiteral("_save_video_dub处理失败:") + message);
-        utool::up_error_log(utool::error_report(message), QStringLiteral("_out_video__") + duiqi_typename);
+        exportreport::send(message, QStringLiteral("_out_video__") + duiqi_typename);
         if (is_hardware_encoder_failure(message, encoder))
             return error_record(hardware_encoder_failure);
         if (const QString cause = failurecause::of(message, out_path.value_or(QString())); !cause.isEmpty())

@@ -6,6 +6,7 @@
 #include "server/engine/enginejob.h"
 #include "server/export/assbuilder.h"
 #include "server/export/audiocodec.h"
+#include "server/export/exportreport.h"
 #include "server/export/exporttext.h"
 #include "server/export/ffmpegrun.h"
 #include "server/export/outputfile.h"
@@ -71,7 +72,7 @@ VideoExportWorker::JobEnd VideoExportWorker::run_cmd_ffmpeg(const QString &ass_f
     const QString partial = partial_path(target);
     QStringList args{QStringLiteral("-y"), QStringLiteral("-i"), source, QStringLiteral("-vf"), ass_filter(ass_file)};
     args << encoder_args << audio_arguments_for(probe_audio_codec(source), QFileInfo(target).suffix())
-         << QStringLiteral("-stats") << partial_output_arguments(target);
+         << QStringLiteral("-stats") << partial_output_arguments(target, partial);
     dev_log(QStringLiteral("开始压制视频，请稍候..."));
     int last = -1;
     const FfmpegResult result = run_ffmpeg(args, _is_kill, [&](double position) {
@@ -87,7 +88,7 @@ VideoExportWorker::JobEnd VideoExportWorker::run_cmd_ffmpeg(const QString &ass_f
         const QString message = result.failure_text();
         if (_is_kill)
             return {JobEnd::Stopped, {}};
-        utool::up_error_log(utool::error_report(message), QStringLiteral("run_cmd_ffmpeg savevideo"));
+        exportreport::send(message, QStringLiteral("run_cmd_ffmpeg savevideo"));
         dev_log(QStringLiteral("执行异常: ") + message);
         if (is_hardware_encoder_failure(message, encoder))
             return {JobEnd::Failed, hardware_encoder_failure};

@@ -6,6 +6,8 @@
 #include "utils/media/fileutil.h"
 #include "utils/orderedjsondump.h"
 
+#include <QFileInfo>
+
 namespace {
 
 using subtitlefiles::ExportResult;
@@ -94,23 +96,23 @@ ExportResult write(const SubtitleSave &save)
         return {};
     if (save.rows.isEmpty() && !save.write_empty)
         return {ExportResult::Status::NoRows, subtitlefiles::nothing_to_export, QString()};
-    ExportResult result{ExportResult::Status::Written, subtitlefiles::saved_to(save.path), QString()};
-    if (!save.path.isEmpty()) {
-        result = write_subtitle_file(save);
-        if (!result.ok())
-            return result;
-    }
+    // The row list is what a draft opens with: it goes first, so a failed or cut subtitle file
+    // after it leaves the draft with the edit, and the next write brings the file in line.
+    // No folder is made for a subtitle file whose folder is gone (its draft was removed): the
+    // save fails as the file's write does.
+    if (!save.path.isEmpty() && !QFileInfo(QFileInfo(save.path).absolutePath()).isDir())
+        return write_subtitle_file(save);
     if (!save.list_path.isEmpty()) {
         const JsonManager store(save.list_path);
-        QString error;
         if (!store.ok())
             return failed(store.error(), save.list_path);
+        QString error;
         if (!utool::save_file_atomically(save.list_path, row_list_text(save.rows), &error))
             return failed(error, save.list_path);
         if (save.path.isEmpty())
-            result.message = subtitlefiles::saved_to(save.list_path);
+            return {ExportResult::Status::Written, subtitlefiles::saved_to(save.list_path), QString()};
     }
-    return result;
+    return write_subtitle_file(save);
 }
 
 }  // namespace subtitlesave

@@ -24,7 +24,7 @@ struct SubtitleSave {
 
 namespace subtitlesave {
 
-// Writes `save` with the atomic writers, the subtitle file first. NoTarget when it names no file,
+// Writes `save` with the atomic writers, the row list first. NoTarget when it names no file,
 // NoRows for an empty list that is not to be written, WriteFailed with the error otherwise.
 subtitlefiles::ExportResult write(const SubtitleSave &save);
 

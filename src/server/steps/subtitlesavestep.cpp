@@ -6,7 +6,6 @@
 #include <QDeadlineTimer>
 #include <QScopedValueRollback>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <utility>
@@ -34,26 +33,11 @@ ExportResult as_save(ExportResult result)
     return result;
 }
 
-// Lays `rows` over `copy`, the list the writer had last time. Copying a film's rows into fresh
-// memory costs most in the memory's first touch; over the same list it costs touching every
-// string's count, which a long list does in pieces on the thread pool.
-void copy_rows(const QList<srt_row> &rows, QList<srt_row> &copy)
+// The failure a page is told of: the change is kept and tried again.
+ExportResult as_retried(ExportResult failure)
 {
-    constexpr qsizetype kPiece = 8192;
-    copy.resize(rows.size());
-    const srt_row *from = rows.constData();
-    srt_row *to = copy.data();
-    const qsizetype count = rows.size();
-    if (count < 2 * kPiece) {
-        std::copy(from, from + count, to);
-        return;
-    }
-    QList<qsizetype> firsts;
-    for (qsizetype first = 0; first < count; first += kPiece)
-        firsts.append(first);
-    QtConcurrent::blockingMap(firsts, [from, to, count](qsizetype first) {
-        std::copy(from + first, from + std::min(first + kPiece, count), to + first);
-    });
+    failure.message += QStringLiteral("（修改已保留，将自动重试）");
+    return failure;
 }
 
 ExportResult not_in_time()
@@ -71,6 +55,9 @@ SubtitleSaveStep::SubtitleSaveStep(Snapshot snapshot, QObject *parent)
     m_interval = new QTimer(this);
     m_interval->setSingleShot(true);
     connect(m_interval, &QTimer::timeout, this, &SubtitleSaveStep::_dispatch);
+    m_retry = new QTimer(this);
+    m_retry->setSingleShot(true);
+    connect(m_retry, &QTimer::timeout, this, &SubtitleSaveStep::_schedule);
 }
 
 SubtitleSaveStep::~SubtitleSaveStep()
@@ -125,12 +112,14 @@ void SubtitleSaveStep::_enqueue(Queued queued)
         return;
     }
     m_queue.append(std::move(queued));
+    // A change is a try of its own, also after a failure.
+    m_retry->stop();
     _schedule();
 }
 
 void SubtitleSaveStep::_schedule()
 {
-    if (m_queue.isEmpty() || m_in_flight || m_interval->isActive())
+    if (m_queue.isEmpty() || m_in_flight || m_interval->isActive() || m_retry->isActive())
         return;
     const qint64 left = m_last_write.isValid() ? subtitleSaveWaits().interval_ms - m_last_write.elapsed() : 0;
     if (left <= 0)
@@ -161,10 +150,11 @@ void SubtitleSaveStep::_dispatch()
         _emit_idle();
         return;
     }
-    // The writer's own copy, made before it runs: shared, the page's next change would copy every
-    // row while the writer reads them.
-    copy_rows(save.rows, m_spare_rows);
-    save.rows = std::exchange(m_spare_rows, QList<srt_row>());
+    m_writing = {save, next.snapshot_due};
+    m_writing.save.rows = QList<srt_row>();  // clear() would allocate a list of the same capacity
+    // Shared with the page until the writer has made its copy, first thing on its thread.
+    m_thread->copy_into = std::exchange(m_spare_rows, QList<srt_row>());
+    m_thread->rows_taken.store(false);
     m_thread->input = std::move(save);
     m_in_flight = true;
     m_last_write.start();
@@ -178,8 +168,41 @@ std::optional<ExportResult> SubtitleSaveStep::_take_result()
     if (!m_in_flight || m_thread->isRunning())
         return std::nullopt;
     m_in_flight = false;
-    m_spare_rows = std::exchange(m_thread->written_rows, QList<srt_row>());
-    return as_save(std::exchange(m_thread->output, ExportResult{}));
+    const ExportResult result = as_save(std::exchange(m_thread->output, ExportResult{}));
+    QList<srt_row> written = std::exchange(m_thread->written_rows, QList<srt_row>());
+    if (result.status != ExportResult::Status::WriteFailed) {
+        m_spare_rows = std::move(written);
+        if (result.ok()) {
+            m_failure.reset();
+            m_failure_told = false;
+        }
+        return result;
+    }
+    // Kept for another try, unless a later change for these files already waits to be written.
+    Queued again = std::exchange(m_writing, Queued{});
+    again.save.rows = std::move(written);
+    const auto newer = [&again](const Queued &queued) { return same_files(queued.save, again.save); };
+    if (std::none_of(m_queue.cbegin(), m_queue.cend(), newer)) {
+        if (m_flushing)
+            m_flush_failed.append(std::move(again));
+        else
+            m_queue.prepend(std::move(again));
+    }
+    m_failure = result;
+    if (!m_flushing)
+        m_retry->start(subtitleSaveWaits().retry_ms);
+    return result;
+}
+
+void SubtitleSaveStep::_report(const ExportResult &result)
+{
+    if (result.status != ExportResult::Status::WriteFailed) {
+        emit saved(result);
+        return;
+    }
+    if (std::exchange(m_failure_told, true))
+        return;
+    emit saved(as_retried(result));
 }
 
 void SubtitleSaveStep::_on_finished()
@@ -187,7 +210,7 @@ void SubtitleSaveStep::_on_finished()
     const std::optional<ExportResult> result = _take_result();
     if (!result)
         return;
-    emit saved(*result);
+    _report(*result);
     _schedule();
     _emit_idle();
 }
@@ -198,11 +221,20 @@ void SubtitleSaveStep::_emit_idle()
         emit idle();
 }
 
-void SubtitleSaveStep::discard(const QStringList &files)
+void SubtitleSaveStep::_drop(const QStringList &files)
 {
     m_queue.removeIf([&files](const Queued &queued) { return writes_any_of(queued.save, files); });
-    if (m_queue.isEmpty())
+    if (m_queue.isEmpty()) {
         m_interval->stop();
+        m_retry->stop();
+        m_failure.reset();
+        m_failure_told = false;
+    }
+}
+
+void SubtitleSaveStep::discard(const QStringList &files)
+{
+    _drop(files);
     // The page is about to clear or replace its list: a change waiting for other files takes
     // the rows of this moment.
     if (std::any_of(m_queue.cbegin(), m_queue.cend(), [](const Queued &queued) { return queued.snapshot_due; })) {
@@ -222,7 +254,9 @@ void SubtitleSaveStep::discard(const QStringList &files)
         return;
     }
     if (const std::optional<ExportResult> result = _take_result())
-        emit saved(*result);
+        _report(*result);
+    // A failed write of these files is not kept for another try.
+    _drop(files);
     _schedule();
     _emit_idle();
 }
@@ -230,20 +264,36 @@ void SubtitleSaveStep::discard(const QStringList &files)
 ExportResult SubtitleSaveStep::flush(int wait_ms)
 {
     m_interval->stop();
-    const QScopedValueRollback flushing(m_flushing, true);
-    const QDeadlineTimer deadline(wait_ms);
+    m_retry->stop();
     std::optional<ExportResult> failure;
     ExportResult last;
-    while (m_in_flight || !m_queue.isEmpty()) {
-        if (!m_in_flight)
-            _dispatch();
-        if (!m_thread->wait(deadline))
-            return not_in_time();
-        if (const std::optional<ExportResult> result = _take_result()) {
-            last = *result;
-            if (last.status == ExportResult::Status::WriteFailed && !failure)
-                failure = last;
+    {
+        const QScopedValueRollback flushing(m_flushing, true);
+        const QDeadlineTimer deadline(wait_ms);
+        while (m_in_flight || !m_queue.isEmpty()) {
+            if (!m_in_flight)
+                _dispatch();
+            if (!m_thread->wait(deadline))
+                return not_in_time();
+            if (const std::optional<ExportResult> result = _take_result()) {
+                last = *result;
+                if (last.status == ExportResult::Status::WriteFailed && !failure)
+                    failure = last;
+            }
         }
     }
+    // Each change was tried once: the failed ones wait again, for another flush or the next try.
+    m_queue = std::exchange(m_flush_failed, QList<Queued>());
+    if (!m_queue.isEmpty())
+        m_retry->start(subtitleSaveWaits().retry_ms);
     return failure.value_or(last);
+}
+
+void SubtitleSaveStep::abandon()
+{
+    if (m_in_flight && m_thread->wait(QDeadlineTimer(kCloseWaitMs)))
+        _take_result();
+    m_queue.clear();
+    _drop({});
+    _emit_idle();
 }

@@ -18,10 +18,12 @@ class SubtitleSaveThread;
 // target files at once (`snapshot`, on the user-interface thread), so a write always goes to the
 // file the edit was made for. Writes run on the worker one at a time, in order: at most one a
 // second while changes come in, then one for what is left; queued changes for the same files are
-// merged into the latest, whose rows are the page's when the write is due. The writer gets its
-// own copy of the rows, so a change of the page's list copies none while a write is queued or
-// under way. Each write's outcome comes by saved(), so a page reports success only once the file
-// is on disk.
+// merged into the latest, whose rows are the page's when the write is due. The writer makes its
+// own copy of the rows on its thread and lets the page's list go, so a change of the page's list
+// copies none while a write is under way. Each write's outcome comes by saved(), so a page reports
+// success only once the file is on disk. A write that failed stays pending and is tried again: with
+// the next change, after a pause (a full disk may be freed meanwhile) and when the page closes;
+// saved() tells of the first failure only, and of the write that lands after it.
 class SubtitleSaveStep final : public QObject {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SubtitleSaveStep)
@@ -31,6 +33,8 @@ public:
     static constexpr int kIntervalMs = 1000;
     // How long a closing page or a clear waits for the writer.
     static constexpr int kCloseWaitMs = 3000;
+    // The pause before a failed write is tried again.
+    static constexpr int kRetryMs = 5000;
 
     SubtitleSaveStep(Snapshot snapshot, QObject *parent);
     ~SubtitleSaveStep() override;
@@ -40,8 +44,10 @@ public:
     void request();
     // The same for a save the page built itself (another set of its files), with its rows.
     void request(SubtitleSave save);
-    // A change is waiting for its write.
+    // A change is waiting for its write (a failed one too).
     bool pending() const { return !m_queue.isEmpty(); }
+    // The last write failed and its change waits to be tried again.
+    bool failing() const { return m_failure.has_value() && pending(); }
     // A write is under way on the worker.
     bool running() const { return m_in_flight; }
     // Before `files` are deleted or replaced: the changes queued for them are dropped, and a write
@@ -49,8 +55,11 @@ public:
     // with the page's rows of this moment.
     void discard(const QStringList &files);
     // The page closes: what is queued is written on the worker and waited for, within `wait_ms`.
-    // Reports nothing by signal; the result is the first failure, else the last write's.
+    // Reports nothing by signal; the result is the first failure, else the last write's. A failed
+    // change stays pending (to be flushed again or abandoned).
     subtitlefiles::ExportResult flush(int wait_ms = kCloseWaitMs);
+    // The user gave up the changes that could not be written: nothing stays pending.
+    void abandon();
     // Writes handed to the worker so far.
     int writes() const { return m_writes; }
 
@@ -70,18 +79,31 @@ private:
     void _enqueue(Queued queued);
     void _schedule();
     void _dispatch();
-    // The write under way has ended: its result, or nothing when it was already taken.
+    // The write under way has ended: its result, or nothing when it was already taken. A failed
+    // change goes back into the queue (the flush's own list while it flushes).
     std::optional<subtitlefiles::ExportResult> _take_result();
+    // saved() for a result, but for a failure that follows one already told.
+    void _report(const subtitlefiles::ExportResult &result);
     void _on_finished();
     void _emit_idle();
+    // Drops the queued changes of `files`; an empty queue has nothing to try again.
+    void _drop(const QStringList &files);
 
     Snapshot m_snapshot;
     SubtitleSaveThread *m_thread = nullptr;
     QTimer *m_interval = nullptr;
+    QTimer *m_retry = nullptr;
     QElapsedTimer m_last_write;
     QList<Queued> m_queue;
+    // What the writer writes, without its rows: put back in the queue if it fails.
+    Queued m_writing;
     bool m_in_flight = false;
     bool m_flushing = false;
+    // Failed during a flush: back in the queue once it is over.
+    QList<Queued> m_flush_failed;
+    // The failure of the last write, while its change waits; told once.
+    std::optional<subtitlefiles::ExportResult> m_failure;
+    bool m_failure_told = false;
     // The rows the writer had last, kept for the next write's copy.
     QList<srt_row> m_spare_rows;
     int m_writes = 0;
@@ -91,6 +113,7 @@ private:
 // waiting out the real interval.
 struct SubtitleSaveWaits {
     int interval_ms = SubtitleSaveStep::kIntervalMs;
+    int retry_ms = SubtitleSaveStep::kRetryMs;
 };
 
 inline SubtitleSaveWaits &subtitleSaveWaits()

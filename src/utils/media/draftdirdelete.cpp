@@ -1,6 +1,7 @@
 #include "utils/media/draftdirdelete.h"
 
 #include "config/appglobal.h"
+#include "platform/partialfile.h"
 #include "utils/database/db_schema.h"
 #include "utils/database/dbdatabase.h"
 #include "utils/devlog.h"
@@ -152,6 +153,38 @@ bool delete_draft_dir(const QString &draftdir, const QString &vid, const QString
     }
     delete_dir(*folder);
     return !QFileInfo::exists(*folder);
+}
+
+bool delete_drafts(const QList<DraftRef> &drafts, const QString &table, const std::function<bool()> &delete_records)
+{
+    struct Aside {
+        QString from;
+        QString to;
+    };
+    QList<Aside> moved;
+    for (const DraftRef &draft : drafts) {
+        const std::optional<QString> folder = own_draft_dir(draft.draftdir, draft.vid, table);
+        if (!folder) {
+            if (!draft.draftdir.isEmpty() && QFileInfo::exists(draft.draftdir))
+                dev_log(QStringLiteral("草稿目录不是该草稿自己的目录，未删除：") + draft.draftdir);
+            continue;
+        }
+        const QString aside = partialfile::path_for(*folder);
+        if (QDir().rename(*folder, aside))
+            moved.append({*folder, aside});
+        else
+            dev_log(QStringLiteral("无法移走草稿目录：") + *folder);
+    }
+    if (!delete_records()) {
+        for (const Aside &folder : std::as_const(moved)) {
+            if (!QDir().rename(folder.to, folder.from))
+                dev_log(QStringLiteral("无法移回草稿目录：") + folder.to);
+        }
+        return false;
+    }
+    for (const Aside &folder : std::as_const(moved))
+        delete_dir(folder.to);
+    return true;
 }
 
 std::optional<QString> removable_draft_file(const QString &draftdir, const QString &path)

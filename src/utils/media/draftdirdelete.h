@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace utool {
@@ -25,6 +27,19 @@ bool open_draft_dir(const QString &draftdir, const QString &vid, const QString &
 
 // Removes the draft's own folder (own_draft_dir); true when it was removed.
 bool delete_draft_dir(const QString &draftdir, const QString &vid, const QString &table);
+
+// A draft of `table` by its folder and id, as its record names them.
+struct DraftRef {
+    QString draftdir;
+    QString vid;
+};
+
+// Deletes drafts of `table` with their records, so that a kill at any moment leaves neither a
+// record without its folder nor a folder without its record: each draft's own folder is first
+// moved aside (a partial folder beside it, which the clean-up at the next start removes), then
+// `delete_records` removes the records; the folders then go, or come back when the records stayed.
+// A folder that is not the draft's own is left alone. True when the records went.
+bool delete_drafts(const QList<DraftRef> &drafts, const QString &table, const std::function<bool()> &delete_records);
 
 // The canonical path of `path` when a record may have it deleted: an existing file (not a folder)
 // whose canonical path lies inside the canonical draft folder `draftdir`, a folder of 32 lower-case

@@ -1,6 +1,7 @@
 #include "utils/media/fileutil.h"
 
 #include "platform/atomicfile.h"
+#include "platform/wholefile.h"
 
 #include "utils/devlog.h"
 
@@ -151,25 +152,14 @@ bool move_file_over(const QString &from, const QString &to, QString *error)
 
 bool copy_with_times(const QString &source, const QString &target, QString *error)
 {
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    QFile from(source);
-    if (!from.copy(part)) {
-        if (error)
-            *error = from.errorString();
+    // Through the program's partial file beside the target, checked whole before it takes the name.
+    if (!platform::copyFileWhole(source, target, error))
         return false;
-    }
-    {
-        QFile copy(part);
-        if (copy.open(QIODevice::ReadWrite)) {
-            const QFileInfo info(source);
-            for (const auto kind : {QFileDevice::FileAccessTime, QFileDevice::FileModificationTime})
-                copy.setFileTime(info.fileTime(kind), kind);
-        }
-    }
-    if (!move_file_over(part, target, error)) {
-        QFile::remove(part);
-        return false;
+    QFile copy(target);
+    if (copy.open(QIODevice::ReadWrite)) {
+        const QFileInfo info(source);
+        for (const auto kind : {QFileDevice::FileAccessTime, QFileDevice::FileModificationTime})
+            copy.setFileTime(info.fileTime(kind), kind);
     }
     return true;
 }

@@ -1,10 +1,11 @@
 #include "utils/media/leftovers.h"
 
+#include "platform/partialfile.h"
 #include "utils/devlog.h"
-#include "utils/media/exportpartial.h"
 #include "utils/media/fileutil.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -38,30 +39,78 @@ int removeFiles(const QFileInfoList &files)
     return removed;
 }
 
+int removeFolders(const QFileInfoList &folders)
+{
+    int removed = 0;
+    for (const QFileInfo &folder : folders) {
+        utool::delete_dir(folder.absoluteFilePath());
+        if (!QFileInfo::exists(folder.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
+}
+
+const QRegularExpression &partialName()
+{
+    static const QRegularExpression any(QStringLiteral("^\\..*\\.vesk-part$"));
+    return any;
+}
+
+// The partial files and folders in `folder` (partialfile's names only).
+int removePartials(const QString &folder)
+{
+    QFileInfoList files;
+    QFileInfoList folders;
+    for (const QFileInfo &entry : matching(folder, QDir::Files | QDir::Dirs, partialName())) {
+        if (partialfile::is_partial_name(entry.fileName()))
+            (entry.isDir() ? folders : files) << entry;
+    }
+    return removeFiles(files) + removeFolders(folders);
+}
+
 }  // namespace
 
 int clean(const Folders &folders)
 {
     static const QRegularExpression styled(QStringLiteral("^.+_styled\\.ass$"));
-    // A save killed before its rename: "<name>.<ext>." and the six letters or digits of mkstemp.
+    // Earlier versions' save killed before its rename: "<name>.<ext>." and the six letters or digits of mkstemp.
     static const QRegularExpression saving(QStringLiteral("^.+\\.[A-Za-z0-9_]+\\.[A-Za-z0-9]{6}$"));
+    // Earlier versions' export ".<name>.vesk-export.part", and its copy from another file system.
+    static const QRegularExpression earlierExport(QStringLiteral("^\\..+\\.vesk-export\\.part(\\.[A-Za-z0-9]{6})?$"));
+    // Earlier versions' conversions ".<name>.<uuid>.part" and copies "<name>.part" in a draft folder.
+    static const QRegularExpression earlierPart(QStringLiteral("^.+\\.part$"));
     static const QRegularExpression draftName(QStringLiteral("^[0-9a-f]{32}$"));
-    static const QRegularExpression section(QStringLiteral("^.+$"));
+    static const QRegularExpression any(QStringLiteral("^.+$"));
     static const QRegularExpression workFolder(
         QStringLiteral("^(job_[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}|clip_export_[0-9]+(\\.[0-9]+)?)$"));
 
-    int removed = removeFiles(matching(folders.outputs, QDir::Files, exportpartial::name_pattern()));
-    for (const QFileInfo &kind : matching(folders.draftdir, QDir::Dirs, section)) {
-        for (const QFileInfo &draft : matching(kind.absoluteFilePath(), QDir::Dirs, draftName))
-        {
-            removed += removeFiles(matching(draft.absoluteFilePath(), QDir::Files, styled));
-            removed += removeFiles(matching(draft.absoluteFilePath(), QDir::Files, saving));
+    int removed = removeFiles(matching(folders.outputs, QDir::Files, earlierExport)) + removePartials(folders.outputs);
+    for (const QFileInfo &section : matching(folders.draftdir, QDir::Dirs, any)) {
+        // A deletion cut short: the folder was moved aside before its record went.
+        removed += removePartials(section.absoluteFilePath());
+        for (const QFileInfo &draft : matching(section.absoluteFilePath(), QDir::Dirs, draftName)) {
+            const QString folder = draft.absoluteFilePath();
+            removed += removeFiles(matching(folder, QDir::Files, styled));
+            removed += removeFiles(matching(folder, QDir::Files, saving));
+            removed += removeFiles(matching(folder, QDir::Files, earlierPart));
+            removed += removePartials(folder);
+            for (const QFileInfo &inner : matching(folder, QDir::Dirs, any))
+                removed += removePartials(inner.absoluteFilePath());
         }
     }
-    for (const QFileInfo &work : matching(folders.temppath, QDir::Dirs, workFolder)) {
-        utool::delete_dir(work.absoluteFilePath());
-        if (!QFileInfo::exists(work.absoluteFilePath()))
-            ++removed;
+    removed += removeFolders(matching(folders.temppath, QDir::Dirs, workFolder)) + removePartials(folders.temppath);
+    for (const QString &folder : folders.others)
+        removed += removePartials(folder);
+    for (const QString &tree : folders.trees) {
+        if (tree.isEmpty())
+            continue;
+        QDirIterator inner(tree, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                           QDirIterator::Subdirectories);
+        QStringList below{tree};
+        while (inner.hasNext())
+            below << inner.next();
+        for (const QString &folder : std::as_const(below))
+            removed += QFileInfo::exists(folder) ? removePartials(folder) : 0;
     }
     if (removed > 0)
         dev_log(QStringLiteral("已清理上次运行的残留：%1 项").arg(removed));

@@ -1,16 +1,25 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // What a killed run leaves behind, removed at the next start, before any job can run: only files
-// and folders of our own name patterns, only inside our own folders, never through a link.
+// and folders of the program's own names (partialfile's name above all), only inside the
+// program's own folders, never through a link. Another running instance's partial files have the
+// same names, so the caller runs this only while no other instance runs.
 namespace leftovers {
 
 struct Folders {
-    QString outputs;   // the output folder: partial exports, named as exportpartial::name_for gives
-    QString draftdir;  // the draft root: "<name>_styled.ass" and interrupted saves' "<name>.<ext>.XXXXXX"
-                       // inside each draft folder
-    QString temppath;  // the engine's temporary folder: "job_<uuid>" and "clip_export_<time>" folders
+    QString outputs;   // the output folder: partial files, and partial exports of earlier versions
+                       // (".<name>.vesk-export.part", with a copy's ".XXXXXX")
+    QString draftdir;  // the draft root: drafts being deleted (partial folders) in each section
+                       // folder; in each draft folder and its sub-folders partial files,
+                       // "<name>_styled.ass" and earlier versions' interrupted saves "<name>.<ext>.XXXXXX",
+                       // conversions ".<name>.<uuid>.part" and copies "<name>.part"
+    QString temppath;  // the engine's temporary folder: "job_<uuid>" and "clip_export_<time>" folders,
+                       // partial files
+    QStringList others;  // the program's other folders (data, logs, downloads): partial files
+    QStringList trees;   // folders the program installs into (the engine): partial files at any depth
 };
 
 // Removes what it finds and returns how many entries went.

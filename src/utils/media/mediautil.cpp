@@ -1,6 +1,7 @@
 #include "utils/media/mediautil.h"
 
 #include "config/appglobal.h"
+#include "platform/partialfile.h"
 #include "utils/media/childprocess.h"
 #include "utils/media/ffmpegoutput.h"
 #include "utils/devlog.h"
@@ -16,7 +17,6 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QStringEncoder>
-#include <QUuid>
 
 #include <magic.h>
 
@@ -144,9 +144,7 @@ std::optional<QString> convert_to_16k_and_get_duration(const QString &input_path
         return failed(QStringLiteral("ffmpeg not found"));
     }
     const QFileInfo out(output_path);
-    const QString partial = QDir(out.absolutePath())
-                                .filePath(QStringLiteral(".%1.%2.part")
-                                              .arg(out.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
+    const QString partial = partialfile::path_for(out.absoluteFilePath());
     // Absolute paths, so no file name is read as a protocol or an option. The length of a conversion
     // follows the source, so it has no time limit; a stop ends it.
     const ChildRun run = run_ffmpeg_child(ffmpeg,

@@ -19,6 +19,11 @@ int clean_own(platform::FolderClaims &claims, const Folders &folders)
     };
     own.outputs = alone(folders.outputs);
     own.temppath = alone(folders.temppath);
+    // The engine folder comes from the shared settings too.
+    own.trees.clear();
+    for (const QString &tree : folders.trees)
+        if (const QString held = alone(tree); !held.isEmpty())
+            own.trees << held;
     const int removed = clean(own);
     claims.share_all();
     return removed;

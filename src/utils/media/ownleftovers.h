@@ -9,10 +9,10 @@ class FolderClaims;
 namespace leftovers {
 
 // The start-up's clean-up of what a killed run left, limited to what this instance may clean: the
-// draft root, which lies in the data folder its instance lock covers, and the output and engine work
-// folders (shared with instances of other data folders through the settings) only when `claims`
-// holds them alone (a missing folder holds nothing). The claims are shared afterwards. Returns how
-// many entries went.
+// draft root and the data folder's own folders, which its instance lock covers, and the output
+// folder, the engine work folder and the engine trees (shared with instances of other data folders
+// through the settings) only when `claims` holds them alone (a missing folder holds nothing). The
+// claims are shared afterwards. Returns how many entries went.
 int clean_own(platform::FolderClaims &claims, const Folders &folders);
 
 }  // namespace leftovers

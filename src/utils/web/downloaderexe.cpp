@@ -1,5 +1,6 @@
 #include "utils/web/downloaderexe.h"
 
+#include "platform/partialfile.h"
 #include "utils/devlog.h"
 #include "utils/web/httpclient.h"
 
@@ -47,7 +48,7 @@ bool DownloaderExe::_download()
     }
     dev_log(QStringLiteral("开始下载：") + url);
     // The body goes to a side file that takes the real name only once it is whole.
-    const QString partPath = save_path + QStringLiteral(".part");
+    const QString partPath = partialfile::path_for(save_path);
     QFile file(partPath);
     std::optional<qint64> total;
     qint64 written = 0;

@@ -5,13 +5,17 @@
 #include "utils/database/dbdatabase.h"
 #include "utils/devlog.h"
 #include "utils/errorlog.h"
+#include "platform/folderclaims.h"
 #include "utils/media/launcherprogram.h"
+#include "utils/media/ownleftovers.h"
+#include "utils/media/utils_app.h"
 #include "utils/media/processutil.h"
 #include "utils/media/utoolshell.h"
 #include "utils/messages/message.h"
 #include "utils/settings/aescrypto.h"
 #include "utils/settings/devinfo.h"
 #include "utils/settings/regsettings.h"
+#include "widgets/contactusui.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,4 +93,13 @@ void openProgramDatabase()
     VeskAIDBDatabase::set_failure_notifier([](const QString &text) {
         QMetaObject::invokeMethod(qApp, [text] { ErrorToast(text); }, Qt::QueuedConnection);
     });
+}
+
+int cleanProgramLeftovers()
+{
+    return leftovers::clean_own(platform::folderClaims(),
+                                {appglobal.outputs, appglobal.draftdir, utils_app.temppath.value_or(QString()),
+                                 {appglobal.APPDATA, appglobal.staticdir,
+                                  QDir(appglobal.APPDATA).filePath(QStringLiteral("logs")), ContactusUI::update_folder()},
+                                 {appglobal.servicedir}});
 }

@@ -13,3 +13,7 @@ StartupHooks programStartupHooks();
 // Throws StartupRefused when another program holds the file past SQLite's wait, and a plain failure
 // when it cannot be opened or upgraded otherwise (the start then ends like a window that fails).
 void openProgramDatabase();
+
+// What a killed run left, cleared before any job runs, in the folders this instance may clean
+// (leftovers::clean_own over the program's folders). Returns how many entries went.
+int cleanProgramLeftovers();
