@@ -42,8 +42,10 @@ inline bool all_digits(QStringView s)
 // does a value beyond 64 bits of milliseconds.
 std::optional<qint64> parse_time(QStringView text);
 
-// WebVTT: "H:MM:SS.mmm" or "MM:SS.mmm" (minutes of one or two digits), "," read as ".", the
-// fraction a decimal fraction of the second of 1 to 3 digits ("5" is 500 ms).
-std::optional<qint64> parse_vtt_time(QStringView text);
+// WebVTT as its algorithm reads it: "H:MM:SS.mmm" (hours of any width) or "MM:SS.mmm", minutes
+// and seconds of two digits up to 59, the fraction of three digits (two read leniently, "50" is
+// 500 ms, where nothing is glued to them). The whole text, or with `used` its start, which the
+// time's length is written to.
+std::optional<qint64> parse_vtt_time(QStringView text, qsizetype *used = nullptr);
 
 }  // namespace srtparser
