@@ -121,10 +121,12 @@ Parts two_parts(const QStringList &lines, QStringView separator = u"\n")
 
 // The languages of the two parts of the cues of two lines or more that are not in two scripts,
 // until the first parts pass 50 characters. A cue of one line met on the way makes the file
-// monolingual, as a line of one language says nothing else.
+// monolingual, as a line of one language says nothing else; so does a file of one such cue,
+// whose wrapped sentence would read as two languages as readily.
 int sampled_language(const QList<QStringList> &cue_lines)
 {
     QString a, b;
+    qsizetype sampled = 0;
     for (const QStringList &lines : cue_lines) {
         if (lines.isEmpty() || script_runs(lines).size() == 2)
             continue;
@@ -133,9 +135,12 @@ int sampled_language(const QList<QStringList> &cue_lines)
         const Parts parts = two_parts(lines, u"");
         a += parts.first;
         b += parts.second;
+        ++sampled;
         if (subtitleutil::code_point_count(a) > 50)
             break;
     }
+    if (sampled < 2 && sampled == std::count_if(cue_lines.cbegin(), cue_lines.cend(), [](const QStringList &l) { return !l.isEmpty(); }))
+        return Monolingual;
     if (a.isEmpty())
         return Monolingual;
     return check_same_language(a, b);
