@@ -17,7 +17,7 @@ namespace {
 
 // What the detector and the judgement look at: the lines that hold bytes above ASCII, up to this
 // much. A film's time lines and numbers say nothing of its encoding.
-constexpr qsizetype kSampleBytes = 32 * 1024;
+constexpr qsizetype kSampleBytes = 8 * 1024;
 
 QByteArray sample_of(QByteArrayView bytes)
 {

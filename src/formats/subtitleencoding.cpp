@@ -47,6 +47,28 @@ bool is_utf8(QByteArrayView bytes)
     return !utf8.hasError();
 }
 
+// `bytes` as UTF-8, nothing on any fault. Decoded in one pass, a head first: a legacy file, whose
+// faults show in its first lines, is not decoded whole as UTF-8 before its own set decodes it.
+std::optional<QString> strict_utf8(QByteArrayView bytes)
+{
+    constexpr qsizetype head_bytes = 64 * 1024;
+    // The head ends after a line feed, which no UTF-8 sequence holds.
+    qsizetype head = bytes.size();
+    if (head > head_bytes) {
+        const qsizetype nl = bytes.indexOf('\n', head_bytes);
+        head = nl < 0 ? bytes.size() : nl + 1;
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text(utf8.requiredSpace(bytes.size()), Qt::Uninitialized);
+    QChar *end = utf8.appendToBuffer(text.data(), bytes.first(head));
+    if (!utf8.hasError() && head < bytes.size())
+        end = utf8.appendToBuffer(end, bytes.sliced(head));
+    if (utf8.hasError())
+        return std::nullopt;
+    text.truncate(end - text.constData());
+    return text;
+}
+
 // How many multi-byte sequences of `bytes` read as UTF-8, and how many bytes do not.
 struct Utf8Count {
     qsizetype valid = 0;
@@ -135,10 +157,9 @@ DecodeResult decode_keeping_line_ends(const QByteArray &bytes, Origin origin)
     QByteArrayView body(bytes);
     if (body.startsWith("\xEF\xBB\xBF"))
         body = body.sliced(3);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    result.text = utf8.decode(body);
-    if (!utf8.hasError()) {
+    if (std::optional<QString> text = strict_utf8(body)) {
         result.status = DecodeResult::Status::Ok;
+        result.text = std::move(*text);
         return result;
     }
     // Bytes that do not read: a UTF-8 file with a few faults wherever they stand (more sequences
