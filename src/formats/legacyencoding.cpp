@@ -8,7 +8,6 @@
 #include <QList>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 namespace legacyencoding {
@@ -22,18 +21,19 @@ constexpr qsizetype kSampleBytes = 8 * 1024;
 QByteArray sample_of(QByteArrayView bytes)
 {
     QByteArray sample;
-    const char *p = bytes.data();
-    const char *const end = p + bytes.size();
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = p + bytes.size();
+    // Lines end at LF or CR, which no multi-byte sequence of these sets holds.
     while (p < end && sample.size() < kSampleBytes) {
-        const char *nl = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p)));
-        const char *line_end = nl ? nl : end;
-        for (const char *q = p; q < line_end; ++q) {
-            if (static_cast<unsigned char>(*q) >= 0x80) {
-                sample.append(p, line_end - p).append('\n');
-                break;
-            }
+        const unsigned char *line_end = p;
+        bool high = false;
+        while (line_end < end && *line_end != '\n' && *line_end != '\r') {
+            high = high || *line_end >= 0x80;
+            ++line_end;
         }
-        p = nl ? nl + 1 : end;
+        if (high)
+            sample.append(reinterpret_cast<const char *>(p), line_end - p).append('\n');
+        p = line_end < end ? line_end + 1 : end;
     }
     return sample;
 }
@@ -296,8 +296,6 @@ Judgement judged(QStringView text)
 bool sound(const Judgement &j) { return j.telling > 0 && j.odd * 50 <= j.non_ascii; }
 
 }  // namespace
-
-QByteArray detector_guess(QByteArrayView bytes) { return guess_of_sample(sample_of(bytes)); }
 
 std::optional<LegacyText> decode(QByteArrayView bytes)
 {

@@ -15,14 +15,11 @@ struct LegacyText {
     QString encoding;  // the set it was read in, as users know it: "GBK", "Windows-1252", "TIS-620"
 };
 
-// The set uchardet names for a sample of `bytes`, as it names it ("WINDOWS-1252", "GB18030");
-// empty when it names none.
-QByteArray detector_guess(QByteArrayView bytes);
-
-// `bytes` decoded whole in the first sound reading of the guess: a Windows set before the ISO,
-// Mac or DOS set of its script when the bytes fit it (ISO-8859-1 is read as Windows-1252), each
-// reading judged on a sample of its text (no C1 control, no word of mixed scripts, no symbol
-// inside a word). Nothing when no reading is sound.
+// `bytes` decoded whole in the soundest reading of uchardet's guess for a sample of their
+// non-ASCII lines: a Windows set before the ISO, Mac or DOS set of its script when the bytes fit
+// it (ISO-8859-1 is read as Windows-1252), GBK before a Latin guess for bytes that pair up as
+// GBK's do; each reading judged on the sample's text (no C1 control, no word of mixed scripts,
+// no sign inside a word), the one with the fewest faults taken. Nothing when none is sound.
 std::optional<LegacyText> decode(QByteArrayView bytes);
 
 }  // namespace legacyencoding
