@@ -124,6 +124,8 @@ void BM_ReadSrt(benchmark::State &state)
                                                     QString::fromUtf8("译文在上")));
     for (auto _ : state) {
         const srtfile::ReadResult r = srtfile::read_cues(path);
+        if (r.cues.size() != state.range(0))
+            state.SkipWithError("the file did not read whole");
         benchmark::DoNotOptimize(r.cues.size());
     }
 }
@@ -153,8 +155,11 @@ void BM_ReadSrtEncoding(benchmark::State &state)
     if (!f.open(QIODevice::WriteOnly) || f.write(french_srt(10000, state.range(0) ? "windows-1252" : "UTF-8")) < 0)
         state.SkipWithError("cannot write the file");
     f.close();
+    const QString encoding = state.range(0) ? QStringLiteral("Windows-1252") : QString();
     for (auto _ : state) {
         const srtfile::ReadResult r = srtfile::read_cues(path);
+        if (r.cues.size() != 10000 || r.notes.encoding != encoding)
+            state.SkipWithError("the file did not read whole in its encoding");
         benchmark::DoNotOptimize(r.cues.size());
     }
     state.SetLabel(state.range(0) ? "windows-1252" : "utf-8");

@@ -11,7 +11,7 @@ packages=(
   libqt6opengl6-dev libgl-dev libxkbcommon-dev
   libsqlite3-dev sqlite3 libssl-dev openssl libcurl4-openssl-dev libcpp-httplib-dev
   libbrotli-dev libzstd-dev zlib1g-dev
-  libicu-dev libcld2-dev libmagic-dev libsndfile1-dev libsoxr-dev
+  libicu-dev libuchardet-dev libcld2-dev libmagic-dev libsndfile1-dev libsoxr-dev
   ffmpeg p7zip-full espeak-ng libespeak-ng-dev yt-dlp
   pocketsphinx libpocketsphinx-dev pocketsphinx-en-us libsphinxbase-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav

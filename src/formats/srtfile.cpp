@@ -27,6 +27,18 @@ bool is_webvtt(const QString &text)
 
 namespace {
 
+// is_webvtt on the bytes of a UTF-8 file, before they are decoded.
+bool starts_as_webvtt(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    qsizetype i = 0;
+    while (i < bytes.size() && QChar::isSpace(uchar(bytes[i])))
+        ++i;
+    bytes = bytes.sliced(i);
+    return bytes.startsWith("WEBVTT") && (bytes.size() == 6 || QChar::isSpace(uchar(bytes[6])));
+}
+
 // The bytes of `path` when it may be a subtitle file at all; else nothing, with the refusal in
 // `result` (left empty for a plain read failure). A FIFO would block the open, /dev/zero never ends.
 std::optional<QByteArray> bounded_read(const QString &path, ReadResult &result)
@@ -67,24 +79,24 @@ ReadResult read_cues(const QString &path, bool by_extension, bool sniff_webvtt)
     const std::optional<QByteArray> bytes = bounded_read(path, result);
     if (!bytes)
         return result;
-    const DecodeResult decoded = decode_keeping_line_ends(*bytes);
+    const QString format = by_extension ? subtitle_format(path) : QStringLiteral("srt");
+    // WebVTT is told before decoding: it is UTF-8 whatever bytes do not read.
+    const bool vtt_bytes = format == QLatin1String("vtt") || (sniff_webvtt && starts_as_webvtt(*bytes));
+    const DecodeResult decoded = decode_keeping_line_ends(*bytes, vtt_bytes ? Origin::Utf8Only : Origin::AnyEncoding);
     if (decoded.status == DecodeResult::Status::UnknownEncoding) {
         result.status = ReadResult::Status::UnknownEncoding;
         return result;
     }
     if (decoded.status != DecodeResult::Status::Ok || decoded.text.isEmpty())
         return result;
-    result.replaced = decoded.replaced;
-    const QString format = by_extension ? subtitle_format(path) : QStringLiteral("srt");
     if (format.isEmpty()) {
         result.status = ReadResult::Status::UnsupportedFormat;
         return result;
     }
-    const bool vtt = format == QLatin1String("vtt") || (sniff_webvtt && is_webvtt(decoded.text));
+    const bool vtt = vtt_bytes || (sniff_webvtt && is_webvtt(decoded.text));
     srtparser::Parsed parsed = srtparser::read(decoded.text, vtt ? srtparser::Format::WebVtt : srtparser::Format::Srt);
     result.cues = std::move(parsed.cues);
-    result.dropped = parsed.dropped;
-    result.first_dropped = parsed.first_dropped;
+    result.notes = {parsed.dropped, parsed.first_dropped, parsed.first_fault, decoded.replaced, decoded.encoding};
     result.status = ReadResult::Status::Ok;
     return result;
 }

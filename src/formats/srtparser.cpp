@@ -17,8 +17,6 @@ namespace {
 
 const QLatin1StringView arrow("-->");
 
-bool is_ascii_letter(QChar c) { return (c.unicode() | 0x20) >= 'a' && (c.unicode() | 0x20) <= 'z'; }
-
 QStringView right_trimmed(QStringView s)
 {
     qsizetype n = s.size();
@@ -35,11 +33,15 @@ bool is_blank(QStringView s)
     return true;
 }
 
-// An SRT arrow: "-", then "-" or a space, any spaces, ">" ("-->", "- >", "-- >"). Its start,
-// and in `end` the place after it; -1 when the line holds none from `from` on.
+// An SRT arrow: "-", then "-" or a space, any spaces, ">" ("-->", "- >", "-- >"), or "->". Its
+// start, and in `end` the place after it; -1 when the line holds none from `from` on.
 qsizetype find_arrow(QStringView line, qsizetype from, qsizetype *end)
 {
-    for (qsizetype p = line.indexOf(u'-', from); p >= 0 && p + 2 < line.size(); p = line.indexOf(u'-', p + 1)) {
+    for (qsizetype p = line.indexOf(u'-', from); p >= 0 && p + 1 < line.size(); p = line.indexOf(u'-', p + 1)) {
+        if (line[p + 1] == u'>') {
+            *end = p + 2;
+            return p;
+        }
         if (line[p + 1] != u'-' && line[p + 1] != u' ')
             continue;
         qsizetype q = p + 2;
@@ -53,27 +55,39 @@ qsizetype find_arrow(QStringView line, qsizetype from, qsizetype *end)
     return -1;
 }
 
-// The cue settings WebVTT defines; a time directly followed by one ends where it starts.
-qsizetype settings_start(QStringView end_field)
+// The end of a time-shaped word from `from`: digits and separators, a colon among them; -1 if none.
+qsizetype time_word_end(QStringView line, qsizetype from)
 {
-    static const QLatin1StringView names[] = {QLatin1StringView("line:"), QLatin1StringView("position:"),
-                                              QLatin1StringView("size:"), QLatin1StringView("align:"),
-                                              QLatin1StringView("region:"), QLatin1StringView("vertical:")};
-    for (qsizetype i = 0; i < end_field.size(); ++i) {
-        if (!is_ascii_letter(end_field[i]))
-            continue;
-        for (const QLatin1StringView name : names)
-            if (end_field.sliced(i).startsWith(name))
-                return i;
-        return -1;
+    qsizetype k = from;
+    bool colon = false;
+    while (k < line.size() && (is_ascii_digit(line[k]) || is_time_separator(line[k]))) {
+        colon = colon || is_colon(line[k]);
+        ++k;
     }
-    return -1;
+    return colon && k > from && is_ascii_digit(line[from]) ? k : -1;
 }
 
 struct Arrow {
     qsizetype at = -1;   // where it starts
     qsizetype end = -1;  // the place after it
+    bool missing = false;  // two times with only white space between them
 };
+
+// Two times with only white space between them ("00:00:19,561 00:00:24,899"): a time line whose
+// arrow was lost, never cue text.
+Arrow arrowless_times(QStringView line, qsizetype first)
+{
+    const qsizetype a = time_word_end(line, first);
+    if (a < 0 || a == line.size() || !is_space(line[a]))
+        return {};
+    qsizetype b = a;
+    while (b < line.size() && is_space(line[b]))
+        ++b;
+    const qsizetype c = time_word_end(line, b);
+    if (c < 0 || (c < line.size() && !is_space(line[c])))
+        return {};
+    return {a, b, true};
+}
 
 // The arrow of a line that the text of a cue cannot hold, so dialogue with an arrow in it stays
 // dialogue. SRT: a time's shape, an arrow (the left side one word with a colon, begun by a digit),
@@ -95,7 +109,7 @@ Arrow time_line_arrow(QStringView line, bool vtt)
         a.at = find_arrow(line, first, &a.end);
     }
     if (a.at < 0)
-        return {};
+        return vtt ? Arrow{} : arrowless_times(line, first);
     qsizetype last = a.at;
     while (last > first && is_space(line[last - 1]))
         --last;
@@ -113,17 +127,29 @@ struct Times {
     qint64 end = 0;
 };
 
-std::optional<Times> checked(std::optional<qint64> start, std::optional<qint64> end)
+// A time line's times, or what is wrong with them.
+struct Timing {
+    std::optional<Times> times;
+    Fault fault = Fault::NoTimeLine;
+};
+
+Timing checked(std::optional<qint64> start, std::optional<qint64> end)
 {
-    if (!start || !end || *end < *start)
-        return std::nullopt;
-    return Times{*start, *end};
+    if (!start)
+        return {std::nullopt, Fault::StartUnreadable};
+    if (!end)
+        return {std::nullopt, Fault::EndUnreadable};
+    if (*end < *start)
+        return {std::nullopt, Fault::EndsFirst};
+    return {Times{*start, *end}};
 }
 
 // SRT: the start is the whole left side; the end time is the run of digits and separators after
 // the arrow, and what follows it (cue settings, or text glued to it) is left aside.
-std::optional<Times> parse_srt_time_line(QStringView line, Arrow a)
+Timing parse_srt_time_line(QStringView line, Arrow a)
 {
+    if (a.missing)
+        return {std::nullopt, Fault::NoArrow};
     const QStringView end_text = line.sliced(a.end);
     qsizetype k = 0;
     while (k < end_text.size() && is_space(end_text[k]))
@@ -133,19 +159,16 @@ std::optional<Times> parse_srt_time_line(QStringView line, Arrow a)
     return checked(parse_time(line.left(a.at)), parse_time(end_text.left(k)));
 }
 
-std::optional<Times> parse_vtt_time_line(QStringView line, qsizetype at)
+// WebVTT: what follows the end time is its settings, whatever stands between them, as the
+// WebVTT algorithm reads them; unknown settings are ignored.
+Timing parse_vtt_time_line(QStringView line, qsizetype at)
 {
     if (line.indexOf(arrow, at + arrow.size()) >= 0)
-        return std::nullopt;
+        return {std::nullopt, Fault::EndUnreadable};
     const QStringView start_text = line.left(at).trimmed();
-    QStringView end_text = line.sliced(at + arrow.size()).trimmed();
-    qsizetype k = 0;
-    while (k < end_text.size() && !end_text[k].isSpace())
-        ++k;
-    end_text = end_text.left(k);
-    if (const qsizetype s = settings_start(end_text); s > 0)
-        end_text = end_text.left(s);
-    return checked(parse_vtt_time(start_text), parse_vtt_time(end_text));
+    const QStringView end_text = line.sliced(at + arrow.size()).trimmed();
+    qsizetype used = 0;
+    return checked(parse_vtt_time(start_text), parse_vtt_time(end_text, &used));
 }
 
 // Character references of WebVTT cue text: the named ones WebVTT writers use, and numeric ones.
@@ -219,10 +242,12 @@ public:
     explicit CueSink(bool vtt) : m_vtt(vtt) {}
 
     // A block that gives no cue; `line` (0-based) is where its time line should have been.
-    void left_out(qsizetype line)
+    void left_out(qsizetype line, Fault fault = Fault::NoTimeLine)
     {
-        if (m_out.dropped++ == 0)
+        if (m_out.dropped++ == 0) {
             m_out.first_dropped = line + 1;
+            m_out.first_fault = fault;
+        }
     }
 
     void open(QStringView index, qint64 start, qint64 end)
@@ -285,12 +310,18 @@ public:
             }
             qsizetype t = i;
             QStringView index;
-            if (arrow_of(i).at < 0 && is_index(i)) {
-                const qsizetype k = next_non_blank(i + 1);
-                if (k < m_n && arrow_of(k).at >= 0) {
-                    t = k;
-                    index = m_lines[size_t(i)].trimmed();
+            if (arrow_of(i).at < 0) {
+                // The line right above a time line is the cue's number, whatever it holds; a
+                // number line may have blank lines between it and its time line.
+                if (i + 1 < m_n && arrow_of(i + 1).at >= 0) {
+                    t = i + 1;
+                } else if (is_index(i)) {
+                    const qsizetype k = next_non_blank(i + 1);
+                    if (k < m_n && arrow_of(k).at >= 0)
+                        t = k;
                 }
+                if (t > i)
+                    index = m_lines[size_t(i)].trimmed();
             }
             if (arrow_of(t).at < 0) {
                 // No time line here: the block is left out, up to a blank line or a new cue.
@@ -309,16 +340,17 @@ private:
     // Reads the cue whose time line is `t`; returns the line after it.
     qsizetype cue(qsizetype t, QStringView index)
     {
-        const std::optional<Times> times = parse_srt_time_line(m_lines[size_t(t)], arrow_of(t));
+        const Timing timing = parse_srt_time_line(m_lines[size_t(t)], arrow_of(t));
+        const std::optional<Times> &times = timing.times;
         if (times)
             m_sink.open(index, times->start, times->end);
         else
-            m_sink.left_out(t);
+            m_sink.left_out(t, timing.fault);
         qsizetype j = t + 1;
         while (j < m_n) {
             if (blank(j)) {
                 const qsizetype k = next_non_blank(j + 1);
-                if (k == m_n || starts_cue_after_blank(k))
+                if (k == m_n || starts_block_after_blank(k))
                     break;
                 if (times)
                     for (; j < k; ++j)
@@ -375,16 +407,11 @@ private:
         return is_index(i) && i + 1 < m_n && arrow_of(i + 1).at >= 0;
     }
 
-    // After a blank line: a time line, or a number line with a time line after it, blank lines
-    // between them allowed.
-    bool starts_cue_after_blank(qsizetype i)
+    // After a blank line: a time line, any line right above one (its number), or a number line,
+    // which is never cue text there (a block left out when no time line follows it).
+    bool starts_block_after_blank(qsizetype i)
     {
-        if (arrow_of(i).at >= 0)
-            return true;
-        if (!is_index(i))
-            return false;
-        const qsizetype k = next_non_blank(i + 1);
-        return k < m_n && arrow_of(k).at >= 0;
+        return arrow_of(i).at >= 0 || is_index(i) || (i + 1 < m_n && arrow_of(i + 1).at >= 0);
     }
 
     const std::vector<QStringView> &m_lines;
@@ -454,19 +481,22 @@ private:
 
     qsizetype cue(qsizetype t, QStringView index, qsizetype at)
     {
-        const std::optional<Times> times = parse_vtt_time_line(m_lines[size_t(t)], at);
+        const Timing timing = parse_vtt_time_line(m_lines[size_t(t)], at);
+        const std::optional<Times> &times = timing.times;
         if (times)
             m_sink.open(index, times->start, times->end);
         else
-            m_sink.left_out(t);
+            m_sink.left_out(t, timing.fault);
         qsizetype j = t + 1;
         for (; j < m_n; ++j) {
             const QStringView line = m_lines[size_t(j)];
             if (is_blank(line))
                 break;
-            if (time_line_arrow(line, true).at >= 0) {
-                // A number line right above the time line is the new cue's, not text.
-                if (j > t + 1 && all_digits(m_lines[size_t(j - 1)].trimmed())) {
+            // A line holding "-->" is never cue text: it begins the next block, whose time line
+            // it is, read or not.
+            if (line.contains(arrow)) {
+                // A number line right above a time line is the new cue's, not text.
+                if (j > t + 1 && all_digits(m_lines[size_t(j - 1)].trimmed()) && time_line_arrow(line, true).at >= 0) {
                     --j;
                     if (times)
                         m_sink.drop_last_text();
@@ -490,6 +520,12 @@ private:
 
 Parsed read(const QString &text, Format format)
 {
+    if (format == Format::WebVtt && text.contains(QChar(0))) {
+        // WebVTT reads a NUL as U+FFFD: in a time line it spoils the time, in text it shows.
+        QString replaced = text;
+        replaced.replace(QChar(0), QChar(0xFFFD));
+        return VttReader(split_lines(replaced)).read();
+    }
     const std::vector<QStringView> lines = split_lines(text);
     if (format == Format::WebVtt)
         return VttReader(lines).read();

@@ -40,30 +40,57 @@ std::optional<qint64> clock_ms(qint64 hours, qint64 minutes, qint64 seconds, qin
 
 }  // namespace
 
-std::optional<qint64> parse_vtt_time(QStringView text)
+std::optional<qint64> parse_vtt_time(QStringView text, qsizetype *used)
 {
-    qsizetype frac_at = text.size() - 1;
-    while (frac_at >= 0 && text[frac_at] != u',' && text[frac_at] != u'.')
-        --frac_at;
-    if (frac_at < 0)
+    qsizetype i = 0;
+    const auto digits = [&text, &i]() {
+        const qsizetype from = i;
+        while (i < text.size() && is_ascii_digit(text[i]))
+            ++i;
+        return text.sliced(from, i - from);
+    };
+    const auto colon = [&text, &i]() {
+        if (i >= text.size() || text[i] != u':')
+            return false;
+        ++i;
+        return true;
+    };
+    // The first field is the hours where it is not two digits or passes 59.
+    const QStringView first = digits();
+    const std::optional<qint64> v1 = digits_value(first, 0);
+    if (!v1 || !colon())
         return std::nullopt;
-    const QStringView clock = text.left(frac_at);
-    const QStringView fraction = text.sliced(frac_at + 1);
-    const qsizetype c2 = clock.lastIndexOf(u':');
-    if (c2 < 0)
+    bool hours = first.size() != 2 || *v1 > 59;
+    const QStringView second = digits();
+    if (second.size() != 2)
         return std::nullopt;
-    const qsizetype c1 = clock.left(c2).lastIndexOf(u':');
-    // Without hours the minutes are at most two digits ("120:00.000" is no time).
-    const qsizetype width = c1 < 0 ? 2 : 18;
-    const std::optional<qint64> hours = c1 < 0 ? std::optional<qint64>(0) : digits_value(clock.left(c1), 0);
-    const std::optional<qint64> minutes = digits_value(clock.sliced(c1 + 1, c2 - c1 - 1), width);
-    const std::optional<qint64> seconds = digits_value(clock.sliced(c2 + 1), width);
-    if (!hours || !minutes || !seconds || !all_digits(fraction) || fraction.size() > 3)
+    QStringView third;
+    if (hours || (i < text.size() && text[i] == u':')) {
+        if (!colon())
+            return std::nullopt;
+        third = digits();
+        if (third.size() != 2)
+            return std::nullopt;
+        hours = true;
+    }
+    if (i >= text.size() || text[i] != u'.')
         return std::nullopt;
-    qint64 millis = 0;
-    for (qsizetype k = 0; k < 3; ++k)
-        millis = millis * 10 + (k < fraction.size() ? fraction[k].unicode() - '0' : 0);
-    return clock_ms(*hours, *minutes, *seconds, millis);
+    ++i;
+    const QStringView fraction = digits();
+    const bool at_end = i == text.size() || is_space(text[i]);
+    // Three digits; two are read leniently where nothing is glued to them.
+    if (fraction.size() != 3 && !(fraction.size() == 2 && at_end))
+        return std::nullopt;
+    if (used)
+        *used = i;
+    else if (i != text.size())
+        return std::nullopt;
+    const qint64 minutes = hours ? *digits_value(second, 2) : *v1;
+    const qint64 seconds = hours ? *digits_value(third, 2) : *digits_value(second, 2);
+    if (minutes > 59 || seconds > 59)
+        return std::nullopt;
+    const qint64 millis = *digits_value(fraction, 3) * (fraction.size() == 2 ? 10 : 1);
+    return clock_ms(hours ? *v1 : 0, minutes, seconds, millis);
 }
 
 std::optional<qint64> parse_time(QStringView text)

@@ -45,8 +45,10 @@ std::optional<qint64> parse_time(QStringView text);
 // The latest time the readers take: "999999999:59:59,999", just under a billion hours.
 inline constexpr qint64 kMaxTimeMs = 999999999LL * 3600000 + 3599999;
 
-// WebVTT: "H:MM:SS.mmm" or "MM:SS.mmm" (minutes of one or two digits), "," read as ".", the
-// fraction a decimal fraction of the second of 1 to 3 digits ("5" is 500 ms).
-std::optional<qint64> parse_vtt_time(QStringView text);
+// WebVTT as its algorithm reads it: "H:MM:SS.mmm" (hours of any width) or "MM:SS.mmm", minutes
+// and seconds of two digits up to 59, the fraction of three digits (two read leniently, "50" is
+// 500 ms, where nothing is glued to them). The whole text, or with `used` its start, which the
+// time's length is written to.
+std::optional<qint64> parse_vtt_time(QStringView text, qsizetype *used = nullptr);
 
 }  // namespace srtparser

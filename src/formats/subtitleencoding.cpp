@@ -1,211 +1,19 @@
 #include "formats/subtitleencoding.h"
 
+#include "formats/legacyencoding.h"
+#include "formats/strictdecode.h"
 #include "utils/subtitle/subtitleutil.h"
 
 #include <QStringDecoder>
 
-#include <unicode/ucnv.h>
-#include <unicode/ucsdet.h>
-
 #include <algorithm>
+#include <cstring>
 
 namespace srtfile {
 
 namespace {
 
-// Decodes `bytes` whole with ICU's converter `name`; nothing on any illegal sequence. Qt's codec
-// for GBK decodes invalid bytes without reporting them; for GBK, codes it leaves unassigned,
-// which ICU maps into the private-use area, count as invalid too.
-std::optional<QString> decode_strict(const char *name, QByteArrayView bytes)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter *conv = ucnv_open(name, &status);
-    if (U_FAILURE(status))
-        return std::nullopt;
-    ucnv_setToUCallBack(conv, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    QString out(bytes.size() + 1, Qt::Uninitialized);
-    const int32_t n = ucnv_toUChars(conv, reinterpret_cast<UChar *>(out.data()), static_cast<int32_t>(out.size()),
-                                    bytes.data(), static_cast<int32_t>(bytes.size()), &status);
-    ucnv_close(conv);
-    if (U_FAILURE(status))
-        return std::nullopt;
-    out.truncate(n);
-    if (qstrcmp(name, "GBK") == 0)
-        for (QChar c : std::as_const(out))
-            if (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF)
-                return std::nullopt;
-    return out;
-}
-
-struct Detected {
-    QByteArray name;
-    int confidence = 0;
-};
-
-// The ISO Latin sets read as their Windows supersets.
-QByteArray windows_superset(const QByteArray &name)
-{
-    if (name == "ISO-8859-1")
-        return "windows-1252";
-    if (name == "ISO-8859-2")
-        return "windows-1250";
-    if (name == "ISO-8859-9")
-        return "windows-1254";
-    return name;
-}
-
-// The legacy encodings ICU's detector names for text that is no UTF-8, best first; the Unicode
-// forms need their mark here.
-QList<Detected> detected_encodings(QByteArrayView bytes)
-{
-    QList<Detected> out;
-    UErrorCode status = U_ZERO_ERROR;
-    UCharsetDetector *detector = ucsdet_open(&status);
-    if (U_FAILURE(status))
-        return out;
-    // The detector's cost grows with its input, its answer hardly: it is given a sample from
-    // a little before the first byte that is no ASCII.
-    qsizetype from = 0;
-    while (from < bytes.size() && static_cast<unsigned char>(bytes[from]) < 0x80)
-        ++from;
-    from = std::max<qsizetype>(0, from - 1024);
-    const QByteArrayView sample = bytes.sliced(from, std::min<qsizetype>(bytes.size() - from, 32 * 1024));
-    ucsdet_setText(detector, sample.data(), static_cast<int32_t>(sample.size()), &status);
-    int32_t count = 0;
-    const UCharsetMatch **matches = ucsdet_detectAll(detector, &count, &status);
-    for (int32_t i = 0; U_SUCCESS(status) && i < count; ++i) {
-        const QByteArray name = ucsdet_getName(matches[i], &status);
-        if (!name.startsWith("UTF-"))
-            out.append({windows_superset(name), ucsdet_getConfidence(matches[i], &status)});
-    }
-    ucsdet_close(detector);
-    return out;
-}
-
-bool is_ascii_letter_byte(char16_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
-
-// East Asian writing mixes its scripts within a word; they count as one here.
-QChar::Script script_group(QChar::Script s)
-{
-    switch (s) {
-    case QChar::Script_Hiragana:
-    case QChar::Script_Katakana:
-    case QChar::Script_Hangul:
-    case QChar::Script_Bopomofo:
-        return QChar::Script_Han;
-    default:
-        return s;
-    }
-}
-
-// What text decoded with a wrong set shows: C1 control characters, or a word whose letters mix
-// scripts (Latin letters beside Cyrillic or Greek ones, as Czech read as Latin-1 or the reverse).
-bool looks_wrongly_decoded(QStringView text)
-{
-    QChar::Script word_script = QChar::Script_Unknown;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c.unicode() < 0x80) {
-            // ASCII letters are Latin; anything else ends a word.
-            if (is_ascii_letter_byte(c.unicode())) {
-                if (word_script == QChar::Script_Unknown)
-                    word_script = QChar::Script_Latin;
-                else if (word_script != QChar::Script_Latin)
-                    return true;
-            } else {
-                word_script = QChar::Script_Unknown;
-            }
-            continue;
-        }
-        if (c.unicode() < 0xA0)
-            return true;
-        if (!c.isLetter()) {
-            word_script = QChar::Script_Unknown;
-            continue;
-        }
-        const QChar::Script script = script_group(c.script());
-        if (script == QChar::Script_Common || script == QChar::Script_Inherited)
-            continue;
-        if (word_script == QChar::Script_Unknown)
-            word_script = script;
-        else if (script != word_script)
-            return true;
-    }
-    return false;
-}
-
-// Chinese GBK text pairs two high bytes; Latin text read as GBK pairs an accented letter with the
-// plain letter after it.
-bool looks_like_gbk(QByteArrayView bytes)
-{
-    qsizetype pairs = 0, low_trail = 0;
-    for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x81 || lead == 0xFF)
-            continue;
-        ++pairs;
-        low_trail += static_cast<unsigned char>(bytes[i + 1]) < 0x80;
-        ++i;
-    }
-    return pairs > 0 && low_trail * 10 <= pairs;
-}
-
-// The part of decoded text its looks are judged by: from a little before its first character that
-// is no ASCII, as the detector's sample.
-QStringView sample_of(QStringView text)
-{
-    qsizetype from = 0;
-    while (from < text.size() && text[from].unicode() < 0x80)
-        ++from;
-    from = std::max<qsizetype>(0, from - 1024);
-    return text.sliced(from, std::min<qsizetype>(text.size() - from, 32 * 1024));
-}
-
-std::optional<QString> decode_as(const QByteArray &name, QByteArrayView bytes)
-{
-    if (name != "GB18030")
-        return decode_strict(name.constData(), bytes);
-    std::optional<QString> gbk = decode_strict("GBK", bytes);
-    return gbk ? gbk : decode_strict("GB18030", bytes);
-}
-
-std::optional<QString> decode_legacy(QByteArrayView bytes)
-{
-    // A confident detector wins (Shift-JIS pairs high bytes as GBK does); else Chinese files
-    // read as GBK as before; else the detector's guess when it is more than a guess (a few words
-    // of Chinese score 10 for every set). Among the candidates, the first whose text looks right
-    // is taken: a short file gives the detector little to go on.
-    const QList<Detected> candidates = detected_encodings(bytes);
-    std::optional<QString> fallback;
-    const auto first_right = [&](int min_confidence) -> std::optional<QString> {
-        for (const Detected &d : candidates) {
-            if (d.confidence < min_confidence)
-                break;
-            std::optional<QString> text = decode_as(d.name, bytes);
-            if (!text)
-                continue;
-            if (!looks_wrongly_decoded(sample_of(*text)))
-                return text;
-            if (!fallback)
-                fallback = std::move(text);
-        }
-        return std::nullopt;
-    };
-    if (std::optional<QString> text = first_right(50))
-        return text;
-    if (looks_like_gbk(bytes))
-        if (std::optional<QString> text = decode_strict("GBK", bytes))
-            return text;
-    if (std::optional<QString> text = first_right(20))
-        return text;
-    // The detector told a legacy set, but its text looks wrong: a weaker candidate may look right.
-    if (fallback) {
-        if (std::optional<QString> text = first_right(0))
-            return text;
-        return fallback;
-    }
-    return decode_strict("GBK", bytes);
-}
+using strictdecode::decode;
 
 // UTF-16 or UTF-32 without a mark, told by where its NUL bytes stand: the ASCII characters of
 // every subtitle file (its time lines) have a NUL after them in UTF-16LE, before them in UTF-16BE.
@@ -240,19 +48,45 @@ bool is_utf8(QByteArrayView bytes)
     return !utf8.hasError();
 }
 
-// UTF-8 read leniently: the text, and how many bytes did not read (each replaced by U+FFFD);
-// nothing when the bytes look like another encoding rather than UTF-8 with a few faults.
-struct LenientUtf8 {
-    QString text;
-    qsizetype replaced = 0;
-};
-std::optional<LenientUtf8> lenient_utf8(QByteArrayView bytes)
+// `bytes` as UTF-8, nothing on any fault. Decoded in one pass, a head first: a legacy file, whose
+// faults show in its first lines, is not decoded whole as UTF-8 before its own set decodes it.
+std::optional<QString> strict_utf8(QByteArrayView bytes)
 {
+    constexpr qsizetype head_bytes = 64 * 1024;
+    // The head ends after a line feed, which no UTF-8 sequence holds.
+    qsizetype head = bytes.size();
+    if (head > head_bytes) {
+        const qsizetype nl = bytes.indexOf('\n', head_bytes);
+        head = nl < 0 ? bytes.size() : nl + 1;
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text(utf8.requiredSpace(bytes.size()), Qt::Uninitialized);
+    QChar *end = utf8.appendToBuffer(text.data(), bytes.first(head));
+    if (!utf8.hasError() && head < bytes.size())
+        end = utf8.appendToBuffer(end, bytes.sliced(head));
+    if (utf8.hasError())
+        return std::nullopt;
+    text.truncate(end - text.constData());
+    return text;
+}
+
+// How many multi-byte sequences of `bytes` read as UTF-8, and how many bytes do not.
+struct Utf8Count {
     qsizetype valid = 0;
     qsizetype invalid = 0;
+};
+Utf8Count count_utf8(QByteArrayView bytes)
+{
+    Utf8Count count;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n;) {
+        // ASCII eight bytes at a time: most of a film's bytes are its times and numbers.
+        quint64 word;
+        if (i + 8 <= n && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080ULL) == 0)) {
+            i += 8;
+            continue;
+        }
         const unsigned char c = p[i];
         if (c < 0x80) {
             ++i;
@@ -263,21 +97,25 @@ std::optional<LenientUtf8> lenient_utf8(QByteArrayView bytes)
         while (len > 0 && k < len && i + k < n && (p[i + k] & 0xC0) == 0x80)
             ++k;
         if (len > 0 && k == len) {
-            ++valid;
+            ++count.valid;
             i += len;
         } else {
-            ++invalid;
-            i += 1;
-            // Many faults before enough sequences that read: another encoding; no need to go on.
-            if (invalid >= 16 && valid < invalid * 4)
-                return std::nullopt;
+            ++count.invalid;
+            ++i;
         }
     }
-    // A few faults among many sequences that read: UTF-8, not a legacy set.
-    if (invalid == 0 || valid < invalid * 4)
-        return std::nullopt;
+    return count;
+}
+
+// UTF-8 with what does not read replaced by U+FFFD, and how many replacements were made.
+DecodeResult lenient_utf8(QByteArrayView bytes)
+{
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    LenientUtf8 out{utf8.decode(bytes), invalid};
+    DecodeResult out;
+    out.status = DecodeResult::Status::Ok;
+    out.text = utf8.decode(bytes);
+    const QByteArrayView written_fffd("\xEF\xBF\xBD");
+    out.replaced = out.text.count(QChar(0xFFFD)) - QByteArrayView(bytes).count(written_fffd);
     return out;
 }
 
@@ -289,7 +127,7 @@ struct Mark {
 }  // namespace
 
 // The text as it stands, line ends as written: the reader takes CR LF and lone CR as they come.
-DecodeResult decode_keeping_line_ends(const QByteArray &bytes)
+DecodeResult decode_keeping_line_ends(const QByteArray &bytes, Origin origin)
 {
     // UTF-32 first: its little-endian mark begins with UTF-16's.
     static const Mark marks[] = {{QByteArrayView("\xFF\xFE\x00\x00", 4), "UTF-32LE"},
@@ -297,54 +135,64 @@ DecodeResult decode_keeping_line_ends(const QByteArray &bytes)
                                  {QByteArrayView("\xFF\xFE", 2), "UTF-16LE"},
                                  {QByteArrayView("\xFE\xFF", 2), "UTF-16BE"}};
     DecodeResult result;
-    std::optional<QString> text;
     for (const Mark &m : marks) {
         if (bytes.startsWith(m.bom)) {
-            text = decode_strict(m.encoding, QByteArrayView(bytes).sliced(m.bom.size()));
+            std::optional<QString> text = decode(m.encoding, QByteArrayView(bytes).sliced(m.bom.size()));
             if (!text)
                 return result;
-            break;
+            result.status = DecodeResult::Status::Ok;
+            result.text = std::move(*text);
+            result.encoding = QString::fromLatin1(m.encoding);
+            return result;
         }
     }
-    if (!text) {
-        if (const std::optional<QByteArray> unicode = unmarked_unicode(bytes)) {
-            if (!unicode->isEmpty())
-                text = decode_strict(unicode->constData(), bytes);
-            // NULs without a pattern may stand in UTF-8 text; in anything else they leave the
-            // encoding untold.
-            if (unicode->isEmpty() ? !is_utf8(bytes) : !text) {
-                result.status = DecodeResult::Status::UnknownEncoding;
-                return result;
-            }
+    if (const std::optional<QByteArray> unicode = unmarked_unicode(bytes)) {
+        std::optional<QString> text = unicode->isEmpty() ? std::nullopt : decode(unicode->constData(), bytes);
+        if (text) {
+            result.status = DecodeResult::Status::Ok;
+            result.text = std::move(*text);
+            result.encoding = QString::fromLatin1(*unicode);
+            return result;
+        }
+        // NULs without a pattern may stand in UTF-8 text; in anything else they leave the
+        // encoding untold.
+        if (!unicode->isEmpty() || !is_utf8(bytes)) {
+            result.status = DecodeResult::Status::UnknownEncoding;
+            return result;
         }
     }
-    if (!text) {
-        QByteArrayView body(bytes);
-        if (body.startsWith("\xEF\xBB\xBF"))
-            body = body.sliced(3);
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        text = utf8.decode(body);
-        if (utf8.hasError()) {
-            if (std::optional<LenientUtf8> lenient = lenient_utf8(body)) {
-                text = std::move(lenient->text);
-                result.replaced = lenient->replaced;
-            } else {
-                text = decode_legacy(body);
-            }
-            if (!text) {
-                result.status = DecodeResult::Status::UnknownEncoding;
-                return result;
-            }
-        }
+    QByteArrayView body(bytes);
+    if (body.startsWith("\xEF\xBB\xBF"))
+        body = body.sliced(3);
+    if (std::optional<QString> text = strict_utf8(body)) {
+        result.status = DecodeResult::Status::Ok;
+        result.text = std::move(*text);
+        return result;
     }
-    result.status = DecodeResult::Status::Ok;
-    result.text = std::move(*text);
+    // Bytes that do not read: a UTF-8 file with a few faults wherever they stand (more sequences
+    // that read than bytes that do not), or WebVTT, which is UTF-8 by definition, keeps them
+    // replaced; else the bytes are in a legacy set.
+    const Utf8Count count = count_utf8(body);
+    if (origin == Origin::Utf8Only || count.valid >= count.invalid)
+        return lenient_utf8(body);
+    if (std::optional<legacyencoding::LegacyText> legacy = legacyencoding::decode(body)) {
+        result.status = DecodeResult::Status::Ok;
+        result.text = std::move(legacy->text);
+        result.encoding = std::move(legacy->encoding);
+        return result;
+    }
+    // No set reads it soundly: text that is partly UTF-8 shows its faults replaced, rather than
+    // a guess's mojibake.
+    if (count.valid > 0)
+        return lenient_utf8(body);
+    result.text.clear();
+    result.status = DecodeResult::Status::UnknownEncoding;
     return result;
 }
 
-DecodeResult decode_subtitle_text(const QByteArray &bytes)
+DecodeResult decode_subtitle_text(const QByteArray &bytes, Origin origin)
 {
-    DecodeResult result = decode_keeping_line_ends(bytes);
+    DecodeResult result = decode_keeping_line_ends(bytes, origin);
     subtitleutil::normalize_line_ends(result.text);
     return result;
 }

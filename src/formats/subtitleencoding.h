@@ -12,16 +12,19 @@ struct DecodeResult {
     enum class Status { Ok, Undecodable, UnknownEncoding };
     Status status = Status::Undecodable;
     QString text;
-    qsizetype replaced = 0;  // bytes of a UTF-8 file that did not read, each now U+FFFD
+    qsizetype replaced = 0;  // sequences of a UTF-8 file that did not read, each now U+FFFD
+    QString encoding;        // the set the text was read in when it is no UTF-8 ("GBK", "UTF-16LE")
 };
+// Where the bytes come from: any subtitle file, or WebVTT, which is UTF-8 by definition.
+enum class Origin { AnyEncoding, Utf8Only };
 // UTF-16 or UTF-32 by their byte-order mark, else by the pattern of their NUL bytes; else UTF-8
-// (a mark dropped), also with a few bytes that do not read (replaced); else GBK for Chinese
-// text, any other legacy encoding as ICU's detector tells it, the first of its candidates whose
-// text looks right. Line ends become "\n". Undecodable: a marked Unicode file with an illegal
-// sequence; UnknownEncoding: no encoding could be told.
-DecodeResult decode_subtitle_text(const QByteArray &bytes);
+// (a mark dropped), also with bytes that do not read (replaced) where more sequences read than
+// not, or whatever the count for Utf8Only; else the legacy set legacyencoding::decode tells; else
+// UTF-8 with its faults replaced where any sequence reads. Line ends become "\n". Undecodable: a
+// marked Unicode file with an illegal sequence; UnknownEncoding: no encoding could be told.
+DecodeResult decode_subtitle_text(const QByteArray &bytes, Origin origin = Origin::AnyEncoding);
 // The same without the line ends made "\n": the cue reader takes CR LF and a lone CR as they come.
-DecodeResult decode_keeping_line_ends(const QByteArray &bytes);
+DecodeResult decode_keeping_line_ends(const QByteArray &bytes, Origin origin = Origin::AnyEncoding);
 // The text of decode_subtitle_text, nothing when it fails.
 std::optional<QString> decode_subtitle_bytes(const QByteArray &bytes);
 

@@ -2,28 +2,52 @@
 
 #include "formats/cuerows.h"
 #include "formats/srtexport.h"
-#include "formats/srtfile.h"
 #include "utils/media/failurecause.h"
 
 #include <algorithm>
 
 namespace subtitlefiles {
 
-QString loaded_count(qsizetype count, qsizetype dropped, qsizetype first_dropped, qsizetype replaced)
+namespace {
+
+QString fault_text(srtparser::Fault fault)
+{
+    switch (fault) {
+    case srtparser::Fault::NoTimeLine:
+        break;
+    case srtparser::Fault::NoArrow:
+        return QStringLiteral("时间行缺少箭头“-->”");
+    case srtparser::Fault::StartUnreadable:
+        return QStringLiteral("开始时间无法识别");
+    case srtparser::Fault::EndUnreadable:
+        return QStringLiteral("结束时间无法识别");
+    case srtparser::Fault::EndsFirst:
+        return QStringLiteral("结束时间早于开始时间");
+    }
+    return QStringLiteral("应为时间行");
+}
+
+}  // namespace
+
+QString loaded_count(qsizetype count, const srtfile::ReadNotes &notes)
 {
     QString text = QStringLiteral("共加载 ") + QString::number(count) + QStringLiteral(" 条字幕");
-    if (dropped > 0)
-        text += QStringLiteral("，%1 段未加载（第 %2 行起，应为时间行）").arg(dropped).arg(first_dropped);
-    if (replaced > 0)
-        text += QStringLiteral("，%1 个无法识别的字节已替换为 \uFFFD").arg(replaced);
+    if (!notes.encoding.isEmpty())
+        text += QStringLiteral("，按 %1 编码读取").arg(notes.encoding);
+    if (notes.dropped > 0)
+        text += QStringLiteral("，%1 段未加载（第 %2 行起，%3）").arg(notes.dropped).arg(notes.first_dropped).arg(fault_text(notes.first_fault));
+    if (notes.replaced > 0)
+        text += QStringLiteral("，%1 个无法识别的字节已替换为 \uFFFD").arg(notes.replaced);
     return text;
 }
 
-QString no_cue_message(qsizetype first_dropped)
+QString no_cue_message(qsizetype first_dropped, srtparser::Fault fault)
 {
     if (first_dropped <= 0)
         return QStringLiteral("解析字幕文件失败：文件中没有字幕。");
-    return QStringLiteral("解析字幕文件失败：第 %1 行应为时间行（如 00:00:01,000 --> 00:00:02,000）。").arg(first_dropped);
+    if (fault == srtparser::Fault::NoTimeLine)
+        return QStringLiteral("解析字幕文件失败：第 %1 行应为时间行（如 00:00:01,000 --> 00:00:02,000）。").arg(first_dropped);
+    return QStringLiteral("解析字幕文件失败：第 %1 行%2（时间行如 00:00:01,000 --> 00:00:02,000）。").arg(first_dropped).arg(fault_text(fault));
 }
 
 QString saved_to(const QString &path)
@@ -79,7 +103,8 @@ LoadResult load_subtitle_file(const QString &path, const LoadOptions &options)
     const bool any_text = std::any_of(read.cues.cbegin(), read.cues.cend(),
                                       [](const SrtCue &cue) { return !cue.content.trimmed().isEmpty(); });
     if (!any_text)
-        return failure(LoadResult::Status::ParseFailed, no_cue_message(read.cues.isEmpty() ? read.first_dropped : 0),
+        return failure(LoadResult::Status::ParseFailed,
+                       read.cues.isEmpty() ? no_cue_message(read.notes.first_dropped, read.notes.first_fault) : no_cue_message(0),
                        parse_failed_title);
     LoadResult result;
     switch (options.cue_text) {
@@ -106,9 +131,7 @@ LoadResult load_subtitle_file(const QString &path, const LoadOptions &options)
     }
     if (options.dub_keys)
         add_dub_keys(result.rows);
-    result.dropped = read.dropped;
-    result.first_dropped = read.first_dropped;
-    result.replaced = read.replaced;
+    result.notes = read.notes;
     result.status = LoadResult::Status::Ok;
     return result;
 }

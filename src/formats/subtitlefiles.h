@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/srtfile.h"
 #include "utils/subtitle/srtrow.h"
 
 #include <QList>
@@ -28,12 +29,13 @@ inline const QString upload_dialog_title = QStringLiteral("选择字幕文件");
 // Nothing after the closing parenthesis, or a file chooser lists no file (see filefilters.h).
 inline const QString upload_filter = QStringLiteral("字幕文件 (*.srt *.vtt)");
 
-// "共加载 <count> 条字幕"; with blocks left out, also how many and the line of the first that
-// should have been a time line; with bytes that did not read as UTF-8, how many were replaced.
-QString loaded_count(qsizetype count, qsizetype dropped = 0, qsizetype first_dropped = 0, qsizetype replaced = 0);
-// Why a file gave no cue: the line that should have been a time line (`first_dropped`, from 1),
-// or, with none, that the file holds no cue at all.
-QString no_cue_message(qsizetype first_dropped);
+// "共加载 <count> 条字幕"; with blocks left out, also how many, the line of the first and what is
+// wrong there; with bytes that did not read as UTF-8, how many were replaced; with text that is no
+// UTF-8, the encoding it was read in.
+QString loaded_count(qsizetype count, const srtfile::ReadNotes &notes = {});
+// Why a file gave no cue: what is wrong at the line that should have been a time line
+// (`first_dropped`, from 1), or, with none, that the file holds no cue at all.
+QString no_cue_message(qsizetype first_dropped, srtparser::Fault fault = srtparser::Fault::NoTimeLine);
 // "文件已保存至:", a line break and the path.
 QString saved_to(const QString &path);
 // The save dialog's one filter: "SRT Files (*.srt)" for "srt".
@@ -83,12 +85,10 @@ struct LoadResult {
     QList<srt_row> rows;  // numbered from 0 in file order; empty unless Ok
     QString message;      // what the page shows; empty when Ok
     QString title;        // the notice's title (ReadFailed, ParseFailed)
-    qsizetype dropped = 0;        // blocks left out: no time line, or one that does not read
-    qsizetype first_dropped = 0;  // the line (from 1) where the first of them lacks its time line
-    qsizetype replaced = 0;       // bytes that did not read as UTF-8, shown as U+FFFD
+    srtfile::ReadNotes notes;  // what the read left out, replaced or told (Ok)
     bool ok() const { return status == Status::Ok; }
-    // loaded_count of the rows, the blocks left out and the bytes replaced.
-    QString loaded_notice() const { return loaded_count(rows.size(), dropped, first_dropped, replaced); }
+    // loaded_count of the rows and the read's notes.
+    QString loaded_notice() const { return loaded_count(rows.size(), notes); }
 };
 
 // Reads the file whole (see srtfile::decode_subtitle_text) and turns its cues into rows. Blocks

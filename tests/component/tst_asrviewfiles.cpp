@@ -42,7 +42,7 @@ private slots:
     void opensDraftWithoutAResult();
     void missingOrUnreadableFiles_data();
     void missingOrUnreadableFiles();
-    void webVttUploadReadsAsSrt();
+    void webVttUploadReadsAsWebVtt();
     void uploadCopiesAndSavesEditsToTheCopy();
     void uploadOverQueuedEdits();
     void unreadableUploadKeepsTheCopy();
@@ -159,7 +159,8 @@ void TestAsrViewFiles::missingOrUnreadableFiles_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("missing") << QByteArray() << false << "字幕文件不存在 请检查是否已删除";
     QTest::newRow("empty file") << QByteArray() << true << "读取字幕文件失败，请检查文件是否异常。";
-    QTest::newRow("encoding not told") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\xff\xff\xff\n") << true
+    // Bytes no set holds as letters: no reading of them is sound.
+    QTest::newRow("encoding not told") << QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\x81\x8d\x8f\x90\x9d\n") << true
                                        << "无法识别字幕文件的编码，请将文件另存为 UTF-8 编码后重试。";
 }
 
@@ -188,7 +189,7 @@ void TestAsrViewFiles::missingOrUnreadableFiles()
     QVERIFY(m_s->main.toasts().isEmpty());
 }
 
-void TestAsrViewFiles::webVttUploadReadsAsSrt()
+void TestAsrViewFiles::webVttUploadReadsAsWebVtt()
 {
     const auto view = openView();
     const QString chosen = m_s->tmp.filePath(QStringLiteral("上传.vtt"));
@@ -200,9 +201,9 @@ void TestAsrViewFiles::webVttUploadReadsAsSrt()
     QCOMPARE(m_files->asked.first().filter, QStringLiteral("字幕文件 (*.srt *.vtt)"));
     QCOMPARE(m_files->asked.first().start, m_s->tmp.filePath(QStringLiteral("last")));
     QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), 3, 2000);
-    // Read as SRT: a time without hours reads as SRT readers take it; the header and the note are
-    // blocks left out, and the notice says so.
-    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("共加载 3 条字幕，2 段未加载（第 1 行起，应为时间行）")});
+    // Told WebVTT by its first line though its copy is named .srt: the header and the note are
+    // no cues, and nothing is left out.
+    QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("共加载 3 条字幕")});
     QCOMPARE(cell(*view, 0, 1), QStringLiteral("00:00:02,500"));
     QCOMPARE(cell(*view, 1), QStringLiteral("没有小时"));
     QCOMPARE(cell(*view, 2), QStringLiteral("GBK? 不是"));

@@ -41,7 +41,7 @@ private slots:
         const QString one = "00:00:01,000|00:00:02,500|你好世界|";
         const QByteArray srt = "1\n00:00:01,000 --> 00:00:02,500\n你好世界\n";
         QTest::newRow("upper-case srt") << "a.SRT" << srt << QStringList{one} << "共加载 1 条字幕" << "";
-        QTest::newRow("gbk") << "g.srt" << gbk(QString::fromUtf8(srt)) << QStringList{one} << "共加载 1 条字幕" << "";
+        QTest::newRow("gbk") << "g.srt" << gbk(QString::fromUtf8(srt)) << QStringList{one} << "共加载 1 条字幕，按 GBK 编码读取" << "";
         QTest::newRow("webvtt") << "b.Vtt"
                                 << QByteArray("WEBVTT\n\nNOTE a note\n\n00:01.000 --> 00:02.500 align:start\n你好世界\n\n"
                                               "01:00:03.000 --> 01:00:04.000\nsecond\n")
@@ -73,7 +73,7 @@ private slots:
                                                       << "" << "解析字幕文件失败：第 2 行应为时间行（如 00:00:01,000 --> 00:00:02,000）。";
         QTest::newRow("a cue left out is said")
             << "d.srt" << QByteArray("1\n00:00:01,000 --> 00:00:02,500\n你好世界\n\n2\n00:00:1d,000 --> 00:00:04,000\nx\n")
-            << QStringList{one} << "共加载 1 条字幕，1 段未加载（第 6 行起，应为时间行）" << "";
+            << QStringList{one} << "共加载 1 条字幕，1 段未加载（第 6 行起，开始时间无法识别）" << "";
     }
     void files()
     {

@@ -174,6 +174,24 @@ void TestBilingualReading::cueSplits_data()
         << QStringLiteral("fr")
         << QStringList{"Allons nous promener dans le parc aujourd'hui|Let us take a walk in the park today",
                        "Quelle belle matinée c'est vraiment|What a beautiful morning this is"};
+    // A file in one language is monolingual though a few credit cues hold a line in another
+    // script: every cue is source, in every editor.
+    QTest::newRow("three cues, one a credit in two scripts")
+        << QStringList{QString::fromUtf8("Перевод: Иван\nSubtitles: Ivan"), QString::fromUtf8("Привет, как дела?"),
+                       QString::fromUtf8("Всё хорошо, спасибо.")}
+        << QStringLiteral("zh-cn")
+        << QStringList{QString::fromUtf8("Перевод: Иван\nSubtitles: Ivan|"), QString::fromUtf8("Привет, как дела?|"),
+                       QString::fromUtf8("Всё хорошо, спасибо.|")};
+    QStringList film{QString::fromUtf8("ترجمه: گروه زیرنویس\nSubtitles by the team"),
+                     QString::fromUtf8("هماهنگی: علی\nSync: Ali")};
+    const QStringList persian{QString::fromUtf8("کجا می‌روی؟"), QString::fromUtf8("باید به خانه برگردم."),
+                              QString::fromUtf8("فردا صبح به تهران می‌رویم."), QString::fromUtf8("خیلی ممنون.")};
+    for (int i = 0; i < 60; ++i)
+        film.append(persian[i % persian.size()]);
+    QStringList filmRead;
+    for (const QString &cue : std::as_const(film))
+        filmRead.append(cue + u'|');
+    QTest::newRow("film in one language, credits in two scripts") << film << QStringLiteral("zh-cn") << filmRead;
 }
 
 void TestBilingualReading::cueSplits()

@@ -210,7 +210,7 @@ void TestSrtFiles::readsVttByName()
     const srtfile::ReadResult asSrt = srtfile::read_cues(writeFile("a.srt", vtt));
     QCOMPARE(asSrt.status, srtfile::ReadResult::Status::Ok);
     QCOMPARE(asSrt.cues.size(), 1);
-    QCOMPARE(asSrt.dropped, 1);
+    QCOMPARE(asSrt.notes.dropped, 1);
 }
 
 void TestSrtFiles::decodes_data()

@@ -1,13 +1,15 @@
-// Every shared file from other projects' parser suites, read as the editors read it, against the
-// reading a user expects (judged from mature readers' readings).
-#include "formats/srtfile.h"
+// Every shared file from other projects' parser suites, read by each editor as it reads a file the
+// user brings, against the reading a user expects (judged from mature readers' readings, or one
+// of the other sound readings it lists): every line of every cue in the row's cells, in the
+// right column, with the cue's times.
+#include "component/steps/subtitleloadoptions.h"
+#include "formats/srttime.h"
 #include "formats/subtitlefiles.h"
 #include "support/subtitlecorpus.h"
+#include "utils/subtitle/subtitlelanguage.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,22 +19,95 @@ using testsupport::CorpusCue;
 
 namespace {
 
-QList<CorpusCue> expectedCues(const QJsonArray &cues)
+// Files the program reads otherwise on purpose, and why.
+struct Judged {
+    const char *file;
+    const char *why;
+    // The reading the program gives instead, "start end text" per cue; none: refused.
+    QStringList cues;
+};
+const Judged judged_otherwise[] = {
+    {"nwv_malformed.vtt",
+     "its one cue holds no text: a file whose cues are all empty is no subtitle file, and is refused with that reason "
+     "rather than opened as an empty table",
+     {}},
+    {"moz_integration_arrows.vtt", "its one cue lasts 0 ms and holds no text: refused as nwv_malformed.vtt", {}},
+    {"wvpy_missing_timeframe.srt",
+     "block 2 (\"2\" / \"Caption text #2\") has no time line; expected.json keeps it as text of cue 1, which would be "
+     "burned in and dubbed as cue 1's words. A number line after a blank line is never cue text: the block is left "
+     "out and the notice counts it",
+     {QStringLiteral("500 7000 Caption text #1"), QStringLiteral("11890 16320 Caption text #3"),
+      QStringLiteral("16320 21580 Caption text #4"), QStringLiteral("21580 23880 Caption text #5")}},
+};
+
+const Judged *judged_for(const QString &file)
 {
+    for (const Judged &j : judged_otherwise)
+        if (file == QLatin1String(j.file))
+            return &j;
+    return nullptr;
+}
+
+// A reading: its cues, or nothing where the file is refused.
+using Reading = std::optional<QList<CorpusCue>>;
+
+Reading reading_of(const QJsonObject &o)
+{
+    if (o.value(QStringLiteral("refuse")).toBool() || o.value(QStringLiteral("cues")).toArray().isEmpty())
+        return std::nullopt;
     QList<CorpusCue> out;
-    for (const QJsonValue &v : cues) {
+    for (const QJsonValue &v : o.value(QStringLiteral("cues")).toArray()) {
         const QJsonArray c = v.toArray();
         out.append({qint64(c[0].toDouble()), qint64(c[1].toDouble()), testsupport::corpusText(c[2].toString())});
     }
     return out;
 }
 
-// Files the program reads otherwise on purpose, and why.
-const QHash<QString, QString> kRefusedOnPurpose{
-    {QStringLiteral("nwv_malformed.vtt"),
-     QStringLiteral("its one cue holds no text: a file whose cues are all empty is no subtitle file, and is "
-                    "refused with that reason rather than opened as an empty table")},
+// The expected reading first, then the others it accepts.
+QList<Reading> sound_readings(const QString &file, const QJsonObject &expected)
+{
+    if (const Judged *j = judged_for(file)) {
+        if (j->cues.isEmpty())
+            return {std::nullopt};
+        QList<CorpusCue> cues;
+        for (const QString &c : j->cues) {
+            const QStringList parts = c.split(u' ');
+            cues.append({parts[0].toLongLong(), parts[1].toLongLong(), parts.mid(2).join(u' ')});
+        }
+        return {cues};
+    }
+    QList<Reading> out{reading_of(expected)};
+    for (const QJsonValue &a : expected.value(QStringLiteral("accept")).toArray())
+        out.append(reading_of(a.toObject()));
+    return out;
+}
+
+struct Editor {
+    const char *name;
+    subtitlefiles::LoadOptions options;
+    bool by_language;  // rows of source and translation, from each cue's non-blank lines
 };
+
+// A row as its cue should show in it: the times, and "text|translation". By language, a cue of a
+// monolingual file is all source, its lines trimmed and the blank ones left out; whole, the text
+// as it stands.
+QString row_of(const CorpusCue &cue, bool by_language)
+{
+    const QString text = by_language ? subtitlelanguage::non_blank_lines(cue.text).join(u'\n') : cue.text;
+    return QStringLiteral("%1 %2 %3|").arg(cue.start).arg(cue.end).arg(text);
+}
+
+QStringList rows_of(const QList<srt_row> &rows, bool by_language)
+{
+    QStringList out;
+    for (const srt_row &r : rows) {
+        const qint64 start = srtparser::parse_time(r.start.value_or(QString())).value_or(-1);
+        const qint64 end = srtparser::parse_time(r.end.value_or(QString())).value_or(-1);
+        const QString text = by_language ? r.text : testsupport::corpusText(r.text);
+        out.append(QStringLiteral("%1 %2 %3|%4").arg(start).arg(end).arg(text, r.translation.value_or(QString())));
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -60,24 +135,40 @@ void TestSubtitleCorpus::readsAsExpected()
 {
     QFETCH(QString, path);
     QFETCH(QJsonObject, expected);
-    const subtitlefiles::LoadResult loaded = subtitlefiles::load_subtitle_file(path, {subtitlefiles::CueText::Whole});
-    const QString name = QFileInfo(path).fileName();
-    if (expected.value(QStringLiteral("refuse")).toBool() || expected.value(QStringLiteral("cues")).toArray().isEmpty()
-        || kRefusedOnPurpose.contains(name)) {
-        // No cue to take: refused with its reason (a failed read, or the line that should have
-        // been a time line).
-        QVERIFY(!loaded.ok());
-        QVERIFY(loaded.rows.isEmpty());
-        QVERIFY(!loaded.message.isEmpty());
-        return;
+    const QList<Reading> sound = sound_readings(QFileInfo(path).fileName(), expected);
+    const Editor editors[] = {{"subtitle table", subtitleload::subtitle_table(), true},
+                              {"subtitle table, target chosen", subtitleload::subtitle_table(QStringLiteral("zh-cn")), true},
+                              {"video workbench", subtitleload::video_workbench(), true},
+                              {"dubbing editor", subtitleload::dubbing_editor(), false},
+                              {"transcription view", subtitleload::transcription_view(), false}};
+    for (const Editor &editor : editors) {
+        const subtitlefiles::LoadResult loaded = subtitlefiles::load_subtitle_file(path, editor.options);
+        const QString who = QString::fromLatin1(editor.name) + QStringLiteral(": ") + loaded.message;
+        if (!loaded.ok()) {
+            // Refused with its reason (a failed read, or the line that should have been a time line).
+            QVERIFY2(sound.contains(std::nullopt), qPrintable(who));
+            QVERIFY(loaded.rows.isEmpty());
+            QVERIFY(!loaded.message.isEmpty());
+            continue;
+        }
+        const QStringList read = rows_of(loaded.rows, editor.by_language);
+        QStringList first;
+        bool matched = false;
+        for (const Reading &r : sound) {
+            if (!r)
+                continue;
+            QStringList want;
+            for (const CorpusCue &c : *r)
+                want.append(row_of(c, editor.by_language));
+            if (first.isEmpty())
+                first = want;
+            matched = matched || want == read;
+        }
+        if (!matched) {
+            qWarning("%s", editor.name);
+            QCOMPARE(read, first);
+        }
     }
-    QVERIFY2(loaded.ok(), qPrintable(loaded.message));
-    QList<CorpusCue> read;
-    const srtfile::ReadResult cues = srtfile::read_cues(path);
-    for (const SrtCue &c : cues.cues)
-        read.append({c.start, c.end, testsupport::corpusText(c.content)});
-    QCOMPARE(testsupport::describedCues(read), testsupport::describedCues(expectedCues(expected.value(QStringLiteral("cues")).toArray())));
-    QCOMPARE(loaded.rows.size(), read.size());
 }
 
 QTEST_GUILESS_MAIN(TestSubtitleCorpus)

@@ -163,6 +163,23 @@ void TestSubtitleReading::kinds_data()
     QTest::newRow("number and blank lines before the time line")
         << "a.srt" << QByteArray("1\n\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n\n00:00:03,000 --> 00:00:04,000\nB\n") << Status::Ok
         << QStringList{two + "A", "00:00:03,000|00:00:04,000|B"} << 0 << 0;
+    // A number line after a blank line, and a line of two times, are never cue text.
+    QTest::newRow("lone number at the end") << "a.srt"
+                                            << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:03,000 --> 00:00:04,000\nB\n\n3\n")
+                                            << Status::Ok << QStringList{two + "A", "00:00:03,000|00:00:04,000|B"} << 1 << 10;
+    QTest::newRow("block without a time line after a blank line")
+        << "a.srt"
+        << QByteArray("6\n00:00:01,000 --> 00:00:02,000\nA\n\n7\nLine number 7 here.\n\n8\n00:00:03,000 --> 00:00:04,000\nB\n")
+        << Status::Ok << QStringList{two + "A", "00:00:03,000|00:00:04,000|B"} << 1 << 6;
+    QTest::newRow("any line above a time line after a blank line is the id")
+        << "a.srt" << QByteArray("un\n00:00:01,000 --> 00:00:02,000\nA\n\ndix\n00:00:03,000 --> 00:00:04,000\nB\n") << Status::Ok
+        << QStringList{two + "A", "00:00:03,000|00:00:04,000|B"} << 0 << 0;
+    QTest::newRow("time line without its arrow")
+        << "a.srt"
+        << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:19,561 00:00:24,899\nlost\n\n3\n00:00:30,000 --> 00:00:31,000\nB\n")
+        << Status::Ok << QStringList{two + "A", "00:00:30,000|00:00:31,000|B"} << 1 << 6;
+    QTest::newRow("one-dash arrow") << "a.srt" << QByteArray("1\n00:00:27,000 -> 00:00:29,000\nA\n") << Status::Ok
+                                    << QStringList{"00:00:27,000|00:00:29,000|A"} << 0 << 0;
     // A blank line ends a cue only where a new cue follows.
     QTest::newRow("blank line inside a cue")
         << "a.srt"
@@ -186,8 +203,24 @@ void TestSubtitleReading::kinds_data()
                                                         << Status::Ok << QStringList{"00:11:01,097|00:11:01,831|x"} << 0 << 0;
     QTest::newRow("text glued to the end time") << "a.srt" << QByteArray("1\n01:30:30,000 --> 01:30:30,958unnecessary text\nx\n")
                                                 << Status::Ok << QStringList{"01:30:30,000|01:30:30,958|x"} << 0 << 0;
-    QTest::newRow("webvtt short fraction is a decimal") << "a.vtt" << QByteArray("WEBVTT\n\n00:01.5 --> 00:02.25\nx\n") << Status::Ok
-                                                        << QStringList{"00:00:01,500|00:00:02,250|x"} << 0 << 0;
+    QTest::newRow("webvtt two-digit fraction is a decimal") << "a.vtt" << QByteArray("WEBVTT\n\n00:01.50 --> 00:02.25\nx\n") << Status::Ok
+                                                            << QStringList{"00:00:01,500|00:00:02,250|x"} << 0 << 0;
+    // WebVTT times as its algorithm reads them: fields of two digits up to 59, no comma, and
+    // whatever follows the end time its settings.
+    QTest::newRow("webvtt strict fields") << "a.vtt"
+                                          << QByteArray("WEBVTT\n\n00:01.5 --> 00:02.000\na\n\n00:0:01.000 --> 00:02.000\nb\n\n"
+                                                        "00:00:60.000 --> 00:01:00.000\nc\n\n00:01,000 --> 00:02,000\nd\n\n"
+                                                        "60:00:00.000 --> 60:00:01.000\ne\n")
+                                          << Status::Ok << QStringList{"60:00:00,000|60:00:01,000|e"} << 4 << 3;
+    QTest::newRow("webvtt settings after a wrong delimiter")
+        << "a.vtt" << QByteArray("WEBVTT\n\n00:01.000 --> 00:10.000^line:68%\nx\n") << Status::Ok
+        << QStringList{"00:00:01,000|00:00:10,000|x"} << 0 << 0;
+    QTest::newRow("webvtt line holding an arrow ends the cue")
+        << "a.vtt" << QByteArray("WEBVTT\n\n00:01.000 --> 00:02.000\na\nfoo-->\nlost\n00:03.000 --> 00:04.000\nb\n") << Status::Ok
+        << QStringList{two + "a", "00:00:03,000|00:00:04,000|b"} << 1 << 5;
+    QTest::newRow("webvtt is utf-8 whatever its bytes")
+        << "a.vtt" << QByteArray("WEBVTT\n\n\xA1\xE3\xC7\xE8\n00:01.000 --> 00:02.000\ncaf\xC3\xA9\n") << Status::Ok
+        << QStringList{two + QString::fromUtf8("café")} << 0 << 0;
     // Unicode without a mark, told by its NUL bytes.
     QTest::newRow("utf-16le without mark") << "a.srt" << encoded("UTF-16LE", frenchSrt) << Status::Ok << french << 0 << 0;
     QTest::newRow("utf-16be without mark") << "a.srt" << encoded("UTF-16BE", frenchSrt) << Status::Ok << french << 0 << 0;
@@ -224,8 +257,8 @@ void TestSubtitleReading::kinds()
     const srtfile::ReadResult read = srtfile::read_cues(writeFile(QTest::currentDataTag() + name, bytes));
     QCOMPARE(read.status, status);
     QCOMPARE(described(read.cues), cues);
-    QCOMPARE(read.dropped, dropped);
-    QCOMPARE(read.first_dropped, firstDropped);
+    QCOMPARE(read.notes.dropped, dropped);
+    QCOMPARE(read.notes.first_dropped, firstDropped);
 }
 
 void TestSubtitleReading::everyEditorKeepsEveryLine_data()
@@ -270,8 +303,14 @@ void TestSubtitleReading::noCueSaysWhy_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("number line, then text") << QByteArray("1\nhello\n\n2\nworld\n")
                                             << QString::fromUtf8("解析字幕文件失败：第 2 行应为时间行（如 00:00:01,000 --> 00:00:02,000）。");
-    QTest::newRow("time line that does not read") << QByteArray("\n\n1\n00:00:01,000 --> 00:00:xx,000\nA\n")
-                                                  << QString::fromUtf8("解析字幕文件失败：第 4 行应为时间行（如 00:00:01,000 --> 00:00:02,000）。");
+    QTest::newRow("end time that does not read") << QByteArray("\n\n1\n00:00:01,000 --> 00:00:xx,000\nA\n")
+                                                 << QString::fromUtf8("解析字幕文件失败：第 4 行结束时间无法识别（时间行如 00:00:01,000 --> 00:00:02,000）。");
+    QTest::newRow("end time with a dot glued to it") << QByteArray("1\n00:00:01,000 --> 00:00:02,000.\nA\n")
+                                                     << QString::fromUtf8("解析字幕文件失败：第 2 行结束时间无法识别（时间行如 00:00:01,000 --> 00:00:02,000）。");
+    QTest::newRow("ends before it starts") << QByteArray("1\n00:00:05,000 --> 00:00:02,000\nA\n")
+                                           << QString::fromUtf8("解析字幕文件失败：第 2 行结束时间早于开始时间（时间行如 00:00:01,000 --> 00:00:02,000）。");
+    QTest::newRow("no arrow") << QByteArray("1\n00:00:19,561 00:00:24,899\nA\n")
+                              << QString::fromUtf8("解析字幕文件失败：第 2 行时间行缺少箭头“-->”（时间行如 00:00:01,000 --> 00:00:02,000）。");
     QTest::newRow("only blank lines") << QByteArray("\n \n\n") << QString::fromUtf8("解析字幕文件失败：文件中没有字幕。");
 }
 
@@ -289,28 +328,40 @@ void TestSubtitleReading::noCueSaysWhy()
 void TestSubtitleReading::utf8WithAFewBadBytes_data()
 {
     QTest::addColumn<QString>("line");
-    QTest::newRow("latin") << QString::fromUtf8("Café au lait");
-    QTest::newRow("chinese") << QString::fromUtf8("今天我们一起去公园散步吧");
+    QTest::addColumn<int>("cues");
+    QTest::addColumn<int>("badCue");
+    QTest::addColumn<QByteArray>("bad");
+    QTest::newRow("latin, middle") << QString::fromUtf8("Café au lait") << 200 << 99 << QByteArray("\xFF\xFE\xC3");
+    QTest::newRow("chinese, middle") << QString::fromUtf8("今天我们一起去公园散步吧") << 200 << 99 << QByteArray("\xFF\xFE\xC3");
+    QTest::newRow("16 in the first cue") << QString::fromUtf8("Café au lait") << 200 << 0 << QByteArray(16, '\xE9');
+    QTest::newRow("at the end") << QString::fromUtf8("Café au lait") << 200 << 199 << QByteArray("\x92\x93");
+    QTest::newRow("one 0x92 beside one letter that reads") << QString::fromUtf8("Café") << 1 << 0 << QByteArray("\x92");
 }
 
 void TestSubtitleReading::utf8WithAFewBadBytes()
 {
-    // Three bytes that are no UTF-8 in cue 100 of 200: the file stays UTF-8, those bytes replaced.
+    // A file that is mostly UTF-8 stays UTF-8 wherever its bad bytes stand, each replaced.
     QFETCH(QString, line);
+    QFETCH(int, cues);
+    QFETCH(int, badCue);
+    QFETCH(QByteArray, bad);
     QByteArray bytes;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < cues; ++i) {
         bytes += QStringLiteral("%1\n00:00:%2,000 --> 00:00:%2,500\n").arg(i + 1).arg(i % 60, 2, 10, QLatin1Char('0')).toUtf8();
-        bytes += line.toUtf8() + (i == 99 ? QByteArray("\xFF\xFE\xC3") : QByteArray()) + "\n\n";
+        bytes += line.toUtf8() + (i == badCue ? bad : QByteArray()) + "\n\n";
     }
-    const subtitlefiles::LoadResult loaded =
-        subtitlefiles::load_subtitle_file(writeFile(QTest::currentDataTag() + QStringLiteral("-bad.srt"), bytes), subtitleTable());
-    QVERIFY(loaded.ok());
-    QCOMPARE(loaded.rows.size(), 200);
-    QCOMPARE(loaded.rows[0].text, line);
-    QCOMPARE(loaded.rows[199].text, line);
-    QCOMPARE(loaded.rows[99].text, line + QString(3, QChar(0xFFFD)));
-    QCOMPARE(loaded.replaced, 3);
-    QCOMPARE(loaded.loaded_notice(), QString::fromUtf8("共加载 200 条字幕，3 个无法识别的字节已替换为 \uFFFD"));
+    for (const LoadOptions &options : {subtitleTable(), videoWorkbench(), dubbingEditor(), transcriptionView()}) {
+        const subtitlefiles::LoadResult loaded =
+            subtitlefiles::load_subtitle_file(writeFile(QTest::currentDataTag() + QStringLiteral("-bad.srt"), bytes), options);
+        QVERIFY(loaded.ok());
+        QCOMPARE(loaded.rows.size(), cues);
+        for (int i = 0; i < cues; ++i)
+            QCOMPARE(loaded.rows[i].text, i == badCue ? line + QString(bad.size(), QChar(0xFFFD)) : line);
+        QCOMPARE(loaded.notes.replaced, bad.size());
+        QVERIFY(loaded.notes.encoding.isEmpty());
+        QCOMPARE(loaded.loaded_notice(),
+                 QString::fromUtf8("共加载 %1 条字幕，%2 个无法识别的字节已替换为 \uFFFD").arg(cues).arg(bad.size()));
+    }
 }
 
 void TestSubtitleReading::droppedCuesAreSaid()
@@ -319,7 +370,7 @@ void TestSubtitleReading::droppedCuesAreSaid()
         writeFile("dropped.srt", "1\n00:00:01,000 --> 00:00:02,000\nok\n\n12\n00:00:1d,000 --> 00:00:04,000\nbad\n\n"
                                  "13\n00:00:05,000 --> 00:00:04,000\nbad\n"));
     QVERIFY(loaded.ok());
-    QCOMPARE(loaded.loaded_notice(), QString::fromUtf8("共加载 1 条字幕，2 段未加载（第 6 行起，应为时间行）"));
+    QCOMPARE(loaded.loaded_notice(), QString::fromUtf8("共加载 1 条字幕，2 段未加载（第 6 行起，开始时间无法识别）"));
     QCOMPARE(subtitlefiles::loaded_count(3), QString::fromUtf8("共加载 3 条字幕"));
     const subtitlefiles::LoadResult unknown = subtitlefiles::load_subtitle_file(writeFile("unknown.srt", "1\n\x81\x20\n"));
     QCOMPARE(unknown.status, subtitlefiles::LoadResult::Status::ReadFailed);

@@ -78,7 +78,7 @@ void AsrView::_show_loaded(const subtitlefiles::LoadResult &loaded)
     QTimer::singleShot(300, this, [this] { _select_table_row(); });
     dev_log(QStringLiteral("加载字幕耗时: %1 ms").arg(clock.elapsed()));
     const int count = int(zimudata.size());
-    subtitleload::shown(count, *EmptyView, *CardWidget_tables, loaded.dropped, loaded.first_dropped, loaded.replaced);
+    subtitleload::shown(count, *EmptyView, *CardWidget_tables, loaded.notes);
     emit upsrt_count(vid, count);
 }
 

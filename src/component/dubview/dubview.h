@@ -1,6 +1,7 @@
 #pragma once
 
 #include "component/veskbase.h"
+#include "formats/srtfile.h"
 #include "server/steps/dubrunstep.h"
 #include "ui_dubview_ui.h"
 #include "utils/jsonmanager.h"
@@ -216,10 +217,8 @@ private:
     void _emit_tts_type();
     void _emit_emo_json();
 
-    // Cues the last read of the subtitle file left out, told with the count once the rows are shown.
-    qsizetype m_dropped = 0;
-    qsizetype m_first_dropped = 0;
-    qsizetype m_replaced = 0;
+    // What the last read of the subtitle file left out or told, with the count once the rows are shown.
+    srtfile::ReadNotes m_read_notes;
     // The silent save of table edits (dubview_segments.cpp).
     void _rows_from_table();
     void _on_autosaved(const subtitlefiles::ExportResult &saved);

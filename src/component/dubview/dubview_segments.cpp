@@ -58,9 +58,7 @@ void DubView::init_srt_data_list()
                 return;
             }
             srt_data_list = loaded.rows;
-            m_dropped = loaded.dropped;
-            m_first_dropped = loaded.first_dropped;
-            m_replaced = loaded.replaced;
+            m_read_notes = loaded.notes;
             // A file without cues writes none: an empty stored list means every segment was deleted.
             // A list that cannot be written is reported by the save; the segments read stay.
             if (srt_data_list.isEmpty())
@@ -116,8 +114,7 @@ void DubView::init_data()
         _DubSubTableWidget->setUpdatesEnabled(true);
     }
     QTimer::singleShot(300, this, [this] { _select_table_row(0); });
-    Toast(subtitlefiles::loaded_count(srt_data_list.size(), std::exchange(m_dropped, 0), std::exchange(m_first_dropped, 0),
-                                        std::exchange(m_replaced, 0)),
+    Toast(subtitlefiles::loaded_count(srt_data_list.size(), std::exchange(m_read_notes, {})),
           QString(), nullptr, true, 1000);
     emit upsrt_count(vid, int(srt_data_list.size()));
     CardWidget_tables->show();

@@ -23,10 +23,9 @@ bool begin(const QString &filepath, EmptyView &empty)
     return true;
 }
 
-void shown(int count, EmptyView &empty, QWidget &grid_card, qsizetype dropped, qsizetype first_dropped,
-           qsizetype replaced)
+void shown(int count, EmptyView &empty, QWidget &grid_card, const srtfile::ReadNotes &notes)
 {
-    Toast(subtitlefiles::loaded_count(count, dropped, first_dropped, replaced));
+    Toast(subtitlefiles::loaded_count(count, notes));
     empty.desc->hide();
     empty.loading->hide();
     empty.hide();

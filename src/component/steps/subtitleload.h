@@ -17,10 +17,9 @@ namespace subtitleload {
 
 // False (with the message shown) when `filepath` names no file; else the loading state is shown.
 bool begin(const QString &filepath, EmptyView &empty);
-// The `count` rows are in the grid: the count (and what the read left out or replaced) is told
-// and the card replaces the empty view.
-void shown(int count, EmptyView &empty, QWidget &grid_card, qsizetype dropped = 0, qsizetype first_dropped = 0,
-           qsizetype replaced = 0);
+// The `count` rows are in the grid: the count (and what the read left out, replaced or told) is
+// told and the card replaces the empty view.
+void shown(int count, EmptyView &empty, QWidget &grid_card, const srtfile::ReadNotes &notes = {});
 // The file could not be read: the loading state ends and the empty view says `why` in its place
 // (the page's notice has said it too).
 void failed(const QString &why, EmptyView &empty);

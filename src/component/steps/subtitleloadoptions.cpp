@@ -28,7 +28,8 @@ LoadOptions dubbing_editor()
 
 LoadOptions transcription_view()
 {
-    return {.cue_text = CueText::Whole, .by_extension = false};
+    // Its upload copy is always named .srt: a WebVTT upload is told by its first line.
+    return {.cue_text = CueText::Whole, .by_extension = false, .sniff_webvtt = true};
 }
 
 }  // namespace subtitleload

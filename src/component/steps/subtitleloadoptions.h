@@ -15,7 +15,7 @@ subtitlefiles::LoadOptions subtitle_table_working_copy();
 subtitlefiles::LoadOptions video_workbench(const QString &target_language = QString());
 // Dubbing editor: each cue's whole text, with the dubbing keys.
 subtitlefiles::LoadOptions dubbing_editor();
-// Transcription view: each cue's whole text, any name read as SRT.
+// Transcription view: each cue's whole text, any name read as SRT unless its text is WebVTT.
 subtitlefiles::LoadOptions transcription_view();
 
 }  // namespace subtitleload

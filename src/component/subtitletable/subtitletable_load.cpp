@@ -110,7 +110,7 @@ void SubtitleTable::_show_loaded(const subtitlefiles::LoadResult &loaded)
     QTimer::singleShot(300, this, [this] { _select_table_row(); });
     dev_log(QStringLiteral("字幕加载耗时 %1 ms").arg(elapsed.elapsed()));
     const int count = int(zimudata.size());
-    Toast(subtitlefiles::loaded_count(count, loaded.dropped, loaded.first_dropped, loaded.replaced));
+    Toast(subtitlefiles::loaded_count(count, loaded.notes));
     emit upsrt_count(vid, count);
     EmptyView->loading->hide();
     EmptyView->hide();

@@ -6,6 +6,7 @@
 #include "component/videoview/videoviewform.h"
 #include "component/steps/dubrunpresenter.h"
 #include "config/language.h"
+#include "formats/srtfile.h"
 #include "utils/orderedjson.h"
 #include "utils/subtitle/playheadcue.h"
 #include "utils/subtitle/rowtimeline.h"
@@ -366,15 +367,13 @@ private:
 
     // srt_dub_data.json could not be read when the page was built: the next load reads the subtitle file.
     bool m_list_unreadable = false;
-    // Cues the last read of a subtitle file left out, told with the count once the rows are shown.
-    qsizetype m_dropped = 0;
-    qsizetype m_first_dropped = 0;
+    // What the last read of a subtitle file left out or told, with the count once the rows are shown.
+    srtfile::ReadNotes m_read_notes;
     // The file the rows were last read from and the rows as read; the target language's change
     // reads that file again (subtitlereread). Empty when the rows came from the stored list.
     QString m_read_path;
     QList<srt_row> m_rows_as_read;
     void _reread_for_target();
-    qsizetype m_replaced = 0;
     // The running transcription replaces the uploaded and translated files when it succeeds.
     bool m_replace_sources = false;
     void _init_proofread_step();

@@ -109,9 +109,7 @@ void VideoView::init_srt_data_list()
                 srt_data_list = loaded.rows;
                 m_read_path = path;
                 m_rows_as_read = loaded.rows;
-                m_dropped = loaded.dropped;
-                m_first_dropped = loaded.first_dropped;
-                m_replaced = loaded.replaced;
+                m_read_notes = loaded.notes;
                 // A list that cannot be written is reported by the save; the rows read stay shown.
                 _save_list();
                 break;
@@ -175,8 +173,7 @@ void VideoView::init_data()
     }
     QTimer::singleShot(300, this, [this] { _select_table_row(); });
     const int count = int(srt_data_list.size());
-    subtitleload::shown(count, *EmptyView, *CardWidget_tables, std::exchange(m_dropped, 0), std::exchange(m_first_dropped, 0),
-                        std::exchange(m_replaced, 0));
+    subtitleload::shown(count, *EmptyView, *CardWidget_tables, std::exchange(m_read_notes, {}));
     emit upsrt_count(vid, count);
     frame_12->setEnabled(true);
 }

@@ -119,30 +119,66 @@ Parts two_parts(const QStringList &lines, QStringView separator = u"\n")
     return {lines.first(), joined(lines, 1, lines.size() - 1, separator)};
 }
 
-// The languages of the two parts of the cues `lines_of(i)` gives, i below `count`. A cue of one
-// line is passed over where the sampled cues split between two scripts (an untranslated row);
-// where none does, it makes the file monolingual, as a line of one language says nothing else.
-template <typename LinesOf>
-int sampled_language(qsizetype count, LinesOf lines_of)
+// The languages of the two parts of the cues of two lines or more that are not in two scripts,
+// until the first parts pass 50 characters. A cue of one line met on the way makes the file
+// monolingual, as a line of one language says nothing else; so does a file of one such cue,
+// whose wrapped sentence would read as two languages as readily.
+int sampled_language(const QList<QStringList> &cue_lines)
 {
     QString a, b;
-    bool single = false, by_script = false;
-    for (qsizetype i = 0; i < count; ++i) {
-        const QStringList lines = lines_of(i);
-        if (lines.size() < 2) {
-            single = true;
+    qsizetype sampled = 0;
+    for (const QStringList &lines : cue_lines) {
+        if (lines.isEmpty() || script_runs(lines).size() == 2)
             continue;
-        }
-        by_script = by_script || script_runs(lines).size() == 2;
+        if (lines.size() < 2)
+            return Monolingual;
         const Parts parts = two_parts(lines, u"");
         a += parts.first;
         b += parts.second;
+        ++sampled;
         if (subtitleutil::code_point_count(a) > 50)
             break;
     }
-    if (a.isEmpty() || (single && !by_script))
+    if (sampled < 2 && sampled == std::count_if(cue_lines.cbegin(), cue_lines.cend(), [](const QStringList &l) { return !l.isEmpty(); }))
+        return Monolingual;
+    if (a.isEmpty())
         return Monolingual;
     return check_same_language(a, b);
+}
+
+// The pair of scripts most of the file's two-script cues are in, translation first, and whether
+// they make it bilingual: at least half the cues with letters hold lines in both. A few credit
+// cues in two scripts do not ("Перевод: Иван" over "Subtitles: Ivan").
+struct ScriptPair {
+    int first = kNoScript;
+    int second = kNoScript;
+    bool most_cues = false;
+};
+ScriptPair script_pair(const QList<QStringList> &cue_lines)
+{
+    std::map<std::pair<int, int>, qsizetype> pairs;
+    qsizetype lettered = 0;
+    for (const QStringList &lines : cue_lines) {
+        const QList<Run> runs = script_runs(lines);
+        lettered += !runs.isEmpty();
+        if (runs.size() == 2)
+            ++pairs[{runs[0].script, runs[1].script}];
+    }
+    ScriptPair out;
+    qsizetype most = 0;
+    for (const auto &[pair, count] : pairs) {
+        if (count > most) {
+            most = count;
+            out.first = pair.first;
+            out.second = pair.second;
+        }
+    }
+    if (out.first == kNoScript)
+        return out;
+    const auto in_pair = pairs.find({out.second, out.first});
+    const qsizetype both = most + (in_pair == pairs.end() ? 0 : in_pair->second);
+    out.most_cues = both * 2 >= lettered;
+    return out;
 }
 
 }  // namespace
@@ -173,30 +209,22 @@ QStringList non_blank_lines(const QString &content)
 
 int check_srt_language(const QList<SrtCue> &subs)
 {
-    return sampled_language(subs.size(), [&subs](qsizetype i) { return non_blank_lines(subs[i].content); });
+    QList<QStringList> lines;
+    lines.reserve(subs.size());
+    for (const SrtCue &cue : subs)
+        lines.append(non_blank_lines(cue.content));
+    return CueReading(lines).bilingual() ? Bilingual : Monolingual;
 }
 
 CueReading::CueReading(const QList<QStringList> &cue_lines, std::optional<bool> bilingual, const QString &target_language)
 {
-    m_bilingual = bilingual ? *bilingual
-                            : sampled_language(cue_lines.size(), [&cue_lines](qsizetype i) { return cue_lines[i]; }) == Bilingual;
-    if (!m_bilingual)
+    // A file of two scripts is bilingual by them; else by the languages of its cues' lines.
+    const ScriptPair pair = script_pair(cue_lines);
+    m_bilingual = bilingual ? *bilingual : pair.most_cues || sampled_language(cue_lines) == Bilingual;
+    if (!m_bilingual || (!pair.most_cues && !bilingual))
         return;
-    // The file's scripts: the pair most of its two-script cues are in, translation first.
-    std::map<std::pair<int, int>, qsizetype> pairs;
-    for (const QStringList &lines : cue_lines) {
-        const QList<Run> runs = script_runs(lines);
-        if (runs.size() == 2)
-            ++pairs[{runs[0].script, runs[1].script}];
-    }
-    qsizetype most = 0;
-    for (const auto &[pair, count] : pairs) {
-        if (count > most) {
-            most = count;
-            m_translation_script = pair.first;
-            m_source_script = pair.second;
-        }
-    }
+    m_translation_script = pair.first;
+    m_source_script = pair.second;
     // The file holds no mark of its order: where the translation's language is known, its
     // script tells the translation, so a file written source above reads back the right way.
     const int target = language_script(target_language);

@@ -20,9 +20,9 @@ constexpr int Bilingual = 2;
 
 // 2 when the detected languages differ, 1 when they agree or either detection fails.
 int check_same_language(const QString &text_a, const QString &text_b);
-// Samples the two parts of the cues of two lines or more until the first parts pass 50
-// characters. A cue of one line met on the way makes the file monolingual, unless the sampled
-// cues are split between two scripts.
+// The reading of CueReading: 2 when at least half the cues with letters hold lines in two
+// scripts, or when the two parts of its other cues of two lines or more (sampled until the first
+// parts pass 50 characters) differ in language; a cue of one line met on the way makes it 1.
 int check_srt_language(const QList<SrtCue> &subs);
 
 // A cue's lines, each trimmed, the blank ones left out.
@@ -37,7 +37,8 @@ struct CueParts {
 class CueReading {
 public:
     // `bilingual`: none decides by check_srt_language; true reads every file as bilingual (a
-    // working copy written translation above source). `target_language`: the code (language
+    // working copy written translation above source). A file bilingual by its languages but not
+    // by two scripts in most cues splits each cue by place. `target_language`: the code (language
     // table) of the translation's language, empty when not known; where the file's two scripts
     // are told apart by its two-script cues and one of them is the target's, that one is the
     // translation, above or below.

@@ -72,13 +72,15 @@ void append_time_for_export(QString &out, QStringView time_str, bool vtt)
         return;
     }
     const QChar mark = vtt ? u'.' : u',';
+    // Appended whole, its separators set in place: a film's export writes two times a cue.
+    const qsizetype at = out.size();
+    out += t;
     bool hasFraction = false;
-    for (QChar c : t) {
-        if (c == u',' || c == u'.') {
-            out += mark;
+    QChar *written = out.data() + at;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (written[i] == u',' || written[i] == u'.') {
+            written[i] = mark;
             hasFraction = true;
-        } else {
-            out += c;
         }
     }
     if (!hasFraction) {
