@@ -125,21 +125,33 @@ void BM_OpenFilmLongestGap(benchmark::State &state)
         QElapsedTimer beat_clock;
         qint64 last_beat = 0;
         qint64 gap = 0;
+        qint64 quiet_since = 0;
+        constexpr qint64 kLong = 50'000'000;
         QTimer heartbeat;
         heartbeat.setTimerType(Qt::PreciseTimer);
         heartbeat.setInterval(1);
         QObject::connect(&heartbeat, &QTimer::timeout, [&] {
             const qint64 now = beat_clock.nsecsElapsed();
             gap = std::max(gap, now - last_beat);
+            if (now - last_beat > kLong)
+                quiet_since = now;
             last_beat = now;
         });
         state.ResumeTiming();
         beat_clock.start();
         heartbeat.start();
         const bool loaded = editor->load();
-        heartbeat.stop();
         state.PauseTiming();
-        if (!loaded) {
+        // Work the load left queued counts too: the loop runs on until it has answered at once
+        // for a third of a second.
+        quiet_since = beat_clock.nsecsElapsed();
+        const bool settled = loaded && wait_until([&] {
+            const qint64 now = beat_clock.nsecsElapsed();
+            return now - quiet_since > 330'000'000 && now - last_beat < kLong;
+        }, 900);
+        heartbeat.stop();
+        gap = std::max(gap, beat_clock.nsecsElapsed() - last_beat);
+        if (!settled) {
             state.SkipWithError("the film's rows did not reach the grid");
             break;
         }

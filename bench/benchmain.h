@@ -3,12 +3,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+
+#include <unistd.h>
 #include <vector>
 
 // The console report, counting the runs that failed (SkipWithError): a benchmark whose work did not
 // happen makes the program exit with 1, so that a short run of every benchmark catches it.
 class FailureCountingReporter final : public benchmark::ConsoleReporter {
 public:
+    // Coloured only on a terminal, as the library's own report is.
+    FailureCountingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs)

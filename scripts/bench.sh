@@ -15,13 +15,13 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 failed=()
 ran=0
 for program in "$build"/bench/bench_*; do
-  [ -x "$program" ] || continue
+  [ -f "$program" ] && [ -x "$program" ] || continue
   name="$(basename "$program")"
   args=("$@")
   if [ "$name" = bench_export ]; then
     # Not a Google Benchmark program: its first argument is the generated video's length.
     args=()
-    [ "$brief" = 1 ] && args=(4)
+    [ "$brief" = 1 ] && args=(12)
   elif [ "$brief" = 1 ]; then
     # One iteration of each (more where a benchmark sets its own count).
     args=(--benchmark_min_time=0.000001 "${args[@]}")
