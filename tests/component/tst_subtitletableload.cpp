@@ -145,6 +145,41 @@ private slots:
         QVERIFY(t.table->zimudata.isEmpty());
     }
 
+    void filmFillsInPieces_data()
+    {
+        QTest::addColumn<bool>("clear");
+        QTest::newRow("to its end") << false;
+        QTest::newRow("cleared between pieces") << true;
+    }
+
+    // A film of more rows than one piece is filled between events: while the fill goes on the page
+    // takes no input and its read is not over; then the grid holds every row. A clear between two
+    // pieces stops the fill, and the page takes input again.
+    void filmFillsInPieces()
+    {
+        QFETCH(bool, clear);
+        const int cues = int(subtitleload::fill_piece_rows) * 2 + 10;
+        Table t;
+        t.table->file_path = testsupport::writeFixture(t.dir.path(), QStringLiteral("film.srt"), testsupport::filmSrt(cues));
+        bool midway_reading = false;
+        bool midway_enabled = true;
+        connect(t.grid().model(), &QAbstractItemModel::rowsInserted, this, [&] {
+            if (t.grid().rowCount() != int(subtitleload::fill_piece_rows) + 1)
+                return;
+            midway_reading = subtitleload::reading(*t.table);
+            midway_enabled = t.table->isEnabled();
+            if (clear)
+                QMetaObject::invokeMethod(t.table.get(), [&t] { t.table->_clear_fuction(); }, Qt::QueuedConnection);
+        });
+        t.table->init_data();
+        QTRY_VERIFY_WITH_TIMEOUT(!subtitleload::reading(*t.table), 60000);
+        QVERIFY(midway_reading);
+        QVERIFY(!midway_enabled);
+        QVERIFY(t.table->isEnabled());
+        QCOMPARE(t.grid().rowCount(), clear ? 0 : cues);
+        QCOMPARE(t.table->zimudata.size(), clear ? 0 : cues);
+    }
+
     void nothingWithoutSourcePath()
     {
         Table t;
