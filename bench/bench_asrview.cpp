@@ -6,7 +6,10 @@
 #include "utils/subtitle/subtitleutil.h"
 
 #include "benchtext.h"
+#include "benchwait.h"
 #include "widgetbenchmain.h"
+#include "component/steps/subtitleload.h"
+#include "component/tables/subtablewidget.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,9 +74,14 @@ void BM_AsrViewFill(benchmark::State &state)
     ShownView shown;
     for (auto _ : state) {
         shown.view->init_data();
+        // The read is off this thread: the fill comes when it has ended.
+        if (!wait_until([&] { return !subtitleload::reading(*shown.view) && shown.view->_SubTableWidget->rowCount() == kRows; })) {
+            state.SkipWithError("the grid was not filled");
+            break;
+        }
         QCoreApplication::processEvents();
     }
-    state.counters["rows"] = double(shown.view->zimudata.size());
+    state.counters["rows"] = double(shown.view->_SubTableWidget->rowCount());
 }
 BENCHMARK(BM_AsrViewFill)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 // recording (target: the recording is read in a stream, peak memory under 200 MB).
 #include "widgetbenchmain.h"
 #include "component/dubview/dubview.h"
+#include "component/tables/dubsubtablewidget.h"
 #include "config/appglobal.h"
 #include "server/engine/refaudio.h"
 #include "server/steps/rowreportbatch.h"
@@ -66,7 +67,9 @@ void BM_FillTable1000(benchmark::State &state)
         editor.view->init_data();
         QApplication::processEvents();
     }
-    state.counters["rows"] = double(editor.view->srt_data_list.size());
+    if (editor.view->_DubSubTableWidget->rowCount() != editor.view->srt_data_list.size())
+        state.SkipWithError("the table was not filled");
+    state.counters["rows"] = double(editor.view->_DubSubTableWidget->rowCount());
 }
 BENCHMARK(BM_FillTable1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 

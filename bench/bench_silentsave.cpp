@@ -4,6 +4,8 @@
 // synchronous save every edit used to make, and how many writes a run of translated rows makes.
 #include "widgetbenchmain.h"
 #include "benchtext.h"
+#include "benchwait.h"
+#include "component/steps/subtitleload.h"
 #include "component/tables/dubtablewidget.h"
 #include "component/tables/gridrowsync.h"
 #include "component/tables/subtablewidget.h"
@@ -20,6 +22,7 @@
 #include <QThread>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -39,7 +42,8 @@ public:
         file_path = f.fileName();
         srt_filepath = dir.filePath(QStringLiteral("trans_srt.srt"));
         init_data();
-        QCoreApplication::processEvents();
+        // The grid is filled once the background read has handed its rows over.
+        filled = wait_until([this, rows] { return !subtitleload::reading(*this) && _SubTableWidget->rowCount() == rows; });
     }
     SubtitleSaveStep &step() { return *save_step; }
     // The edit of `row`, reading only that row or, with `every_row`, the whole grid.
@@ -56,13 +60,25 @@ public:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     QTemporaryDir dir;
+    bool filled = false;
 };
+
+// Whether `table` holds its rows; else the benchmark fails, as it would time an empty grid.
+bool filled(benchmark::State &state, const Table &table)
+{
+    if (!table.filled)
+        state.SkipWithError("the grid was not filled");
+    return table.filled;
+}
 
 // An edit whose write is due at once: the cell, the rows taken for the writer, the launch.
 void BM_EditWriteDue(benchmark::State &state)
 {
     Table table(int(state.range(0)));
+    if (!filled(state, table))
+        return;
     const bool every_row = state.range(1) != 0;
+    const int before = table.step().writes();
     int n = 0;
     for (auto _ : state) {
         const int row = n % 100;
@@ -72,6 +88,8 @@ void BM_EditWriteDue(benchmark::State &state)
         QThread::msleep(SubtitleSaveStep::kIntervalMs);  // so that the next edit's write is due again
         state.ResumeTiming();
     }
+    if (table.step().writes() == before)
+        state.SkipWithError("no edit was written");
 }
 BENCHMARK(BM_EditWriteDue)
     ->ArgsProduct({{1000, 10000, 100000}, {1, 0}})
@@ -82,6 +100,8 @@ BENCHMARK(BM_EditWriteDue)
 void BM_EditCoalesced(benchmark::State &state)
 {
     Table table(int(state.range(0)));
+    if (!filled(state, table))
+        return;
     const bool every_row = state.range(1) != 0;
     table._SubTableWidget->item(0, 3)->setText(QStringLiteral("first"));
     int n = 0;
@@ -89,7 +109,10 @@ void BM_EditCoalesced(benchmark::State &state)
         const int row = n % 100;
         table.edit(row, QString::number(++n), every_row);
     }
+    const bool marked = table.step().running() || table.step().pending();
     table.settle();
+    if (!marked)
+        state.SkipWithError("the edits were not queued for a write");
 }
 BENCHMARK(BM_EditCoalesced)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(benchmark::kMicrosecond);
 
@@ -97,6 +120,8 @@ BENCHMARK(BM_EditCoalesced)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(
 void BM_EditDuringWrite(benchmark::State &state)
 {
     Table table(int(state.range(0)));
+    if (!filled(state, table))
+        return;
     int n = 0;
     int during = 0;
     for (auto _ : state) {
@@ -120,6 +145,8 @@ BENCHMARK(BM_EditDuringWrite)->Arg(1000)->Arg(100000)->Iterations(5)->Unit(bench
 void BM_CoalescedSaveWrite(benchmark::State &state)
 {
     Table table(int(state.range(0)));
+    if (!filled(state, table))
+        return;
     table.up_subcachepath();
     SubtitleSave save;
     save.path = table.srt_filepath;
@@ -139,8 +166,12 @@ BENCHMARK(BM_CoalescedSaveWrite)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillis
 void BM_EditSynchronousSave(benchmark::State &state)
 {
     Table table(int(state.range(0)));
+    if (!filled(state, table))
+        return;
     for (auto _ : state)
         table.syncSave();
+    if (QFileInfo(table.srt_filepath).size() == 0)
+        state.SkipWithError("nothing was saved");
 }
 BENCHMARK(BM_EditSynchronousSave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -160,8 +191,10 @@ void BM_WorkbenchWritesPerTranslatedRow(benchmark::State &state)
     page.languagedata = language_data.languagedata;
     page._init_start();
     page.add_iteminfo(record);
-    while (page._DubSubTableWidget->rowCount() < rows)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!wait_until([&] { return !subtitleload::reading(page) && page._DubSubTableWidget->rowCount() == rows; })) {
+        state.SkipWithError("the workbench's table was not filled");
+        return;
+    }
     constexpr int kTranslated = 40;
     double writes = 0;
     for (auto _ : state) {
@@ -177,6 +210,8 @@ void BM_WorkbenchWritesPerTranslatedRow(benchmark::State &state)
         page.save_step->flush();
         writes = double(page.save_step->writes() - before) / kTranslated;
     }
+    if (writes == 0)
+        state.SkipWithError("no translated row was written");
     state.counters["writes_per_row"] = writes;
 }
 BENCHMARK(BM_WorkbenchWritesPerTranslatedRow)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);

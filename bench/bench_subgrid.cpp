@@ -58,8 +58,11 @@ void BM_GridLoad(benchmark::State &state)
         QCoreApplication::processEvents();
         state.ResumeTiming();
         load(shown.grid, kRows);
-        QCoreApplication::processEvents();  // the deferred layout and the first paint
+        QCoreApplication::processEvents();  // the deferred layout, the rows in view sized, the first paint
     }
+    const int top = shown.grid.rowAt(0);
+    if (shown.grid.rowCount() != kRows || top < 0 || !shown.grid.row_fitted(top))
+        state.SkipWithError("the grid was not filled and sized");
 }
 BENCHMARK(BM_GridLoad)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,8 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include "benchmain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -215,4 +217,4 @@ BENCHMARK(BM_CorrectAgainstScript)->RangeMultiplier(2)->Range(10000, 80000)->Uni
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) { return run_benchmarks(argc, argv); }

@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include "benchmain.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -72,8 +74,5 @@ BENCHMARK(BM_RequestBoundedText)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(bench
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_benchmarks(argc, argv);
 }

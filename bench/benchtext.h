@@ -32,4 +32,20 @@ inline QByteArray bilingualSrt(int rows)
     return out;
 }
 
+// An SRT of `rows` short bilingual cues, about 64 bytes each: 313,000 of them come near the
+// reader's 20 MiB bound, as a real file of that many cues does.
+inline QByteArray compactSrt(int rows)
+{
+    QByteArray out;
+    out.reserve(qsizetype(rows) * 64);
+    for (int i = 0; i < rows; ++i) {
+        const int s = i % 360000;
+        const QByteArray at = QStringLiteral("%1:%2:%3").arg(s / 3600, 2, 10, QLatin1Char('0'))
+                                  .arg(s / 60 % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0')).toUtf8();
+        out += QByteArray::number(i + 1) + '\n' + at + ",000 --> " + at + ",900\n";
+        out += QStringLiteral("第%1句\nLine %1\n\n").arg(i).toUtf8();
+    }
+    return out;
+}
+
 }  // namespace benchtext

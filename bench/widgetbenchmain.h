@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QApplication>
+#include "benchmain.h"
 
-#include <benchmark/benchmark.h>
+#include <QApplication>
 
 // The main of a benchmark that shows widgets: offscreen unless a platform is named.
 inline int run_widget_benchmarks(int argc, char **argv)
@@ -10,8 +10,5 @@ inline int run_widget_benchmarks(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_benchmarks(argc, argv);
 }

@@ -3,11 +3,13 @@
 #include "utils/subtitle/srtrow.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QHelpEvent>
 #include <QSignalBlocker>
 #include <QTest>
 #include <QToolTip>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -74,7 +76,8 @@ private slots:
     }
 
     // A reopened draft fills its grid before the grid is shown and has its width: its rows end as
-    // tall as those of a grid filled on screen, translated or not, at every cue of a film.
+    // tall as those of a grid filled on screen, translated or not, at every cue of a film, each
+    // by the time it is scrolled into view.
     void reopenedDraftRowsFitTheirText()
     {
         QFETCH(int, which);
@@ -94,14 +97,94 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(reopened.get()));
         const int source = columns_of(grid).source;
         QTRY_COMPARE(reopened->columnWidth(source), onScreen->columnWidth(source));
-        QTRY_COMPARE(reopened->rowHeight(kCues - 1), onScreen->rowHeight(kCues - 1));
         const int lines = reopened->fontMetrics().lineSpacing();
-        for (int row = 0; row < kCues; ++row) {
-            QCOMPARE(reopened->rowHeight(row), onScreen->rowHeight(row));
-            QVERIFY2(reopened->rowHeight(row) >= 2 * lines && reopened->rowHeight(row) < 4 * lines,
-                     qPrintable(QStringLiteral("row %1: %2 px").arg(row).arg(reopened->rowHeight(row))));
+        QScrollBar *bar = reopened->verticalScrollBar();
+        int checked = 0;
+        for (int page = 0; checked < kCues; ++page) {
+            QTRY_VERIFY(reopened->row_fitted(reopened->rowAt(0)));
+            const int first = reopened->rowAt(0);
+            int last = reopened->rowAt(reopened->viewport()->height() - 1);
+            last = last < 0 ? kCues - 1 : last;
+            for (int row = first; row <= last; ++row) {
+                QVERIFY2(reopened->row_fitted(row), qPrintable(QStringLiteral("row %1 in view unsized").arg(row)));
+                QCOMPARE(reopened->rowHeight(row), onScreen->text_row_height(row));
+                QVERIFY2(reopened->rowHeight(row) >= 2 * lines && reopened->rowHeight(row) < 4 * lines,
+                         qPrintable(QStringLiteral("row %1: %2 px").arg(row).arg(reopened->rowHeight(row))));
+            }
+            checked = std::max(checked, last + 1);
+            QVERIFY2(page < kCues, "the grid does not scroll to its end");
+            bar->setValue(bar->value() + bar->pageStep());
         }
         QCOMPARE(reopened->rowHeight(0), reopened->rowHeight(1));
+    }
+
+    void sizingFollowsTheScreen_data() { reopenedDraftRowsFitTheirText_data(); }
+
+    // A film's grid is sized as it is seen, not whole: rows far below keep the default height
+    // until they come into view. Scrolling back up sizes the rows coming in above without moving
+    // what was on screen: the rows already seen stay where they were.
+    void sizingFollowsTheScreen()
+    {
+        QFETCH(int, which);
+        const auto grid = Grid(which);
+        constexpr int kCues = 20000;
+        const auto table = make_grid(grid);
+        table->resize(1280, 720);
+        table->show();
+        QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+        fill_film(*table, grid, kCues);
+        QVERIFY(table->row_fitted(0));
+        QVERIFY(!table->row_fitted(kCues - 1));
+        QCOMPARE(table->rowHeight(kCues - 1), table->verticalHeader()->defaultSectionSize());
+
+        QScrollBar *bar = table->verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        const int middle = table->rowAt(0);
+        QVERIFY(middle > 0 && table->row_fitted(middle));
+        QVERIFY(!table->row_fitted(middle - 3));
+        for (int step = 0; step < 40; ++step) {
+            // The first row wholly in view, and where it is.
+            int seen = table->rowAt(0);
+            if (table->rowViewportPosition(seen) < 0)
+                ++seen;
+            const int at = table->rowViewportPosition(seen);
+            bar->setValue(bar->value() - 7);
+            QCOMPARE(table->rowViewportPosition(seen), at + 7);
+            QVERIFY(table->row_fitted(table->rowAt(0)));
+        }
+        QVERIFY(table->row_fitted(middle - 3));
+    }
+
+    void rowsWrapWhereTheCellPaintsThem_data() { reopenedDraftRowsFitTheirText_data(); }
+
+    // The cell's padding narrows the painted text: at every width a row is as tall as the lines
+    // the text takes where it is painted, so no row ends in "…".
+    void rowsWrapWhereTheCellPaintsThem()
+    {
+        QFETCH(int, which);
+        const auto grid = Grid(which);
+        const Columns cols = columns_of(grid);
+        const auto table = make_grid(grid);
+        table->resize(1280, 720);
+        table->show();
+        QVERIFY(QTest::qWaitForWindowExposed(table.get()));
+        add_row(*table, grid, kLongCue, QString());
+        table->horizontalHeader()->setSectionResizeMode(cols.source, QHeaderView::Fixed);
+        // The kit's sheet pads a cell by 8 px a side; the style keeps 3 px a side of the rest.
+        constexpr int kPainted = 2 * 8 + 2 * 3;
+        int wraps_later = 0;
+        for (int width = 200; width < 320; ++width) {
+            table->setColumnWidth(cols.source, width);
+            table->fit_all_rows();
+            const QRect needed = table->fontMetrics().boundingRect(QRect(0, 0, width - kPainted, 10000),
+                                                                   Qt::TextWordWrap, kLongCue);
+            const QRect whole = table->fontMetrics().boundingRect(QRect(0, 0, width - 6, 10000), Qt::TextWordWrap, kLongCue);
+            wraps_later += needed.height() > whole.height() ? 1 : 0;
+            QVERIFY2(table->rowHeight(0) >= needed.height(),
+                     qPrintable(QStringLiteral("%1 px wide: row %2 px, text %3 px").arg(width).arg(table->rowHeight(0)).arg(needed.height())));
+        }
+        // The widths include some where the padding takes a line more.
+        QVERIFY(wraps_later > 0);
     }
 
     void rowsFollowTextAndWidth_data() { reopenedDraftRowsFitTheirText_data(); }

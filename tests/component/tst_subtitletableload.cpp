@@ -145,6 +145,41 @@ private slots:
         QVERIFY(t.table->zimudata.isEmpty());
     }
 
+    void filmFillsInPieces_data()
+    {
+        QTest::addColumn<bool>("clear");
+        QTest::newRow("to its end") << false;
+        QTest::newRow("cleared between pieces") << true;
+    }
+
+    // A film of more rows than one piece is filled between events: while the fill goes on the page
+    // takes no input and its read is not over; then the grid holds every row. A clear between two
+    // pieces stops the fill, and the page takes input again.
+    void filmFillsInPieces()
+    {
+        QFETCH(bool, clear);
+        const int cues = int(subtitleload::fill_piece_rows) * 2 + 10;
+        Table t;
+        t.table->file_path = testsupport::writeFixture(t.dir.path(), QStringLiteral("film.srt"), testsupport::filmSrt(cues));
+        bool midway_reading = false;
+        bool midway_enabled = true;
+        connect(t.grid().model(), &QAbstractItemModel::rowsInserted, this, [&] {
+            if (t.grid().rowCount() != int(subtitleload::fill_piece_rows) + 1)
+                return;
+            midway_reading = subtitleload::reading(*t.table);
+            midway_enabled = t.table->isEnabled();
+            if (clear)
+                QMetaObject::invokeMethod(t.table.get(), [&t] { t.table->_clear_fuction(); }, Qt::QueuedConnection);
+        });
+        t.table->init_data();
+        QTRY_VERIFY_WITH_TIMEOUT(!subtitleload::reading(*t.table), 60000);
+        QVERIFY(midway_reading);
+        QVERIFY(!midway_enabled);
+        QVERIFY(t.table->isEnabled());
+        QCOMPARE(t.grid().rowCount(), clear ? 0 : cues);
+        QCOMPARE(t.table->zimudata.size(), clear ? 0 : cues);
+    }
+
     void nothingWithoutSourcePath()
     {
         Table t;
@@ -189,6 +224,67 @@ private slots:
         const int lineSpacing = t.grid().fontMetrics().lineSpacing();
         QVERIFY2(t.grid().rowHeight(0) >= 2 * lineSpacing, qPrintable(QString::number(t.grid().rowHeight(0))));
         QVERIFY(t.grid().rowHeight(0) > t.grid().rowHeight(1));
+    }
+
+    // At 1280x720 the rows in view hold all of their text after the load, after an edit (longer,
+    // then shorter) and after a translation lands; none is cut.
+    void rowsInViewHoldTheirText()
+    {
+        Table t;
+        t.window.resize(1280, 720);
+        t.table->resize(t.window.size());
+        t.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+        QByteArray srt;
+        for (int i = 0; i < 60; ++i)
+            srt += QStringLiteral("%1\n00:00:%2,000 --> 00:00:%2,900\n这是第%1行很长的中文翻译，它会在表格里折成两行或者更多行才能显示完整的内容，不能被截断\n"
+                                  "Line %1 runs on long enough to need a second line in a column of the grid,\nand then it ends here.\n\n")
+                       .arg(i + 1)
+                       .arg(i % 60, 2, 10, QLatin1Char('0'))
+                       .toUtf8();
+        t.load(srt);
+        QCOMPARE(t.grid().rowCount(), 60);
+        SubTableWidget &grid = t.grid();
+        const auto inView = [&grid] {
+            QList<int> rows;
+            const int last = grid.rowAt(grid.viewport()->height() - 1);
+            for (int row = grid.rowAt(0); row >= 0 && row <= (last < 0 ? grid.rowCount() - 1 : last); ++row)
+                rows.append(row);
+            return rows;
+        };
+        const auto allSized = [&] {
+            for (const int row : inView()) {
+                if (!grid.row_fitted(row))
+                    return false;
+            }
+            return !inView().isEmpty();
+        };
+        const auto noneCut = [&](const char *when) {
+            for (const int row : inView()) {
+                for (const int column : {2, 3}) {
+                    if (!grid.cut_cell_text(grid.model()->index(row, column)).isEmpty())
+                        return QStringLiteral("%1: row %2 column %3 is cut").arg(QLatin1String(when)).arg(row).arg(column);
+                }
+            }
+            return QString();
+        };
+        QTRY_VERIFY(allSized());
+        QCOMPARE(noneCut("load"), QString());
+        const int loaded = grid.rowHeight(0);
+
+        grid.item(0, 2)->setText(QStringLiteral("A much longer line now, typed into the cell, that takes more room than it had,\n"
+                                                "then a second line, and a third one\nhere."));
+        QTRY_VERIFY(allSized());
+        QVERIFY(grid.rowHeight(0) > loaded);
+        QCOMPARE(noneCut("longer edit"), QString());
+        grid.item(0, 2)->setText(QStringLiteral("Short\nand two lines"));
+        QTRY_VERIFY(allSized());
+        QCOMPARE(noneCut("shorter edit"), QString());
+
+        t.table->_trans_row_item(2, QStringLiteral("落下的译文很长很长，长到一行放不下，需要折成好几行：") + QString(80, QChar(0x5b57)));
+        QTRY_VERIFY(grid.row_fitted(2));
+        QTRY_VERIFY(allSized());
+        QCOMPARE(noneCut("translation"), QString());
     }
 
     // Lines typed into a cell come back as they were, not lost and not shifted into the other

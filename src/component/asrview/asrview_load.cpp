@@ -28,6 +28,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include <memory>
+
 void AsrView::_jiexi_srtfile(const QString &filepath)
 {
     if (!subtitleload::begin(filepath, *EmptyView))
@@ -63,23 +65,28 @@ void AsrView::_show_loaded(const subtitlefiles::LoadResult &loaded)
         pageMessage(loaded.message, loaded.title);
         return;
     }
-    QElapsedTimer clock;
-    clock.start();
-    {
-        const QSignalBlocker quiet(_SubTableWidget);
-        _SubTableWidget->setUpdatesEnabled(false);
-        for (const srt_row &row : loaded.rows)
-            _SubTableWidget->add_data(row.start.value_or(QString()), row.end.value_or(QString()), row.text);
-        _SubTableWidget->fit_all_rows();
-        _SubTableWidget->setUpdatesEnabled(true);
-    }
-    zimudata = loaded.rows;
-    current_subtitle_file = file_path;
-    QTimer::singleShot(300, this, [this] { _select_table_row(); });
-    dev_log(QStringLiteral("加载字幕耗时: %1 ms").arg(clock.elapsed()));
-    const int count = int(zimudata.size());
-    subtitleload::shown(count, *EmptyView, *CardWidget_tables, loaded.notes);
-    emit upsrt_count(vid, count);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    const QList<srt_row> rows = loaded.rows;
+    subtitleload::fill_in_pieces(
+        *this, *_SubTableWidget, rows.size(),
+        [this, rows](qsizetype first, qsizetype end) {
+            const QSignalBlocker quiet(_SubTableWidget);
+            for (qsizetype i = first; i < end; ++i) {
+                const srt_row &row = rows.at(i);
+                _SubTableWidget->add_data(row.start.value_or(QString()), row.end.value_or(QString()), row.text);
+            }
+        },
+        [this, loaded, clock] {
+            _SubTableWidget->fit_all_rows();
+            zimudata = loaded.rows;
+            current_subtitle_file = file_path;
+            QTimer::singleShot(300, this, [this] { _select_table_row(); });
+            dev_log(QStringLiteral("加载字幕耗时: %1 ms").arg(clock->elapsed()));
+            const int count = int(zimudata.size());
+            subtitleload::shown(count, *EmptyView, *CardWidget_tables, loaded.notes);
+            emit upsrt_count(vid, count);
+        });
 }
 
 void AsrView::_select_table_row(int row) { _SubTableWidget->selectRow(row); }

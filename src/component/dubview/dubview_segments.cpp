@@ -103,24 +103,25 @@ void DubView::init_data()
     if (srt_data_list.isEmpty() || !_DubSubTableWidget)
         return;
     _DubSubTableWidget->setRowCount(0);
-    {
-        const QSignalBlocker blocker(_DubSubTableWidget);
-        // One layout pass for the whole fill instead of one per row.
-        _DubSubTableWidget->setUpdatesEnabled(false);
-        _DubSubTableWidget->setRowCount(int(srt_data_list.size()));
-        for (qsizetype i = 0; i < srt_data_list.size(); ++i)
-            _DubSubTableWidget->_insert_add_data(int(i), srt_data_list[i]);
-        _DubSubTableWidget->fit_all_rows();
-        _DubSubTableWidget->setUpdatesEnabled(true);
-    }
-    QTimer::singleShot(300, this, [this] { _select_table_row(0); });
-    Toast(subtitlefiles::loaded_count(srt_data_list.size(), std::exchange(m_read_notes, {})),
-          QString(), nullptr, true, 1000);
-    emit upsrt_count(vid, int(srt_data_list.size()));
-    CardWidget_tables->show();
-    EmptyView->desc->hide();
-    EmptyView->loading->hide();
-    EmptyView->hide();
+    const QList<srt_row> rows = srt_data_list;
+    subtitleload::fill_in_pieces(
+        *this, *_DubSubTableWidget, rows.size(),
+        [this, rows](qsizetype first, qsizetype end) {
+            const QSignalBlocker blocker(_DubSubTableWidget);
+            for (qsizetype i = first; i < end; ++i)
+                _DubSubTableWidget->add_data(rows.at(i));
+        },
+        [this] {
+            _DubSubTableWidget->fit_all_rows();
+            QTimer::singleShot(300, this, [this] { _select_table_row(0); });
+            Toast(subtitlefiles::loaded_count(srt_data_list.size(), std::exchange(m_read_notes, {})),
+                  QString(), nullptr, true, 1000);
+            emit upsrt_count(vid, int(srt_data_list.size()));
+            CardWidget_tables->show();
+            EmptyView->desc->hide();
+            EmptyView->loading->hide();
+            EmptyView->hide();
+        });
 }
 
 void DubView::_select_table_row(int row)

@@ -8,7 +8,12 @@
 
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace subtitleload {
 
@@ -36,12 +41,68 @@ namespace {
 
 const char *const kReadName = "subtitle_read";
 
+// A fill under way, named as a read of its page. Each piece is posted to the event loop, so input
+// and paints come between them; the page takes no input meanwhile, as its grid is not whole.
+class PieceFill final : public QObject {
+public:
+    PieceFill(QWidget &page, QTableWidget &grid, qsizetype count, std::function<void(qsizetype, qsizetype)> add,
+              std::function<void()> done)
+        : QObject(&page), m_page(&page), m_disabled(!page.testAttribute(Qt::WA_Disabled)), m_count(count),
+          m_add(std::move(add)), m_done(std::move(done))
+    {
+        setObjectName(QLatin1String(kReadName));
+        if (m_disabled)
+            m_page->setEnabled(false);
+        connect(grid.model(), &QAbstractItemModel::rowsRemoved, this, &PieceFill::stop);
+        connect(grid.model(), &QAbstractItemModel::modelReset, this, &PieceFill::stop);
+    }
+    void next()
+    {
+        if (objectName() != QLatin1String(kReadName))
+            return;
+        const qsizetype end = std::min(m_count, m_next + fill_piece_rows);
+        m_add(m_next, end);
+        m_next = end;
+        if (m_next < m_count) {
+            QTimer::singleShot(0, this, &PieceFill::next);
+            return;
+        }
+        const std::function<void()> done = m_done;
+        stop();
+        done();
+    }
+    // Ends the fill where it is (after its last piece, or dropped), the page taking input again.
+    void stop()
+    {
+        if (objectName() != QLatin1String(kReadName))
+            return;
+        setObjectName(QString());
+        disconnect();
+        if (m_page && m_disabled)
+            m_page->setEnabled(true);
+        deleteLater();
+    }
+
+private:
+    QPointer<QWidget> m_page;
+    const bool m_disabled;
+    const qsizetype m_count;
+    qsizetype m_next = 0;
+    std::function<void(qsizetype, qsizetype)> m_add;
+    std::function<void()> m_done;
+};
+
 }  // namespace
 
 void drop_read(QObject &context)
 {
-    // The read runs to its end on its thread; its watcher goes, and with it its result.
+    // The read runs to its end on its thread; its watcher goes, and with it its result. A fill
+    // stops before its next piece.
     for (QObject *earlier : context.findChildren<QObject *>(QLatin1String(kReadName), Qt::FindDirectChildrenOnly)) {
+        if (auto *fill = dynamic_cast<PieceFill *>(earlier)) {
+            fill->stop();
+            continue;
+        }
         earlier->setObjectName(QString());
         earlier->deleteLater();
     }
@@ -62,6 +123,17 @@ bool chosen_file_reads(const QString &chosen, const subtitlefiles::LoadOptions &
     else if (readable.status != LoadResult::Status::Ok)
         pageMessage(readable.message, readable.title);
     return readable.status == LoadResult::Status::Ok;
+}
+
+void fill_in_pieces(QWidget &page, QTableWidget &grid, qsizetype count, std::function<void(qsizetype, qsizetype)> add,
+                    std::function<void()> done)
+{
+    if (count <= fill_piece_rows) {
+        add(0, count);
+        done();
+        return;
+    }
+    (new PieceFill(page, grid, count, std::move(add), std::move(done)))->next();
 }
 
 void read_in_background(QObject &context, std::function<subtitlefiles::LoadResult()> read,

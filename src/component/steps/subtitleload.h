@@ -8,6 +8,7 @@
 
 class EmptyView;
 class QObject;
+class QTableWidget;
 class QWidget;
 
 // What every editor that reads a subtitle file into its grid does around the read: a missing file
@@ -34,6 +35,15 @@ bool chosen_file_reads(const QString &chosen, const subtitlefiles::LoadOptions &
 // of the same context supersedes an earlier one, whose result is dropped.
 void read_in_background(QObject &context, std::function<subtitlefiles::LoadResult()> read,
                         std::function<void(const subtitlefiles::LoadResult &)> done);
+// Puts rows [0, count) into `grid` through `add(first, end)` in pieces of a few thousand, the first
+// at once and each next one from the event loop, so that no file the reader takes holds the window
+// for long; then calls `done`. A fill of one piece ends before this returns. A longer one counts as
+// `page`'s read (reading() holds) and keeps `page` disabled until it ends; a later read,
+// drop_read, or rows taken out of `grid` (a clear) stop it where it is.
+void fill_in_pieces(QWidget &page, QTableWidget &grid, qsizetype count,
+                    std::function<void(qsizetype first, qsizetype end)> add, std::function<void()> done);
+// The rows a fill puts in at once, and in each later piece.
+inline constexpr qsizetype fill_piece_rows = 8000;
 // The read of `context` under way, if any, is left to end on its thread; its result is dropped.
 // For an editor that is cleared, or takes its rows from elsewhere, while a read is in flight.
 void drop_read(QObject &context);

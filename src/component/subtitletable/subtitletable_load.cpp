@@ -20,6 +20,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 // The working copy's row list; not Ok when there is none or it does not read.
@@ -94,27 +96,33 @@ void SubtitleTable::_show_loaded(const subtitlefiles::LoadResult &loaded)
         return;
     }
 
-    QElapsedTimer elapsed;
-    elapsed.start();
+    auto elapsed = std::make_shared<QElapsedTimer>();
+    elapsed->start();
     quanwen.clear();
-    {
-        const QSignalBlocker quiet(_SubTableWidget);
-        for (const srt_row &r : loaded.rows) {
-            const QString translation = r.translation.value_or(QString());
-            quanwen += r.text;
-            _SubTableWidget->add_data(r.start.value_or(QString()), r.end.value_or(QString()), r.text, translation);
-        }
-        _SubTableWidget->fit_all_rows();
-    }
-    zimudata = loaded.rows;
-    QTimer::singleShot(300, this, [this] { _select_table_row(); });
-    dev_log(QStringLiteral("字幕加载耗时 %1 ms").arg(elapsed.elapsed()));
-    const int count = int(zimudata.size());
-    Toast(subtitlefiles::loaded_count(count, loaded.notes));
-    emit upsrt_count(vid, count);
-    EmptyView->loading->hide();
-    EmptyView->hide();
-    CardWidget_tables->show();
+    const QList<srt_row> rows = loaded.rows;
+    subtitleload::fill_in_pieces(
+        *this, *_SubTableWidget, rows.size(),
+        [this, rows](qsizetype first, qsizetype end) {
+            const QSignalBlocker quiet(_SubTableWidget);
+            for (qsizetype i = first; i < end; ++i) {
+                const srt_row &r = rows.at(i);
+                quanwen += r.text;
+                _SubTableWidget->add_data(r.start.value_or(QString()), r.end.value_or(QString()), r.text,
+                                          r.translation.value_or(QString()));
+            }
+        },
+        [this, loaded, elapsed] {
+            _SubTableWidget->fit_all_rows();
+            zimudata = loaded.rows;
+            QTimer::singleShot(300, this, [this] { _select_table_row(); });
+            dev_log(QStringLiteral("字幕加载耗时 %1 ms").arg(elapsed->elapsed()));
+            const int count = int(zimudata.size());
+            Toast(subtitlefiles::loaded_count(count, loaded.notes));
+            emit upsrt_count(vid, count);
+            EmptyView->loading->hide();
+            EmptyView->hide();
+            CardWidget_tables->show();
+        });
 }
 
 void SubtitleTable::_select_table_row(int row)

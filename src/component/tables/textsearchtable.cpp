@@ -5,13 +5,14 @@
 #include "utils/subtitle/literalmatch.h"
 
 #include <QHeaderView>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QHelpEvent>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 namespace {
@@ -40,16 +41,29 @@ TextSearchTable::TextSearchTable(QWidget *parent, int source_column, int transla
     connect(model(), &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &top_left, const QModelIndex &bottom_right, const QList<int> &roles) {
                 if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole))
-                    _queue_fit(top_left.row(), bottom_right.row());
+                    _mark_unfitted(top_left.row(), bottom_right.row());
             });
     connect(model(), &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int first, int last) { _on_rows_moved(first, last - first + 1); });
     connect(model(), &QAbstractItemModel::rowsRemoved, this,
             [this](const QModelIndex &, int first, int last) { _on_rows_moved(first, -(last - first + 1)); });
+    connect(model(), &QAbstractItemModel::modelReset, this, &TextSearchTable::_mark_all_unfitted);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int old_size, int new_size) {
         if (old_size != new_size && (column == m_source_column || column == m_translation_column))
-            _queue_fit_all();
+            _mark_all_unfitted();
     });
+    // Before the page's own handlers of a scroll (the row bar's place): the rows scrolled into
+    // view have their heights when they read them.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TextSearchTable::_fit_visible_rows);
+}
+
+TextSearchTable::~TextSearchTable()
+{
+    // The model and the scroll bar go with the base classes, and may signal as they go: nothing of
+    // this class may run by then.
+    model()->disconnect(this);
+    verticalScrollBar()->disconnect(this);
+    horizontalHeader()->disconnect(this);
 }
 
 QList<int> TextSearchTable::_search_columns(const QString &scope) const
@@ -79,18 +93,28 @@ void TextSearchTable::_ensure_and_set_item(int row, int col, const QString &text
 
 void TextSearchTable::fit_all_rows()
 {
-    m_fit_all = false;
-    m_fit_queue.clear();
-    QList<int> rows(rowCount());
-    std::iota(rows.begin(), rows.end(), 0);
-    _fit_rows(rows);
+    m_fitted.assign(size_t(rowCount()), 0);
+    _fit_visible_rows();
+}
+
+bool TextSearchTable::row_fitted(int row) const { return row >= 0 && size_t(row) < m_fitted.size() && m_fitted[size_t(row)]; }
+
+QSize TextSearchTable::_text_size(const QModelIndex &index, int cell_width, int cell_height) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.rect = QRect(0, 0, cell_width, std::max(1, cell_height));
+    // The style sheet's cell padding narrows the painted text, but the size hint wraps the text at
+    // the rect's whole width: given the whole width, it counts a line too few and the row ends in "…".
+    option.rect.setWidth(style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this).width());
+    return itemDelegateForIndex(index)->sizeHint(option, index);
 }
 
 int TextSearchTable::text_row_height(int row) const
 {
     int height = verticalHeader()->defaultSectionSize();
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
+    const QFontMetrics metrics(font());
     for (const int col : {m_source_column, m_translation_column}) {
         const QTableWidgetItem *it = isColumnHidden(col) ? nullptr : item(row, col);
         if (!it)
@@ -98,20 +122,32 @@ int TextSearchTable::text_row_height(int row) const
         const QString text = it->text();
         const int width = columnWidth(col);
         // A line that fits needs no layout: most rows of a long grid.
-        if (text.isEmpty() || (!text.contains(u'\n') && option.fontMetrics.horizontalAdvance(text) + kCellMargins <= width))
+        if (text.isEmpty() || (!text.contains(u'\n') && metrics.horizontalAdvance(text) + kCellMargins <= width))
             continue;
-        const QModelIndex index = indexFromItem(it);
-        option.rect = QRect(0, 0, width, std::max(1, rowHeight(row)));
-        height = std::max(height, itemDelegateForIndex(index)->sizeHint(option, index).height());
+        height = std::max(height, _text_size(indexFromItem(it), width, rowHeight(row)).height());
     }
     return height;
 }
 
 void TextSearchTable::_fit_rows(const QList<int> &rows)
 {
+    if (m_fitted.size() != size_t(rowCount()))
+        m_fitted.assign(size_t(rowCount()), 0);
+    // Each height set with the header painting asks it for the row's place, which it works out
+    // again over every row: a few dozen sets at 300,000 rows would hold the window.
+    QHeaderView *header = verticalHeader();
+    const bool quiet = rows.size() > 1 && header->updatesEnabled();
+    if (quiet)
+        header->setUpdatesEnabled(false);
     for (const int row : rows) {
-        if (row >= 0 && row < rowCount())
-            setRowHeight(row, text_row_height(row));
+        if (row < 0 || row >= rowCount())
+            continue;
+        setRowHeight(row, text_row_height(row));
+        m_fitted[size_t(row)] = 1;
+    }
+    if (quiet) {
+        header->setUpdatesEnabled(true);
+        header->viewport()->update();
     }
 }
 
@@ -121,12 +157,8 @@ QString TextSearchTable::cut_cell_text(const QModelIndex &index) const
     const QRect shown = visualRect(index);
     if (text.isEmpty() || shown.isEmpty())
         return {};
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    option.rect = shown;
     // Text wraps at the cell's width, so a cut shows in the height it needs.
-    const QSize needed = itemDelegateForIndex(index)->sizeHint(option, index);
-    return needed.height() > shown.height() ? text : QString();
+    return _text_size(index, shown.width(), shown.height()).height() > shown.height() ? text : QString();
 }
 
 bool TextSearchTable::viewportEvent(QEvent *event)
@@ -140,56 +172,104 @@ bool TextSearchTable::viewportEvent(QEvent *event)
                 return true;
             }
         }
+    } else if (event->type() == QEvent::Resize) {
+        _queue_visible_fit();
     }
     return kit::TableWidget::viewportEvent(event);
 }
 
-void TextSearchTable::_queue_fit(int first, int last)
+void TextSearchTable::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
-    if (!m_fit_all) {
-        for (int row = std::max(0, first); row <= last; ++row)
-            m_fit_queue.append(row);
-        // A fill queues every row: one pass over the grid is cheaper than a long list.
-        if (m_fit_queue.size() > rowCount() / 2 + 16)
-            return _queue_fit_all();
-    }
-    if (!std::exchange(m_fit_posted, true))
-        QTimer::singleShot(0, this, &TextSearchTable::_run_queued_fit);
+    if (index.isValid() && !row_fitted(index.row()))
+        _fit_rows({index.row()});
+    kit::TableWidget::scrollTo(index, hint);
 }
 
-void TextSearchTable::_queue_fit_all()
+void TextSearchTable::showEvent(QShowEvent *event)
 {
-    m_fit_all = true;
-    m_fit_queue.clear();
-    if (!std::exchange(m_fit_posted, true))
-        QTimer::singleShot(0, this, &TextSearchTable::_run_queued_fit);
+    kit::TableWidget::showEvent(event);
+    _queue_visible_fit();
+}
+
+void TextSearchTable::_mark_unfitted(int first, int last)
+{
+    if (m_fitted.size() != size_t(rowCount()))
+        m_fitted.assign(size_t(rowCount()), 0);
+    first = std::max(0, first);
+    last = std::min(last, rowCount() - 1);
+    if (first <= last)
+        std::fill(m_fitted.begin() + first, m_fitted.begin() + last + 1, 0);
+    _queue_visible_fit();
+}
+
+void TextSearchTable::_mark_all_unfitted()
+{
+    m_fitted.assign(size_t(rowCount()), 0);
+    _queue_visible_fit();
 }
 
 void TextSearchTable::_on_rows_moved(int first, int count)
 {
-    // Queued rows keep naming the same lines.
-    QList<int> kept;
-    kept.reserve(m_fit_queue.size());
-    for (const int row : std::as_const(m_fit_queue)) {
-        if (row < first)
-            kept.append(row);
-        else if (count > 0 || row >= first - count)
-            kept.append(row + count);
-    }
-    m_fit_queue = std::move(kept);
+    // Each row keeps its mark as the rows around it come and go.
+    if (count > 0 && first >= 0 && size_t(first) <= m_fitted.size())
+        m_fitted.insert(m_fitted.begin() + first, size_t(count), 0);
+    else if (count < 0 && first >= 0 && size_t(first - count) <= m_fitted.size())
+        m_fitted.erase(m_fitted.begin() + first, m_fitted.begin() + first - count);
+    if (m_fitted.size() != size_t(rowCount()))
+        m_fitted.assign(size_t(rowCount()), 0);
+    _queue_visible_fit();
 }
 
-void TextSearchTable::_run_queued_fit()
+void TextSearchTable::_queue_visible_fit()
 {
-    m_fit_posted = false;
-    if (m_fit_all) {
-        fit_all_rows();
+    if (!std::exchange(m_fit_posted, true))
+        QTimer::singleShot(0, this, [this] {
+            m_fit_posted = false;
+            _fit_visible_rows();
+        });
+}
+
+void TextSearchTable::_fit_visible_rows()
+{
+    // A grid not yet shown sizes the rows of its first screen at the widths it has; showing it
+    // sizes them again when its columns get their widths.
+    if (m_fitting || rowCount() == 0)
         return;
+    if (m_fitted.size() != size_t(rowCount()))
+        m_fitted.assign(size_t(rowCount()), 0);
+    const QScopedValueRollback fitting(m_fitting, true);
+    // Sizing rows changes which rows are in view: again until every row in view is sized.
+    for (int pass = 0; pass < 32; ++pass) {
+        const int first = rowAt(0);
+        if (first < 0)
+            return;
+        // Down to the viewport's bottom by the rows' own heights: a viewport not laid out yet, or
+        // rows that end above its bottom, never make this every row.
+        int last = first;
+        for (int y = rowViewportPosition(first) + rowHeight(first); y < viewport()->height() && last + 1 < rowCount();)
+            y += rowHeight(++last);
+        QList<int> rows;
+        // The first row in view that keeps its height stays where it is on screen: rows that
+        // come into view above it grow upwards, so a scroll does not jump.
+        int anchor = -1;
+        for (int row = first; row <= last; ++row) {
+            if (!m_fitted[size_t(row)])
+                rows.append(row);
+            else if (anchor < 0)
+                anchor = row;
+        }
+        if (rows.isEmpty())
+            return;
+        const int anchor_y = anchor >= 0 ? rowViewportPosition(anchor) : 0;
+        _fit_rows(rows);
+        // The scroll range follows the new heights at once: a scroll before the next turn of the
+        // event loop reaches the grid's end.
+        updateGeometries();
+        if (anchor > rows.first() && verticalScrollMode() == ScrollPerPixel) {
+            if (const int moved = rowViewportPosition(anchor) - anchor_y; moved != 0)
+                verticalScrollBar()->setValue(verticalScrollBar()->value() + moved);
+        }
     }
-    QList<int> rows = std::exchange(m_fit_queue, {});
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    _fit_rows(rows);
 }
 
 void TextSearchTable::init_search_context()
@@ -298,12 +378,10 @@ int TextSearchTable::replace_all_matches(const QString &target, const QString &r
     const QList<int> columns = _search_columns(scope);
     const Qt::CaseSensitivity cs = sensitivity(case_sensitive);
     int total = 0;
-    QList<int> changed_rows;
     {
         const QSignalBlocker blocker(this);
         const int rows = rowCount();
         for (int row = 0; row < rows; ++row) {
-            bool changed = false;
             for (const int column : columns) {
                 QTableWidgetItem *it = item(row, column);
                 if (!it)
@@ -313,13 +391,11 @@ int TextSearchTable::replace_all_matches(const QString &target, const QString &r
                     continue;
                 it->setText(done.text);
                 total += done.count;
-                changed = true;
             }
-            if (changed)
-                changed_rows.append(row);
         }
     }
-    _fit_rows(changed_rows);
+    // The model marked the changed rows: those in view are sized now, the others as they come.
+    _fit_visible_rows();
     if (total > 0)
         emit upedit_bus();
     perform_search(target, scope, case_sensitive);

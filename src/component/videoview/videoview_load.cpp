@@ -160,22 +160,27 @@ void VideoView::init_data()
         return;
     }
     _DubSubTableWidget->setRowCount(0);
-    {
-        const QSignalBlocker quiet(_DubSubTableWidget);
-        for (const srt_row &entry : std::as_const(srt_data_list)) {
-            srt_row shown = entry;
-            shown.has_dub_keys = true;
-            if (!shown.translation)
-                shown.translation = QString();
-            _DubSubTableWidget->add_data(shown);
-        }
-        _DubSubTableWidget->fit_all_rows();
-    }
-    QTimer::singleShot(300, this, [this] { _select_table_row(); });
-    const int count = int(srt_data_list.size());
-    subtitleload::shown(count, *EmptyView, *CardWidget_tables, std::exchange(m_read_notes, {}));
-    emit upsrt_count(vid, count);
-    frame_12->setEnabled(true);
+    const QList<srt_row> rows = srt_data_list;
+    subtitleload::fill_in_pieces(
+        *this, *_DubSubTableWidget, rows.size(),
+        [this, rows](qsizetype first, qsizetype end) {
+            const QSignalBlocker quiet(_DubSubTableWidget);
+            for (qsizetype i = first; i < end; ++i) {
+                srt_row shown = rows.at(i);
+                shown.has_dub_keys = true;
+                if (!shown.translation)
+                    shown.translation = QString();
+                _DubSubTableWidget->add_data(shown);
+            }
+        },
+        [this] {
+            _DubSubTableWidget->fit_all_rows();
+            QTimer::singleShot(300, this, [this] { _select_table_row(); });
+            const int count = _DubSubTableWidget->rowCount();
+            subtitleload::shown(count, *EmptyView, *CardWidget_tables, std::exchange(m_read_notes, {}));
+            emit upsrt_count(vid, count);
+            frame_12->setEnabled(true);
+        });
 }
 
 void VideoView::_select_table_row(int row) { _DubSubTableWidget->selectRow(row); }

@@ -132,6 +132,9 @@ void homeWindow::_on_http_ok(const QVariantMap &res)
     case startup_answer::Verdict::Accepted:
         break;
     }
+    // The window is shown 200 ms after the accepted answer: the pages are built within the wait
+    // rather than before it, and it fires only once they are, on this thread.
+    QTimer::singleShot(200, this, &homeWindow::show_app);
     const QVariantMap data = res.value(QStringLiteral("data")).toMap();
     const QVariantMap appInfo = record(data, "appInfo");
 
@@ -164,7 +167,6 @@ void homeWindow::_on_http_ok(const QVariantMap &res)
     _applyTheme(appglobal.theme == QLatin1String("DARK"));
     if (appglobal.hideprivacy)
         appTitleBar()->RuloUrlBtn->hide();
-    QTimer::singleShot(200, this, &homeWindow::show_app);
 }
 
 void homeWindow::_cacheSupportPicture(const QVariantMap &data)
