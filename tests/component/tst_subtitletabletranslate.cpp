@@ -2,6 +2,7 @@
 #include "bus/subtitlesbus.h"
 #include "subtitletablefixture.h"
 #include "support/chatserver.h"
+#include "support/savewait.h"
 #include "support/testsupport.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/settings/regsettings.h"
@@ -376,6 +377,7 @@ private slots:
         t.table->ComboBox_3->setCurrentIndex(2);
         t.table->CompactSpinBox_5->setValue(10);
         server->enqueue(kPath, streamed(range(0, 6), {}, 150));
+        const testsupport::SaveMark arrivedSaved(*t.table->findChild<SubtitleSaveStep *>());
         t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.cell(0, 3).isEmpty(), 20000);
         QTest::mouseClick(t.table->PushButton_5, Qt::LeftButton);
@@ -389,6 +391,7 @@ private slots:
         QCOMPARE(t.table->PushButton_5->text(), QStringLiteral("停止翻译"));
         QVERIFY(t.table->PushButton_5->isEnabled());
         QVERIFY(t.cell(5, 3).isEmpty());
+        QVERIFY(arrivedSaved.landed());
         QVERIFY(t.workingBytes().contains(translationOf(0).toUtf8()));
 
         // A stop asked for while nothing runs is not kept for the next run.

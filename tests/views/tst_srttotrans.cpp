@@ -6,6 +6,7 @@
 #include "bus/subtitlesbus.h"
 #include "component/tables/subtablewidget.h"
 #include "config/language.h"
+#include "support/savewait.h"
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
 #include "utils/messages/filedialogs.h"
@@ -69,6 +70,7 @@ private slots:
                                                               {"尼奥，醒醒。", "矩阵控制了你。"})));
         QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
         QSignalSpy home(&subtitlesBus, &SectionSignalBus::opentohome);
+        const testsupport::SaveMark translationsSaved(*table.findChild<SubtitleSaveStep *>());
         table.PrimaryPushButton->click();
         QVERIFY(table.run_thread);
         page->on_backhome();
@@ -81,6 +83,7 @@ private slots:
         QCOMPARE(table._SubTableWidget->item(1, 3)->text(), QStringLiteral("矩阵控制了你。"));
         QCOMPARE(stored.last(), (QVariantList{draft.vid, "status", 1}));
         const QString working = QDir(draft.draftdir).filePath(draftfiles::trans_srt);
+        QVERIFY(translationsSaved.landed());
         QVERIFY(readFile(working).contains(QStringLiteral("矩阵控制了你。\r\nThe Matrix has you.").toUtf8()));
         page->on_backhome();
         QCOMPARE(home.size(), 1);
