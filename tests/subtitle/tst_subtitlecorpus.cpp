@@ -39,9 +39,12 @@ const QHash<QString, QString> kRefusedOnPurpose{
 class TestSubtitleCorpus : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void readsAsExpected_data();
     void readsAsExpected();
 };
+
+void TestSubtitleCorpus::initTestCase() { VESK_SKIP_WITHOUT_SUBTITLE_CORPUS(); }
 
 void TestSubtitleCorpus::readsAsExpected_data()
 {
