@@ -8,6 +8,7 @@
 #include "config/appglobal.h"
 #include "formats/srtfile.h"
 #include "formats/subtitlefiles.h"
+#include "support/heldread.h"
 #include "support/seamfakes.h"
 #include "support/splitanswer.h"
 #include "support/subtitlefixtures.h"
@@ -305,11 +306,15 @@ void TestVideoView::filmSizedFileIsReadOffTheInterfaceThread()
     testsupport::writeFixture(dir, QStringLiteral("asr_subtitle.srt"), testsupport::filmSrt(cues));
     auto page = makePage(m_s->main, record);
     page->show();
+    testsupport::HeldRead held;
     page->add_iteminfo(record);
+    // Held on its worker, the read leaves the page live and loading.
+    QVERIFY(held.startedElsewhere());
     QVERIFY(subtitleload::reading(*page));
     QVERIFY(!page->EmptyView->loading->isHidden());
     QVERIFY(part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
     QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
+    held.letGo();
     QTRY_VERIFY_WITH_TIMEOUT(!subtitleload::reading(*page), 60000);
     QCOMPARE(page->_DubSubTableWidget->rowCount(), cues);
     QCOMPARE(page->srt_data_list.last().text, QStringLiteral("Line 5000 of a long film"));
@@ -1156,9 +1161,10 @@ void TestVideoView::videoBox()
 void TestVideoView::fitsASmallScreen_data()
 {
     QTest::addColumn<int>("room");
-    // What a maximised window leaves the page beside the navigation rail.
-    QTest::newRow("1366x768") << 1188;
-    QTest::newRow("1280x720") << 1102;
+    // The page's width in the program's maximised window beside the navigation rail, as measured
+    // on screens 1366 and 1280 pixels wide.
+    QTest::newRow("1188 wide (1366x768 screen)") << 1188;
+    QTest::newRow("1102 wide (1280x720 screen)") << 1102;
 }
 
 // On a small screen the video narrows before any step control leaves the page: every step of the
@@ -1170,16 +1176,21 @@ void TestVideoView::fitsASmallScreen()
     auto *steps = part<QStackedWidget>(*page, QStringLiteral("stackedWidget"));
     QVERIFY(steps->count() >= 3);
     QVERIFY2(page->minimumSizeHint().width() <= room, qPrintable(QString::number(page->minimumSizeHint().width())));
-    page->resize(room, 700);
-    page->show();
     QWidget *card = part(*page, QStringLiteral("CardWidget_video"));
-    QTRY_VERIFY(card->width() < 550);
+    page->resize(1900, 760);
+    page->show();
+    QTRY_COMPARE(card->width(), 550);
+    const QSize box = card->size();
+    page->resize(room, 700);
+    QTRY_VERIFY(card->width() < box.width());
     for (int step = 0; step < steps->count(); ++step) {
         steps->setCurrentIndex(step);
         QWidget *shown = steps->currentWidget();
         QTRY_VERIFY(shown->width() >= shown->minimumSizeHint().width());
         QVERIFY(page->rect().contains(QRect(shown->mapTo(page.get(), QPoint(0, 0)), shown->size())));
     }
+    page->resize(1900, 760);
+    QTRY_COMPARE(card->size(), box);
 }
 
 QTEST_MAIN(TestVideoView)

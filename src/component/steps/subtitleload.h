@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/subtitlefiles.h"
+#include "platform/seam.h"
 
 #include <QString>
 
@@ -24,6 +25,13 @@ void shown(int count, EmptyView &empty, QWidget &grid_card, qsizetype dropped = 
 // The file could not be read: the loading state ends and the empty view says `why` in its place
 // (the page's notice has said it too).
 void failed(const QString &why, EmptyView &empty);
+
+// Called on the worker as a read starts; tests hold a read open with it to see where it runs and
+// what the page does meanwhile (put in force with ScopedSeam<subtitleload::ReadHooks>).
+struct ReadHooks {
+    virtual ~ReadHooks() = default;
+    virtual void starting() {}
+};
 
 // Runs `read` (a file read and parse, which may take long for a film's subtitles) on a worker
 // thread and hands its result to `done` on `context`'s thread while `context` lives. A later read
