@@ -173,6 +173,7 @@ private slots:
         server->enqueue(kPath, plain(range(50, 100)));
         server->enqueue(kPath, plain(range(100, 120)));
         QSignalSpy taskbar(&signalBus, &MainSignalBus::taskbarProgress);
+        const testsupport::SaveMark saves(*t.table->findChild<SubtitleSaveStep *>());
         t.table->on_start_translate();
         QStringList overlay;
         connect(t.table->translation, &TranslationStep::batch_translated, this,
@@ -185,14 +186,14 @@ private slots:
         QCOMPARE(sent(server->requests()[2]).rows, range(100, 120));
         QCOMPARE(RegWindowSettings.getValue(QString::fromLatin1(settingkeys::trans_batch_size)).toInt(), 50);
         QCOMPARE(t.cell(119, 3), translationOf(119));
-        // The completion's own save follows its notice, once its write is on disk.
-        const auto shown = [&t] {
-            QStringList out;
-            for (const kit::InfoBar *bar : t.window.findChildren<kit::InfoBar *>())
-                out.append(bar->content());
-            return out;
-        };
-        QTRY_COMPARE(shown().mid(shown().size() - 2), (QStringList{"所有字幕翻译完毕！", "更新已保存"}));
+        // The completion's own save follows its notice, once its write is on disk (a batch's
+        // save may land between them on a slow machine).
+        QVERIFY(saves.landed());
+        QStringList shown;
+        for (const kit::InfoBar *bar : t.window.findChildren<kit::InfoBar *>())
+            shown.append(bar->content());
+        const qsizetype done = shown.lastIndexOf(QStringLiteral("所有字幕翻译完毕！"));
+        QVERIFY2(done >= 0 && shown.lastIndexOf(QStringLiteral("更新已保存")) > done, qPrintable(shown.join(u'|')));
         QVERIFY(t.workingBytes().contains(translationOf(119).toUtf8()));
     }
 

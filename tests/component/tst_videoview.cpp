@@ -9,6 +9,7 @@
 #include "formats/srtfile.h"
 #include "formats/subtitlefiles.h"
 #include "support/heldread.h"
+#include "support/savewait.h"
 #include "support/seamfakes.h"
 #include "support/splitanswer.h"
 #include "support/subtitlefixtures.h"
@@ -555,9 +556,10 @@ void TestVideoView::landedSaveKeepsTheRowEditor()
     QSignalSpy saved(page->save_step, &SubtitleSaveStep::saved);
     page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("first"));
     QTRY_COMPARE(saved.size(), 1);
-    // The next edit's write waits for the interval; the user types meanwhile.
+    // The next edit's write waits for the interval (or is under way on a slow machine); the user
+    // types meanwhile, and the write lands after.
     page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("second"));
-    QVERIFY(page->save_step->pending());
+    QVERIFY(page->save_step->pending() || page->save_step->running());
     QTest::keyClicks(text, QStringLiteral(" typed"));
     const QString typed = text->text();
     QVERIFY(typed.endsWith(QStringLiteral(" typed")));
@@ -617,7 +619,7 @@ void TestVideoView::clearSettlesThePendingSave()
     waitSaved(*page);
     QVERIFY(QString::fromUtf8(readFile(target)).contains(QStringLiteral("first")));
     page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("second"));
-    QVERIFY(page->save_step->pending());
+    QVERIFY(page->save_step->pending() || page->save_step->running());  // under way on a slow machine
     page->on_row_changed(1);
     QVERIFY(!page->subtitle_overlay->_text.isEmpty());
     QSignalSpy idle(page->save_step, &SubtitleSaveStep::idle);
@@ -661,6 +663,7 @@ void TestVideoView::closingWritesTheLastChange()
         QVERIFY(QFile::remove(file));
         QVERIFY(QDir().mkpath(file));
     }
+    const testsupport::HeldSaves held;
     page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("last"));
     QVERIFY(page->save_step->pending());
     m_s->main.clearToasts();

@@ -30,4 +30,17 @@ private:
     int m_writes;
 };
 
+// While it lives, a change made after a write stays queued until the page lets it go (a flush,
+// a close, a discard), however slowly the machine runs: the queue's interval is a minute.
+class HeldSaves {
+public:
+    HeldSaves() = default;
+    HeldSaves(const HeldSaves &) = delete;
+    HeldSaves &operator=(const HeldSaves &) = delete;
+
+private:
+    SubtitleSaveWaits m_pace{60000};
+    ScopedSubtitleSaveWaits m_scope{m_pace};
+};
+
 }  // namespace testsupport
