@@ -18,10 +18,9 @@ jobs="${VESK_JOBS:-$(nproc)}"
 "$root/scripts/install-deps.sh"
 
 # Static libraries: each harness holds the instrumented code it runs, with the sanitizers' runtime.
-if [ ! -f "$build/build.ninja" ]; then
-  CC=clang-16 CXX=clang++-16 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVESK_FUZZ=ON -DVESK_SHARED_LIBS=OFF >/dev/null
-fi
+# VESK_WERROR=1 (CI) makes a compiler warning fail this build as it fails the main one.
+CC=clang-16 CXX=clang++-16 "$root/scripts/configure.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVESK_FUZZ=ON -DVESK_SHARED_LIBS=OFF
 harnesses=("$@")
 if [ ${#harnesses[@]} -eq 0 ]; then
   for src in "$root"/fuzz/fuzz_*.cpp; do

@@ -2,6 +2,8 @@
 
 #include "utils/subtitle/subtitlelanguage.h"
 
+#include <optional>
+
 namespace srtfile {
 
 namespace {
@@ -24,21 +26,14 @@ QList<QStringList> lines_of(const QList<SrtCue> &cues)
     return lines;
 }
 
-// Rows by the file's reading of its cues; a cue too short for a bilingual file fails when `strict`.
-std::optional<QList<srt_row>> rows_by_reading(const QList<SrtCue> &cues, std::optional<bool> bilingual,
-                                              const QString &target_language, bool strict, QString *error)
+// Rows by the file's reading of its cues.
+QList<srt_row> rows_by_reading(const QList<SrtCue> &cues, std::optional<bool> bilingual, const QString &target_language)
 {
     const QList<QStringList> lines = lines_of(cues);
     const subtitlelanguage::CueReading reading(lines, bilingual, target_language);
     QList<srt_row> rows;
     rows.reserve(cues.size());
     for (qsizetype i = 0; i < cues.size(); ++i) {
-        if (strict && lines[i].size() < (reading.bilingual() ? 2 : 1)) {
-            if (error)
-                *error = lines[i].isEmpty() ? QStringLiteral("第%1条字幕没有文字").arg(i + 1)
-                                            : QStringLiteral("第%1条字幕缺少原文或译文").arg(i + 1);
-            return std::nullopt;
-        }
         srt_row r = row_with_times(static_cast<int>(i), cues[i]);
         subtitlelanguage::CueParts parts = reading.split(lines[i]);
         r.translation = std::move(parts.translation);
@@ -52,13 +47,7 @@ std::optional<QList<srt_row>> rows_by_reading(const QList<SrtCue> &cues, std::op
 
 QList<srt_row> cues_to_rows_by_language(const QList<SrtCue> &cues, const QString &target_language)
 {
-    return *rows_by_reading(cues, std::nullopt, target_language, false, nullptr);
-}
-
-std::optional<QList<srt_row>> cues_to_rows_by_language_strict(const QList<SrtCue> &cues, QString *error,
-                                                              const QString &target_language)
-{
-    return rows_by_reading(cues, std::nullopt, target_language, true, error);
+    return rows_by_reading(cues, std::nullopt, target_language);
 }
 
 QList<srt_row> cues_to_rows_by_language_per_cue(const QList<SrtCue> &cues, const QString &target_language)
@@ -68,7 +57,7 @@ QList<srt_row> cues_to_rows_by_language_per_cue(const QList<SrtCue> &cues, const
 
 QList<srt_row> cues_to_rows_translation_above(const QList<SrtCue> &cues)
 {
-    return *rows_by_reading(cues, true, QString(), false, nullptr);
+    return rows_by_reading(cues, true, QString());
 }
 
 QList<srt_row> cues_to_rows_whole_text(const QList<SrtCue> &cues)

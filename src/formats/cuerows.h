@@ -6,8 +6,6 @@
 #include <QList>
 #include <QString>
 
-#include <optional>
-
 // How the editors turn the cues of a subtitle file into their rows.
 namespace srtfile {
 
@@ -16,10 +14,6 @@ namespace srtfile {
 // in a monolingual one text = every line. `target_language`: the translation's language code,
 // empty when not known.
 QList<srt_row> cues_to_rows_by_language(const QList<SrtCue> &cues, const QString &target_language = QString());
-// The same, except that a cue without a line, or with one line in a bilingual file, fails the
-// whole file: nothing, with `error` naming the cue.
-std::optional<QList<srt_row>> cues_to_rows_by_language_strict(const QList<SrtCue> &cues, QString *error = nullptr,
-                                                              const QString &target_language = QString());
 // The video workbench's reading: the same as cues_to_rows_by_language.
 QList<srt_row> cues_to_rows_by_language_per_cue(const QList<SrtCue> &cues, const QString &target_language = QString());
 // The subtitle table's working copy of a draft without its row list, written with the

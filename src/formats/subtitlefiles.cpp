@@ -111,14 +111,6 @@ LoadResult load_subtitle_file(const QString &path, const LoadOptions &options)
     case CueText::FirstLines:
         result.rows = srtfile::cues_to_rows_by_language(read.cues, options.target_language);
         break;
-    case CueText::FirstLinesStrict: {
-        QString error;
-        std::optional<QList<srt_row>> rows = srtfile::cues_to_rows_by_language_strict(read.cues, &error, options.target_language);
-        if (!rows)
-            return failure(LoadResult::Status::ParseFailed, error, parse_failed_title);
-        result.rows = std::move(*rows);
-        break;
-    }
     case CueText::ByLanguagePerCue:
         result.rows = srtfile::cues_to_rows_by_language_per_cue(read.cues, options.target_language);
         break;

@@ -46,8 +46,6 @@ enum class CueText {
     // Subtitle table: by language, every line kept (srtfile::cues_to_rows_by_language: in a
     // bilingual file the translation comes first, told from the source by script where it can be).
     FirstLines,
-    // The same, but a cue without text, or of one line in a bilingual file, fails the whole file.
-    FirstLinesStrict,
     // Video workbench: the same reading as FirstLines.
     ByLanguagePerCue,
     // Subtitle table's working copy without its row list: translation above the source, not
@@ -79,7 +77,7 @@ struct LoadResult {
         ReadFailed,         // missing, unreadable, undecodable or empty: a notice (its own
                             // message, unknown_encoding, when the encoding cannot be told)
         UnsupportedFormat,  // not srt or vtt: a toast (Toast or ErrorToast, as the editor shows it)
-        ParseFailed,        // FirstLinesStrict only: a notice titled "字幕解析失败"
+        ParseFailed,        // no cue with text: a notice titled "字幕解析失败"
     };
     Status status = Status::ReadFailed;
     QList<srt_row> rows;  // numbered from 0 in file order; empty unless Ok

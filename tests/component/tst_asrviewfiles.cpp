@@ -5,6 +5,7 @@
 #include "component/steps/subtitleload.h"
 #include "component/tables/tablesearchbar.h"
 #include "server/steps/subtitlesavestep.h"
+#include "support/savewait.h"
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
 #include "utils/settings/regsettings.h"
@@ -312,6 +313,8 @@ void TestAsrViewFiles::removingTheUpload()
     // read again: it goes with the removed file instead of bringing it back.
     view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("改一"));
     QTRY_VERIFY(!view->save_step->running() && !view->save_step->pending());
+    // However slowly the first write ran, the next stays due until the removal.
+    const testsupport::HeldSaves held;
     view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("改二"));
     QVERIFY(view->save_step->pending());
     QSignalSpy idle(view->save_step, &SubtitleSaveStep::idle);

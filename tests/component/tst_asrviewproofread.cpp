@@ -4,6 +4,7 @@
 #include "server/steps/proofreadrequest.h"
 #include "server/steps/subtitlesavestep.h"
 #include "support/chatserver.h"
+#include "support/savewait.h"
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
 #include "utils/messages/dialogrunner.h"
@@ -336,6 +337,7 @@ void TestAsrViewProofread::failureEndsTheRun()
     refused.status = 500;
     refused.body = R"({"error": "busy"})";
     m_server->setDefault(kPath, refused);
+    const testsupport::SaveMark firstBatchSaved(*view->save_step);
     view->PushButton_7->click();
     waitIdle(*view);
     QCOMPARE(m_server->requests().size(), 9);
@@ -343,6 +345,7 @@ void TestAsrViewProofread::failureEndsTheRun()
     QCOMPARE(m_s->sink.content, QStringLiteral("第 2 批校对连续失败 8 次，停止处理。\n服务出错 (HTTP 500)，请稍后再试。"
                                                "本批已等待 120 秒。\n服务返回：busy"));
     QCOMPARE(cell(*view, 1), QStringLiteral("改一"));  // the first batch stays applied and saved
+    QVERIFY(firstBatchSaved.landed());
     QVERIFY(readFile(view->asr_subtitle_file).contains("改一"));
     QVERIFY(view->PushButton_6->isHidden());
     QVERIFY(!view->trans_state);

@@ -5,6 +5,7 @@
 #include "component/tables/dubactiongroupwidget.h"
 #include "component/dubviewfixture.h"
 #include "utils/jsonmanager.h"
+#include "support/heldread.h"
 #include "support/subtitlefixtures.h"
 #include "component/steps/subtitleload.h"
 #include "server/steps/subtitlesavestep.h"
@@ -173,11 +174,15 @@ private slots:
         Session s;
         const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
         view->show();
+        testsupport::HeldRead held;
         view->srt_file_path = testsupport::writeFixture(s.tmp.path(), "film.srt", testsupport::filmSrt(cues));
         QVERIFY(view->_load_segments());
+        // Held on its worker, the read leaves the editor live and loading.
+        QVERIFY(held.startedElsewhere());
         QVERIFY(subtitleload::reading(*view));
         QVERIFY(!view->EmptyView->loading->isHidden());
         QVERIFY(view->CardWidget_tables->isHidden());
+        held.letGo();
         QTRY_VERIFY_WITH_TIMEOUT(!view->CardWidget_tables->isHidden(), 60000);
         QCOMPARE(view->_DubSubTableWidget->rowCount(), cues);
         QCOMPARE(view->srt_data_list.last().text, QStringLiteral("Line 5000 of a long film"));

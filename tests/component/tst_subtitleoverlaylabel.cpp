@@ -68,6 +68,8 @@ QRect areaOf(const QImage &picture, const std::function<bool(QRgb)> &test)
 bool blueish(QRgb p) { return qBlue(p) > 128 && qRed(p) < 100 && qGreen(p) < 100; }
 bool reddish(QRgb p) { return qAlpha(p) > 128 && qRed(p) > 128 && qGreen(p) < 100 && qBlue(p) < 100; }
 bool inked(QRgb p) { return qAlpha(p) > 0; }
+bool yellowish(QRgb p) { return qRed(p) > 200 && qGreen(p) > 180 && qBlue(p) < 80; }
+bool blackish(QRgb p) { return qRed(p) < 40 && qGreen(p) < 40 && qBlue(p) < 40; }
 
 double lineHeightOf(const QFont &font)
 {
@@ -148,7 +150,7 @@ private slots:
     void blankLineIsLeftOut();
     void previewBoxMatchesTheBurnedInBox_data();
     void previewBoxMatchesTheBurnedInBox();
-    void pictures();
+    void outlineOrBoxAroundTheText();
 };
 
 void TestSubtitleOverlayLabel::parseColor_data()
@@ -666,10 +668,10 @@ void TestSubtitleOverlayLabel::previewBoxMatchesTheBurnedInBox()
     QVERIFY2(qAbs(previewBox.width() - burnedBox.width() * zoom) <= 2.5 + 0.03 * previewBox.width(), qPrintable(sizes));
 }
 
-void TestSubtitleOverlayLabel::pictures()
+// Over the video, the outline style draws black edges round the text and no box; the box style a
+// yellow box with the black text inside it. Saved as pictures when VESK_SCREENSHOT_DIR is set.
+void TestSubtitleOverlayLabel::outlineOrBoxAroundTheText()
 {
-    if (!testsupport::screenshotsWanted())
-        QSKIP("pictures only when VESK_SCREENSHOT_DIR is set");
     Screen screen(QSize(552, 310), QColor(90, 120, 150));
     SubtitleOverlayLabel label(&screen);
     label.video_real_height = 1080;
@@ -679,10 +681,20 @@ void TestSubtitleOverlayLabel::pictures()
                                            {QStringLiteral("outline_width"), 6},
                                            {QStringLiteral("margin_v"), 50}});
     label.show();
+    const QImage outlined = screenPicture(screen);
+    QVERIFY(!areaOf(outlined, blackish).isEmpty());
+    QVERIFY(areaOf(outlined, yellowish).isEmpty());
     testsupport::saveScreenshot(screen, QStringLiteral("subtitleoverlay-outline"));
     label.update_preview_style(QVariantMap{{QStringLiteral("bg_color_hex"), QStringLiteral("rgb(255,222,0)")},
                                            {QStringLiteral("color_hex"), QStringLiteral("rgb(0,0,0)")},
                                            {QStringLiteral("outline_width"), 6}});
+    const QImage boxed = screenPicture(screen);
+    const QRect box = areaOf(boxed, yellowish);
+    const QRect text = areaOf(boxed, blackish);
+    QVERIFY(!box.isEmpty());
+    QVERIFY(!text.isEmpty());
+    QVERIFY2(box.contains(text), qPrintable(QStringLiteral("box %1,%2 %3x%4")
+                                                .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
     testsupport::saveScreenshot(screen, QStringLiteral("subtitleoverlay-box"));
 }
 

@@ -1,4 +1,5 @@
 #include "subtitletablefixture.h"
+#include "support/heldread.h"
 #include "widgets/emptyview.h"
 
 #include <QSignalSpy>
@@ -129,17 +130,23 @@ private slots:
     {
         constexpr int cues = 20000;
         Table t;
+        testsupport::HeldRead held;
         t.table->file_path = testsupport::writeFixture(t.dir.path(), QStringLiteral("film.srt"), testsupport::filmSrt(cues));
         t.table->init_data();
+        // Held on its worker, the read leaves the editor live and its grid empty.
+        QVERIFY(held.startedElsewhere());
         QVERIFY(subtitleload::reading(*t.table));
         QCOMPARE(t.grid().rowCount(), 0);
+        held.letGo();
         QTRY_VERIFY_WITH_TIMEOUT(!subtitleload::reading(*t.table), 60000);
         QCOMPARE(t.grid().rowCount(), cues);
         QCOMPARE(t.table->zimudata.last().text, QStringLiteral("Line 20000 of a long film"));
 
         t.table->init_data();
+        QVERIFY(held.startedElsewhere());
         QVERIFY(subtitleload::reading(*t.table));
         t.table->_clear_fuction();
+        held.letGo();
         QTRY_VERIFY_WITH_TIMEOUT(!subtitleload::reading(*t.table), 60000);
         QCOMPARE(t.grid().rowCount(), 0);
         QVERIFY(t.table->zimudata.isEmpty());

@@ -2,6 +2,7 @@
 #include "bus/subtitlesbus.h"
 #include "subtitletablefixture.h"
 #include "support/chatserver.h"
+#include "support/savewait.h"
 #include "support/testsupport.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/settings/regsettings.h"
@@ -172,6 +173,7 @@ private slots:
         server->enqueue(kPath, plain(range(50, 100)));
         server->enqueue(kPath, plain(range(100, 120)));
         QSignalSpy taskbar(&signalBus, &MainSignalBus::taskbarProgress);
+        const testsupport::SaveMark saves(*t.table->findChild<SubtitleSaveStep *>());
         t.table->on_start_translate();
         QStringList overlay;
         connect(t.table->translation, &TranslationStep::batch_translated, this,
@@ -184,14 +186,14 @@ private slots:
         QCOMPARE(sent(server->requests()[2]).rows, range(100, 120));
         QCOMPARE(RegWindowSettings.getValue(QString::fromLatin1(settingkeys::trans_batch_size)).toInt(), 50);
         QCOMPARE(t.cell(119, 3), translationOf(119));
-        // The completion's own save follows its notice, once its write is on disk.
-        const auto shown = [&t] {
-            QStringList out;
-            for (const kit::InfoBar *bar : t.window.findChildren<kit::InfoBar *>())
-                out.append(bar->content());
-            return out;
-        };
-        QTRY_COMPARE(shown().mid(shown().size() - 2), (QStringList{"所有字幕翻译完毕！", "更新已保存"}));
+        // The completion's own save follows its notice, once its write is on disk (a batch's
+        // save may land between them on a slow machine).
+        QVERIFY(saves.landed());
+        QStringList shown;
+        for (const kit::InfoBar *bar : t.window.findChildren<kit::InfoBar *>())
+            shown.append(bar->content());
+        const qsizetype done = shown.lastIndexOf(QStringLiteral("所有字幕翻译完毕！"));
+        QVERIFY2(done >= 0 && shown.lastIndexOf(QStringLiteral("更新已保存")) > done, qPrintable(shown.join(u'|')));
         QVERIFY(t.workingBytes().contains(translationOf(119).toUtf8()));
     }
 
@@ -378,6 +380,7 @@ private slots:
         t.table->ComboBox_3->setCurrentIndex(2);
         t.table->CompactSpinBox_5->setValue(10);
         server->enqueue(kPath, streamed(range(0, 6), {}, 150));
+        const testsupport::SaveMark arrivedSaved(*t.table->findChild<SubtitleSaveStep *>());
         t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.cell(0, 3).isEmpty(), 20000);
         QTest::mouseClick(t.table->PushButton_5, Qt::LeftButton);
@@ -391,6 +394,7 @@ private slots:
         QCOMPARE(t.table->PushButton_5->text(), QStringLiteral("停止翻译"));
         QVERIFY(t.table->PushButton_5->isEnabled());
         QVERIFY(t.cell(5, 3).isEmpty());
+        QVERIFY(arrivedSaved.landed());
         QVERIFY(t.workingBytes().contains(translationOf(0).toUtf8()));
 
         // A stop asked for while nothing runs is not kept for the next run.

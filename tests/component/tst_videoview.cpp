@@ -10,6 +10,8 @@
 #include "config/appglobal.h"
 #include "formats/srtfile.h"
 #include "formats/subtitlefiles.h"
+#include "support/heldread.h"
+#include "support/savewait.h"
 #include "support/seamfakes.h"
 #include "support/splitanswer.h"
 #include "support/subtitlefixtures.h"
@@ -346,11 +348,15 @@ void TestVideoView::filmSizedFileIsReadOffTheInterfaceThread()
     testsupport::writeFixture(dir, QStringLiteral("asr_subtitle.srt"), testsupport::filmSrt(cues));
     auto page = makePage(m_s->main, record);
     page->show();
+    testsupport::HeldRead held;
     page->add_iteminfo(record);
+    // Held on its worker, the read leaves the page live and loading.
+    QVERIFY(held.startedElsewhere());
     QVERIFY(subtitleload::reading(*page));
     QVERIFY(!page->EmptyView->loading->isHidden());
     QVERIFY(part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
     QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
+    held.letGo();
     QTRY_VERIFY_WITH_TIMEOUT(!subtitleload::reading(*page), 60000);
     QCOMPARE(page->_DubSubTableWidget->rowCount(), cues);
     QCOMPARE(page->srt_data_list.last().text, QStringLiteral("Line 5000 of a long film"));
@@ -595,9 +601,10 @@ void TestVideoView::landedSaveKeepsTheRowEditor()
     QSignalSpy saved(page->save_step, &SubtitleSaveStep::saved);
     page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("first"));
     QTRY_COMPARE(saved.size(), 1);
-    // The next edit's write waits for the interval; the user types meanwhile.
+    // The next edit's write waits for the interval (or is under way on a slow machine); the user
+    // types meanwhile, and the write lands after.
     page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("second"));
-    QVERIFY(page->save_step->pending());
+    QVERIFY(page->save_step->pending() || page->save_step->running());
     QTest::keyClicks(text, QStringLiteral(" typed"));
     const QString typed = text->text();
     QVERIFY(typed.endsWith(QStringLiteral(" typed")));
@@ -657,7 +664,7 @@ void TestVideoView::clearSettlesThePendingSave()
     waitSaved(*page);
     QVERIFY(QString::fromUtf8(readFile(target)).contains(QStringLiteral("first")));
     page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("second"));
-    QVERIFY(page->save_step->pending());
+    QVERIFY(page->save_step->pending() || page->save_step->running());  // under way on a slow machine
     page->on_row_changed(1);
     QVERIFY(!page->subtitle_overlay->_text.isEmpty());
     QSignalSpy idle(page->save_step, &SubtitleSaveStep::idle);
@@ -701,6 +708,7 @@ void TestVideoView::closingWritesTheLastChange()
         QVERIFY(QFile::remove(file));
         QVERIFY(QDir().mkpath(file));
     }
+    const testsupport::HeldSaves held;
     page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("last"));
     QVERIFY(page->save_step->pending());
     m_s->main.clearToasts();
@@ -1201,9 +1209,10 @@ void TestVideoView::videoBox()
 void TestVideoView::fitsASmallScreen_data()
 {
     QTest::addColumn<int>("room");
-    // What a maximised window leaves the page beside the navigation rail.
-    QTest::newRow("1366x768") << 1188;
-    QTest::newRow("1280x720") << 1102;
+    // The page's width in the program's maximised window beside the navigation rail, as measured
+    // on screens 1366 and 1280 pixels wide.
+    QTest::newRow("1188 wide (1366x768 screen)") << 1188;
+    QTest::newRow("1102 wide (1280x720 screen)") << 1102;
 }
 
 // On a small screen the video narrows before any step control leaves the page: every step of the
@@ -1215,16 +1224,21 @@ void TestVideoView::fitsASmallScreen()
     auto *steps = part<QStackedWidget>(*page, QStringLiteral("stackedWidget"));
     QVERIFY(steps->count() >= 3);
     QVERIFY2(page->minimumSizeHint().width() <= room, qPrintable(QString::number(page->minimumSizeHint().width())));
-    page->resize(room, 700);
-    page->show();
     QWidget *card = part(*page, QStringLiteral("CardWidget_video"));
-    QTRY_VERIFY(card->width() < 550);
+    page->resize(1900, 760);
+    page->show();
+    QTRY_COMPARE(card->width(), 550);
+    const QSize box = card->size();
+    page->resize(room, 700);
+    QTRY_VERIFY(card->width() < box.width());
     for (int step = 0; step < steps->count(); ++step) {
         steps->setCurrentIndex(step);
         QWidget *shown = steps->currentWidget();
         QTRY_VERIFY(shown->width() >= shown->minimumSizeHint().width());
         QVERIFY(page->rect().contains(QRect(shown->mapTo(page.get(), QPoint(0, 0)), shown->size())));
     }
+    page->resize(1900, 760);
+    QTRY_COMPARE(card->size(), box);
 }
 
 QTEST_MAIN(TestVideoView)

@@ -5,6 +5,7 @@
 #include "config/appglobal.h"
 #include "engine/enginefixture.h"
 #include "support/mediafixtures.h"
+#include "support/savewait.h"
 #include "support/screenshot.h"
 
 #include "server/engine/asrthread.h"
@@ -64,6 +65,8 @@ void TestVideoViewJob::transcribesTheVideosSpeech()
     page->show();
     page->add_iteminfo(record);
 
+    // The result's rows are saved once its file has been read, after the run's end.
+    const testsupport::SaveMark listSaved(*page->save_step);
     part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton"))->click();
     QVERIFY(page->run_thread);
     QCOMPARE(s.sink.content, QStringLiteral("当前设备没有英伟达显卡，将尝试使用CPU推理，CPU推理过程较慢。"));
@@ -71,6 +74,7 @@ void TestVideoViewJob::transcribesTheVideosSpeech()
     QVERIFY(!page->pivot->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!page->run_thread, kJobMs);
     QTRY_VERIFY_WITH_TIMEOUT(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden(), 5000);
+    QVERIFY(listSaved.landed());
 
     const QString srt = QString::fromUtf8(readFile(page->asr_subtitle_file));
     const int cues = int(srt.count(QStringLiteral(" --> ")));
@@ -139,6 +143,7 @@ void TestVideoViewJob::stopKeepsTheEarlierRowsAndFiles()
     QVERIFY(!start->isHidden());
     QCOMPARE(texts(page->srt_data_list), QStringList{QStringLiteral("uploaded")});
     QVERIFY(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
+    waitSaved(*page);
     QCOMPARE(readFile(page->asr_subtitle_file), asr);
     QVERIFY(QFileInfo::exists(page->up_subtitle_file));
     QVERIFY(!QFileInfo::exists(page->new_subtitle_file));

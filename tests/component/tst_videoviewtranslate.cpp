@@ -29,6 +29,7 @@
 
 #include <QEventLoop>
 #include <QSignalSpy>
+#include <QImage>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -143,7 +144,7 @@ private slots:
     void proofreadingSendsNoGlossaryPlaceholder();
     void proofreadingStopKeepsEarlierBatches();
 
-    void screenshotsOfEachStep();
+    void eachStepShowsItsOwnPage();
 
 private:
     std::unique_ptr<VideoView> loadedPage(int rows, const QList<int> &translated = {}, QVariantMap extra = {})
@@ -645,15 +646,24 @@ void TestVideoViewTranslate::proofreadingStopKeepsEarlierBatches()
     QTRY_VERIFY(readFile(page->asr_subtitle_file).contains("Line zero."));
 }
 
-void TestVideoViewTranslate::screenshotsOfEachStep()
+// Each step of the pivot brings its own page into view, and the workbench looks different for
+// each; the pictures are saved when VESK_SCREENSHOT_DIR names a folder.
+void TestVideoViewTranslate::eachStepShowsItsOwnPage()
 {
-    if (!testsupport::screenshotsWanted())
-        QSKIP("no screenshot folder");
     auto page = loadedPage(6, {0, 1, 2});
+    auto *steps = part<QStackedWidget>(*page, QStringLiteral("stackedWidget"));
+    QList<QWidget *> shown;
+    QList<QImage> pictures;
     for (const QString &key : {QStringLiteral("video_asr"), QStringLiteral("video_trans"), QStringLiteral("video_dub"),
                                QStringLiteral("video_out")}) {
         page->_set_pivot_item(key);
-        QTest::qWait(50);
+        QWidget *step = steps->currentWidget();
+        QVERIFY2(!shown.contains(step), qPrintable(key));
+        shown << step;
+        QTRY_VERIFY(step->isVisible());
+        const QImage picture = page->grab().toImage();
+        QVERIFY2(!pictures.contains(picture), qPrintable(key));
+        pictures << picture;
         testsupport::saveThemedScreenshots(*page, QStringLiteral("videoview-") + key);
     }
 }

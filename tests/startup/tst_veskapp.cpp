@@ -40,6 +40,10 @@ QProcessEnvironment programEnvironment(const QString &appData)
     return env;
 }
 
+// How long a whole program may take to start, show its window or end on a loaded machine: a bound
+// that ends a failed test, not a speed target.
+constexpr int kProgramMs = 60000;
+
 // The web-service stand-in on a free port, announced as "port=<n>".
 int startWebService(QProcess &service)
 {
@@ -101,7 +105,7 @@ void TestVeskApp::secondInstanceIsRefused()
     QVERIFY2(first.waitForStarted(), qPrintable(first.errorString()));
     QByteArray firstOutput;
     // The window announces itself once shown.
-    QTRY_VERIFY_WITH_TIMEOUT((firstOutput += first.readAll()).contains("启动到显示耗时："), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((firstOutput += first.readAll()).contains("启动到显示耗时："), kProgramMs);
 
     // The pages' database was created with its schema on the way.
     QVERIFY(QFileInfo(appData + QStringLiteral("/VeskAI/config/veskai.db")).size() > 0);
@@ -112,7 +116,7 @@ void TestVeskApp::secondInstanceIsRefused()
     QProcess second;
     second.setProcessEnvironment(env);
     second.start(program, {});
-    QVERIFY(second.waitForFinished(10000));
+    QVERIFY(second.waitForFinished(kProgramMs));
     const QString err = QString::fromUtf8(second.readAllStandardError());
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
@@ -120,7 +124,7 @@ void TestVeskApp::secondInstanceIsRefused()
 
     QCOMPARE(first.state(), QProcess::Running);
     first.terminate();
-    QVERIFY(first.waitForFinished(5000));
+    QVERIFY(first.waitForFinished(kProgramMs));
     service.kill();
     service.waitForFinished();
 }
@@ -134,7 +138,7 @@ void TestVeskApp::unopenableDatabaseEndsTheStart()
     app.setProcessEnvironment(programEnvironment(appData));
     app.setProcessChannelMode(QProcess::MergedChannels);
     app.start(testsupport::binDir() + QStringLiteral("/VeskApp"), {});
-    QVERIFY(app.waitForFinished(15000));
+    QVERIFY(app.waitForFinished(kProgramMs));
     const QString out = QString::fromUtf8(app.readAll());
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QVERIFY2(app.exitCode() != 0, qPrintable(out));
@@ -164,13 +168,13 @@ void TestVeskApp::dataFolderFailureReachesTheUser()
     QProcess app;
     app.setProcessEnvironment(env);
     app.start(testsupport::binDir() + QStringLiteral("/VeskApp"), {});
-    QVERIFY(app.waitForFinished(15000));
+    QVERIFY(app.waitForFinished(kProgramMs));
     const QString err = QString::fromUtf8(app.readAllStandardError());
     QCOMPARE(app.exitStatus(), QProcess::NormalExit);
     QVERIFY(app.exitCode() != 0);
     QVERIFY2(err.contains(QStringLiteral("VeskAI: 运行出错，错误日志ID：")), qPrintable(err));
     QVERIFY2(err.contains(QStringLiteral("VeskAI: 本地错误日志ID:")), qPrintable(err));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(opened).size() > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(opened).size() > 0, kProgramMs);
     QFile record(opened);
     QVERIFY(record.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(record.readAll()).trimmed(), makerWebSite());
@@ -202,13 +206,13 @@ void TestVeskApp::launcherEndsOnceTheWindowShows()
         QFile file(outputFile);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(output().contains(QStringLiteral("启动到显示耗时：")), qPrintable(output()), 15000);
+    QTRY_VERIFY2_WITH_TIMEOUT(output().contains(QStringLiteral("启动到显示耗时：")), qPrintable(output()), kProgramMs);
     // The main program ended it once the window was up.
-    QVERIFY(launcher.state() == QProcess::NotRunning || launcher.waitForFinished(5000));
+    QVERIFY(launcher.state() == QProcess::NotRunning || launcher.waitForFinished(kProgramMs));
     QCOMPARE(launcher.exitStatus(), QProcess::CrashExit);
     QVERIFY2(output().contains(QStringLiteral("关闭启动器")), qPrintable(output()));
     // The main program goes on without it.
-    QTRY_COMPARE_WITH_TIMEOUT(AdoptedPrograms::find().size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(AdoptedPrograms::find().size(), 1, kProgramMs);
     QVERIFY(testsupport::processRuns(AdoptedPrograms::find().first()));
     service.kill();
     service.waitForFinished();

@@ -10,6 +10,7 @@
 #include "component/tables/actiongroupwidget.h"
 #include "component/tables/gridrowsync.h"
 #include "component/tables/subtablewidget.h"
+#include "support/savewait.h"
 #include "support/splitanswer.h"
 #include "utils/messages/dialogrunner.h"
 
@@ -33,6 +34,7 @@ struct Opened {
     std::shared_ptr<void> keep;  // the window, then the editor (which goes first), alive for the test
     std::function<void()> edit;
     QString target;
+    const SubtitleSaveStep *saves = nullptr;
     QWidget *window = nullptr;
     // The grid, its source-text column, its row actions (the bar placed on a row, then its
     // button), and the page's full text where it keeps one.
@@ -83,6 +85,7 @@ Opened openAsrView(const QTemporaryDir &tmp, int rows)
     [&] { QTRY_VERIFY_WITH_TIMEOUT(!view->CardWidget_tables->isHidden(), 3000); }();
     Opened o;
     o.target = view->asr_subtitle_file;
+    o.saves = view->save_step;
     o.window = &main->window;
     o.edit = [v = view.get()] { v->_SubTableWidget->item(1, 2)->setText(kEdit); };
     rowActions(o, view->_SubTableWidget, 2);
@@ -97,6 +100,7 @@ Opened openSubtitleTable(const QTemporaryDir &, int rows)
     table->table->CheckBox_2->setChecked(false);  // batch mode: its saves are announced
     Opened o;
     o.target = table->workingFile;
+    o.saves = table->table->findChild<SubtitleSaveStep *>();
     o.window = &table->window;
     o.edit = [t = table.get()] { t->grid().item(1, 3)->setText(kEdit); };
     rowActions(o, &table->grid(), 2);
@@ -119,6 +123,7 @@ Opened openVideoView(const QTemporaryDir &tmp, int rows, bool translated)
     Opened o;
     o.window = &main->window;
     o.target = translated ? page->trans_subtitle_file : page->asr_subtitle_file;
+    o.saves = page->save_step;
     if (translated) {
         o.edit = [p = page.get()] {
             {
@@ -147,6 +152,7 @@ Opened openDubView(const QTemporaryDir &tmp, int rows)
     Opened o;
     o.window = &main->window;
     o.target = view->jsonmanager->filename;
+    o.saves = view->save_step;
     o.edit = [v = view.get()] { v->_DubSubTableWidget->item(1, 0)->setText(kEdit); };
     // The split reads the draft's audio only through the dialog, which the test answers.
     view->_DubSubTableWidget->videoinfo.insert(QStringLiteral("audio_path"), srt);
@@ -218,8 +224,11 @@ private slots:
             QVERIFY(QFile::remove(editor.target) || !QFileInfo::exists(editor.target));
             QVERIFY(QDir().mkpath(editor.target));
         }
+        // A write of the opening may still be under way: the edit's own is waited for.
+        const testsupport::SaveMark edited(*editor.saves);
         editor.edit();
         if (writable) {
+            QVERIFY(edited.landed());
             QTRY_VERIFY(notices(*editor.window, kit::InfoBarIcon::SUCCESS).contains(kSaved));
             QVERIFY(readAll(editor.target).contains(kEdit.toUtf8()));
             QVERIFY(notices(*editor.window, kit::InfoBarIcon::ERROR).isEmpty());

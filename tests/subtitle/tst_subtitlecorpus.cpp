@@ -114,9 +114,12 @@ QStringList rows_of(const QList<srt_row> &rows, bool by_language)
 class TestSubtitleCorpus : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void readsAsExpected_data();
     void readsAsExpected();
 };
+
+void TestSubtitleCorpus::initTestCase() { VESK_SKIP_WITHOUT_SUBTITLE_CORPUS(); }
 
 void TestSubtitleCorpus::readsAsExpected_data()
 {

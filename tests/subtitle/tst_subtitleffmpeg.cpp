@@ -163,9 +163,12 @@ QList<CorpusCue> described(const QList<SrtCue> &cues)
 class TestSubtitleFfmpeg : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void sameAsFfmpeg_data();
     void sameAsFfmpeg();
 };
+
+void TestSubtitleFfmpeg::initTestCase() { VESK_SKIP_WITHOUT_SUBTITLE_CORPUS(); }
 
 void TestSubtitleFfmpeg::sameAsFfmpeg_data()
 {

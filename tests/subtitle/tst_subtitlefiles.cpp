@@ -1,3 +1,4 @@
+#include "component/steps/subtitleloadoptions.h"
 #include "formats/srtfile.h"
 #include "formats/subtitlefiles.h"
 #include "support/subtitlefixtures.h"
@@ -12,7 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using subtitlefiles::CueText;
 using subtitlefiles::LoadOptions;
 using LoadStatus = subtitlefiles::LoadResult::Status;
 using ExportStatus = subtitlefiles::ExportResult::Status;
@@ -23,11 +23,11 @@ Q_DECLARE_METATYPE(ExportStatus)
 
 namespace {
 
-// The readers of the four editors.
-LoadOptions subtitleTable() { return {CueText::FirstLines, true, false}; }
-LoadOptions transcriptionView() { return {CueText::Whole, false, false}; }
-LoadOptions dubbingEditor() { return {CueText::Whole, true, true}; }
-LoadOptions videoWorkbench() { return {CueText::FirstLinesStrict, true, true}; }
+// The readers of the four editors, as they read.
+LoadOptions subtitleTable() { return subtitleload::subtitle_table(); }
+LoadOptions transcriptionView() { return subtitleload::transcription_view(); }
+LoadOptions dubbingEditor() { return subtitleload::dubbing_editor(); }
+LoadOptions videoWorkbench() { return subtitleload::video_workbench(); }
 
 const QString zhA = QString::fromUtf8("今天我们一起去公园散步吧，天气非常好，阳光明媚，心情愉快");
 const QString zhB = QString::fromUtf8("这是一个非常美好的早晨，我们应该出去走走，看看风景");
@@ -148,12 +148,6 @@ void TestSubtitleFiles::load_data()
                                                      "00:00:02,000|00:00:02,500|" + enB + "|" + zhB,
                                                      "00:00:03,000|00:00:03,500|Only the source|"}
                                       << QString();
-    QTest::newRow("bilingual, short cue fails the workbench")
-        << "bi.srt" << bilingual << videoWorkbench() << LoadStatus::ParseFailed << QStringList{}
-        << QString::fromUtf8("第3条字幕缺少原文或译文");
-    QTest::newRow("empty cue fails the workbench")
-        << "e.srt" << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:03,000 --> 00:00:04,000\n")
-        << videoWorkbench() << LoadStatus::ParseFailed << QStringList{} << QString::fromUtf8("第2条字幕没有文字");
     QTest::newRow("empty cue, table") << "e.srt"
                                       << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nA\n\n2\n00:00:03,000 --> 00:00:04,000\n")
                                       << subtitleTable() << LoadStatus::Ok

@@ -17,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using subtitlefiles::CueText;
 using subtitlefiles::LoadOptions;
 using Status = srtfile::ReadResult::Status;
 
@@ -266,7 +265,6 @@ void TestSubtitleReading::everyEditorKeepsEveryLine_data()
     QTest::addColumn<LoadOptions>("options");
     QTest::addColumn<bool>("splitsTranslation");  // reads a bilingual file's first line as the translation
     QTest::newRow("subtitle table") << subtitleTable() << true;
-    QTest::newRow("subtitle table strict") << LoadOptions{CueText::FirstLinesStrict, true, true} << true;
     QTest::newRow("subtitle table, target chosen") << subtitleTable(QStringLiteral("zh-cn")) << true;
     QTest::newRow("video workbench") << videoWorkbench() << true;
     QTest::newRow("video workbench, target chosen") << videoWorkbench(QStringLiteral("zh-cn")) << true;

@@ -5,13 +5,26 @@
 
 namespace testsupport {
 
+QString missingSubtitleCorpus()
+{
+    const QString dir = QDir::cleanPath(QStringLiteral(VESK_SHARED_SUBTITLES));
+    if (QFileInfo(dir + QStringLiteral("/expected.json")).isFile())
+        return QString();
+    return QStringLiteral("the shared subtitle files are missing: put expected.json and corpus/ in %1, "
+                          "or name their folder with the CMake setting VESK_SHARED_SUBTITLES")
+        .arg(dir);
+}
+
+bool subtitleCorpusRequired()
+{
+    return qEnvironmentVariable("VESK_REQUIRE_SHARED_SUBTITLES") == QLatin1String("1");
+}
+
 QString subtitleCorpusDir()
 {
-    const QString dir = QStringLiteral(VESK_SHARED_SUBTITLES);
-    if (!QFileInfo(dir + QStringLiteral("/expected.json")).isFile())
-        qFatal("the shared subtitle files are missing: %s/expected.json (configure VESK_SHARED_SUBTITLES)",
-               qPrintable(dir));
-    return QDir(dir).absolutePath();
+    if (const QString missing = missingSubtitleCorpus(); !missing.isEmpty())
+        qFatal("%s", qPrintable(missing));
+    return QDir(QStringLiteral(VESK_SHARED_SUBTITLES)).absolutePath();
 }
 
 QString corpusText(const QString &text)

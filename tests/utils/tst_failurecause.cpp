@@ -42,21 +42,23 @@ void TestFailureCause::causes_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("cause");
-    const QString out = QStringLiteral("/data/out.wav");
-    QTest::newRow("system text") << "cannot write /data/out.wav: No space left on device"
-                                 << failurecause::disk_full(out);
+    // The texts the user reads, written out here; the other tests compare with disk_full() and
+    // missing_file(), whose words these rows hold.
+    const QString full = QStringLiteral("磁盘空间不足，无法写入文件：/data/out.wav");
+    QTest::newRow("system text") << "cannot write /data/out.wav: No space left on device" << full;
     QTest::newRow("ffmpeg's log") << "[out#0/wav] Error writing trailer: No space left on device\nConversion failed!"
-                                  << failurecause::disk_full(out);
-    QTest::newRow("quota") << "write error: Disk quota exceeded" << failurecause::disk_full(out);
-    QTest::newRow("SQLite's full disk") << "database or disk is full" << failurecause::disk_full(out);
-    QTest::newRow("a file-size limit") << "cannot write /data/out.wav: File too large" << failurecause::file_too_large(out);
+                                  << full;
+    QTest::newRow("quota") << "write error: Disk quota exceeded" << full;
+    QTest::newRow("SQLite's full disk") << "database or disk is full" << full;
+    QTest::newRow("a file-size limit") << "cannot write /data/out.wav: File too large"
+                                       << QStringLiteral("文件超过了系统允许的大小，无法写入文件：/data/out.wav");
     QTest::newRow("read-only") << "/data/out.wav: Read-only file system"
-                               << QStringLiteral("没有写入权限，无法写入文件：") + out;
+                               << QStringLiteral("没有写入权限，无法写入文件：/data/out.wav");
     QTest::newRow("a missing input in a JSON log") << "[\"ffmpeg version 5.1\", \"/media/film.mp4: No such file or directory\"]"
-                                                   << failurecause::missing_file("/media/film.mp4");
+                                                   << QStringLiteral("找不到文件：/media/film.mp4，请检查它是否已被移动或删除。");
     QTest::newRow("a missing input with its name escaped")
         << "[\"ffmpeg version 5.1\", \"/media/\\u5f71\\u7247.mp4: No such file or directory\"]"
-        << failurecause::missing_file(QString::fromUtf8("/media/影片.mp4"));
+        << QStringLiteral("找不到文件：/media/影片.mp4，请检查它是否已被移动或删除。");
     QTest::newRow("nothing we can name") << "Invalid data found when processing input" << QString();
 }
 

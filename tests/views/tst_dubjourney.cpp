@@ -39,6 +39,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStackedLayout>
 #include <QTest>
@@ -212,6 +213,7 @@ private slots:
         QTest::mouseClick(card, Qt::LeftButton);
         auto *page = j.page<SrtToDub>();
         QVERIFY(page);
+        const QPointer<SrtToDub> first = page;  // its address may come again for the next page
         const QString vid = page->item.value("vid").toString();
         DubView &editor = *page->SrtDubView;
         QTRY_VERIFY_WITH_TIMEOUT(editor.CardWidget_tables->isVisible(), 3000);
@@ -235,7 +237,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         auto *again = j.page<SrtToDub>();
-        QVERIFY(again && again != page);
+        QVERIFY(again && !first);  // a page of its own, the first one gone
         QTRY_VERIFY_WITH_TIMEOUT(again->SrtDubView->CardWidget_tables->isVisible(), 3000);
         QCOMPARE(again->SrtDubView->dub_wav_path, finished);
         QCOMPARE(again->audiobar->player->source(), QUrl::fromLocalFile(finished));
@@ -256,6 +258,7 @@ private slots:
         QTest::mouseClick(card, Qt::LeftButton);
         auto *page = j.page<TextToDub>();
         QVERIFY(page);
+        const QPointer<TextToDub> first = page;  // its address may come again for the next page
         const QString vid = page->item.value("vid").toString();
         auto &editor = static_cast<TextDubView &>(*page->SrtDubView);
         QTRY_COMPARE(editor.PlainTextEdit->toPlainText(), QStringLiteral("hello from the text card"));
@@ -276,7 +279,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         auto *again = j.page<TextToDub>();
-        QVERIFY(again && again != page);
+        QVERIFY(again && !first);  // a page of its own, the first one gone
         auto &reopened = static_cast<TextDubView &>(*again->SrtDubView);
         QTRY_COMPARE(reopened.PlainTextEdit->toPlainText(), QStringLiteral("good evening everyone"));
         QCOMPARE(reopened.dub_wav_path, finished);

@@ -1,6 +1,7 @@
 #include "component/section/homeitem.h"
 #include "config/resourcesrc.h"
 #include "support/flowdialogs.h"
+#include "support/savewait.h"
 #include "server/steps/subtitlesavestep.h"
 #include "support/seamfakes.h"
 #include "views/sectionfixture.h"
@@ -187,6 +188,8 @@ void TestSectionViews::goingHomeWritesThePagesLastChanges()
     const QString blocked = tmp.filePath(QStringLiteral("b.srt"));
     QVERIFY(QDir().mkpath(blocked));
     QList<SubtitleSaveStep *> steps;
+    // The second requests stay queued until the section flushes them, however slow the first writes.
+    const testsupport::HeldSaves held;
     for (const QString &path : {written, blocked}) {
         SubtitleSave save;
         save.path = path;

@@ -8,6 +8,7 @@
 #include "component/steps/subtitlereread.h"
 #include "component/tables/subtablewidget.h"
 #include "config/language.h"
+#include "support/savewait.h"
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
 #include "utils/messages/filedialogs.h"
@@ -72,6 +73,7 @@ private slots:
                                                               {"尼奥，醒醒。", "矩阵控制了你。"})));
         QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
         QSignalSpy home(&subtitlesBus, &SectionSignalBus::opentohome);
+        const testsupport::SaveMark translationsSaved(*table.findChild<SubtitleSaveStep *>());
         table.PrimaryPushButton->click();
         QVERIFY(table.run_thread);
         page->on_backhome();
@@ -84,10 +86,7 @@ private slots:
         QCOMPARE(table._SubTableWidget->item(1, 3)->text(), QStringLiteral("矩阵控制了你。"));
         QCOMPARE(stored.last(), (QVariantList{draft.vid, "status", 1}));
         const QString working = QDir(draft.draftdir).filePath(draftfiles::trans_srt);
-        // The run's rows are written off this thread, once the queue's interval has passed.
-        auto *saves = table.findChild<SubtitleSaveStep *>();
-        QVERIFY(saves);
-        QTRY_VERIFY(!saves->pending() && !saves->running());
+        QVERIFY(translationsSaved.landed());
         QVERIFY(readFile(working).contains(QStringLiteral("矩阵控制了你。\r\nThe Matrix has you.").toUtf8()));
         page->on_backhome();
         QCOMPARE(home.size(), 1);

@@ -149,7 +149,11 @@ void read_in_background(QObject &context, std::function<subtitlefiles::LoadResul
         if (current)
             done(watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(std::move(read)));
+    watcher->setFuture(QtConcurrent::run([read = std::move(read)] {
+        static ReadHooks none;
+        Seam<ReadHooks>::get(none).starting();
+        return read();
+    }));
 }
 
 bool reading(const QObject &context)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/subtitlefiles.h"
+#include "platform/seam.h"
 
 #include <QString>
 
@@ -29,6 +30,13 @@ void failed(const QString &why, EmptyView &empty);
 // `options`; else the reason is shown (a notice, or a toast for a format that is not read) and the
 // copy, the grid and its state stay as they were.
 bool chosen_file_reads(const QString &chosen, const subtitlefiles::LoadOptions &options);
+
+// Called on the worker as a read starts; tests hold a read open with it to see where it runs and
+// what the page does meanwhile (put in force with ScopedSeam<subtitleload::ReadHooks>).
+struct ReadHooks {
+    virtual ~ReadHooks() = default;
+    virtual void starting() {}
+};
 
 // Runs `read` (a file read and parse, which may take long for a film's subtitles) on a worker
 // thread and hands its result to `done` on `context`'s thread while `context` lives. A later read

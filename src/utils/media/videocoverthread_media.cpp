@@ -126,7 +126,7 @@ ojson::Value VideoCoverThread::get_video_info(const QString &path)
 {
     namespace k = records::info::keys;
     QString why;
-    const auto fail = [&why](const QString &reason) {
+    const auto fail = [](const QString &reason) {
         dev_log(QStringLiteral("判断出错") + reason);
         return no_video_info();
     };
