@@ -1241,7 +1241,11 @@ void TestVideoView::videoBox()
     page->resize(1900, 760);
     page->show();
     QTRY_COMPARE(part(*page, QStringLiteral("CardWidget_video"))->size(), box);
-    QCOMPARE(part(*page, QStringLiteral("frame_2"))->maximumHeight(), box.height());
+    // The row is the box's height, or taller where the step controls need it: the row editor's
+    // two-line fields keep their height.
+    QVERIFY(part(*page, QStringLiteral("frame_2"))->maximumHeight() >= box.height());
+    const QWidget *field = part(*page, QStringLiteral("LineEdit_3"));
+    QCOMPARE(field->height(), field->minimumSizeHint().height());
 }
 
 void TestVideoView::fitsASmallScreen_data()

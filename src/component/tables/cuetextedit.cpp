@@ -49,7 +49,8 @@ int CueTextEdit::lines_height(int lines) const
 {
     const QMargins margins = contentsMargins();
     const QMargins viewport = viewportMargins();
-    return lines * fontMetrics().lineSpacing() + 2 * int(document()->documentMargin()) + margins.top() +
+    // The document's margins, and a margin's worth below the last line, short of which the box scrolls.
+    return lines * fontMetrics().lineSpacing() + 3 * int(document()->documentMargin()) + margins.top() +
            margins.bottom() + viewport.top() + viewport.bottom() + 2 * frameWidth();
 }
 
