@@ -2,6 +2,7 @@
 // reading, saving, row edits, deletion, splitting, punctuation, uploads and the job lock.
 #include "bus/videosbus.h"
 #include "component/tables/dubactiongroupwidget.h"
+#include "component/tables/cuetextedit.h"
 #include "component/videoviewfixture.h"
 #include "component/steps/subtitleload.h"
 #include "component/steps/subtitlereread.h"
@@ -102,6 +103,7 @@ private slots:
     void exportsInTheChosenLayout_data();
     void exportsInTheChosenLayout();
     void rowEditorAppliesEveryChangedField();
+    void rowEditorKeepsACuesLines();
     void deleteKeepsTheOtherRows();
     void splitReplacesTheRowByItsHalves();
     void stripsPunctuation_data();
@@ -596,8 +598,8 @@ void TestVideoView::landedSaveKeepsTheRowEditor()
 {
     auto page = pageWith(QStringLiteral("typing"), {QStringLiteral("a"), QStringLiteral("b")});
     QVERIFY(page);
-    kit::LineEdit *const text = part<kit::LineEdit>(*page, QStringLiteral("LineEdit_3"));
-    kit::LineEdit *const translation = part<kit::LineEdit>(*page, QStringLiteral("LineEdit_4"));
+    CueTextEdit *const text = part<CueTextEdit>(*page, QStringLiteral("LineEdit_3"));
+    CueTextEdit *const translation = part<CueTextEdit>(*page, QStringLiteral("LineEdit_4"));
     QSignalSpy saved(page->save_step, &SubtitleSaveStep::saved);
     page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("first"));
     QTRY_COMPARE(saved.size(), 1);
@@ -776,7 +778,7 @@ void TestVideoView::rowEditorAppliesEveryChangedField()
     auto page = pageWith(QStringLiteral("editor"), {QStringLiteral("a"), QStringLiteral("b")});
     QVERIFY(page);
     page->_DubSubTableWidget->selectRow(1);
-    QCOMPARE(part<kit::LineEdit>(*page, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("b"));
+    QCOMPARE(part<CueTextEdit>(*page, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("b"));
     auto *save = part<kit::PushButton>(*page, QStringLiteral("PushButton_2"));
     QSignalSpy edits(page->_DubSubTableWidget, &DubTableWidget::upedit_bus);
 
@@ -784,7 +786,7 @@ void TestVideoView::rowEditorAppliesEveryChangedField()
     QVERIFY(m_s->main.toasts().isEmpty());
 
     part<kit::LineEdit>(*page, QStringLiteral("LineEdit"))->setText(QStringLiteral("00:00:02"));
-    part<kit::LineEdit>(*page, QStringLiteral("LineEdit_4"))->setText(QStringLiteral("B"));
+    part<CueTextEdit>(*page, QStringLiteral("LineEdit_4"))->setText(QStringLiteral("B"));
     save->click();
     QTRY_COMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
     QCOMPARE(edits.size(), 0);
@@ -793,7 +795,51 @@ void TestVideoView::rowEditorAppliesEveryChangedField()
     QCOMPARE(cell(*page, 1, 1), QStringLiteral("B"));
     QVERIFY(QString::fromUtf8(readFile(page->asr_subtitle_file))
                 .endsWith(QStringLiteral("2\r\n00:00:02,000 --> 00:00:02,900\r\nB\r\nb")));
-    QCOMPARE(part<kit::LineEdit>(*page, QStringLiteral("LineEdit_4"))->text(), QStringLiteral("B"));
+    QCOMPARE(part<CueTextEdit>(*page, QStringLiteral("LineEdit_4"))->text(), QStringLiteral("B"));
+}
+
+// The row editor edits a cue's lines as lines, by the grid's key rule, and the saved row keeps them.
+void TestVideoView::rowEditorKeepsACuesLines()
+{
+    const QString dir = draft(QStringLiteral("lines"));
+    const QVariantMap record = videoRecord(dir);
+    writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf({"one", "top\nbottom"}));
+    auto page = makePage(m_s->main, record);
+    open(*page, record);
+    QTRY_COMPARE(page->_DubSubTableWidget->currentRow(), 0);
+    page->_DubSubTableWidget->selectRow(1);
+    auto *text = part<CueTextEdit>(*page, QStringLiteral("LineEdit_3"));
+    auto *translation = part<CueTextEdit>(*page, QStringLiteral("LineEdit_4"));
+    QCOMPARE(text->text(), QStringLiteral("top\nbottom"));
+    QCOMPARE(text->document()->blockCount(), 2);
+
+    // Two lines: Enter breaks the line. One line: Enter ends and adds nothing, Shift+Enter breaks.
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClicks(text, QStringLiteral("third"));
+    QSignalSpy ended(translation, &CueTextEdit::finished);
+    QTest::keyClicks(translation, QStringLiteral("up"));
+    QTest::keyClick(translation, Qt::Key_Return);
+    QCOMPARE(ended.size(), 1);
+    QTest::keyClick(translation, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(translation, QStringLiteral("down"));
+    QCOMPARE(text->text(), QStringLiteral("top\nbottom\nthird"));
+    QCOMPARE(translation->text(), QStringLiteral("up\ndown"));
+
+    QTest::mouseClick(part<kit::PushButton>(*page, QStringLiteral("PushButton_2")), Qt::LeftButton);
+    waitSaved(*page);
+    const QList<srt_row> rows = storedList(*page);
+    QCOMPARE(rows[1].text, QStringLiteral("top\nbottom\nthird"));
+    QCOMPARE(rows[1].translation.value_or(QString()), QStringLiteral("up\ndown"));
+    QCOMPARE(cell(*page, 1, 0), QStringLiteral("top\nbottom\nthird"));
+
+    // Reopened, the row editor shows the saved lines.
+    page.reset();
+    auto reopened = makePage(m_s->main, record);
+    open(*reopened, record);
+    QTRY_COMPARE(reopened->_DubSubTableWidget->currentRow(), 0);
+    reopened->_DubSubTableWidget->selectRow(1);
+    QCOMPARE(part<CueTextEdit>(*reopened, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("top\nbottom\nthird"));
+    QCOMPARE(part<CueTextEdit>(*reopened, QStringLiteral("LineEdit_4"))->document()->blockCount(), 2);
 }
 
 void TestVideoView::deleteKeepsTheOtherRows()
@@ -1051,7 +1097,7 @@ void TestVideoView::rowEditsAreLockedWhileAJobRuns()
     QCOMPARE(page->srt_data_list.size(), 2);
     page->_set_stop_view();
     QVERIFY(page->pivot->isEnabled());
-    QVERIFY(part<kit::LineEdit>(*page, QStringLiteral("LineEdit_3"))->text().isEmpty());
+    QVERIFY(part<CueTextEdit>(*page, QStringLiteral("LineEdit_3"))->text().isEmpty());
     page->_DubSubTableWidget->hover_widget->current_row = 0;
     page->_DubSubTableWidget->hover_widget->btn_delete->click();
     QCOMPARE(page->srt_data_list.size(), 1);
@@ -1203,7 +1249,11 @@ void TestVideoView::videoBox()
     page->resize(1900, 760);
     page->show();
     QTRY_COMPARE(part(*page, QStringLiteral("CardWidget_video"))->size(), box);
-    QCOMPARE(part(*page, QStringLiteral("frame_2"))->maximumHeight(), box.height());
+    // The row is the box's height, or taller where the step controls need it: the row editor's
+    // two-line fields keep their height.
+    QVERIFY(part(*page, QStringLiteral("frame_2"))->maximumHeight() >= box.height());
+    const QWidget *field = part(*page, QStringLiteral("LineEdit_3"));
+    QCOMPARE(field->height(), field->minimumSizeHint().height());
 }
 
 void TestVideoView::fitsASmallScreen_data()

@@ -135,10 +135,10 @@ void TestVideoViewForm::formHasItsObjectsClassesAndTexts()
         {"PushButton_2", "kit::PushButton", "保存"},
         {"horizontalLayout_47", "QHBoxLayout"},
         {"CaptionLabel", "kit::CaptionLabel", "字幕原文:"},
-        {"LineEdit_3", "kit::LineEdit", ""},
+        {"LineEdit_3", "CueTextEdit", ""},
         {"horizontalLayout_48", "QHBoxLayout"},
         {"CaptionLabel_4", "kit::CaptionLabel", "字幕译文:"},
-        {"LineEdit_4", "kit::LineEdit", ""},
+        {"LineEdit_4", "CueTextEdit", ""},
         {"video_trans", "QWidget"},
         {"verticalLayout_9", "QVBoxLayout"},
         {"CardWidget_4", "kit::CardWidget"},
@@ -441,8 +441,9 @@ void TestVideoViewForm::otherInitialValues()
         QCOMPARE(frame->frameShadow(), QFrame::Raised);
     }
     for (const QWidget *widget : form.findChildren<QWidget *>()) {
-        // The kit's own inner parts have no name; the stacks show one page at a time.
-        if (widget->objectName().isEmpty() || qobject_cast<QStackedWidget *>(widget->parentWidget()))
+        // The kit's own inner parts have no name and Qt's own are named qt_*; the stacks show one page at a time.
+        if (widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")) ||
+            qobject_cast<QStackedWidget *>(widget->parentWidget()))
             continue;
         QVERIFY2(!widget->isHidden(), qPrintable(widget->objectName()));
         QVERIFY2(widget->isEnabled(), qPrintable(widget->objectName()));

@@ -1,5 +1,6 @@
 // The video workbench's player: a selected row in the editor and on the overlay, the preview
 // of the rows from the current one on, one row's clip, the step bar and the search bar.
+#include "component/tables/cuetextedit.h"
 #include "component/tables/gridsearch.h"
 #include "component/videoview/subtitleoverlaylabel.h"
 #include "component/tables/tablesearchbar.h"
@@ -95,7 +96,7 @@ void TestVideoViewPlayback::selectionFillsTheEditorAndMovesAPausedVideo()
     view->_DubSubTableWidget->selectRow(2);
     QCOMPARE(part<kit::LineEdit>(*view, QStringLiteral("LineEdit"))->text(), QStringLiteral("00:00:03,000"));
     QCOMPARE(part<kit::LineEdit>(*view, QStringLiteral("LineEdit_2"))->text(), QStringLiteral("00:00:03,900"));
-    QCOMPARE(part<kit::LineEdit>(*view, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("r2"));
+    QCOMPARE(part<CueTextEdit>(*view, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("r2"));
     QCOMPARE(player(*view).requested.last(), 3000);
     QVERIFY(!player(*view).playing);
 
@@ -103,10 +104,10 @@ void TestVideoViewPlayback::selectionFillsTheEditorAndMovesAPausedVideo()
     const qsizetype seeks = player(*view).requested.size();
     view->_DubSubTableWidget->selectRow(1);
     QCOMPARE(player(*view).requested.size(), seeks);  // a playing video is not moved
-    QCOMPARE(part<kit::LineEdit>(*view, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("r1"));
+    QCOMPARE(part<CueTextEdit>(*view, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("r1"));
 
     view->on_row_changed(-1);
-    QCOMPARE(part<kit::LineEdit>(*view, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("r1"));
+    QCOMPARE(part<CueTextEdit>(*view, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("r1"));
 }
 
 void TestVideoViewPlayback::overlayFollowsTheMode_data()

@@ -239,6 +239,11 @@ void VideoView::_fit_video_card()
     const int controls = (verticalLayout_4->minimumSize().width() + verticalLayout_4->sizeHint().width()) / 2;
     const int room = width() - horizontalLayout_4->spacing() - controls;
     CardWidget_video->setMaximumWidth(std::clamp(room, CardWidget_video->minimumWidth(), m_box_width));
+    // The row is the box's height unless the step controls need more (the row editor's fields hold
+    // two lines of a cue): squeezed, the controls would overlap.
+    const int row = std::max(m_box_height, verticalLayout_4->minimumSize().height());
+    frame_2->setMinimumHeight(row);
+    frame_2->setMaximumHeight(row);
 }
 
 void VideoView::_init_video_area()
@@ -247,11 +252,13 @@ void VideoView::_init_video_area()
     const QSize box = video_box(fenbianlv);
     frame_2->setMinimumHeight(box.height());
     frame_2->setMaximumHeight(box.height());
+    m_box_height = box.height();
     // The video yields width before the step controls do: on a small screen the card narrows (the
     // picture keeps its proportions inside it), so that no control is pushed off the page.
     CardWidget_video->setFixedHeight(box.height());
     CardWidget_video->setMinimumWidth(std::min(box.width(), kMinBoxWidth));
     CardWidget_video->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    horizontalLayout_4->setAlignment(CardWidget_video, Qt::AlignTop);
     horizontalLayout_4->setStretch(0, 1);
     horizontalLayout_4->setStretch(1, 1);
     m_box_width = box.width();

@@ -333,6 +333,7 @@ private:
     static QSize video_box(const std::optional<QString> &fenbianlv);
     // The video box's width for the draft's resolution; 0 until the video area is built.
     int m_box_width = 0;
+    int m_box_height = 0;
     // The current row changed in the list: the row editor's fields the user has not typed into
     // and the overlay follow it; the video stays where it is.
     void _follow_row_editor();

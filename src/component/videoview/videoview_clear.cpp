@@ -2,6 +2,7 @@
 // the video and deleting a file that may still be held open.
 #include "component/videoview/videoview.h"
 
+#include "component/tables/cuetextedit.h"
 #include "component/tables/dubtablewidget.h"
 #include "component/steps/subtitleload.h"
 #include "component/videoview/subtitleoverlaylabel.h"
@@ -55,7 +56,9 @@ void VideoView::_clear_tables()
 
 void VideoView::_clear_row_editor()
 {
-    for (kit::LineEdit *field : {LineEdit, LineEdit_2, LineEdit_3, LineEdit_4})
+    for (kit::LineEdit *field : {LineEdit, LineEdit_2})
+        field->setText(QString());
+    for (CueTextEdit *field : {LineEdit_3, LineEdit_4})
         field->setText(QString());
 }
 

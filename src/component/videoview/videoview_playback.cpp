@@ -2,6 +2,7 @@
 // from the current one on, and one row's clip.
 #include "component/videoview/videoview.h"
 
+#include "component/tables/cuetextedit.h"
 #include "component/tables/dubtablewidget.h"
 #include "component/videoview/subtitleoverlaylabel.h"
 #include "utils/subtitle/videoviewrows.h"
@@ -84,14 +85,15 @@ void VideoView::_follow_row_editor()
     if (row < 0 || row >= srt_data_list.size())
         return;
     const srt_row &entry = srt_data_list[row];
-    const std::pair<QLineEdit *, QString> fields[] = {{LineEdit, entry.start.value_or(QString())},
-                                                      {LineEdit_2, entry.end.value_or(QString())},
-                                                      {LineEdit_3, entry.text},
-                                                      {LineEdit_4, entry.translation.value_or(QString())}};
-    for (const auto &[field, stored] : fields) {
+    // A field the user has typed into keeps what was typed.
+    const auto follow = [](auto *field, const QString &stored) {
         if (!field->isModified() && field->text() != stored)
             field->setText(stored);
-    }
+    };
+    follow(LineEdit, entry.start.value_or(QString()));
+    follow(LineEdit_2, entry.end.value_or(QString()));
+    follow(LineEdit_3, entry.text);
+    follow(LineEdit_4, entry.translation.value_or(QString()));
     _show_overlay(entry);
 }
 

@@ -1,6 +1,7 @@
 // VideoView: the row editor, deleting a row and splitting one in two.
 #include "component/videoview/videoview.h"
 
+#include "component/tables/cuetextedit.h"
 #include "component/tables/dubtablewidget.h"
 #include "utils/subtitle/videoviewrows.h"
 #include "utils/devlog.h"
@@ -46,7 +47,9 @@ void VideoView::_on_PushButton_2()
         }
     }
     // What is typed is now the row's: the fields follow the row again.
-    for (kit::LineEdit *field : {LineEdit, LineEdit_2, LineEdit_3, LineEdit_4})
+    for (kit::LineEdit *field : {LineEdit, LineEdit_2})
+        field->setModified(false);
+    for (CueTextEdit *field : {LineEdit_3, LineEdit_4})
         field->setModified(false);
     if (changed)
         _on_uptable_clicked();
