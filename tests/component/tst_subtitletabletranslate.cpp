@@ -51,6 +51,8 @@ SentRequest sent(const testsupport::RecordedRequest &request)
 }
 
 QString translationOf(int row) { return QStringLiteral("译文%1").arg(row); }
+// The target the runs choose: the stand-in's translations are Chinese.
+constexpr int kChinese = 1;
 
 // The answer rows for `rows` of the grid, source texts as loaded by srtText.
 QString answerText(const QList<int> &rows, const QList<int> &emptyTranslations = {})
@@ -133,7 +135,7 @@ private slots:
         QFETCH(bool, stream);
         Table t;
         t.loadWorkingCopy(tablefixture::srtText(10, {2, 7}));
-        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->ComboBox_3->setCurrentIndex(kChinese);
         t.table->CheckBox_2->setChecked(stream);
         t.setCell(5, 3, QStringLiteral("   "));  // white space counts as translated
         server->enqueue(kPath, stream ? streamed({2, 7}) : plain({2, 7}));
@@ -166,7 +168,7 @@ private slots:
     {
         Table t;
         t.load(tablefixture::srtText(120, {}, false));
-        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->ComboBox_3->setCurrentIndex(kChinese);
         t.table->CheckBox_2->setChecked(false);
         t.table->CompactSpinBox_5->setValue(50);
         server->enqueue(kPath, plain(range(0, 50)));
@@ -201,7 +203,7 @@ private slots:
     {
         Table t;
         t.load(tablefixture::srtText(24, {}, false));
-        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->ComboBox_3->setCurrentIndex(kChinese);
         server->enqueue(kPath, streamed(range(0, 24)));
         t.takeToasts();
         QSignalSpy taskbar(&signalBus, &MainSignalBus::taskbarProgress);
@@ -243,7 +245,7 @@ private slots:
         QFETCH(QString, message);
         Table t;
         t.load(tablefixture::srtText(4, {}, false));
-        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->ComboBox_3->setCurrentIndex(kChinese);
         t.table->CheckBox_2->setChecked(stream);
         server->setDefault(kPath, failing());
         QSignalSpy done(&subtitlesBus, &SubtitlesSignalBus::up_home_dbdata);
@@ -281,7 +283,7 @@ private slots:
         QFETCH(QString, message);
         Table t;
         t.load(tablefixture::srtText(4, {}, false));
-        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->ComboBox_3->setCurrentIndex(kChinese);
         server->setDefault(kPath, streamed(answered, empty));
         QSignalSpy done(&subtitlesBus, &SubtitlesSignalBus::up_home_dbdata);
         t.table->on_start_translate();
@@ -347,7 +349,7 @@ private slots:
         QCOMPARE(t.takeToasts(), QStringList{QStringLiteral("请选择翻译的目标语言")});
         QVERIFY(!t.table->run_thread);
 
-        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->ComboBox_3->setCurrentIndex(kChinese);
         t.table->on_start_translate();  // every row translated and skipping
         QCOMPARE(t.sink.content, QStringLiteral("所有内容都已翻译完成，如需重新翻译，请取消 \"跳过已翻译\" 的勾选。"));
 
@@ -377,7 +379,7 @@ private slots:
     {
         Table t;
         t.load(tablefixture::srtText(6, {}, false));
-        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->ComboBox_3->setCurrentIndex(kChinese);
         t.table->CompactSpinBox_5->setValue(10);
         server->enqueue(kPath, streamed(range(0, 6), {}, 150));
         const testsupport::SaveMark arrivedSaved(*t.table->findChild<SubtitleSaveStep *>());
@@ -426,7 +428,7 @@ private slots:
                 return QVariant(model);
             return QVariant();
         });
-        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->ComboBox_3->setCurrentIndex(kChinese);
         t.table->ComboBox_4->setCurrentIndex(1);
         t.table->CheckBox_2->setChecked(false);
         t.table->on_start_translate();
@@ -449,7 +451,7 @@ private slots:
     {
         Table t;
         t.load(tablefixture::srtText(3, {}, false));
-        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->ComboBox_3->setCurrentIndex(kChinese);
         t.table->CheckBox_2->setChecked(false);
         server->enqueue(kPath, plain({0, 1, 2}));
         t.table->on_start_translate();
@@ -483,7 +485,7 @@ private slots:
     {
         Table t;
         t.load(tablefixture::srtText(6, {}, false));
-        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->ComboBox_3->setCurrentIndex(kChinese);
         server->enqueue(kPath, streamed(range(0, 6), {}, 100));
         t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.cell(0, 3).isEmpty(), 20000);
@@ -521,7 +523,7 @@ private slots:
         });
         Table t;
         t.load(tablefixture::srtText(2, {}, false));
-        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->ComboBox_3->setCurrentIndex(kChinese);
         t.table->CheckBox_2->setChecked(false);
         t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);

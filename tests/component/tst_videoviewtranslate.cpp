@@ -45,6 +45,9 @@ const QColor kTint(40, 167, 69, 60);
 
 QString source(int r) { return QStringLiteral("line %1").arg(r); }
 QString translationOf(int r) { return QStringLiteral("译文%1").arg(r); }
+// Rows of the language table.
+constexpr int kChinese = 1;
+constexpr int kEnglish = 2;
 
 struct Sent {
     QString system;
@@ -160,7 +163,8 @@ private:
         return page;
     }
     static void waitIdle(const VideoView &page) { QTRY_VERIFY_WITH_TIMEOUT(!page.run_thread, 20000); }
-    static void chooseTarget(VideoView &page, int index = 2)
+    // Chinese by default: the stand-in's translations are Chinese.
+    static void chooseTarget(VideoView &page, int index = kChinese)
     {
         part<kit::ComboBox>(page, QStringLiteral("ComboBox_9"))->setCurrentIndex(index);
     }
@@ -424,7 +428,7 @@ void TestVideoViewTranslate::retranslationChecksBeforeClearing_data()
     QTest::addColumn<bool>("key");
     QTest::addColumn<QString>("shown");
     QTest::newRow("no target") << 0 << true << QString();
-    QTest::newRow("no key") << 2 << false << QStringLiteral("未配置APIKey，请前往设置页面配置DeepSeek的APIKey");
+    QTest::newRow("no key") << kEnglish << false << QStringLiteral("未配置APIKey，请前往设置页面配置DeepSeek的APIKey");
 }
 
 // A start that is refused leaves every translation where it was.
@@ -461,7 +465,7 @@ void TestVideoViewTranslate::fullTextIsTakenAtTheStart()
         const QSignalBlocker quiet(page->_DubSubTableWidget);
         page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("edited[shuyubiao]"));
     }
-    chooseTarget(*page);
+    chooseTarget(*page, kEnglish);
     // The glossary and the language reach their placeholders in the user's prompt and in the
     // reference text as well.
     part<kit::ComboBox>(*page, QStringLiteral("ComboBox_12"))->setCurrentIndex(1);

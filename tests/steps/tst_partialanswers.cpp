@@ -7,6 +7,7 @@
 #include "utils/settings/webapisettings.h"
 #include "utils/web/llmwaits.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <optional>
@@ -103,6 +104,23 @@ void TestPartialAnswers::translation_data()
         row("second batch in English") << QList<RowCase>{whole, {RowAnswer::WrongLanguage}} << false << kBatch << 3 << 300
                                        << QString::fromUtf8("第 101-200 条（共 100 条）译文不是目标语言（中文(简体)）");
         row("unchanged once") << QList<RowCase>{whole, {RowAnswer::Unchanged}, whole} << true << kRows << 4 << 400 << QString();
+        // Neither the source's language nor the target's.
+        row("second batch in French") << QList<RowCase>{whole, {RowAnswer::ThirdLanguage}} << false << kBatch << 3 << 300
+                                      << QString::fromUtf8("第 101-200 条（共 100 条）译文不是目标语言（中文(简体)）");
+        row("French once") << QList<RowCase>{whole, {RowAnswer::ThirdLanguage}, whole} << true << kRows << 4 << 400 << QString();
+        // Past the first rows a stream shows early: judged with the whole answer all the same;
+        // the rows shown stay right until then (101-103), the repeat replaces the rest.
+        const int early = stream ? 3 : 0;
+        row("second batch unchanged past row 103") << QList<RowCase>{whole, {RowAnswer::Unchanged, 3}} << false
+                                                   << kBatch + early << 3 << 300
+                                                   << QString::fromUtf8("第 101-200 条（共 100 条）译文与原文相同");
+        row("second batch in French past row 103") << QList<RowCase>{whole, {RowAnswer::ThirdLanguage, 3}} << false
+                                                   << kBatch + early << 3 << 300
+                                                   << QString::fromUtf8("第 101-200 条（共 100 条）译文不是目标语言（中文(简体)）");
+        row("in English past row 103 once") << QList<RowCase>{whole, {RowAnswer::WrongLanguage, 3}, whole} << true << kRows
+                                            << 4 << 400 << QString();
+        // Short lines, names, numbers and mixed text are a translation.
+        row("short lines and names") << QList<RowCase>{{RowAnswer::ShortLines}} << true << kRows << 3 << 300 << QString();
         // The answer's end is its choice's finish_reason, whether "[DONE]" comes or not.
         row("no [DONE] on a held connection") << QList<RowCase>{{RowAnswer::HeldOpen}} << true << kRows << 3 << 300 << QString();
         // A gateway that answers 504 after 0.7 s, against a budget of 3 s: the budget covers the
@@ -137,16 +155,12 @@ void TestPartialAnswers::translation()
         shortBudget.emplace(waits);
 
     TranslationStep step;
-    QSet<int> translated;
-    connect(&step, &TranslationStep::row_translated, this, [&](int row, const QString &text) {
-        QCOMPARE(text, ChatServer::translationOf(row));
-        translated.insert(row);
-    });
+    // What the grid shows in each row's translation cell: a later answer replaces an earlier one.
+    QHash<int, QString> shown;
+    connect(&step, &TranslationStep::row_translated, this, [&](int row, const QString &text) { shown[row] = text; });
     connect(&step, &TranslationStep::batch_translated, this, [&](int, const QList<TranslationJob::Answer> &answers) {
-        for (const TranslationJob::Answer &a : answers) {
-            QCOMPARE(a.translation, ChatServer::translationOf(a.row));
-            translated.insert(a.row);
-        }
+        for (const TranslationJob::Answer &a : answers)
+            shown[a.row] = a.translation;
     });
     Ending end;
     end.watch(step, this);
@@ -166,7 +180,11 @@ void TestPartialAnswers::translation()
     QTRY_VERIFY_WITH_TIMEOUT(end.ended, 60000);
 
     QVERIFY2((end.how == StepController::End::Done) == done, qPrintable(end.message));
-    QCOMPARE(translated.size(), rows);
+    const bool shortLines = plan.first().answer == RowAnswer::ShortLines;
+    int translated = 0;
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+        translated += it.value() == (shortLines ? ChatServer::shortTranslationOf(it.key()) : ChatServer::translationOf(it.key()));
+    QCOMPARE(translated, rows);
     QCOMPARE(server->requests().size(), requests);
     if (!says.isEmpty())
         QVERIFY2(end.message.contains(says), qPrintable(end.message));

@@ -242,6 +242,17 @@ QString ChatServer::translationOf(int row)
     return QString::fromUtf8("这是第%1行的中文译文，意思已经说清楚了。").arg(row);
 }
 
+QString ChatServer::shortTranslationOf(int row)
+{
+    static const QStringList lines{
+        QString::fromUtf8("好。"),      QString::fromUtf8("汤姆！"),   QStringLiteral("OK"),
+        QString::fromUtf8("走吧。"),    QStringLiteral("Mary"),        QString::fromUtf8("第%1号"),
+        QString::fromUtf8("用 iPhone 打给我"), QStringLiteral("NASA"), QString::fromUtf8("什么？"),
+        QStringLiteral("John Smith"),
+    };
+    return QString(lines.at(row % lines.size())).replace(QStringLiteral("%1"), QString::number(row));
+}
+
 namespace {
 
 // One chat answer chunk or message, with its finish reason.
@@ -300,11 +311,14 @@ ScriptedReply ChatServer::rowAnswer(const QByteArray &requestBody, RowCase rowCa
                 rows.append(ojson::Value::object({{"row", number}, {"text", in.value("text").toString() + QString::fromUtf8("（校）")}}));
             continue;
         }
-        QString translation = translationOf(row);
-        if (rowCase.answer == RowAnswer::Unchanged)
+        QString translation = rowCase.answer == RowAnswer::ShortLines ? shortTranslationOf(row) : translationOf(row);
+        const bool from = i >= rowCase.n;
+        if (rowCase.answer == RowAnswer::Unchanged && from)
             translation = in.value("text").toString();
-        else if (rowCase.answer == RowAnswer::WrongLanguage)
+        else if (rowCase.answer == RowAnswer::WrongLanguage && from)
             translation = QStringLiteral("This is line %1, and the model wrote it in English instead.").arg(row);
+        else if (rowCase.answer == RowAnswer::ThirdLanguage && from)
+            translation = QString::fromUtf8("Voici la ligne %1 : il faut partir avant que la tempête n'atteigne le port.").arg(row);
         rows.append(ojson::Value::object({{"row", number}, {"text", in.value("text")}, {"translation", translation}}));
     }
     QString content = QString::fromUtf8(ojson::dumps(ojson::Value::object({{"result", rows}}), false));

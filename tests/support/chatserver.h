@@ -68,8 +68,10 @@ enum class RowAnswer {
     Whole,          // every row
     CutAt,          // an output limit of `n` rows: a request of more gets `n`, then finish_reason "length"
     MissingRow,     // every row but the one at position `n`
-    Unchanged,      // every row with its source as its translation
-    WrongLanguage,  // every row translated into English
+    Unchanged,      // every row from position `n` with its source as its translation
+    WrongLanguage,  // every row from position `n` translated into English
+    ThirdLanguage,  // every row from position `n` translated into French
+    ShortLines,     // every row a short line, a name, a number or mixed text (shortTranslationOf)
     StringRows,     // row numbers written as strings ("3")
     HeldOpen,       // every row and finish_reason "stop", then keep-alives on the open connection, no [DONE]
     Trickle,        // every row, the body a few bytes every `n` ms
@@ -129,6 +131,8 @@ public:
     static QList<ojson::Value> requestRows(const QByteArray &requestBody);
     // The translation the stand-in gives a row's text, in Chinese.
     static QString translationOf(int row);
+    // The translation of ShortLines: short Chinese lines among names, numbers and mixed text.
+    static QString shortTranslationOf(int row);
     // The reply of one failure, for a streamed or a plain request, from one table of cases.
     static ScriptedReply failing(ChatFailure kind, bool stream);
     // The service's own message in the reply of `kind` (empty when it sends none).

@@ -42,7 +42,7 @@ bool redirected(int status)
 }
 
 // Streamed rows are kept back until the first few of a request are judged a translation, so the
-// rows still show as they come.
+// rows still show as they come; the whole answer is judged once it is in.
 constexpr qsizetype kJudgedStreamRows = translationcheck::kJudgedRows;
 
 QString service_host()
@@ -300,14 +300,18 @@ void LLMClientThread::_conclude(int index, bool answered)
     if (m_try.untranslated)
         return;
     if (m_try.streaming) {
-        if (m_try.judged || m_try.held.isEmpty())
-            return;
-        m_try.judged = true;
-        if (!_judge(m_try.held))
-            return;
-        for (const ojson::Value &row : std::as_const(m_try.held))
-            emit row_item(row.toVariant().toMap());
-        m_try.held.clear();
+        if (!m_try.judged && !m_try.held.isEmpty()) {
+            m_try.judged = true;
+            m_try.early = m_try.held.size();
+            if (!_judge(m_try.held))
+                return;
+            for (const ojson::Value &row : std::as_const(m_try.held))
+                emit row_item(row.toVariant().toMap());
+            m_try.held.clear();
+        }
+        // The rows shown early stand until the repeat of a refused answer replaces them.
+        if (index >= 0 && m_try.early > 0 && m_try.fresh.size() > m_try.early)
+            _judge(m_try.fresh);
         return;
     }
     if (!m_try.judged) {

@@ -52,7 +52,8 @@ public:
     // Stops and ends the request in flight at once.
     void abort();
     // Takes every row of the batch in flight that `text` completes and that the answer rule
-    // takes, once per row; row_item hands it over once the batch is judged a translation.
+    // takes, once per row; row_item hands it over once the first rows are judged a translation
+    // (the whole answer is judged at its end: refused, its rows are asked for again).
     void _add_content(const QString &text);
 
     QByteArray request_body(const ojson::Value &batch, bool stream, int index = 0) const;
@@ -81,6 +82,7 @@ private:
         QList<ojson::Value> fresh;         // rows taken by this answer
         QList<ojson::Value> held;          // streamed rows kept back until the answer is judged
         bool judged = false;
+        qsizetype early = 0;               // streamed rows judged before they were shown
         QString refusal;                   // the first row refused
         QList<qsizetype> refused;          // request rows named by a refused row
         qsizetype covered = 0;             // request rows up to the last one the answer named
@@ -113,7 +115,9 @@ private:
     // Judges `rows` (translation): false, with the answer's rows given back, when they are no
     // translation.
     bool _judge(const QList<ojson::Value> &rows);
-    // After an answer (`answered`) or a failed attempt: judges and hands over what is still held.
+    // After an answer (`answered`) or a failed attempt (`index` >= 0), or once the first streamed
+    // rows are in (-1): judges and hands over what is still held. A streamed answer is judged
+    // whole at its end too, as a plain one is, the rows it showed early included.
     void _conclude(int index, bool answered);
     // A whole answer body: a plain answer, or a streamed request answered without events.
     Attempt _read_whole(const QByteArray &body, Failure *failure);

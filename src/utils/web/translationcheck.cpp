@@ -32,6 +32,34 @@ QString language_family(QString code)
 
 }  // namespace
 
+bool foreign_batch(const QStringList &translations, const QString &target)
+{
+    // The lines the detector is sure of; names and short lines it never is do not count.
+    int sure = 0;
+    int inTarget = 0;
+    for (const QString &line : translations) {
+        const langdetect::Detection one = langdetect::identify(line);
+        if (!one.reliable)
+            continue;
+        ++sure;
+        if (same_language(one.code, target))
+            ++inTarget;
+    }
+    if (sure >= kJudgedRows && inTarget * 2 >= sure)
+        return false;
+    // The batch's text as a whole: the detector places a few hundred bytes more surely than a
+    // line (it weighs repeated text down, so it is not always sure of a batch of like lines).
+    const langdetect::Detection whole = langdetect::identify(translations.join(u'\n'));
+    if (sure < kJudgedRows && !whole.reliable)
+        return false;
+    int targetShare = 0;
+    for (const auto &[code, percent] : whole.shares) {
+        if (same_language(code, target))
+            targetShare += percent;
+    }
+    return targetShare * 2 < 100;
+}
+
 bool same_language(const QString &detected, const QString &target)
 {
     return language_family(detected) == language_family(target);
@@ -42,8 +70,7 @@ Verdict judge(const QList<ojson::Value> &rows, const QString &target, const QStr
     Verdict out;
     QList<int> judged;
     QList<int> unchanged;
-    QString translations;
-    QString sources;
+    QStringList judgedText;
     for (const ojson::Value &row : rows) {
         const QString source = row.value(QStringLiteral("text")).toString();
         const QString translation = row.value(QStringLiteral("translation")).toString();
@@ -53,8 +80,7 @@ Verdict judge(const QList<ojson::Value> &rows, const QString &target, const QStr
         judged << number;
         if (llmanswer::same_source(translation, source))
             unchanged << number;
-        translations += translation + u'\n';
-        sources += source + u'\n';
+        judgedText << translation;
     }
     if (judged.size() < kJudgedRows)
         return out;
@@ -64,17 +90,11 @@ Verdict judge(const QList<ojson::Value> &rows, const QString &target, const QStr
         out.why = QStringLiteral("译文与原文相同");
         return out;
     }
-    if (target.isEmpty())
+    if (target.isEmpty() || !foreign_batch(judgedText, target))
         return out;
-    // Refused only when the text stayed in the source's language: the detector tells a language
-    // from its neighbours less surely than it tells a text from its translation.
-    const std::optional<QString> inTranslations = langdetect::detect(translations);
-    const std::optional<QString> inSources = inTranslations ? langdetect::detect(sources) : std::nullopt;
-    if (inSources && same_language(*inTranslations, *inSources) && !same_language(*inTranslations, target)) {
-        out.ok = false;
-        out.rows = judged;
-        out.why = QStringLiteral("译文不是目标语言%1").arg(title.isEmpty() ? QString() : u'（' + title + u'）');
-    }
+    out.ok = false;
+    out.rows = judged;
+    out.why = QStringLiteral("译文不是目标语言%1").arg(title.isEmpty() ? QString() : u'（' + title + u'）');
     return out;
 }
 
