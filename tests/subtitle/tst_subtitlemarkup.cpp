@@ -366,6 +366,7 @@ void TestSubtitleMarkup::corpusMarkupReadsBackWhole()
 {
     // Other projects' files with position codes and lines of markup alone, as the subtitle table
     // reads them, written in every layout: each cue read back by the program and by ffmpeg.
+    VESK_SKIP_WITHOUT_SUBTITLE_CORPUS();
     QFETCH(QString, file);
     QFETCH(QString, format);
     const subtitlefiles::LoadResult loaded =
