@@ -79,10 +79,11 @@ QString typed(const QString &field)
 }
 
 // What the formats' markup cannot hide: markup is at most "<" and ">" with neither a "<" nor a
-// line break between them, so every character outside such a span is shown.
+// line break between them, or an override block "{\" up to the next "}" on its line, so every
+// character outside such a span is shown.
 QString surely_shown(const QString &text)
 {
-    static const QRegularExpression span(QStringLiteral("<[^<>\r\n]*>"));
+    static const QRegularExpression span(QStringLiteral("<[^<>\r\n]*>|\\{\\\\[^{}\r\n]*\\}"));
     return QString(text).remove(span);
 }
 
@@ -108,7 +109,10 @@ QString field_shown(const std::optional<QString> &text, const QString &field)
     const std::optional<QString> shown = shown_by_libass(event_text(videoexport::ass_dialogue("0:00:00.00", "0:00:01.00", *text)));
     fuzzinput::require(shown.has_value());
     const QString as_typed = typed(field);
-    fuzzinput::require(in_order_within(surely_shown(as_typed), *shown));
+    // A blank line is dropped and one of markup alone joined to its neighbour: every typed
+    // character but white space and line breaks is shown.
+    static const QRegularExpression space(QStringLiteral("\\s"));
+    fuzzinput::require(in_order_within(surely_shown(as_typed).remove(space), *shown));
     fuzzinput::require(in_order_within(*shown, as_typed));
     return *shown;
 }
