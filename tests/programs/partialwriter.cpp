@@ -20,6 +20,8 @@
 #include "utils/media/fileutil.h"
 #include "utils/media/mediautil.h"
 
+#include "support/crossdevicerenames.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -36,9 +38,9 @@ void say(const char *line)
 }
 
 // Writes one piece, says so and never returns: the test kills the process here.
-class StallingWrites final : public platform::FileWrites {
+class StallingWrites final : public CrossDeviceRenames {
 public:
-    explicit StallingWrites(bool crossDevice) : m_crossDevice(crossDevice) {}
+    explicit StallingWrites(bool crossDevice) : CrossDeviceRenames(crossDevice) {}
     long write(int fd, const char *data, long size) override
     {
         const long n = ::write(fd, data, size_t(std::min(size, 4096L)));
@@ -49,17 +51,6 @@ public:
         }
         return n;
     }
-    int rename(const char *from, const char *to) override
-    {
-        if (m_crossDevice) {
-            errno = EXDEV;
-            return -1;
-        }
-        return ::rename(from, to);
-    }
-
-private:
-    bool m_crossDevice;
 };
 
 QList<srt_row> some_rows()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/wholefile.h"
+#include "support/crossdevicerenames.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,10 +10,10 @@
 // a full disk. With `crossDevice` every move is one across file systems (rename gives EXDEV), so the
 // copy path runs whatever file systems the test folders lie on. With `lying`, writes past the room
 // report success and write nothing, as a copy whose last flush failed unseen.
-class FullDisk final : public platform::FileWrites {
+class FullDisk final : public CrossDeviceRenames {
 public:
     explicit FullDisk(long room, bool crossDevice = true, bool lying = false)
-        : m_room(room), m_crossDevice(crossDevice), m_lying(lying)
+        : CrossDeviceRenames(crossDevice), m_room(room), m_lying(lying)
     {
     }
     long write(int fd, const char *data, long size) override
@@ -30,19 +30,9 @@ public:
             m_room -= n;
         return n;
     }
-    int rename(const char *from, const char *to) override
-    {
-        if (m_crossDevice) {
-            errno = EXDEV;
-            return -1;
-        }
-        return ::rename(from, to);
-    }
-
     long room() const { return m_room; }
 
 private:
     long m_room;
-    bool m_crossDevice;
     bool m_lying;
 };
