@@ -18,9 +18,6 @@ const QRegularExpression &TIME_PATTERN();
 // srtparser::parse_time.
 std::optional<double> ffmpeg_position_seconds(const QString &t_str);
 
-// The ASS time of seconds (ass_time, formats/asstext.h), taken to the nearest millisecond first.
-QString seconds_to_time(double seconds);
-
 // A number with a fixed count of decimals, as filter lines and arguments carry it (3.200).
 QString fixed(double value, int decimals);
 
