@@ -1,7 +1,7 @@
 #include "server/export/exporttext.h"
 
+#include "json/orderedjson.h"
 #include "server/engine/enginejob.h"
-#include "utils/orderedjson.h"
 
 namespace videoexport {
 
