@@ -55,11 +55,11 @@ public:
     }
 };
 
-QList<srt_row> some_rows()
+QList<srtrow::srt_row> some_rows()
 {
-    QList<srt_row> rows;
+    QList<srtrow::srt_row> rows;
     for (int i = 0; i < 2000; ++i) {
-        srt_row row;
+        srtrow::srt_row row;
         row.row = i + 1;
         row.start = QStringLiteral("00:00:01,000");
         row.end = QStringLiteral("00:00:02,000");

@@ -1,9 +1,9 @@
 #include "config/appglobal.h"
+#include "json/orderedjson.h"
 #include "support/testsupport.h"
 #include "utils/database/db_schema.h"
 #include "utils/database/dbdatabase.h"
 #include "utils/media/draftdirdelete.h"
-#include "utils/orderedjson.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "utils/media/draftdirdelete.h"
 
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "platform/partialfile.h"
 #include "utils/database/db_schema.h"
 #include "utils/database/dbdatabase.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/records/draftitem.h"
 #include "utils/records/flowdata.h"

@@ -1,7 +1,7 @@
 #include "utils/media/leftovers.h"
 
+#include "config/devlog.h"
 #include "platform/partialfile.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "views/home/programhooks.h"
 
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "config/gui/appmessage.h"
 #include "utils/database/dbdatabase.h"
-#include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "platform/folderclaims.h"
 #include "utils/media/draftdirdelete.h"
