@@ -333,6 +333,7 @@ Editor open_transcription(const QTemporaryDir &dir, int rows)
 // rows in step, the request. range(0): the editor (the subtitle table, the workbench, dubbing,
 // transcription); range(1) = 0: each edit's write is due at once; 1: edits back to back, each while
 // the last one's write runs or waits. Fails unless the last edit reached the editor's file.
+// ui_cpu_ms: the interface thread's CPU time of one edit.
 void BM_EditorEditPath(benchmark::State &state)
 {
     using Open = Editor (*)(const QTemporaryDir &, int);
@@ -345,9 +346,14 @@ void BM_EditorEditPath(benchmark::State &state)
         return;
     }
     const bool back_to_back = state.range(1) != 0;
-    double cpu = 0;
+    // The first edit after the load reads every row of the grid (the page's rows are not yet known
+    // to follow it): told apart from the edits after it.
     int n = 0;
-    QString text;
+    QString text = QStringLiteral("edit%1").arg(++n);
+    double cpu = thread_cpu_seconds();
+    editor.edit(n % 100, text);
+    state.counters["first_edit_ui_cpu_ms"] = benchmark::Counter((thread_cpu_seconds() - cpu) * 1000.0);
+    cpu = 0;
     for (auto _ : state) {
         if (!back_to_back) {
             state.PauseTiming();
