@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -44,6 +45,35 @@ double thread_cpu_seconds()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
+
+// The cost of each edit timed: wall and this thread's CPU time, their mean and the worst edit.
+struct EditClock {
+    // Runs `edit`; its wall time in seconds.
+    template <typename Edit>
+    double time(Edit edit)
+    {
+        const double cpu_start = thread_cpu_seconds();
+        const auto start = std::chrono::steady_clock::now();
+        edit();
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double used = thread_cpu_seconds() - cpu_start;
+        cpu += used;
+        cpu_max = std::max(cpu_max, used);
+        wall_max = std::max(wall_max, wall);
+        ++edits;
+        return wall;
+    }
+    void report(benchmark::State &state) const
+    {
+        state.counters["ui_cpu_ms"] = benchmark::Counter(edits ? cpu * 1000.0 / edits : 0.0);
+        state.counters["ui_cpu_max_ms"] = benchmark::Counter(cpu_max * 1000.0);
+        state.counters["wall_max_ms"] = benchmark::Counter(wall_max * 1000.0);
+    }
+    double cpu = 0;
+    double cpu_max = 0;
+    double wall_max = 0;
+    int edits = 0;
+};
 
 void settle(SubtitleSaveStep &step)
 {
@@ -147,7 +177,7 @@ void BM_EditStartingAWrite(benchmark::State &state)
         nullptr);
     SubtitleSaveWaits no_interval{0};
     const ScopedSubtitleSaveWaits every_edit_writes(no_interval);
-    double cpu = 0;
+    EditClock clock;
     int n = 0;
     const int writes_before = step.writes();
     for (auto _ : state) {
@@ -155,18 +185,15 @@ void BM_EditStartingAWrite(benchmark::State &state)
             change_row(step, page, ++n);
             step.request();
         }
-        const double cpu_start = thread_cpu_seconds();
-        const auto start = std::chrono::steady_clock::now();
-        change_row(step, page, ++n);
-        step.request();
-        const auto end = std::chrono::steady_clock::now();
-        cpu += thread_cpu_seconds() - cpu_start;
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(clock.time([&] {
+            change_row(step, page, ++n);
+            step.request();
+        }));
         settle(step);
     }
     if (step.writes() == writes_before || !written(list, n))
         state.SkipWithError("no write started");
-    state.counters["ui_cpu_ms"] = benchmark::Counter(cpu * 1000.0 / double(state.iterations()));
+    clock.report(state);
 }
 BENCHMARK(BM_EditStartingAWrite)
     ->ArgsProduct({{10000, 100000}, {0, 1}})
@@ -174,8 +201,9 @@ BENCHMARK(BM_EditStartingAWrite)
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
-// Edits while the writer writes (held open on the worker), or, range(1) = 1, while a change waits
-// for its write (the interval not yet over): each edit's change of its row and its request.
+// Edits while the writer writes (held open on the worker; two edits each time: the second finds the
+// first one's change waiting), or, range(1) = 1, while a change waits for its write (the interval
+// not yet over): each edit's change of its row and its request.
 void BM_EditWhileAWriteWaits(benchmark::State &state)
 {
     Page page(int(state.range(0)));
@@ -195,23 +223,24 @@ void BM_EditWhileAWriteWaits(benchmark::State &state)
         while (page.step.running())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
-    double cpu = 0;
+    EditClock clock;
     int during = 0;
+    const auto edit = [&] {
+        change_row(page.step, page.rows, ++n);
+        page.step.request();
+    };
     for (auto _ : state) {
         if (!due)
             held.waitStarted();  // the write under way has its rows
-        const double cpu_start = thread_cpu_seconds();
-        const auto start = std::chrono::steady_clock::now();
-        change_row(page.step, page.rows, ++n);
-        page.step.request();
-        const auto end = std::chrono::steady_clock::now();
-        cpu += thread_cpu_seconds() - cpu_start;
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        double wall = clock.time(edit);
+        if (!due)
+            wall += clock.time(edit);
+        state.SetIterationTime(wall);
         during += (due ? page.step.pending() && !page.step.running() : page.step.running()) ? 1 : 0;
         if (!due) {
             held.letGo();
-            // The change just made is the next write, started once this one has ended.
-            while (page.step.writes() < n && (page.step.running() || page.step.pending()))
+            // The change waiting is the next write, started once this one has ended.
+            while (page.step.pending())
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
     }
@@ -221,7 +250,7 @@ void BM_EditWhileAWriteWaits(benchmark::State &state)
     settle(page.step);
     if (during != state.iterations() || !written(page.list, n))
         state.SkipWithError("the edits did not land while a write was under way or due");
-    state.counters["ui_cpu_ms"] = benchmark::Counter(cpu * 1000.0 / double(state.iterations()));
+    clock.report(state);
 }
 BENCHMARK(BM_EditWhileAWriteWaits)
     ->ArgsProduct({{100000}, {0, 1}})

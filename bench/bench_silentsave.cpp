@@ -30,6 +30,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -354,6 +356,8 @@ void BM_EditorEditPath(benchmark::State &state)
     editor.edit(n % 100, text);
     state.counters["first_edit_ui_cpu_ms"] = benchmark::Counter((thread_cpu_seconds() - cpu) * 1000.0);
     cpu = 0;
+    double cpu_max = 0;
+    double wall_max = 0;
     for (auto _ : state) {
         if (!back_to_back) {
             state.PauseTiming();
@@ -364,13 +368,19 @@ void BM_EditorEditPath(benchmark::State &state)
         }
         text = QStringLiteral("edit%1").arg(++n);
         const double cpu_start = thread_cpu_seconds();
+        const auto start = std::chrono::steady_clock::now();
         editor.edit(n % 100, text);
-        cpu += thread_cpu_seconds() - cpu_start;
+        wall_max = std::max(wall_max, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double used = thread_cpu_seconds() - cpu_start;
+        cpu += used;
+        cpu_max = std::max(cpu_max, used);
     }
     editor.step->flush();
     if (!read_all(editor.target).contains(text.toUtf8()))
         state.SkipWithError("the last edit was not written");
     state.counters["ui_cpu_ms"] = benchmark::Counter(cpu * 1000.0 / double(state.iterations()));
+    state.counters["ui_cpu_max_ms"] = benchmark::Counter(cpu_max * 1000.0);
+    state.counters["wall_max_ms"] = benchmark::Counter(wall_max * 1000.0);
 }
 BENCHMARK(BM_EditorEditPath)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
