@@ -1,17 +1,24 @@
-// What an edit costs the user-interface thread when it starts a write of the save queue, at a long
-// film's size: the page's change of one row and its request, with the writer taking the rows.
-// Wall time on the calling thread (the user waits for it whatever thread does the work), beside
-// its own CPU time.
+// What an edit costs the user-interface thread at a long film's size, in each state of the save
+// queue: an edit that starts a write, one that follows at once (the writer still copying the rows),
+// one while a write is held open on the writer, and one while a change waits for its write. Each is
+// the page's change of one row and its request. Wall time on the calling thread (the user waits for
+// it whatever thread does the work), beside its own CPU time.
 #include "benchtext.h"
 #include "server/steps/subtitlesavestep.h"
+#include "server/steps/subtitlesavethread.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
+#include <mutex>
 
 namespace {
 
@@ -39,11 +46,115 @@ double thread_cpu_seconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
+// The cost of each edit timed: wall and this thread's CPU time, their mean and the worst edit.
+struct EditClock {
+    // Runs `edit`; its wall time in seconds.
+    template <typename Edit>
+    double time(Edit edit)
+    {
+        const double cpu_start = thread_cpu_seconds();
+        const auto start = std::chrono::steady_clock::now();
+        edit();
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double used = thread_cpu_seconds() - cpu_start;
+        cpu += used;
+        cpu_max = std::max(cpu_max, used);
+        wall_max = std::max(wall_max, wall);
+        ++edits;
+        return wall;
+    }
+    void report(benchmark::State &state) const
+    {
+        state.counters["ui_cpu_ms"] = benchmark::Counter(edits ? cpu * 1000.0 / edits : 0.0);
+        state.counters["ui_cpu_max_ms"] = benchmark::Counter(cpu_max * 1000.0);
+        state.counters["wall_max_ms"] = benchmark::Counter(wall_max * 1000.0);
+    }
+    double cpu = 0;
+    double cpu_max = 0;
+    double wall_max = 0;
+    int edits = 0;
+};
+
 void settle(SubtitleSaveStep &step)
 {
     while (step.running() || step.pending())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
+
+// A page changes its rows as the editors do: once the save holds none of them. (A queue without that
+// call, as an older tree has, is measured as it is.)
+template <typename Step>
+void change_row(Step &step, QList<srtrow::srt_row> &page, int n)
+{
+    if constexpr (requires { step.let_go_of_rows(); })
+        step.let_go_of_rows();
+    page[n % 100].translation = QString::number(n);
+}
+
+// The row list holds the last edit: the benchmark's writes happened, with the rows of their moment.
+bool written(const QString &list, int n)
+{
+    QFile f(list);
+    return f.open(QIODevice::ReadOnly) && f.readAll().contains("\"translation\": \"" + QByteArray::number(n) + '"');
+}
+
+// One page of `count` rows saved to a subtitle file and its row list.
+struct Page {
+    explicit Page(int count)
+        : rows(film_rows(count)), path(dir.filePath(QStringLiteral("trans_srt.srt"))),
+          list(dir.filePath(QStringLiteral("trans_srt.json"))),
+          step(
+              [this] {
+                  SubtitleSave save;
+                  save.rows = rows;
+                  save.path = path;
+                  save.list_path = list;
+                  return save;
+              },
+              nullptr)
+    {
+    }
+    QTemporaryDir dir;
+    QList<srtrow::srt_row> rows;
+    QString path;
+    QString list;
+    SubtitleSaveStep step;
+};
+
+// Holds each write open on the worker until the benchmark lets it go.
+class HeldWrites final : public SubtitleWriteHooks {
+public:
+    void starting(const SubtitleSave &) override
+    {
+        if (!holding)
+            return;
+        std::unique_lock lock(m_mutex);
+        m_started = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_open; });
+        m_open = false;
+        m_started = false;
+    }
+    void waitStarted()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_started; });
+    }
+    void letGo()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+    std::atomic_bool holding{true};
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_started = false;
+    bool m_open = false;
+};
 
 // One edit of the page whose write starts at once: the row changed in place, then the request.
 // range(1) = 1: a second edit follows at once, while the write it started may still be taking its
@@ -66,31 +177,83 @@ void BM_EditStartingAWrite(benchmark::State &state)
         nullptr);
     SubtitleSaveWaits no_interval{0};
     const ScopedSubtitleSaveWaits every_edit_writes(no_interval);
-    double cpu = 0;
+    EditClock clock;
     int n = 0;
     const int writes_before = step.writes();
     for (auto _ : state) {
         if (second) {
-            ++n;
-            page[n % 100].translation = QString::number(n);
+            change_row(step, page, ++n);
             step.request();
         }
-        const double cpu_start = thread_cpu_seconds();
-        const auto start = std::chrono::steady_clock::now();
-        ++n;
-        page[n % 100].translation = QString::number(n);
-        step.request();
-        const auto end = std::chrono::steady_clock::now();
-        cpu += thread_cpu_seconds() - cpu_start;
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        state.SetIterationTime(clock.time([&] {
+            change_row(step, page, ++n);
+            step.request();
+        }));
         settle(step);
     }
-    if (step.writes() == writes_before)
+    if (step.writes() == writes_before || !written(list, n))
         state.SkipWithError("no write started");
-    state.counters["ui_cpu_ms"] = benchmark::Counter(cpu * 1000.0 / double(state.iterations()));
+    clock.report(state);
 }
 BENCHMARK(BM_EditStartingAWrite)
     ->ArgsProduct({{10000, 100000}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+// Edits while the writer writes (held open on the worker; two edits each time: the second finds the
+// first one's change waiting), or, range(1) = 1, while a change waits for its write (the interval
+// not yet over): each edit's change of its row and its request.
+void BM_EditWhileAWriteWaits(benchmark::State &state)
+{
+    Page page(int(state.range(0)));
+    const bool due = state.range(1) != 0;
+    HeldWrites held;
+    const ScopedSeam<SubtitleWriteHooks> holding(held);
+    // Writes wait for the benchmark's word, or for an interval longer than the run.
+    SubtitleSaveWaits pace{due ? 600000 : 0};
+    const ScopedSubtitleSaveWaits paced(pace);
+    int n = 0;
+    change_row(page.step, page.rows, ++n);
+    page.step.request();  // the first write starts at once
+    if (due) {
+        held.waitStarted();
+        held.holding = false;
+        held.letGo();
+        while (page.step.running())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EditClock clock;
+    int during = 0;
+    const auto edit = [&] {
+        change_row(page.step, page.rows, ++n);
+        page.step.request();
+    };
+    for (auto _ : state) {
+        if (!due)
+            held.waitStarted();  // the write under way has its rows
+        double wall = clock.time(edit);
+        if (!due)
+            wall += clock.time(edit);
+        state.SetIterationTime(wall);
+        during += (due ? page.step.pending() && !page.step.running() : page.step.running()) ? 1 : 0;
+        if (!due) {
+            held.letGo();
+            // The change waiting is the next write, started once this one has ended.
+            while (page.step.pending())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
+    held.holding = false;
+    held.letGo();
+    page.step.flush();
+    settle(page.step);
+    if (during != state.iterations() || !written(page.list, n))
+        state.SkipWithError("the edits did not land while a write was under way or due");
+    clock.report(state);
+}
+BENCHMARK(BM_EditWhileAWriteWaits)
+    ->ArgsProduct({{100000}, {0, 1}})
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);

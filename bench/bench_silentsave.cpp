@@ -1,7 +1,8 @@
 // The silent save of an edit at a long film's size: what an edit costs the user-interface thread
 // (a write due now takes the rows; a change while one is due or running copies none), beside
 // the same edit when it reads every row of the grid as edits did before (second argument 1), the
-// synchronous save every edit used to make, and how many writes a run of translated rows makes.
+// synchronous save every edit used to make, how many writes a run of translated rows makes, and
+// each editor's whole edit path (the cell, the page's rows, the request) at 100,000 rows.
 #include "widgetbenchmain.h"
 #include "benchtext.h"
 #include "benchwait.h"
@@ -10,6 +11,8 @@
 #include "component/tables/gridrowsync.h"
 #include "component/tables/subtablewidget.h"
 #include "component/subtitletable/subtitletable.h"
+#include "component/asrview/asrview.h"
+#include "component/dubview/dubview.h"
 #include "component/videoview/videoview.h"
 #include "config/appglobal.h"
 #include "config/language.h"
@@ -26,6 +29,12 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -215,6 +224,168 @@ void BM_WorkbenchWritesPerTranslatedRow(benchmark::State &state)
     state.counters["writes_per_row"] = writes;
 }
 BENCHMARK(BM_WorkbenchWritesPerTranslatedRow)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+double thread_cpu_seconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+QByteArray read_all(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// An editor opened on `rows` rows: the edit of a row's cell as the user makes it, and the file
+// the edit is saved to.
+struct Editor {
+    std::shared_ptr<void> keep;
+    std::function<void(int, const QString &)> edit;
+    SubtitleSaveStep *step = nullptr;
+    QString target;
+    bool filled = false;
+};
+
+void write_file(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+}
+
+template <typename Grid>
+void edit_cell(Grid *grid, int column, int row, const QString &text)
+{
+    grid->item(row, column)->setText(text);
+}
+
+Editor open_table(const QTemporaryDir &, int rows)
+{
+    auto table = std::make_shared<Table>(rows);
+    Editor e;
+    e.filled = table->filled;
+    e.step = &table->step();
+    e.target = table->srt_filepath;
+    e.edit = [t = table.get()](int row, const QString &text) { t->edit(row, text, false); };
+    e.keep = table;
+    return e;
+}
+
+Editor open_workbench(const QTemporaryDir &dir, int rows)
+{
+    write_file(dir.filePath(QStringLiteral("asr_subtitle.srt")), benchtext::bilingualSrt(rows));
+    const QVariantMap record{{QStringLiteral("vid"), QStringLiteral("bench")},
+                             {QStringLiteral("draftdir"), dir.path()},
+                             {QStringLiteral("file_name"), QStringLiteral("film")}};
+    auto page = std::make_shared<VideoView>(nullptr, record);
+    page->languagedata = language_data.languagedata;
+    page->_init_start();
+    page->add_iteminfo(record);
+    auto *grid = page->findChild<DubTableWidget *>();
+    Editor e;
+    e.filled = grid && wait_until([&] { return !subtitleload::reading(*page) && grid->rowCount() == rows; });
+    e.step = page->findChild<SubtitleSaveStep *>();
+    e.target = dir.filePath(QStringLiteral("asr_subtitle.srt"));
+    e.edit = [grid](int row, const QString &text) { edit_cell(grid, 0, row, text); };
+    e.keep = page;
+    return e;
+}
+
+Editor open_dubbing(const QTemporaryDir &dir, int rows)
+{
+    write_file(dir.filePath(QStringLiteral("film.srt")), benchtext::bilingualSrt(rows));
+    auto view = std::make_shared<DubView>(
+        nullptr, QVariantMap{{QStringLiteral("vid"), QStringLiteral("bench")},
+                             {QStringLiteral("draftdir"), dir.path()},
+                             {QStringLiteral("flow_srt_path"), dir.filePath(QStringLiteral("up_srt_path.srt"))}});
+    view->init_tables();
+    view->srt_file_path = dir.filePath(QStringLiteral("film.srt"));
+    view->init_srt_data_list();
+    auto *grid = view->findChild<DubTableWidget *>();
+    Editor e;
+    e.filled = grid && wait_until([&] { return !subtitleload::reading(*view) && grid->rowCount() == rows; });
+    e.step = view->findChild<SubtitleSaveStep *>();
+    e.target = view->jsonmanager->filename;
+    e.edit = [grid](int row, const QString &text) { edit_cell(grid, 0, row, text); };
+    e.keep = view;
+    return e;
+}
+
+Editor open_transcription(const QTemporaryDir &dir, int rows)
+{
+    write_file(dir.filePath(QStringLiteral("asr_subtitle.srt")), benchtext::bilingualSrt(rows));
+    auto view = std::make_shared<AsrView>(nullptr, QVariantMap{{QStringLiteral("vid"), QStringLiteral("bench")},
+                                                               {QStringLiteral("draftdir"), dir.path()}});
+    view->_init_start();
+    view->file_path = view->asr_subtitle_file;
+    view->init_data();
+    auto *grid = view->findChild<SubTableWidget *>();
+    Editor e;
+    e.filled = grid && wait_until([&] { return !subtitleload::reading(*view) && grid->rowCount() == rows; });
+    e.step = view->findChild<SubtitleSaveStep *>();
+    e.target = view->asr_subtitle_file;
+    e.edit = [grid](int row, const QString &text) { edit_cell(grid, 2, row, text); };
+    e.keep = view;
+    return e;
+}
+
+// Each editor's whole edit path: the cell set as the user's edit sets it, the page bringing its
+// rows in step, the request. range(0): the editor (the subtitle table, the workbench, dubbing,
+// transcription); range(1) = 0: each edit's write is due at once; 1: edits back to back, each while
+// the last one's write runs or waits. Fails unless the last edit reached the editor's file.
+// ui_cpu_ms: the interface thread's CPU time of one edit.
+void BM_EditorEditPath(benchmark::State &state)
+{
+    using Open = Editor (*)(const QTemporaryDir &, int);
+    static const Open opens[] = {open_table, open_workbench, open_dubbing, open_transcription};
+    constexpr int kRows = 100000;
+    QTemporaryDir dir;
+    const Editor editor = opens[state.range(0)](dir, kRows);
+    if (!editor.filled || !editor.step) {
+        state.SkipWithError("the editor's grid was not filled");
+        return;
+    }
+    const bool back_to_back = state.range(1) != 0;
+    // The first edit after the load reads every row of the grid (the page's rows are not yet known
+    // to follow it): told apart from the edits after it.
+    int n = 0;
+    QString text = QStringLiteral("edit%1").arg(++n);
+    double cpu = thread_cpu_seconds();
+    editor.edit(n % 100, text);
+    state.counters["first_edit_ui_cpu_ms"] = benchmark::Counter((thread_cpu_seconds() - cpu) * 1000.0);
+    cpu = 0;
+    double cpu_max = 0;
+    double wall_max = 0;
+    for (auto _ : state) {
+        if (!back_to_back) {
+            state.PauseTiming();
+            while (editor.step->running() || editor.step->pending())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(SubtitleSaveStep::kIntervalMs);  // so that this edit's write is due at once
+            state.ResumeTiming();
+        }
+        text = QStringLiteral("edit%1").arg(++n);
+        const double cpu_start = thread_cpu_seconds();
+        const auto start = std::chrono::steady_clock::now();
+        editor.edit(n % 100, text);
+        wall_max = std::max(wall_max, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double used = thread_cpu_seconds() - cpu_start;
+        cpu += used;
+        cpu_max = std::max(cpu_max, used);
+    }
+    editor.step->flush();
+    if (!read_all(editor.target).contains(text.toUtf8()))
+        state.SkipWithError("the last edit was not written");
+    state.counters["ui_cpu_ms"] = benchmark::Counter(cpu * 1000.0 / double(state.iterations()));
+    state.counters["ui_cpu_max_ms"] = benchmark::Counter(cpu_max * 1000.0);
+    state.counters["wall_max_ms"] = benchmark::Counter(wall_max * 1000.0);
+}
+BENCHMARK(BM_EditorEditPath)
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 #include "server/steps/subtitlesave.h"
+#include "server/steps/subtitlesavecopy.h"
 #include "server/steps/subtitlesavestep.h"
 #include "server/steps/subtitlesavethread.h"
 #include "support/fulldisk.h"
+#include "support/savewait.h"
 #include "utils/jsonmanager.h"
 
 #include <QDir>
@@ -14,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 // The one save path of the editors: the bytes each editor's files hold, coalesced writes off the
 // calling thread, the outcome of every write, and the flush of a closing page.
@@ -93,7 +97,12 @@ ojson::Value listOf(const QList<srtrow::srt_row> &rows)
     return list;
 }
 
+// A change a page makes to its rows.
+using RowChange = std::function<void(QList<srtrow::srt_row> &)>;
+
 }  // namespace
+
+Q_DECLARE_METATYPE(RowChange)
 
 class TestSubtitleSaveStep : public QObject {
     Q_OBJECT
@@ -288,6 +297,95 @@ private slots:
         QCOMPARE(step.writes(), 2);
         QVERIFY(readAll(path).contains("v5-0"));
         QVERIFY(!readAll(path).contains("v0-0"));
+    }
+
+    void copiesAreLaidOverTheLastRows_data()
+    {
+        using Change = RowChange;
+        QTest::addColumn<Change>("change");
+        QTest::newRow("a text") << Change([](QList<srtrow::srt_row> &r) { r[3].text = QStringLiteral("新的"); });
+        QTest::newRow("the same text, another string") << Change([](QList<srtrow::srt_row> &r) { r[3].text = QString(r[3].text.data(), r[3].text.size()); });
+        QTest::newRow("times gone") << Change([](QList<srtrow::srt_row> &r) { r[0].start.reset(); r[0].end.reset(); });
+        QTest::newRow("a translation gone") << Change([](QList<srtrow::srt_row> &r) { r[5].translation.reset(); });
+        QTest::newRow("dubbing keys") << Change([](QList<srtrow::srt_row> &r) {
+            r[2].has_dub_keys = true;
+            r[2].voices = ojson::Value::object({{QStringLiteral("voice"), QStringLiteral("a")}});
+            r[2].state = true;
+            r[2].successpath.reset();
+            r[2].dub_error = QStringLiteral("失败");
+        });
+        QTest::newRow("rows renumbered") << Change([](QList<srtrow::srt_row> &r) { r[1].row = 9; });
+        QTest::newRow("a row inserted") << Change([](QList<srtrow::srt_row> &r) { r.insert(1, rows(1, QStringLiteral("new")).first()); });
+        QTest::newRow("rows removed") << Change([](QList<srtrow::srt_row> &r) { r.remove(0, 4); });
+        QTest::newRow("rows added") << Change([](QList<srtrow::srt_row> &r) { r.append(rows(20000, QStringLiteral("more"))); });
+        QTest::newRow("all gone") << Change([](QList<srtrow::srt_row> &r) { r.clear(); });
+    }
+
+    // The writer's copy is laid over the last write's rows: whatever changed since, it holds the
+    // page's rows, in a list of its own.
+    void copiesAreLaidOverTheLastRows()
+    {
+        QFETCH(RowChange, change);
+        QList<srtrow::srt_row> page = rows(10);
+        QList<srtrow::srt_row> copy = page;
+        copy.detach();
+        change(page);
+        subtitlesavecopy::lay_over(page, copy);
+        QVERIFY(!copy.isSharedWith(page) || page.isEmpty());
+        QCOMPARE(copy.size(), page.size());
+        for (qsizetype i = 0; i < page.size(); ++i)
+            QVERIFY2(copy[i].toJson() == page[i].toJson(), qPrintable(QString::number(i)));
+    }
+
+    void thePageChangesItsOwnList_data()
+    {
+        QTest::addColumn<bool>("writing");
+        QTest::newRow("a write under way") << true;
+        QTest::newRow("a change waiting for the interval") << false;
+    }
+
+    // A page lets the save go of its list before it changes it: neither the write under way nor a
+    // change waiting for its write shares the list then, so the change copies no row, and each
+    // write still carries the rows of its moment: a change for files the page has left its rows of
+    // then, the change for the files it shows its rows when the write is due.
+    void thePageChangesItsOwnList()
+    {
+        QFETCH(bool, writing);
+        QTemporaryDir tmp;
+        const QString up = tmp.filePath(QStringLiteral("up.srt"));
+        QString path = up;
+        QList<srtrow::srt_row> list = rows(40000, QStringLiteral("v0-"));
+        SubtitleSaveStep step(pageOf(path, list), nullptr);
+        HeldWrites held;
+        const ScopedSeam<SubtitleWriteHooks> holding(held);
+        const auto letAllGo = qScopeGuard([&held] { held.letGo(16); });
+        const testsupport::HeldSaves paced;
+        step.request();  // written at once
+        if (!writing) {
+            held.letGo();
+            QTRY_VERIFY(!step.running());
+        }
+        step.let_go_of_rows();
+        QVERIFY(list.isDetached());
+        list[0].text = QStringLiteral("v1-0");
+        step.request();
+        QVERIFY(step.pending());
+        step.let_go_of_rows();
+        QVERIFY(list.isDetached());
+        const srtrow::srt_row *own = list.constData();
+        // The page moves on to another file and changes its rows for it.
+        path = tmp.filePath(QStringLiteral("asr.srt"));
+        list[0].text = QStringLiteral("other0");
+        step.request();
+        step.let_go_of_rows();
+        list[1].text = QStringLiteral("other1");
+        QCOMPARE(list.constData(), own);  // no row was copied on this thread
+        held.letGo(16);
+        QVERIFY(step.flush().ok());
+        QVERIFY(readAll(up).contains("v1-0"));
+        QVERIFY(!readAll(up).contains("other"));
+        QVERIFY(readAll(path).contains("other0"));
+        QVERIFY(readAll(path).contains("other1"));
     }
 
     // Changes that come in while a write is due are written together, with the rows of the last.

@@ -41,6 +41,8 @@ void AsrView::_rows_from_grid()
         zimudata.clear();
         return;
     }
+    // A write that shares the list has its own copy first: the changed rows alone are written here.
+    save_step->let_go_of_rows();
     GridRowSync::of(*_SubTableWidget).sync(zimudata, true, [this](srtrow::srt_row &row, int r) {
         subtitleexport::read_cue(row, *_SubTableWidget, r);
     });

@@ -157,6 +157,7 @@ void DubView::_on_delete_clicked(int del_row)
 {
     if (del_row < 0 || del_row >= srt_data_list.size())
         return;
+    save_step->let_go_of_rows();
     srt_data_list.removeAt(del_row);
     _on_uptable_clicked();
 }
@@ -181,6 +182,8 @@ void DubView::_rows_from_table()
         const QTableWidgetItem *it = _DubSubTableWidget->item(r, c);
         return it ? it->text() : QString();
     };
+    // A write that shares the list has its own copy first: the changed rows alone are written here.
+    save_step->let_go_of_rows();
     // The page moves its entries itself (deletion, split); the cells are laid over them. The editors
     // speak the text: a changed one needs dubbing again.
     QList<int> undone;

@@ -32,6 +32,9 @@ QList<srtrow::srt_row> VideoView::_rows_from_table()
 {
     if (!_DubSubTableWidget)
         return srt_data_list;
+    // A write that shares the list has its own copy first: the changed rows alone are written here.
+    if (save_step)
+        save_step->let_go_of_rows();
     // The page moves its entries itself (deletion, split); the cells are laid over them.
     QList<int> undone;
     const GridRowSync::Result synced = GridRowSync::of(*_DubSubTableWidget)

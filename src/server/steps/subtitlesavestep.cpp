@@ -1,11 +1,14 @@
 #include "server/steps/subtitlesavestep.h"
 
 #include "config/devlog.h"
+#include "server/steps/subtitlesavecopy.h"
 #include "server/steps/subtitlesavethread.h"
 
 #include <QDeadlineTimer>
+#include <QFutureWatcher>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <utility>
@@ -47,6 +50,13 @@ ExportResult not_in_time()
 
 }  // namespace
 
+// Made on the thread pool; read on this thread once the copy has ended. The page's list is let go
+// here, not on the pool, so that the changes sharing it are known by it.
+struct SubtitleSaveStep::HeldCopy {
+    QList<srtrow::srt_row> source;
+    QList<srtrow::srt_row> into;
+};
+
 SubtitleSaveStep::SubtitleSaveStep(Snapshot snapshot, QObject *parent)
     : QObject(parent), m_snapshot(std::move(snapshot))
 {
@@ -58,6 +68,8 @@ SubtitleSaveStep::SubtitleSaveStep(Snapshot snapshot, QObject *parent)
     m_retry = new QTimer(this);
     m_retry->setSingleShot(true);
     connect(m_retry, &QTimer::timeout, this, &SubtitleSaveStep::_schedule);
+    m_copy_watch = new QFutureWatcher<void>(this);
+    connect(m_copy_watch, &QFutureWatcher<void>::finished, this, &SubtitleSaveStep::_end_copy);
 }
 
 SubtitleSaveStep::~SubtitleSaveStep()
@@ -115,6 +127,7 @@ void SubtitleSaveStep::_enqueue(Queued queued)
     // A change is a try of its own, also after a failure.
     m_retry->stop();
     _schedule();
+    _copy_held();
 }
 
 void SubtitleSaveStep::_schedule()
@@ -133,13 +146,20 @@ void SubtitleSaveStep::_dispatch()
     m_interval->stop();
     if (m_queue.isEmpty() || m_in_flight)
         return;
+    // The change's copy is the writer's to lay the rows over.
+    if (m_copy)
+        _end_copy();
     Queued next = m_queue.takeFirst();
     SubtitleSave save = std::move(next.save);
+    QList<srtrow::srt_row> held;
     if (next.snapshot_due) {
         // The page's rows now, while it still shows these files.
         SubtitleSave now = m_snapshot();
-        if (same_files(now, save))
+        if (same_files(now, save)) {
+            if (save.rows.isDetached())
+                held = std::move(save.rows);
             save = std::move(now);
+        }
     }
     if (save.rows.isEmpty() && !save.write_empty) {
         // Emptied since the request: the files keep what they had.
@@ -153,7 +173,7 @@ void SubtitleSaveStep::_dispatch()
     m_writing = {save, next.snapshot_due};
     m_writing.save.rows = QList<srtrow::srt_row>();  // clear() would allocate a list of the same capacity
     // Shared with the page until the writer has made its copy, first thing on its thread.
-    m_thread->copy_into = std::exchange(m_spare_rows, QList<srtrow::srt_row>());
+    m_thread->copy_into = held.isEmpty() ? std::exchange(m_spare_rows, QList<srtrow::srt_row>()) : std::move(held);
     m_thread->rows_taken.store(false);
     m_thread->input = std::move(save);
     m_in_flight = true;
@@ -246,6 +266,7 @@ void SubtitleSaveStep::discard(const QStringList &files)
             }
         }
     }
+    _copy_held();
     if (!m_in_flight)
         return _emit_idle();
     // A write is short: the deletion waits for it rather than race it.
@@ -296,4 +317,49 @@ void SubtitleSaveStep::abandon()
     m_queue.clear();
     _drop({});
     _emit_idle();
+}
+
+void SubtitleSaveStep::let_go_of_rows()
+{
+    if (m_in_flight)
+        m_thread->rows_taken.wait(false, std::memory_order_acquire);
+    // Ending one copy may start the next, for another change that shares the page's list.
+    while (m_copy)
+        _end_copy();
+}
+
+void SubtitleSaveStep::_copy_held()
+{
+    if (m_copy || m_queue.isEmpty())
+        return;
+    const SubtitleSave now = m_snapshot();
+    const auto shared = [&now](const Queued &queued) {
+        return !queued.save.rows.isEmpty() && queued.save.rows.isSharedWith(now.rows);
+    };
+    const auto held = std::find_if(m_queue.cbegin(), m_queue.cend(), shared);
+    if (held == m_queue.cend())
+        return;
+    m_copy = std::make_shared<HeldCopy>();
+    m_copy->source = held->save.rows;
+    m_copy->into = std::exchange(m_spare_rows, QList<srtrow::srt_row>());
+    m_copy_watch->setFuture(QtConcurrent::run([copy = m_copy] { subtitlesavecopy::lay_over(copy->source, copy->into); }));
+}
+
+void SubtitleSaveStep::_end_copy()
+{
+    if (!m_copy)
+        return;
+    m_copy_watch->waitForFinished();
+    const std::shared_ptr<HeldCopy> copy = std::exchange(m_copy, nullptr);
+    bool taken = false;
+    for (Queued &queued : m_queue) {
+        if (queued.save.rows.isSharedWith(copy->source)) {
+            queued.save.rows = copy->into;
+            taken = true;
+        }
+    }
+    if (!taken && m_spare_rows.isEmpty())
+        m_spare_rows = std::move(copy->into);
+    copy->source = QList<srtrow::srt_row>();
+    _copy_held();
 }

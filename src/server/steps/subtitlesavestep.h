@@ -9,7 +9,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+template <typename T>
+class QFutureWatcher;
 class QTimer;
 class SubtitleSaveThread;
 
@@ -19,8 +22,10 @@ class SubtitleSaveThread;
 // file the edit was made for. Writes run on the worker one at a time, in order: at most one a
 // second while changes come in, then one for what is left; queued changes for the same files are
 // merged into the latest, whose rows are the page's when the write is due. The writer makes its
-// own copy of the rows on its thread and lets the page's list go, so a change of the page's list
-// copies none while a write is under way. Each write's outcome comes by saved(), so a page reports
+// own copy of the rows on its thread and lets the page's list go, and a change that waits for its
+// write has its rows copied on the thread pool, so a change of the page's list copies none while a
+// write is under way or due; the copies are laid over the last ones and write only the rows changed
+// since. Each write's outcome comes by saved(), so a page reports
 // success only once the file is on disk. A write that failed stays pending and is tried again: with
 // the next change, after a pause (a full disk may be freed meanwhile) and when the page closes;
 // saved() tells of the first failure only, and of the write that lands after it.
@@ -62,6 +67,10 @@ public:
     void abandon();
     // Writes handed to the worker so far.
     int writes() const { return m_writes; }
+    // The page is about to change its rows in place: returns once neither the writer nor a waiting
+    // change shares its list (their copies, made off this thread, are short), so the change copies
+    // no row.
+    void let_go_of_rows();
 
 signals:
     void saved(const subtitlefiles::ExportResult &result);
@@ -88,6 +97,10 @@ private:
     void _emit_idle();
     // Drops the queued changes of `files`; an empty queue has nothing to try again.
     void _drop(const QStringList &files);
+    // Starts the copy of the rows of a queued change that shares them with the page, unless one runs.
+    void _copy_held();
+    // Waits for the copy under way and hands it to the changes that shared its rows with the page.
+    void _end_copy();
 
     Snapshot m_snapshot;
     SubtitleSaveThread *m_thread = nullptr;
@@ -104,8 +117,12 @@ private:
     // The failure of the last write, while its change waits; told once.
     std::optional<subtitlefiles::ExportResult> m_failure;
     bool m_failure_told = false;
-    // The rows the writer had last, kept for the next write's copy.
+    // The rows the writer had last, kept for the next copy.
     QList<srtrow::srt_row> m_spare_rows;
+    // The copy of a waiting change's rows under way, and its end.
+    struct HeldCopy;
+    std::shared_ptr<HeldCopy> m_copy;
+    QFutureWatcher<void> *m_copy_watch = nullptr;
     int m_writes = 0;
 };
 

@@ -27,12 +27,13 @@ public:
     // Its rows are the page's list, shared: the writer copies them first thing and lets the
     // page's list go, so the interface thread copies nothing and the page's next change none.
     SubtitleSave input;
-    // The list the copy is laid over (the last write's rows: their memory is touched already).
+    // The list the copy is laid over (the last write's rows, or a waiting change's copy: mostly the
+    // same rows, only the changed ones are written).
     QList<srtrow::srt_row> copy_into;
     subtitlefiles::ExportResult output;
     // The writer's copy of the rows, written.
     QList<srtrow::srt_row> written_rows;
-    // The writer holds the page's list no more (set before the write itself).
+    // The writer holds the page's list no more (set before the write itself, and notified).
     std::atomic_bool rows_taken{false};
 
 private:
