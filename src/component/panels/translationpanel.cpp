@@ -131,6 +131,10 @@ void TranslationPanel::_init_translation_step()
             [this](int row, const QString &text) { m_rows->take_row_translation(row, text); });
     connect(translation, &TranslationStep::batch_translated, this,
             [this](int index, const QList<TranslationJob::Answer> &answers) {
+                if (m_rows->translation_row_count() == 0) {
+                    Toast(QStringLiteral("当前表格没有内容"));
+                    return;
+                }
                 m_rows->take_batch_translations(index, answers);
             });
     stepbinding::bind_progress(

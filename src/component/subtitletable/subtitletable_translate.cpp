@@ -94,10 +94,6 @@ void SubtitleTable::_trans_row_item(int row, const QString &translation_text)
 
 void SubtitleTable::_trans_row_batch(int, const QList<TranslationJob::Answer> &answers)
 {
-    if (_SubTableWidget->rowCount() == 0) {
-        Toast(QStringLiteral("当前表格没有内容"));
-        return;
-    }
     answergrid::show_row(*_SubTableWidget, answergrid::lay_translations(*_SubTableWidget, 3, zimudata, answers), 3);
     up_subcachepath();
 }

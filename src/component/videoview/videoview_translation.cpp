@@ -87,10 +87,6 @@ void VideoView::take_row_translation(int row, const QString &translation)
 
 void VideoView::_trans_row_batch(int, const QList<TranslationJob::Answer> &answers)
 {
-    if (_DubSubTableWidget->rowCount() == 0) {
-        Toast(QStringLiteral("当前表格没有内容"));
-        return;
-    }
     QList<int> undubbed;
     answergrid::show_row(*_DubSubTableWidget,
                          answergrid::lay_translations(*_DubSubTableWidget, 1, srt_data_list, answers, &undubbed), 3);
