@@ -71,6 +71,8 @@ public:
     virtual void reopen(const QVariantMap &stored) = 0;
     // "模型厂商" and "选择模型", and the record's column of the vendor.
     virtual kit::ComboBox *vendors() = 0;
+    // The page's own row of export tools beside the panel, locked with it.
+    virtual QWidget *exportRow() = 0;
     virtual kit::ComboBox *models() = 0;
     virtual QString vendorColumn() const = 0;
 };
@@ -119,6 +121,7 @@ public:
         loadTranslated(1);
     }
     kit::ComboBox *vendors() override { return t->table->trans_panel->ComboBox_10; }
+    QWidget *exportRow() override { return t->table->frame_2; }
     kit::ComboBox *models() override { return t->table->trans_panel->ComboBox_11; }
     QString vendorColumn() const override { return QStringLiteral("selectid4"); }
     std::unique_ptr<tablefixture::Table> t;
@@ -163,6 +166,7 @@ public:
         loadTranslated(1);
     }
     kit::ComboBox *vendors() override { return videoviewfixture::part<kit::ComboBox>(*page, QStringLiteral("ComboBox_10")); }
+    QWidget *exportRow() override { return videoviewfixture::part<QFrame>(*page, QStringLiteral("frame_5")); }
     kit::ComboBox *models() override { return videoviewfixture::part<kit::ComboBox>(*page, QStringLiteral("ComboBox_11")); }
     QString vendorColumn() const override { return QStringLiteral("selectid8"); }
     std::unique_ptr<asrviewfixture::Session> s;
@@ -332,6 +336,7 @@ private slots:
         QVERIFY(p->startButton()->isHidden() && !p->stopButton()->isHidden());
         for (const char *row : {"frame_8", "frame_9", "frame_6"})
             QVERIFY(!panel->findChild<QFrame *>(QLatin1String(row))->isEnabled());
+        QVERIFY(!p->exportRow()->isEnabled());
         QCOMPARE(p->overlayText(), QStringLiteral("正在翻译"));
         // The last row's request is in: the loop will not look at the stop again.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(record).size() > 0, 30000);
@@ -345,6 +350,7 @@ private slots:
         QVERIFY(!p->startButton()->isHidden() && p->stopButton()->isHidden());
         for (const char *row : {"frame_8", "frame_9", "frame_6"})
             QVERIFY(panel->findChild<QFrame *>(QLatin1String(row))->isEnabled());
+        QVERIFY(p->exportRow()->isEnabled());
         if (!failing)
             QCOMPARE(p->translation(0), page == QLatin1String("workbench")  // the stand-in echoes the text
                                             ? QStringLiteral("line 0")

@@ -44,9 +44,11 @@ void VideoView::_init_translation()
         // The translations now stand in the working file: a full re-run asks first.
         transfile_state = true;
         _set_start_view();
+        frame_5->setEnabled(false);
     });
     connect(trans_panel, &TranslationPanel::run_ended, this, [this] {
         _set_stop_view();
+        frame_5->setEnabled(true);
         if (loadtext)
             loadtext->hide();
     });
