@@ -34,7 +34,6 @@ public:
     RunningTable() : SubtitleTable(nullptr, {{QStringLiteral("vid"), QStringLiteral("bench")}}) { _start_init(); }
     void beginRun()
     {
-        zimuCount = _SubTableWidget->rowCount();
         _hide_fanyibutton();
     }
 };
@@ -204,7 +203,7 @@ void BM_BatchResult(benchmark::State &state)
         return;
     }
     editor.table.beginRun();
-    editor.table.batch_size = 100;
+    editor.table.trans_panel->CompactSpinBox_5->setValue(100);
     QList<TranslationJob::Answer> batch;
     for (int r = 0; r < 100; ++r)
         batch.append({r, QStringLiteral("译文")});

@@ -9,7 +9,7 @@
 // scripts/measure-translate.sh makes the video and runs it under Xvfb.
 #include "component/tables/dubtablewidget.h"
 #include "component/videoview/subtitleoverlaylabel.h"
-#include "component/videoview/translationpanel.h"
+#include "component/panels/translationpanel.h"
 #include "config/appglobal.h"
 #include "config/resourcesrc.h"
 #include "formats/srttime.h"
@@ -202,7 +202,7 @@ int main(int argc, char **argv)
 
     bool ended = false;
     QEventLoop run;
-    QObject::connect(page->trans_panel->translation, &StepController::ended, &run, [&] {
+    QObject::connect(page->findChild<TranslationPanel *>()->step(), &StepController::ended, &run, [&] {
         ended = true;
         run.quit();
     });
@@ -213,7 +213,7 @@ int main(int argc, char **argv)
     const QString mode = playing ? QStringLiteral("playing") : QStringLiteral("paused");
     bool pictured = false;
     if (testsupport::screenshotsWanted()) {
-        QObject::connect(page->trans_panel->translation, &TranslationStep::row_translated, &app, [&](int row) {
+        QObject::connect(page->findChild<TranslationPanel *>()->step(), &TranslationStep::row_translated, &app, [&](int row) {
             if (!pictured && row >= rows / 2) {
                 pictured = true;
                 testsupport::saveScreenshot(window, QStringLiteral("workbench-translating-") + mode);

@@ -69,34 +69,34 @@ private slots:
         QVERIFY(e.search_bar->isHidden());
         QVERIFY(e.CardWidget_tables->isHidden());
         QVERIFY(!e.EmptyView->loading->isHidden());
-        QVERIFY(e.PushButton_5->isHidden());
-        QVERIFY(e.BodyLabel_7->isHidden() && e.ComboBox_6->isHidden());
-        QCOMPARE(e.PrimaryPushButton->text(), QStringLiteral("开始翻译"));
-        QCOMPARE(e.CompactSpinBox_5->value(), 120);
-        QCOMPARE(e.batch_size, 120);
-        QVERIFY(e.llm_stream);
+        QVERIFY(e.trans_panel->PushButton_17->isHidden());
+        QVERIFY(e.trans_panel->BodyLabel_15->isHidden() && e.trans_panel->ComboBox_12->isHidden());
+        QCOMPARE(e.trans_panel->PrimaryPushButton_2->text(), QStringLiteral("开始翻译"));
+        QCOMPARE(e.trans_panel->CompactSpinBox_5->value(), 120);
+        QCOMPARE(e.trans_panel->batch_size(), 120);
+        QVERIFY(e.trans_panel->streaming());
         QVERIFY(!e.run_thread && !e.trans_state && !e.srt_state);
-        QVERIFY(!e.translation->online_worker() && !e.translation->local_worker());
+        QVERIFY(!e.trans_panel->step()->online_worker() && !e.trans_panel->step()->local_worker());
 
         QCOMPARE(itemTexts(e.ComboBox_2), (QStringList{"译文在上", "原文在上", "仅译文", "仅原文"}));
         QCOMPARE(e.ComboBox_2->currentText(), QStringLiteral("译文在上"));
-        QCOMPARE(e.ComboBox_3->count(), language_data.langTitleList.size());
-        QCOMPARE(e.ComboBox_3->currentIndex(), 0);
-        QCOMPARE(itemTexts(e.ComboBox_4), (QStringList{"DeepSeek", "本地离线模型"}));
-        QCOMPARE(itemTexts(e.ComboBox_5), (QStringList{"deepseek-chat", "deepseek-reasoner"}));
+        QCOMPARE(e.trans_panel->ComboBox_9->count(), language_data.langTitleList.size());
+        QCOMPARE(e.trans_panel->ComboBox_9->currentIndex(), 0);
+        QCOMPARE(itemTexts(e.trans_panel->ComboBox_10), (QStringList{"DeepSeek", "本地离线模型"}));
+        QCOMPARE(itemTexts(e.trans_panel->ComboBox_11), (QStringList{"deepseek-chat", "deepseek-reasoner"}));
         QCOMPARE(actionTexts(e.DropDownPushButton->menu()), (QStringList{"srt 格式", "vtt 格式", "txt 格式"}));
         QCOMPARE(actionTexts(e.DropDownPushButton_2->menu()), (QStringList{"全部", "原文", "译文"}));
         QCOMPARE(e.export_menu->itemHeight(), 38);
         QCOMPARE(e.fuhao_menu->itemHeight(), 38);
         QCOMPARE(e.shortcut_search->key(), QKeySequence(QStringLiteral("Ctrl+F")));
         QCOMPARE(e.shortcut_delete->key(), QKeySequence(Qt::Key_Delete));
-        QCOMPARE(e.trans_prompt, appglobal.llmconfig.value("trans_prompt").toString());
+        QCOMPARE(e.trans_panel->prompt(), appglobal.llmconfig.value("trans_prompt").toString());
 
         // Another vendor offers its own models.
-        e.ComboBox_4->setCurrentIndex(1);
-        QCOMPARE(itemTexts(e.ComboBox_5), QStringList{QStringLiteral("翻译模型")});
-        e.CheckBox_2->setChecked(false);
-        QVERIFY(!e.llm_stream);
+        e.trans_panel->ComboBox_10->setCurrentIndex(1);
+        QCOMPARE(itemTexts(e.trans_panel->ComboBox_11), QStringList{QStringLiteral("翻译模型")});
+        e.trans_panel->CheckBox_5->setChecked(false);
+        QVERIFY(!e.trans_panel->streaming());
         appglobal.trans_batch_size = 80;
     }
 
@@ -113,10 +113,10 @@ private slots:
         QFETCH(int, selected);
         storeModel(stored);
         Table t;
-        QCOMPARE(t.table->ComboBox_5->currentIndex(), selected);
+        QCOMPARE(t.table->trans_panel->ComboBox_11->currentIndex(), selected);
         // Restoring wrote nothing back.
         QCOMPARE(RegWindowSettings.getValue(QString::fromLatin1(settingkeys::llm_model)).toLongLong(), stored);
-        t.table->ComboBox_5->setCurrentIndex(selected == 0 ? 1 : 0);
+        t.table->trans_panel->ComboBox_11->setCurrentIndex(selected == 0 ? 1 : 0);
         QCOMPARE(RegWindowSettings.getValue(QString::fromLatin1(settingkeys::llm_model)).toLongLong(),
                  qint64(selected == 0 ? 1 : 0));
     }
@@ -127,12 +127,12 @@ private slots:
         QSignalSpy caption(t.table.get(), &SubtitleTable::CaptionLabelBus);
         QSignalSpy count(t.table.get(), &SubtitleTable::upsrt_count);
         const QString path = testsupport::writeFixture(t.dir.path(), "a.srt", tablefixture::srtText(3));
-        t.table->PrimaryPushButton->setText(QStringLiteral("继续"));
+        t.table->trans_panel->PrimaryPushButton_2->setText(QStringLiteral("继续"));
         t.table->init_subitem({{"vid", "other"}, {"file_path", path}});
         QCOMPARE(caption.size(), 1);
         QCOMPARE(caption.first().first().toString(), path);
         QCOMPARE(t.table->vid, QStringLiteral("vid-1"));
-        QCOMPARE(t.table->PrimaryPushButton->text(), QStringLiteral("开始翻译"));
+        QCOMPARE(t.table->trans_panel->PrimaryPushButton_2->text(), QStringLiteral("开始翻译"));
         QTest::qWait(150);
         QVERIFY(t.table->CardWidget_tables->isHidden());
         QTRY_COMPARE(count.size(), 1);
@@ -149,8 +149,7 @@ private slots:
         QSignalSpy taskbar(&signalBus, &MainSignalBus::taskbarProgress);
         SubtitleTable &e = *t.table;
         e._show_fanyibutton();  // never busy: no overlay to hide
-        QCOMPARE(taskbar.size(), 1);
-        QCOMPARE(taskbar.first().first().toInt(), 100);
+        QVERIFY(taskbar.isEmpty());  // the run's end resets the taskbar, in the panel
         QVERIFY(!e.loadtext);
 
         e._hide_fanyibutton();
@@ -160,9 +159,7 @@ private slots:
         QCOMPARE(e.CardWidget_tables->findChildren<LoadtextWidget *>().size(), 1);
         QCOMPARE(overlay->BodyLabel->text(), QStringLiteral("正在翻译"));
         QVERIFY(e.run_thread);
-        QVERIFY(e.PrimaryPushButton->isHidden() && !e.PushButton_5->isHidden());
-        QVERIFY(!e.frame_2->isEnabled() && !e.frame_3->isEnabled() && !e.TransparentToolButton->isEnabled());
-        QVERIFY(e.PushButton_5->isEnabled());
+        QVERIFY(!e.frame_2->isEnabled() && !e.TransparentToolButton->isEnabled());
         // Results land by row number: no row may move while busy.
         QVERIFY(!e._SubTableWidget->hover_widget->btn_delete->isEnabled());
         QVERIFY(!e._SubTableWidget->hover_widget->btn_cut->isEnabled());
@@ -173,8 +170,7 @@ private slots:
 
         e._show_fanyibutton();
         QVERIFY(!e.run_thread);
-        QVERIFY(!e.PrimaryPushButton->isHidden() && e.PushButton_5->isHidden());
-        QVERIFY(e.frame_2->isEnabled() && e.frame_3->isEnabled());
+        QVERIFY(e.frame_2->isEnabled() && e.TransparentToolButton->isEnabled());
         QVERIFY(overlay->isHidden());
         QVERIFY(e._SubTableWidget->hover_widget->btn_delete->isEnabled());
         QVERIFY(e._SubTableWidget->hover_widget->btn_cut->isEnabled());
@@ -271,7 +267,7 @@ private slots:
         backdrop.setColor(QPalette::Window, dark ? QColor(0x20, 0x20, 0x20) : QColor(0xf3, 0xf3, 0xf3));
         t.window.setPalette(backdrop);
         t.window.setAutoFillBackground(true);
-        t.table->ComboBox_3->setCurrentIndex(2);
+        t.table->trans_panel->ComboBox_9->setCurrentIndex(2);
         t.table->search_bar->show();
         t.table->search_bar->search_input->setText(QStringLiteral("line 1"));
         t.window.show();

@@ -149,7 +149,7 @@ private slots:
         Table t;
         t.load(tablefixture::srtText(2));
         t.takeToasts();
-        t.table->CheckBox_2->setChecked(stream);
+        t.table->trans_panel->CheckBox_5->setChecked(stream);
         if (!writable)
             t.table->srt_filepath = t.dir.filePath(QStringLiteral("gone/trans_srt.srt"));
         t.setCell(1, 3, QString());
@@ -176,7 +176,7 @@ private slots:
         Table t;
         t.load(tablefixture::srtText(2));
         t.takeToasts();
-        t.table->CheckBox_2->setChecked(false);
+        t.table->trans_panel->CheckBox_5->setChecked(false);
         t.table->srt_filepath.clear();
         t.table->up_subcachepath();
         QVERIFY(t.takeToasts().isEmpty());
@@ -227,7 +227,7 @@ private slots:
         t.setCell(0, 2, QStringLiteral("Hello, world."));
         t.setCell(0, 3, QStringLiteral("“你好，世界！”"));
         t.setCell(1, 3, QString());
-        t.table->CheckBox_2->setChecked(false);
+        t.table->trans_panel->CheckBox_5->setChecked(false);
         t.table->DropDownPushButton_2->menu()->actions().at(menuItem)->trigger();
         QCOMPARE(t.cell(0, 2), source);
         QCOMPARE(t.cell(0, 3), translation);
@@ -245,21 +245,21 @@ private slots:
         t.takeToasts();
         QFile::remove(t.workingFile);
         t.table->srt_state = true;
-        t.table->PrimaryPushButton->setText(QStringLiteral("继续翻译"));
+        t.table->trans_panel->PrimaryPushButton_2->setText(QStringLiteral("继续翻译"));
         t.sink.answer = 0;
-        QTest::mouseClick(t.table->PushButton_6, Qt::LeftButton);
+        QTest::mouseClick(t.table->trans_panel->PushButton_16, Qt::LeftButton);
         QCOMPARE(t.sink.content, QStringLiteral("确定要清空所有译文吗？"));
         QCOMPARE(t.cell(0, 3), QString::fromUtf8("这是第0行的中文翻译内容"));
 
         t.sink.answer = 1;
         t.table->zimudata.removeLast();  // a row list shorter than the grid
-        QTest::mouseClick(t.table->PushButton_6, Qt::LeftButton);
+        QTest::mouseClick(t.table->trans_panel->PushButton_16, Qt::LeftButton);
         for (int r = 0; r < 3; ++r)
             QCOMPARE(t.cell(r, 3), QString());
         // The row list follows the grid again for the save.
         QCOMPARE(t.table->zimudata.size(), 3);
         QCOMPARE(t.table->zimudata[2].translation, std::optional<QString>(QString()));
-        QCOMPARE(t.table->PrimaryPushButton->text(), QStringLiteral("开始翻译"));
+        QCOMPARE(t.table->trans_panel->PrimaryPushButton_2->text(), QStringLiteral("开始翻译"));
         QCOMPARE(t.takeToasts().first(), QStringLiteral("已成功清空所有译文"));
         // The working copy keeps the rows, without their translations.
         QTRY_VERIFY(QFile::exists(t.workingFile));
@@ -268,8 +268,8 @@ private slots:
         t.takeToasts();
 
         t.table->_clear_tables();
-        t.table->on_clear_translate();
-        QCOMPARE(t.takeToasts(), (QStringList{"当前表格没有内容可清空", "已成功清空所有译文"}));
+        t.table->trans_panel->on_clear_translate();
+        QCOMPARE(t.takeToasts(), (QStringList{"当前表格没有内容可清空"}));
         t.table->_on_clear_fuhao(QStringLiteral("all"));
         QCOMPARE(t.takeToasts(), QStringList{QStringLiteral("没有字幕内容")});
     }

@@ -4,7 +4,7 @@
 #include "bus/subtitlesbus.h"
 #include "bus/videosbus.h"
 #include "component/subtitletablefixture.h"
-#include "component/videoview/translationpanel.h"
+#include "component/panels/translationpanel.h"
 #include "component/videoviewfixture.h"
 #include "server/steps/translationstep.h"
 #include "support/chatserver.h"
@@ -71,6 +71,8 @@ public:
     virtual void reopen(const QVariantMap &stored) = 0;
     // "模型厂商" and "选择模型", and the record's column of the vendor.
     virtual kit::ComboBox *vendors() = 0;
+    // The page's own row of export tools beside the panel, locked with it.
+    virtual QWidget *exportRow() = 0;
     virtual kit::ComboBox *models() = 0;
     virtual QString vendorColumn() const = 0;
 };
@@ -92,23 +94,23 @@ public:
     void loadTranslated(int rows) override
     {
         t->loadWorkingCopy(tablefixture::srtText(rows));
-        t->table->CheckBox->setChecked(false);  // re-translate: the confirmation would clear
+        t->table->trans_panel->CheckBox_4->setChecked(false);  // re-translate: the confirmation would clear
     }
-    void chooseTarget() override { t->table->ComboBox_3->setCurrentIndex(2); }
-    void chooseLocal() override { t->table->ComboBox_4->setCurrentIndex(1); }
-    QPushButton *startButton() override { return t->table->PrimaryPushButton; }
-    QPushButton *stopButton() override { return t->table->PushButton_5; }
+    void chooseTarget() override { t->table->trans_panel->ComboBox_9->setCurrentIndex(2); }
+    void chooseLocal() override { t->table->trans_panel->ComboBox_10->setCurrentIndex(1); }
+    QPushButton *startButton() override { return t->table->trans_panel->PrimaryPushButton_2; }
+    QPushButton *stopButton() override { return t->table->trans_panel->PushButton_17; }
     bool busy() const override { return t->table->run_thread; }
-    TranslationStep *step() override { return t->table->translation; }
+    TranslationStep *step() override { return t->table->trans_panel->step(); }
     QString translation(int row) const override { return t->cell(row, 3); }
     QString source(int row) const override { return t->cell(row, 2); }
-    void setSkipTranslated(bool on) override { t->table->CheckBox->setChecked(on); }
+    void setSkipTranslated(bool on) override { t->table->trans_panel->CheckBox_4->setChecked(on); }
     void clearTranslation(int row) override { t->table->_SubTableWidget->item(row, 3)->setText(QString()); }
     void setSource(int row, const QString &text) override { t->table->_SubTableWidget->item(row, 2)->setText(text); }
     QString messageShown() const override { return t->sink.content; }
     QString scratch() const override { return t->dir.path(); }
-    void setBatchSize(int rows) override { t->table->CompactSpinBox_5->setValue(rows); }
-    void setStream(bool on) override { t->table->CheckBox_2->setChecked(on); }
+    void setBatchSize(int rows) override { t->table->trans_panel->CompactSpinBox_5->setValue(rows); }
+    void setStream(bool on) override { t->table->trans_panel->CheckBox_5->setChecked(on); }
     QStringList notices() override { return t->takeToasts(); }
     QString overlayText() const override { return t->table->loadtext ? t->table->loadtext->BodyLabel->text() : QString(); }
     void close() override { t->table.reset(); }
@@ -118,8 +120,9 @@ public:
         t = std::make_unique<tablefixture::Table>(stored);
         loadTranslated(1);
     }
-    kit::ComboBox *vendors() override { return t->table->ComboBox_4; }
-    kit::ComboBox *models() override { return t->table->ComboBox_5; }
+    kit::ComboBox *vendors() override { return t->table->trans_panel->ComboBox_10; }
+    QWidget *exportRow() override { return t->table->frame_2; }
+    kit::ComboBox *models() override { return t->table->trans_panel->ComboBox_11; }
     QString vendorColumn() const override { return QStringLiteral("selectid4"); }
     std::unique_ptr<tablefixture::Table> t;
 };
@@ -143,7 +146,7 @@ public:
     QPushButton *startButton() override { return videoviewfixture::part<QPushButton>(*page, QStringLiteral("PrimaryPushButton_2")); }
     QPushButton *stopButton() override { return videoviewfixture::part<QPushButton>(*page, QStringLiteral("PushButton_17")); }
     bool busy() const override { return page->run_thread; }
-    TranslationStep *step() override { return page->trans_panel->translation; }
+    TranslationStep *step() override { return page->findChild<TranslationPanel *>()->step(); }
     QString translation(int row) const override { return videoviewfixture::cell(*page, row, 1); }
     QString source(int row) const override { return videoviewfixture::cell(*page, row, 0); }
     void setSkipTranslated(bool on) override { videoviewfixture::part<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(on); }
@@ -163,6 +166,7 @@ public:
         loadTranslated(1);
     }
     kit::ComboBox *vendors() override { return videoviewfixture::part<kit::ComboBox>(*page, QStringLiteral("ComboBox_10")); }
+    QWidget *exportRow() override { return videoviewfixture::part<QFrame>(*page, QStringLiteral("frame_5")); }
     kit::ComboBox *models() override { return videoviewfixture::part<kit::ComboBox>(*page, QStringLiteral("ComboBox_11")); }
     QString vendorColumn() const override { return QStringLiteral("selectid8"); }
     std::unique_ptr<asrviewfixture::Session> s;
@@ -327,6 +331,13 @@ private slots:
         p->chooseLocal();
         p->startButton()->click();
         QVERIFY(p->busy());
+        // The panel's busy view: the stop button in place of the start, its choices locked.
+        auto *panel = p->startButton()->parentWidget();
+        QVERIFY(p->startButton()->isHidden() && !p->stopButton()->isHidden());
+        for (const char *row : {"frame_8", "frame_9", "frame_6"})
+            QVERIFY(!panel->findChild<QFrame *>(QLatin1String(row))->isEnabled());
+        QVERIFY(!p->exportRow()->isEnabled());
+        QCOMPARE(p->overlayText(), QStringLiteral("正在翻译"));
         // The last row's request is in: the loop will not look at the stop again.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(record).size() > 0, 30000);
         p->stopButton()->click();
@@ -336,6 +347,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!p->busy(), 30000);
         QCOMPARE(p->stopButton()->text(), QStringLiteral("停止翻译"));
         QVERIFY(p->stopButton()->isEnabled());
+        QVERIFY(!p->startButton()->isHidden() && p->stopButton()->isHidden());
+        for (const char *row : {"frame_8", "frame_9", "frame_6"})
+            QVERIFY(panel->findChild<QFrame *>(QLatin1String(row))->isEnabled());
+        QVERIFY(p->exportRow()->isEnabled());
         if (!failing)
             QCOMPARE(p->translation(0), page == QLatin1String("workbench")  // the stand-in echoes the text
                                             ? QStringLiteral("line 0")

@@ -143,27 +143,10 @@ void TestVideoViewForm::formHasItsObjectsClassesAndTexts()
         {"verticalLayout_9", "QVBoxLayout"},
         {"CardWidget_4", "kit::CardWidget"},
         {"verticalLayout_10", "QVBoxLayout"},
-        {"frame_9", "QFrame"},
+        {"frame_next", "QFrame"},
         {"horizontalLayout_20", "QHBoxLayout"},
-        {"horizontalLayout_9", "QHBoxLayout"},
-        {"BodyLabel_15", "kit::BodyLabel", "选择术语:"},
-        {"ComboBox_12", "kit::ComboBox", ""},
-        {"horizontalLayout_32", "QHBoxLayout"},
-        {"BodyLabel_20", "kit::BodyLabel", "分批数量:"},
-        {"CompactSpinBox_5", "kit::CompactSpinBox"},
-        {"PushButton_15", "kit::PushButton", "预设提示词"},
         {"TransparentPushButton_2", "kit::TransparentPushButton", "下一步"},
-        {"frame_8", "QFrame"},
-        {"horizontalLayout_18", "QHBoxLayout"},
-        {"horizontalLayout_7", "QHBoxLayout"},
-        {"BodyLabel_12", "kit::BodyLabel", "目标语言:"},
-        {"ComboBox_9", "kit::ComboBox", ""},
-        {"horizontalLayout_8", "QHBoxLayout"},
-        {"BodyLabel_13", "kit::BodyLabel", "模型厂商:"},
-        {"ComboBox_10", "kit::ComboBox", ""},
-        {"horizontalLayout_2", "QHBoxLayout"},
-        {"BodyLabel_14", "kit::BodyLabel", "选择模型:"},
-        {"ComboBox_11", "kit::ComboBox", ""},
+        {"trans_panel", "TranslationPanel"},
         {"frame_5", "QFrame"},
         {"horizontalLayout_15", "QHBoxLayout"},
         {"horizontalLayout_16", "QHBoxLayout"},
@@ -171,15 +154,6 @@ void TestVideoViewForm::formHasItsObjectsClassesAndTexts()
         {"ComboBox_14", "kit::ComboBox", ""},
         {"DropDownPushButton_7", "kit::DropDownPushButton", "导出字幕"},
         {"DropDownPushButton_2", "kit::DropDownPushButton", "去除标点"},
-        {"PushButton_16", "kit::PushButton", "清空译文"},
-        {"horizontalLayout_11", "QHBoxLayout"},
-        {"frame_6", "QFrame"},
-        {"horizontalLayout_14", "QHBoxLayout"},
-        {"CheckBox_4", "kit::CheckBox", "跳过已翻译"},
-        {"CheckBox_5", "kit::CheckBox", "实时翻译"},
-        {"CheckBox_6", "kit::CheckBox", "带全文"},
-        {"PushButton_17", "kit::PushButton", "停止翻译"},
-        {"PrimaryPushButton_2", "kit::PrimaryPushButton", "翻译字幕"},
         {"video_dub", "QWidget"},
         {"verticalLayout_11", "QVBoxLayout"},
         {"CardWidget_dub", "kit::CardWidget"},
@@ -336,7 +310,7 @@ void TestVideoViewForm::spinBoxRanges_data()
     QTest::addColumn<int>("maximum");
     QTest::addColumn<int>("value");
     QTest::newRow("line length") << "CompactSpinBox" << 10 << 999 << 50;
-    QTest::newRow("batch size") << "CompactSpinBox_5" << 10 << 900 << 50;
+    QTest::newRow("batch size") << "CompactSpinBox_5" << 10 << 999 << 50;
     QTest::newRow("font size") << "CompactSpinBox_2" << 1 << 9999 << 32;
     QTest::newRow("margin") << "CompactSpinBox_3" << 1 << 9999 << 50;
     QTest::newRow("outline width") << "CompactSpinBox_4" << 0 << 20 << 0;
@@ -435,7 +409,7 @@ void TestVideoViewForm::otherInitialValues()
     }
     // Every frame of the form is a styled, raised panel; nothing is hidden or disabled.
     for (const QFrame *frame : form.findChildren<QFrame *>()) {
-        if (QByteArray(frame->metaObject()->className()) != "QFrame")
+        if (QByteArray(frame->metaObject()->className()) != "QFrame" || form.trans_panel->isAncestorOf(frame))
             continue;
         QCOMPARE(frame->frameShape(), QFrame::StyledPanel);
         QCOMPARE(frame->frameShadow(), QFrame::Raised);
@@ -463,7 +437,7 @@ void TestVideoViewForm::sizeLimits_data()
     QTest::newRow("device") << "ComboBox_gpu" << QSize(0, 0) << QSize(80, noLimit);
     QTest::newRow("start time") << "LineEdit" << QSize(120, 33) << QSize(noLimit, noLimit);
     QTest::newRow("end time") << "LineEdit_2" << QSize(120, 33) << QSize(noLimit, noLimit);
-    QTest::newRow("glossary") << "ComboBox_12" << QSize(80, 0) << QSize(150, noLimit);
+    QTest::newRow("glossary") << "ComboBox_12" << QSize(80, 0) << QSize(300, noLimit);
     QTest::newRow("target language") << "ComboBox_9" << QSize(80, 0) << QSize(140, noLimit);
     QTest::newRow("vendor") << "ComboBox_10" << QSize(80, 0) << QSize(300, noLimit);
     QTest::newRow("model") << "ComboBox_11" << QSize(80, 0) << QSize(300, noLimit);
@@ -548,13 +522,12 @@ void TestVideoViewForm::layoutSpacingAndMargins_data()
     row("verticalLayout_7", -1, none);
     row("verticalLayout_2", 9, QMargins(-1, 12, -1, 6));
     for (const char *name : {"horizontalLayout_3", "horizontalLayout_51", "horizontalLayout_13", "horizontalLayout_20",
-                             "horizontalLayout_18", "horizontalLayout_15", "horizontalLayout_14", "horizontalLayout_34",
+                             "horizontalLayout_15", "horizontalLayout_34",
                              "horizontalLayout_38", "horizontalLayout_44", "horizontalLayout_45", "horizontalLayout_12",
                              "horizontalLayout_21", "horizontalLayout_30", "horizontalLayout_49", "horizontalLayout_25"})
         row(name, 9, none);
     for (const char *name : {"horizontalLayout_5", "horizontalLayout_52", "horizontalLayout_33", "horizontalLayout_50",
-                             "horizontalLayout_9", "horizontalLayout_32", "horizontalLayout_7", "horizontalLayout_8",
-                             "horizontalLayout_2", "horizontalLayout_16", "horizontalLayout_35", "horizontalLayout_39",
+                             "horizontalLayout_16", "horizontalLayout_35", "horizontalLayout_39",
                              "horizontalLayout_27", "horizontalLayout_17", "horizontalLayout_26", "horizontalLayout_24",
                              "horizontalLayout_29", "horizontalLayout_28", "horizontalLayout_23", "horizontalLayout_22",
                              "horizontalLayout_31"})
@@ -659,7 +632,7 @@ void TestVideoViewForm::rowsHoldTheirControls_data()
     const QStringList transRun{"PushButton_17", "PrimaryPushButton_2"};
     QTest::newRow("glossary row") << "frame_9"
                                   << QStringList{"BodyLabel_15", "ComboBox_12", "BodyLabel_20", "CompactSpinBox_5",
-                                                 "PushButton_15", "TransparentPushButton_2"}
+                                                 "PushButton_15"}
                                   << transRun;
     QTest::newRow("model row") << "frame_8"
                                << QStringList{"BodyLabel_12", "ComboBox_9", "BodyLabel_13", "ComboBox_10", "BodyLabel_14",
@@ -667,9 +640,10 @@ void TestVideoViewForm::rowsHoldTheirControls_data()
                                << transRun;
     QTest::newRow("subtitle tools row") << "frame_5"
                                         << QStringList{"BodyLabel_16", "ComboBox_14", "DropDownPushButton_7",
-                                                       "DropDownPushButton_2", "PushButton_16"}
+                                                       "DropDownPushButton_2"}
                                         << transRun;
-    QTest::newRow("translation options") << "frame_6" << QStringList{"CheckBox_4", "CheckBox_5", "CheckBox_6"} << transRun;
+    QTest::newRow("translation options") << "frame_6" << QStringList{"PushButton_16", "CheckBox_4", "CheckBox_5", "CheckBox_6"}
+                                         << transRun;
     const QStringList dubRun{"PushButton_dub_5", "PrimaryPushButton_dub"};
     QTest::newRow("voice row") << "frame_dub_4"
                                << QStringList{"DropDownPushButton_dub_2", "TransparentToolButton_dub_5", "VerticalSeparator",
@@ -756,8 +730,9 @@ void TestVideoViewForm::rowsPackLeftAndEndButtonsRight_data()
     QTest::newRow("upload and next step") << 0 << "PushButton_19" << "TransparentPushButton" << "frame_3";
     QTest::newRow("transcription run") << 0 << "frame" << "PrimaryPushButton" << "CardWidget_3";
     QTest::newRow("row editor save") << 0 << "CaptionLabel_2" << "PushButton_2" << "frame_12";
-    QTest::newRow("glossary and next step") << 1 << "BodyLabel_15" << "TransparentPushButton_2" << "frame_9";
-    QTest::newRow("translation run") << 1 << "frame_6" << "PrimaryPushButton_2" << "CardWidget_4";
+    QTest::newRow("glossary") << 1 << "BodyLabel_15" << "PushButton_15" << "frame_9";
+    QTest::newRow("translation panel") << 1 << "trans_panel" << "PrimaryPushButton_2" << "CardWidget_4";
+    QTest::newRow("translation run") << 1 << "frame_6" << "PrimaryPushButton_2" << "trans_panel";
     QTest::newRow("voice row tools") << 2 << "DropDownPushButton_dub_2" << "TransparentToolButton_2" << "frame_dub_4";
     QTest::newRow("dubbing run") << 2 << "frame_dub_1" << "PrimaryPushButton_dub" << "CardWidget_dub";
     QTest::newRow("export") << 3 << "frame_10" << "PrimaryPushButton_3" << "CardWidget_5";

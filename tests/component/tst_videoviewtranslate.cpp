@@ -4,7 +4,7 @@
 #include "bus/signalbus.h"
 #include "bus/videosbus.h"
 #include "component/tables/dubactiongroupwidget.h"
-#include "component/videoview/translationpanel.h"
+#include "component/panels/translationpanel.h"
 #include "component/videoviewfixture.h"
 #include "config/appglobal.h"
 #include "config/resourcesrc.h"
@@ -221,7 +221,7 @@ void TestVideoViewTranslate::setUpRestoresWithoutStoring()
     QCOMPARE(part<kit::ComboBox>(*page, QStringLiteral("ComboBox_12"))->currentText(), QStringLiteral("无"));
     QCOMPARE(part<kit::ComboBox>(*page, QStringLiteral("ComboBox_14"))->currentText(), QStringLiteral("译文在上"));
     QVERIFY(part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->isHidden());
-    QCOMPARE(page->trans_panel->trans_prompt, QStringLiteral("翻译成[目标语言]。"));
+    QCOMPARE(page->findChild<TranslationPanel *>()->prompt(), QStringLiteral("翻译成[目标语言]。"));
     QCOMPARE(page->correct_prompt, QStringLiteral("默认校对提示词"));
 
     // The local vendor offers its own model; the online one's choice is stored.
@@ -249,10 +249,10 @@ void TestVideoViewTranslate::glossaryIsRememberedById()
     auto page = loadedPage(2, {}, {{"selectid2", 2}});
     auto *glossary = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_12"));
     QCOMPARE(glossary->currentText(), QStringLiteral("科技"));
-    QCOMPARE(page->trans_panel->_shuyucontent, QStringLiteral("算力=Computing Power"));
+    QCOMPARE(page->findChild<TranslationPanel *>()->glossary(), QStringLiteral("算力=Computing Power"));
     // A choice is stored by the glossary's id, negated: never read as a position.
     glossary->setCurrentIndex(1);
-    QCOMPARE(page->trans_panel->_shuyucontent, QStringLiteral("甲方=Party A"));
+    QCOMPARE(page->findChild<TranslationPanel *>()->glossary(), QStringLiteral("甲方=Party A"));
     glossary->setCurrentIndex(2);
     glossary->setCurrentIndex(0);
     QCOMPARE(updatesOf(stored, QStringLiteral("selectid2")),
@@ -275,7 +275,7 @@ void TestVideoViewTranslate::glossaryIsRememberedById()
     appglobal.shuyukulist.removeAt(1);
     auto gone = loadedPage(2, {}, {{"selectid2", -9}});
     QCOMPARE(part<kit::ComboBox>(*gone, QStringLiteral("ComboBox_12"))->currentText(), QStringLiteral("无"));
-    QCOMPARE(gone->trans_panel->_shuyucontent, QString());
+    QCOMPARE(gone->findChild<TranslationPanel *>()->glossary(), QString());
 }
 
 void TestVideoViewTranslate::promptDialogStoresOnlyAChange()
@@ -292,7 +292,7 @@ void TestVideoViewTranslate::promptDialogStoresOnlyAChange()
     m_prompt.confirm = true;
     m_prompt.text = QStringLiteral("  口语化地翻译成[目标语言]  ");
     button->click();
-    QCOMPARE(page->trans_panel->trans_prompt, QStringLiteral("口语化地翻译成[目标语言]"));
+    QCOMPARE(page->findChild<TranslationPanel *>()->prompt(), QStringLiteral("口语化地翻译成[目标语言]"));
     QCOMPARE(storedText(settingkeys::trans_prompt), std::optional<QString>(QStringLiteral("口语化地翻译成[目标语言]")));
 }
 
@@ -349,7 +349,6 @@ void TestVideoViewTranslate::skipSendsExactlyTheUntranslatedRows()
     m_server->enqueue(kPath, stream ? streamed(answerText({2, 7})) : ChatServer::chatAnswer(answerText({2, 7})));
     QSignalSpy progress(&signalBus, &MainSignalBus::taskbarProgress);
     part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
-    QCOMPARE(page->zimuCount, 2);
     waitIdle(*page);
 
     const auto requests = m_server->requests();
@@ -469,7 +468,9 @@ void TestVideoViewTranslate::fullTextIsTakenAtTheStart()
     // The glossary and the language reach their placeholders in the user's prompt and in the
     // reference text as well.
     part<kit::ComboBox>(*page, QStringLiteral("ComboBox_12"))->setCurrentIndex(1);
-    page->trans_panel->trans_prompt += QStringLiteral("参考[shuyubiao]，译成[目标语言]");
+    m_prompt.confirm = true;
+    m_prompt.text = page->findChild<TranslationPanel *>()->prompt() + QStringLiteral("参考[shuyubiao]，译成[目标语言]");
+    part<kit::PushButton>(*page, QStringLiteral("PushButton_15"))->click();
     part<kit::CheckBox>(*page, QStringLiteral("CheckBox_5"))->setChecked(false);
     m_server->enqueue(kPath,
                       ChatServer::chatAnswer(answerText({0, 1}, {{1, QStringLiteral("edited[shuyubiao]")}})));
@@ -494,9 +495,9 @@ void TestVideoViewTranslate::stopEndsOnlyTheRunningClient()
     vendors->setCurrentIndex(1);
     part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
     waitIdle(*page);
-    QVERIFY(page->trans_panel->translation->local_worker());
+    QVERIFY(page->findChild<TranslationPanel *>()->step()->local_worker());
     QCOMPARE(m_s->sink.title, QStringLiteral("翻译异常"));
-    QTRY_VERIFY(!page->trans_panel->translation->local_worker()->isRunning());
+    QTRY_VERIFY(!page->findChild<TranslationPanel *>()->step()->local_worker()->isRunning());
 
     vendors->setCurrentIndex(0);
     part<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(true);
@@ -509,7 +510,7 @@ void TestVideoViewTranslate::stopEndsOnlyTheRunningClient()
     QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->text(), QStringLiteral("正在停止"));
     QVERIFY(page->run_thread);
     waitIdle(*page);
-    QVERIFY(page->trans_panel->translation->online_worker()->wait(5000));
+    QVERIFY(page->findChild<TranslationPanel *>()->step()->online_worker()->wait(5000));
     QTest::qWait(100);
     QCOMPARE(m_s->main.toasts().count(QStringLiteral("已停止翻译")), 1);
     QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->text(), QStringLiteral("停止翻译"));
@@ -551,7 +552,7 @@ void TestVideoViewTranslate::clearTranslations()
 
     page->_clear_tables();
     m_s->main.clearToasts();
-    page->trans_panel->_clear_translate();
+    page->findChild<TranslationPanel *>()->_clear_translate();
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("当前表格没有内容可清空")});
 }
 
@@ -559,7 +560,7 @@ void TestVideoViewTranslate::noticesShowOutsideTextAsWritten()
 {
     auto page = loadedPage(1);
     const QString text = QStringLiteral("<b>模型</b> <a href=\"x\">出错</a>");
-    page->trans_panel->_trans_error_occurred(text);
+    page->findChild<TranslationPanel *>()->_trans_error_occurred(text);
     QCOMPARE(m_s->sink.title, QStringLiteral("翻译异常"));
     QCOMPARE(m_s->sink.content, text);
     page->_jiaodui_error_occurred(text);

@@ -14,6 +14,7 @@
 #include "support/splitanswer.h"
 #include "utils/messages/dialogrunner.h"
 
+#include "kit/checkbox.h"
 #include "kit/infobar.h"
 
 #include <QDir>
@@ -97,7 +98,7 @@ Opened openSubtitleTable(const QTemporaryDir &, int rows)
 {
     auto table = std::make_shared<tablefixture::Table>();
     table->load(tablefixture::srtText(rows));
-    table->table->CheckBox_2->setChecked(false);  // batch mode: its saves are announced
+    table->table->trans_panel->CheckBox_5->setChecked(false);  // batch mode: its saves are announced
     Opened o;
     o.target = table->workingFile;
     o.saves = table->table->findChild<SubtitleSaveStep *>();
@@ -119,7 +120,7 @@ Opened openVideoView(const QTemporaryDir &tmp, int rows, bool translated)
     std::shared_ptr<VideoView> page = videoviewfixture::makePage(*main, record);
     page->show();
     videoviewfixture::open(*page, record);
-    page->llm_stream = false;  // batch mode: a translated row's save is announced
+    page->findChild<kit::CheckBox *>(QStringLiteral("CheckBox_5"))->setChecked(false);  // batch mode: a translated row's save is announced
     Opened o;
     o.window = &main->window;
     o.target = translated ? page->trans_subtitle_file : page->asr_subtitle_file;

@@ -214,28 +214,28 @@ private slots:
     {
         PageSession s;
         appglobal.shuyukulist = {QVariantMap{{"title", "无"}, {"content", ""}},
-                                 QVariantMap{{"title", "电影"}, {"content", "Neo=尼奥"}},
+                                 QVariantMap{{"id", 4}, {"title", "电影"}, {"content", "Neo=尼奥"}},
                                  QVariantMap{{"title", "游戏"}, {"content", "HP=生命值"}}};
         const Draft draft = storeDraft(s.tmp.path(), kFlowNames[Trans], kTitles[Trans], {}, {.selectid = 5, .selectid1 = 2});
         QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
         const auto page = open<SrtToTrans>(s.main, draft);
         TransSubtitleTable &table = *page->SubtitleTable;
         QCOMPARE(table.objectName(), QStringLiteral("SrtToTrans-View"));
-        QCOMPARE(table.ComboBox_3->currentIndex(), 5);
-        QCOMPARE(table.ComboBox_6->currentText(), QStringLiteral("游戏"));
-        QVERIFY(!table.ComboBox_6->isHidden());
-        QCOMPARE(table._shuyucontent, QStringLiteral("HP=生命值"));
+        QCOMPARE(table.trans_panel->ComboBox_9->currentIndex(), 5);
+        QCOMPARE(table.trans_panel->ComboBox_12->currentText(), QStringLiteral("游戏"));
+        QVERIFY(!table.trans_panel->ComboBox_12->isHidden());
+        QCOMPARE(table.trans_panel->glossary(), QStringLiteral("HP=生命值"));
         QCOMPARE(stored.size(), 0);
         QVERIFY(!page->audiobar);
 
-        table.ComboBox_3->setCurrentIndex(7);
-        table.ComboBox_6->setCurrentIndex(1);
-        QCOMPARE(table._shuyucontent, QStringLiteral("Neo=尼奥"));
-        table.ComboBox_6->setCurrentIndex(0);
-        QCOMPARE(table._shuyucontent, QString());
+        table.trans_panel->ComboBox_9->setCurrentIndex(7);
+        table.trans_panel->ComboBox_12->setCurrentIndex(1);
+        QCOMPARE(table.trans_panel->glossary(), QStringLiteral("Neo=尼奥"));
+        table.trans_panel->ComboBox_12->setCurrentIndex(0);
+        QCOMPARE(table.trans_panel->glossary(), QString());
         QCOMPARE(stored.size(), 3);
         QCOMPARE(stored.at(0), (QVariantList{draft.vid, "selectid", 7}));
-        QCOMPARE(stored.at(1), (QVariantList{draft.vid, "selectid1", 1}));
+        QCOMPARE(stored.at(1), (QVariantList{draft.vid, "selectid1", qint64(-4)}));  // by id
         QCOMPARE(stored.at(2), (QVariantList{draft.vid, "selectid1", 0}));
         appglobal.shuyukulist.clear();
     }
@@ -246,8 +246,8 @@ private slots:
         appglobal.shuyukulist = {QVariantMap{{"title", "无"}, {"content", ""}}};
         const Draft draft = storeDraft(s.tmp.path(), kFlowNames[Trans], kTitles[Trans], {}, {.selectid1 = 4});
         const auto page = open<SrtToTrans>(s.main, draft);
-        QCOMPARE(page->SubtitleTable->ComboBox_6->currentText(), QStringLiteral("无"));
-        QCOMPARE(page->SubtitleTable->_shuyucontent, QString());
+        QCOMPARE(page->SubtitleTable->trans_panel->ComboBox_12->currentText(), QStringLiteral("无"));
+        QCOMPARE(page->SubtitleTable->trans_panel->glossary(), QString());
         appglobal.shuyukulist.clear();
     }
 
@@ -298,14 +298,14 @@ private slots:
         QCOMPARE(grid.rowCount(), 3);
 
         s.sink.answer = 0;  // cancelled: nothing changes
-        page->SubtitleTable->PushButton_6->click();
+        page->SubtitleTable->trans_panel->PushButton_16->click();
         QCOMPARE(s.sink.content, QStringLiteral("确定要清空所有译文吗？"));
         QCOMPARE(grid.item(0, 3)->text(), QStringLiteral("你好"));
 
         s.sink.answer = 1;
         s.main.clearToasts();
         QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
-        page->SubtitleTable->PushButton_6->click();
+        page->SubtitleTable->trans_panel->PushButton_16->click();
         QCOMPARE(grid.item(0, 3)->text(), QString());
         QCOMPARE(s.main.toasts(), QStringList{QStringLiteral("已成功清空所有译文")});
         auto *saves = page->SubtitleTable->findChild<SubtitleSaveStep *>();
@@ -350,7 +350,7 @@ private slots:
         grid.item(1, 3)->setText(QStringLiteral("世界呀"));
         QVERIFY(saves->pending());
         s.sink.answer = 1;
-        page->SubtitleTable->PushButton_6->click();
+        page->SubtitleTable->trans_panel->PushButton_16->click();
         QCOMPARE(grid.item(1, 3)->text(), QString());
         QTRY_VERIFY(!saves->pending() && !saves->running());
         QVERIFY(QFileInfo::exists(working));
@@ -404,7 +404,7 @@ private slots:
         auto page = open<SrtToTrans>(s.main, draft);
         QTRY_COMPARE_WITH_TIMEOUT(page->SubtitleTable->_SubTableWidget->rowCount(), 2, 3000);
         s.sink.answer = 1;
-        page->SubtitleTable->PushButton_6->click();
+        page->SubtitleTable->trans_panel->PushButton_16->click();
         QCOMPARE(page->SubtitleTable->_SubTableWidget->item(0, 3)->text(), QString());
         // (The section never opens such a record; this is the delete's own confinement.)
         QVERIFY(QFileInfo::exists(theirs));

@@ -49,29 +49,20 @@ SubtitleTable::~SubtitleTable()
     if (save_step)
         saveflush::on_close(*save_step);
     // A run still under way is aborted and waited for (bounded) while the editor is whole.
-    delete translation;
+    delete trans_panel;
+    trans_panel = nullptr;
 }
 
 void SubtitleTable::_start_init()
 {
-    // The two option rows are frames only so that a run can disable them whole; they draw no box.
+    // The export strip is a frame only so that a run can disable it whole; it draws no box.
     frame_2->setFrameShape(QFrame::NoFrame);
-    frame_3->setFrameShape(QFrame::NoFrame);
 
     EmptyView = new ::EmptyView(this);
     verticalLayout->addWidget(EmptyView);
     EmptyView->loading->show();
     EmptyView->loading->start();
     CardWidget_tables->hide();
-
-    PrimaryPushButton->setText(QStringLiteral("开始翻译"));
-    PrimaryPushButton->setIcon(kit::FluentIcon::SYNC);
-    connect(PrimaryPushButton, &QPushButton::clicked, this, [this] { on_start_translate(); });
-    PushButton_5->hide();
-    PushButton_5->setIcon(kit::FluentIcon::POWER_BUTTON);
-    connect(PushButton_5, &QPushButton::clicked, this, [this] { on_stop_translate(); });
-    connect(PushButton_4, &QPushButton::clicked, this, [this] { on_saveprompt(); });
-    connect(PushButton_6, &QPushButton::clicked, this, [this] { on_clear_translate(); });
 
     export_menu = new kit::RoundMenu(DropDownPushButton);
     export_menu->setItemHeight(38);
@@ -97,30 +88,9 @@ void SubtitleTable::_start_init()
     ComboBox_2->addItems({QStringLiteral("译文在上"), QStringLiteral("原文在上"), QStringLiteral("仅译文"),
                           QStringLiteral("仅原文")});
     ComboBox_2->setCurrentIndex(0);
-    ComboBox_3->clear();
-    ComboBox_3->addItems(language_data.langTitleList);
-    ComboBox_3->setCurrentIndex(0);
 
     TransparentToolButton->setIcon(kit::FluentIcon::SEARCH);
     connect(TransparentToolButton, &QToolButton::clicked, this, [this] { search->toggle(); });
-
-    batch_size = appglobal.trans_batch_size;
-    CompactSpinBox_5->setValue(batch_size);
-    BodyLabel_7->hide();
-    ComboBox_6->hide();
-
-    // The draft keeps its vendor: a reopened draft translates where it did before.
-    llmchoice::bind(this, *ComboBox_4, *ComboBox_5, db_taskfields::position(item, db_taskfields::subtitles::llm_vendor),
-                    [this](int vendor) { emit subtitlesBus.up_home_dbdata(vid, db_taskfields::subtitles::llm_vendor, vendor); });
-
-    deepseekapi = settingText(settingkeys::deepseekapi);
-    trans_prompt = storedText(settingkeys::trans_prompt)
-                       .value_or(records::text(appglobal.llmconfig, llmconfig::trans_prompt));
-
-    connect(CheckBox_2, &QCheckBox::toggled, this, [this](bool checked) { on_checkbox2_toggled(checked); });
-    llm_stream = CheckBox_2->isChecked();
-
-    _init_translation_step();
 
     _SubTableWidget = new SubTableWidget(CardWidget_tables);
     connect(_SubTableWidget, &SubTableWidget::upedit_bus, this, [this] { up_subcachepath(); });
@@ -134,6 +104,7 @@ void SubtitleTable::_start_init()
     connect(shortcut_search, &QShortcut::activated, this, [this] { search->toggle(); });
     shortcut_delete = new QShortcut(QKeySequence(Qt::Key_Delete), this);
     connect(shortcut_delete, &QShortcut::activated, _SubTableWidget->hover_widget->btn_delete, &QAbstractButton::click);
+    _init_translation();
 
 
     save_step = new SubtitleSaveStep(
@@ -155,48 +126,6 @@ void SubtitleTable::init_subitem(const QVariantMap &item_)
     item = item_;
     file_path = records::info::file_path(item);
     emit CaptionLabelBus(file_path);
-    PrimaryPushButton->setText(QStringLiteral("开始翻译"));
+    trans_panel->PrimaryPushButton_2->setText(QStringLiteral("开始翻译"));
     QTimer::singleShot(300, this, [this] { init_data(); });
 }
-
-void SubtitleTable::_hide_fanyibutton()
-{
-    run_thread = true;
-    PrimaryPushButton->hide();
-    PushButton_5->show();
-    frame_2->setEnabled(false);
-    frame_3->setEnabled(false);
-    _lock_row_actions(true);
-    if (!loadtext)
-        loadtext = new LoadtextWidget(CardWidget_tables, 0.4, 0.6);
-    loadtext->showText(QStringLiteral("正在翻译"));
-}
-
-void SubtitleTable::_show_fanyibutton()
-{
-    run_thread = false;
-    emit signalBus.taskbarProgress(100);
-    PushButton_5->hide();
-    PrimaryPushButton->show();
-    frame_2->setEnabled(true);
-    frame_3->setEnabled(true);
-    _lock_row_actions(false);
-    if (loadtext)
-        loadtext->hide();
-}
-
-void SubtitleTable::_lock_row_actions(bool locked)
-{
-    if (!_SubTableWidget)
-        return;
-    _SubTableWidget->hover_widget->btn_cut->setEnabled(!locked);
-    _SubTableWidget->hover_widget->btn_delete->setEnabled(!locked);
-    shortcut_delete->setEnabled(!locked);
-}
-
-void SubtitleTable::on_checkbox2_toggled(bool checked)
-{
-    llm_stream = checked;
-}
-
-void SubtitleTable::on_shuyuku_changed(int) {}

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "component/panels/translationrows.h"
 #include "component/veskbase.h"
 #include "formats/srtrow.h"
-#include "server/steps/translationstep.h"
 #include "utils/subtitle/subtitlefiles.h"
 
 #include "ui_subtitletable_ui.h"
@@ -24,8 +24,8 @@ class RoundMenu;
 }
 
 // The subtitle translation editor: the subtitles of one draft in the grid, translated by the
-// online language-model service (in batches or streamed) or by the local model server row by
-// row, saved to the draft's bilingual working file after every change, exported on request.
+// translation panel (`trans_panel`, for which the editor gives its rows), saved to the draft's
+// bilingual working file after every change, exported on request.
 //
 // Built in two stages: the constructor builds the form and the state, `_start_init` (called by
 // the subclass of a subtitle page first thing) creates the grid, the bar, the menus and the
@@ -33,7 +33,7 @@ class RoundMenu;
 // Its parts, by job: loading (subtitletable_load.cpp), translation runs
 // (subtitletable_translate.cpp), export and autosave (subtitletable_export.cpp), bulk edits
 // (subtitletable_edit.cpp), search and replace (subtitletable_search.cpp).
-class SubtitleTable : public VeskBaseQiwdget, public Ui_SubtitleTableForm {
+class SubtitleTable : public VeskBaseQiwdget, public Ui_SubtitleTableForm, private TranslationRows {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SubtitleTable)
 public:
@@ -44,12 +44,12 @@ public:
     // Set-up and record.
     void _start_init();
     virtual void init_subitem(const QVariantMap &item);
+    // A translation run started and ended.
     virtual void _hide_fanyibutton();
     virtual void _show_fanyibutton();
-    virtual void on_checkbox2_toggled(bool checked);
-    // Glossary hook: a subclass that offers glossaries fills ComboBox_6, connects it here and
-    // sets _shuyucontent.
-    virtual void on_shuyuku_changed(int index);
+    // Glossary hook: a subclass that offers glossaries has the panel show them; a choice comes
+    // here with the record's value for it.
+    virtual void on_shuyuku_changed(int index, qint64 stored);
 
     // Loading.
     // Reads the file off the user-interface thread; the grid is filled once it is read.
@@ -60,17 +60,11 @@ public:
     void _clear_tables();
     virtual void _clear_fuction();
 
-    // Translation runs.
-    virtual void on_saveprompt();
-    virtual void on_start_translate();
-    void _run_deepseek_post(TranslationStep::Run &run);
-    void _run_llama_model(TranslationStep::Run &run);
+    // Translation: the panel's start, and its results into the grid.
+    void on_start_translate();
     virtual void _trans_row_item(int row, const QString &translation);
     virtual void _trans_row_batch(int index, const QList<TranslationJob::Answer> &answers);
-    virtual void _trans_error_occurred(const QString &err_msg);
     virtual void _trans_finished_all();
-    virtual void on_stop_translate();
-    virtual void _trans_finished_stop();
 
     // Export and autosave.
     virtual void _save_subtitle_file(const QString &fmt);
@@ -79,8 +73,6 @@ public:
     virtual void up_subcachepath();
 
     // Bulk edits.
-    virtual void on_clear_translate();
-    void _clear_translate();
     virtual void _on_clear_fuhao(const QString &name = QStringLiteral("all"));
 
     // The grid's search and replace, made with the grid.
@@ -101,16 +93,8 @@ public:
     // working copy, whose reading no target language changes.
     QList<srtrow::srt_row> rows_as_read;
     QString quanwen;
-    int zimuCount = 0;
-    QString _shuyucontent;
     LoadtextWidget *loadtext = nullptr;
     ::EmptyView *EmptyView = nullptr;
-    int batch_size = 0;
-    QString deepseekapi;
-    QString trans_prompt;
-    bool llm_stream = true;
-    // The translation run's life: its workers, the rows it owes, its end.
-    TranslationStep *translation = nullptr;
     SubTableWidget *_SubTableWidget = nullptr;
     TableSearchBar *search_bar = nullptr;
     QShortcut *shortcut_search = nullptr;
@@ -135,12 +119,22 @@ private:
     void _on_autosaved(const subtitlefiles::ExportResult &saved);
     // Row deletion and splitting move rows under results that arrive by row number.
     void _lock_row_actions(bool locked);
-    void _init_translation_step();
-    void _start_job(TranslationStep::Run &run);
-    // Stops the run and lets nothing more of it reach the editor.
-    void _abandon_job();
-    void _show_progress(double percent);
-    // The run ends because the editor moves to another record: its end is not announced.
-    bool m_abandoning = false;
+    // Binds the translation panel to the grid.
+    void _init_translation();
+    void _show_progress(const QString &text);
+    // Empties the translations of the grid and the row list; the draft is no longer finished.
+    void _clear_translations_done();
+
+    // The grid's side of the translation run.
+    int translation_row_count() const override;
+    QString translation_source(int row) const override;
+    bool row_has_translation(int row) const override;
+    bool translated_before() const override { return trans_state; }
+    void take_row_translation(int row, const QString &translation) override { _trans_row_item(row, translation); }
+    void take_batch_translations(int index, const QList<TranslationJob::Answer> &answers) override
+    {
+        _trans_row_batch(index, answers);
+    }
+    void clear_translations() override;
 
 };

@@ -91,7 +91,7 @@ void SubtitleTable::_on_autosaved(const subtitlefiles::ExportResult &saved)
 {
     switch (saved.status) {
     case subtitlefiles::ExportResult::Status::Written:
-        if (!llm_stream)
+        if (!trans_panel->streaming())
             Toast(subtitlefiles::autosaved, QString(), nullptr, true, 800);
         break;
     case subtitlefiles::ExportResult::Status::WriteFailed:

@@ -62,7 +62,7 @@ void SubtitleTable::init_data()
     // The target language chosen tells a file's translation lines from its source lines.
     const subtitlefiles::LoadOptions options =
         working_copy ? subtitleload::subtitle_table_working_copy()
-                     : subtitleload::subtitle_table(language_data.languagedata.value(ComboBox_3->currentIndex()).id);
+                     : subtitleload::subtitle_table(language_data.languagedata.value(trans_panel->target_language()).id);
     subtitleload::read_in_background(
         *this,
         [working_copy, list, path, options] {
@@ -140,7 +140,7 @@ void SubtitleTable::_clear_tables()
 void SubtitleTable::_clear_fuction()
 {
     // Results of a run arrive by row number: none may land in the rows of the next record.
-    _abandon_job();
+    trans_panel->abandon();
     item.clear();
     file_path.clear();
     _show_fanyibutton();

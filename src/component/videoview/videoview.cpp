@@ -8,7 +8,6 @@
 #include "component/steps/stepbinding.h"
 #include "component/steps/uploadremoval.h"
 #include "component/videoview/styleexportpanel.h"
-#include "component/videoview/translationpanel.h"
 #include "component/videoview/subtitleoverlaylabel.h"
 #include "component/videoview/videoviewstyle.h"
 #include "config/appglobal.h"
@@ -89,7 +88,7 @@ VideoView::VideoView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdge
             strip->setFrameShape(QFrame::NoFrame);
     }
     batch_size = appglobal.trans_batch_size;
-    CompactSpinBox_5->setValue(batch_size);
+    trans_panel->CompactSpinBox_5->setValue(batch_size);
     vid = records::draftitem::vid(item);
     audio_path = _record_audio();
 
@@ -159,6 +158,7 @@ VideoView::~VideoView()
     // Runs still under way are aborted and waited for (bounded) while the page is whole.
     delete transcribe;
     delete trans_panel;
+    trans_panel = nullptr;
     delete proofread;
     delete dub_run;
     if (!new_subtitle_file.isEmpty())

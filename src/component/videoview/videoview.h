@@ -1,5 +1,6 @@
 #pragma once
 
+#include "component/panels/translationrows.h"
 #include "component/veskbase.h"
 #include "formats/srtfile.h"
 #include "formats/srtrow.h"
@@ -38,7 +39,6 @@ class StandardMediaPlayBar;
 struct SubtitleSave;
 class SubtitleSaveStep;
 class TranscribeStep;
-class TranslationPanel;
 class StyleExportPanel;
 class SubtitleOverlayLabel;
 class SimpleMediaPlayBar;
@@ -64,7 +64,7 @@ class VideoWidget;
 // Built in two stages: the constructor makes the form and the state; a page variant sets
 // `pivot_data` and the language lists and then calls `_init_start()`, which builds the player,
 // the step bar, the table and the steps. The code spans videoview_<job>.cpp, one file per job.
-class VideoView : public VeskBaseQiwdget, protected Ui_VideoViewForm {
+class VideoView : public VeskBaseQiwdget, protected Ui_VideoViewForm, private TranslationRows {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VideoView)
 public:
@@ -159,9 +159,7 @@ public:
     GridSearch *search = nullptr;
     void _toggle_delete_bar();
 
-    // The translation step, its own class; _init_trans_sub builds it before the table.
-    TranslationPanel *trans_panel = nullptr;
-    // A batch of a run's answers, laid into the table by the panel.
+    // A batch of a translation run's answers, laid into the table.
     void _trans_row_batch(int index, const QList<TranslationJob::Answer> &answers);
 
     // Proofreading of the source texts (videoview_proofread.cpp).
@@ -298,7 +296,6 @@ public:
     DubTableWidget *_DubSubTableWidget = nullptr;
     std::optional<QString> srt_filepath;
     QString quanwen;
-    bool llm_stream = true;
     QString deepseekapi;
     QString correct_prompt;
     int llm_model = 0;
@@ -375,6 +372,20 @@ private:
     QString m_read_path;
     QList<srtrow::srt_row> m_rows_as_read;
     void _reread_for_target();
+    // The translation panel bound to the table and the record (videoview_translation.cpp).
+    void _init_translation();
+    void _show_translation_progress(const QString &text);
+    int translation_row_count() const override;
+    QString translation_source(int row) const override;
+    bool row_has_translation(int row) const override;
+    bool translated_before() const override { return transfile_state; }
+    bool translation_blocked() const override { return run_thread; }
+    void take_row_translation(int row, const QString &translation) override;
+    void take_batch_translations(int index, const QList<TranslationJob::Answer> &answers) override
+    {
+        _trans_row_batch(index, answers);
+    }
+    void clear_translations() override;
     // The running transcription replaces the uploaded and translated files when it succeeds.
     bool m_replace_sources = false;
     void _init_proofread_step();

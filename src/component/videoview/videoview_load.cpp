@@ -98,7 +98,7 @@ void VideoView::init_srt_data_list()
     // The target language chosen tells a file's translation lines from its source lines. A film's
     // file is read off the user-interface thread; the table fills when the read has landed.
     const subtitlefiles::LoadOptions options =
-        subtitleload::video_workbench(languagedata.value(ComboBox_9->currentIndex()).id);
+        subtitleload::video_workbench(languagedata.value(trans_panel->target_language()).id);
     subtitleload::read_in_background(
         *this, [path, options] { return subtitlefiles::load_subtitle_file(path, options); },
         [this, path](const LoadResult &loaded) {
@@ -133,7 +133,7 @@ void VideoView::_reread_for_target()
     if (run_thread || path.isEmpty() || path != m_read_path || m_rows_as_read.isEmpty())
         return;
     const subtitlefiles::LoadOptions options =
-        subtitleload::video_workbench(languagedata.value(ComboBox_9->currentIndex()).id);
+        subtitleload::video_workbench(languagedata.value(trans_panel->target_language()).id);
     subtitleload::read_in_background(
         *this, [path, options] { return subtitlefiles::load_subtitle_file(path, options); },
         [this, path, before = m_rows_as_read](const subtitlefiles::LoadResult &loaded) {

@@ -52,7 +52,7 @@ void VideoView::_start_jiaodui(const QVariantMap &result_data)
 
 void VideoView::_run_http_jiaodui(const QVariantMap &result_data, ojson::Value items_to_translate)
 {
-    batch_size = CompactSpinBox_5->value();
+    batch_size = trans_panel->batch_size();
     RegWindowSettings.setValue(QString::fromLatin1(settingkeys::trans_batch_size), batch_size);
     if (!proofreadrun::start(*proofread, result_data, correct_prompt,
                              {std::move(items_to_translate), {}, batch_size, deepseekapi}, loadtext))

@@ -139,7 +139,7 @@ void VideoView::_on_autosaved(const subtitlefiles::ExportResult &saved)
     if (!saved.ok())
         return;
     // A translated row's save is quiet in streaming mode; any other while a job of the page runs.
-    if (m_save_notice_by_translation ? !llm_stream : !run_thread)
+    if (m_save_notice_by_translation ? !trans_panel->streaming() : !run_thread)
         Toast(subtitlefiles::autosaved, QString(), nullptr, true, 800);
 }
 

@@ -1,12 +1,11 @@
-// VideoView: the subtitle table with its search bar and shortcuts, the translation step's
-// panel, and the export and punctuation menus around it.
+// VideoView: the subtitle table with its search bar and shortcuts, the translation panel's
+// binding, and the export and punctuation menus around it.
 #include "component/videoview/videoview.h"
 
 #include "component/tables/dubactiongroupwidget.h"
 #include "component/tables/dubtablewidget.h"
 #include "component/tables/gridsearch.h"
 #include "component/tables/tablesearchbar.h"
-#include "component/videoview/translationpanel.h"
 #include "config/appglobal.h"
 #include "config/devlog.h"
 #include "utils/settings/regsettings.h"
@@ -29,16 +28,7 @@ void VideoView::_init_trans_sub()
         appglobal.llmconfig.value(QString::fromLatin1(settingkeys::correct_prompt)).toString();
     correct_prompt = storedText(settingkeys::correct_prompt).value_or(default_correct_prompt);
     llm_model = int(settingInt(settingkeys::llm_model));
-    trans_panel = new TranslationPanel(this, *this,
-                                       {item, vid, langTitleList, _DubSubTableWidget, srt_data_list,
-                                        trans_subtitle_file, srt_filepath, transfile_state, run_thread, quanwen,
-                                        zimuCount, batch_size, llm_stream, deepseekapi, loadtext});
-    connect(trans_panel, &TranslationPanel::run_started, this, &VideoView::_set_start_view);
-    connect(trans_panel, &TranslationPanel::run_ended, this, &VideoView::_set_stop_view);
-    connect(trans_panel, &TranslationPanel::row_translated, this, &VideoView::_select_table_row);
-    connect(trans_panel, &TranslationPanel::translations_changed, this, &VideoView::up_subcachepath);
-    trans_panel->_init_trans_controls();
-    connect(ComboBox_9, &kit::ComboBox::currentIndexChanged, this, &VideoView::_reread_for_target);
+    _init_translation();
     _init_table();
 
     ComboBox_14->clear();
@@ -70,11 +60,6 @@ void VideoView::_init_trans_sub()
     // the step bar.
     connect(TransparentPushButton_2, &QAbstractButton::clicked, this,
             [this] { _set_pivot_item(QStringLiteral("video_out")); });
-}
-
-void VideoView::_trans_row_batch(int index, const QList<TranslationJob::Answer> &answers)
-{
-    trans_panel->_trans_row_batch(index, answers);
 }
 
 void VideoView::_init_table()

@@ -72,7 +72,7 @@ void VideoView::on_upsubtitle_file()
     if (chosen.isEmpty())
         return;
     // A file that cannot be read is refused before it replaces anything.
-    if (!subtitleload::chosen_file_reads(chosen, subtitleload::video_workbench(languagedata.value(ComboBox_9->currentIndex()).id)))
+    if (!subtitleload::chosen_file_reads(chosen, subtitleload::video_workbench(languagedata.value(trans_panel->target_language()).id)))
         return;
     // The rows may carry edits, translations and dubbing that the upload would throw away.
     if (!srt_data_list.isEmpty() && !showMessage(kReplaceRows))

@@ -4,47 +4,31 @@
 #include "component/steps/subtitleload.h"
 #include "component/steps/subtitleloadoptions.h"
 #include "component/steps/subtitlereread.h"
-#include "config/appglobal.h"
-#include "config/devlog.h"
 #include "config/language.h"
 #include "server/steps/subtitlesavestep.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/records/info.h"
 
-#include "kit/combobox.h"
-#include "kit/label.h"
 
 TransSubtitleTable::TransSubtitleTable(QWidget *parent, const QVariantMap &item_, const QString &objname)
     : SubtitleTable(parent, item_, objname)
 {
     _start_init();
-    ComboBox_6->clear();
-    for (const QVariant &entry : std::as_const(appglobal.shuyukulist)) {
-        const QVariantMap glossary = entry.toMap();
-        ComboBox_6->addItem(glossary.value(QStringLiteral("title")).toString(), glossary.value(QStringLiteral("content")));
-    }
-    BodyLabel_7->show();
-    ComboBox_6->show();
-
-    // The stored choices are restored before their handlers are connected, so restoring stores
-    // nothing; a position beyond the list leaves the first entry.
-    ComboBox_3->setCurrentIndex(int(db_taskfields::position(item, db_taskfields::subtitles::target_language)));
-    connect(ComboBox_3, &kit::ComboBox::currentIndexChanged, this, [this](int index) {
+    // The stored choices are restored before they are followed, so restoring stores nothing; a
+    // position beyond the list leaves the first entry.
+    trans_panel->restore_target(language_data.langTitleList,
+                                db_taskfields::position(item, db_taskfields::subtitles::target_language));
+    connect(trans_panel, &TranslationPanel::target_language_changed, this, [this](int index) {
         emit subtitlesBus.up_home_dbdata(vid, db_taskfields::subtitles::target_language, index);
         _reread_for_target();
     });
-    ComboBox_6->setCurrentIndex(int(db_taskfields::position(item, db_taskfields::subtitles::glossary)));
-    // The glossary shown is the one the next translation uses.
-    _shuyucontent = ComboBox_6->currentData().toString();
-    connect(ComboBox_6, &kit::ComboBox::currentIndexChanged, this, &TransSubtitleTable::on_shuyuku_changed);
+    trans_panel->offer_glossaries(db_taskfields::position(item, db_taskfields::subtitles::glossary));
 }
 
-void TransSubtitleTable::on_shuyuku_changed(int index)
+void TransSubtitleTable::on_shuyuku_changed(int, qint64 stored)
 {
-    _shuyucontent = ComboBox_6->currentData().toString();
-    dev_log(QStringLiteral("选中的术语库：") + _shuyucontent);
-    emit subtitlesBus.up_home_dbdata(vid, db_taskfields::subtitles::glossary, index);
+    emit subtitlesBus.up_home_dbdata(vid, db_taskfields::subtitles::glossary, stored);
 }
 
 void TransSubtitleTable::_reread_for_target()
@@ -53,7 +37,7 @@ void TransSubtitleTable::_reread_for_target()
         return;
     const QString opened = file_path;
     const subtitlefiles::LoadOptions options =
-        subtitleload::subtitle_table(language_data.languagedata.value(ComboBox_3->currentIndex()).id);
+        subtitleload::subtitle_table(language_data.languagedata.value(trans_panel->target_language()).id);
     subtitleload::read_in_background(
         *this, [opened, options] { return subtitlefiles::load_subtitle_file(opened, options); },
         [this, opened, before = rows_as_read](const subtitlefiles::LoadResult &loaded) {

@@ -11,7 +11,7 @@ public:
     TransSubtitleTable(QWidget *parent, const QVariantMap &item,
                        const QString &objname = QStringLiteral("SubtitleEditView"));
 
-    void on_shuyuku_changed(int index) override;
+    void on_shuyuku_changed(int index, qint64 stored) override;
     // Deletes the working copy and its row list from `draftdir`; a change still queued or being
     // written for them is settled first, so none brings them back.
     void remove_working_copy(const QString &draftdir);

@@ -31,7 +31,7 @@ DubVideoView::DubVideoView(QWidget *parent, const QVariantMap &item_) : VideoVie
     langTitleList.clear();
     for (const LanguageEntry &entry : std::as_const(languagedata))
         langTitleList << entry.title;
-    BodyLabel_12->setToolTip(QStringLiteral("仅支持中英语种配音"));
+    trans_panel->BodyLabel_12->setToolTip(QStringLiteral("仅支持中英语种配音"));
     _init_start();
     _init_dub();
     _init_yinhuaduiqi();
