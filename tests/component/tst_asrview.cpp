@@ -396,14 +396,24 @@ void TestAsrView::successReplacesTheListAndMarksTheDraft()
     QSignalSpy counted(view.get(), &AsrView::upsrt_count);
     const HeldRun held(*view->transcribe);
     startHeld(*view);
-    writeFile(view->new_subtitle_file, srtOf({QStringLiteral("新一"), QStringLiteral("新二"), QStringLiteral("新三")}));
+    const QStringList texts{QStringLiteral("新一"), QStringLiteral("新二"), QStringLiteral("新三")};
+    writeFile(view->new_subtitle_file, srtOf(texts));
+    // The engine hands on the cues it wrote; the page shows them and does not read the file back
+    // (a file changed behind it would otherwise show here).
+    QList<SrtCue> cues;
+    for (int i = 0; i < texts.size(); ++i)
+        cues.append({QString(), (i + 1) * 1000, (i + 1) * 1000 + 900, texts[i]});
+    emit view->transcribe->asr().run_cues(cues);
     emit view->transcribe->asr().run_success(view->new_subtitle_file);
+    const QByteArray kept = readFile(view->asr_subtitle_file);
+    writeFile(view->asr_subtitle_file, srtOf({QStringLiteral("改过")}));
     QVERIFY(!view->run_thread);
     QCOMPARE(changes(stored), (QList<Change>{{"v9", "status", 1}}));
     QVERIFY(!QFileInfo::exists(view->new_subtitle_file));
-    QCOMPARE(readFile(view->asr_subtitle_file), srtOf({QStringLiteral("新一"), QStringLiteral("新二"), QStringLiteral("新三")}));
+    QCOMPARE(kept, srtOf(texts));
     QTRY_COMPARE(view->_SubTableWidget->rowCount(), 3);
     QCOMPARE(cell(*view, 0), QStringLiteral("新一"));
+    QCOMPARE(cell(*view, 2, 0), QStringLiteral("00:00:03,000"));
     QCOMPARE(counted.size(), 1);
     QCOMPARE(counted.first(), (QList<QVariant>{QStringLiteral("v9"), 3}));
     QVERIFY(view->asrfile_state);
@@ -510,7 +520,7 @@ void TestAsrView::secondStartWhileBusyIsRefused()
     view->ComboBox_2->setCurrentIndex(3);
     view->_set_start_view();
     view->_on_tiquzimu();
-    view->_on_check_subjiaozheng();
+    view->proofread_panel->PushButton_7->click();
     QVERIFY(!view->transcribe->asr().isRunning());
     QCOMPARE(m_s->sink.runs, 0);
     QVERIFY(m_s->main.toasts().isEmpty());

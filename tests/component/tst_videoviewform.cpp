@@ -118,11 +118,9 @@ void TestVideoViewForm::formHasItsObjectsClassesAndTexts()
         {"horizontalLayout_33", "QHBoxLayout"},
         {"BodyLabel_5", "kit::BodyLabel", "视频语种:"},
         {"ComboBox_4", "kit::ComboBox", ""},
-        {"PushButton_7", "kit::PushButton", "字幕校对"},
         {"horizontalLayout_50", "QHBoxLayout"},
         {"BodyLabel_21", "kit::BodyLabel", "运行设备:"},
         {"ComboBox_gpu", "kit::ComboBox", ""},
-        {"PushButton_6", "kit::PushButton", "停止校对"},
         {"PushButton_5", "kit::PushButton", "停止转写"},
         {"PrimaryPushButton", "kit::PrimaryPushButton", "转写字幕"},
         {"frame_12", "QFrame"},
@@ -640,7 +638,7 @@ void TestVideoViewForm::rowsHoldTheirControls_data()
     QTest::addColumn<QString>("frame");
     QTest::addColumn<QStringList>("inside");
     QTest::addColumn<QStringList>("outside");
-    const QStringList asrRun{"PushButton_6", "PushButton_5", "PrimaryPushButton"};
+    const QStringList asrRun{"PushButton_5", "PrimaryPushButton"};
     QTest::newRow("subtitle file row") << "frame_3"
                                        << QStringList{"PushButton_19", "TransparentToolButton", "ComboBox_3", "CompactSpinBox",
                                                       "TransparentPushButton"}
@@ -650,7 +648,7 @@ void TestVideoViewForm::rowsHoldTheirControls_data()
                                               "CheckBox_2", "TransparentToolButton_6"}
                                << asrRun;
     QTest::newRow("run options") << "frame"
-                                 << QStringList{"BodyLabel_5", "ComboBox_4", "PushButton_7", "BodyLabel_21", "ComboBox_gpu"}
+                                 << QStringList{"BodyLabel_5", "ComboBox_4", "BodyLabel_21", "ComboBox_gpu"}
                                  << asrRun;
     QTest::newRow("row editor") << "frame_12"
                                 << QStringList{"CaptionLabel_2", "LineEdit", "CaptionLabel_3", "LineEdit_2", "PushButton_2",

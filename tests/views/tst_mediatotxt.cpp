@@ -141,14 +141,14 @@ private slots:
         MediaTxtView &view = *page->_MediaTxtView;
         QVERIFY(view.PlainTextEdit->isVisible());
         QStringList progress;
-        connect(view.proofread, &ProofreadStep::batch_answered, this,
+        connect(&view.proofread_panel->step(), &ProofreadStep::batch_answered, this,
                 [&] { progress << view.loadtext->BodyLabel->text(); });
         s.dialogs.typed = QStringLiteral("去掉口语词");
-        view.PushButton_7->click();
+        view.proofread_panel->PushButton_7->click();
         QCOMPARE(s.dialogs.textConfig.value("title").toString(), QStringLiteral("字幕校对提示词"));
         QVERIFY(!s.dialogs.textConfig.contains("shuyutitlelist"));
         QVERIFY(view.run_thread);
-        QVERIFY(!view.PushButton_6->isHidden());
+        QVERIFY(!view.proofread_panel->PushButton_6->isHidden());
         QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, 20000);
 
         const QList<ojson::Value> sent = chat.userMessages();
@@ -165,7 +165,7 @@ private slots:
         QCOMPARE(readFile(view.txt_subtitle_file), QString(expected).replace("\n", "\r\n").toUtf8());
         QVERIFY(s.main.toasts().contains(QStringLiteral("内容已保存")));
         QCOMPARE(view.yuancontent, expected);
-        QVERIFY(view.PushButton_6->isHidden());
+        QVERIFY(view.proofread_panel->PushButton_6->isHidden());
         QCOMPARE(RegWindowSettings.getValueDecode(QString::fromLatin1(settingkeys::correct_prompt)).toString(),
                  QStringLiteral("去掉口语词"));
         testsupport::saveThemedScreenshots(*page, QStringLiteral("mediatotxt-proofread"));
@@ -185,7 +185,7 @@ private slots:
         MediaTxtView &view = *page->_MediaTxtView;
         QVERIFY(view.PlainTextEdit->isVisible());
         s.dialogs.typed = QStringLiteral("修正标点");
-        view.PushButton_7->click();
+        view.proofread_panel->PushButton_7->click();
         QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, 20000);
         // The failing service is waited out for the batch's whole back-off first.
         QCOMPARE(chat.server.requests().size(), 8);

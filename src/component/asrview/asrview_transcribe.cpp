@@ -4,6 +4,8 @@
 #include "bus/subtitlesbus.h"
 #include "component/tables/actiongroupwidget.h"
 #include "component/steps/stepbinding.h"
+#include "component/steps/subtitleload.h"
+#include "component/steps/subtitleloadoptions.h"
 #include "component/steps/transcriptionrun.h"
 #include "component/tables/subtablewidget.h"
 #include "server/steps/subtitlesavestep.h"
@@ -141,12 +143,23 @@ void AsrView::_on_Asr_Ing(const QString &message)
 
 void AsrView::_on_Asr_Success(const QString &srtpath)
 {
-    Q_UNUSED(srtpath)  // the step has kept the result in asr_subtitle_file
+    Q_UNUSED(srtpath)  // the step has kept the result in asr_subtitle_file, and its cues
     _clear_tables();
     asrfile_state = true;
     _set_stop_view();
     emit subtitlesBus.up_home_dbdata(vid, db_taskfields::status, 1);
-    _jiexi_srtfile(asr_subtitle_file);
+    _show_cues(asr_subtitle_file, transcribe->result_cues());
+}
+
+void AsrView::_show_cues(const QString &filepath, const QList<SrtCue> &cues)
+{
+    if (!subtitleload::begin(filepath, *EmptyView))
+        return;
+    // A read of an earlier file still under way must not replace these rows.
+    subtitleload::drop_read(*this);
+    item.insert(records::info::keys::file_path, filepath);
+    file_path = filepath;
+    _show_loaded(subtitlefiles::rows_of_cues(cues, subtitleload::transcription_view()));
 }
 
 void AsrView::_restore_after_job()

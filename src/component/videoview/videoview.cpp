@@ -159,7 +159,7 @@ VideoView::~VideoView()
     // Runs still under way are aborted and waited for (bounded) while the page is whole.
     delete transcribe;
     delete trans_panel;
-    delete proofread;
+    delete proofread_panel;
     delete dub_run;
     if (!new_subtitle_file.isEmpty())
         utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
@@ -362,12 +362,7 @@ void VideoView::_init_asr()
     if (appglobal.backend == QLatin1String("cpu"))
         ComboBox_gpu->setCurrentIndex(1);
 
-    PushButton_7->setToolTip(QStringLiteral("使用AI智能修复字幕中的错别字"));
-    PushButton_6->setIcon(kit::FluentIcon::POWER_BUTTON);
-    PushButton_6->hide();
-    _init_proofread_step();
-    connect(PushButton_7, &QAbstractButton::clicked, this, &VideoView::_on_check_subjiaodui);
-    connect(PushButton_6, &QAbstractButton::clicked, this, &VideoView::on_stop_jiaodui);
+    _init_proofread_panel();
 
     transcribe = new TranscribeStep(this, item);
     stepbinding::bind_transcription(*transcribe, *this, *EmptyView);

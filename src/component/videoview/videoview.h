@@ -1,7 +1,7 @@
 #pragma once
 
+#include "component/panels/proofreadpanel.h"
 #include "component/veskbase.h"
-#include "server/steps/proofreadstep.h"
 #include "server/steps/translationjob.h"
 #include "component/videoview/videoviewform.h"
 #include "component/steps/dubrunpresenter.h"
@@ -47,6 +47,7 @@ class TableSearchBar;
 
 namespace subtitlefiles {
 struct ExportResult;
+struct LoadResult;
 }
 
 namespace kit {
@@ -64,7 +65,7 @@ class VideoWidget;
 // Built in two stages: the constructor makes the form and the state; a page variant sets
 // `pivot_data` and the language lists and then calls `_init_start()`, which builds the player,
 // the step bar, the table and the steps. The code spans videoview_<job>.cpp, one file per job.
-class VideoView : public VeskBaseQiwdget, protected Ui_VideoViewForm {
+class VideoView : public VeskBaseQiwdget, protected Ui_VideoViewForm, protected ProofreadPanel::Rows {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VideoView)
 public:
@@ -164,17 +165,10 @@ public:
     // A batch of a run's answers, laid into the table by the panel.
     void _trans_row_batch(int index, const QList<TranslationJob::Answer> &answers);
 
-    // Proofreading of the source texts (videoview_proofread.cpp).
-    void _on_check_subjiaodui();
-    void _on_subjiaodui();
-    void _start_jiaodui(const QVariantMap &result_data);
-    void _run_http_jiaodui(const QVariantMap &result_data, ojson::Value items_to_translate);
+    // Proofreading of the source texts: the panel runs it, the page lends it its table
+    // (videoview_proofread.cpp).
+    ProofreadPanel *proofread_panel = nullptr;
     void _jiaodui_row_batch(int index, const QVariantList &result);
-    void _jiaodui_error_occurred(const QString &err_msg);
-    void _jiaodui_finished_all();
-    void on_stop_jiaodui();
-    void _jiaodui_finished_stop();
-    void _done_jiaodui_hide();
 
     // The style-and-export step, its own class; _init_export builds it once the overlay exists.
     StyleExportPanel *export_panel = nullptr;
@@ -300,10 +294,6 @@ public:
     QString quanwen;
     bool llm_stream = true;
     QString deepseekapi;
-    QString correct_prompt;
-    int llm_model = 0;
-    // The proofreading run's life: its worker, rows owed, end.
-    ProofreadStep *proofread = nullptr;
     TableSearchBar *search_bar = nullptr;
     QShortcut *shortcut_search = nullptr;
     QShortcut *shortcut_delete = nullptr;
@@ -375,9 +365,21 @@ private:
     QString m_read_path;
     QList<srt_row> m_rows_as_read;
     void _reread_for_target();
+    // The rows of a read of `path` (a file's or a transcription's cues) become the list.
+    void _take_read(const QString &path, const subtitlefiles::LoadResult &loaded);
+    // A transcription's cues, as its file `path` holds them, become the list.
+    void _show_cues(const QString &path, const QList<SrtCue> &cues);
     // The running transcription replaces the uploaded and translated files when it succeeds.
     bool m_replace_sources = false;
-    void _init_proofread_step();
+    void _init_proofread_panel();
+    bool proofread_blocked() const override;
+    bool proofread_has_texts() override;
+    std::optional<proofreadrun::Request> proofread_request() override;
+    void proofread_batch(int index, const QVariantList &result) override;
+    void proofread_started() override;
+    void proofread_ended() override;
+    void proofread_done() override;
+    LoadtextWidget *proofread_overlay() const override;
     void _emit_dub_record(const QString &field, const ojson::Value &record);
     // Starts a preview of `path`, or stops whichever of the three previews plays.
     void _toggle_preview(const std::optional<QString> &path, kit::TransparentToolButton &button);

@@ -5,11 +5,14 @@
 #include "component/tables/dubactiongroupwidget.h"
 #include "component/tables/dubtablewidget.h"
 #include "component/steps/stepbinding.h"
+#include "component/steps/subtitleload.h"
+#include "component/steps/subtitleloadoptions.h"
 #include "component/steps/transcriptionrun.h"
 #include "server/steps/subtitlesavestep.h"
 #include "server/steps/transcribestep.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
+#include "formats/subtitlefiles.h"
 #include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/messages/message.h"
@@ -95,7 +98,7 @@ void VideoView::_on_Asr_Ing(const QString &message)
 
 void VideoView::_on_Asr_Success(const QString &srtpath)
 {
-    Q_UNUSED(srtpath)  // the step has kept the result in asr_subtitle_file
+    Q_UNUSED(srtpath)  // the step has kept the result in asr_subtitle_file, and its cues
     // The new transcription replaces what the list came from before.
     if (m_replace_sources) {
         utool::delete_draft_file(records::info::draftdir(item), up_subtitle_file);
@@ -105,7 +108,16 @@ void VideoView::_on_Asr_Success(const QString &srtpath)
     _clear_tables();
     _set_source(Source::Asr);
     _done_asr_hide();
-    _jiexi_srtfile(asr_subtitle_file);
+    _show_cues(asr_subtitle_file, transcribe->result_cues());
+}
+
+void VideoView::_show_cues(const QString &path, const QList<SrtCue> &cues)
+{
+    if (!subtitleload::begin(path, *EmptyView))
+        return;
+    srt_filepath = path;
+    _take_read(path, subtitlefiles::rows_of_cues(
+                         cues, subtitleload::video_workbench(languagedata.value(ComboBox_9->currentIndex()).id)));
 }
 
 void VideoView::_restore_after_job()
