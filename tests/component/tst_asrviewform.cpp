@@ -74,8 +74,6 @@ private slots:
             {"PushButton_9", "kit::PushButton", "清空列表"},
             {"PushButton_11", "kit::PushButton", "试听列表"},
             {"CheckBox_2", "kit::CheckBox", "人声分离"},
-            {"PushButton_5", "kit::PushButton", "停止转写"},
-            {"PrimaryPushButton", "kit::PrimaryPushButton", "开始转写"},
             {"CardWidget_tables", "kit::CardWidget"},
             {"verticalLayout_2", "QVBoxLayout"},
         };
@@ -102,7 +100,7 @@ private slots:
                                                                 "spacer", "TransparentToolButton_2"}));
         QCOMPARE(itemsOf(form.horizontalLayout_4), (QStringList{"PushButton_8", "TransparentToolButton"}));
         QCOMPARE(itemsOf(form.horizontalLayout_5),
-                 (QStringList{"frame_2", "spacer", "PushButton_5", "PrimaryPushButton"}));
+                 (QStringList{"frame_2", "spacer"}));
         QCOMPARE(itemsOf(form.horizontalLayout),
                  (QStringList{"horizontalLayout_2", "horizontalLayout_6", "PushButton_10", "PushButton_9", "PushButton_11",
                               "CheckBox_2"}));
@@ -122,8 +120,6 @@ private slots:
         QCOMPARE(form.CardWidget_3->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
         QCOMPARE(form.CardWidget_3->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
         // The buttons outside the two frames stay usable when the frames are disabled.
-        for (QWidget *w : QList<QWidget *>{form.PushButton_5, form.PrimaryPushButton})
-            QCOMPARE(w->parentWidget(), form.CardWidget_3);
     }
 
     void formSizesAndRanges()
@@ -189,9 +185,11 @@ private slots:
                  (QStringList{"horizontalLayout_2", "horizontalLayout_6", "ProofreadPanel", "PushButton_10", "PushButton_9",
                               "PushButton_11", "CheckBox_2"}));
         QCOMPARE(itemsOf(view->horizontalLayout_5),
-                 (QStringList{"frame_2", "spacer", "PushButton_6", "PushButton_5", "PrimaryPushButton"}));
+                 (QStringList{"frame_2", "spacer", "PushButton_6", "TranscriptionPanel"}));
+        // The run buttons stay usable when the two frames are disabled.
         QCOMPARE(view->proofread_panel->PushButton_6->parentWidget(), view->CardWidget_3);
-        for (QWidget *w : QList<QWidget *>{view->PushButton_8, view->TransparentToolButton, view->frame, view->PushButton_5,
+        QCOMPARE(view->transcription_panel->parentWidget(), view->CardWidget_3);
+        for (QWidget *w : QList<QWidget *>{view->PushButton_8, view->TransparentToolButton, view->frame, view->transcription_panel->PushButton_5,
                                            view->proofread_panel->PushButton_6, view->PushButton_11, view->CompactSpinBox,
                                            view->CardWidget_tables, view->search_bar})
             QVERIFY2(w->isHidden(), qPrintable(w->objectName()));

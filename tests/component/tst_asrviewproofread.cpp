@@ -259,8 +259,8 @@ void TestAsrViewProofread::threeBatchesTintCorrectedRows()
     view->proofread_panel->PushButton_7->click();
     QVERIFY(view->run_thread);
     QVERIFY(!view->proofread_panel->PushButton_6->isHidden());
-    QVERIFY(view->PushButton_5->isHidden());
-    QVERIFY(view->PrimaryPushButton->isHidden());
+    QVERIFY(view->transcription_panel->PushButton_5->isHidden());
+    QVERIFY(view->transcription_panel->PrimaryPushButton->isHidden());
     QVERIFY(!view->frame_2->isEnabled());
     QVERIFY(!view->loadtext->isHidden());
     testsupport::saveScreenshot(*view, QStringLiteral("asrview-proofread"));
@@ -300,7 +300,7 @@ void TestAsrViewProofread::threeBatchesTintCorrectedRows()
     QVERIFY(view->trans_state);
     QVERIFY(view->proofread_panel->PushButton_6->isHidden());
     QVERIFY(view->frame_2->isEnabled());
-    QVERIFY(!view->PrimaryPushButton->isHidden());
+    QVERIFY(!view->transcription_panel->PrimaryPushButton->isHidden());
     // The prompt is stored at every confirmation, also unchanged.
     QCOMPARE(RegWindowSettings.getValueDecode(QStringLiteral("correct_prompt")).toString(), QStringLiteral("默认校对提示词"));
 }

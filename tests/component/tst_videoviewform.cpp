@@ -121,8 +121,6 @@ void TestVideoViewForm::formHasItsObjectsClassesAndTexts()
         {"horizontalLayout_50", "QHBoxLayout"},
         {"BodyLabel_21", "kit::BodyLabel", "运行设备:"},
         {"ComboBox_gpu", "kit::ComboBox", ""},
-        {"PushButton_5", "kit::PushButton", "停止转写"},
-        {"PrimaryPushButton", "kit::PrimaryPushButton", "转写字幕"},
         {"frame_12", "QFrame"},
         {"verticalLayout_13", "QVBoxLayout"},
         {"horizontalLayout_46", "QHBoxLayout"},
@@ -638,7 +636,8 @@ void TestVideoViewForm::rowsHoldTheirControls_data()
     QTest::addColumn<QString>("frame");
     QTest::addColumn<QStringList>("inside");
     QTest::addColumn<QStringList>("outside");
-    const QStringList asrRun{"PushButton_5", "PrimaryPushButton"};
+    // The run buttons are the step panels' own, placed by the page after the options frame.
+    const QStringList asrRun{};
     QTest::newRow("subtitle file row") << "frame_3"
                                        << QStringList{"PushButton_19", "TransparentToolButton", "ComboBox_3", "CompactSpinBox",
                                                       "TransparentPushButton"}
@@ -752,7 +751,7 @@ void TestVideoViewForm::rowsPackLeftAndEndButtonsRight_data()
     QTest::addColumn<QString>("last");    // at the right end of its container
     QTest::addColumn<QString>("container");
     QTest::newRow("upload and next step") << 0 << "PushButton_19" << "TransparentPushButton" << "frame_3";
-    QTest::newRow("transcription run") << 0 << "frame" << "PrimaryPushButton" << "CardWidget_3";
+    QTest::newRow("transcription options") << 0 << "frame" << "frame" << "CardWidget_3";
     QTest::newRow("row editor save") << 0 << "CaptionLabel_2" << "PushButton_2" << "frame_12";
     QTest::newRow("glossary and next step") << 1 << "BodyLabel_15" << "TransparentPushButton_2" << "frame_9";
     QTest::newRow("translation run") << 1 << "frame_6" << "PrimaryPushButton_2" << "CardWidget_4";

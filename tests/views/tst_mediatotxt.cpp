@@ -62,10 +62,10 @@ private slots:
         MediaTxtView &view = *page->_MediaTxtView;
         QTRY_VERIFY_WITH_TIMEOUT(view.EmptyView->desc->isVisible(), 2000);
         QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
-        view.PrimaryPushButton->click();
+        view.transcription_panel->PrimaryPushButton->click();
         QVERIFY(view.run_thread);
-        QCOMPARE(view.transcribe->asr().run_title, QStringLiteral("转写文本"));
-        QVERIFY(!view.PushButton_5->isHidden());
+        QCOMPARE(view.transcription_panel->step().asr().run_title, QStringLiteral("转写文本"));
+        QVERIFY(!view.transcription_panel->PushButton_5->isHidden());
         // Busy: the back button is refused.
         QSignalSpy home(&subtitlesBus, &SectionSignalBus::opentohome);
         page->on_backhome();
@@ -81,8 +81,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(view.new_txt_file));
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first(), (QVariantList{draft.vid, "status", 1}));
-        QCOMPARE(view.transcribe->asr().payload.value("srt_state").toBool(), false);
-        QCOMPARE(view.transcribe->asr().payload.value("language").toString(), QStringLiteral("English"));
+        QCOMPARE(view.transcription_panel->step().asr().payload.value("srt_state").toBool(), false);
+        QCOMPARE(view.transcription_panel->step().asr().payload.value("language").toString(), QStringLiteral("English"));
 
         s.main.clearToasts();
         testsupport::saveThemedScreenshots(*page, QStringLiteral("mediatotxt"));
@@ -106,7 +106,7 @@ private slots:
         QVERIFY(view.PlainTextEdit->isVisible());
         view.PlainTextEdit->setPlainText(QStringLiteral("earlier transcript, edited"));
         qputenv("VESK_ENGINE_FAIL", "crash");
-        view.PrimaryPushButton->click();
+        view.transcription_panel->PrimaryPushButton->click();
         QCOMPARE(s.sink.content, QStringLiteral("已有转写的内容，是否清空？"));
         QVERIFY(view.PlainTextEdit->isHidden());
         QCOMPARE(readFile(file), QByteArray("earlier transcript\r\n"));
@@ -119,7 +119,7 @@ private slots:
 
         // Cancelling the question changes nothing and starts nothing.
         s.sink.answer = 0;
-        view.PrimaryPushButton->click();
+        view.transcription_panel->PrimaryPushButton->click();
         QVERIFY(!view.run_thread);
         QCOMPARE(view.PlainTextEdit->toPlainText(), QStringLiteral("earlier transcript, edited"));
     }

@@ -102,7 +102,7 @@ AsrView::~AsrView()
     saveflush::on_close(*save_step);
     // A running job is stopped and waited for before the widgets it reports to go away; each
     // worker's own destructor does that, ending first what its job may block on.
-    delete transcribe;  // stops the engine and waits (bounded)
+    delete transcription_panel;  // stops the engine and waits (bounded)
     delete proofread_panel;  // its run aborts its request and waits (bounded)
     for (const QString &aside : {new_subtitle_file, new_txt_file}) {
         if (!aside.isEmpty())
@@ -150,11 +150,6 @@ void AsrView::_init_start()
             _clear_upsub_file();
     });
 
-    PrimaryPushButton->setIcon(kit::FluentIcon::SYNC);
-    connect(PrimaryPushButton, &QAbstractButton::clicked, this, &AsrView::_on_tiquzimu);
-    PushButton_5->setIcon(kit::FluentIcon::POWER_BUTTON);
-    connect(PushButton_5, &QAbstractButton::clicked, this, &AsrView::_stop_tiquzimu);
-    PushButton_5->hide();
 
     play_state = false;
     PushButton_11->hide();
@@ -172,8 +167,7 @@ void AsrView::_init_start()
 
     _init_drop_list();
 
-    transcribe = new TranscribeStep(this, item);
-    stepbinding::bind_transcription(*transcribe, *this, *EmptyView);
+    _init_transcription_panel();
 
     _init_proofread_panel();
 }

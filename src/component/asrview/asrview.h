@@ -1,6 +1,7 @@
 #pragma once
 
 #include "component/panels/proofreadpanel.h"
+#include "component/panels/transcriptionpanel.h"
 #include "component/veskbase.h"
 #include "config/language.h"
 #include "formats/subtitlefiles.h"
@@ -40,7 +41,10 @@ class EmptyView;
 // the subclass's constructor, or by the owner of a plain view) the grid, the search bar, the
 // workers and every connection. The subtitle pages' views override the virtual hooks; the
 // connections reach their overrides. The code spans asrview_<job>.cpp, one file per job.
-class AsrView : public VeskBaseQiwdget, public Ui_AsrViewForm, protected ProofreadPanel::Rows {
+class AsrView : public VeskBaseQiwdget,
+                public Ui_AsrViewForm,
+                protected ProofreadPanel::Rows,
+                protected TranscriptionPanel::Host {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AsrView)
 public:
@@ -60,10 +64,10 @@ public:
     void showTeachingTip(const QString &message, QWidget *target = nullptr, int duration = 2000,
                          kit::TeachingTipTailPosition tailPosition = kit::TeachingTipTailPosition::TOP);
 
-    // The transcription job (asrview_transcribe.cpp).
+    // The transcription job (asrview_transcribe.cpp): the panel runs it, the view checks, asks
+    // and takes its outcome.
+    TranscriptionPanel *transcription_panel = nullptr;
     virtual void _on_tiquzimu();
-    void _stop_tiquzimu();
-    void _on_Asr_Ing(const QString &message);
     virtual void _on_Asr_Success(const QString &srtpath);
     void _on_Asr_Error(const QString &message);
     void _on_Asr_Stop(const QString &message);
@@ -156,8 +160,6 @@ public:
     QPlainTextEdit *PlainTextEdit = nullptr;
 
     QString empty_desc_text = QStringLiteral("请先转写字幕");
-    QString empty_title_text = QStringLiteral("正在转写字幕··");
-    QString PushButton_5_text = QStringLiteral("停止转写");
 
     // The language table with "多语种" (detect, no name) at 1, parallel to ComboBox_2.
     QList<LanguageEntry> languagedata;
@@ -170,8 +172,6 @@ public:
     QShortcut *shortcut_search = nullptr;
     QShortcut *shortcut_delete = nullptr;
 
-    // The transcription run's life: its engine worker, its texts, its one end.
-    TranscribeStep *transcribe = nullptr;
 
 signals:
     void upsrt_count(const QString &vid, int count);
@@ -189,6 +189,13 @@ protected:
     void _start_asr_job(const QVariantMap &payload);
     // A job that ends without a new result gives the earlier result back its place.
     virtual void _restore_after_job();
+    // The transcription panel's view of the page (asrview_transcribe.cpp).
+    void transcription_requested() override;
+    ::EmptyView &transcription_progress_view() override;
+    void transcription_done(const QString &path) override;
+    void transcription_failed(const QString &message) override;
+    void transcription_stopped(const QString &message) override;
+    void _init_transcription_panel();
     // The proofreading panel's view of the grid (asrview_proofread.cpp).
     bool proofread_blocked() const override;
     bool proofread_has_texts() override;

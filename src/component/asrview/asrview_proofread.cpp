@@ -12,7 +12,7 @@ void AsrView::_init_proofread_panel()
     proofread_panel = new ProofreadPanel(this, *this);
     // The start button stands among the options, the stop button beside the run buttons.
     horizontalLayout->insertWidget(horizontalLayout->indexOf(PushButton_10), proofread_panel);
-    horizontalLayout_5->insertWidget(horizontalLayout_5->indexOf(PushButton_5), &proofread_panel->stop_button());
+    horizontalLayout_5->insertWidget(horizontalLayout_5->indexOf(transcription_panel), &proofread_panel->stop_button());
 }
 
 bool AsrView::proofread_blocked() const { return run_thread; }
@@ -48,7 +48,7 @@ void AsrView::_on_row_batch(int index, const QVariantList &result)
 void AsrView::proofread_started()
 {
     _set_start_view();
-    PushButton_5->hide();
+    transcription_panel->set_busy(TranscriptionPanel::Busy::OtherJob);
 }
 
 void AsrView::proofread_ended() { _set_stop_view(); }

@@ -77,8 +77,24 @@ void AsrView::_start_transcription(const QVariantMap &payload, TranscribeStep::K
     TranscribeStep::Keep keep = std::move(text_keep);
     if (!records::payload::out_srt_path(payload).isEmpty())
         keep = {asr_subtitle_file, [this] { save_step->discard({asr_subtitle_file}); }, {}};
-    transcribe->start(payload, std::move(keep));
+    transcription_panel->step().start(payload, std::move(keep));
 }
+
+void AsrView::_init_transcription_panel()
+{
+    transcription_panel = new TranscriptionPanel(this, item, *this, QStringLiteral("开始转写"));
+    horizontalLayout_5->addWidget(transcription_panel);
+}
+
+void AsrView::transcription_requested() { _on_tiquzimu(); }
+
+::EmptyView &AsrView::transcription_progress_view() { return *EmptyView; }
+
+void AsrView::transcription_done(const QString &path) { _on_Asr_Success(path); }
+
+void AsrView::transcription_failed(const QString &message) { _on_Asr_Error(message); }
+
+void AsrView::transcription_stopped(const QString &message) { _on_Asr_Stop(message); }
 
 
 void AsrView::_on_tiquzimu()
@@ -94,14 +110,12 @@ void AsrView::_set_start_view()
 {
     run_thread = true;
     EmptyView->desc->hide();
-    EmptyView->title->setText(empty_title_text);
+    EmptyView->title->setText(transcription_panel->busy_title());
     EmptyView->title->show();
     EmptyView->loading->show();
     frame_2->setEnabled(false);
     frame_3->setEnabled(false);
-    PrimaryPushButton->setEnabled(false);
-    PushButton_5->show();
-    PrimaryPushButton->hide();
+    transcription_panel->set_busy(TranscriptionPanel::Busy::Transcribing);
     _lock_row_edits(true);
 }
 
@@ -111,13 +125,9 @@ void AsrView::_set_stop_view()
     EmptyView->desc->show();
     EmptyView->title->hide();
     EmptyView->loading->hide();
-    PushButton_5->hide();
     frame_2->setEnabled(true);
     frame_3->setEnabled(true);
-    PrimaryPushButton->setEnabled(true);
-    PushButton_5->setText(PushButton_5_text);
-    PushButton_5->setEnabled(true);
-    PrimaryPushButton->show();
+    transcription_panel->set_busy(TranscriptionPanel::Busy::Idle);
     if (loadtext)
         loadtext->hide();
     EmptyView->stop_pros();
@@ -131,16 +141,6 @@ void AsrView::_lock_row_edits(bool locked)
     shortcut_delete->setEnabled(!locked);
 }
 
-void AsrView::_stop_tiquzimu()
-{
-    stepbinding::confirm_stop(*transcribe, *PushButton_5, PushButton_5_text);
-}
-
-void AsrView::_on_Asr_Ing(const QString &message)
-{
-    transcriptionrun::show_progress_text(*EmptyView, message);
-}
-
 void AsrView::_on_Asr_Success(const QString &srtpath)
 {
     Q_UNUSED(srtpath)  // the step has kept the result in asr_subtitle_file, and its cues
@@ -148,7 +148,7 @@ void AsrView::_on_Asr_Success(const QString &srtpath)
     asrfile_state = true;
     _set_stop_view();
     emit subtitlesBus.up_home_dbdata(vid, db_taskfields::status, 1);
-    _show_cues(asr_subtitle_file, transcribe->result_cues());
+    _show_cues(asr_subtitle_file, transcription_panel->step().result_cues());
 }
 
 void AsrView::_show_cues(const QString &filepath, const QList<SrtCue> &cues)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "component/panels/proofreadpanel.h"
+#include "component/panels/transcriptionpanel.h"
 #include "component/veskbase.h"
 #include "server/steps/translationjob.h"
 #include "component/videoview/videoviewform.h"
@@ -65,7 +66,10 @@ class VideoWidget;
 // Built in two stages: the constructor makes the form and the state; a page variant sets
 // `pivot_data` and the language lists and then calls `_init_start()`, which builds the player,
 // the step bar, the table and the steps. The code spans videoview_<job>.cpp, one file per job.
-class VideoView : public VeskBaseQiwdget, protected Ui_VideoViewForm, protected ProofreadPanel::Rows {
+class VideoView : public VeskBaseQiwdget,
+                  protected Ui_VideoViewForm,
+                  protected ProofreadPanel::Rows,
+                  protected TranscriptionPanel::Host {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VideoView)
 public:
@@ -135,10 +139,10 @@ public:
     void _clear_upaudio_file();
     void _show_up_audio_view(bool state);
 
-    // Transcription and the busy views (videoview_transcribe.cpp).
+    // Transcription and the busy views (videoview_transcribe.cpp): the panel runs it, the page
+    // checks, asks and takes its outcome.
+    TranscriptionPanel *transcription_panel = nullptr;
     void _on_tiquzimu();
-    void _stop_tiquzimu();
-    void _on_Asr_Ing(const QString &message);
     void _on_Asr_Success(const QString &srtpath);
     void _on_Asr_Error(const QString &message);
     void _on_Asr_Stop(const QString &message);
@@ -259,8 +263,6 @@ public:
     SubtitleSaveStep *save_step = nullptr;
     QList<srt_row> srt_data_list;
     QString empty_desc_text = QStringLiteral("请先转写字幕或上传已有字幕");
-    QString empty_title_text = QStringLiteral("正在转写字幕··");
-    QString PushButton_5_text = QStringLiteral("停止转写");
     ::EmptyView *EmptyView = nullptr;
     QVariantList yinhuaDuiqiList;
     QVariantMap select_yinhuaduiqi;
@@ -287,8 +289,6 @@ public:
     StandardMediaPlayBar *playBar = nullptr;
     kit::SegmentedWidget *pivot = nullptr;
     kit::TransparentToolButton *TransparentToolButton_so = nullptr;
-    // The transcription run's life: its engine worker, its texts, its one end.
-    TranscribeStep *transcribe = nullptr;
     DubTableWidget *_DubSubTableWidget = nullptr;
     std::optional<QString> srt_filepath;
     QString quanwen;
@@ -371,6 +371,12 @@ private:
     void _show_cues(const QString &path, const QList<SrtCue> &cues);
     // The running transcription replaces the uploaded and translated files when it succeeds.
     bool m_replace_sources = false;
+    void _init_transcription_panel();
+    void transcription_requested() override;
+    ::EmptyView &transcription_progress_view() override;
+    void transcription_done(const QString &path) override;
+    void transcription_failed(const QString &message) override;
+    void transcription_stopped(const QString &message) override;
     void _init_proofread_panel();
     bool proofread_blocked() const override;
     bool proofread_has_texts() override;

@@ -77,24 +77,30 @@ void VideoView::_on_tiquzimu()
     m_replace_sources = replaces_sources;
     _set_start_view();
     _enable_asr_rows(false);
-    PrimaryPushButton->hide();
-    PushButton_5->show();
+    transcription_panel->set_busy(TranscriptionPanel::Busy::Transcribing);
     utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
     // The result replaces these files once it is in: no earlier change may land over it.
-    transcribe->start(_asr_payload(), {asr_subtitle_file, [this] {
-                                           save_step->discard({asr_subtitle_file, up_subtitle_file, trans_subtitle_file});
-                                       }, {}});
+    transcription_panel->step().start(_asr_payload(), {asr_subtitle_file, [this] {
+                                                          save_step->discard(
+                                                              {asr_subtitle_file, up_subtitle_file, trans_subtitle_file});
+                                                      }, {}});
 }
 
-void VideoView::_stop_tiquzimu()
+void VideoView::_init_transcription_panel()
 {
-    stepbinding::confirm_stop(*transcribe, *PushButton_5, PushButton_5_text);
+    transcription_panel = new TranscriptionPanel(this, item, *this, QStringLiteral("转写字幕"));
+    horizontalLayout_6->addWidget(transcription_panel);
 }
 
-void VideoView::_on_Asr_Ing(const QString &message)
-{
-    transcriptionrun::show_progress_text(*EmptyView, message);
-}
+void VideoView::transcription_requested() { _on_tiquzimu(); }
+
+::EmptyView &VideoView::transcription_progress_view() { return *EmptyView; }
+
+void VideoView::transcription_done(const QString &path) { _on_Asr_Success(path); }
+
+void VideoView::transcription_failed(const QString &message) { _on_Asr_Error(message); }
+
+void VideoView::transcription_stopped(const QString &message) { _on_Asr_Stop(message); }
 
 void VideoView::_on_Asr_Success(const QString &srtpath)
 {
@@ -108,7 +114,7 @@ void VideoView::_on_Asr_Success(const QString &srtpath)
     _clear_tables();
     _set_source(Source::Asr);
     _done_asr_hide();
-    _show_cues(asr_subtitle_file, transcribe->result_cues());
+    _show_cues(asr_subtitle_file, transcription_panel->step().result_cues());
 }
 
 void VideoView::_show_cues(const QString &path, const QList<SrtCue> &cues)
@@ -142,12 +148,9 @@ void VideoView::_on_Asr_Stop(const QString &message)
 
 void VideoView::_done_asr_hide()
 {
-    PushButton_5->setText(PushButton_5_text);
-    PushButton_5->setEnabled(true);
-    PushButton_5->hide();
     _set_stop_view();
     _enable_asr_rows(true);
-    PrimaryPushButton->show();
+    transcription_panel->set_busy(TranscriptionPanel::Busy::Idle);
 }
 
 void VideoView::_lock_row_edits(bool locked)
@@ -165,7 +168,7 @@ void VideoView::_set_start_view()
     TransparentToolButton_so->setEnabled(false);
     _lock_row_edits(true);
     EmptyView->desc->hide();
-    EmptyView->title->setText(empty_title_text);
+    EmptyView->title->setText(transcription_panel->busy_title());
     EmptyView->title->show();
     EmptyView->loading->show();
 }

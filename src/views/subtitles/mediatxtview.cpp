@@ -76,9 +76,7 @@ MediaTxtView::MediaTxtView(QWidget *parent, const QVariantMap &item_) : AsrView(
     PushButton_11->show();
 
     empty_desc_text = QStringLiteral("请先转写文本");
-    empty_title_text = QStringLiteral("正在转写文本··");
-    PushButton_5_text = QStringLiteral("停止转写");
-    PushButton_5->setText(PushButton_5_text);
+    transcription_panel->set_texts(QStringLiteral("正在转写文本··"), QStringLiteral("停止转写"), QStringLiteral("转写文本"));
     EmptyView->desc->setText(empty_desc_text);
     EmptyView->desc->hide();
     EmptyView->loading->show();
@@ -136,7 +134,6 @@ void MediaTxtView::_on_tiquzimu()
     const int index = ComboBox_2->currentIndex();
     // "多语种" has no name and "Auto" stands for an unreadable entry: both let the engine detect.
     const QString language = index < languagedata.size() ? languagedata[index].name : QStringLiteral("Auto");
-    transcribe->run_title = QStringLiteral("转写文本");
     _start_transcription({{keys::audio_file, audio_path ? QVariant(*audio_path) : QVariant()},
                           {keys::language, language},
                           {keys::audio_sep, CheckBox_2->isChecked()},
