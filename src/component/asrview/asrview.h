@@ -67,10 +67,10 @@ public:
     // The transcription job (asrview_transcribe.cpp): the panel runs it, the view checks, asks
     // and takes its outcome.
     TranscriptionPanel *transcription_panel = nullptr;
-    virtual void _on_tiquzimu();
-    virtual void _on_Asr_Success(const QString &srtpath);
-    void _on_Asr_Error(const QString &message);
-    void _on_Asr_Stop(const QString &message);
+    void _on_tiquzimu() override;
+    void _on_Asr_Success(const QString &srtpath) override;
+    void _on_Asr_Error(const QString &message) override;
+    void _on_Asr_Stop(const QString &message) override;
     void _set_start_view();
     void _set_stop_view();
     // The job's payload from the options as they stand.
@@ -190,11 +190,7 @@ protected:
     // A job that ends without a new result gives the earlier result back its place.
     virtual void _restore_after_job();
     // The transcription panel's view of the page (asrview_transcribe.cpp).
-    void transcription_requested() override;
     ::EmptyView &transcription_progress_view() override;
-    void transcription_done(const QString &path) override;
-    void transcription_failed(const QString &message) override;
-    void transcription_stopped(const QString &message) override;
     void _init_transcription_panel();
     // The proofreading panel's view of the grid (asrview_proofread.cpp).
     bool proofread_blocked() const override;

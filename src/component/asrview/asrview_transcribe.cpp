@@ -86,15 +86,7 @@ void AsrView::_init_transcription_panel()
     horizontalLayout_5->addWidget(transcription_panel);
 }
 
-void AsrView::transcription_requested() { _on_tiquzimu(); }
-
 ::EmptyView &AsrView::transcription_progress_view() { return *EmptyView; }
-
-void AsrView::transcription_done(const QString &path) { _on_Asr_Success(path); }
-
-void AsrView::transcription_failed(const QString &message) { _on_Asr_Error(message); }
-
-void AsrView::transcription_stopped(const QString &message) { _on_Asr_Stop(message); }
 
 
 void AsrView::_on_tiquzimu()

@@ -16,7 +16,7 @@ TranscriptionPanel::TranscriptionPanel(QWidget *parent, const QVariantMap &item,
     PushButton_5->setIcon(kit::FluentIcon::POWER_BUTTON);
     PushButton_5->hide();
     Host *h = &host;
-    connect(PrimaryPushButton, &QAbstractButton::clicked, this, [h] { h->transcription_requested(); });
+    connect(PrimaryPushButton, &QAbstractButton::clicked, this, [h] { h->_on_tiquzimu(); });
     connect(PushButton_5, &QAbstractButton::clicked, this, &TranscriptionPanel::confirm_stop);
     m_step = new TranscribeStep(this, item);
     EmptyView *progress_view = &host.transcription_progress_view();
@@ -24,9 +24,9 @@ TranscriptionPanel::TranscriptionPanel(QWidget *parent, const QVariantMap &item,
                                     {[progress_view](const QString &text) {
                                          transcriptionrun::show_progress_text(*progress_view, text);
                                      },
-                                     [h](const QString &path) { h->transcription_done(path); },
-                                     [h](const QString &message) { h->transcription_failed(message); },
-                                     [h](const QString &message) { h->transcription_stopped(message); }});
+                                     [h](const QString &path) { h->_on_Asr_Success(path); },
+                                     [h](const QString &message) { h->_on_Asr_Error(message); },
+                                     [h](const QString &message) { h->_on_Asr_Stop(message); }});
 }
 
 TranscriptionPanel::~TranscriptionPanel()

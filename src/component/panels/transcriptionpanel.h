@@ -16,17 +16,18 @@ class TranscriptionPanel final : public QWidget, public Ui_TranscriptionPanelFor
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TranscriptionPanel)
 public:
-    // What a page lends the run.
+    // What a page lends the run, under the names the pages give these steps.
     class Host {
     public:
         virtual ~Host() = default;
         // The start button was pressed: the page's checks, question and start.
-        virtual void transcription_requested() = 0;
+        virtual void _on_tiquzimu() = 0;
         // Where the run's texts and progress show.
         virtual EmptyView &transcription_progress_view() = 0;
-        virtual void transcription_done(const QString &path) = 0;
-        virtual void transcription_failed(const QString &message) = 0;
-        virtual void transcription_stopped(const QString &message) = 0;
+        // The run's one end: its result kept at `path`, a failure, a stop (with the text to show).
+        virtual void _on_Asr_Success(const QString &path) = 0;
+        virtual void _on_Asr_Error(const QString &message) = 0;
+        virtual void _on_Asr_Stop(const QString &message) = 0;
     };
     // Which job the page runs, for the two buttons.
     enum class Busy { Idle, Transcribing, OtherJob };

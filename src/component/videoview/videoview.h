@@ -142,10 +142,10 @@ public:
     // Transcription and the busy views (videoview_transcribe.cpp): the panel runs it, the page
     // checks, asks and takes its outcome.
     TranscriptionPanel *transcription_panel = nullptr;
-    void _on_tiquzimu();
-    void _on_Asr_Success(const QString &srtpath);
-    void _on_Asr_Error(const QString &message);
-    void _on_Asr_Stop(const QString &message);
+    void _on_tiquzimu() override;
+    void _on_Asr_Success(const QString &srtpath) override;
+    void _on_Asr_Error(const QString &message) override;
+    void _on_Asr_Stop(const QString &message) override;
     void _done_asr_hide();
     void _set_start_view();
     void _set_stop_view();
@@ -372,11 +372,7 @@ private:
     // The running transcription replaces the uploaded and translated files when it succeeds.
     bool m_replace_sources = false;
     void _init_transcription_panel();
-    void transcription_requested() override;
     ::EmptyView &transcription_progress_view() override;
-    void transcription_done(const QString &path) override;
-    void transcription_failed(const QString &message) override;
-    void transcription_stopped(const QString &message) override;
     void _init_proofread_panel();
     bool proofread_blocked() const override;
     bool proofread_has_texts() override;

@@ -92,15 +92,7 @@ void VideoView::_init_transcription_panel()
     horizontalLayout_6->addWidget(transcription_panel);
 }
 
-void VideoView::transcription_requested() { _on_tiquzimu(); }
-
 ::EmptyView &VideoView::transcription_progress_view() { return *EmptyView; }
-
-void VideoView::transcription_done(const QString &path) { _on_Asr_Success(path); }
-
-void VideoView::transcription_failed(const QString &message) { _on_Asr_Error(message); }
-
-void VideoView::transcription_stopped(const QString &message) { _on_Asr_Stop(message); }
 
 void VideoView::_on_Asr_Success(const QString &srtpath)
 {
