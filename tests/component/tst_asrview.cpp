@@ -400,7 +400,7 @@ void TestAsrView::successReplacesTheListAndMarksTheDraft()
     writeFile(view->new_subtitle_file, srtOf(texts));
     // The engine hands on the cues it wrote; the page shows them and does not read the file back
     // (a file changed behind it would otherwise show here).
-    QList<SrtCue> cues;
+    QList<srtparser::SrtCue> cues;
     for (int i = 0; i < texts.size(); ++i)
         cues.append({QString(), (i + 1) * 1000, (i + 1) * 1000 + 900, texts[i]});
     emit view->transcription_panel->step().asr().run_cues(cues);

@@ -4,12 +4,12 @@
 #include "component/panels/transcriptionpanel.h"
 #include "component/veskbase.h"
 #include "config/language.h"
-#include "formats/subtitlefiles.h"
+#include "formats/srtrow.h"
+#include "json/orderedjson.h"
 #include "server/steps/transcribestep.h"
 #include "ui_asrview_ui.h"
-#include "utils/orderedjson.h"
 #include "utils/subtitle/rowtimeline.h"
-#include "utils/subtitle/srtrow.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include "kit/teachingtip.h"
 
@@ -103,7 +103,7 @@ public:
     void _on_play_all();
     void _on_check_clip_progress(int current_pos_ms);
     void on_playfile(int row);
-    void _on_play(const srt_row &item);
+    void _on_play(const srtrow::srt_row &item);
     void _on_check_clip_end(int current_pos_ms);
 
     // Export, autosave and punctuation (asrview_export.cpp).
@@ -144,7 +144,7 @@ public:
     bool srt_state = false;
     bool trans_state = false;
 
-    QList<srt_row> zimudata;
+    QList<srtrow::srt_row> zimudata;
     int zimuCount = 0;
     int batch_size = 50;
     bool run_thread = false;
@@ -205,7 +205,7 @@ protected:
     void _init_proofread_panel();
 
     // A transcription's cues, as its file `filepath` holds them, fill the grid.
-    void _show_cues(const QString &filepath, const QList<SrtCue> &cues);
+    void _show_cues(const QString &filepath, const QList<srtparser::SrtCue> &cues);
     void _init_save_step();
     // Rebuilds zimudata from the grid.
     void _rows_from_grid();

@@ -8,11 +8,11 @@
 #include "component/steps/subtitleloadoptions.h"
 #include "component/steps/transcriptionrun.h"
 #include "component/tables/subtablewidget.h"
+#include "config/devlog.h"
 #include "server/steps/subtitlesavestep.h"
 #include "server/steps/transcribestep.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
@@ -143,7 +143,7 @@ void AsrView::_on_Asr_Success(const QString &srtpath)
     _show_cues(asr_subtitle_file, transcription_panel->step().result_cues());
 }
 
-void AsrView::_show_cues(const QString &filepath, const QList<SrtCue> &cues)
+void AsrView::_show_cues(const QString &filepath, const QList<srtparser::SrtCue> &cues)
 {
     if (!subtitleload::begin(filepath, *EmptyView))
         return;

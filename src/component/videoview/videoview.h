@@ -3,15 +3,15 @@
 #include "component/panels/proofreadpanel.h"
 #include "component/panels/transcriptionpanel.h"
 #include "component/veskbase.h"
+#include "formats/srtfile.h"
+#include "formats/srtrow.h"
+#include "json/orderedjson.h"
 #include "server/steps/translationjob.h"
 #include "component/videoview/videoviewform.h"
 #include "component/steps/dubrunpresenter.h"
 #include "config/language.h"
-#include "formats/srtfile.h"
-#include "utils/orderedjson.h"
 #include "utils/subtitle/playheadcue.h"
 #include "utils/subtitle/rowtimeline.h"
-#include "utils/subtitle/srtrow.h"
 
 #include "kit/teachingtip.h"
 
@@ -157,7 +157,7 @@ public:
     void on_ComboBox_22_changed(const QString &text);
     void _on_play_all();
     void _on_check_clip_progress(int current_pos_ms);
-    void _on_play(const srt_row &item);
+    void _on_play(const srtrow::srt_row &item);
     void _on_check_clip_end(int current_pos_ms);
 
     // The table and its search and replace (videoview_search.cpp).
@@ -261,14 +261,14 @@ public:
     std::unique_ptr<JsonManager> jsonmanager;
     // Every silent save of the table and its list goes through it (videoview_save.cpp).
     SubtitleSaveStep *save_step = nullptr;
-    QList<srt_row> srt_data_list;
+    QList<srtrow::srt_row> srt_data_list;
     QString empty_desc_text = QStringLiteral("请先转写字幕或上传已有字幕");
     ::EmptyView *EmptyView = nullptr;
     QVariantList yinhuaDuiqiList;
     QVariantMap select_yinhuaduiqi;
     QList<PivotStep> pivot_data;
     // The dubbing step's state; dub_run exists only once _init_dub has run.
-    std::optional<srt_row> get_tts_single;
+    std::optional<srtrow::srt_row> get_tts_single;
     QString dub_wav_path;
     QString clone_wav_path;
     ojson::Value select_voice = ojson::Value::object();
@@ -327,7 +327,7 @@ private:
     // The current row changed in the list: the row editor's fields the user has not typed into
     // and the overlay follow it; the video stays where it is.
     void _follow_row_editor();
-    void _show_overlay(const srt_row &entry);
+    void _show_overlay(const srtrow::srt_row &entry);
     // While the video plays, the overlay shows the cue at the playhead, nothing between cues.
     void _on_playhead(int position_ms);
     void _set_overlay_cue(const cuemarkup::Cue &cue);
@@ -347,7 +347,7 @@ private:
     void _save_list();
     void _report_save_failure(const QString &message, bool jingmo);
     // The silent save (videoview_save.cpp): the rows rebuilt from the table, and what they write.
-    QList<srt_row> _rows_from_table();
+    QList<srtrow::srt_row> _rows_from_table();
     SubtitleSave _list_save(const QString &file_path, const QString &fmt, const QString &style) const;
     void _init_save_step();
     void _request_silent_save(bool by_translation);
@@ -363,12 +363,12 @@ private:
     // The file the rows were last read from and the rows as read; the target language's change
     // reads that file again (subtitlereread). Empty when the rows came from the stored list.
     QString m_read_path;
-    QList<srt_row> m_rows_as_read;
+    QList<srtrow::srt_row> m_rows_as_read;
     void _reread_for_target();
     // The rows of a read of `path` (a file's or a transcription's cues) become the list.
     void _take_read(const QString &path, const subtitlefiles::LoadResult &loaded);
     // A transcription's cues, as its file `path` holds them, become the list.
-    void _show_cues(const QString &path, const QList<SrtCue> &cues);
+    void _show_cues(const QString &path, const QList<srtparser::SrtCue> &cues);
     // The running transcription replaces the uploaded and translated files when it succeeds.
     bool m_replace_sources = false;
     void _init_transcription_panel();

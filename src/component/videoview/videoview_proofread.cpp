@@ -3,8 +3,8 @@
 
 #include "component/steps/redubnotice.h"
 #include "component/tables/dubtablewidget.h"
+#include "config/devlog.h"
 #include "server/steps/proofreadstep.h"
-#include "utils/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/settings/regsettings.h"
 

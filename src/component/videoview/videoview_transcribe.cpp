@@ -8,15 +8,15 @@
 #include "component/steps/subtitleload.h"
 #include "component/steps/subtitleloadoptions.h"
 #include "component/steps/transcriptionrun.h"
+#include "config/devlog.h"
 #include "server/steps/subtitlesavestep.h"
 #include "server/steps/transcribestep.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
-#include "formats/subtitlefiles.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
+#include "utils/subtitle/subtitlefiles.h"
 #include "widgets/emptyview.h"
 #include "widgets/loadtextwidget.h"
 
@@ -109,7 +109,7 @@ void VideoView::_on_Asr_Success(const QString &srtpath)
     _show_cues(asr_subtitle_file, transcription_panel->step().result_cues());
 }
 
-void VideoView::_show_cues(const QString &path, const QList<SrtCue> &cues)
+void VideoView::_show_cues(const QString &path, const QList<srtparser::SrtCue> &cues)
 {
     if (!subtitleload::begin(path, *EmptyView))
         return;

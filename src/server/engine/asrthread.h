@@ -47,7 +47,7 @@ signals:
     void run_ing_message(const QString &message);
     void run_success(const QString &path);
     // Just before a subtitle run's run_success: the cues it wrote to its file.
-    void run_cues(const QList<SrtCue> &cues);
+    void run_cues(const QList<srtparser::SrtCue> &cues);
     void run_stop(const QString &message);
     void run_progress(int percent);
 

@@ -1,7 +1,7 @@
 #include "server/steps/transcribestep.h"
 
+#include "config/devlog.h"
 #include "server/engine/asrthread.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/records/payload.h"
 
@@ -23,7 +23,7 @@ TranscribeStep::TranscribeStep(QObject *parent, const QVariantMap &item) : StepC
         if (reporting())
             emit progress_text(text);
     });
-    connect(m_asr, &AsrThread::run_cues, this, [this](const QList<SrtCue> &cues) {
+    connect(m_asr, &AsrThread::run_cues, this, [this](const QList<srtparser::SrtCue> &cues) {
         if (reporting())
             m_cues = cues;
     });

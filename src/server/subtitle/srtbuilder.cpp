@@ -1,13 +1,13 @@
 #include "server/subtitle/srtbuilder.h"
 
+#include "config/devlog.h"
 #include "formats/srtexport.h"
 #include "formats/srtfile.h"
 #include "formats/srttime.h"
+#include "formats/textlines.h"
 #include "server/subtitle/scriptcorrect.h"
 #include "server/subtitle/sentencebuilder.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
-#include "utils/subtitle/subtitleutil.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -73,14 +73,14 @@ QString without_leading_marks(const QString &text)
 }
 
 // The cues as the file they were written to reads: the written time texts, the text whole.
-QList<SrtCue> as_cues(const QList<srt_row> &rows)
+QList<srtparser::SrtCue> as_cues(const QList<srtrow::srt_row> &rows)
 {
-    QList<SrtCue> cues;
+    QList<srtparser::SrtCue> cues;
     cues.reserve(rows.size());
-    for (const srt_row &row : rows) {
-        SrtCue cue;
-        cue.start = srtparser::parse_time(row.start.value_or(QString())).value_or(0);
-        cue.end = srtparser::parse_time(row.end.value_or(QString())).value_or(0);
+    for (const srtrow::srt_row &row : rows) {
+        srtparser::SrtCue cue;
+        cue.start = srttime::parse_time(row.start.value_or(QString())).value_or(0);
+        cue.end = srttime::parse_time(row.end.value_or(QString())).value_or(0);
         cue.content = row.text;
         cues.append(cue);
     }
@@ -115,11 +115,11 @@ QString SrtUtilsTool::sample_to_srt_time(double sample, int sample_rate)
     }
     QString out;
     out.reserve(12);
-    subtitleutil::append_clock(out, hours, minutes, secs, millis);
+    srttime::append_clock(out, hours, minutes, secs, millis);
     return out;
 }
 
-QList<srt_row> SrtUtilsTool::generate_srt(const std::vector<AlignedToken> &aligned_tokens, int limit) const
+QList<srtrow::srt_row> SrtUtilsTool::generate_srt(const std::vector<AlignedToken> &aligned_tokens, int limit) const
 {
     std::vector<Cue> cues;
     const auto addGroup = [&](size_t groupBegin, size_t groupEnd, bool closed) {
@@ -161,7 +161,7 @@ QList<srt_row> SrtUtilsTool::generate_srt(const std::vector<AlignedToken> &align
     if (groupBegin < aligned_tokens.size())
         addGroup(groupBegin, aligned_tokens.size(), false);
 
-    QList<srt_row> rows;
+    QList<srtrow::srt_row> rows;
     rows.reserve(static_cast<qsizetype>(cues.size()));
     for (size_t i = 0; i < cues.size(); ++i) {
         double end = cues[i].end + PaddingSamples;
@@ -169,7 +169,7 @@ QList<srt_row> SrtUtilsTool::generate_srt(const std::vector<AlignedToken> &align
             end = std::min(end, cues[i + 1].start);
         // A next cue that starts before this one would give an end before the start.
         end = std::max(end, cues[i].start);
-        srt_row row;
+        srtrow::srt_row row;
         row.row = static_cast<int>(i);
         row.start = sample_to_srt_time(cues[i].start);
         row.end = sample_to_srt_time(end);
@@ -217,16 +217,16 @@ SrtUtilsTool::Result SrtUtilsTool::get_srt_path(const QString &words_path, const
     }
 
     dev_log(QStringLiteral("正在进行字符级动态对齐... 文稿长度: %1, VAD切片/词数: %2")
-                .arg(subtitleutil::code_point_count(*text))
+                .arg(textlines::code_point_count(*text))
                 .arg(words.toArray().size()));
     const std::optional<std::vector<AlignedToken>> aligned =
         wordalign::align_text_and_json(*text, words.toArray(), &error);
     if (!aligned)
         return failed();
-    const QList<srt_row> cues = generate_srt(*aligned, limit);
+    const QList<srtrow::srt_row> cues = generate_srt(*aligned, limit);
 
     QString path = output_srt_path;
-    QList<srt_row> written_cues = cues;
+    QList<srtrow::srt_row> written_cues = cues;
     if (align_state) {
         const ScriptCorrectResult fixed = utils_align_srt.fix_subtitles(cues, align_text_file, output_srt_path);
         if (!fixed.ok) {

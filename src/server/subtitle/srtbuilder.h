@@ -1,8 +1,8 @@
 #pragma once
 
 #include "formats/srtparser.h"
+#include "formats/srtrow.h"
 #include "server/subtitle/wordalign.h"
-#include "utils/subtitle/srtrow.h"
 
 #include <QList>
 #include <QString>
@@ -19,7 +19,7 @@ public:
         bool ok = false;
         QString detail;  // the written path, or the message for the user
         // The cues written, so the pages take them without reading the file again.
-        QList<SrtCue> cues{};
+        QList<srtparser::SrtCue> cues{};
     };
     // duanmaxcount: the line limit in visual columns; 5 or less means 80.
     // align_state: correct the cues against the script at align_text_file before writing. The file
@@ -29,7 +29,7 @@ public:
                         const QString &align_text_file = QString()) const;
 
     // The cues of the transcript in order, numbered from 0, their times as SRT writes them.
-    QList<srt_row> generate_srt(const std::vector<AlignedToken> &aligned_tokens, int limit = 80) const;
+    QList<srtrow::srt_row> generate_srt(const std::vector<AlignedToken> &aligned_tokens, int limit = 80) const;
     static QString sample_to_srt_time(double sample, int sample_rate = 16000);
 
     const int duanmaxcount = 80;

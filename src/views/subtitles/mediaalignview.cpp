@@ -1,6 +1,6 @@
 #include "views/subtitles/mediaalignview.h"
 
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/message.h"

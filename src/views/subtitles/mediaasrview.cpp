@@ -1,6 +1,6 @@
 #include "views/subtitles/mediaasrview.h"
 
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "widgets/emptyview.h"
 
 #include "kit/label.h"
