@@ -42,7 +42,7 @@ QList<Change> changes(const QSignalSpy &spy)
 // Lets the failing job of this program end and its outcome reach the view.
 void finishJob(AsrView &view)
 {
-    QVERIFY(view.transcribe->asr().wait(20000));
+    QVERIFY(view.transcription_panel->step().asr().wait(20000));
     QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, 5000);
 }
 
@@ -58,9 +58,9 @@ QVariantMap englishRecord(const QString &draftdir, const QString &vid = QStringL
 // the test emits for the worker are the reports of this launched run.
 void startHeld(AsrView &view)
 {
-    view.PrimaryPushButton->click();
+    view.transcription_panel->PrimaryPushButton->click();
     QVERIFY(view.run_thread);
-    QVERIFY(view.transcribe->running());
+    QVERIFY(view.transcription_panel->step().running());
 }
 
 }  // namespace
@@ -254,7 +254,7 @@ void TestAsrView::payloadPerOption()
                                {payload::audio_sep, separation},
                                {payload::duanmaxcount, duanmaxcount},
                                {payload::srt_state, true}};
-    QCOMPARE(view->transcribe->asr().payload, expected);
+    QCOMPARE(view->transcription_panel->step().asr().payload, expected);
     QVERIFY(view->new_subtitle_file.startsWith(record.value(QStringLiteral("draftdir")).toString()));
     QCOMPARE(m_s->sink.runs, 0);  // nothing to replace: no question
     finishJob(*view);
@@ -268,7 +268,7 @@ void TestAsrView::placeholderLanguageStartsNothing()
     QVERIFY(view->ComboBox_2->popupMenu()->isVisible());
     QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::WARNING), QStringList{QStringLiteral("请选择视频的语种")});
     QVERIFY(!view->run_thread);
-    QVERIFY(!view->transcribe->asr().isRunning());
+    QVERIFY(!view->transcription_panel->step().asr().isRunning());
     QCOMPARE(m_s->sink.runs, 0);
 }
 
@@ -310,7 +310,7 @@ void TestAsrView::confirmationBeforeReplacing()
         QCOMPARE(m_s->sink.title, QStringLiteral("提示"));
         QCOMPARE(m_s->sink.yes, QStringLiteral("确定"));
         QVERIFY(!view->run_thread);
-        QVERIFY(!view->transcribe->asr().isRunning());
+        QVERIFY(!view->transcription_panel->step().asr().isRunning());
         QCOMPARE(view->_SubTableWidget->rowCount(), uploaded ? 2 : 0);
         m_s->sink.answer = 1;
         view->_on_tiquzimu();
@@ -343,44 +343,44 @@ void TestAsrView::stopAsksWithTheStopText()
     QFETCH(QString, stopText);
     const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
     if (!stopText.isEmpty()) {
-        view->PushButton_5_text = stopText;
-        view->PushButton_5->setText(stopText);
+        view->transcription_panel->set_texts(view->transcription_panel->busy_title(), stopText,
+                                             view->transcription_panel->step().run_title);
     }
     view->_set_start_view();
     m_s->sink.answer = 0;
-    view->_stop_tiquzimu();
+    view->transcription_panel->confirm_stop();
     QCOMPARE(m_s->sink.content, QStringLiteral("确定要") + (stopText.isEmpty() ? QStringLiteral("停止转写") : stopText) +
                                   QStringLiteral("吗？"));
     // Declined: the job goes on as it was.
     QVERIFY(view->run_thread);
-    QVERIFY(view->PushButton_5->isEnabled());
-    QCOMPARE(view->PushButton_5->text(), view->PushButton_5_text);
+    QVERIFY(view->transcription_panel->PushButton_5->isEnabled());
+    QCOMPARE(view->transcription_panel->PushButton_5->text(), view->transcription_panel->stop_text());
 
     // Confirmed after the job had ended meanwhile: nothing is left "stopping".
     view->_set_stop_view();
-    const QString idleText = view->PushButton_5->text();
+    const QString idleText = view->transcription_panel->PushButton_5->text();
     m_s->sink.answer = 1;
-    view->_stop_tiquzimu();
-    QVERIFY(view->PushButton_5->isEnabled());
-    QCOMPARE(view->PushButton_5->text(), idleText);
+    view->transcription_panel->confirm_stop();
+    QVERIFY(view->transcription_panel->PushButton_5->isEnabled());
+    QCOMPARE(view->transcription_panel->PushButton_5->text(), idleText);
 }
 
 void TestAsrView::statusTextsAndProgress()
 {
     const auto view = makeView(m_s->main, englishRecord(draftDir(QStringLiteral("d"))));
-    const HeldRun held(*view->transcribe);
+    const HeldRun held(view->transcription_panel->step());
     startHeld(*view);
     QCOMPARE(view->EmptyView->title->text(), QStringLiteral("正在转写字幕··"));
     QVERIFY(!view->EmptyView->loading->isHidden());
-    emit view->transcribe->asr().run_ing_message(QStringLiteral("正在加载转写模型"));
+    emit view->transcription_panel->step().asr().run_ing_message(QStringLiteral("正在加载转写模型"));
     QCOMPARE(view->EmptyView->title->text(), QStringLiteral("正在加载转写模型"));
-    emit view->transcribe->asr().run_ing_message(QString());
+    emit view->transcription_panel->step().asr().run_ing_message(QString());
     QCOMPARE(view->EmptyView->title->text(), QStringLiteral("正在加载转写模型"));
-    emit view->transcribe->asr().run_progress(37);
+    emit view->transcription_panel->step().asr().run_progress(37);
     QVERIFY(view->EmptyView->loading->isHidden());
     QVERIFY(!view->EmptyView->ProgressRing->isHidden());
     QCOMPARE(view->EmptyView->ProgressRing->value(), 37);
-    emit view->transcribe->asr().run_stop(QStringLiteral("任务已停止"));
+    emit view->transcription_panel->step().asr().run_stop(QStringLiteral("任务已停止"));
     QVERIFY(view->EmptyView->ProgressRing->isHidden());
     QCOMPARE(view->EmptyView->ProgressRing->value(), 0);
     QVERIFY(view->EmptyView->title->isHidden());
@@ -394,16 +394,26 @@ void TestAsrView::successReplacesTheListAndMarksTheDraft()
     load(*view, view->asr_subtitle_file);
     QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
     QSignalSpy counted(view.get(), &AsrView::upsrt_count);
-    const HeldRun held(*view->transcribe);
+    const HeldRun held(view->transcription_panel->step());
     startHeld(*view);
-    writeFile(view->new_subtitle_file, srtOf({QStringLiteral("新一"), QStringLiteral("新二"), QStringLiteral("新三")}));
-    emit view->transcribe->asr().run_success(view->new_subtitle_file);
+    const QStringList texts{QStringLiteral("新一"), QStringLiteral("新二"), QStringLiteral("新三")};
+    writeFile(view->new_subtitle_file, srtOf(texts));
+    // The engine hands on the cues it wrote; the page shows them and does not read the file back
+    // (a file changed behind it would otherwise show here).
+    QList<srtparser::SrtCue> cues;
+    for (int i = 0; i < texts.size(); ++i)
+        cues.append({QString(), (i + 1) * 1000, (i + 1) * 1000 + 900, texts[i]});
+    emit view->transcription_panel->step().asr().run_cues(cues);
+    emit view->transcription_panel->step().asr().run_success(view->new_subtitle_file);
+    const QByteArray kept = readFile(view->asr_subtitle_file);
+    writeFile(view->asr_subtitle_file, srtOf({QStringLiteral("改过")}));
     QVERIFY(!view->run_thread);
     QCOMPARE(changes(stored), (QList<Change>{{"v9", "status", 1}}));
     QVERIFY(!QFileInfo::exists(view->new_subtitle_file));
-    QCOMPARE(readFile(view->asr_subtitle_file), srtOf({QStringLiteral("新一"), QStringLiteral("新二"), QStringLiteral("新三")}));
+    QCOMPARE(kept, srtOf(texts));
     QTRY_COMPARE(view->_SubTableWidget->rowCount(), 3);
     QCOMPARE(cell(*view, 0), QStringLiteral("新一"));
+    QCOMPARE(cell(*view, 2, 0), QStringLiteral("00:00:03,000"));
     QCOMPARE(counted.size(), 1);
     QCOMPARE(counted.first(), (QList<QVariant>{QStringLiteral("v9"), 3}));
     QVERIFY(view->asrfile_state);
@@ -413,9 +423,9 @@ void TestAsrView::successWithoutResultFile()
 {
     QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
     const auto view = makeView(m_s->main, englishRecord(draftDir(QStringLiteral("d"))));
-    const HeldRun held(*view->transcribe);
+    const HeldRun held(view->transcription_panel->step());
     startHeld(*view);
-    emit view->transcribe->asr().run_success(view->new_subtitle_file);
+    emit view->transcription_panel->step().asr().run_success(view->new_subtitle_file);
     QVERIFY(!view->run_thread);
     QCOMPARE(m_s->sink.title, QStringLiteral("任务失败"));
     QCOMPARE(m_s->sink.content, QStringLiteral("字幕保存失败。"));
@@ -435,20 +445,20 @@ void TestAsrView::failureAndStopGoBackToIdle()
     QFETCH(bool, stopped);
     QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
     const auto view = makeView(m_s->main, englishRecord(draftDir(QStringLiteral("d"))));
-    const HeldRun held(*view->transcribe);
+    const HeldRun held(view->transcription_panel->step());
     startHeld(*view);
-    view->PushButton_5->setText(QStringLiteral("正在停止"));
-    view->PushButton_5->setEnabled(false);
+    view->transcription_panel->PushButton_5->setText(QStringLiteral("正在停止"));
+    view->transcription_panel->PushButton_5->setEnabled(false);
     if (stopped)
-        emit view->transcribe->asr().run_stop(QStringLiteral("任务已停止"));
+        emit view->transcription_panel->step().asr().run_stop(QStringLiteral("任务已停止"));
     else
-        emit view->transcribe->asr().run_error_message(QStringLiteral("转写失败，没有识别到任何内容"));
+        emit view->transcription_panel->step().asr().run_error_message(QStringLiteral("转写失败，没有识别到任何内容"));
     QVERIFY(!view->run_thread);
-    QVERIFY(view->PushButton_5->isHidden());
-    QVERIFY(view->PushButton_5->isEnabled());
-    QCOMPARE(view->PushButton_5->text(), QStringLiteral("停止转写"));
-    QVERIFY(!view->PrimaryPushButton->isHidden());
-    QVERIFY(view->PrimaryPushButton->isEnabled());
+    QVERIFY(view->transcription_panel->PushButton_5->isHidden());
+    QVERIFY(view->transcription_panel->PushButton_5->isEnabled());
+    QCOMPARE(view->transcription_panel->PushButton_5->text(), QStringLiteral("停止转写"));
+    QVERIFY(!view->transcription_panel->PrimaryPushButton->isHidden());
+    QVERIFY(view->transcription_panel->PrimaryPushButton->isEnabled());
     QVERIFY(view->frame_2->isEnabled());
     QVERIFY(view->frame_3->isEnabled());
     if (stopped) {
@@ -510,8 +520,8 @@ void TestAsrView::secondStartWhileBusyIsRefused()
     view->ComboBox_2->setCurrentIndex(3);
     view->_set_start_view();
     view->_on_tiquzimu();
-    view->_on_check_subjiaozheng();
-    QVERIFY(!view->transcribe->asr().isRunning());
+    view->proofread_panel->PushButton_7->click();
+    QVERIFY(!view->transcription_panel->step().asr().isRunning());
     QCOMPARE(m_s->sink.runs, 0);
     QVERIFY(m_s->main.toasts().isEmpty());
 }

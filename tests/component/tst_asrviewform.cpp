@@ -70,21 +70,17 @@ private slots:
             {"horizontalLayout_6", "QHBoxLayout"},
             {"BodyLabel_2", "kit::BodyLabel", "设备:"},
             {"ComboBox_gpu", "kit::ComboBox", ""},
-            {"PushButton_7", "kit::PushButton", "字幕校对"},
             {"PushButton_10", "kit::PushButton", "去除标点"},
             {"PushButton_9", "kit::PushButton", "清空列表"},
             {"PushButton_11", "kit::PushButton", "试听列表"},
             {"CheckBox_2", "kit::CheckBox", "人声分离"},
-            {"PushButton_6", "kit::PushButton", "停止校对"},
-            {"PushButton_5", "kit::PushButton", "停止转写"},
-            {"PrimaryPushButton", "kit::PrimaryPushButton", "开始转写"},
             {"CardWidget_tables", "kit::CardWidget"},
             {"verticalLayout_2", "QVBoxLayout"},
         };
         QCOMPARE(formcheck::mismatches(host, table), QStringList());
         QCOMPARE(host.size(), QSize(1235, 439));
         QCOMPARE(form.TransparentToolButton->toolTip(), QStringLiteral("清除已上传的字幕文件"));
-        for (QWidget *w : QList<QWidget *>{form.PushButton_8, form.PushButton_7, form.PushButton_10, form.PushButton_9,
+        for (QWidget *w : QList<QWidget *>{form.PushButton_8, form.PushButton_10, form.PushButton_9,
                                            form.PushButton_11, form.CheckBox_2})
             QVERIFY2(w->toolTip().isEmpty(), qPrintable(w->objectName()));
         QCOMPARE(form.ComboBox_3->count(), 0);
@@ -104,10 +100,10 @@ private slots:
                                                                 "spacer", "TransparentToolButton_2"}));
         QCOMPARE(itemsOf(form.horizontalLayout_4), (QStringList{"PushButton_8", "TransparentToolButton"}));
         QCOMPARE(itemsOf(form.horizontalLayout_5),
-                 (QStringList{"frame_2", "spacer", "PushButton_6", "PushButton_5", "PrimaryPushButton"}));
+                 (QStringList{"frame_2", "spacer"}));
         QCOMPARE(itemsOf(form.horizontalLayout),
-                 (QStringList{"horizontalLayout_2", "horizontalLayout_6", "PushButton_7", "PushButton_10", "PushButton_9",
-                              "PushButton_11", "CheckBox_2"}));
+                 (QStringList{"horizontalLayout_2", "horizontalLayout_6", "PushButton_10", "PushButton_9", "PushButton_11",
+                              "CheckBox_2"}));
         QCOMPARE(itemsOf(form.horizontalLayout_2), (QStringList{"BodyLabel", "ComboBox_2"}));
         QCOMPARE(itemsOf(form.horizontalLayout_6), (QStringList{"BodyLabel_2", "ComboBox_gpu"}));
         QCOMPARE(form.verticalLayout_2->count(), 0);
@@ -124,8 +120,6 @@ private slots:
         QCOMPARE(form.CardWidget_3->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
         QCOMPARE(form.CardWidget_3->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
         // The buttons outside the two frames stay usable when the frames are disabled.
-        for (QWidget *w : QList<QWidget *>{form.PushButton_6, form.PushButton_5, form.PrimaryPushButton})
-            QCOMPARE(w->parentWidget(), form.CardWidget_3);
     }
 
     void formSizesAndRanges()
@@ -185,8 +179,18 @@ private slots:
         QCOMPARE(view->verticalLayout->itemAt(3)->widget(), view->EmptyView);
         QCOMPARE(view->verticalLayout_2->itemAt(0)->widget(), view->_SubTableWidget);
 
-        for (QWidget *w : QList<QWidget *>{view->PushButton_8, view->TransparentToolButton, view->frame, view->PushButton_5,
-                                           view->PushButton_6, view->PushButton_11, view->CompactSpinBox,
+        // The proofreading panel stands where its start button stood, its stop button beside the
+        // run buttons, outside the frame that a job disables.
+        QCOMPARE(itemsOf(view->horizontalLayout),
+                 (QStringList{"horizontalLayout_2", "horizontalLayout_6", "ProofreadPanel", "PushButton_10", "PushButton_9",
+                              "PushButton_11", "CheckBox_2"}));
+        QCOMPARE(itemsOf(view->horizontalLayout_5),
+                 (QStringList{"frame_2", "spacer", "PushButton_6", "TranscriptionPanel"}));
+        // The run buttons stay usable when the two frames are disabled.
+        QCOMPARE(view->proofread_panel->PushButton_6->parentWidget(), view->CardWidget_3);
+        QCOMPARE(view->transcription_panel->parentWidget(), view->CardWidget_3);
+        for (QWidget *w : QList<QWidget *>{view->PushButton_8, view->TransparentToolButton, view->frame, view->transcription_panel->PushButton_5,
+                                           view->proofread_panel->PushButton_6, view->PushButton_11, view->CompactSpinBox,
                                            view->CardWidget_tables, view->search_bar})
             QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
         QVERIFY(view->_SubTableWidget->isColumnHidden(3));
@@ -214,7 +218,7 @@ private slots:
         QCOMPARE(actions, (QStringList{"srt 格式", "vtt 格式", "txt 格式"}));
 
         QCOMPARE(view->TransparentToolButton_2->toolTip(), QStringLiteral("按下键盘Ctrl+F 快速调出搜索替换"));
-        QCOMPARE(view->PushButton_7->toolTip(), QStringLiteral("使用AI智能修复字幕中的错别字"));
+        QCOMPARE(view->proofread_panel->PushButton_7->toolTip(), QStringLiteral("使用AI智能修复字幕中的错别字"));
         QCOMPARE(view->PushButton_10->toolTip(), QStringLiteral("去掉字幕中的逗号、句号等"));
         QCOMPARE(view->CompactSpinBox->toolTip(), QStringLiteral("单行字幕长度超出设定值，将自动切断换行。"));
         QCOMPARE(view->CheckBox_2->toolTip(), QStringLiteral("开启后会增加耗时，有助于提高识别准确率。纯净人声音频无需开启。"));

@@ -62,7 +62,7 @@ private:
     // Starts a transcription with the start button, confirming any question.
     static void start(AsrView &view)
     {
-        view.PrimaryPushButton->click();
+        view.transcription_panel->PrimaryPushButton->click();
         QVERIFY(view.run_thread);
     }
     static void waitForRows(AsrView &view)
@@ -106,7 +106,7 @@ void TestAsrViewJob::transcribesSpeechIntoTheGrid()
     // shows it, never a full ring standing still.
     int fullReports = 0;
     bool spinsAtFull = true;
-    connect(view->transcribe, &TranscribeStep::progress, view.get(), [&](int percent) {
+    connect(&view->transcription_panel->step(), &TranscribeStep::progress, view.get(), [&](int percent) {
         if (percent < 100)
             return;
         ++fullReports;
@@ -117,7 +117,7 @@ void TestAsrViewJob::transcribesSpeechIntoTheGrid()
     start(*view);
     // The CPU notice of this editor came first, once.
     QCOMPARE(m_s->sink.content, QStringLiteral("当前设备没有英伟达显卡，将尝试使用CPU推理，CPU推理过程较慢。"));
-    QVERIFY(!view->PushButton_5->isHidden());
+    QVERIFY(!view->transcription_panel->PushButton_5->isHidden());
     QVERIFY(!view->frame_2->isEnabled());
     waitForRows(*view);
     QCOMPARE(m_s->sink.runs, 1);
@@ -139,7 +139,7 @@ void TestAsrViewJob::transcribesSpeechIntoTheGrid()
     QCOMPARE(m_s->main.toasts().last(), QStringLiteral("共加载 %1 条字幕").arg(cues));
     QVERIFY(view->asrfile_state);
     QVERIFY(!view->run_thread);
-    QVERIFY(!view->PrimaryPushButton->isHidden());
+    QVERIFY(!view->transcription_panel->PrimaryPushButton->isHidden());
 
     if (testsupport::screenshotsWanted()) {
         // The view on the page background of each theme, as the window shows it.
@@ -175,13 +175,13 @@ void TestAsrViewJob::stopKeepsTheEarlierResult()
     start(*view);
     QCOMPARE(m_s->sink.content, QStringLiteral("是否清空已转写的字幕，重新转写。"));
     QTRY_VERIFY_WITH_TIMEOUT(view->EmptyView->title->text().startsWith(QStringLiteral("正在转写")) &&
-                                 view->EmptyView->title->text() != view->empty_title_text,
+                                 view->EmptyView->title->text() != view->transcription_panel->busy_title(),
                              kJobMs);
     testsupport::saveScreenshot(*view, QStringLiteral("asrview-busy"));
-    view->PushButton_5->click();
+    view->transcription_panel->PushButton_5->click();
     QCOMPARE(m_s->sink.content, QStringLiteral("确定要停止转写吗？"));
-    QCOMPARE(view->PushButton_5->text(), QStringLiteral("正在停止"));
-    QVERIFY(!view->PushButton_5->isEnabled());
+    QCOMPARE(view->transcription_panel->PushButton_5->text(), QStringLiteral("正在停止"));
+    QVERIFY(!view->transcription_panel->PushButton_5->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!view->run_thread, 10000);
     QCOMPARE(m_s->main.toasts().last(), QStringLiteral("任务已停止"));
     QCOMPARE(gridTexts(*view), QStringList{QStringLiteral("earlier result")});
@@ -195,16 +195,16 @@ void TestAsrViewJob::stopKeepsTheEarlierResult()
 void TestAsrViewJob::startRightAfterARunWaitsForTheWorker()
 {
     const auto view = englishView(QStringLiteral("again"));
-    QSignalSpy results(&view->transcribe->asr(), &AsrThread::run_success);
+    QSignalSpy results(&view->transcription_panel->step().asr(), &AsrThread::run_success);
     // The clean-up lasts until the test lets it end (bounded, so a failed test still ends).
     QSemaphore cleaned;
     const QMetaObject::Connection lingering = connect(
-        &view->transcribe->asr(), &AsrThread::run_success, &view->transcribe->asr(),
+        &view->transcription_panel->step().asr(), &AsrThread::run_success, &view->transcription_panel->step().asr(),
         [&cleaned] { cleaned.tryAcquire(1, 60000); }, Qt::DirectConnection);
     const auto letGo = qScopeGuard([&cleaned] { cleaned.release(); });
     start(*view);
     QTRY_VERIFY_WITH_TIMEOUT(!view->run_thread, kJobMs);
-    QVERIFY(view->transcribe->asr().isRunning());  // still in its clean-up
+    QVERIFY(view->transcription_panel->step().asr().isRunning());  // still in its clean-up
     disconnect(lingering);
     start(*view);
     cleaned.release();
@@ -221,7 +221,7 @@ void TestAsrViewJob::closingStopsTheJob()
     start(*view);
     QTRY_VERIFY_WITH_TIMEOUT(view->EmptyView->title->text().startsWith(QStringLiteral("正在加载")), kJobMs);
     QTest::qWait(300);
-    const QPointer<AsrThread> worker = &view->transcribe->asr();
+    const QPointer<AsrThread> worker = &view->transcription_panel->step().asr();
     const QString pending = view->new_subtitle_file;
     QElapsedTimer clock;
     clock.start();

@@ -229,17 +229,17 @@ void TestAsrViewProofread::keyAndRowsAreChecked()
 {
     const auto empty = makeView(m_s->main, draftRecord(m_s->tmp.filePath(QStringLiteral("e"))));
     RegWindowSettings.removeValue(QStringLiteral("deepseekapi"));
-    empty->PushButton_7->click();
+    empty->proofread_panel->PushButton_7->click();
     QCOMPARE(m_s->sink.content, QStringLiteral("未配置APIKey，请前往设置页面配置DeepSeek的APIKey"));
     QCOMPARE(m_prompt.runs, 0);
     RegWindowSettings.setValueDecode(QStringLiteral("deepseekapi"), QStringLiteral("sk-test-key"));
-    empty->PushButton_7->click();
+    empty->proofread_panel->PushButton_7->click();
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("还没有任何内容")});
     QCOMPARE(m_prompt.runs, 0);
 
     const auto view = loadedView(3);
     m_prompt.confirm = false;
-    view->PushButton_7->click();
+    view->proofread_panel->PushButton_7->click();
     QCOMPARE(m_prompt.runs, 1);
     QCOMPARE(m_prompt.title, QStringLiteral("字幕校对提示词"));
     QCOMPARE(m_prompt.shownPrompt, QStringLiteral("默认校对提示词"));
@@ -256,11 +256,11 @@ void TestAsrViewProofread::threeBatchesTintCorrectedRows()
     m_server->enqueue(kPath, corrections({{60, QStringLiteral("改过的第六十句")}}));
     m_server->enqueue(kPath, corrections({}));
     m_prompt.model = 0;
-    view->PushButton_7->click();
+    view->proofread_panel->PushButton_7->click();
     QVERIFY(view->run_thread);
-    QVERIFY(!view->PushButton_6->isHidden());
-    QVERIFY(view->PushButton_5->isHidden());
-    QVERIFY(view->PrimaryPushButton->isHidden());
+    QVERIFY(!view->proofread_panel->PushButton_6->isHidden());
+    QVERIFY(view->transcription_panel->PushButton_5->isHidden());
+    QVERIFY(view->transcription_panel->PrimaryPushButton->isHidden());
     QVERIFY(!view->frame_2->isEnabled());
     QVERIFY(!view->loadtext->isHidden());
     testsupport::saveScreenshot(*view, QStringLiteral("asrview-proofread"));
@@ -298,9 +298,9 @@ void TestAsrViewProofread::threeBatchesTintCorrectedRows()
     QCOMPARE(shown.last(), QStringLiteral("更新已保存"));
     QVERIFY(m_s->main.toasts(kit::InfoBarIcon::ERROR).isEmpty());
     QVERIFY(view->trans_state);
-    QVERIFY(view->PushButton_6->isHidden());
+    QVERIFY(view->proofread_panel->PushButton_6->isHidden());
     QVERIFY(view->frame_2->isEnabled());
-    QVERIFY(!view->PrimaryPushButton->isHidden());
+    QVERIFY(!view->transcription_panel->PrimaryPushButton->isHidden());
     // The prompt is stored at every confirmation, also unchanged.
     QCOMPARE(RegWindowSettings.getValueDecode(QStringLiteral("correct_prompt")).toString(), QStringLiteral("默认校对提示词"));
 }
@@ -309,7 +309,7 @@ void TestAsrViewProofread::answersForRowsNotSentAreSkipped()
 {
     const auto view = loadedView(120);
     m_server->setDefault(kPath, corrections({}));
-    view->PushButton_7->click();
+    view->proofread_panel->PushButton_7->click();
     waitIdle(*view);
     // The run's own save is written and reported before the batch below.
     QTRY_VERIFY(!view->save_step->pending() && !view->save_step->running());
@@ -338,7 +338,7 @@ void TestAsrViewProofread::failureEndsTheRun()
     refused.body = R"({"error": "busy"})";
     m_server->setDefault(kPath, refused);
     const testsupport::SaveMark firstBatchSaved(*view->save_step);
-    view->PushButton_7->click();
+    view->proofread_panel->PushButton_7->click();
     waitIdle(*view);
     QCOMPARE(m_server->requests().size(), 9);
     QCOMPARE(m_s->sink.title, QStringLiteral("校对失败"));
@@ -347,14 +347,14 @@ void TestAsrViewProofread::failureEndsTheRun()
     QCOMPARE(cell(*view, 1), QStringLiteral("改一"));  // the first batch stays applied and saved
     QVERIFY(firstBatchSaved.landed());
     QVERIFY(readFile(view->asr_subtitle_file).contains("改一"));
-    QVERIFY(view->PushButton_6->isHidden());
+    QVERIFY(view->proofread_panel->PushButton_6->isHidden());
     QVERIFY(!view->trans_state);
 
     m_server->setDefault(kPath, corrections({}));
-    view->PushButton_7->click();
-    QVERIFY(!view->PushButton_6->isHidden());
-    QVERIFY(view->PushButton_6->isEnabled());
-    QCOMPARE(view->PushButton_6->text(), QStringLiteral("停止校对"));
+    view->proofread_panel->PushButton_7->click();
+    QVERIFY(!view->proofread_panel->PushButton_6->isHidden());
+    QVERIFY(view->proofread_panel->PushButton_6->isEnabled());
+    QCOMPARE(view->proofread_panel->PushButton_6->text(), QStringLiteral("停止校对"));
     waitIdle(*view);
 }
 
@@ -366,18 +366,18 @@ void TestAsrViewProofread::stopKeepsEarlierCorrections()
     slow.chunks = {slow.body.left(10), slow.body.mid(10)};
     slow.chunkDelayMs = 1500;
     m_server->enqueue(kPath, slow);
-    view->PushButton_7->click();
+    view->proofread_panel->PushButton_7->click();
     QTRY_COMPARE_WITH_TIMEOUT(cell(*view, 2), QStringLiteral("改二"), 10000);
-    view->PushButton_6->click();
-    QCOMPARE(view->PushButton_6->text(), QStringLiteral("正在停止"));
-    QVERIFY(!view->PushButton_6->isEnabled());
+    view->proofread_panel->PushButton_6->click();
+    QCOMPARE(view->proofread_panel->PushButton_6->text(), QStringLiteral("正在停止"));
+    QVERIFY(!view->proofread_panel->PushButton_6->isEnabled());
     QVERIFY(view->run_thread);
     waitIdle(*view);
     QCOMPARE(m_s->main.toasts().last(), QStringLiteral("已停止校对"));
     QCOMPARE(cell(*view, 2), QStringLiteral("改二"));
     QCOMPARE(cell(*view, 70), QStringLiteral("第70句。"));
-    QVERIFY(view->PushButton_6->isHidden());
-    QCOMPARE(view->PushButton_6->text(), QStringLiteral("停止校对"));
+    QVERIFY(view->proofread_panel->PushButton_6->isHidden());
+    QCOMPARE(view->proofread_panel->PushButton_6->text(), QStringLiteral("停止校对"));
     QCOMPARE(m_server->requests().size(), 2);
 }
 

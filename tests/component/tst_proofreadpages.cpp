@@ -67,7 +67,7 @@ public:
     QString source(int row) const override { return asrviewfixture::cell(*view, row); }
     bool busy() const override { return view->run_thread; }
     QPushButton *button(const QString &name) const override { return view->findChild<QPushButton *>(name); }
-    ProofreadStep *step() const override { return view->proofread; }
+    ProofreadStep *step() const override { return &view->proofread_panel->step(); }
     QStringList toasts(kit::InfoBarIcon severity) const override { return s.main.toasts(severity); }
     void setSource(int row, const QString &text) override { view->_SubTableWidget->item(row, 2)->setText(text); }
     const seamfakes::AnsweringMessageSink &sink() const override { return s.sink; }
@@ -88,7 +88,7 @@ public:
     QString source(int row) const override { return videoviewfixture::cell(*page, row, 0); }
     bool busy() const override { return page->run_thread; }
     QPushButton *button(const QString &name) const override { return videoviewfixture::part<QPushButton>(*page, name); }
-    ProofreadStep *step() const override { return page->proofread; }
+    ProofreadStep *step() const override { return &page->proofread_panel->step(); }
     QStringList toasts(kit::InfoBarIcon severity) const override { return s->main.toasts(severity); }
     void setSource(int row, const QString &text) override { page->_DubSubTableWidget->item(row, 0)->setText(text); }
     const seamfakes::AnsweringMessageSink &sink() const override { return s->sink; }

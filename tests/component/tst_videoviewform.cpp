@@ -118,13 +118,9 @@ void TestVideoViewForm::formHasItsObjectsClassesAndTexts()
         {"horizontalLayout_33", "QHBoxLayout"},
         {"BodyLabel_5", "kit::BodyLabel", "视频语种:"},
         {"ComboBox_4", "kit::ComboBox", ""},
-        {"PushButton_7", "kit::PushButton", "字幕校对"},
         {"horizontalLayout_50", "QHBoxLayout"},
         {"BodyLabel_21", "kit::BodyLabel", "运行设备:"},
         {"ComboBox_gpu", "kit::ComboBox", ""},
-        {"PushButton_6", "kit::PushButton", "停止校对"},
-        {"PushButton_5", "kit::PushButton", "停止转写"},
-        {"PrimaryPushButton", "kit::PrimaryPushButton", "转写字幕"},
         {"frame_12", "QFrame"},
         {"verticalLayout_13", "QVBoxLayout"},
         {"horizontalLayout_46", "QHBoxLayout"},
@@ -613,7 +609,8 @@ void TestVideoViewForm::rowsHoldTheirControls_data()
     QTest::addColumn<QString>("frame");
     QTest::addColumn<QStringList>("inside");
     QTest::addColumn<QStringList>("outside");
-    const QStringList asrRun{"PushButton_6", "PushButton_5", "PrimaryPushButton"};
+    // The run buttons are the step panels' own, placed by the page after the options frame.
+    const QStringList asrRun{};
     QTest::newRow("subtitle file row") << "frame_3"
                                        << QStringList{"PushButton_19", "TransparentToolButton", "ComboBox_3", "CompactSpinBox",
                                                       "TransparentPushButton"}
@@ -623,7 +620,7 @@ void TestVideoViewForm::rowsHoldTheirControls_data()
                                               "CheckBox_2", "TransparentToolButton_6"}
                                << asrRun;
     QTest::newRow("run options") << "frame"
-                                 << QStringList{"BodyLabel_5", "ComboBox_4", "PushButton_7", "BodyLabel_21", "ComboBox_gpu"}
+                                 << QStringList{"BodyLabel_5", "ComboBox_4", "BodyLabel_21", "ComboBox_gpu"}
                                  << asrRun;
     QTest::newRow("row editor") << "frame_12"
                                 << QStringList{"CaptionLabel_2", "LineEdit", "CaptionLabel_3", "LineEdit_2", "PushButton_2",
@@ -728,7 +725,7 @@ void TestVideoViewForm::rowsPackLeftAndEndButtonsRight_data()
     QTest::addColumn<QString>("last");    // at the right end of its container
     QTest::addColumn<QString>("container");
     QTest::newRow("upload and next step") << 0 << "PushButton_19" << "TransparentPushButton" << "frame_3";
-    QTest::newRow("transcription run") << 0 << "frame" << "PrimaryPushButton" << "CardWidget_3";
+    QTest::newRow("transcription options") << 0 << "frame" << "frame" << "CardWidget_3";
     QTest::newRow("row editor save") << 0 << "CaptionLabel_2" << "PushButton_2" << "frame_12";
     QTest::newRow("glossary") << 1 << "BodyLabel_15" << "PushButton_15" << "frame_9";
     QTest::newRow("translation panel") << 1 << "trans_panel" << "PrimaryPushButton_2" << "CardWidget_4";

@@ -222,7 +222,12 @@ void TestVideoViewTranslate::setUpRestoresWithoutStoring()
     QCOMPARE(part<kit::ComboBox>(*page, QStringLiteral("ComboBox_14"))->currentText(), QStringLiteral("译文在上"));
     QVERIFY(part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->isHidden());
     QCOMPARE(page->findChild<TranslationPanel *>()->prompt(), QStringLiteral("翻译成[目标语言]。"));
-    QCOMPARE(page->correct_prompt, QStringLiteral("默认校对提示词"));
+    // The proofreading prompt offered is the default one (the dialog dismissed, nothing runs).
+    m_prompt.confirm = false;
+    part<kit::PushButton>(*page, QStringLiteral("PushButton_7"))->click();
+    QCOMPARE(m_prompt.shown, QStringLiteral("默认校对提示词"));
+    QVERIFY(!page->run_thread);
+    m_prompt.confirm = true;
 
     // The local vendor offers its own model; the online one's choice is stored.
     vendors->setCurrentIndex(1);
@@ -563,7 +568,7 @@ void TestVideoViewTranslate::noticesShowOutsideTextAsWritten()
     page->findChild<TranslationPanel *>()->_trans_error_occurred(text);
     QCOMPARE(m_s->sink.title, QStringLiteral("翻译异常"));
     QCOMPARE(m_s->sink.content, text);
-    page->_jiaodui_error_occurred(text);
+    emit page->proofread_panel->step().ended(StepController::End::Failed, text);
     QCOMPARE(m_s->sink.title, QStringLiteral("校对失败"));
     QCOMPARE(m_s->sink.content, text);
 }
@@ -584,7 +589,10 @@ void TestVideoViewTranslate::proofreadingBatchesAndTints()
     QCOMPARE(m_prompt.runs, 1);
     QVERIFY(page->run_thread);
     QVERIFY(!part(*page, QStringLiteral("frame"))->isEnabled());
+    // The start button stands in the options row a run disables, the stop button outside it.
+    QVERIFY(part(*page, QStringLiteral("frame"))->isAncestorOf(part(*page, QStringLiteral("PushButton_7"))));
     QVERIFY(!part<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->isHidden());
+    QVERIFY(part<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->isEnabled());
     waitIdle(*page);
 
     const auto requests = m_server->requests();
@@ -613,10 +621,10 @@ void TestVideoViewTranslate::proofreadingSendsNoGlossaryPlaceholder()
     m_server->enqueue(kPath, corrections({}));
     m_server->enqueue(kPath, corrections({}));
     m_prompt.glossary = 0;
-    page->_on_check_subjiaodui();
+    page->proofread_panel->start();
     waitIdle(*page);
     m_prompt.glossary = 1;
-    page->_on_check_subjiaodui();
+    page->proofread_panel->start();
     waitIdle(*page);
     const auto requests = m_server->requests();
     QCOMPARE(requests.size(), 2);
@@ -637,13 +645,13 @@ void TestVideoViewTranslate::proofreadingStopKeepsEarlierBatches()
         slow.chunks << slow.body.mid(i, 8);
     slow.chunkDelayMs = 100;
     m_server->enqueue(kPath, slow);
-    page->_on_check_subjiaodui();
+    page->proofread_panel->start();
     QTRY_COMPARE_WITH_TIMEOUT(cell(*page, 0, 0), QStringLiteral("Line zero."), 10000);
     part<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->click();
     QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->text(), QStringLiteral("正在停止"));
     QVERIFY(page->run_thread);
     waitIdle(*page);
-    QTRY_VERIFY_WITH_TIMEOUT(!page->proofread->online_worker()->isRunning(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->proofread_panel->step().online_worker()->isRunning(), 10000);
     QTest::qWait(100);
     QCOMPARE(cell(*page, 3, 0), source(3));
     QCOMPARE(m_s->main.toasts().count(QStringLiteral("已停止校对")), 1);

@@ -78,9 +78,9 @@ void fillEditor(TranscriptionPage &page, Editor *view)
     page.widget.reset(view);
     view->resize(1235, 620);
     view->ComboBox_2->setCurrentIndex(3);
-    page.step = view->transcribe;
-    page.start = view->PrimaryPushButton;
-    page.stop = view->PushButton_5;
+    page.step = &view->transcription_panel->step();
+    page.start = view->transcription_panel->PrimaryPushButton;
+    page.stop = view->transcription_panel->PushButton_5;
     page.busy = [view] { return view->run_thread; };
 }
 
@@ -95,7 +95,7 @@ TranscriptionPage makePage(const QString &kind)
         view->show();
         view->add_iteminfo(record);
         videoviewfixture::part<kit::ComboBox>(*view, QStringLiteral("ComboBox_4"))->setCurrentIndex(2);
-        page.step = view->transcribe;
+        page.step = &view->transcription_panel->step();
         page.start = videoviewfixture::part<QAbstractButton>(*view, QStringLiteral("PrimaryPushButton"));
         page.stop = videoviewfixture::part<QAbstractButton>(*view, QStringLiteral("PushButton_5"));
         VideoView *v = view.get();

@@ -2,6 +2,7 @@
 #include "server/subtitle/srtbuilder.h"
 #include "server/subtitle/wordalign.h"
 #include "support/subtitlefixtures.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -10,6 +11,36 @@
 #include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QTest>
+
+namespace {
+
+// The cues a build hands on must read as the file it wrote does, in each page's reading:
+// the pages show them instead of reading that file again.
+void cuesReadAsTheFile(const SrtUtilsTool::Result &built, const QString &file)
+{
+    using subtitlefiles::CueText;
+    const subtitlefiles::LoadOptions transcription{.cue_text = CueText::Whole, .by_extension = false, .sniff_webvtt = true};
+    const subtitlefiles::LoadOptions workbench{.cue_text = CueText::ByLanguagePerCue, .dub_keys = true, .sniff_webvtt = true};
+    for (const subtitlefiles::LoadOptions &options : {transcription, workbench}) {
+        const subtitlefiles::LoadResult handed = subtitlefiles::rows_of_cues(built.cues, options);
+        const subtitlefiles::LoadResult read = subtitlefiles::load_subtitle_file(file, options);
+        QVERIFY(read.ok());
+        QVERIFY(handed.ok());
+        QCOMPARE(handed.rows.size(), read.rows.size());
+        for (qsizetype i = 0; i < read.rows.size(); ++i) {
+            const srtrow::srt_row &a = handed.rows.at(i);
+            const srtrow::srt_row &b = read.rows.at(i);
+            QCOMPARE(a.row, b.row);
+            QCOMPARE(a.start, b.start);
+            QCOMPARE(a.end, b.end);
+            QCOMPARE(a.text, b.text);
+            QCOMPARE(a.translation, b.translation);
+            QCOMPARE(a.has_dub_keys, b.has_dub_keys);
+        }
+    }
+}
+
+}  // namespace
 
 class TestSrtBuilder : public QObject {
     Q_OBJECT
@@ -264,6 +295,7 @@ void TestSrtBuilder::buildsEnglishFile()
     QFile f(out);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), srt);
+    cuesReadAsTheFile(r, out);
 }
 
 void TestSrtBuilder::buildsChineseFile()
@@ -292,6 +324,7 @@ void TestSrtBuilder::buildsChineseFile()
     QVERIFY(sentencebuilder::get_visual_length(second) <= 40);
     QVERIFY(blocks[0].startsWith(QStringLiteral("1\r\n00:00:00,000 --> ")));
     QCOMPARE(blocks[2], QString::fromUtf8("3\r\n00:00:03,400 --> 00:00:03,900\r\n好的！\r\n"));
+    cuesReadAsTheFile(r, out);
 }
 
 void TestSrtBuilder::buildFailures()

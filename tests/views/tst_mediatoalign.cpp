@@ -62,19 +62,19 @@ private slots:
         QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
         QSignalSpy counts(&subtitlesBus, &SectionSignalBus::upsrtcount);
         s.dialogs.typed = QStringLiteral("  0\n");
-        view.PrimaryPushButton->click();
+        view.transcription_panel->PrimaryPushButton->click();
         QCOMPARE(s.dialogs.textConfig.value("content").toString(), QString());  // no script yet
         QVERIFY(view.run_thread);
         QCOMPARE(readFile(view.align_text_file), QByteArray("0"));
         QCOMPARE(view.edit_PrimaryPushButton->text(), QStringLiteral("编辑文稿"));
-        const QVariantMap payload = view.transcribe->asr().payload;
+        const QVariantMap payload = view.transcription_panel->step().asr().payload;
         QCOMPARE(payload.value("align_state").toBool(), true);
         QCOMPARE(payload.value("align_text_file").toString(), view.align_text_file);
         QCOMPARE(payload.value("duanmaxcount").toInt(), 50);
         QCOMPARE(payload.value("srt_state").toBool(), true);
-        QCOMPARE(view.transcribe->asr().run_title, QStringLiteral("对齐文稿"));
+        QCOMPARE(view.transcription_panel->step().asr().run_title, QStringLiteral("对齐文稿"));
         QVERIFY(!view.frame_3->isEnabled());  // the script button with it
-        QCOMPARE(view.PushButton_5->text(), QStringLiteral("停止匹配"));
+        QCOMPARE(view.transcription_panel->PushButton_5->text(), QStringLiteral("停止匹配"));
         QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, kJobMs);
         QTRY_VERIFY_WITH_TIMEOUT(!view.CardWidget_tables->isHidden(), 5000);
         const QStringList recognised = gridTexts(view);
@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(counts.last(), (QVariantList{draft.vid, int(recognised.size())}));
 
         s.dialogs.typed = recognised.join(QLatin1Char(' ')).toUpper();
-        view.PrimaryPushButton->click();
+        view.transcription_panel->PrimaryPushButton->click();
         QCOMPARE(s.sink.content, QStringLiteral("是否清空已对齐的字幕，重新匹配对齐。"));
         QCOMPARE(s.dialogs.textConfig.value("content").toString(), QStringLiteral("0"));
         QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, kJobMs);
@@ -116,7 +116,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(view._SubTableWidget->rowCount(), 1, 3000);
         qputenv("VESK_ENGINE_FAIL", "crash");
         s.dialogs.typed = QStringLiteral("hello world");
-        view.PrimaryPushButton->click();
+        view.transcription_panel->PrimaryPushButton->click();
         QCOMPARE(s.sink.content, QStringLiteral("是否清空已对齐的字幕，重新匹配对齐。"));
         QVERIFY(view.run_thread);
         QCOMPARE(readFile(result), earlier);
@@ -160,7 +160,7 @@ private slots:
             view._SubTableWidget->add_data(QStringLiteral("00:00:01,000"), QStringLiteral("00:00:02,000"), QStringLiteral("row"));
         if (resultFile)
             writeFile(result, srtOf({QStringLiteral("kept")}));
-        view.PrimaryPushButton->click();
+        view.transcription_panel->PrimaryPushButton->click();
         appglobal.backend = QStringLiteral("cpu");
         QCOMPARE(s.sink.runs, question.isEmpty() ? 0 : 1);
         QCOMPARE(s.sink.content, question);
@@ -178,7 +178,7 @@ private slots:
                                        {{"audio_path", jobs.speech}});
         const auto page = open<MediaToAlign>(s.main, draft);
         QTest::qWait(400);
-        page->_MediaAlignView->PrimaryPushButton->click();
+        page->_MediaAlignView->transcription_panel->PrimaryPushButton->click();
         QCOMPARE(s.main.toasts(kit::InfoBarIcon::WARNING).last(), QStringLiteral("请选择视频的语种"));
         QVERIFY(s.dialogs.opened.isEmpty());
         QVERIFY(!page->_MediaAlignView->run_thread);

@@ -35,8 +35,8 @@ private slots:
         QSignalSpy counts(&subtitlesBus, &SectionSignalBus::upsrtcount);
         QSignalSpy home(&subtitlesBus, &SectionSignalBus::opentohome);
         QStringList titles;
-        connect(&view.transcribe->asr(), &AsrThread::run_ing_message, this, [&](const QString &m) { titles << m; });
-        view.PrimaryPushButton->click();
+        connect(&view.transcription_panel->step().asr(), &AsrThread::run_ing_message, this, [&](const QString &m) { titles << m; });
+        view.transcription_panel->PrimaryPushButton->click();
         QVERIFY(view.run_thread);
         QCOMPARE(view.EmptyView->title->text(), QStringLiteral("正在转写字幕··"));
         page->on_backhome();

@@ -62,10 +62,10 @@ private slots:
         MediaTxtView &view = *page->_MediaTxtView;
         QTRY_VERIFY_WITH_TIMEOUT(view.EmptyView->desc->isVisible(), 2000);
         QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
-        view.PrimaryPushButton->click();
+        view.transcription_panel->PrimaryPushButton->click();
         QVERIFY(view.run_thread);
-        QCOMPARE(view.transcribe->asr().run_title, QStringLiteral("转写文本"));
-        QVERIFY(!view.PushButton_5->isHidden());
+        QCOMPARE(view.transcription_panel->step().asr().run_title, QStringLiteral("转写文本"));
+        QVERIFY(!view.transcription_panel->PushButton_5->isHidden());
         // Busy: the back button is refused.
         QSignalSpy home(&subtitlesBus, &SectionSignalBus::opentohome);
         page->on_backhome();
@@ -81,8 +81,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(view.new_txt_file));
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first(), (QVariantList{draft.vid, "status", 1}));
-        QCOMPARE(view.transcribe->asr().payload.value("srt_state").toBool(), false);
-        QCOMPARE(view.transcribe->asr().payload.value("language").toString(), QStringLiteral("English"));
+        QCOMPARE(view.transcription_panel->step().asr().payload.value("srt_state").toBool(), false);
+        QCOMPARE(view.transcription_panel->step().asr().payload.value("language").toString(), QStringLiteral("English"));
 
         s.main.clearToasts();
         testsupport::saveThemedScreenshots(*page, QStringLiteral("mediatotxt"));
@@ -106,7 +106,7 @@ private slots:
         QVERIFY(view.PlainTextEdit->isVisible());
         view.PlainTextEdit->setPlainText(QStringLiteral("earlier transcript, edited"));
         qputenv("VESK_ENGINE_FAIL", "crash");
-        view.PrimaryPushButton->click();
+        view.transcription_panel->PrimaryPushButton->click();
         QCOMPARE(s.sink.content, QStringLiteral("已有转写的内容，是否清空？"));
         QVERIFY(view.PlainTextEdit->isHidden());
         QCOMPARE(readFile(file), QByteArray("earlier transcript\r\n"));
@@ -119,7 +119,7 @@ private slots:
 
         // Cancelling the question changes nothing and starts nothing.
         s.sink.answer = 0;
-        view.PrimaryPushButton->click();
+        view.transcription_panel->PrimaryPushButton->click();
         QVERIFY(!view.run_thread);
         QCOMPARE(view.PlainTextEdit->toPlainText(), QStringLiteral("earlier transcript, edited"));
     }
@@ -141,14 +141,14 @@ private slots:
         MediaTxtView &view = *page->_MediaTxtView;
         QVERIFY(view.PlainTextEdit->isVisible());
         QStringList progress;
-        connect(view.proofread, &ProofreadStep::batch_answered, this,
+        connect(&view.proofread_panel->step(), &ProofreadStep::batch_answered, this,
                 [&] { progress << view.loadtext->BodyLabel->text(); });
         s.dialogs.typed = QStringLiteral("去掉口语词");
-        view.PushButton_7->click();
+        view.proofread_panel->PushButton_7->click();
         QCOMPARE(s.dialogs.textConfig.value("title").toString(), QStringLiteral("字幕校对提示词"));
         QVERIFY(!s.dialogs.textConfig.contains("shuyutitlelist"));
         QVERIFY(view.run_thread);
-        QVERIFY(!view.PushButton_6->isHidden());
+        QVERIFY(!view.proofread_panel->PushButton_6->isHidden());
         QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, 20000);
 
         const QList<ojson::Value> sent = chat.userMessages();
@@ -165,7 +165,7 @@ private slots:
         QCOMPARE(readFile(view.txt_subtitle_file), QString(expected).replace("\n", "\r\n").toUtf8());
         QVERIFY(s.main.toasts().contains(QStringLiteral("内容已保存")));
         QCOMPARE(view.yuancontent, expected);
-        QVERIFY(view.PushButton_6->isHidden());
+        QVERIFY(view.proofread_panel->PushButton_6->isHidden());
         QCOMPARE(RegWindowSettings.getValueDecode(QString::fromLatin1(settingkeys::correct_prompt)).toString(),
                  QStringLiteral("去掉口语词"));
         testsupport::saveThemedScreenshots(*page, QStringLiteral("mediatotxt-proofread"));
@@ -185,7 +185,7 @@ private slots:
         MediaTxtView &view = *page->_MediaTxtView;
         QVERIFY(view.PlainTextEdit->isVisible());
         s.dialogs.typed = QStringLiteral("修正标点");
-        view.PushButton_7->click();
+        view.proofread_panel->PushButton_7->click();
         QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, 20000);
         // The failing service is waited out for the batch's whole back-off first.
         QCOMPARE(chat.server.requests().size(), 8);

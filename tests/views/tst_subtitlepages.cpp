@@ -145,8 +145,8 @@ private slots:
 
         MediaAsrView &view = *page->_MediaAsrView;
         QCOMPARE(view.objectName(), QStringLiteral("_MediaAsrView"));
-        QCOMPARE(view.PushButton_5->text(), QStringLiteral("停止转写"));
-        QCOMPARE(view.transcribe->run_title, QStringLiteral("转写字幕"));
+        QCOMPARE(view.transcription_panel->PushButton_5->text(), QStringLiteral("停止转写"));
+        QCOMPARE(view.transcription_panel->step().run_title, QStringLiteral("转写字幕"));
         QCOMPARE(view.ComboBox_2->currentIndex(), 3);
         QVERIFY(view.CheckBox_2->isChecked());
         QTRY_COMPARE_WITH_TIMEOUT(view._SubTableWidget->rowCount(), 3, 3000);
@@ -420,7 +420,7 @@ private slots:
         QCOMPARE(view.align_text, QStringLiteral("大家好，欢迎收看。"));
         QCOMPARE(view.edit_PrimaryPushButton->text(), QStringLiteral("编辑文稿"));
         QVERIFY(!view.frame->isHidden());
-        QCOMPARE(view.PrimaryPushButton->text(), QStringLiteral("开始匹配"));
+        QCOMPARE(view.transcription_panel->PrimaryPushButton->text(), QStringLiteral("开始匹配"));
 
         // The script button shows the script; a confirmed one is stored trimmed.
         s.dialogs.typed = QStringLiteral("\n  大家好，欢迎收看本期节目。  \n");

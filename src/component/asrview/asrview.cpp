@@ -21,7 +21,6 @@
 #include "utils/records/info.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
-#include "server/steps/proofreadstep.h"
 #include "widgets/emptyview.h"
 #include "widgets/loadtextwidget.h"
 
@@ -103,8 +102,8 @@ AsrView::~AsrView()
     saveflush::on_close(*save_step);
     // A running job is stopped and waited for before the widgets it reports to go away; each
     // worker's own destructor does that, ending first what its job may block on.
-    delete transcribe;  // stops the engine and waits (bounded)
-    delete proofread;   // aborts its request and waits (bounded)
+    delete transcription_panel;  // stops the engine and waits (bounded)
+    delete proofread_panel;  // its run aborts its request and waits (bounded)
     for (const QString &aside : {new_subtitle_file, new_txt_file}) {
         if (!aside.isEmpty())
             utool::delete_draft_file(records::info::draftdir(item), aside);
@@ -151,20 +150,10 @@ void AsrView::_init_start()
             _clear_upsub_file();
     });
 
-    PrimaryPushButton->setIcon(kit::FluentIcon::SYNC);
-    connect(PrimaryPushButton, &QAbstractButton::clicked, this, &AsrView::_on_tiquzimu);
-    PushButton_5->setIcon(kit::FluentIcon::POWER_BUTTON);
-    connect(PushButton_5, &QAbstractButton::clicked, this, &AsrView::_stop_tiquzimu);
-    PushButton_5->hide();
-    PushButton_6->setIcon(kit::FluentIcon::POWER_BUTTON);
-    connect(PushButton_6, &QAbstractButton::clicked, this, &AsrView::on_stop_jiaozheng);
-    PushButton_6->hide();
 
     play_state = false;
     PushButton_11->hide();
 
-    connect(PushButton_7, &QAbstractButton::clicked, this, &AsrView::_on_check_subjiaozheng);
-    PushButton_7->setToolTip(QStringLiteral("使用AI智能修复字幕中的错别字"));
     connect(PushButton_9, &QAbstractButton::clicked, this, &AsrView::_on_cleartable);
     connect(PushButton_10, &QAbstractButton::clicked, this, &AsrView::_on_clear_fuhao);
     PushButton_10->setToolTip(QStringLiteral("去掉字幕中的逗号、句号等"));
@@ -176,17 +165,11 @@ void AsrView::_init_start()
     CheckBox_2->setChecked(db_taskfields::flag(item, db_taskfields::subtitles::separation));
     connect(CheckBox_2, &QCheckBox::toggled, this, &AsrView::on_checkbox_2_toggled);
 
-    deepseekapi = settingText(settingkeys::deepseekapi);
-    correct_prompt = storedText(settingkeys::correct_prompt)
-                         .value_or(appglobal.llmconfig.value(QString::fromLatin1(settingkeys::correct_prompt)).toString());
-    llm_model = int(settingInt(settingkeys::llm_model));
-
     _init_drop_list();
 
-    transcribe = new TranscribeStep(this, item);
-    stepbinding::bind_transcription(*transcribe, *this, *EmptyView);
+    _init_transcription_panel();
 
-    _init_proofread_step();
+    _init_proofread_panel();
 }
 
 void AsrView::_init_drop_list()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "component/panels/proofreadpanel.h"
+#include "component/panels/transcriptionpanel.h"
 #include "component/veskbase.h"
 #include "config/language.h"
 #include "formats/srtrow.h"
@@ -19,7 +21,6 @@
 
 #include <optional>
 
-class ProofreadStep;
 class LoadtextWidget;
 class MediaPlayBarBase;
 class QPlainTextEdit;
@@ -40,7 +41,10 @@ class EmptyView;
 // the subclass's constructor, or by the owner of a plain view) the grid, the search bar, the
 // workers and every connection. The subtitle pages' views override the virtual hooks; the
 // connections reach their overrides. The code spans asrview_<job>.cpp, one file per job.
-class AsrView : public VeskBaseQiwdget, public Ui_AsrViewForm {
+class AsrView : public VeskBaseQiwdget,
+                public Ui_AsrViewForm,
+                protected ProofreadPanel::Rows,
+                protected TranscriptionPanel::Host {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AsrView)
 public:
@@ -60,13 +64,13 @@ public:
     void showTeachingTip(const QString &message, QWidget *target = nullptr, int duration = 2000,
                          kit::TeachingTipTailPosition tailPosition = kit::TeachingTipTailPosition::TOP);
 
-    // The transcription job (asrview_transcribe.cpp).
-    virtual void _on_tiquzimu();
-    void _stop_tiquzimu();
-    void _on_Asr_Ing(const QString &message);
-    virtual void _on_Asr_Success(const QString &srtpath);
-    void _on_Asr_Error(const QString &message);
-    void _on_Asr_Stop(const QString &message);
+    // The transcription job (asrview_transcribe.cpp): the panel runs it, the view checks, asks
+    // and takes its outcome.
+    TranscriptionPanel *transcription_panel = nullptr;
+    void _on_tiquzimu() override;
+    void _on_Asr_Success(const QString &srtpath) override;
+    void _on_Asr_Error(const QString &message) override;
+    void _on_Asr_Stop(const QString &message) override;
     void _set_start_view();
     void _set_stop_view();
     // The job's payload from the options as they stand.
@@ -88,18 +92,10 @@ public:
     void _delete_tables();
     void _clear_fuction();
 
-    // Proofreading (asrview_proofread.cpp).
-    void _on_check_subjiaozheng();
-    virtual void _on_subjiaozheng();
-    virtual void _start_jiaozheng(const QVariantMap &result_data);
-    // `batches`, when given, are sent in place of slices of the request rows.
-    void _run_http_jiaozheng(const QVariantMap &result_data, const ojson::Value &items_to_translate,
-                             const QList<ojson::Value> &batches = {});
+    // Proofreading (asrview_proofread.cpp): the panel runs it, the view lends it its grid.
+    ProofreadPanel *proofread_panel = nullptr;
     virtual void _on_row_batch(int index, const QVariantList &result);
-    void _on_error_occurred(const QString &err_msg);
     virtual void _on_finished_all();
-    void on_stop_jiaozheng();
-    void _on_finished_stop();
 
     // Synchronised playback (asrview_playback.cpp).
     virtual void _init_audiobar(MediaPlayBarBase *audiobar);
@@ -164,8 +160,6 @@ public:
     QPlainTextEdit *PlainTextEdit = nullptr;
 
     QString empty_desc_text = QStringLiteral("请先转写字幕");
-    QString empty_title_text = QStringLiteral("正在转写字幕··");
-    QString PushButton_5_text = QStringLiteral("停止转写");
 
     // The language table with "多语种" (detect, no name) at 1, parallel to ComboBox_2.
     QList<LanguageEntry> languagedata;
@@ -178,13 +172,6 @@ public:
     QShortcut *shortcut_search = nullptr;
     QShortcut *shortcut_delete = nullptr;
 
-    QString deepseekapi;
-    QString correct_prompt;
-    int llm_model = 0;
-    // The transcription run's life: its engine worker, its texts, its one end.
-    TranscribeStep *transcribe = nullptr;
-    // The proofreading run's life: its worker, the rows it sent, its end.
-    ProofreadStep *proofread = nullptr;
 
 signals:
     void upsrt_count(const QString &vid, int count);
@@ -202,14 +189,23 @@ protected:
     void _start_asr_job(const QVariantMap &payload);
     // A job that ends without a new result gives the earlier result back its place.
     virtual void _restore_after_job();
-    // The proofreading prompt dialog (with the glossary choice when asked); a confirmed prompt is
-    // kept and stored, and the dialog's result given back. None: cancelled.
-    std::optional<QVariantMap> _ask_proofread_prompt(bool offer_glossary);
-    // Every end of a proofreading leaves its stop button ready for the next run, and hidden.
-    void _reset_proofread_stop_button();
-    void _init_proofread_step();
+    // The transcription panel's view of the page (asrview_transcribe.cpp).
+    ::EmptyView &transcription_progress_view() override;
+    void _init_transcription_panel();
+    // The proofreading panel's view of the grid (asrview_proofread.cpp).
+    bool proofread_blocked() const override;
+    bool proofread_has_texts() override;
+    std::optional<proofreadrun::Request> proofread_request() override;
+    void proofread_batch(int index, const QVariantList &result) override;
+    void proofread_started() override;
+    void proofread_ended() override;
+    void proofread_done() override;
+    LoadtextWidget *proofread_overlay() const override;
+    // Made with the page's controls; placed where its buttons stand in the form.
+    void _init_proofread_panel();
 
-private:
+    // A transcription's cues, as its file `filepath` holds them, fill the grid.
+    void _show_cues(const QString &filepath, const QList<srtparser::SrtCue> &cues);
     void _init_save_step();
     // Rebuilds zimudata from the grid.
     void _rows_from_grid();

@@ -4,6 +4,8 @@
 #include "bus/subtitlesbus.h"
 #include "component/tables/actiongroupwidget.h"
 #include "component/steps/stepbinding.h"
+#include "component/steps/subtitleload.h"
+#include "component/steps/subtitleloadoptions.h"
 #include "component/steps/transcriptionrun.h"
 #include "component/tables/subtablewidget.h"
 #include "config/devlog.h"
@@ -75,8 +77,16 @@ void AsrView::_start_transcription(const QVariantMap &payload, TranscribeStep::K
     TranscribeStep::Keep keep = std::move(text_keep);
     if (!records::payload::out_srt_path(payload).isEmpty())
         keep = {asr_subtitle_file, [this] { save_step->discard({asr_subtitle_file}); }, {}};
-    transcribe->start(payload, std::move(keep));
+    transcription_panel->step().start(payload, std::move(keep));
 }
+
+void AsrView::_init_transcription_panel()
+{
+    transcription_panel = new TranscriptionPanel(this, item, *this, QStringLiteral("开始转写"));
+    horizontalLayout_5->addWidget(transcription_panel);
+}
+
+::EmptyView &AsrView::transcription_progress_view() { return *EmptyView; }
 
 
 void AsrView::_on_tiquzimu()
@@ -92,14 +102,12 @@ void AsrView::_set_start_view()
 {
     run_thread = true;
     EmptyView->desc->hide();
-    EmptyView->title->setText(empty_title_text);
+    EmptyView->title->setText(transcription_panel->busy_title());
     EmptyView->title->show();
     EmptyView->loading->show();
     frame_2->setEnabled(false);
     frame_3->setEnabled(false);
-    PrimaryPushButton->setEnabled(false);
-    PushButton_5->show();
-    PrimaryPushButton->hide();
+    transcription_panel->set_busy(TranscriptionPanel::Busy::Transcribing);
     _lock_row_edits(true);
 }
 
@@ -109,13 +117,9 @@ void AsrView::_set_stop_view()
     EmptyView->desc->show();
     EmptyView->title->hide();
     EmptyView->loading->hide();
-    PushButton_5->hide();
     frame_2->setEnabled(true);
     frame_3->setEnabled(true);
-    PrimaryPushButton->setEnabled(true);
-    PushButton_5->setText(PushButton_5_text);
-    PushButton_5->setEnabled(true);
-    PrimaryPushButton->show();
+    transcription_panel->set_busy(TranscriptionPanel::Busy::Idle);
     if (loadtext)
         loadtext->hide();
     EmptyView->stop_pros();
@@ -129,24 +133,25 @@ void AsrView::_lock_row_edits(bool locked)
     shortcut_delete->setEnabled(!locked);
 }
 
-void AsrView::_stop_tiquzimu()
-{
-    stepbinding::confirm_stop(*transcribe, *PushButton_5, PushButton_5_text);
-}
-
-void AsrView::_on_Asr_Ing(const QString &message)
-{
-    transcriptionrun::show_progress_text(*EmptyView, message);
-}
-
 void AsrView::_on_Asr_Success(const QString &srtpath)
 {
-    Q_UNUSED(srtpath)  // the step has kept the result in asr_subtitle_file
+    Q_UNUSED(srtpath)  // the step has kept the result in asr_subtitle_file, and its cues
     _clear_tables();
     asrfile_state = true;
     _set_stop_view();
     emit subtitlesBus.up_home_dbdata(vid, db_taskfields::status, 1);
-    _jiexi_srtfile(asr_subtitle_file);
+    _show_cues(asr_subtitle_file, transcription_panel->step().result_cues());
+}
+
+void AsrView::_show_cues(const QString &filepath, const QList<srtparser::SrtCue> &cues)
+{
+    if (!subtitleload::begin(filepath, *EmptyView))
+        return;
+    // A read of an earlier file still under way must not replace these rows.
+    subtitleload::drop_read(*this);
+    item.insert(records::info::keys::file_path, filepath);
+    file_path = filepath;
+    _show_loaded(subtitlefiles::rows_of_cues(cues, subtitleload::transcription_view()));
 }
 
 void AsrView::_restore_after_job()

@@ -41,18 +41,6 @@ void bind_transcription(TranscribeStep &step, QObject *context, EmptyView &progr
 // the question is open closes the question: there is nothing left to stop.
 void confirm_stop(StepController &step, QAbstractButton &stop_button, const QString &stop_text);
 
-// The same for a page whose handlers have the transcription pages' names (virtual ones reached).
-template <class Page>
-void bind_transcription(TranscribeStep &step, Page &page, EmptyView &progress_view)
-{
-    Page *p = &page;
-    bind_transcription(step, p, progress_view,
-                       {[p](const QString &text) { p->_on_Asr_Ing(text); },
-                        [p](const QString &path) { p->_on_Asr_Success(path); },
-                        [p](const QString &message) { p->_on_Asr_Error(message); },
-                        [p](const QString &message) { p->_on_Asr_Stop(message); }});
-}
-
 // Rows one by one move the taskbar and `show`, batches only `show`; the run's notices are shown.
 // Its retry notices close when the run ends, so none stays over the page's end message. While the
 // service or the local model is waited for, `show_text` is handed the progress with the waiting

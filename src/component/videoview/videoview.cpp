@@ -156,10 +156,10 @@ VideoView::~VideoView()
     saveflush::on_close(*save_step);
     // The job is stopped and waited for before the widgets it reports to go away.
     // Runs still under way are aborted and waited for (bounded) while the page is whole.
-    delete transcribe;
+    delete transcription_panel;
     delete trans_panel;
     trans_panel = nullptr;
-    delete proofread;
+    delete proofread_panel;
     delete dub_run;
     if (!new_subtitle_file.isEmpty())
         utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
@@ -351,26 +351,13 @@ void VideoView::_init_asr()
     // The previews' icons follow the shared player; the uploaded track's preview is on every page.
     connect(&player_manager(), &SoundPlayerManager::playing_state_changed, this, &VideoView::_on_player_state_changed);
 
-    PrimaryPushButton->setIcon(kit::FluentIcon::SYNC);
-    connect(PrimaryPushButton, &QAbstractButton::clicked, this, &VideoView::_on_tiquzimu);
-    PushButton_5->setIcon(kit::FluentIcon::POWER_BUTTON);
-    connect(PushButton_5, &QAbstractButton::clicked, this, &VideoView::_stop_tiquzimu);
-    PushButton_5->hide();
-
     ComboBox_gpu->clear();
     ComboBox_gpu->addItems({QStringLiteral("cuda"), QStringLiteral("cpu")});
     if (appglobal.backend == QLatin1String("cpu"))
         ComboBox_gpu->setCurrentIndex(1);
 
-    PushButton_7->setToolTip(QStringLiteral("使用AI智能修复字幕中的错别字"));
-    PushButton_6->setIcon(kit::FluentIcon::POWER_BUTTON);
-    PushButton_6->hide();
-    _init_proofread_step();
-    connect(PushButton_7, &QAbstractButton::clicked, this, &VideoView::_on_check_subjiaodui);
-    connect(PushButton_6, &QAbstractButton::clicked, this, &VideoView::on_stop_jiaodui);
-
-    transcribe = new TranscribeStep(this, item);
-    stepbinding::bind_transcription(*transcribe, *this, *EmptyView);
+    _init_transcription_panel();
+    _init_proofread_panel();
 
     connect(TransparentPushButton, &QAbstractButton::clicked, this,
             [this] { _set_pivot_item(QStringLiteral("video_trans")); });

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "component/panels/translationrows.h"
+#include "component/panels/proofreadpanel.h"
+#include "component/panels/transcriptionpanel.h"
 #include "component/veskbase.h"
 #include "formats/srtfile.h"
 #include "formats/srtrow.h"
 #include "json/orderedjson.h"
-#include "server/steps/proofreadstep.h"
 #include "server/steps/translationjob.h"
 #include "component/videoview/videoviewform.h"
 #include "component/steps/dubrunpresenter.h"
@@ -47,6 +48,7 @@ class TableSearchBar;
 
 namespace subtitlefiles {
 struct ExportResult;
+struct LoadResult;
 }
 
 namespace kit {
@@ -64,7 +66,11 @@ class VideoWidget;
 // Built in two stages: the constructor makes the form and the state; a page variant sets
 // `pivot_data` and the language lists and then calls `_init_start()`, which builds the player,
 // the step bar, the table and the steps. The code spans videoview_<job>.cpp, one file per job.
-class VideoView : public VeskBaseQiwdget, protected Ui_VideoViewForm, private TranslationRows {
+class VideoView : public VeskBaseQiwdget,
+                  protected Ui_VideoViewForm,
+                  private TranslationRows,
+                  protected ProofreadPanel::Rows,
+                  protected TranscriptionPanel::Host {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VideoView)
 public:
@@ -134,13 +140,13 @@ public:
     void _clear_upaudio_file();
     void _show_up_audio_view(bool state);
 
-    // Transcription and the busy views (videoview_transcribe.cpp).
-    void _on_tiquzimu();
-    void _stop_tiquzimu();
-    void _on_Asr_Ing(const QString &message);
-    void _on_Asr_Success(const QString &srtpath);
-    void _on_Asr_Error(const QString &message);
-    void _on_Asr_Stop(const QString &message);
+    // Transcription and the busy views (videoview_transcribe.cpp): the panel runs it, the page
+    // checks, asks and takes its outcome.
+    TranscriptionPanel *transcription_panel = nullptr;
+    void _on_tiquzimu() override;
+    void _on_Asr_Success(const QString &srtpath) override;
+    void _on_Asr_Error(const QString &message) override;
+    void _on_Asr_Stop(const QString &message) override;
     void _done_asr_hide();
     void _set_start_view();
     void _set_stop_view();
@@ -162,17 +168,10 @@ public:
     // A batch of a translation run's answers, laid into the table.
     void _trans_row_batch(int index, const QList<TranslationJob::Answer> &answers);
 
-    // Proofreading of the source texts (videoview_proofread.cpp).
-    void _on_check_subjiaodui();
-    void _on_subjiaodui();
-    void _start_jiaodui(const QVariantMap &result_data);
-    void _run_http_jiaodui(const QVariantMap &result_data, ojson::Value items_to_translate);
+    // Proofreading of the source texts: the panel runs it, the page lends it its table
+    // (videoview_proofread.cpp).
+    ProofreadPanel *proofread_panel = nullptr;
     void _jiaodui_row_batch(int index, const QVariantList &result);
-    void _jiaodui_error_occurred(const QString &err_msg);
-    void _jiaodui_finished_all();
-    void on_stop_jiaodui();
-    void _jiaodui_finished_stop();
-    void _done_jiaodui_hide();
 
     // The style-and-export step, its own class; _init_export builds it once the overlay exists.
     StyleExportPanel *export_panel = nullptr;
@@ -263,8 +262,6 @@ public:
     SubtitleSaveStep *save_step = nullptr;
     QList<srtrow::srt_row> srt_data_list;
     QString empty_desc_text = QStringLiteral("请先转写字幕或上传已有字幕");
-    QString empty_title_text = QStringLiteral("正在转写字幕··");
-    QString PushButton_5_text = QStringLiteral("停止转写");
     ::EmptyView *EmptyView = nullptr;
     QVariantList yinhuaDuiqiList;
     QVariantMap select_yinhuaduiqi;
@@ -291,16 +288,10 @@ public:
     StandardMediaPlayBar *playBar = nullptr;
     kit::SegmentedWidget *pivot = nullptr;
     kit::TransparentToolButton *TransparentToolButton_so = nullptr;
-    // The transcription run's life: its engine worker, its texts, its one end.
-    TranscribeStep *transcribe = nullptr;
     DubTableWidget *_DubSubTableWidget = nullptr;
     std::optional<QString> srt_filepath;
     QString quanwen;
     QString deepseekapi;
-    QString correct_prompt;
-    int llm_model = 0;
-    // The proofreading run's life: its worker, rows owed, end.
-    ProofreadStep *proofread = nullptr;
     TableSearchBar *search_bar = nullptr;
     QShortcut *shortcut_search = nullptr;
     QShortcut *shortcut_delete = nullptr;
@@ -386,9 +377,23 @@ private:
         _trans_row_batch(index, answers);
     }
     void clear_translations() override;
+    // The rows of a read of `path` (a file's or a transcription's cues) become the list.
+    void _take_read(const QString &path, const subtitlefiles::LoadResult &loaded);
+    // A transcription's cues, as its file `path` holds them, become the list.
+    void _show_cues(const QString &path, const QList<srtparser::SrtCue> &cues);
     // The running transcription replaces the uploaded and translated files when it succeeds.
     bool m_replace_sources = false;
-    void _init_proofread_step();
+    void _init_transcription_panel();
+    ::EmptyView &transcription_progress_view() override;
+    void _init_proofread_panel();
+    bool proofread_blocked() const override;
+    bool proofread_has_texts() override;
+    std::optional<proofreadrun::Request> proofread_request() override;
+    void proofread_batch(int index, const QVariantList &result) override;
+    void proofread_started() override;
+    void proofread_ended() override;
+    void proofread_done() override;
+    LoadtextWidget *proofread_overlay() const override;
     void _emit_dub_record(const QString &field, const ojson::Value &record);
     // Starts a preview of `path`, or stops whichever of the three previews plays.
     void _toggle_preview(const std::optional<QString> &path, kit::TransparentToolButton &button);

@@ -102,29 +102,34 @@ void VideoView::init_srt_data_list()
     subtitleload::read_in_background(
         *this, [path, options] { return subtitlefiles::load_subtitle_file(path, options); },
         [this, path](const LoadResult &loaded) {
-            if (srt_filepath.value_or(QString()) != path)
-                return;
-            switch (loaded.status) {
-            case LoadResult::Status::Ok:
-                srt_data_list = loaded.rows;
-                m_read_path = path;
-                m_rows_as_read = loaded.rows;
-                m_read_notes = loaded.notes;
-                // A list that cannot be written is reported by the save; the rows read stay shown.
-                _save_list();
-                break;
-            case LoadResult::Status::UnsupportedFormat:
-                srt_data_list.clear();
-                ErrorToast(loaded.message);
-                break;
-            case LoadResult::Status::ParseFailed:
-            case LoadResult::Status::ReadFailed:
-                srt_data_list.clear();
-                pageMessage(loaded.message, loaded.title);
-                break;
-            }
-            init_data();
+            if (srt_filepath.value_or(QString()) == path)
+                _take_read(path, loaded);
         });
+}
+
+void VideoView::_take_read(const QString &path, const subtitlefiles::LoadResult &loaded)
+{
+    using subtitlefiles::LoadResult;
+    switch (loaded.status) {
+    case LoadResult::Status::Ok:
+        srt_data_list = loaded.rows;
+        m_read_path = path;
+        m_rows_as_read = loaded.rows;
+        m_read_notes = loaded.notes;
+        // A list that cannot be written is reported by the save; the rows read stay shown.
+        _save_list();
+        break;
+    case LoadResult::Status::UnsupportedFormat:
+        srt_data_list.clear();
+        ErrorToast(loaded.message);
+        break;
+    case LoadResult::Status::ParseFailed:
+    case LoadResult::Status::ReadFailed:
+        srt_data_list.clear();
+        pageMessage(loaded.message, loaded.title);
+        break;
+    }
+    init_data();
 }
 
 void VideoView::_reread_for_target()

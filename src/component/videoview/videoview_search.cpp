@@ -23,11 +23,6 @@ void VideoView::_init_trans_sub()
 {
     srt_filepath.reset();
     quanwen.clear();
-    // The proofreading's prompt and the chosen online model's position.
-    const QString default_correct_prompt =
-        appglobal.llmconfig.value(QString::fromLatin1(settingkeys::correct_prompt)).toString();
-    correct_prompt = storedText(settingkeys::correct_prompt).value_or(default_correct_prompt);
-    llm_model = int(settingInt(settingkeys::llm_model));
     _init_translation();
     _init_table();
 

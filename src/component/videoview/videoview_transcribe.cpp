@@ -5,6 +5,8 @@
 #include "component/tables/dubactiongroupwidget.h"
 #include "component/tables/dubtablewidget.h"
 #include "component/steps/stepbinding.h"
+#include "component/steps/subtitleload.h"
+#include "component/steps/subtitleloadoptions.h"
 #include "component/steps/transcriptionrun.h"
 #include "config/devlog.h"
 #include "server/steps/subtitlesavestep.h"
@@ -14,6 +16,7 @@
 #include "utils/media/fileutil.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
+#include "utils/subtitle/subtitlefiles.h"
 #include "widgets/emptyview.h"
 #include "widgets/loadtextwidget.h"
 
@@ -74,28 +77,26 @@ void VideoView::_on_tiquzimu()
     m_replace_sources = replaces_sources;
     _set_start_view();
     _enable_asr_rows(false);
-    PrimaryPushButton->hide();
-    PushButton_5->show();
+    transcription_panel->set_busy(TranscriptionPanel::Busy::Transcribing);
     utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
     // The result replaces these files once it is in: no earlier change may land over it.
-    transcribe->start(_asr_payload(), {asr_subtitle_file, [this] {
-                                           save_step->discard({asr_subtitle_file, up_subtitle_file, trans_subtitle_file});
-                                       }, {}});
+    transcription_panel->step().start(_asr_payload(), {asr_subtitle_file, [this] {
+                                                          save_step->discard(
+                                                              {asr_subtitle_file, up_subtitle_file, trans_subtitle_file});
+                                                      }, {}});
 }
 
-void VideoView::_stop_tiquzimu()
+void VideoView::_init_transcription_panel()
 {
-    stepbinding::confirm_stop(*transcribe, *PushButton_5, PushButton_5_text);
+    transcription_panel = new TranscriptionPanel(this, item, *this, QStringLiteral("转写字幕"));
+    horizontalLayout_6->addWidget(transcription_panel);
 }
 
-void VideoView::_on_Asr_Ing(const QString &message)
-{
-    transcriptionrun::show_progress_text(*EmptyView, message);
-}
+::EmptyView &VideoView::transcription_progress_view() { return *EmptyView; }
 
 void VideoView::_on_Asr_Success(const QString &srtpath)
 {
-    Q_UNUSED(srtpath)  // the step has kept the result in asr_subtitle_file
+    Q_UNUSED(srtpath)  // the step has kept the result in asr_subtitle_file, and its cues
     // The new transcription replaces what the list came from before.
     if (m_replace_sources) {
         utool::delete_draft_file(records::info::draftdir(item), up_subtitle_file);
@@ -105,7 +106,16 @@ void VideoView::_on_Asr_Success(const QString &srtpath)
     _clear_tables();
     _set_source(Source::Asr);
     _done_asr_hide();
-    _jiexi_srtfile(asr_subtitle_file);
+    _show_cues(asr_subtitle_file, transcription_panel->step().result_cues());
+}
+
+void VideoView::_show_cues(const QString &path, const QList<srtparser::SrtCue> &cues)
+{
+    if (!subtitleload::begin(path, *EmptyView))
+        return;
+    srt_filepath = path;
+    _take_read(path, subtitlefiles::rows_of_cues(
+                         cues, subtitleload::video_workbench(languagedata.value(trans_panel->target_language()).id)));
 }
 
 void VideoView::_restore_after_job()
@@ -130,12 +140,9 @@ void VideoView::_on_Asr_Stop(const QString &message)
 
 void VideoView::_done_asr_hide()
 {
-    PushButton_5->setText(PushButton_5_text);
-    PushButton_5->setEnabled(true);
-    PushButton_5->hide();
     _set_stop_view();
     _enable_asr_rows(true);
-    PrimaryPushButton->show();
+    transcription_panel->set_busy(TranscriptionPanel::Busy::Idle);
 }
 
 void VideoView::_lock_row_edits(bool locked)
@@ -153,7 +160,7 @@ void VideoView::_set_start_view()
     TransparentToolButton_so->setEnabled(false);
     _lock_row_edits(true);
     EmptyView->desc->hide();
-    EmptyView->title->setText(empty_title_text);
+    EmptyView->title->setText(transcription_panel->busy_title());
     EmptyView->title->show();
     EmptyView->loading->show();
 }

@@ -230,6 +230,7 @@ void AsrThread::_run()
     if (!built.ok)
         return _result_error(built.detail);
     utool::delete_dir(QDir(draftdir).absoluteFilePath(draftfiles::success_cut));
+    emit run_cues(built.cues);
     emit run_success(out_srt_path);
 }
 

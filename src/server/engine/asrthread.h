@@ -1,7 +1,9 @@
 #pragma once
 
+#include "formats/srtparser.h"
 #include "utils/jobthread.h"
 
+#include <QList>
 #include <QMutex>
 #include <QString>
 #include <QVariantMap>
@@ -44,6 +46,8 @@ signals:
     void run_error_message(const QString &message);
     void run_ing_message(const QString &message);
     void run_success(const QString &path);
+    // Just before a subtitle run's run_success: the cues it wrote to its file.
+    void run_cues(const QList<srtparser::SrtCue> &cues);
     void run_stop(const QString &message);
     void run_progress(int percent);
 

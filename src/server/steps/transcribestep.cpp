@@ -23,6 +23,10 @@ TranscribeStep::TranscribeStep(QObject *parent, const QVariantMap &item) : StepC
         if (reporting())
             emit progress_text(text);
     });
+    connect(m_asr, &AsrThread::run_cues, this, [this](const QList<srtparser::SrtCue> &cues) {
+        if (reporting())
+            m_cues = cues;
+    });
     connect(m_asr, &AsrThread::run_success, this, [this](const QString &path) { _finish_with(path); });
     connect(m_asr, &AsrThread::run_error_message, this, [this](const QString &message) {
         if (!m_asking_stop)
@@ -45,6 +49,7 @@ bool TranscribeStep::start(const QVariantMap &payload, Keep keep)
     if (m_written.isEmpty())
         m_written = records::payload::output_txt_path(payload);
     m_keep = std::move(keep);
+    m_cues.clear();
     launch_when_idle(
         [this, payload, title = run_title] {
             m_asr->payload = payload;

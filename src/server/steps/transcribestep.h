@@ -1,7 +1,9 @@
 #pragma once
 
+#include "formats/srtparser.h"
 #include "server/steps/stepcontroller.h"
 
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
@@ -48,6 +50,10 @@ public:
 
     AsrThread &asr() const { return *m_asr; }
 
+    // The cues a subtitle run wrote, as its file holds them; set when the run is Done, empty for
+    // a text run. The pages show them instead of reading the file back.
+    const QList<srtparser::SrtCue> &result_cues() const { return m_cues; }
+
     // The text a stopped run shows: the worker's, or ours for a run stopped before it reached it.
     static QString stopped_text(const QString &message);
 
@@ -62,6 +68,7 @@ private:
     // The current run's result file as the worker writes it, and where it is kept.
     QString m_written;
     Keep m_keep;
+    QList<srtparser::SrtCue> m_cues;
     // The worker answers a stop with a failure when no run of its own is under way; that answer,
     // given inside our stop call, is no end of the run (the stop is asked again).
     bool m_asking_stop = false;

@@ -237,5 +237,6 @@ ScriptCorrectResult SrtAlignUtilsTool::fix_subtitles(const QList<srtrow::srt_row
     dev_log(QStringLiteral("输出文件已保存至: ") + output_path);
     result.ok = true;
     result.path = output_path;
+    result.cues = std::move(corrected);
     return result;
 }

@@ -13,6 +13,7 @@ struct ScriptCorrectResult {
     QString path;   // output_path when written
     QString error;
     int corrections = 0;
+    QList<srtrow::srt_row> cues{};  // the corrected cues, as written
 };
 
 // Corrects recognised cue text against the user's exact script, keeping the times and line breaks

@@ -72,6 +72,21 @@ QString without_leading_marks(const QString &text)
     return out.remove(leadingMarks);
 }
 
+// The cues as the file they were written to reads: the written time texts, the text whole.
+QList<srtparser::SrtCue> as_cues(const QList<srtrow::srt_row> &rows)
+{
+    QList<srtparser::SrtCue> cues;
+    cues.reserve(rows.size());
+    for (const srtrow::srt_row &row : rows) {
+        srtparser::SrtCue cue;
+        cue.start = srttime::parse_time(row.start.value_or(QString())).value_or(0);
+        cue.end = srttime::parse_time(row.end.value_or(QString())).value_or(0);
+        cue.content = row.text;
+        cues.append(cue);
+    }
+    return cues;
+}
+
 }  // namespace
 
 SrtUtilsTool::SrtUtilsTool()
@@ -211,6 +226,7 @@ SrtUtilsTool::Result SrtUtilsTool::get_srt_path(const QString &words_path, const
     const QList<srtrow::srt_row> cues = generate_srt(*aligned, limit);
 
     QString path = output_srt_path;
+    QList<srtrow::srt_row> written_cues = cues;
     if (align_state) {
         const ScriptCorrectResult fixed = utils_align_srt.fix_subtitles(cues, align_text_file, output_srt_path);
         if (!fixed.ok) {
@@ -218,6 +234,7 @@ SrtUtilsTool::Result SrtUtilsTool::get_srt_path(const QString &words_path, const
             return failed();
         }
         path = fixed.path;
+        written_cues = fixed.cues;
     } else {
         const srtfile::WriteResult written =
             srtfile::write_bytes(output_srt_path, srtexport::build_crlf_utf8(cues, QStringLiteral("srt"), QString()));
@@ -228,5 +245,5 @@ SrtUtilsTool::Result SrtUtilsTool::get_srt_path(const QString &words_path, const
     }
     dev_log(QStringLiteral("字幕生成完毕，共 %1 句！").arg(cues.size()));
     dev_log(QStringLiteral("保存路径： ") + path);
-    return {true, path};
+    return {true, path, as_cues(written_cues)};
 }

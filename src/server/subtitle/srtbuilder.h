@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/srtparser.h"
 #include "formats/srtrow.h"
 #include "server/subtitle/wordalign.h"
 
@@ -17,6 +18,8 @@ public:
     struct Result {
         bool ok = false;
         QString detail;  // the written path, or the message for the user
+        // The cues written, so the pages take them without reading the file again.
+        QList<srtparser::SrtCue> cues{};
     };
     // duanmaxcount: the line limit in visual columns; 5 or less means 80.
     // align_state: correct the cues against the script at align_text_file before writing. The file

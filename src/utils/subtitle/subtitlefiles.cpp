@@ -98,32 +98,37 @@ LoadResult load_subtitle_file(const QString &path, const LoadOptions &options)
     case srtfile::ReadResult::Status::Ok:
         break;
     }
+    return rows_of_cues(read.cues, options, read.notes);
+}
+
+LoadResult rows_of_cues(const QList<srtparser::SrtCue> &cues, const LoadOptions &options, const srtfile::ReadNotes &notes)
+{
     // Cues without any text are no subtitles: such a file is refused as one without cues, naming
     // the line that should have been a time line where there is one.
-    const bool any_text = std::any_of(read.cues.cbegin(), read.cues.cend(),
-                                      [](const srtparser::SrtCue &cue) { return !cue.content.trimmed().isEmpty(); });
+    const bool any_text =
+        std::any_of(cues.cbegin(), cues.cend(), [](const srtparser::SrtCue &cue) { return !cue.content.trimmed().isEmpty(); });
     if (!any_text)
         return failure(LoadResult::Status::ParseFailed,
-                       read.cues.isEmpty() ? no_cue_message(read.notes.first_dropped, read.notes.first_fault) : no_cue_message(0),
+                       cues.isEmpty() ? no_cue_message(notes.first_dropped, notes.first_fault) : no_cue_message(0),
                        parse_failed_title);
     LoadResult result;
     switch (options.cue_text) {
     case CueText::FirstLines:
-        result.rows = cuerows::cues_to_rows_by_language(read.cues, options.target_language);
+        result.rows = cuerows::cues_to_rows_by_language(cues, options.target_language);
         break;
     case CueText::ByLanguagePerCue:
-        result.rows = cuerows::cues_to_rows_by_language_per_cue(read.cues, options.target_language);
+        result.rows = cuerows::cues_to_rows_by_language_per_cue(cues, options.target_language);
         break;
     case CueText::TranslationAbove:
-        result.rows = cuerows::cues_to_rows_translation_above(read.cues);
+        result.rows = cuerows::cues_to_rows_translation_above(cues);
         break;
     case CueText::Whole:
-        result.rows = cuerows::cues_to_rows_whole_text(read.cues);
+        result.rows = cuerows::cues_to_rows_whole_text(cues);
         break;
     }
     if (options.dub_keys)
         add_dub_keys(result.rows);
-    result.notes = read.notes;
+    result.notes = notes;
     result.status = LoadResult::Status::Ok;
     return result;
 }

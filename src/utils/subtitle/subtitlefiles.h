@@ -92,6 +92,9 @@ struct LoadResult {
 // Reads the file whole (see subtitleencoding::decode_subtitle_text) and turns its cues into rows. Blocks
 // that are no valid cue are skipped, so a file without one loads as zero rows.
 LoadResult load_subtitle_file(const QString &path, const LoadOptions &options = {});
+// The rows of cues in hand (a transcription's, as it wrote them), read as the file they were
+// written to would be, with `notes` passed on.
+LoadResult rows_of_cues(const QList<srtparser::SrtCue> &cues, const LoadOptions &options, const srtfile::ReadNotes &notes = {});
 
 struct ExportResult {
     enum class Status {

@@ -1,7 +1,6 @@
 #include "views/subtitles/mediaalignview.h"
 
 #include "config/devlog.h"
-#include "server/steps/transcribestep.h"
 #include "utils/media/fileutil.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/message.h"
@@ -31,10 +30,8 @@ MediaAlignView::MediaAlignView(QWidget *parent, const QVariantMap &item_) : AsrV
     setObjectName(QStringLiteral("MediaAlignView"));
     _init_start();
     empty_desc_text = QStringLiteral("请先\"添加/编辑文稿\"然后开始匹配对齐字幕吧");
-    empty_title_text = QStringLiteral("正在匹配对齐字幕");
-    PushButton_5_text = QStringLiteral("停止匹配");
+    transcription_panel->set_texts(QStringLiteral("正在匹配对齐字幕"), QStringLiteral("停止匹配"), QStringLiteral("对齐文稿"));
     EmptyView->desc->setText(empty_desc_text);
-    PushButton_5->setText(PushButton_5_text);
 
     frame->show();
     edit_PrimaryPushButton = new kit::PrimaryPushButton(frame);
@@ -56,9 +53,7 @@ MediaAlignView::MediaAlignView(QWidget *parent, const QVariantMap &item_) : AsrV
     if (!align_text.isEmpty())
         edit_PrimaryPushButton->setText(kEditScript);
 
-    disconnect(PrimaryPushButton, &QAbstractButton::clicked, nullptr, nullptr);
-    PrimaryPushButton->setText(QStringLiteral("开始匹配"));
-    connect(PrimaryPushButton, &QAbstractButton::clicked, this, &MediaAlignView::_on_tiquzimu);
+    transcription_panel->PrimaryPushButton->setText(QStringLiteral("开始匹配"));
 }
 
 void MediaAlignView::on_upsubtitle_file() { _edit_align_text(); }
@@ -100,6 +95,5 @@ void MediaAlignView::_on_tiquzimu()
     QVariantMap payload = _asr_payload();
     payload.insert(records::payload::keys::align_state, true);
     payload.insert(records::payload::keys::align_text_file, align_text_file);
-    transcribe->run_title = QStringLiteral("对齐文稿");
     _start_asr_job(payload);
 }

@@ -1,11 +1,9 @@
 #include "views/subtitles/mediaasrview.h"
 
 #include "config/devlog.h"
-#include "server/steps/transcribestep.h"
 #include "widgets/emptyview.h"
 
 #include "kit/label.h"
-#include "kit/pushbutton.h"
 
 MediaAsrView::MediaAsrView(QWidget *parent, const QVariantMap &item_) : AsrView(parent, item_)
 {
@@ -13,9 +11,6 @@ MediaAsrView::MediaAsrView(QWidget *parent, const QVariantMap &item_) : AsrView(
     setObjectName(QStringLiteral("_MediaAsrView"));
     _init_start();
     empty_desc_text = QStringLiteral("请先转写字幕");
-    empty_title_text = QStringLiteral("正在转写字幕··");
-    PushButton_5_text = QStringLiteral("停止转写");
-    PushButton_5->setText(PushButton_5_text);
+    transcription_panel->set_texts(QStringLiteral("正在转写字幕··"), QStringLiteral("停止转写"), QStringLiteral("转写字幕"));
     EmptyView->desc->setText(empty_desc_text);
-    transcribe->run_title = QStringLiteral("转写字幕");
 }

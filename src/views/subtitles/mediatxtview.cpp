@@ -53,8 +53,8 @@ MediaTxtView::MediaTxtView(QWidget *parent, const QVariantMap &item_) : AsrView(
     setObjectName(QStringLiteral("MediaTxtView"));
     _init_start();
     for (QWidget *unused : {static_cast<QWidget *>(ComboBox_3), static_cast<QWidget *>(CardWidget_tables),
-                            static_cast<QWidget *>(CompactSpinBox), static_cast<QWidget *>(PushButton_6),
-                            static_cast<QWidget *>(DropDownPushButton), static_cast<QWidget *>(frame_3)})
+                            static_cast<QWidget *>(CompactSpinBox), static_cast<QWidget *>(DropDownPushButton),
+                            static_cast<QWidget *>(frame_3)})
         unused->hide();
     // Search and row deletion act on the grid, which this view never fills.
     shortcut_search->setKey(QKeySequence());
@@ -65,8 +65,8 @@ MediaTxtView::MediaTxtView(QWidget *parent, const QVariantMap &item_) : AsrView(
     PlainTextEdit->setPlaceholderText(QStringLiteral("转写后的文稿"));
     PlainTextEdit->hide();
 
-    PushButton_7->setText(QStringLiteral("文本校对"));
-    PushButton_7->setToolTip(QStringLiteral("使用AI智能修复文本中的错别字"));
+    proofread_panel->PushButton_7->setText(QStringLiteral("文本校对"));
+    proofread_panel->PushButton_7->setToolTip(QStringLiteral("使用AI智能修复文本中的错别字"));
     rebind(PushButton_10, QStringLiteral("复制内容"), this, &MediaTxtView::_copy_text);
     PushButton_10->setIcon(kit::FluentIcon::COPY);
     PushButton_10->setToolTip(QString());
@@ -76,9 +76,7 @@ MediaTxtView::MediaTxtView(QWidget *parent, const QVariantMap &item_) : AsrView(
     PushButton_11->show();
 
     empty_desc_text = QStringLiteral("请先转写文本");
-    empty_title_text = QStringLiteral("正在转写文本··");
-    PushButton_5_text = QStringLiteral("停止转写");
-    PushButton_5->setText(PushButton_5_text);
+    transcription_panel->set_texts(QStringLiteral("正在转写文本··"), QStringLiteral("停止转写"), QStringLiteral("转写文本"));
     EmptyView->desc->setText(empty_desc_text);
     EmptyView->desc->hide();
     EmptyView->loading->show();
@@ -136,7 +134,6 @@ void MediaTxtView::_on_tiquzimu()
     const int index = ComboBox_2->currentIndex();
     // "多语种" has no name and "Auto" stands for an unreadable entry: both let the engine detect.
     const QString language = index < languagedata.size() ? languagedata[index].name : QStringLiteral("Auto");
-    transcribe->run_title = QStringLiteral("转写文本");
     _start_transcription({{keys::audio_file, audio_path ? QVariant(*audio_path) : QVariant()},
                           {keys::language, language},
                           {keys::audio_sep, CheckBox_2->isChecked()},
@@ -194,14 +191,12 @@ void MediaTxtView::_copy_text()
     onCopy(text, QStringLiteral("内容已复制"));
 }
 
-void MediaTxtView::_on_subjiaozheng()
+bool MediaTxtView::proofread_has_texts()
 {
-    if (PlainTextEdit->toPlainText().isEmpty()) {
-        InfoToast(QStringLiteral("没有内容可以校对"));
-        return;
-    }
-    if (const std::optional<QVariantMap> result_data = _ask_proofread_prompt(false))
-        _start_jiaozheng(*result_data);
+    if (!PlainTextEdit->toPlainText().isEmpty())
+        return true;
+    InfoToast(QStringLiteral("没有内容可以校对"));
+    return false;
 }
 
 QStringList MediaTxtView::split_text_into_chunks(const QString &text, int max_chars)
@@ -209,12 +204,12 @@ QStringList MediaTxtView::split_text_into_chunks(const QString &text, int max_ch
     return textchunks::split_text_into_chunks(text, max_chars).chunks;
 }
 
-void MediaTxtView::_start_jiaozheng(const QVariantMap &result_data)
+std::optional<proofreadrun::Request> MediaTxtView::proofread_request()
 {
     const QString text = PlainTextEdit->toPlainText();
     if (text.isEmpty()) {
         Toast(QStringLiteral("没有内容可以校对"));
-        return;
+        return std::nullopt;
     }
     _batch_content.clear();
     m_chunks = textchunks::split_text_into_chunks(text, kChunkChars);
@@ -229,7 +224,7 @@ void MediaTxtView::_start_jiaozheng(const QVariantMap &result_data)
         loadtext = new LoadtextWidget(PlainTextEdit);
     loadtext->showText(QStringLiteral("正在校对，请稍等··"));
     zimuCount = int(requests.size());
-    _run_http_jiaozheng(result_data, items, requests);
+    return proofreadrun::Request{std::move(items), std::move(requests), batch_size, {}};
 }
 
 void MediaTxtView::_on_row_batch(int index, const QVariantList &result)
@@ -256,8 +251,6 @@ void MediaTxtView::_on_row_batch(int index, const QVariantList &result)
 
 void MediaTxtView::_on_finished_all()
 {
-    _reset_proofread_stop_button();
-    _set_stop_view();
     if (_batch_content.isEmpty()) {
         InfoToast(QStringLiteral("没有校对的内容"));
         return;

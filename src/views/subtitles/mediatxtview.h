@@ -23,9 +23,7 @@ public:
     bool _save_text();
     void _copy_text();
 
-    void _on_subjiaozheng() override;
     static QStringList split_text_into_chunks(const QString &text, int max_chars = 1800);
-    void _start_jiaozheng(const QVariantMap &result_data) override;
     void _on_row_batch(int index, const QVariantList &result) override;
     void _on_finished_all() override;
 
@@ -34,6 +32,10 @@ public:
 
 protected:
     void _restore_after_job() override;
+    // Proofreading sends the text in chunks, one request each, with no glossary.
+    bool proofread_has_texts() override;
+    std::optional<proofreadrun::Request> proofread_request() override;
+    bool proofread_offers_glossary() const override { return false; }
 
 private:
     // Loads txt_subtitle.txt into the editor and makes it the saved state.

@@ -37,7 +37,7 @@ DubVideoView::DubVideoView(QWidget *parent, const QVariantMap &item_) : VideoVie
     _init_yinhuaduiqi();
     is_dub = true;
     // The workbench's empty-view, busy and stop texts are this page's; only the task word differs.
-    transcribe->run_title = QStringLiteral("转写字幕");
+    transcription_panel->step().run_title = QStringLiteral("转写字幕");
 }
 
 std::optional<QList<srtrow::srt_row>> DubVideoView::_rows_of_run(const std::optional<srtrow::srt_row> &single) const

@@ -26,7 +26,7 @@ TransVideoView::TransVideoView(QWidget *parent, const QVariantMap &item_) : Vide
     frame_yinhua_13->hide();
 
     // The workbench's empty-view, busy and stop texts are this page's; only the task word differs.
-    transcribe->run_title = QStringLiteral("转写字幕");
+    transcription_panel->step().run_title = QStringLiteral("转写字幕");
 
     _DubSubTableWidget->hover_widget->btn_rest->hide();
     _DubSubTableWidget->hideColumn(kListenColumn);
