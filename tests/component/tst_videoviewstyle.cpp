@@ -4,7 +4,7 @@
 #include "component/videoview/fontpushbutton.h"
 #include "component/videoview/savevideobox.h"
 #include "component/videoview/savevideowidget.h"
-#include "component/videoview/styleexportpanel.h"
+#include "component/panels/styleexportpanel.h"
 #include "component/videoview/subtitleoverlaylabel.h"
 #include "component/videoviewfixture.h"
 #include "config/appglobal.h"
@@ -383,7 +383,7 @@ void TestVideoViewStyle::presetIsRememberedById()
 void TestVideoViewStyle::handOverKeysInOrder()
 {
     auto page = loadedPage();
-    const ojson::Value info = page->export_panel->_export_videoinfo(true, false);
+    const ojson::Value info = page->export_panel->_export_videoinfo({}, true, false);
     QStringList keys;
     for (const auto &member : info.members())
         keys << member.first;

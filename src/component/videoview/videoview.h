@@ -5,6 +5,7 @@
 #include "server/steps/translationjob.h"
 #include "component/videoview/videoviewform.h"
 #include "component/steps/dubrunpresenter.h"
+#include "component/panels/styleexportpanel.h"
 #include "config/language.h"
 #include "formats/srtfile.h"
 #include "utils/orderedjson.h"
@@ -39,7 +40,6 @@ struct SubtitleSave;
 class SubtitleSaveStep;
 class TranscribeStep;
 class TranslationPanel;
-class StyleExportPanel;
 class SubtitleOverlayLabel;
 class SimpleMediaPlayBar;
 class GridSearch;
@@ -321,6 +321,14 @@ signals:
     void upsrt_count(const QString &vid, int count);
 
 protected:
+    // The style-and-export card's widgets that the other steps place or drive; they are the panel's.
+    QFrame *frame_yinhua_13 = nullptr;
+    kit::DropDownPushButton *DropDownPushButton_dub_5 = nullptr;
+    kit::TransparentToolButton *TransparentToolButton_dub_8 = nullptr;
+    kit::CheckBox *CheckBox_jump = nullptr;
+    kit::CheckBox *CheckBox_bgm = nullptr;
+    kit::CheckBox *CheckBox_notsub = nullptr;
+    kit::PushButton *PushButton_11 = nullptr;
     // The dubbing choices of the record (value2, value3, value4, value6), applied once the
     // dubbing step is set up (videoview_dub.cpp).
     virtual void _load_dub_choices();
@@ -342,6 +350,8 @@ private:
     void _on_playhead(int position_ms);
     void _set_overlay_cue(const cuemarkup::Cue &cue);
     PlayheadCue m_playhead;
+    // What the export step reads of the draft when it asks.
+    StyleExportPanel::Draft _export_draft() const;
     void _init_video_area();
     // The video card's widest, within its box, from the room the step controls leave.
     void _fit_video_card();
