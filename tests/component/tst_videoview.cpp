@@ -53,7 +53,7 @@ QByteArray storedRows()
 
 QList<srt_row> storedList(const VideoView &page)
 {
-    const std::optional<ojson::Value> json = JsonManager(page.srt_dub_data_path).get_json();
+    const std::optional<ojson::Value> json = JsonManager(page.list_file()).get_json();
     QList<srt_row> rows;
     if (json && json->isArray())
         for (const ojson::Value &v : json->items())
@@ -476,7 +476,7 @@ void TestVideoView::emptiedTableEmptiesTheFiles()
     QVERIFY(page->srt_data_list.isEmpty());
     waitSaved(*page);
     QCOMPARE(readFile(page->asr_subtitle_file), QByteArray());
-    QCOMPARE(readFile(page->srt_dub_data_path).trimmed(), QByteArray("[]"));
+    QCOMPARE(readFile(page->list_file()).trimmed(), QByteArray("[]"));
 
     // Opened again, the draft has no rows and says so without a failure notice.
     const int notices = m_s->sink.runs;
@@ -570,7 +570,7 @@ void TestVideoView::failedSaveIsReported()
     // A folder where the file should be: the save cannot replace it.
     QFile::remove(page->asr_subtitle_file);
     QVERIFY(QDir().mkpath(page->asr_subtitle_file));
-    const QByteArray stored = readFile(page->srt_dub_data_path);
+    const QByteArray stored = readFile(page->list_file());
     page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("edited"));
     QTRY_COMPARE(m_s->main.toasts(kit::InfoBarIcon::ERROR).size(), 1);
     QVERIFY(m_s->main.toasts().isEmpty());
@@ -578,8 +578,8 @@ void TestVideoView::failedSaveIsReported()
     QVERIFY(m_s->main.toasts(kit::InfoBarIcon::ERROR).first().startsWith(QStringLiteral("保存失败")));
     // The row list, which the draft opens with, holds the edit; the subtitle file follows it on a
     // later try.
-    QVERIFY(readFile(page->srt_dub_data_path) != stored);
-    QVERIFY(readFile(page->srt_dub_data_path).contains("edited"));
+    QVERIFY(readFile(page->list_file()) != stored);
+    QVERIFY(readFile(page->list_file()).contains("edited"));
     QVERIFY(page->save_step->failing());
 
     // The export says it in a notice.
@@ -1038,7 +1038,7 @@ void TestVideoView::uploadOverQueuedEdits()
     QTRY_COMPARE_WITH_TIMEOUT(cell(*page, 0, 0), QStringLiteral("second upload"), 2000);
     waitSaved(*page);
     QCOMPARE(readFile(page->up_subtitle_file), chosen);
-    QVERIFY(!readFile(page->jsonmanager->filename).contains("edited"));
+    QVERIFY(!readFile(page->list_file()).contains("edited"));
 }
 
 void TestVideoView::unreadableUploadIsRefused_data()
@@ -1194,7 +1194,7 @@ void TestVideoView::transcriptionPayload()
     QCOMPARE(payload.value("select_backend").toString(), device);
     QCOMPARE(payload.value("audio_sep").toBool(), dubbing);
     QCOMPARE(payload.value("audio_file").toString(), record.value("audio_path").toString());
-    QCOMPARE(payload.value("out_srt_path").toString(), page->new_subtitle_file);
+    QCOMPARE(payload.value("out_srt_path").toString(), page->transcription_target());
     QVERIFY(payload.value("srt_state").toBool());
     QCOMPARE(stored.size(), language == 2 ? 0 : 1);  // the record held 2 already
 }

@@ -79,14 +79,14 @@ void TestVideoViewJob::transcribesTheVideosSpeech()
     const QString srt = QString::fromUtf8(readFile(page->asr_subtitle_file));
     const int cues = int(srt.count(QStringLiteral(" --> ")));
     QVERIFY2(cues > 0, qPrintable(srt));
-    QVERIFY(!QFileInfo::exists(page->new_subtitle_file));
+    QVERIFY(!QFileInfo::exists(page->transcription_target()));
     QCOMPARE(page->_DubSubTableWidget->rowCount(), cues);
     QCOMPARE(page->srt_data_list.size(), cues);
     const QString heard = texts(page->srt_data_list).join(QLatin1Char(' ')).toLower();
     QVERIFY2(heard.contains(QStringLiteral("hello")) || heard.contains(QStringLiteral("test")), qPrintable(heard));
     QVERIFY(page->asrfile_state);
     QVERIFY(!page->upfile_state);
-    QVERIFY(readFile(page->srt_dub_data_path).contains("\"successpath\": \"\""));
+    QVERIFY(readFile(page->list_file()).contains("\"successpath\": \"\""));
     QTRY_COMPARE_WITH_TIMEOUT(page->_DubSubTableWidget->currentRow(), 0, 2000);
     QCOMPARE(page->subtitle_overlay->_text, page->srt_data_list[0].text);
     QCOMPARE(page->subtitle_overlay->video_real_height, 360);
@@ -146,7 +146,7 @@ void TestVideoViewJob::stopKeepsTheEarlierRowsAndFiles()
     waitSaved(*page);
     QCOMPARE(readFile(page->asr_subtitle_file), asr);
     QVERIFY(QFileInfo::exists(page->up_subtitle_file));
-    QVERIFY(!QFileInfo::exists(page->new_subtitle_file));
+    QVERIFY(!QFileInfo::exists(page->transcription_target()));
 }
 
 QTEST_MAIN(TestVideoViewJob)

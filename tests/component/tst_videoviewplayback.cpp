@@ -282,17 +282,17 @@ void TestVideoViewPlayback::searchBarToggles()
 {
     auto view = page();
     QVERIFY(view);
-    QVERIFY(view->search_bar->isHidden());
+    QVERIFY(view->findChild<TableSearchBar *>()->isHidden());
     view->TransparentToolButton_so->click();
-    QVERIFY(!view->search_bar->isHidden());
-    view->search_bar->search_input->setText(QStringLiteral("r2"));
+    QVERIFY(!view->findChild<TableSearchBar *>()->isHidden());
+    view->findChild<TableSearchBar *>()->search_input->setText(QStringLiteral("r2"));
     QCOMPARE(view->_DubSubTableWidget->currentRow(), 2);
     view->search->replace_all(QStringLiteral("r"), QStringLiteral("row"));
     QCOMPARE(cell(*view, 3, 0), QStringLiteral("row3"));
     QCOMPARE(view->srt_data_list[3].text, QStringLiteral("row3"));
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("替换完成，共替换了 4 处内容")));
     view->search->toggle();
-    QVERIFY(view->search_bar->isHidden());
+    QVERIFY(view->findChild<TableSearchBar *>()->isHidden());
 }
 
 QTEST_MAIN(TestVideoViewPlayback)

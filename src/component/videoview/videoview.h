@@ -253,14 +253,10 @@ public:
     QString audio_sep_voice;
     bool asrfile_state = false;
     QString asr_subtitle_file;
-    // Where a transcription writes; it replaces asr_subtitle_file only once the run succeeded.
-    QString new_subtitle_file;
     bool upfile_state = false;
     QString up_subtitle_file;
     bool transfile_state = false;
     QString trans_subtitle_file;
-    QString srt_dub_data_path;
-    std::unique_ptr<JsonManager> jsonmanager;
     // Every silent save of the table and its list goes through it (videoview_save.cpp).
     SubtitleSaveStep *save_step = nullptr;
     QList<srt_row> srt_data_list;
@@ -304,17 +300,16 @@ public:
     int llm_model = 0;
     // The proofreading run's life: its worker, rows owed, end.
     ProofreadStep *proofread = nullptr;
-    TableSearchBar *search_bar = nullptr;
-    QShortcut *shortcut_search = nullptr;
-    QShortcut *shortcut_delete = nullptr;
 
     std::optional<RowTimeline> _zimudata_intervals;
     std::optional<qint64> _clip_end_ms;
-    int _last_selected_row = -1;
-    bool _up_audio_tips = false;
 
     // The step page a key shows, whatever steps the bar offers.
     static int page_index(const QString &key);
+    // The draft's list of rows with their dubbing fields ("srt_dub_data.json"), and where a
+    // running transcription writes before its file replaces the transcript.
+    QString list_file() const { return srt_dub_data_path; }
+    QString transcription_target() const { return new_subtitle_file; }
 
 signals:
     void play_bus(const QVariantMap &item);
@@ -337,6 +332,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Where a transcription writes; it replaces asr_subtitle_file only once the run succeeded.
+    QString new_subtitle_file;
+    QString srt_dub_data_path;
+    std::unique_ptr<JsonManager> jsonmanager;
+    TableSearchBar *search_bar = nullptr;
+    QShortcut *shortcut_search = nullptr;
+    QShortcut *shortcut_delete = nullptr;
+    int _last_selected_row = -1;
+    bool _up_audio_tips = false;
     // The box the video gets for a resolution text ("1920x1080"); none is the default resolution.
     static QSize video_box(const std::optional<QString> &fenbianlv);
     // The video box's width for the draft's resolution; 0 until the video area is built.
