@@ -63,7 +63,7 @@ QList<srt_row> storedList(const VideoView &page)
 
 int sourceFlags(const VideoView &page)
 {
-    return int(page.transfile_state) + int(page.upfile_state) + int(page.asrfile_state);
+    return int(page.source_flag(VideoView::Source::Trans)) + int(page.source_flag(VideoView::Source::Upload)) + int(page.source_flag(VideoView::Source::Asr));
 }
 
 }  // namespace
@@ -125,10 +125,12 @@ private slots:
 
 private:
     QString draft(const QString &name) { return asrviewfixture::draftFolder(m_s->tmp, name); }
-    std::unique_ptr<VideoView> pageWith(const QString &name, const QStringList &asrTexts)
+    // A draft's page opened on `texts` in its working file `file` (the transcript by default).
+    std::unique_ptr<VideoView> pageWith(const QString &name, const QStringList &texts,
+                                        const QString &file = QStringLiteral("asr_subtitle.srt"))
     {
         const QVariantMap record = videoRecord(draft(name));
-        writeFile(QDir(draft(name)).filePath(QStringLiteral("asr_subtitle.srt")), srtOf(asrTexts));
+        writeFile(QDir(draft(name)).filePath(file), srtOf(texts));
         auto page = makePage(m_s->main, record);
         open(*page, record);
         // Null when the page never selected its first row.
@@ -191,7 +193,7 @@ void TestVideoView::buildsFromTheStoredList()
     QCOMPARE(cell(*page, 1, 1), QStringLiteral("B"));
     waitSaved(*page);
     QCOMPARE(readFile(QDir(dir).filePath(QStringLiteral("srt_dub_data.json"))), stored);
-    QVERIFY(page->asrfile_state);
+    QVERIFY(page->source_flag(VideoView::Source::Asr));
     QCOMPARE(m_s->main.toasts().last(), QStringLiteral("共加载 3 条字幕"));
 }
 
@@ -238,9 +240,9 @@ void TestVideoView::opensTheFirstSourceThatExists()
     auto page = makePage(m_s->main, record);
     QSignalSpy counted(page.get(), &VideoView::upsrt_count);
     page->add_iteminfo(record);
-    QCOMPARE(page->transfile_state, flag == QLatin1String("trans"));
-    QCOMPARE(page->upfile_state, flag == QLatin1String("up"));
-    QCOMPARE(page->asrfile_state, flag == QLatin1String("asr"));
+    QCOMPARE(page->source_flag(VideoView::Source::Trans), flag == QLatin1String("trans"));
+    QCOMPARE(page->source_flag(VideoView::Source::Upload), flag == QLatin1String("up"));
+    QCOMPARE(page->source_flag(VideoView::Source::Asr), flag == QLatin1String("asr"));
     auto *upload = part<kit::PushButton>(*page, QStringLiteral("PushButton_19"));
     QCOMPARE(upload->text(), flag == QLatin1String("up") ? QStringLiteral("字幕已上传") : QStringLiteral("上传已有字幕"));
     if (shown.isEmpty()) {
@@ -333,7 +335,7 @@ void TestVideoView::webvttUploadIsConverted()
                                "00:00:03.000 --> 00:00:04.000\nsecond cue\n";
     const auto page = uploaded(QStringLiteral("vtt"), QStringLiteral("talk.vtt"), content);
     QVERIFY(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
-    QCOMPARE(readFile(page->up_subtitle_file), content);
+    QCOMPARE(readFile(page->working_file(VideoView::Source::Upload)), content);
     QCOMPARE(texts(page->srt_data_list), (QStringList{"hello there", "second cue"}));
     QCOMPARE(page->srt_data_list[0].start.value_or(QString()), QStringLiteral("00:00:01,000"));
     QCOMPARE(page->srt_data_list[0].end.value_or(QString()), QStringLiteral("00:00:02,500"));
@@ -409,34 +411,43 @@ void TestVideoView::readLandsOnlyWhereItWasAsked()
 
 void TestVideoView::silentSaveTarget_data()
 {
-    QTest::addColumn<bool>("up");
-    QTest::addColumn<bool>("asr");
-    QTest::addColumn<bool>("trans");
+    // The working files the draft holds, whether a translation landed since, and the file an edit goes to.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("translated");
     QTest::addColumn<QString>("target");
-    QTest::newRow("none") << false << false << false << "";
-    QTest::newRow("upload") << true << false << false << "up_subtitle.srt";
-    QTest::newRow("upload and transcription") << true << true << false << "asr_subtitle.srt";
-    QTest::newRow("translation wins") << true << true << true << "trans_subtitle_file.srt";
-    QTest::newRow("translation over upload") << true << false << true << "trans_subtitle_file.srt";
+    QTest::newRow("none") << QStringList{} << false << "";
+    QTest::newRow("upload") << QStringList{"up_subtitle.srt"} << false << "up_subtitle.srt";
+    QTest::newRow("transcription") << QStringList{"asr_subtitle.srt"} << false << "asr_subtitle.srt";
+    QTest::newRow("translation over transcription") << QStringList{"asr_subtitle.srt"} << true << "trans_subtitle_file.srt";
+    QTest::newRow("translation over upload") << QStringList{"up_subtitle.srt", "asr_subtitle.srt"} << true
+                                             << "trans_subtitle_file.srt";
 }
 
 void TestVideoView::silentSaveTarget()
 {
-    QFETCH(bool, up);
-    QFETCH(bool, asr);
-    QFETCH(bool, trans);
+    QFETCH(QStringList, files);
+    QFETCH(bool, translated);
     QFETCH(QString, target);
-    auto page = pageWith(QStringLiteral("target"), {QStringLiteral("x")});
-    QVERIFY(page);
-    page->upfile_state = up;
-    page->asrfile_state = asr;
-    page->transfile_state = trans;
     const QString dir = draft(QStringLiteral("target"));
-    QCOMPARE(page->_silent_save_target(), target.isEmpty() ? QString() : QDir(dir).filePath(target));
+    const QVariantMap record = videoRecord(dir);
+    for (const QString &file : files)
+        writeFile(QDir(dir).filePath(file), srtOf({QStringLiteral("x")}));
+    auto page = makePage(m_s->main, record);
+    if (files.isEmpty()) {
+        page->add_iteminfo(record);
+        QCOMPARE(page->_silent_save_target(), QString());
+        return;
+    }
+    open(*page, record);
+    if (translated) {
+        page->up_subcachepath();  // what the translation step calls once its rows landed
+        waitSaved(*page);
+    }
+    m_s->main.clearToasts();
+    QCOMPARE(page->_silent_save_target(), QDir(dir).filePath(target));
     page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("edited"));  // the table's own edit signal
     waitSaved(*page);
-    if (!target.isEmpty())
-        QVERIFY(QString::fromUtf8(readFile(QDir(dir).filePath(target))).endsWith(QStringLiteral("edited")));
+    QVERIFY(QString::fromUtf8(readFile(QDir(dir).filePath(target))).endsWith(QStringLiteral("edited")));
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
 }
 
@@ -460,7 +471,7 @@ void TestVideoView::saveKeepsDubbingFieldsOfUnchangedRows()
     QCOMPARE(rows[1].voices.value(QStringLiteral("title")).toString(), QStringLiteral("v1"));
     QCOMPARE(rows[2].successpath.value_or(QString()), QStringLiteral("/clips/2.wav"));
     QCOMPARE(page->quanwen, QStringLiteral("abc"));
-    QCOMPARE(QString::fromUtf8(readFile(page->asr_subtitle_file)),
+    QCOMPARE(QString::fromUtf8(readFile(page->working_file(VideoView::Source::Asr))),
              QStringLiteral("1\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\na\r\n\r\n"
                             "2\r\n00:00:03,000 --> 00:00:04,000\r\nB2\r\nb\r\n\r\n"
                             "3\r\n00:00:05,000 --> 00:00:06,000\r\nC\r\nc"));
@@ -475,7 +486,7 @@ void TestVideoView::emptiedTableEmptiesTheFiles()
     QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
     QVERIFY(page->srt_data_list.isEmpty());
     waitSaved(*page);
-    QCOMPARE(readFile(page->asr_subtitle_file), QByteArray());
+    QCOMPARE(readFile(page->working_file(VideoView::Source::Asr)), QByteArray());
     QCOMPARE(readFile(page->list_file()).trimmed(), QByteArray("[]"));
 
     // Opened again, the draft has no rows and says so without a failure notice.
@@ -511,7 +522,7 @@ void TestVideoView::emptySubtitleFileIsAReadFailure()
     loaded->on_upsubtitle_file();
     QCOMPARE(m_s->sink.runs, before + 1);
     QCOMPARE(m_s->sink.content, QStringLiteral("读取字幕文件失败，请检查文件是否异常。"));
-    QVERIFY(!QFileInfo::exists(loaded->up_subtitle_file));
+    QVERIFY(!QFileInfo::exists(loaded->working_file(VideoView::Source::Upload)));
     QCOMPARE(texts(loaded->srt_data_list), QStringList{QStringLiteral("kept row")});
     QCOMPARE(loaded->_DubSubTableWidget->rowCount(), 1);
 }
@@ -568,8 +579,8 @@ void TestVideoView::failedSaveIsReported()
     auto page = pageWith(QStringLiteral("fails"), {QStringLiteral("x")});
     QVERIFY(page);
     // A folder where the file should be: the save cannot replace it.
-    QFile::remove(page->asr_subtitle_file);
-    QVERIFY(QDir().mkpath(page->asr_subtitle_file));
+    QFile::remove(page->working_file(VideoView::Source::Asr));
+    QVERIFY(QDir().mkpath(page->working_file(VideoView::Source::Asr)));
     const QByteArray stored = readFile(page->list_file());
     page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("edited"));
     QTRY_COMPARE(m_s->main.toasts(kit::InfoBarIcon::ERROR).size(), 1);
@@ -584,7 +595,7 @@ void TestVideoView::failedSaveIsReported()
 
     // The export says it in a notice.
     seamfakes::AnsweringFileDialogs dialogs;
-    dialogs.answer = {page->asr_subtitle_file};
+    dialogs.answer = {page->working_file(VideoView::Source::Asr)};
     const ScopedFileDialogs scope(dialogs);
     const QString lastFolder = appglobal.last_path.value_or(QString());
     page->_save_subtitle_file(QStringLiteral("srt"));
@@ -654,14 +665,15 @@ void TestVideoView::clearSettlesThePendingSave_data()
 void TestVideoView::clearSettlesThePendingSave()
 {
     QFETCH(bool, translated);
-    auto page = pageWith(QStringLiteral("clear"), {QStringLiteral("a"), QStringLiteral("b")});
+    auto page = pageWith(QStringLiteral("clear"), {QStringLiteral("a"), QStringLiteral("b")},
+                         QStringLiteral("up_subtitle.srt"));
     QVERIFY(page);
-    writeFile(page->up_subtitle_file, srtOf({QStringLiteral("a"), QStringLiteral("b")}));
-    QVERIFY(QFile::remove(page->asr_subtitle_file));
-    page->asrfile_state = false;
-    page->upfile_state = true;
-    page->transfile_state = translated;
-    const QString target = translated ? page->trans_subtitle_file : page->up_subtitle_file;
+    QVERIFY(page->source_flag(VideoView::Source::Upload));
+    if (translated) {
+        page->up_subcachepath();  // what the translation step calls once its rows landed
+        waitSaved(*page);
+    }
+    const QString target = page->working_file(translated ? VideoView::Source::Trans : VideoView::Source::Upload);
     page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("first"));
     waitSaved(*page);
     QVERIFY(QString::fromUtf8(readFile(target)).contains(QStringLiteral("first")));
@@ -677,7 +689,7 @@ void TestVideoView::clearSettlesThePendingSave()
     QVERIFY(!part(*page, QStringLiteral("frame_12"))->isEnabled());
     QTRY_VERIFY(!idle.isEmpty());
     QVERIFY(!page->save_step->pending() && !page->save_step->running());
-    QVERIFY(!QFileInfo::exists(page->up_subtitle_file));
+    QVERIFY(!QFileInfo::exists(page->working_file(VideoView::Source::Upload)));
     const QList<srt_row> stored = storedList(*page);
     QCOMPARE(stored.size(), 2);
     QCOMPARE(stored[0].text, QStringLiteral("first"));
@@ -703,7 +715,7 @@ void TestVideoView::closingWritesTheLastChange()
     QFETCH(bool, fails);
     auto page = pageWith(QStringLiteral("closing"), {QStringLiteral("a"), QStringLiteral("b")});
     QVERIFY(page);
-    const QString file = page->asr_subtitle_file;
+    const QString file = page->working_file(VideoView::Source::Asr);
     page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("first"));
     waitSaved(*page);
     if (fails) {
@@ -764,7 +776,7 @@ void TestVideoView::exportsInTheChosenLayout()
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("文件已保存至:\n") + target});
     // The working file keeps its own layout, translation above.
     waitSaved(*page);
-    QVERIFY(QString::fromUtf8(readFile(page->asr_subtitle_file)).contains(QStringLiteral("A\r\na")));
+    QVERIFY(QString::fromUtf8(readFile(page->working_file(VideoView::Source::Asr))).contains(QStringLiteral("A\r\na")));
 
     page->_DubSubTableWidget->setRowCount(0);
     dialogs.asked.clear();
@@ -793,7 +805,7 @@ void TestVideoView::rowEditorAppliesEveryChangedField()
     QCOMPARE(page->srt_data_list[1].start.value_or(QString()), QStringLiteral("00:00:02"));
     QCOMPARE(page->srt_data_list[1].translation.value_or(QString()), QStringLiteral("B"));
     QCOMPARE(cell(*page, 1, 1), QStringLiteral("B"));
-    QVERIFY(QString::fromUtf8(readFile(page->asr_subtitle_file))
+    QVERIFY(QString::fromUtf8(readFile(page->working_file(VideoView::Source::Asr)))
                 .endsWith(QStringLiteral("2\r\n00:00:02,000 --> 00:00:02,900\r\nB\r\nb")));
     QCOMPARE(part<CueTextEdit>(*page, QStringLiteral("LineEdit_4"))->text(), QStringLiteral("B"));
 }
@@ -857,7 +869,7 @@ void TestVideoView::deleteKeepsTheOtherRows()
     QCOMPARE(texts(rows), (QStringList{"a", "c"}));
     QCOMPARE(rows[1].row, 1);
     QCOMPARE(rows[1].successpath.value_or(QString()), QStringLiteral("/clips/2.wav"));
-    QCOMPARE(QString::fromUtf8(readFile(page->asr_subtitle_file)).count(QStringLiteral(" --> ")), 2);
+    QCOMPARE(QString::fromUtf8(readFile(page->working_file(VideoView::Source::Asr))).count(QStringLiteral(" --> ")), 2);
 }
 
 void TestVideoView::splitReplacesTheRowByItsHalves()
@@ -908,7 +920,7 @@ void TestVideoView::splitReplacesTheRowByItsHalves()
     QCOMPARE(texts(fresh->srt_data_list), (QStringList{"ab", "cd", "ef"}));
     waitSaved(*fresh);
     QCOMPARE(texts(storedList(*fresh)), (QStringList{"ab", "cd", "ef"}));
-    QCOMPARE(QString::fromUtf8(readFile(fresh->asr_subtitle_file)).count(QStringLiteral(" --> ")), 3);
+    QCOMPARE(QString::fromUtf8(readFile(fresh->working_file(VideoView::Source::Asr))).count(QStringLiteral(" --> ")), 3);
 }
 
 void TestVideoView::stripsPunctuation_data()
@@ -981,7 +993,8 @@ void TestVideoView::uploadAsksBeforeReplacingRows()
 {
     auto page = pageWith(QStringLiteral("upload"), {QStringLiteral("edited row")});
     QVERIFY(page);
-    page->transfile_state = true;
+    page->up_subcachepath();  // the rows are a translation's
+    waitSaved(*page);
     const QString chosen = m_s->tmp.filePath(QStringLiteral("mine.srt"));
     writeFile(chosen, srtOf({QStringLiteral("uploaded")}));
     seamfakes::AnsweringFileDialogs dialogs;
@@ -992,21 +1005,21 @@ void TestVideoView::uploadAsksBeforeReplacingRows()
     const int asked = m_s->sink.runs;
     page->on_upsubtitle_file();
     QCOMPARE(m_s->sink.runs, asked + 1);
-    QVERIFY(!QFileInfo::exists(page->up_subtitle_file));
+    QVERIFY(!QFileInfo::exists(page->working_file(VideoView::Source::Upload)));
     QCOMPARE(texts(page->srt_data_list), QStringList{QStringLiteral("edited row")});
 
     m_s->sink.answer = 1;
     page->on_upsubtitle_file();
     QTRY_COMPARE_WITH_TIMEOUT(cell(*page, 0, 0), QStringLiteral("uploaded"), 2000);
-    QVERIFY(page->upfile_state);
+    QVERIFY(page->source_flag(VideoView::Source::Upload));
     QCOMPARE(sourceFlags(*page), 1);
-    QCOMPARE(page->_silent_save_target(), page->up_subtitle_file);
+    QCOMPARE(page->_silent_save_target(), page->working_file(VideoView::Source::Upload));
     QVERIFY(!part(*page, QStringLiteral("TransparentToolButton"))->isHidden());
 
     // Removing the upload goes back to the transcription.
     page->_clear_upsub_file();
     QTRY_COMPARE_WITH_TIMEOUT(cell(*page, 0, 0), QStringLiteral("edited row"), 2000);
-    QVERIFY(page->asrfile_state);
+    QVERIFY(page->source_flag(VideoView::Source::Asr));
     QCOMPARE(sourceFlags(*page), 1);
     QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_19"))->text(), QStringLiteral("上传已有字幕"));
 }
@@ -1034,10 +1047,10 @@ void TestVideoView::uploadOverQueuedEdits()
     QVERIFY(page->save_step->pending());
     dialogs.answer = {second};
     page->on_upsubtitle_file();
-    QCOMPARE(readFile(page->up_subtitle_file), chosen);
+    QCOMPARE(readFile(page->working_file(VideoView::Source::Upload)), chosen);
     QTRY_COMPARE_WITH_TIMEOUT(cell(*page, 0, 0), QStringLiteral("second upload"), 2000);
     waitSaved(*page);
-    QCOMPARE(readFile(page->up_subtitle_file), chosen);
+    QCOMPARE(readFile(page->working_file(VideoView::Source::Upload)), chosen);
     QVERIFY(!readFile(page->list_file()).contains("edited"));
 }
 
@@ -1076,8 +1089,8 @@ void TestVideoView::unreadableUploadIsRefused()
     page->on_upsubtitle_file();
     QCOMPARE(m_s->sink.runs, asked + 1);  // the read failure, and no question about replacing
     QCOMPARE(m_s->sink.content, message);
-    QVERIFY(!QFileInfo::exists(page->up_subtitle_file));
-    QVERIFY(!page->upfile_state);
+    QVERIFY(!QFileInfo::exists(page->working_file(VideoView::Source::Upload)));
+    QVERIFY(!page->source_flag(VideoView::Source::Upload));
     QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_19"))->text(), QStringLiteral("上传已有字幕"));
     QCOMPARE(texts(page->srt_data_list), QStringList{QStringLiteral("edited row")});
     QCOMPARE(cell(*page, 0, 0), QStringLiteral("edited row"));
@@ -1203,8 +1216,8 @@ void TestVideoView::failedTranscriptionKeepsTheEarlierFiles()
 {
     auto page = pageWith(QStringLiteral("keep"), {QStringLiteral("earlier")});
     QVERIFY(page);
-    writeFile(page->up_subtitle_file, srtOf({QStringLiteral("uploaded")}));
-    const QByteArray asr = readFile(page->asr_subtitle_file);
+    writeFile(page->working_file(VideoView::Source::Upload), srtOf({QStringLiteral("uploaded")}));
+    const QByteArray asr = readFile(page->working_file(VideoView::Source::Asr));
     // The audio the job is given does not exist: the run fails.
     page->audio_path = m_s->tmp.filePath(QStringLiteral("gone.wav"));
     page->item.insert(QStringLiteral("audio_path"), *page->audio_path);
@@ -1212,8 +1225,8 @@ void TestVideoView::failedTranscriptionKeepsTheEarlierFiles()
     QVERIFY(page->run_thread);
     QTRY_VERIFY_WITH_TIMEOUT(!page->run_thread, 60000);
     QCOMPARE(m_s->sink.title, QStringLiteral("任务失败"));
-    QCOMPARE(readFile(page->asr_subtitle_file), asr);
-    QVERIFY(QFileInfo::exists(page->up_subtitle_file));
+    QCOMPARE(readFile(page->working_file(VideoView::Source::Asr)), asr);
+    QVERIFY(QFileInfo::exists(page->working_file(VideoView::Source::Upload)));
     QCOMPARE(texts(page->srt_data_list), QStringList{QStringLiteral("earlier")});
     QVERIFY(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
     QVERIFY(!part(*page, QStringLiteral("PrimaryPushButton"))->isHidden());

@@ -76,7 +76,7 @@ void TestVideoViewJob::transcribesTheVideosSpeech()
     QTRY_VERIFY_WITH_TIMEOUT(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden(), 5000);
     QVERIFY(listSaved.landed());
 
-    const QString srt = QString::fromUtf8(readFile(page->asr_subtitle_file));
+    const QString srt = QString::fromUtf8(readFile(page->working_file(VideoView::Source::Asr)));
     const int cues = int(srt.count(QStringLiteral(" --> ")));
     QVERIFY2(cues > 0, qPrintable(srt));
     QVERIFY(!QFileInfo::exists(page->transcription_target()));
@@ -84,8 +84,8 @@ void TestVideoViewJob::transcribesTheVideosSpeech()
     QCOMPARE(page->srt_data_list.size(), cues);
     const QString heard = texts(page->srt_data_list).join(QLatin1Char(' ')).toLower();
     QVERIFY2(heard.contains(QStringLiteral("hello")) || heard.contains(QStringLiteral("test")), qPrintable(heard));
-    QVERIFY(page->asrfile_state);
-    QVERIFY(!page->upfile_state);
+    QVERIFY(page->source_flag(VideoView::Source::Asr));
+    QVERIFY(!page->source_flag(VideoView::Source::Upload));
     QVERIFY(readFile(page->list_file()).contains("\"successpath\": \"\""));
     QTRY_COMPARE_WITH_TIMEOUT(page->_DubSubTableWidget->currentRow(), 0, 2000);
     QCOMPARE(page->subtitle_overlay->_text, page->srt_data_list[0].text);
@@ -109,7 +109,7 @@ void TestVideoViewJob::stopKeepsTheEarlierRowsAndFiles()
     auto page = makePage(s.main, record);
     page->show();
     open(*page, record);
-    const QByteArray asr = readFile(page->asr_subtitle_file);
+    const QByteArray asr = readFile(page->working_file(VideoView::Source::Asr));
 
     // Declined (the CPU notice, then the clearing question): nothing starts.
     s.sink.answer = 0;
@@ -144,8 +144,8 @@ void TestVideoViewJob::stopKeepsTheEarlierRowsAndFiles()
     QCOMPARE(texts(page->srt_data_list), QStringList{QStringLiteral("uploaded")});
     QVERIFY(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
     waitSaved(*page);
-    QCOMPARE(readFile(page->asr_subtitle_file), asr);
-    QVERIFY(QFileInfo::exists(page->up_subtitle_file));
+    QCOMPARE(readFile(page->working_file(VideoView::Source::Asr)), asr);
+    QVERIFY(QFileInfo::exists(page->working_file(VideoView::Source::Upload)));
     QVERIFY(!QFileInfo::exists(page->transcription_target()));
 }
 

@@ -122,7 +122,7 @@ Opened openVideoView(const QTemporaryDir &tmp, int rows, bool translated)
     page->llm_stream = false;  // batch mode: a translated row's save is announced
     Opened o;
     o.window = &main->window;
-    o.target = translated ? page->trans_subtitle_file : page->asr_subtitle_file;
+    o.target = translated ? page->working_file(VideoView::Source::Trans) : page->working_file(VideoView::Source::Asr);
     o.saves = page->save_step;
     if (translated) {
         o.edit = [p = page.get()] {

@@ -368,7 +368,7 @@ void TestVideoPages::opensOneWorkingFile()
     QCOMPARE(counted.first(), (QVariantList{vid, 1}));
     QCOMPARE(body->srt_filepath.value_or(QString()), QDir(m_folders.value(vid)).filePath(opened));
     // Exactly one working file is current, whatever else lies in the folder.
-    const QList<bool> flags{body->transfile_state, body->upfile_state, body->asrfile_state};
+    const QList<bool> flags{body->source_flag(VideoView::Source::Trans), body->source_flag(VideoView::Source::Upload), body->source_flag(VideoView::Source::Asr)};
     QCOMPARE(flags, (QList<bool>{opened == "trans_subtitle_file.srt", opened == "up_subtitle.srt",
                                  opened == "asr_subtitle.srt"}));
     QCOMPARE(page->findChild<QAbstractButton *>(QStringLiteral("PushButton_19"))->text() == "字幕已上传",
@@ -482,7 +482,7 @@ void TestVideoPages::transcribeGoBackAndReopen()
     QVERIFY2(heard.join(' ').toLower().contains(QStringLiteral("test")) ||
                  heard.join(' ').toLower().contains(QStringLiteral("hello")),
              qPrintable(heard.join('|')));
-    QVERIFY(body->asrfile_state);
+    QVERIFY(body->source_flag(VideoView::Source::Asr));
     QCOMPARE(body->_DubSubTableWidget->rowCount(), heard.size());
     qDeleteAll(m_env.window->findChildren<kit::InfoBar *>());
     testsupport::saveThemedScreenshots(*page, tool == "video_to_dub" ? QStringLiteral("videotodub-transcribed")
@@ -512,7 +512,7 @@ void TestVideoPages::transcribeGoBackAndReopen()
     VideoView *reopened = workbench(*again);
     QTRY_VERIFY_WITH_TIMEOUT(!again->findChild<QWidget *>(QStringLiteral("CardWidget_tables"))->isHidden(), 3000);
     QCOMPARE(rowTexts(reopened->srt_data_list), heard);
-    QVERIFY(reopened->asrfile_state);
+    QVERIFY(reopened->source_flag(VideoView::Source::Asr));
     QCOMPARE(again->findChild<kit::ComboBox *>(QStringLiteral("ComboBox_4"))->currentIndex(), 2);
     QCOMPARE(again->findChild<QAbstractButton *>(QStringLiteral("PushButton_20"))->text(), QStringLiteral("音频已上传"));
     QCOMPARE(reopened->audio_path.value_or(QString()), uploaded);

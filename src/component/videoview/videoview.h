@@ -251,12 +251,6 @@ public:
     std::optional<QString> audio_up_path;
     QString audio_sep_back;
     QString audio_sep_voice;
-    bool asrfile_state = false;
-    QString asr_subtitle_file;
-    bool upfile_state = false;
-    QString up_subtitle_file;
-    bool transfile_state = false;
-    QString trans_subtitle_file;
     // Every silent save of the table and its list goes through it (videoview_save.cpp).
     SubtitleSaveStep *save_step = nullptr;
     QList<srt_row> srt_data_list;
@@ -309,6 +303,10 @@ public:
     // The draft's list of rows with their dubbing fields ("srt_dub_data.json"), and where a
     // running transcription writes before its file replaces the transcript.
     QString list_file() const { return srt_dub_data_path; }
+    // Whether the list is taken from the working file of `source` (a translation flags its file
+    // beside the one it was made from), and where the draft keeps that file.
+    bool source_flag(Source source) const;
+    QString working_file(Source source) const;
     QString transcription_target() const { return new_subtitle_file; }
 
 signals:
@@ -332,6 +330,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The working files and which of them the list comes from (_set_source).
+    bool asrfile_state = false;
+    QString asr_subtitle_file;
+    bool upfile_state = false;
+    QString up_subtitle_file;
+    bool transfile_state = false;
+    QString trans_subtitle_file;
     // Where a transcription writes; it replaces asr_subtitle_file only once the run succeeded.
     QString new_subtitle_file;
     QString srt_dub_data_path;

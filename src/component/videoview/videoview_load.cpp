@@ -38,6 +38,36 @@ void VideoView::_set_source(Source source)
     asrfile_state = source == Source::Asr;
 }
 
+bool VideoView::source_flag(Source source) const
+{
+    switch (source) {
+    case Source::Asr:
+        return asrfile_state;
+    case Source::Upload:
+        return upfile_state;
+    case Source::Trans:
+        return transfile_state;
+    case Source::None:
+        break;
+    }
+    return !asrfile_state && !upfile_state && !transfile_state;
+}
+
+QString VideoView::working_file(Source source) const
+{
+    switch (source) {
+    case Source::Asr:
+        return asr_subtitle_file;
+    case Source::Upload:
+        return up_subtitle_file;
+    case Source::Trans:
+        return trans_subtitle_file;
+    case Source::None:
+        break;
+    }
+    return {};
+}
+
 void VideoView::add_iteminfo(const QVariantMap &item_)
 {
     item = item_;
