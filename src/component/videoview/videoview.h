@@ -247,7 +247,6 @@ public:
     QStringList langTitleList;
     SubtitleOverlayLabel *subtitle_overlay = nullptr;
     bool is_dub = false;
-    bool play_state = false;
     std::optional<QString> audio_up_path;
     QString audio_sep_back;
     QString audio_sep_voice;
@@ -295,8 +294,6 @@ public:
     // The proofreading run's life: its worker, rows owed, end.
     ProofreadStep *proofread = nullptr;
 
-    std::optional<RowTimeline> _zimudata_intervals;
-    std::optional<qint64> _clip_end_ms;
 
     // The step page a key shows, whatever steps the bar offers.
     static int page_index(const QString &key);
@@ -344,6 +341,10 @@ private:
     TableSearchBar *search_bar = nullptr;
     QShortcut *shortcut_search = nullptr;
     QShortcut *shortcut_delete = nullptr;
+    // The preview of all rows: whether it plays, the rows it follows and where it stops.
+    bool play_state = false;
+    std::optional<RowTimeline> _zimudata_intervals;
+    std::optional<qint64> _clip_end_ms;
     int _last_selected_row = -1;
     bool _up_audio_tips = false;
     // The box the video gets for a resolution text ("1920x1080"); none is the default resolution.
