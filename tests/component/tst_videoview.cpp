@@ -246,8 +246,8 @@ void TestVideoView::opensTheFirstSourceThatExists()
     auto *upload = part<kit::PushButton>(*page, QStringLiteral("PushButton_19"));
     QCOMPARE(upload->text(), flag == QLatin1String("up") ? QStringLiteral("字幕已上传") : QStringLiteral("上传已有字幕"));
     if (shown.isEmpty()) {
-        QVERIFY(!page->EmptyView->desc->isHidden());
-        QVERIFY(page->EmptyView->loading->isHidden());
+        QVERIFY(!page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->desc->isHidden());
+        QVERIFY(page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->loading->isHidden());
         QTest::qWait(400);
         QVERIFY(part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
         QCOMPARE(counted.size(), 0);
@@ -357,14 +357,14 @@ void TestVideoView::filmSizedFileIsReadOffTheInterfaceThread()
     // Held on its worker, the read leaves the page live and loading.
     QVERIFY(held.startedElsewhere());
     QVERIFY(subtitleload::reading(*page));
-    QVERIFY(!page->EmptyView->loading->isHidden());
+    QVERIFY(!page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->loading->isHidden());
     QVERIFY(part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
     QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
     held.letGo();
     QTRY_VERIFY_WITH_TIMEOUT(!subtitleload::reading(*page), 60000);
     QCOMPARE(page->_DubSubTableWidget->rowCount(), cues);
     QCOMPARE(page->srt_data_list.last().text, QStringLiteral("Line 5000 of a long film"));
-    QVERIFY(page->EmptyView->isHidden());
+    QVERIFY(page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->isHidden());
     QVERIFY(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("共加载 5000 条字幕")));
     waitSaved(*page);
@@ -405,7 +405,7 @@ void TestVideoView::readLandsOnlyWhereItWasAsked()
         QVERIFY(page->srt_data_list.isEmpty());
         QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
         QVERIFY(part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
-        QCOMPARE(page->EmptyView->desc->text(), page->empty_desc_text);
+        QCOMPARE(page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->desc->text(), page->empty_desc_text);
     }
 }
 
@@ -493,8 +493,8 @@ void TestVideoView::emptiedTableEmptiesTheFiles()
     const int notices = m_s->sink.runs;
     auto again = makePage(m_s->main, page->item);
     again->add_iteminfo(page->item);
-    QTRY_VERIFY_WITH_TIMEOUT(again->EmptyView->loading->isHidden(), 2000);
-    QVERIFY(!again->EmptyView->desc->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(again->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->loading->isHidden(), 2000);
+    QVERIFY(!again->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->desc->isHidden());
     QCOMPARE(m_s->sink.runs, notices);
 }
 
@@ -591,7 +591,7 @@ void TestVideoView::failedSaveIsReported()
     // later try.
     QVERIFY(readFile(page->list_file()) != stored);
     QVERIFY(readFile(page->list_file()).contains("edited"));
-    QVERIFY(page->save_step->failing());
+    QVERIFY(page->save_queue()->failing());
 
     // The export says it in a notice.
     seamfakes::AnsweringFileDialogs dialogs;
@@ -611,13 +611,13 @@ void TestVideoView::landedSaveKeepsTheRowEditor()
     QVERIFY(page);
     CueTextEdit *const text = part<CueTextEdit>(*page, QStringLiteral("LineEdit_3"));
     CueTextEdit *const translation = part<CueTextEdit>(*page, QStringLiteral("LineEdit_4"));
-    QSignalSpy saved(page->save_step, &SubtitleSaveStep::saved);
+    QSignalSpy saved(page->save_queue(), &SubtitleSaveStep::saved);
     page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("first"));
     QTRY_COMPARE(saved.size(), 1);
     // The next edit's write waits for the interval (or is under way on a slow machine); the user
     // types meanwhile, and the write lands after.
     page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("second"));
-    QVERIFY(page->save_step->pending() || page->save_step->running());
+    QVERIFY(page->save_queue()->pending() || page->save_queue()->running());
     QTest::keyClicks(text, QStringLiteral(" typed"));
     const QString typed = text->text();
     QVERIFY(typed.endsWith(QStringLiteral(" typed")));
@@ -641,11 +641,11 @@ void TestVideoView::dubbedRowsAreSavedOffThisThread()
     auto page = pageWith(QStringLiteral("dubbed-rows"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     QVERIFY(page);
     waitSaved(*page);
-    const int before = page->save_step->writes();
+    const int before = page->save_queue()->writes();
     for (int row = 0; row < 3; ++row)
         page->_tts_on_run_item_success(row, QStringLiteral("/clips/%1.wav").arg(row));
-    QVERIFY(page->save_step->running() || page->save_step->pending());
-    QVERIFY(page->save_step->writes() <= before + 1);
+    QVERIFY(page->save_queue()->running() || page->save_queue()->pending());
+    QVERIFY(page->save_queue()->writes() <= before + 1);
     waitSaved(*page);
     const QList<srt_row> stored = storedList(*page);
     QCOMPARE(stored.size(), 3);
@@ -678,17 +678,17 @@ void TestVideoView::clearSettlesThePendingSave()
     waitSaved(*page);
     QVERIFY(QString::fromUtf8(readFile(target)).contains(QStringLiteral("first")));
     page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("second"));
-    QVERIFY(page->save_step->pending() || page->save_step->running());  // under way on a slow machine
+    QVERIFY(page->save_queue()->pending() || page->save_queue()->running());  // under way on a slow machine
     page->on_row_changed(1);
     QVERIFY(!page->subtitle_overlay->_text.isEmpty());
-    QSignalSpy idle(page->save_step, &SubtitleSaveStep::idle);
+    QSignalSpy idle(page->save_queue(), &SubtitleSaveStep::idle);
     page->_clear_upsub_file();
     QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
     // Nothing of the removed file stays over the video or in the row editor's reach.
     QVERIFY(page->subtitle_overlay->_text.isEmpty());
     QVERIFY(!part(*page, QStringLiteral("frame_12"))->isEnabled());
     QTRY_VERIFY(!idle.isEmpty());
-    QVERIFY(!page->save_step->pending() && !page->save_step->running());
+    QVERIFY(!page->save_queue()->pending() && !page->save_queue()->running());
     QVERIFY(!QFileInfo::exists(page->working_file(VideoView::Source::Upload)));
     const QList<srt_row> stored = storedList(*page);
     QCOMPARE(stored.size(), 2);
@@ -724,7 +724,7 @@ void TestVideoView::closingWritesTheLastChange()
     }
     const testsupport::HeldSaves held;
     page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("last"));
-    QVERIFY(page->save_step->pending());
+    QVERIFY(page->save_queue()->pending());
     m_s->main.clearToasts();
     page.reset();
     const QStringList errors = m_s->main.toasts(kit::InfoBarIcon::ERROR);
@@ -1044,7 +1044,7 @@ void TestVideoView::uploadOverQueuedEdits()
 
     page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("edited once"));
     page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("edited twice"));
-    QVERIFY(page->save_step->pending());
+    QVERIFY(page->save_queue()->pending());
     dialogs.answer = {second};
     page->on_upsubtitle_file();
     QCOMPARE(readFile(page->working_file(VideoView::Source::Upload)), chosen);

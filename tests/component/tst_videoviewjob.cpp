@@ -7,6 +7,7 @@
 #include "support/mediafixtures.h"
 #include "support/savewait.h"
 #include "support/screenshot.h"
+#include "widgets/emptyview.h"
 
 #include "server/engine/asrthread.h"
 #include "server/steps/transcribestep.h"
@@ -66,7 +67,7 @@ void TestVideoViewJob::transcribesTheVideosSpeech()
     page->add_iteminfo(record);
 
     // The result's rows are saved once its file has been read, after the run's end.
-    const testsupport::SaveMark listSaved(*page->save_step);
+    const testsupport::SaveMark listSaved(*page->save_queue());
     part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton"))->click();
     QVERIFY(page->run_thread);
     QCOMPARE(s.sink.content, QStringLiteral("当前设备没有英伟达显卡，将尝试使用CPU推理，CPU推理过程较慢。"));
@@ -127,8 +128,8 @@ void TestVideoViewJob::stopKeepsTheEarlierRowsAndFiles()
     QVERIFY(page->run_thread);
     QVERIFY(!part(*page, QStringLiteral("frame_3"))->isEnabled());
     // Stopped while the engine runs, past the audio conversion.
-    QTRY_VERIFY_WITH_TIMEOUT(page->EmptyView->title->text().startsWith(QStringLiteral("正在转写")) &&
-                                 page->EmptyView->title->text() != page->empty_title_text,
+    QTRY_VERIFY_WITH_TIMEOUT(page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->title->text().startsWith(QStringLiteral("正在转写")) &&
+                                 page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->title->text() != page->empty_title_text,
                              kJobMs);
     auto *stop = part<kit::PushButton>(*page, QStringLiteral("PushButton_5"));
     stop->click();

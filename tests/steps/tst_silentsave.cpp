@@ -123,7 +123,7 @@ Opened openVideoView(const QTemporaryDir &tmp, int rows, bool translated)
     Opened o;
     o.window = &main->window;
     o.target = translated ? page->working_file(VideoView::Source::Trans) : page->working_file(VideoView::Source::Asr);
-    o.saves = page->save_step;
+    o.saves = page->save_queue();
     if (translated) {
         o.edit = [p = page.get()] {
             {

@@ -244,9 +244,9 @@ void TestVideoPages::configuresTheWorkbench()
 
     // A new draft without subtitle files: the hint, no busy ring, no table and no message.
     QTRY_COMPARE(body->vid, vid);
-    QTRY_VERIFY(!body->EmptyView->desc->isHidden());
-    QCOMPARE(body->EmptyView->desc->text(), QStringLiteral("请先转写字幕或上传已有字幕"));
-    QVERIFY(body->EmptyView->loading->isHidden());
+    QTRY_VERIFY(!body->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->desc->isHidden());
+    QCOMPARE(body->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->desc->text(), QStringLiteral("请先转写字幕或上传已有字幕"));
+    QVERIFY(body->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->loading->isHidden());
     QVERIFY(page->findChild<QWidget *>(QStringLiteral("CardWidget_tables"))->isHidden());
     QCOMPARE(sink.runs, 0);
     QVERIFY(m_env.toasts().isEmpty());
@@ -459,7 +459,7 @@ void TestVideoPages::transcribeGoBackAndReopen()
     QVERIFY(page);
     VideoView *body = workbench(*page);
     QTRY_COMPARE(body->vid, vid);
-    QTRY_VERIFY(!body->EmptyView->desc->isHidden());
+    QTRY_VERIFY(!body->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->desc->isHidden());
 
     // English speech on the CPU, as the user chooses them.
     page->findChild<kit::ComboBox *>(QStringLiteral("ComboBox_4"))->setCurrentIndex(2);

@@ -146,6 +146,7 @@ VideoView::VideoView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdge
     }
 
     EmptyView = new ::EmptyView(this);
+    EmptyView->setObjectName(QStringLiteral("EmptyView"));
     EmptyView->desc->setText(empty_desc_text);
     verticalLayout->addWidget(EmptyView);
     frame_12->setEnabled(false);

@@ -250,13 +250,10 @@ public:
     std::optional<QString> audio_up_path;
     QString audio_sep_back;
     QString audio_sep_voice;
-    // Every silent save of the table and its list goes through it (videoview_save.cpp).
-    SubtitleSaveStep *save_step = nullptr;
     QList<srt_row> srt_data_list;
     QString empty_desc_text = QStringLiteral("请先转写字幕或上传已有字幕");
     QString empty_title_text = QStringLiteral("正在转写字幕··");
     QString PushButton_5_text = QStringLiteral("停止转写");
-    ::EmptyView *EmptyView = nullptr;
     QVariantList yinhuaDuiqiList;
     QVariantMap select_yinhuaduiqi;
     QList<PivotStep> pivot_data;
@@ -305,6 +302,8 @@ public:
     bool source_flag(Source source) const;
     QString working_file(Source source) const;
     QString transcription_target() const { return new_subtitle_file; }
+    // The queue every silent save of the table and its list goes through.
+    SubtitleSaveStep *save_queue() const { return save_step; }
 
 signals:
     void play_bus(const QVariantMap &item);
@@ -327,6 +326,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Every silent save of the table and its list goes through it (videoview_save.cpp).
+    SubtitleSaveStep *save_step = nullptr;
+    // Stands in for the table while there are no rows or while they are read ("EmptyView").
+    ::EmptyView *EmptyView = nullptr;
     // The working files and which of them the list comes from (_set_source).
     bool asrfile_state = false;
     QString asr_subtitle_file;
