@@ -24,6 +24,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace cuemarkup {
 struct Cue;
@@ -330,6 +331,8 @@ private:
     SubtitleSaveStep *save_step = nullptr;
     // Stands in for the table while there are no rows or while they are read ("EmptyView").
     ::EmptyView *EmptyView = nullptr;
+    // The flag and the file of `source`; for none, whether no flag is set.
+    std::pair<bool, QString> _working(Source source) const;
     // The working files and which of them the list comes from (_set_source).
     bool asrfile_state = false;
     QString asr_subtitle_file;
