@@ -326,7 +326,7 @@ private slots:
         QCOMPARE(view->srt_data_list.size(), 4);
         for (int i = 0; i < 4; ++i)
             QCOMPARE(view->srt_data_list[i].row, i);
-        const srt_row &second = view->srt_data_list[2];
+        const srtrow::srt_row &second = view->srt_data_list[2];
         QCOMPARE(second.text, QStringLiteral("c"));
         QCOMPARE(second.start.value_or(QString()), QStringLiteral("00:00:02,400"));
         QVERIFY(!second.state && !second.successpath);
@@ -491,7 +491,7 @@ private slots:
                 view->_tts_type.insert("clone_path", view->clone_wav_path);
         }
         view->emo_json.insert("index", emotion);
-        srt_row pending;
+        srtrow::srt_row pending;
         pending.text = QStringLiteral("one");
         view->get_tts_single = pending;
         view->_on_start_tts();

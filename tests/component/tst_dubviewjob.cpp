@@ -27,8 +27,8 @@ public:
     using DubView::DubView;
     void _http_tts_post() override
     {
-        QList<srt_row> rows = get_tts_single ? QList<srt_row>{*get_tts_single} : srt_data_list;
-        for (srt_row &row : rows)
+        QList<srtrow::srt_row> rows = get_tts_single ? QList<srtrow::srt_row>{*get_tts_single} : srt_data_list;
+        for (srtrow::srt_row &row : rows)
             row.translation = row.text;
         DubRunInputs inputs = _run_inputs(rows, true);
         inputs.payload = {{QStringLiteral("select_backend"), QStringLiteral("cpu")}};
@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(s.sink.content, QString());  // no failure notice
 
         QCOMPARE(texts, QStringList({"正在加载配音模型··", "正在启动配音模型··", "正在配音··", "正在配音··", "配音进度: 33%", "配音进度: 66%", "配音进度: 100%", "正在合并配音音频··"}));
-        for (const srt_row &row : view->srt_data_list) {
+        for (const srtrow::srt_row &row : view->srt_data_list) {
             QVERIFY(row.state);
             QVERIFY(QFileInfo(row.successpath.value_or(QString())).isFile());
             QVERIFY(row.successpath->startsWith(draft + "/success_cut/"));
@@ -118,7 +118,7 @@ private slots:
 
         // The track lasts as long as its clips together.
         double clips = 0;
-        for (const srt_row &row : view->srt_data_list)
+        for (const srtrow::srt_row &row : view->srt_data_list)
             clips += probe(*row.successpath).second;
         QVERIFY(qAbs(probe(view->dub_wav_path).second - clips) < 0.05);
 

@@ -44,7 +44,7 @@ public:
         single = get_tts_single;
     }
     int posts = 0;
-    std::optional<srt_row> single;
+    std::optional<srtrow::srt_row> single;
 };
 
 QString lastText(const QSignalSpy &spy, const QString &field)
@@ -317,7 +317,7 @@ void TestVideoViewDub::rowReportsReachListTableAndFile()
              false);
     waitSaved(*page);
     const std::optional<ojson::Value> stored = JsonManager(page->list_file()).get_json();
-    QCOMPARE(srt_row::fromJson(stored->at(1)).dub_error, std::optional<QString>(QStringLiteral("<b>服务</b>超时")));
+    QCOMPARE(srtrow::srt_row::fromJson(stored->at(1)).dub_error, std::optional<QString>(QStringLiteral("<b>服务</b>超时")));
     page->_tts_on_stop();
     QVERIFY(!page->run_thread);
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("配音已停止")));

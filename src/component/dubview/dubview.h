@@ -2,12 +2,12 @@
 
 #include "component/veskbase.h"
 #include "formats/srtfile.h"
+#include "formats/srtrow.h"
+#include "json/orderedjson.h"
 #include "server/steps/dubrunstep.h"
 #include "ui_dubview_ui.h"
 #include "utils/jsonmanager.h"
-#include "utils/orderedjson.h"
 #include "utils/subtitle/rowtimeline.h"
-#include "utils/subtitle/srtrow.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -128,7 +128,7 @@ public:
 
     // Segment playback (dubview_playback.cpp).
     void _on_play_all();
-    void _on_play(const srt_row &item);
+    void _on_play(const srtrow::srt_row &item);
     void _on_check_clip_progress(int current_pos_ms);
     void _on_check_clip_end(int current_pos_ms);
     void _on_player_state_changed(const QString &wavpath, bool is_playing);
@@ -148,8 +148,8 @@ public:
 
     bool run_thread = false;
     DubSubTableWidget *_DubSubTableWidget = nullptr;
-    QList<srt_row> srt_data_list;
-    std::optional<srt_row> get_tts_single;
+    QList<srtrow::srt_row> srt_data_list;
+    std::optional<srtrow::srt_row> get_tts_single;
     QString dub_wav_path;
     QString clone_wav_path;
     QString srt_file_path;
@@ -196,7 +196,7 @@ protected:
 
     // The job's inputs as every page hands them: copies of the editor's records, so nothing the
     // worker holds is shared with the page while it runs.
-    DubRunInputs _run_inputs(const QList<srt_row> &to_dub, bool merge) const;
+    DubRunInputs _run_inputs(const QList<srtrow::srt_row> &to_dub, bool merge) const;
 
     // A file path inside this draft's folder (canonical), or empty.
     QString _inside_draft(const QString &path) const;

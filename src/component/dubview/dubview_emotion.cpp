@@ -2,8 +2,8 @@
 #include "component/dubview/dubview.h"
 
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "config/gui/myfluenticon.h"
-#include "utils/devlog.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/message.h"
 #include "utils/records/draftfiles.h"

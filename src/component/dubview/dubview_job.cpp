@@ -6,13 +6,13 @@
 #include "component/steps/dubrunview.h"
 #include "component/steps/dubstartcheck.h"
 #include "component/steps/dubtrackbar.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/messages/message.h"
 
 void DubView::_on_start_tts()
 {
     // A pending single segment belongs to this click only: every way out forgets it.
-    const std::optional<srt_row> single = std::exchange(get_tts_single, std::nullopt);
+    const std::optional<srtrow::srt_row> single = std::exchange(get_tts_single, std::nullopt);
     if (!_start_check_result(item))
         return;
     if (!dubstartcheck::passes(_tts_type, clone_wav_path, emo_json, true, *DropDownPushButton_dub_2,
@@ -31,7 +31,7 @@ void DubView::_http_tts_post() {}
 
 bool DubView::_check_rows_to_dub() { return true; }
 
-DubRunInputs DubView::_run_inputs(const QList<srt_row> &to_dub, bool merge) const
+DubRunInputs DubView::_run_inputs(const QList<srtrow::srt_row> &to_dub, bool merge) const
 {
     return DubRunInputs::of(select_voice, _tts_type, emo_json, success_cut_dir, srt_data_list, to_dub, merge);
 }

@@ -1,8 +1,8 @@
 // DubView: the dubbing settings of a draft record put back when the draft opens.
 #include "component/dubview/dubview.h"
 
+#include "config/devlog.h"
 #include "utils/database/db_taskfields.h"
-#include "utils/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/records/draftitem.h"
 #include "utils/records/emojson.h"

@@ -3,12 +3,12 @@
 
 #include "component/steps/dubvoice.h"
 #include "component/tables/dubsubtablewidget.h"
+#include "config/devlog.h"
 #include "server/steps/subtitlesavestep.h"
 #include "config/appglobal.h"
 #include "config/gui/myfluenticon.h"
 #include "server/steps/referenceupload.h"
 #include "utils/media/draftdirdelete.h"
-#include "utils/devlog.h"
 #include "utils/media/retryremove.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/dialogrunner.h"

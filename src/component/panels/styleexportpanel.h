@@ -1,7 +1,7 @@
 #pragma once
 
-#include "utils/orderedjson.h"
-#include "utils/subtitle/srtrow.h"
+#include "formats/srtrow.h"
+#include "json/orderedjson.h"
 
 #include <QList>
 #include <QString>
@@ -37,7 +37,7 @@ public:
         QString vid;
         bool is_dub = false;
         std::optional<QString> srt_filepath;
-        QList<srt_row> rows;
+        QList<srtrow::srt_row> rows;
         // The dubbing step offers alignment modes and none is chosen.
         bool alignment_missing = false;
         QVariantMap alignment;

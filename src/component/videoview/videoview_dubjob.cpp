@@ -8,9 +8,9 @@
 #include "component/steps/dubtrackbar.h"
 #include "bus/videosbus.h"
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "multimedia/simplemediaplaybar.h"
 #include "utils/database/db_taskfields.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/message.h"
@@ -29,7 +29,7 @@
 void VideoView::_on_start_tts()
 {
     // A pending one-row run belongs to this click only: every way out forgets it.
-    const std::optional<srt_row> single = std::exchange(get_tts_single, std::nullopt);
+    const std::optional<srtrow::srt_row> single = std::exchange(get_tts_single, std::nullopt);
     if (appglobal.gpusize < 4) {
         pageMessage(QStringLiteral("当前设备的GPU[") + QString::number(appglobal.gpusize) +
                     QStringLiteral("GB] 小于最小支持[4GB] 无法使用配音服务"));

@@ -16,5 +16,5 @@ public:
 
     // The rows the next run sends: the pending single row; else, with "跳过已配音", the rows
     // whose clip is missing; else all of them.
-    QList<srt_row> _rows_to_dub() const;
+    QList<srtrow::srt_row> _rows_to_dub() const;
 };

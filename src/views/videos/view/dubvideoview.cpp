@@ -40,9 +40,9 @@ DubVideoView::DubVideoView(QWidget *parent, const QVariantMap &item_) : VideoVie
     transcribe->run_title = QStringLiteral("转写字幕");
 }
 
-std::optional<QList<srt_row>> DubVideoView::_rows_of_run(const std::optional<srt_row> &single) const
+std::optional<QList<srtrow::srt_row>> DubVideoView::_rows_of_run(const std::optional<srtrow::srt_row> &single) const
 {
-    QList<srt_row> rows;
+    QList<srtrow::srt_row> rows;
     if (single) {
         rows << *single;
     } else if (!CheckBox_dub_1->isChecked()) {
@@ -50,7 +50,7 @@ std::optional<QList<srt_row>> DubVideoView::_rows_of_run(const std::optional<srt
     } else {
         const bool speaks_source = CheckBox_dub_3->isChecked();
         for (qsizetype position = 0; position < srt_data_list.size(); ++position) {
-            const srt_row &row = srt_data_list.at(position);
+            const srtrow::srt_row &row = srt_data_list.at(position);
             if (!speaks_source && row.translation.value_or(QString()).isEmpty()) {
                 InfoToast(row_refusal(position, QStringLiteral("译文字幕")), kRefusedTitle);
                 return std::nullopt;
@@ -72,7 +72,7 @@ std::optional<QList<srt_row>> DubVideoView::_rows_of_run(const std::optional<srt
 
 void DubVideoView::_http_tts_post()
 {
-    const std::optional<QList<srt_row>> rows = _rows_of_run(get_tts_single);
+    const std::optional<QList<srtrow::srt_row>> rows = _rows_of_run(get_tts_single);
     if (!rows)
         return;
     DubRunInputs inputs =
