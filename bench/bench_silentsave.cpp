@@ -207,7 +207,7 @@ void BM_WorkbenchWritesPerTranslatedRow(benchmark::State &state)
     constexpr int kTranslated = 40;
     double writes = 0;
     for (auto _ : state) {
-        const int before = page.save_step->writes();
+        const int before = page.save_queue()->writes();
         for (int r = 0; r < kTranslated; ++r) {
             page._DubSubTableWidget->item(r, 1)->setText(QString::number(r));
             page.up_subcachepath();
@@ -216,8 +216,8 @@ void BM_WorkbenchWritesPerTranslatedRow(benchmark::State &state)
             while (QDateTime::currentMSecsSinceEpoch() < until)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
-        page.save_step->flush();
-        writes = double(page.save_step->writes() - before) / kTranslated;
+        page.save_queue()->flush();
+        writes = double(page.save_queue()->writes() - before) / kTranslated;
     }
     if (writes == 0)
         state.SkipWithError("no translated row was written");

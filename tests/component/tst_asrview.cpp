@@ -507,11 +507,11 @@ void TestAsrView::deleteAndSearchKeys()
     QCOMPARE(m_s->sink.title, QStringLiteral("确认删除"));
     QCOMPARE(m_s->sink.content, QStringLiteral("一\n"));
     QCOMPARE(cell(*view, 0), QStringLiteral("二"));
-    QVERIFY(view->search_bar->isHidden());
+    QVERIFY(view->findChild<TableSearchBar *>()->isHidden());
     QTest::keyClick(view->_SubTableWidget, Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(!view->search_bar->isHidden());
+    QVERIFY(!view->findChild<TableSearchBar *>()->isHidden());
     QTest::keyClick(view->_SubTableWidget, Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(view->search_bar->isHidden());
+    QVERIFY(view->findChild<TableSearchBar *>()->isHidden());
 }
 
 void TestAsrView::secondStartWhileBusyIsRefused()

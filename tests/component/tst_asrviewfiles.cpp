@@ -418,8 +418,8 @@ void TestAsrViewFiles::resetForAnEmptyRecord()
     const auto view = makeView(m_s->main, record);
     writeFile(view->asr_subtitle_file, srtOf({QStringLiteral("一")}));
     load(*view, view->asr_subtitle_file);
-    view->search_bar->show();
-    view->search_bar->search_input->setText(QStringLiteral("一"));
+    view->findChild<TableSearchBar *>()->show();
+    view->findChild<TableSearchBar *>()->search_input->setText(QStringLiteral("一"));
     QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
     const QString file = view->asr_subtitle_file;
     view->_clear_fuction();
@@ -430,8 +430,8 @@ void TestAsrViewFiles::resetForAnEmptyRecord()
     QVERIFY(view->asr_subtitle_file.isEmpty());
     QCOMPARE(view->vid, QStringLiteral("v5"));
     QCOMPARE(view->_SubTableWidget->rowCount(), 0);
-    QVERIFY(view->search_bar->isHidden());
-    QVERIFY(view->search_bar->search_input->text().isEmpty());
+    QVERIFY(view->findChild<TableSearchBar *>()->isHidden());
+    QVERIFY(view->findChild<TableSearchBar *>()->search_input->text().isEmpty());
     QVERIFY(QFileInfo::exists(file));  // nothing is deleted
 }
 
@@ -562,57 +562,57 @@ void TestAsrViewFiles::searchBarToggles()
     const auto view = loadedView({QStringLiteral("甲")});
     m_s->main.window.show();
     view->show();
-    view->search_bar->search_input->setText(QStringLiteral("甲"));
-    QVERIFY(view->search_bar->isHidden());
+    view->findChild<TableSearchBar *>()->search_input->setText(QStringLiteral("甲"));
+    QVERIFY(view->findChild<TableSearchBar *>()->isHidden());
     view->TransparentToolButton_2->click();
-    QVERIFY(!view->search_bar->isHidden());
+    QVERIFY(!view->findChild<TableSearchBar *>()->isHidden());
     testsupport::saveScreenshot(*view, QStringLiteral("asrview-search"));
-    QCOMPARE(view->search_bar->search_input->selectedText(), QStringLiteral("甲"));
+    QCOMPARE(view->findChild<TableSearchBar *>()->search_input->selectedText(), QStringLiteral("甲"));
     view->shortcut_search->activated();
-    QVERIFY(view->search_bar->isHidden());
+    QVERIFY(view->findChild<TableSearchBar *>()->isHidden());
 }
 
 void TestAsrViewFiles::replaceOnEmptyList()
 {
     const auto view = openView();
-    view->search_bar->search_input->setText(QStringLiteral("x"));
-    QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("0/0 处"));
-    view->search_bar->lbl_count->setText(QStringLiteral("kept"));
-    emit view->search_bar->replace_current_signal(QStringLiteral("x"), QStringLiteral("y"));
-    emit view->search_bar->replace_all_signal(QStringLiteral("x"), QStringLiteral("y"));
+    view->findChild<TableSearchBar *>()->search_input->setText(QStringLiteral("x"));
+    QCOMPARE(view->findChild<TableSearchBar *>()->lbl_count->text(), QStringLiteral("0/0 处"));
+    view->findChild<TableSearchBar *>()->lbl_count->setText(QStringLiteral("kept"));
+    emit view->findChild<TableSearchBar *>()->replace_current_signal(QStringLiteral("x"), QStringLiteral("y"));
+    emit view->findChild<TableSearchBar *>()->replace_all_signal(QStringLiteral("x"), QStringLiteral("y"));
     QCOMPARE(m_s->main.toasts(), (QStringList{QStringLiteral("没有字幕内容可搜索"), QStringLiteral("没有字幕内容可搜索")}));
-    QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("kept"));
+    QCOMPARE(view->findChild<TableSearchBar *>()->lbl_count->text(), QStringLiteral("kept"));
 }
 
 void TestAsrViewFiles::translationScopeFindsNothing()
 {
     const auto view = loadedView({QStringLiteral("甲乙"), QStringLiteral("乙")});
     const QByteArray saved = readFile(view->asr_subtitle_file);
-    view->search_bar->scope_combo->setCurrentIndex(2);  // 译文
-    view->search_bar->search_input->setText(QStringLiteral("乙"));
-    QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("0/0 处"));
-    emit view->search_bar->replace_all_signal(QStringLiteral("乙"), QStringLiteral("丙"));
+    view->findChild<TableSearchBar *>()->scope_combo->setCurrentIndex(2);  // 译文
+    view->findChild<TableSearchBar *>()->search_input->setText(QStringLiteral("乙"));
+    QCOMPARE(view->findChild<TableSearchBar *>()->lbl_count->text(), QStringLiteral("0/0 处"));
+    emit view->findChild<TableSearchBar *>()->replace_all_signal(QStringLiteral("乙"), QStringLiteral("丙"));
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("替换完成，共替换了 0 处内容")});
     QCOMPARE(readFile(view->asr_subtitle_file), saved);
     // 全文 finds what 原文 finds.
-    view->search_bar->scope_combo->setCurrentIndex(0);
-    QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("1/2 处"));
+    view->findChild<TableSearchBar *>()->scope_combo->setCurrentIndex(0);
+    QCOMPARE(view->findChild<TableSearchBar *>()->lbl_count->text(), QStringLiteral("1/2 处"));
 }
 
 void TestAsrViewFiles::replacementsSaveOnce()
 {
     const auto view = loadedView({QStringLiteral("甲乙"), QStringLiteral("乙乙")});
-    view->search_bar->search_input->setText(QStringLiteral("乙"));
-    QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("1/3 处"));
-    emit view->search_bar->replace_current_signal(QStringLiteral("乙"), QStringLiteral("$1\\"));
+    view->findChild<TableSearchBar *>()->search_input->setText(QStringLiteral("乙"));
+    QCOMPARE(view->findChild<TableSearchBar *>()->lbl_count->text(), QStringLiteral("1/3 处"));
+    emit view->findChild<TableSearchBar *>()->replace_current_signal(QStringLiteral("乙"), QStringLiteral("$1\\"));
     QCOMPARE(cell(*view, 0), QStringLiteral("甲$1\\"));
     QTRY_COMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
-    QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("1/2 处"));
+    QCOMPARE(view->findChild<TableSearchBar *>()->lbl_count->text(), QStringLiteral("1/2 处"));
     m_s->main.clearToasts();
-    emit view->search_bar->replace_all_signal(QStringLiteral("乙"), QStringLiteral("丙"));
+    emit view->findChild<TableSearchBar *>()->replace_all_signal(QStringLiteral("乙"), QStringLiteral("丙"));
     // The notice of the replacement at once, the save's once its write is on disk.
     QTRY_COMPARE(m_s->main.toasts(), (QStringList{QStringLiteral("替换完成，共替换了 2 处内容"), QStringLiteral("更新已保存")}));
-    QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("0/0 处"));
+    QCOMPARE(view->findChild<TableSearchBar *>()->lbl_count->text(), QStringLiteral("0/0 处"));
     QVERIFY(readFile(view->asr_subtitle_file).contains("丙丙"));
 }
 

@@ -174,7 +174,7 @@ private slots:
         const auto view = makeView(main, draftRecord(tmp.filePath(QStringLiteral("d"))));
         QCOMPARE(view->verticalLayout->contentsMargins(), QMargins());
         QCOMPARE(view->verticalLayout->spacing(), 9);
-        QCOMPARE(view->verticalLayout->itemAt(1)->widget(), view->search_bar);
+        QCOMPARE(view->verticalLayout->itemAt(1)->widget(), view->findChild<TableSearchBar *>());
         QCOMPARE(view->verticalLayout->itemAt(2)->widget(), view->CardWidget_tables);
         QCOMPARE(view->verticalLayout->itemAt(3)->widget(), view->EmptyView);
         QCOMPARE(view->verticalLayout_2->itemAt(0)->widget(), view->_SubTableWidget);
@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(view->transcription_panel->parentWidget(), view->CardWidget_3);
         for (QWidget *w : QList<QWidget *>{view->PushButton_8, view->TransparentToolButton, view->frame, view->transcription_panel->PushButton_5,
                                            view->proofread_panel->PushButton_6, view->PushButton_11, view->CompactSpinBox,
-                                           view->CardWidget_tables, view->search_bar})
+                                           view->CardWidget_tables, view->findChild<TableSearchBar *>()})
             QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
         QVERIFY(view->_SubTableWidget->isColumnHidden(3));
         QCOMPARE(view->_SubTableWidget->columnWidth(4), 110);

@@ -815,17 +815,17 @@ private slots:
         QVERIFY(s.main.toasts().contains(QStringLiteral("没有字幕内容可搜索")));
         loadSegments(*view, srtIn(s, {"aaaa", "xaax", "none"}));
         view->search->toggle();
-        QVERIFY(view->search_bar->isVisible());
-        view->search_bar->search_input->setText(QStringLiteral("aa"));
-        QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("1/3 处"));
+        QVERIFY(view->findChild<TableSearchBar *>()->isVisible());
+        view->findChild<TableSearchBar *>()->search_input->setText(QStringLiteral("aa"));
+        QCOMPARE(view->findChild<TableSearchBar *>()->lbl_count->text(), QStringLiteral("1/3 处"));
         view->search->next();
-        QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("2/3 处"));
+        QCOMPARE(view->findChild<TableSearchBar *>()->lbl_count->text(), QStringLiteral("2/3 处"));
         view->search->replace_all("aa", "b");
         QVERIFY(s.main.toasts().contains(QStringLiteral("替换完成，共替换了 3 处内容")));
         QCOMPARE(view->srt_data_list[0].text, QStringLiteral("bb"));
-        QCOMPARE(view->search_bar->lbl_count->text(), QStringLiteral("0/0 处"));
+        QCOMPARE(view->findChild<TableSearchBar *>()->lbl_count->text(), QStringLiteral("0/0 处"));
         view->search->toggle();
-        QVERIFY(!view->search_bar->isVisible());
+        QVERIFY(!view->findChild<TableSearchBar *>()->isVisible());
     }
 };
 

@@ -128,12 +128,12 @@ private slots:
                                 static_cast<QWidget *>(view->CheckBox_dub_2), static_cast<QWidget *>(view->CheckBox_bgm),
                                 static_cast<QWidget *>(view->PushButton_dub_11),
                                 static_cast<QWidget *>(view->TransparentToolButton_3),
-                                static_cast<QWidget *>(view->search_bar)})
+                                static_cast<QWidget *>(view->findChild<TableSearchBar *>())})
             QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
         QVERIFY(QFileInfo(s.tmp.filePath("d1/success_cut")).isDir());
         // Order from the top: options, search bar, table card, placeholder.
         QCOMPARE(view->verticalLayout->itemAt(0)->widget(), view->CardWidget_dub);
-        QCOMPARE(view->verticalLayout->itemAt(1)->widget(), view->search_bar);
+        QCOMPARE(view->verticalLayout->itemAt(1)->widget(), view->findChild<TableSearchBar *>());
         QCOMPARE(view->verticalLayout->itemAt(2)->widget(), view->CardWidget_tables);
         QCOMPARE(view->verticalLayout->itemAt(3)->widget(), view->EmptyView);
 

@@ -138,7 +138,8 @@ public:
         page = videoviewfixture::openDraftOfRows(
             *s, record, rows,
             [](int r) { return QStringLiteral("line %1").arg(r); }, [](int r) { return QStringLiteral("旧%1").arg(r); });
-        page->transfile_state = true;
+        page->up_subcachepath();  // the rows hold a translation
+        videoviewfixture::waitSaved(*page);
         videoviewfixture::part<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(false);
     }
     void chooseTarget() override { videoviewfixture::part<kit::ComboBox>(*page, QStringLiteral("ComboBox_9"))->setCurrentIndex(2); }

@@ -53,7 +53,7 @@ QByteArray storedRows()
 
 QList<srtrow::srt_row> storedList(const VideoView &page)
 {
-    const std::optional<ojson::Value> json = JsonManager(page.srt_dub_data_path).get_json();
+    const std::optional<ojson::Value> json = JsonManager(page.list_file()).get_json();
     QList<srtrow::srt_row> rows;
     if (json && json->isArray())
         for (const ojson::Value &v : json->items())
@@ -63,7 +63,7 @@ QList<srtrow::srt_row> storedList(const VideoView &page)
 
 int sourceFlags(const VideoView &page)
 {
-    return int(page.transfile_state) + int(page.upfile_state) + int(page.asrfile_state);
+    return int(page.source_flag(VideoView::Source::Trans)) + int(page.source_flag(VideoView::Source::Upload)) + int(page.source_flag(VideoView::Source::Asr));
 }
 
 }  // namespace
@@ -125,10 +125,12 @@ private slots:
 
 private:
     QString draft(const QString &name) { return asrviewfixture::draftFolder(m_s->tmp, name); }
-    std::unique_ptr<VideoView> pageWith(const QString &name, const QStringList &asrTexts)
+    // A draft's page opened on `texts` in its working file `file` (the transcript by default).
+    std::unique_ptr<VideoView> pageWith(const QString &name, const QStringList &texts,
+                                        const QString &file = QStringLiteral("asr_subtitle.srt"))
     {
         const QVariantMap record = videoRecord(draft(name));
-        writeFile(QDir(draft(name)).filePath(QStringLiteral("asr_subtitle.srt")), srtOf(asrTexts));
+        writeFile(QDir(draft(name)).filePath(file), srtOf(texts));
         auto page = makePage(m_s->main, record);
         open(*page, record);
         // Null when the page never selected its first row.
@@ -191,7 +193,7 @@ void TestVideoView::buildsFromTheStoredList()
     QCOMPARE(cell(*page, 1, 1), QStringLiteral("B"));
     waitSaved(*page);
     QCOMPARE(readFile(QDir(dir).filePath(QStringLiteral("srt_dub_data.json"))), stored);
-    QVERIFY(page->asrfile_state);
+    QVERIFY(page->source_flag(VideoView::Source::Asr));
     QCOMPARE(m_s->main.toasts().last(), QStringLiteral("共加载 3 条字幕"));
 }
 
@@ -238,14 +240,14 @@ void TestVideoView::opensTheFirstSourceThatExists()
     auto page = makePage(m_s->main, record);
     QSignalSpy counted(page.get(), &VideoView::upsrt_count);
     page->add_iteminfo(record);
-    QCOMPARE(page->transfile_state, flag == QLatin1String("trans"));
-    QCOMPARE(page->upfile_state, flag == QLatin1String("up"));
-    QCOMPARE(page->asrfile_state, flag == QLatin1String("asr"));
+    QCOMPARE(page->source_flag(VideoView::Source::Trans), flag == QLatin1String("trans"));
+    QCOMPARE(page->source_flag(VideoView::Source::Upload), flag == QLatin1String("up"));
+    QCOMPARE(page->source_flag(VideoView::Source::Asr), flag == QLatin1String("asr"));
     auto *upload = part<kit::PushButton>(*page, QStringLiteral("PushButton_19"));
     QCOMPARE(upload->text(), flag == QLatin1String("up") ? QStringLiteral("字幕已上传") : QStringLiteral("上传已有字幕"));
     if (shown.isEmpty()) {
-        QVERIFY(!page->EmptyView->desc->isHidden());
-        QVERIFY(page->EmptyView->loading->isHidden());
+        QVERIFY(!page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->desc->isHidden());
+        QVERIFY(page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->loading->isHidden());
         QTest::qWait(400);
         QVERIFY(part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
         QCOMPARE(counted.size(), 0);
@@ -333,7 +335,7 @@ void TestVideoView::webvttUploadIsConverted()
                                "00:00:03.000 --> 00:00:04.000\nsecond cue\n";
     const auto page = uploaded(QStringLiteral("vtt"), QStringLiteral("talk.vtt"), content);
     QVERIFY(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
-    QCOMPARE(readFile(page->up_subtitle_file), content);
+    QCOMPARE(readFile(page->working_file(VideoView::Source::Upload)), content);
     QCOMPARE(texts(page->srt_data_list), (QStringList{"hello there", "second cue"}));
     QCOMPARE(page->srt_data_list[0].start.value_or(QString()), QStringLiteral("00:00:01,000"));
     QCOMPARE(page->srt_data_list[0].end.value_or(QString()), QStringLiteral("00:00:02,500"));
@@ -355,14 +357,14 @@ void TestVideoView::filmSizedFileIsReadOffTheInterfaceThread()
     // Held on its worker, the read leaves the page live and loading.
     QVERIFY(held.startedElsewhere());
     QVERIFY(subtitleload::reading(*page));
-    QVERIFY(!page->EmptyView->loading->isHidden());
+    QVERIFY(!page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->loading->isHidden());
     QVERIFY(part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
     QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
     held.letGo();
     QTRY_VERIFY_WITH_TIMEOUT(!subtitleload::reading(*page), 60000);
     QCOMPARE(page->_DubSubTableWidget->rowCount(), cues);
     QCOMPARE(page->srt_data_list.last().text, QStringLiteral("Line 5000 of a long film"));
-    QVERIFY(page->EmptyView->isHidden());
+    QVERIFY(page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->isHidden());
     QVERIFY(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("共加载 5000 条字幕")));
     waitSaved(*page);
@@ -403,40 +405,49 @@ void TestVideoView::readLandsOnlyWhereItWasAsked()
         QVERIFY(page->srt_data_list.isEmpty());
         QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
         QVERIFY(part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
-        QCOMPARE(page->EmptyView->desc->text(), page->empty_desc_text);
+        QCOMPARE(page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->desc->text(), page->empty_desc_text);
     }
 }
 
 void TestVideoView::silentSaveTarget_data()
 {
-    QTest::addColumn<bool>("up");
-    QTest::addColumn<bool>("asr");
-    QTest::addColumn<bool>("trans");
+    // The working files the draft holds, whether a translation landed since, and the file an edit goes to.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("translated");
     QTest::addColumn<QString>("target");
-    QTest::newRow("none") << false << false << false << "";
-    QTest::newRow("upload") << true << false << false << "up_subtitle.srt";
-    QTest::newRow("upload and transcription") << true << true << false << "asr_subtitle.srt";
-    QTest::newRow("translation wins") << true << true << true << "trans_subtitle_file.srt";
-    QTest::newRow("translation over upload") << true << false << true << "trans_subtitle_file.srt";
+    QTest::newRow("none") << QStringList{} << false << "";
+    QTest::newRow("upload") << QStringList{"up_subtitle.srt"} << false << "up_subtitle.srt";
+    QTest::newRow("transcription") << QStringList{"asr_subtitle.srt"} << false << "asr_subtitle.srt";
+    QTest::newRow("translation over transcription") << QStringList{"asr_subtitle.srt"} << true << "trans_subtitle_file.srt";
+    QTest::newRow("translation over upload") << QStringList{"up_subtitle.srt", "asr_subtitle.srt"} << true
+                                             << "trans_subtitle_file.srt";
 }
 
 void TestVideoView::silentSaveTarget()
 {
-    QFETCH(bool, up);
-    QFETCH(bool, asr);
-    QFETCH(bool, trans);
+    QFETCH(QStringList, files);
+    QFETCH(bool, translated);
     QFETCH(QString, target);
-    auto page = pageWith(QStringLiteral("target"), {QStringLiteral("x")});
-    QVERIFY(page);
-    page->upfile_state = up;
-    page->asrfile_state = asr;
-    page->transfile_state = trans;
     const QString dir = draft(QStringLiteral("target"));
-    QCOMPARE(page->_silent_save_target(), target.isEmpty() ? QString() : QDir(dir).filePath(target));
+    const QVariantMap record = videoRecord(dir);
+    for (const QString &file : files)
+        writeFile(QDir(dir).filePath(file), srtOf({QStringLiteral("x")}));
+    auto page = makePage(m_s->main, record);
+    if (files.isEmpty()) {
+        page->add_iteminfo(record);
+        QCOMPARE(page->_silent_save_target(), QString());
+        return;
+    }
+    open(*page, record);
+    if (translated) {
+        page->up_subcachepath();  // what the translation step calls once its rows landed
+        waitSaved(*page);
+    }
+    m_s->main.clearToasts();
+    QCOMPARE(page->_silent_save_target(), QDir(dir).filePath(target));
     page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("edited"));  // the table's own edit signal
     waitSaved(*page);
-    if (!target.isEmpty())
-        QVERIFY(QString::fromUtf8(readFile(QDir(dir).filePath(target))).endsWith(QStringLiteral("edited")));
+    QVERIFY(QString::fromUtf8(readFile(QDir(dir).filePath(target))).endsWith(QStringLiteral("edited")));
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
 }
 
@@ -460,7 +471,7 @@ void TestVideoView::saveKeepsDubbingFieldsOfUnchangedRows()
     QCOMPARE(rows[1].voices.value(QStringLiteral("title")).toString(), QStringLiteral("v1"));
     QCOMPARE(rows[2].successpath.value_or(QString()), QStringLiteral("/clips/2.wav"));
     QCOMPARE(page->quanwen, QStringLiteral("abc"));
-    QCOMPARE(QString::fromUtf8(readFile(page->asr_subtitle_file)),
+    QCOMPARE(QString::fromUtf8(readFile(page->working_file(VideoView::Source::Asr))),
              QStringLiteral("1\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\na\r\n\r\n"
                             "2\r\n00:00:03,000 --> 00:00:04,000\r\nB2\r\nb\r\n\r\n"
                             "3\r\n00:00:05,000 --> 00:00:06,000\r\nC\r\nc"));
@@ -475,15 +486,15 @@ void TestVideoView::emptiedTableEmptiesTheFiles()
     QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
     QVERIFY(page->srt_data_list.isEmpty());
     waitSaved(*page);
-    QCOMPARE(readFile(page->asr_subtitle_file), QByteArray());
-    QCOMPARE(readFile(page->srt_dub_data_path).trimmed(), QByteArray("[]"));
+    QCOMPARE(readFile(page->working_file(VideoView::Source::Asr)), QByteArray());
+    QCOMPARE(readFile(page->list_file()).trimmed(), QByteArray("[]"));
 
     // Opened again, the draft has no rows and says so without a failure notice.
     const int notices = m_s->sink.runs;
     auto again = makePage(m_s->main, page->item);
     again->add_iteminfo(page->item);
-    QTRY_VERIFY_WITH_TIMEOUT(again->EmptyView->loading->isHidden(), 2000);
-    QVERIFY(!again->EmptyView->desc->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(again->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->loading->isHidden(), 2000);
+    QVERIFY(!again->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->desc->isHidden());
     QCOMPARE(m_s->sink.runs, notices);
 }
 
@@ -511,7 +522,7 @@ void TestVideoView::emptySubtitleFileIsAReadFailure()
     loaded->on_upsubtitle_file();
     QCOMPARE(m_s->sink.runs, before + 1);
     QCOMPARE(m_s->sink.content, QStringLiteral("读取字幕文件失败，请检查文件是否异常。"));
-    QVERIFY(!QFileInfo::exists(loaded->up_subtitle_file));
+    QVERIFY(!QFileInfo::exists(loaded->working_file(VideoView::Source::Upload)));
     QCOMPARE(texts(loaded->srt_data_list), QStringList{QStringLiteral("kept row")});
     QCOMPARE(loaded->_DubSubTableWidget->rowCount(), 1);
 }
@@ -568,9 +579,9 @@ void TestVideoView::failedSaveIsReported()
     auto page = pageWith(QStringLiteral("fails"), {QStringLiteral("x")});
     QVERIFY(page);
     // A folder where the file should be: the save cannot replace it.
-    QFile::remove(page->asr_subtitle_file);
-    QVERIFY(QDir().mkpath(page->asr_subtitle_file));
-    const QByteArray stored = readFile(page->srt_dub_data_path);
+    QFile::remove(page->working_file(VideoView::Source::Asr));
+    QVERIFY(QDir().mkpath(page->working_file(VideoView::Source::Asr)));
+    const QByteArray stored = readFile(page->list_file());
     page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("edited"));
     QTRY_COMPARE(m_s->main.toasts(kit::InfoBarIcon::ERROR).size(), 1);
     QVERIFY(m_s->main.toasts().isEmpty());
@@ -578,13 +589,13 @@ void TestVideoView::failedSaveIsReported()
     QVERIFY(m_s->main.toasts(kit::InfoBarIcon::ERROR).first().startsWith(QStringLiteral("保存失败")));
     // The row list, which the draft opens with, holds the edit; the subtitle file follows it on a
     // later try.
-    QVERIFY(readFile(page->srt_dub_data_path) != stored);
-    QVERIFY(readFile(page->srt_dub_data_path).contains("edited"));
-    QVERIFY(page->save_step->failing());
+    QVERIFY(readFile(page->list_file()) != stored);
+    QVERIFY(readFile(page->list_file()).contains("edited"));
+    QVERIFY(page->save_queue()->failing());
 
     // The export says it in a notice.
     seamfakes::AnsweringFileDialogs dialogs;
-    dialogs.answer = {page->asr_subtitle_file};
+    dialogs.answer = {page->working_file(VideoView::Source::Asr)};
     const ScopedFileDialogs scope(dialogs);
     const QString lastFolder = appglobal.last_path.value_or(QString());
     page->_save_subtitle_file(QStringLiteral("srt"));
@@ -600,13 +611,13 @@ void TestVideoView::landedSaveKeepsTheRowEditor()
     QVERIFY(page);
     CueTextEdit *const text = part<CueTextEdit>(*page, QStringLiteral("LineEdit_3"));
     CueTextEdit *const translation = part<CueTextEdit>(*page, QStringLiteral("LineEdit_4"));
-    QSignalSpy saved(page->save_step, &SubtitleSaveStep::saved);
+    QSignalSpy saved(page->save_queue(), &SubtitleSaveStep::saved);
     page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("first"));
     QTRY_COMPARE(saved.size(), 1);
     // The next edit's write waits for the interval (or is under way on a slow machine); the user
     // types meanwhile, and the write lands after.
     page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("second"));
-    QVERIFY(page->save_step->pending() || page->save_step->running());
+    QVERIFY(page->save_queue()->pending() || page->save_queue()->running());
     QTest::keyClicks(text, QStringLiteral(" typed"));
     const QString typed = text->text();
     QVERIFY(typed.endsWith(QStringLiteral(" typed")));
@@ -630,11 +641,11 @@ void TestVideoView::dubbedRowsAreSavedOffThisThread()
     auto page = pageWith(QStringLiteral("dubbed-rows"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
     QVERIFY(page);
     waitSaved(*page);
-    const int before = page->save_step->writes();
+    const int before = page->save_queue()->writes();
     for (int row = 0; row < 3; ++row)
         page->_tts_on_run_item_success(row, QStringLiteral("/clips/%1.wav").arg(row));
-    QVERIFY(page->save_step->running() || page->save_step->pending());
-    QVERIFY(page->save_step->writes() <= before + 1);
+    QVERIFY(page->save_queue()->running() || page->save_queue()->pending());
+    QVERIFY(page->save_queue()->writes() <= before + 1);
     waitSaved(*page);
     const QList<srtrow::srt_row> stored = storedList(*page);
     QCOMPARE(stored.size(), 3);
@@ -654,30 +665,31 @@ void TestVideoView::clearSettlesThePendingSave_data()
 void TestVideoView::clearSettlesThePendingSave()
 {
     QFETCH(bool, translated);
-    auto page = pageWith(QStringLiteral("clear"), {QStringLiteral("a"), QStringLiteral("b")});
+    auto page = pageWith(QStringLiteral("clear"), {QStringLiteral("a"), QStringLiteral("b")},
+                         QStringLiteral("up_subtitle.srt"));
     QVERIFY(page);
-    writeFile(page->up_subtitle_file, srtOf({QStringLiteral("a"), QStringLiteral("b")}));
-    QVERIFY(QFile::remove(page->asr_subtitle_file));
-    page->asrfile_state = false;
-    page->upfile_state = true;
-    page->transfile_state = translated;
-    const QString target = translated ? page->trans_subtitle_file : page->up_subtitle_file;
+    QVERIFY(page->source_flag(VideoView::Source::Upload));
+    if (translated) {
+        page->up_subcachepath();  // what the translation step calls once its rows landed
+        waitSaved(*page);
+    }
+    const QString target = page->working_file(translated ? VideoView::Source::Trans : VideoView::Source::Upload);
     page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("first"));
     waitSaved(*page);
     QVERIFY(QString::fromUtf8(readFile(target)).contains(QStringLiteral("first")));
     page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("second"));
-    QVERIFY(page->save_step->pending() || page->save_step->running());  // under way on a slow machine
+    QVERIFY(page->save_queue()->pending() || page->save_queue()->running());  // under way on a slow machine
     page->on_row_changed(1);
     QVERIFY(!page->subtitle_overlay->_text.isEmpty());
-    QSignalSpy idle(page->save_step, &SubtitleSaveStep::idle);
+    QSignalSpy idle(page->save_queue(), &SubtitleSaveStep::idle);
     page->_clear_upsub_file();
     QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
     // Nothing of the removed file stays over the video or in the row editor's reach.
     QVERIFY(page->subtitle_overlay->_text.isEmpty());
     QVERIFY(!part(*page, QStringLiteral("frame_12"))->isEnabled());
     QTRY_VERIFY(!idle.isEmpty());
-    QVERIFY(!page->save_step->pending() && !page->save_step->running());
-    QVERIFY(!QFileInfo::exists(page->up_subtitle_file));
+    QVERIFY(!page->save_queue()->pending() && !page->save_queue()->running());
+    QVERIFY(!QFileInfo::exists(page->working_file(VideoView::Source::Upload)));
     const QList<srtrow::srt_row> stored = storedList(*page);
     QCOMPARE(stored.size(), 2);
     QCOMPARE(stored[0].text, QStringLiteral("first"));
@@ -703,7 +715,7 @@ void TestVideoView::closingWritesTheLastChange()
     QFETCH(bool, fails);
     auto page = pageWith(QStringLiteral("closing"), {QStringLiteral("a"), QStringLiteral("b")});
     QVERIFY(page);
-    const QString file = page->asr_subtitle_file;
+    const QString file = page->working_file(VideoView::Source::Asr);
     page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("first"));
     waitSaved(*page);
     if (fails) {
@@ -712,7 +724,7 @@ void TestVideoView::closingWritesTheLastChange()
     }
     const testsupport::HeldSaves held;
     page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("last"));
-    QVERIFY(page->save_step->pending());
+    QVERIFY(page->save_queue()->pending());
     m_s->main.clearToasts();
     page.reset();
     const QStringList errors = m_s->main.toasts(kit::InfoBarIcon::ERROR);
@@ -764,7 +776,7 @@ void TestVideoView::exportsInTheChosenLayout()
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("文件已保存至:\n") + target});
     // The working file keeps its own layout, translation above.
     waitSaved(*page);
-    QVERIFY(QString::fromUtf8(readFile(page->asr_subtitle_file)).contains(QStringLiteral("A\r\na")));
+    QVERIFY(QString::fromUtf8(readFile(page->working_file(VideoView::Source::Asr))).contains(QStringLiteral("A\r\na")));
 
     page->_DubSubTableWidget->setRowCount(0);
     dialogs.asked.clear();
@@ -793,7 +805,7 @@ void TestVideoView::rowEditorAppliesEveryChangedField()
     QCOMPARE(page->srt_data_list[1].start.value_or(QString()), QStringLiteral("00:00:02"));
     QCOMPARE(page->srt_data_list[1].translation.value_or(QString()), QStringLiteral("B"));
     QCOMPARE(cell(*page, 1, 1), QStringLiteral("B"));
-    QVERIFY(QString::fromUtf8(readFile(page->asr_subtitle_file))
+    QVERIFY(QString::fromUtf8(readFile(page->working_file(VideoView::Source::Asr)))
                 .endsWith(QStringLiteral("2\r\n00:00:02,000 --> 00:00:02,900\r\nB\r\nb")));
     QCOMPARE(part<CueTextEdit>(*page, QStringLiteral("LineEdit_4"))->text(), QStringLiteral("B"));
 }
@@ -857,7 +869,7 @@ void TestVideoView::deleteKeepsTheOtherRows()
     QCOMPARE(texts(rows), (QStringList{"a", "c"}));
     QCOMPARE(rows[1].row, 1);
     QCOMPARE(rows[1].successpath.value_or(QString()), QStringLiteral("/clips/2.wav"));
-    QCOMPARE(QString::fromUtf8(readFile(page->asr_subtitle_file)).count(QStringLiteral(" --> ")), 2);
+    QCOMPARE(QString::fromUtf8(readFile(page->working_file(VideoView::Source::Asr))).count(QStringLiteral(" --> ")), 2);
 }
 
 void TestVideoView::splitReplacesTheRowByItsHalves()
@@ -908,7 +920,7 @@ void TestVideoView::splitReplacesTheRowByItsHalves()
     QCOMPARE(texts(fresh->srt_data_list), (QStringList{"ab", "cd", "ef"}));
     waitSaved(*fresh);
     QCOMPARE(texts(storedList(*fresh)), (QStringList{"ab", "cd", "ef"}));
-    QCOMPARE(QString::fromUtf8(readFile(fresh->asr_subtitle_file)).count(QStringLiteral(" --> ")), 3);
+    QCOMPARE(QString::fromUtf8(readFile(fresh->working_file(VideoView::Source::Asr))).count(QStringLiteral(" --> ")), 3);
 }
 
 void TestVideoView::stripsPunctuation_data()
@@ -981,7 +993,8 @@ void TestVideoView::uploadAsksBeforeReplacingRows()
 {
     auto page = pageWith(QStringLiteral("upload"), {QStringLiteral("edited row")});
     QVERIFY(page);
-    page->transfile_state = true;
+    page->up_subcachepath();  // the rows are a translation's
+    waitSaved(*page);
     const QString chosen = m_s->tmp.filePath(QStringLiteral("mine.srt"));
     writeFile(chosen, srtOf({QStringLiteral("uploaded")}));
     seamfakes::AnsweringFileDialogs dialogs;
@@ -992,21 +1005,21 @@ void TestVideoView::uploadAsksBeforeReplacingRows()
     const int asked = m_s->sink.runs;
     page->on_upsubtitle_file();
     QCOMPARE(m_s->sink.runs, asked + 1);
-    QVERIFY(!QFileInfo::exists(page->up_subtitle_file));
+    QVERIFY(!QFileInfo::exists(page->working_file(VideoView::Source::Upload)));
     QCOMPARE(texts(page->srt_data_list), QStringList{QStringLiteral("edited row")});
 
     m_s->sink.answer = 1;
     page->on_upsubtitle_file();
     QTRY_COMPARE_WITH_TIMEOUT(cell(*page, 0, 0), QStringLiteral("uploaded"), 2000);
-    QVERIFY(page->upfile_state);
+    QVERIFY(page->source_flag(VideoView::Source::Upload));
     QCOMPARE(sourceFlags(*page), 1);
-    QCOMPARE(page->_silent_save_target(), page->up_subtitle_file);
+    QCOMPARE(page->_silent_save_target(), page->working_file(VideoView::Source::Upload));
     QVERIFY(!part(*page, QStringLiteral("TransparentToolButton"))->isHidden());
 
     // Removing the upload goes back to the transcription.
     page->_clear_upsub_file();
     QTRY_COMPARE_WITH_TIMEOUT(cell(*page, 0, 0), QStringLiteral("edited row"), 2000);
-    QVERIFY(page->asrfile_state);
+    QVERIFY(page->source_flag(VideoView::Source::Asr));
     QCOMPARE(sourceFlags(*page), 1);
     QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_19"))->text(), QStringLiteral("上传已有字幕"));
 }
@@ -1031,14 +1044,14 @@ void TestVideoView::uploadOverQueuedEdits()
 
     page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("edited once"));
     page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("edited twice"));
-    QVERIFY(page->save_step->pending());
+    QVERIFY(page->save_queue()->pending());
     dialogs.answer = {second};
     page->on_upsubtitle_file();
-    QCOMPARE(readFile(page->up_subtitle_file), chosen);
+    QCOMPARE(readFile(page->working_file(VideoView::Source::Upload)), chosen);
     QTRY_COMPARE_WITH_TIMEOUT(cell(*page, 0, 0), QStringLiteral("second upload"), 2000);
     waitSaved(*page);
-    QCOMPARE(readFile(page->up_subtitle_file), chosen);
-    QVERIFY(!readFile(page->jsonmanager->filename).contains("edited"));
+    QCOMPARE(readFile(page->working_file(VideoView::Source::Upload)), chosen);
+    QVERIFY(!readFile(page->list_file()).contains("edited"));
 }
 
 void TestVideoView::unreadableUploadIsRefused_data()
@@ -1076,8 +1089,8 @@ void TestVideoView::unreadableUploadIsRefused()
     page->on_upsubtitle_file();
     QCOMPARE(m_s->sink.runs, asked + 1);  // the read failure, and no question about replacing
     QCOMPARE(m_s->sink.content, message);
-    QVERIFY(!QFileInfo::exists(page->up_subtitle_file));
-    QVERIFY(!page->upfile_state);
+    QVERIFY(!QFileInfo::exists(page->working_file(VideoView::Source::Upload)));
+    QVERIFY(!page->source_flag(VideoView::Source::Upload));
     QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_19"))->text(), QStringLiteral("上传已有字幕"));
     QCOMPARE(texts(page->srt_data_list), QStringList{QStringLiteral("edited row")});
     QCOMPARE(cell(*page, 0, 0), QStringLiteral("edited row"));
@@ -1194,7 +1207,7 @@ void TestVideoView::transcriptionPayload()
     QCOMPARE(payload.value("select_backend").toString(), device);
     QCOMPARE(payload.value("audio_sep").toBool(), dubbing);
     QCOMPARE(payload.value("audio_file").toString(), record.value("audio_path").toString());
-    QCOMPARE(payload.value("out_srt_path").toString(), page->new_subtitle_file);
+    QCOMPARE(payload.value("out_srt_path").toString(), page->transcription_target());
     QVERIFY(payload.value("srt_state").toBool());
     QCOMPARE(stored.size(), language == 2 ? 0 : 1);  // the record held 2 already
 }
@@ -1203,8 +1216,8 @@ void TestVideoView::failedTranscriptionKeepsTheEarlierFiles()
 {
     auto page = pageWith(QStringLiteral("keep"), {QStringLiteral("earlier")});
     QVERIFY(page);
-    writeFile(page->up_subtitle_file, srtOf({QStringLiteral("uploaded")}));
-    const QByteArray asr = readFile(page->asr_subtitle_file);
+    writeFile(page->working_file(VideoView::Source::Upload), srtOf({QStringLiteral("uploaded")}));
+    const QByteArray asr = readFile(page->working_file(VideoView::Source::Asr));
     // The audio the job is given does not exist: the run fails.
     page->audio_path = m_s->tmp.filePath(QStringLiteral("gone.wav"));
     page->item.insert(QStringLiteral("audio_path"), *page->audio_path);
@@ -1212,8 +1225,8 @@ void TestVideoView::failedTranscriptionKeepsTheEarlierFiles()
     QVERIFY(page->run_thread);
     QTRY_VERIFY_WITH_TIMEOUT(!page->run_thread, 60000);
     QCOMPARE(m_s->sink.title, QStringLiteral("任务失败"));
-    QCOMPARE(readFile(page->asr_subtitle_file), asr);
-    QVERIFY(QFileInfo::exists(page->up_subtitle_file));
+    QCOMPARE(readFile(page->working_file(VideoView::Source::Asr)), asr);
+    QVERIFY(QFileInfo::exists(page->working_file(VideoView::Source::Upload)));
     QCOMPARE(texts(page->srt_data_list), QStringList{QStringLiteral("earlier")});
     QVERIFY(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
     QVERIFY(!part(*page, QStringLiteral("PrimaryPushButton"))->isHidden());

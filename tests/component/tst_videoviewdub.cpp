@@ -316,7 +316,7 @@ void TestVideoViewDub::rowReportsReachListTableAndFile()
     QCOMPARE(page->_DubSubTableWidget->item(1, 5)->icon().cacheKey() == page->_DubSubTableWidget->item(0, 5)->icon().cacheKey(),
              false);
     waitSaved(*page);
-    const std::optional<ojson::Value> stored = JsonManager(page->srt_dub_data_path).get_json();
+    const std::optional<ojson::Value> stored = JsonManager(page->list_file()).get_json();
     QCOMPARE(srtrow::srt_row::fromJson(stored->at(1)).dub_error, std::optional<QString>(QStringLiteral("<b>服务</b>超时")));
     page->_tts_on_stop();
     QVERIFY(!page->run_thread);

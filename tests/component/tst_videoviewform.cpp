@@ -1,5 +1,6 @@
 #include "component/videoview/videoviewstyle.h"
 #include "component/videoview/videoviewform.h"
+#include "component/panels/styleexportpanelform.h"
 
 #include "support/formcheck.h"
 #include "support/screenshot.h"
@@ -14,13 +15,17 @@ namespace {
 
 constexpr int noLimit = QWIDGETSIZE_MAX;
 
-// The form on a plain widget, as the workbench page builds it onto itself.
-class FormHost final : public QWidget, public Ui_VideoViewForm {
+// The form on a plain widget, as the workbench page builds it onto itself, with the
+// style-and-export panel's form in the export step's page, where the page places the panel.
+class FormHost final : public QWidget, public Ui_VideoViewForm, public Ui_StyleExportPanelForm {
 public:
     explicit FormHost(const QString &name = QString())
     {
         setObjectName(name);
-        setupUi(this);
+        Ui_VideoViewForm::setupUi(this);
+        auto *panel = new QWidget(video_out);
+        Ui_StyleExportPanelForm::setupUi(panel);
+        video_out_layout->addWidget(panel);
     }
     template <class T = QWidget>
     T *part(const QString &name) const
@@ -205,6 +210,8 @@ void TestVideoViewForm::formHasItsObjectsClassesAndTexts()
         {"ProgressRing_dub_1", "kit::ProgressRing"},
         {"runload_text_dub", "kit::BodyLabel", "配音进度：15%"},
         {"video_out", "QWidget"},
+        {"video_out_layout", "QVBoxLayout"},
+        {"StyleExportPanel", "QWidget"},
         {"verticalLayout_8", "QVBoxLayout"},
         {"CardWidget_5", "kit::CardWidget"},
         {"verticalLayout_5", "QVBoxLayout"},

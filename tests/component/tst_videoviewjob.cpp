@@ -7,6 +7,7 @@
 #include "support/mediafixtures.h"
 #include "support/savewait.h"
 #include "support/screenshot.h"
+#include "widgets/emptyview.h"
 
 #include "server/engine/asrthread.h"
 #include "server/steps/transcribestep.h"
@@ -66,7 +67,7 @@ void TestVideoViewJob::transcribesTheVideosSpeech()
     page->add_iteminfo(record);
 
     // The result's rows are saved once its file has been read, after the run's end.
-    const testsupport::SaveMark listSaved(*page->save_step);
+    const testsupport::SaveMark listSaved(*page->save_queue());
     part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton"))->click();
     QVERIFY(page->run_thread);
     QCOMPARE(s.sink.content, QStringLiteral("当前设备没有英伟达显卡，将尝试使用CPU推理，CPU推理过程较慢。"));
@@ -76,17 +77,17 @@ void TestVideoViewJob::transcribesTheVideosSpeech()
     QTRY_VERIFY_WITH_TIMEOUT(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden(), 5000);
     QVERIFY(listSaved.landed());
 
-    const QString srt = QString::fromUtf8(readFile(page->asr_subtitle_file));
+    const QString srt = QString::fromUtf8(readFile(page->working_file(VideoView::Source::Asr)));
     const int cues = int(srt.count(QStringLiteral(" --> ")));
     QVERIFY2(cues > 0, qPrintable(srt));
-    QVERIFY(!QFileInfo::exists(page->new_subtitle_file));
+    QVERIFY(!QFileInfo::exists(page->transcription_target()));
     QCOMPARE(page->_DubSubTableWidget->rowCount(), cues);
     QCOMPARE(page->srt_data_list.size(), cues);
     const QString heard = texts(page->srt_data_list).join(QLatin1Char(' ')).toLower();
     QVERIFY2(heard.contains(QStringLiteral("hello")) || heard.contains(QStringLiteral("test")), qPrintable(heard));
-    QVERIFY(page->asrfile_state);
-    QVERIFY(!page->upfile_state);
-    QVERIFY(readFile(page->srt_dub_data_path).contains("\"successpath\": \"\""));
+    QVERIFY(page->source_flag(VideoView::Source::Asr));
+    QVERIFY(!page->source_flag(VideoView::Source::Upload));
+    QVERIFY(readFile(page->list_file()).contains("\"successpath\": \"\""));
     QTRY_COMPARE_WITH_TIMEOUT(page->_DubSubTableWidget->currentRow(), 0, 2000);
     QCOMPARE(page->subtitle_overlay->_text, page->srt_data_list[0].text);
     QCOMPARE(page->subtitle_overlay->video_real_height, 360);
@@ -109,7 +110,7 @@ void TestVideoViewJob::stopKeepsTheEarlierRowsAndFiles()
     auto page = makePage(s.main, record);
     page->show();
     open(*page, record);
-    const QByteArray asr = readFile(page->asr_subtitle_file);
+    const QByteArray asr = readFile(page->working_file(VideoView::Source::Asr));
 
     // Declined (the CPU notice, then the clearing question): nothing starts.
     s.sink.answer = 0;
@@ -127,8 +128,8 @@ void TestVideoViewJob::stopKeepsTheEarlierRowsAndFiles()
     QVERIFY(page->run_thread);
     QVERIFY(!part(*page, QStringLiteral("frame_3"))->isEnabled());
     // Stopped while the engine runs, past the audio conversion.
-    QTRY_VERIFY_WITH_TIMEOUT(page->EmptyView->title->text().startsWith(QStringLiteral("正在转写")) &&
-                                 page->EmptyView->title->text() != page->transcription_panel->busy_title(),
+    QTRY_VERIFY_WITH_TIMEOUT(page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->title->text().startsWith(QStringLiteral("正在转写")) &&
+                                 page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->title->text() != page->transcription_panel->busy_title(),
                              kJobMs);
     auto *stop = part<kit::PushButton>(*page, QStringLiteral("PushButton_5"));
     stop->click();
@@ -144,9 +145,9 @@ void TestVideoViewJob::stopKeepsTheEarlierRowsAndFiles()
     QCOMPARE(texts(page->srt_data_list), QStringList{QStringLiteral("uploaded")});
     QVERIFY(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
     waitSaved(*page);
-    QCOMPARE(readFile(page->asr_subtitle_file), asr);
-    QVERIFY(QFileInfo::exists(page->up_subtitle_file));
-    QVERIFY(!QFileInfo::exists(page->new_subtitle_file));
+    QCOMPARE(readFile(page->working_file(VideoView::Source::Asr)), asr);
+    QVERIFY(QFileInfo::exists(page->working_file(VideoView::Source::Upload)));
+    QVERIFY(!QFileInfo::exists(page->transcription_target()));
 }
 
 QTEST_MAIN(TestVideoViewJob)

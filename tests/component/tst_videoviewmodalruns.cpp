@@ -117,7 +117,7 @@ void TestVideoViewModalRuns::uploadRemovalQuestion()
 {
     QFETCH(bool, confirm);
     auto page = loadedPage(false);
-    writeFile(page->up_subtitle_file, srtOf({"up 0", "up 1", "up 2"}));
+    writeFile(page->working_file(VideoView::Source::Upload), srtOf({"up 0", "up 1", "up 2"}));
     page->srt_data_list.clear();
     page->_up_filestatus();
     QTRY_COMPARE(page->_DubSubTableWidget->rowCount(), 3);
@@ -135,7 +135,7 @@ void TestVideoViewModalRuns::uploadRemovalQuestion()
     QVERIFY(answer.worked);
     QVERIFY(!answer.forced);
     QCOMPARE(asked, QStringLiteral("将删除已上传的字幕和 1 条译文，删除后无法恢复，确定要继续吗？"));
-    QCOMPARE(page->upfile_state, !confirm);
+    QCOMPARE(page->source_flag(VideoView::Source::Upload), !confirm);
     QCOMPARE(part<kit::TransparentToolButton>(*page, QStringLiteral("TransparentToolButton"))->isHidden(), confirm);
     // Confirmed, the transcription's rows stand in the upload's place.
     QTRY_COMPARE(texts(page->srt_data_list),

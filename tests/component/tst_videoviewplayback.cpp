@@ -186,10 +186,13 @@ void TestVideoViewPlayback::previewStartRow()
     view->_DubSubTableWidget->setCurrentCell(current, 0);
     auto *preview = part<kit::PushButton>(*view, QStringLiteral("PushButton_11"));
     preview->click();
-    QVERIFY(view->play_state);
     QCOMPARE(player(*view).requested.last(), seek);
     QVERIFY(player(*view).playing);
-    QCOMPARE(view->_clip_end_ms.value_or(-1), 4900);
+    // The preview runs to the end of the last row, whichever row it started from.
+    play(*view, 4899);
+    QVERIFY(player(*view).playing);
+    play(*view, 4900);
+    QVERIFY(!player(*view).playing);
 }
 
 void TestVideoViewPlayback::previewSelectsThePlayingRowAndStopsAtTheEnd()
@@ -208,12 +211,11 @@ void TestVideoViewPlayback::previewSelectsThePlayingRowAndStopsAtTheEnd()
     QCOMPARE(view->_DubSubTableWidget->currentRow(), 2);
     play(*view, 4900);
     QCOMPARE(view->_DubSubTableWidget->currentRow(), 3);
-    QVERIFY(!view->play_state);
     QVERIFY(!player(*view).playing);
-    QVERIFY(!view->_clip_end_ms);
     // The next preview plays the list from the top again.
     part<kit::PushButton>(*view, QStringLiteral("PushButton_11"))->click();
     QCOMPARE(player(*view).requested.last(), 1000);
+    QVERIFY(player(*view).playing);
 }
 
 void TestVideoViewPlayback::secondClickStopsThePreview()
@@ -225,16 +227,18 @@ void TestVideoViewPlayback::secondClickStopsThePreview()
     player(*view).playing = true;
     play(*view, 2100);
     preview->click();
-    QVERIFY(!view->play_state);
     QVERIFY(!player(*view).playing);
-    QVERIFY(!view->_zimudata_intervals);
     const int row = view->_DubSubTableWidget->currentRow();
     play(*view, 3100);  // no longer followed
     QCOMPARE(view->_DubSubTableWidget->currentRow(), row);
 
-    view->srt_data_list.clear();
-    preview->click();
+    // A draft without subtitles has nothing to preview.
+    const QVariantMap empty = videoRecord(m_s->tmp.filePath(QStringLiteral("empty")));
+    auto bare = makePage(m_s->main, empty);
+    bare->add_iteminfo(empty);
+    part<kit::PushButton>(*bare, QStringLiteral("PushButton_11"))->click();
     QCOMPARE(m_s->main.toasts().last(), QStringLiteral("没有可播放的字幕数据"));
+    QVERIFY(!player(*bare).playing);
 }
 
 void TestVideoViewPlayback::clipPlaysOneRow()
@@ -259,9 +263,11 @@ void TestVideoViewPlayback::fullScreenPausesTheVideo()
     QVERIFY(player(*view).playing);
     view->playBar->skipFullButton->click();
     QVERIFY(!player(*view).playing);
-    QVERIFY(!view->play_state);
     // The draft's video is not on disk here: the dialog says so instead of opening.
     QCOMPARE(m_s->main.toasts().last(), QStringLiteral("视频文件不见了，请检查是否已删除"));
+    // The preview stopped with the video: the next click starts it again.
+    part<kit::PushButton>(*view, QStringLiteral("PushButton_11"))->click();
+    QVERIFY(player(*view).playing);
 }
 
 void TestVideoViewPlayback::stepBarShowsPagesByKey()
@@ -282,17 +288,17 @@ void TestVideoViewPlayback::searchBarToggles()
 {
     auto view = page();
     QVERIFY(view);
-    QVERIFY(view->search_bar->isHidden());
+    QVERIFY(view->findChild<TableSearchBar *>()->isHidden());
     view->TransparentToolButton_so->click();
-    QVERIFY(!view->search_bar->isHidden());
-    view->search_bar->search_input->setText(QStringLiteral("r2"));
+    QVERIFY(!view->findChild<TableSearchBar *>()->isHidden());
+    view->findChild<TableSearchBar *>()->search_input->setText(QStringLiteral("r2"));
     QCOMPARE(view->_DubSubTableWidget->currentRow(), 2);
     view->search->replace_all(QStringLiteral("r"), QStringLiteral("row"));
     QCOMPARE(cell(*view, 3, 0), QStringLiteral("row3"));
     QCOMPARE(view->srt_data_list[3].text, QStringLiteral("row3"));
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("替换完成，共替换了 4 处内容")));
     view->search->toggle();
-    QVERIFY(view->search_bar->isHidden());
+    QVERIFY(view->findChild<TableSearchBar *>()->isHidden());
 }
 
 QTEST_MAIN(TestVideoViewPlayback)

@@ -4,7 +4,7 @@
 #include "component/videoview/fontpushbutton.h"
 #include "component/videoview/savevideobox.h"
 #include "component/videoview/savevideowidget.h"
-#include "component/videoview/styleexportpanel.h"
+#include "component/panels/styleexportpanel.h"
 #include "component/videoview/subtitleoverlaylabel.h"
 #include "component/videoviewfixture.h"
 #include "config/appglobal.h"
@@ -383,7 +383,7 @@ void TestVideoViewStyle::presetIsRememberedById()
 void TestVideoViewStyle::handOverKeysInOrder()
 {
     auto page = loadedPage();
-    const ojson::Value info = page->export_panel->_export_videoinfo(true, false);
+    const ojson::Value info = page->export_panel->_export_videoinfo({}, true, false);
     QStringList keys;
     for (const auto &member : info.members())
         keys << member.first;
@@ -392,7 +392,7 @@ void TestVideoViewStyle::handOverKeysInOrder()
     part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_3"))->click();
     QCOMPARE(m_export.runs, 1);
     QCOMPARE(m_export.videoinfo.value("is_dub").toBool(), false);
-    QCOMPARE(m_export.videoinfo.value("srt_filepath").toString(), page->asr_subtitle_file);
+    QCOMPARE(m_export.videoinfo.value("srt_filepath").toString(), page->working_file(VideoView::Source::Asr));
     QCOMPARE(m_export.videoinfo.value("srt_data_list").toList().size(), 2);
     QCOMPARE(m_export.videoinfo.value("expstylejson").toMap().value("font_size").toInt(), 32);
     QCOMPARE(m_export.videoinfo.value("item").toMap().value("vid").toString(), QStringLiteral("vid-1"));

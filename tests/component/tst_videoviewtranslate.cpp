@@ -320,13 +320,13 @@ void TestVideoViewTranslate::workingFileBytes()
     QVERIFY(!part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->isHidden());
     QVERIFY(!part(*page, QStringLiteral("frame_8"))->isEnabled());
     waitIdle(*page);
-    QCOMPARE(page->srt_filepath, std::optional<QString>(page->trans_subtitle_file));
-    QVERIFY(page->transfile_state);
+    QCOMPARE(page->srt_filepath, std::optional<QString>(page->working_file(VideoView::Source::Trans)));
+    QVERIFY(page->source_flag(VideoView::Source::Trans));
     page->_DubSubTableWidget->item(1, 1)->setText(QString());
     page->_DubSubTableWidget->item(2, 1)->setText(QStringLiteral("译文2"));
     page->_DubSubTableWidget->item(3, 1)->setText(QString());
     waitSaved(*page);
-    QCOMPARE(QString::fromUtf8(readFile(page->trans_subtitle_file)),
+    QCOMPARE(QString::fromUtf8(readFile(page->working_file(VideoView::Source::Trans))),
              QStringLiteral("1\r\n00:01:02,5 --> 00:00:01,900\r\n译文0\r\nline 0\r\n\r\n"
                             "2\r\n00:01:03,000 --> 00:00:02,900\r\nline 1\r\n\r\n"
                             "3\r\n00:00:03,000 --> 00:00:03,900\r\n译文2\r\n\r\n"
@@ -362,7 +362,7 @@ void TestVideoViewTranslate::skipSendsExactlyTheUntranslatedRows()
     QCOMPARE(sent(requests[0]).texts, (QStringList{source(2), source(7)}));
     for (int r = 0; r < 10; ++r)
         QCOMPARE(cell(*page, r, 1), r == 2 || r == 7 ? translationOf(r) : QStringLiteral("旧%1").arg(r));
-    QTRY_VERIFY(readFile(page->trans_subtitle_file).contains(translationOf(7).toUtf8() + "\r\n" + source(7).toUtf8()));
+    QTRY_VERIFY(readFile(page->working_file(VideoView::Source::Trans)).contains(translationOf(7).toUtf8() + "\r\n" + source(7).toUtf8()));
     QList<int> percents;
     for (const QList<QVariant> &args : progress)
         percents << args.first().toInt();
@@ -442,7 +442,8 @@ void TestVideoViewTranslate::retranslationChecksBeforeClearing()
     QFETCH(bool, key);
     QFETCH(QString, shown);
     auto page = loadedPage(3, {0, 1, 2});
-    page->transfile_state = true;
+    page->up_subcachepath();  // the rows hold a translation
+    waitSaved(*page);
     chooseTarget(*page, target);
     part<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(false);
     if (!key)
@@ -607,7 +608,7 @@ void TestVideoViewTranslate::proofreadingBatchesAndTints()
     QCOMPARE(page->_DubSubTableWidget->item(4, 0)->background().color(), kTint);
     QVERIFY(page->_DubSubTableWidget->item(2, 0)->background().style() == Qt::NoBrush);
     QCOMPARE(page->srt_data_list[4].text, QStringLiteral("Line four."));
-    QTRY_VERIFY(readFile(page->asr_subtitle_file).contains("Line four."));
+    QTRY_VERIFY(readFile(page->working_file(VideoView::Source::Asr)).contains("Line four."));
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("校对完毕！")));
     QCOMPARE(storedText(settingkeys::correct_prompt), std::optional<QString>(QStringLiteral("去掉口语词")));
     QCOMPARE(settingInt(settingkeys::trans_batch_size), 2);
@@ -656,7 +657,7 @@ void TestVideoViewTranslate::proofreadingStopKeepsEarlierBatches()
     QCOMPARE(cell(*page, 3, 0), source(3));
     QCOMPARE(m_s->main.toasts().count(QStringLiteral("已停止校对")), 1);
     QVERIFY(!m_s->main.toasts().contains(QStringLiteral("校对完毕！")));
-    QTRY_VERIFY(readFile(page->asr_subtitle_file).contains("Line zero."));
+    QTRY_VERIFY(readFile(page->working_file(VideoView::Source::Asr)).contains("Line zero."));
 }
 
 // Each step of the pivot brings its own page into view, and the workbench looks different for

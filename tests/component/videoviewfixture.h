@@ -80,7 +80,7 @@ inline void open(VideoView &page, const QVariantMap &record)
 {
     page.add_iteminfo(record);
     QTRY_VERIFY_WITH_TIMEOUT(!page.findChild<QWidget *>(QStringLiteral("CardWidget_tables"))->isHidden(), 10000);
-    QTRY_VERIFY(!page.save_step->pending() && !page.save_step->running());
+    QTRY_VERIFY(!page.save_queue()->pending() && !page.save_queue()->running());
 }
 
 // A page opened on a draft of `rows` one-second rows in "srt_dub_data.json", row r holding text(r)
@@ -136,7 +136,7 @@ inline QList<QVariantList> updatesOf(const QSignalSpy &spy, const QString &field
 // The page's silent saves have been written and reported.
 inline void waitSaved(const VideoView &page)
 {
-    QTRY_VERIFY(!page.save_step->pending() && !page.save_step->running());
+    QTRY_VERIFY(!page.save_queue()->pending() && !page.save_queue()->running());
 }
 
 inline QStringList texts(const QList<srtrow::srt_row> &rows)

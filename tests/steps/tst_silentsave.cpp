@@ -123,8 +123,8 @@ Opened openVideoView(const QTemporaryDir &tmp, int rows, bool translated)
     page->findChild<kit::CheckBox *>(QStringLiteral("CheckBox_5"))->setChecked(false);  // batch mode: a translated row's save is announced
     Opened o;
     o.window = &main->window;
-    o.target = translated ? page->trans_subtitle_file : page->asr_subtitle_file;
-    o.saves = page->save_step;
+    o.target = translated ? page->working_file(VideoView::Source::Trans) : page->working_file(VideoView::Source::Asr);
+    o.saves = page->save_queue();
     if (translated) {
         o.edit = [p = page.get()] {
             {

@@ -244,9 +244,9 @@ void TestVideoPages::configuresTheWorkbench()
 
     // A new draft without subtitle files: the hint, no busy ring, no table and no message.
     QTRY_COMPARE(body->vid, vid);
-    QTRY_VERIFY(!body->EmptyView->desc->isHidden());
-    QCOMPARE(body->EmptyView->desc->text(), QStringLiteral("请先转写字幕或上传已有字幕"));
-    QVERIFY(body->EmptyView->loading->isHidden());
+    QTRY_VERIFY(!body->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->desc->isHidden());
+    QCOMPARE(body->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->desc->text(), QStringLiteral("请先转写字幕或上传已有字幕"));
+    QVERIFY(body->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->loading->isHidden());
     QVERIFY(page->findChild<QWidget *>(QStringLiteral("CardWidget_tables"))->isHidden());
     QCOMPARE(sink.runs, 0);
     QVERIFY(m_env.toasts().isEmpty());
@@ -368,7 +368,7 @@ void TestVideoPages::opensOneWorkingFile()
     QCOMPARE(counted.first(), (QVariantList{vid, 1}));
     QCOMPARE(body->srt_filepath.value_or(QString()), QDir(m_folders.value(vid)).filePath(opened));
     // Exactly one working file is current, whatever else lies in the folder.
-    const QList<bool> flags{body->transfile_state, body->upfile_state, body->asrfile_state};
+    const QList<bool> flags{body->source_flag(VideoView::Source::Trans), body->source_flag(VideoView::Source::Upload), body->source_flag(VideoView::Source::Asr)};
     QCOMPARE(flags, (QList<bool>{opened == "trans_subtitle_file.srt", opened == "up_subtitle.srt",
                                  opened == "asr_subtitle.srt"}));
     QCOMPARE(page->findChild<QAbstractButton *>(QStringLiteral("PushButton_19"))->text() == "字幕已上传",
@@ -459,7 +459,7 @@ void TestVideoPages::transcribeGoBackAndReopen()
     QVERIFY(page);
     VideoView *body = workbench(*page);
     QTRY_COMPARE(body->vid, vid);
-    QTRY_VERIFY(!body->EmptyView->desc->isHidden());
+    QTRY_VERIFY(!body->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->desc->isHidden());
 
     // English speech on the CPU, as the user chooses them.
     page->findChild<kit::ComboBox *>(QStringLiteral("ComboBox_4"))->setCurrentIndex(2);
@@ -482,7 +482,7 @@ void TestVideoPages::transcribeGoBackAndReopen()
     QVERIFY2(heard.join(' ').toLower().contains(QStringLiteral("test")) ||
                  heard.join(' ').toLower().contains(QStringLiteral("hello")),
              qPrintable(heard.join('|')));
-    QVERIFY(body->asrfile_state);
+    QVERIFY(body->source_flag(VideoView::Source::Asr));
     QCOMPARE(body->_DubSubTableWidget->rowCount(), heard.size());
     qDeleteAll(m_env.window->findChildren<kit::InfoBar *>());
     testsupport::saveThemedScreenshots(*page, tool == "video_to_dub" ? QStringLiteral("videotodub-transcribed")
@@ -512,7 +512,7 @@ void TestVideoPages::transcribeGoBackAndReopen()
     VideoView *reopened = workbench(*again);
     QTRY_VERIFY_WITH_TIMEOUT(!again->findChild<QWidget *>(QStringLiteral("CardWidget_tables"))->isHidden(), 3000);
     QCOMPARE(rowTexts(reopened->srt_data_list), heard);
-    QVERIFY(reopened->asrfile_state);
+    QVERIFY(reopened->source_flag(VideoView::Source::Asr));
     QCOMPARE(again->findChild<kit::ComboBox *>(QStringLiteral("ComboBox_4"))->currentIndex(), 2);
     QCOMPARE(again->findChild<QAbstractButton *>(QStringLiteral("PushButton_20"))->text(), QStringLiteral("音频已上传"));
     QCOMPARE(reopened->audio_path.value_or(QString()), uploaded);

@@ -122,9 +122,6 @@ public:
     QVariantMap item;
     QString vid;
     std::optional<QString> audio_path;
-    QString audio_path_16k;
-    QString audio_sep_back;
-    QString audio_sep_voice;
     QString asr_subtitle_file;
     // Where a transcription writes its result; it replaces asr_subtitle_file only on success, so
     // a failed or stopped run leaves the earlier result in place.
@@ -138,9 +135,6 @@ public:
     bool txtfile_state = false;
     // The file the next init_data reads.
     QString file_path;
-    // The file the grid was loaded from, which every edit is saved back to; empty while the grid
-    // holds nothing loaded.
-    QString current_subtitle_file;
     bool srt_state = false;
     bool trans_state = false;
 
@@ -164,10 +158,8 @@ public:
     // The language table with "多语种" (detect, no name) at 1, parallel to ComboBox_2.
     QList<LanguageEntry> languagedata;
     QStringList langTitleList;
-    bool ComboBox_2_tips = false;
 
     ::EmptyView *EmptyView = nullptr;
-    TableSearchBar *search_bar = nullptr;
     SubTableWidget *_SubTableWidget = nullptr;
     QShortcut *shortcut_search = nullptr;
     QShortcut *shortcut_delete = nullptr;
@@ -178,6 +170,16 @@ signals:
     void play_bus(const QVariantMap &item);
 
 protected:
+    // Page state no step owns: the audio's working copies, the loaded file, the language notice
+    // and the search bar.
+    QString audio_path_16k;
+    QString audio_sep_back;
+    QString audio_sep_voice;
+    // The file the grid was loaded from, which every edit is saved back to; empty while the grid
+    // holds nothing loaded.
+    QString current_subtitle_file;
+    bool ComboBox_2_tips = false;
+    TableSearchBar *search_bar = nullptr;
     // Starts a transcription of `payload`; the busy view is the caller's. A text run (no
     // `out_srt_path`) keeps its result as `text_keep` says.
     void _start_transcription(const QVariantMap &payload, TranscribeStep::Keep text_keep = {});

@@ -161,9 +161,7 @@ public:
     QVariantMap item;
     QString vid;
     QString flow_srt_path;
-    QString draftdir;
     QString success_cut_dir;
-    QString srt_dub_data_path;
     std::unique_ptr<JsonManager> jsonmanager;
     // Every write of the list goes through it (dubview_segments.cpp).
     SubtitleSaveStep *save_step = nullptr;
@@ -173,14 +171,11 @@ public:
     // them to the presenter that every dubbing page shares.
     DubRunStep *dub_run = nullptr;
     std::unique_ptr<DubRunPresenter> dub_presenter;
-    TableSearchBar *search_bar = nullptr;
     QShortcut *shortcut_search = nullptr;
     QShortcut *shortcut_delete = nullptr;
     bool is_play_yinse = false;
 
-    std::optional<RowTimeline> _zimudata_intervals;
     std::optional<qint64> _clip_end_ms;
-    int _last_selected_row = -1;
 
 
 signals:
@@ -188,6 +183,13 @@ signals:
     void upsrt_count(const QString &vid, int count);
 
 protected:
+    // Page state no step owns: the draft folder, the list file's path, the search bar, and the
+    // rows the preview follows.
+    QString draftdir;
+    QString srt_dub_data_path;
+    TableSearchBar *search_bar = nullptr;
+    std::optional<RowTimeline> _zimudata_intervals;
+    int _last_selected_row = -1;
     // For the dubbing pages: without `start_dub_init`, which the page calls at the end of its own
     // constructor so that its overrides (init_emo_view) are the ones that run.
     DubView(QWidget *parent, const QVariantMap &item, bool run_start_dub_init);

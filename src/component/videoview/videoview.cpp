@@ -5,9 +5,9 @@
 #include "bus/videosbus.h"
 #include "component/tables/dubtablewidget.h"
 #include "component/tables/gridsearch.h"
+#include "component/panels/styleexportpanel.h"
 #include "component/steps/stepbinding.h"
 #include "component/steps/uploadremoval.h"
-#include "component/videoview/styleexportpanel.h"
 #include "component/videoview/subtitleoverlaylabel.h"
 #include "component/videoview/videoviewstyle.h"
 #include "config/appglobal.h"
@@ -80,8 +80,16 @@ std::optional<QSize> resolution_of(const QString &text, bool exact)
 VideoView::VideoView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdget(parent), item(item_)
 {
     setupUi(this);
-    for (QPushButton *swatch : {pushButton, pushButton_4, pushButton_2})
-        swatch->setStyleSheet(videoviewstyle::colorSwatch());
+    export_panel = new StyleExportPanel(video_out);
+    video_out_layout->addWidget(export_panel);
+    const StyleExportPanel::SharedWidgets shared = export_panel->shared_widgets();
+    frame_yinhua_13 = shared.frame_yinhua_13;
+    DropDownPushButton_dub_5 = shared.DropDownPushButton_dub_5;
+    TransparentToolButton_dub_8 = shared.TransparentToolButton_dub_8;
+    CheckBox_jump = shared.CheckBox_jump;
+    CheckBox_bgm = shared.CheckBox_bgm;
+    CheckBox_notsub = shared.CheckBox_notsub;
+    PushButton_11 = shared.PushButton_11;
     // The step pages' rows only group controls that are disabled together; they draw no panel.
     for (QFrame *strip : stackedWidget->findChildren<QFrame *>()) {
         if (strip->metaObject() == &QFrame::staticMetaObject)
@@ -92,13 +100,9 @@ VideoView::VideoView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdge
     vid = records::draftitem::vid(item);
     audio_path = _record_audio();
 
-    CheckBox_notsub->hide();
-    CheckBox_jump->setToolTip(QStringLiteral("勾选后，将跳过视频中静音/无人声片段。"));
-    CheckBox_jump->hide();
     verticalLayout->setSpacing(9);
     verticalLayout->setContentsMargins(0, 0, 0, 0);
 
-    PushButton_11->setIcon(kit::FluentIcon::PLAY);
     connect(PushButton_11, &QAbstractButton::clicked, this, &VideoView::_on_play_all);
     for (QCheckBox *box : {static_cast<QCheckBox *>(CheckBox_2), static_cast<QCheckBox *>(CheckBox_dub_2),
                            static_cast<QCheckBox *>(CheckBox_bgm)}) {
@@ -141,6 +145,7 @@ VideoView::VideoView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdge
     }
 
     EmptyView = new ::EmptyView(this);
+    EmptyView->setObjectName(QStringLiteral("EmptyView"));
     EmptyView->desc->setText(empty_desc_text);
     verticalLayout->addWidget(EmptyView);
     frame_12->setEnabled(false);
@@ -214,11 +219,25 @@ void VideoView::_init_start()
 
 void VideoView::_init_export()
 {
-    export_panel = new StyleExportPanel(this, *this, *subtitle_overlay,
-                                        {item, vid, is_dub, srt_filepath, srt_data_list, yinhuaDuiqiList,
-                                         select_yinhuaduiqi, audio_sep_back, audio_sep_voice, sep_state});
     connect(export_panel, &StyleExportPanel::layout_text_changed, this, &VideoView::on_ComboBox_22_changed);
-    export_panel->_init_export();
+    connect(export_panel, &StyleExportPanel::record_changed, this,
+            [this](const QString &field, const QVariant &value) { item.insert(field, value); });
+    connect(export_panel, &StyleExportPanel::tracks_separated, this, [this] { sep_state = true; });
+    export_panel->_init_export(*subtitle_overlay, [this] { return _export_draft(); });
+}
+
+StyleExportPanel::Draft VideoView::_export_draft() const
+{
+    return {item,
+            vid,
+            is_dub,
+            srt_filepath,
+            srt_data_list,
+            !yinhuaDuiqiList.isEmpty() && select_yinhuaduiqi.isEmpty(),
+            select_yinhuaduiqi,
+            sep_state,
+            audio_sep_back,
+            audio_sep_voice};
 }
 
 void VideoView::on_CheckBox_notsub(bool checked) { export_panel->on_CheckBox_notsub(checked); }

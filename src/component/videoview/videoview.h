@@ -10,6 +10,7 @@
 #include "server/steps/translationjob.h"
 #include "component/videoview/videoviewform.h"
 #include "component/steps/dubrunpresenter.h"
+#include "component/panels/styleexportpanel.h"
 #include "config/language.h"
 #include "utils/subtitle/playheadcue.h"
 #include "utils/subtitle/rowtimeline.h"
@@ -25,6 +26,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace cuemarkup {
 struct Cue;
@@ -244,25 +246,11 @@ public:
     QStringList langTitleList;
     SubtitleOverlayLabel *subtitle_overlay = nullptr;
     bool is_dub = false;
-    bool play_state = false;
     std::optional<QString> audio_up_path;
     QString audio_sep_back;
     QString audio_sep_voice;
-    bool asrfile_state = false;
-    QString asr_subtitle_file;
-    // Where a transcription writes; it replaces asr_subtitle_file only once the run succeeded.
-    QString new_subtitle_file;
-    bool upfile_state = false;
-    QString up_subtitle_file;
-    bool transfile_state = false;
-    QString trans_subtitle_file;
-    QString srt_dub_data_path;
-    std::unique_ptr<JsonManager> jsonmanager;
-    // Every silent save of the table and its list goes through it (videoview_save.cpp).
-    SubtitleSaveStep *save_step = nullptr;
     QList<srtrow::srt_row> srt_data_list;
     QString empty_desc_text = QStringLiteral("请先转写字幕或上传已有字幕");
-    ::EmptyView *EmptyView = nullptr;
     QVariantList yinhuaDuiqiList;
     QVariantMap select_yinhuaduiqi;
     QList<PivotStep> pivot_data;
@@ -292,23 +280,34 @@ public:
     std::optional<QString> srt_filepath;
     QString quanwen;
     QString deepseekapi;
-    TableSearchBar *search_bar = nullptr;
-    QShortcut *shortcut_search = nullptr;
-    QShortcut *shortcut_delete = nullptr;
 
-    std::optional<RowTimeline> _zimudata_intervals;
-    std::optional<qint64> _clip_end_ms;
-    int _last_selected_row = -1;
-    bool _up_audio_tips = false;
 
     // The step page a key shows, whatever steps the bar offers.
     static int page_index(const QString &key);
+    // The draft's list of rows with their dubbing fields ("srt_dub_data.json"), and where a
+    // running transcription writes before its file replaces the transcript.
+    QString list_file() const { return srt_dub_data_path; }
+    // Whether the list is taken from the working file of `source` (a translation flags its file
+    // beside the one it was made from), and where the draft keeps that file.
+    bool source_flag(Source source) const;
+    QString working_file(Source source) const;
+    QString transcription_target() const { return new_subtitle_file; }
+    // The queue every silent save of the table and its list goes through.
+    SubtitleSaveStep *save_queue() const { return save_step; }
 
 signals:
     void play_bus(const QVariantMap &item);
     void upsrt_count(const QString &vid, int count);
 
 protected:
+    // The style-and-export card's widgets that the other steps place or drive; they are the panel's.
+    QFrame *frame_yinhua_13 = nullptr;
+    kit::DropDownPushButton *DropDownPushButton_dub_5 = nullptr;
+    kit::TransparentToolButton *TransparentToolButton_dub_8 = nullptr;
+    kit::CheckBox *CheckBox_jump = nullptr;
+    kit::CheckBox *CheckBox_bgm = nullptr;
+    kit::CheckBox *CheckBox_notsub = nullptr;
+    kit::PushButton *PushButton_11 = nullptr;
     // The dubbing choices of the record (value2, value3, value4, value6), applied once the
     // dubbing step is set up (videoview_dub.cpp).
     virtual void _load_dub_choices();
@@ -317,6 +316,32 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Every silent save of the table and its list goes through it (videoview_save.cpp).
+    SubtitleSaveStep *save_step = nullptr;
+    // Stands in for the table while there are no rows or while they are read ("EmptyView").
+    ::EmptyView *EmptyView = nullptr;
+    // The flag and the file of `source`; for none, whether no flag is set.
+    std::pair<bool, QString> _working(Source source) const;
+    // The working files and which of them the list comes from (_set_source).
+    bool asrfile_state = false;
+    QString asr_subtitle_file;
+    bool upfile_state = false;
+    QString up_subtitle_file;
+    bool transfile_state = false;
+    QString trans_subtitle_file;
+    // Where a transcription writes; it replaces asr_subtitle_file only once the run succeeded.
+    QString new_subtitle_file;
+    QString srt_dub_data_path;
+    std::unique_ptr<JsonManager> jsonmanager;
+    TableSearchBar *search_bar = nullptr;
+    QShortcut *shortcut_search = nullptr;
+    QShortcut *shortcut_delete = nullptr;
+    // The preview of all rows: whether it plays, the rows it follows and where it stops.
+    bool play_state = false;
+    std::optional<RowTimeline> _zimudata_intervals;
+    std::optional<qint64> _clip_end_ms;
+    int _last_selected_row = -1;
+    bool _up_audio_tips = false;
     // The box the video gets for a resolution text ("1920x1080"); none is the default resolution.
     static QSize video_box(const std::optional<QString> &fenbianlv);
     // The video box's width for the draft's resolution; 0 until the video area is built.
@@ -330,6 +355,8 @@ private:
     void _on_playhead(int position_ms);
     void _set_overlay_cue(const cuemarkup::Cue &cue);
     PlayheadCue m_playhead;
+    // What the export step reads of the draft when it asks.
+    StyleExportPanel::Draft _export_draft() const;
     void _init_video_area();
     // The video card's widest, within its box, from the room the step controls leave.
     void _fit_video_card();

@@ -38,6 +38,25 @@ void VideoView::_set_source(Source source)
     asrfile_state = source == Source::Asr;
 }
 
+std::pair<bool, QString> VideoView::_working(Source source) const
+{
+    switch (source) {
+    case Source::Asr:
+        return {asrfile_state, asr_subtitle_file};
+    case Source::Upload:
+        return {upfile_state, up_subtitle_file};
+    case Source::Trans:
+        return {transfile_state, trans_subtitle_file};
+    case Source::None:
+        break;
+    }
+    return {!asrfile_state && !upfile_state && !transfile_state, QString()};
+}
+
+bool VideoView::source_flag(Source source) const { return _working(source).first; }
+
+QString VideoView::working_file(Source source) const { return _working(source).second; }
+
 void VideoView::add_iteminfo(const QVariantMap &item_)
 {
     item = item_;

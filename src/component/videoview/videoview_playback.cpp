@@ -56,7 +56,7 @@ void VideoView::_show_overlay(const srtrow::srt_row &entry)
     // a click) does not stand over other speech.
     if (playBar && playBar->player->isPlaying())
         return _on_playhead(playBar->player->position());
-    _set_overlay_cue(videoviewrows::overlay_cue(ComboBox_22->currentText(), entry.text, entry.translation.value_or(QString())));
+    _set_overlay_cue(videoviewrows::overlay_cue(export_panel->layout_text(), entry.text, entry.translation.value_or(QString())));
 }
 
 void VideoView::_on_playhead(int position_ms)
@@ -66,7 +66,7 @@ void VideoView::_on_playhead(int position_ms)
     cuemarkup::Cue cue;
     if (const std::optional<int> row = m_playhead.row_at(srt_data_list, position_ms)) {
         const srtrow::srt_row &entry = srt_data_list[*row];
-        cue = videoviewrows::overlay_cue(ComboBox_22->currentText(), entry.text, entry.translation.value_or(QString()));
+        cue = videoviewrows::overlay_cue(export_panel->layout_text(), entry.text, entry.translation.value_or(QString()));
     }
     // Most reports fall inside the cue already shown.
     const QString text = cue.fields.join(u'\n');

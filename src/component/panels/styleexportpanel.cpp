@@ -1,13 +1,13 @@
 // The style-and-export step of the video workbench; the subtitle overlay holds the current style.
-#include "component/videoview/styleexportpanel.h"
+#include "component/panels/styleexportpanel.h"
 
 #include "bus/videosbus.h"
+#include "component/panels/styleexportpanelform.h"
 #include "component/videoview/fontpushbutton.h"
 #include "component/videoview/savevideobox.h"
 #include "component/videoview/savevideowidget.h"
 #include "component/videoview/subtitleoverlaylabel.h"
 #include "component/videoview/videoview.h"
-#include "component/videoview/videoviewform.h"
 #include "component/videoview/videoviewstyle.h"
 #include "config/appglobal.h"
 #include "config/devlog.h"
@@ -30,6 +30,7 @@
 #include "kit/checkbox.h"
 #include "kit/combobox.h"
 #include "kit/dropdownbutton.h"
+#include "kit/fluenticon.h"
 #include "kit/label.h"
 #include "kit/plaintextedit.h"
 #include "kit/pushbutton.h"
@@ -58,10 +59,31 @@ const QStringList &required_keys()
 
 }  // namespace
 
-StyleExportPanel::StyleExportPanel(QObject *parent, Ui_VideoViewForm &form_, SubtitleOverlayLabel &overlay,
-                                   const Page &page_)
-    : QObject(parent), form(form_), subtitle_overlay(overlay), page(page_)
+StyleExportPanel::StyleExportPanel(QWidget *parent) : QWidget(parent), form(std::make_unique<Ui_StyleExportPanelForm>())
 {
+    form->setupUi(this);
+    for (QPushButton *swatch : {form->pushButton, form->pushButton_4, form->pushButton_2})
+        swatch->setStyleSheet(videoviewstyle::colorSwatch());
+    form->CheckBox_notsub->hide();
+    form->CheckBox_jump->setToolTip(QStringLiteral("勾选后，将跳过视频中静音/无人声片段。"));
+    form->CheckBox_jump->hide();
+    form->PushButton_11->setIcon(kit::FluentIcon::PLAY);
+}
+
+StyleExportPanel::~StyleExportPanel() = default;
+
+StyleExportPanel::SharedWidgets StyleExportPanel::shared_widgets() const
+{
+    return {form->frame_yinhua_13, form->DropDownPushButton_dub_5, form->TransparentToolButton_dub_8, form->CheckBox_jump,
+            form->CheckBox_bgm,    form->CheckBox_notsub,          form->PushButton_11};
+}
+
+QString StyleExportPanel::layout_text() const { return form->ComboBox_22->currentText(); }
+
+void StyleExportPanel::_set_record(const QString &vid, const QString &field, const QVariant &value)
+{
+    emit record_changed(field, value);
+    emit videosBus.up_home_dbdata(vid, field, value);
 }
 
 QList<QVariantMap> StyleExportPanel::yushefontList()
@@ -82,7 +104,7 @@ QList<QVariantMap> StyleExportPanel::yushefontList()
             row("rgb(105,240,174)", "rgb(0,0,0)", "rgba(0,0,0,0)", 0)};
 }
 
-int StyleExportPanel::font_position(const QVariant &stored) const
+int StyleExportPanel::font_position(const QVariantMap &item, const QVariant &stored) const
 {
     // Remembered by name: positions move when fonts are installed or removed. A number is a
     // draft stored before, read as the position it was.
@@ -90,82 +112,86 @@ int StyleExportPanel::font_position(const QVariant &stored) const
         const int found = int(appglobal.chinese_fonts().indexOf(stored.toString()));
         return std::max(found, 0);
     }
-    return int(db_taskfields::position(page.item, db_taskfields::videos::font));
+    return int(db_taskfields::position(item, db_taskfields::videos::font));
 }
 
-void StyleExportPanel::_init_export()
+void StyleExportPanel::_init_export(SubtitleOverlayLabel &overlay, std::function<Draft()> draft)
 {
+    subtitle_overlay = &overlay;
+    m_draft = std::move(draft);
+    const Draft opened = m_draft();
     for (const QVariantMap &quick : yushefontList()) {
-        auto *swatch = new FontPushButton(form.frame_10, quick.value(style::keys::bg_color_hex).toString(),
+        auto *swatch = new FontPushButton(form->frame_10, quick.value(style::keys::bg_color_hex).toString(),
                                           quick.value(style::keys::color_hex).toString());
-        form.horizontalLayout_19->addWidget(swatch);
+        form->horizontalLayout_19->addWidget(swatch);
         connect(swatch, &QAbstractButton::clicked, this, [this, quick] { _on_click_yushestyle(quick); });
     }
-    form.horizontalLayout_19->addStretch(1);
+    form->horizontalLayout_19->addStretch(1);
 
-    form.PrimaryPushButton_3->setIcon(MyFluentIcon::OUTPUT.colored(QColor(0xff, 0xff, 0xff), QColor(0, 0, 0)));
-    form.PrimaryPushButton_3->setIconSize(QSize(16, 16));
-    connect(form.PrimaryPushButton_3, &QAbstractButton::clicked, this, &StyleExportPanel::on_PrimaryPushButton_3);
+    form->PrimaryPushButton_3->setIcon(MyFluentIcon::OUTPUT.colored(QColor(0xff, 0xff, 0xff), QColor(0, 0, 0)));
+    form->PrimaryPushButton_3->setIconSize(QSize(16, 16));
+    connect(form->PrimaryPushButton_3, &QAbstractButton::clicked, this, &StyleExportPanel::on_PrimaryPushButton_3);
 
-    form.ComboBox_22->clear();
-    form.ComboBox_22->addItems({QStringLiteral("双语-译文在上"), QStringLiteral("单语-仅译文"), QStringLiteral("双语-原文在上"),
+    form->ComboBox_22->clear();
+    form->ComboBox_22->addItems({QStringLiteral("双语-译文在上"), QStringLiteral("单语-仅译文"), QStringLiteral("双语-原文在上"),
                            QStringLiteral("单语-仅原文")});
     // Four short entries: the box keeps room for the longest, and the font box beside it, whose
     // entries can be long, is the one that yields (it elides and shows the whole name as a tip).
-    const int layoutWidth = form.ComboBox_22->sizeHint().width();
-    form.ComboBox_22->setMaximumWidth(std::max(layoutWidth, form.ComboBox_22->maximumWidth()));
-    form.ComboBox_22->setMinimumWidth(layoutWidth);
-    connect(form.ComboBox_22, &kit::ComboBox::currentTextChanged, this, &StyleExportPanel::layout_text_changed);
-    form.ComboBox_22->setCurrentIndex(int(db_taskfields::position(page.item, db_taskfields::videos::burn_in_layout)));
-    connect(form.ComboBox_22, &kit::ComboBox::currentIndexChanged, this, [this](int index) {
-        emit videosBus.up_home_dbdata(page.vid, db_taskfields::videos::burn_in_layout, index);
+    const int layoutWidth = form->ComboBox_22->sizeHint().width();
+    form->ComboBox_22->setMaximumWidth(std::max(layoutWidth, form->ComboBox_22->maximumWidth()));
+    form->ComboBox_22->setMinimumWidth(layoutWidth);
+    connect(form->ComboBox_22, &kit::ComboBox::currentTextChanged, this, &StyleExportPanel::layout_text_changed);
+    form->ComboBox_22->setCurrentIndex(int(db_taskfields::position(opened.item, db_taskfields::videos::burn_in_layout)));
+    connect(form->ComboBox_22, &kit::ComboBox::currentIndexChanged, this, [this](int index) {
+        emit videosBus.up_home_dbdata(m_draft().vid, db_taskfields::videos::burn_in_layout, index);
     });
 
     if (appglobal.chinese_fonts().isEmpty())
         appglobal.set_chinese_fonts(utool::get_all_fonts());
-    form.ComboBox_15->clear();
-    form.ComboBox_15->addItems(appglobal.chinese_fonts());
-    form.ComboBox_15->setCurrentIndex(font_position(page.item.value(db_taskfields::videos::font)));
-    connect(form.ComboBox_15, &kit::ComboBox::currentTextChanged, this, &StyleExportPanel::on_ComboBox_15_text_changed);
-    connect(form.ComboBox_15, &kit::ComboBox::currentTextChanged, this, [this](const QString &name) {
-        emit videosBus.up_home_dbdata(page.vid, db_taskfields::videos::font, _font_of_entry(name));
+    form->ComboBox_15->clear();
+    form->ComboBox_15->addItems(appglobal.chinese_fonts());
+    form->ComboBox_15->setCurrentIndex(font_position(opened.item, opened.item.value(db_taskfields::videos::font)));
+    connect(form->ComboBox_15, &kit::ComboBox::currentTextChanged, this, &StyleExportPanel::on_ComboBox_15_text_changed);
+    connect(form->ComboBox_15, &kit::ComboBox::currentTextChanged, this, [this](const QString &name) {
+        emit videosBus.up_home_dbdata(m_draft().vid, db_taskfields::videos::font, _font_of_entry(name));
     });
 
     const QColor black(0, 0, 0);
     const QColor white(0xff, 0xff, 0xff);
-    form.PillToolButton->setIcon(MyFluentIcon::BOLD.colored(black, white));
-    form.PillToolButton->setToolTip(QStringLiteral("字体加粗"));
-    connect(form.PillToolButton, &QAbstractButton::clicked, &subtitle_overlay, &SubtitleOverlayLabel::set_bold);
-    form.PillToolButton_2->setIcon(MyFluentIcon::UNDERLINE.colored(black, white));
-    form.PillToolButton_2->setToolTip(QStringLiteral("字体加下划线"));
-    connect(form.PillToolButton_2, &QAbstractButton::toggled, &subtitle_overlay, &SubtitleOverlayLabel::set_underline);
-    form.PillToolButton_3->setIcon(MyFluentIcon::ITALIC.colored(black, white));
-    form.PillToolButton_3->setToolTip(QStringLiteral("字体倾斜"));
-    connect(form.PillToolButton_3, &QAbstractButton::toggled, &subtitle_overlay, &SubtitleOverlayLabel::set_italic);
+    form->PillToolButton->setIcon(MyFluentIcon::BOLD.colored(black, white));
+    form->PillToolButton->setToolTip(QStringLiteral("字体加粗"));
+    connect(form->PillToolButton, &QAbstractButton::clicked, subtitle_overlay, &SubtitleOverlayLabel::set_bold);
+    form->PillToolButton_2->setIcon(MyFluentIcon::UNDERLINE.colored(black, white));
+    form->PillToolButton_2->setToolTip(QStringLiteral("字体加下划线"));
+    connect(form->PillToolButton_2, &QAbstractButton::toggled, subtitle_overlay, &SubtitleOverlayLabel::set_underline);
+    form->PillToolButton_3->setIcon(MyFluentIcon::ITALIC.colored(black, white));
+    form->PillToolButton_3->setToolTip(QStringLiteral("字体倾斜"));
+    connect(form->PillToolButton_3, &QAbstractButton::toggled, subtitle_overlay, &SubtitleOverlayLabel::set_italic);
 
-    connect(form.CompactSpinBox_2, &QSpinBox::valueChanged, &subtitle_overlay, &SubtitleOverlayLabel::set_font_size);
-    connect(form.CompactSpinBox_3, &QSpinBox::valueChanged, &subtitle_overlay, &SubtitleOverlayLabel::set_margin_v);
-    connect(form.CompactSpinBox_4, &QSpinBox::valueChanged, &subtitle_overlay, &SubtitleOverlayLabel::set_outline_width);
+    connect(form->CompactSpinBox_2, &QSpinBox::valueChanged, subtitle_overlay, &SubtitleOverlayLabel::set_font_size);
+    connect(form->CompactSpinBox_3, &QSpinBox::valueChanged, subtitle_overlay, &SubtitleOverlayLabel::set_margin_v);
+    connect(form->CompactSpinBox_4, &QSpinBox::valueChanged, subtitle_overlay, &SubtitleOverlayLabel::set_outline_width);
 
     _get_expstyle_box();
-    on_ComboBox_21_index_changed(form.ComboBox_21->currentIndex());
+    on_ComboBox_21_index_changed(form->ComboBox_21->currentIndex());
     // A font chosen for this draft is the one the list shows, so the preview and burn-in use it too.
-    const QVariant stored_font = page.item.value(db_taskfields::videos::font);
-    const QString chosen_font = stored_font.typeId() == QMetaType::QString
-                                    ? stored_font.toString()
-                                    : (is_set(stored_font) ? appglobal.chinese_fonts().value(font_position(stored_font)) : QString());
+    const QVariant stored_font = opened.item.value(db_taskfields::videos::font);
+    const QString chosen_font =
+        stored_font.typeId() == QMetaType::QString
+            ? stored_font.toString()
+            : (is_set(stored_font) ? appglobal.chinese_fonts().value(font_position(opened.item, stored_font)) : QString());
     if (!chosen_font.isEmpty() && appglobal.chinese_fonts().contains(chosen_font)) {
-        subtitle_overlay.set_font_name(chosen_font);
+        subtitle_overlay->set_font_name(chosen_font);
         _show_style_font();
     }
-    connect(form.ComboBox_21, &kit::ComboBox::currentIndexChanged, this, &StyleExportPanel::on_ComboBox_21_index_changed);
+    connect(form->ComboBox_21, &kit::ComboBox::currentIndexChanged, this, &StyleExportPanel::on_ComboBox_21_index_changed);
     connect(&videosBus, &VideosSignalBus::expstyles_changed, this, &StyleExportPanel::_get_expstyle_box);
-    connect(form.PushButton, &QAbstractButton::clicked, this, &StyleExportPanel::on_PushButton_yushe);
+    connect(form->PushButton, &QAbstractButton::clicked, this, &StyleExportPanel::on_PushButton_yushe);
 
-    connect(form.pushButton, &QAbstractButton::clicked, this, [this] { on_color_Dialog(style::keys::color_hex); });
-    connect(form.pushButton_4, &QAbstractButton::clicked, this, [this] { on_color_Dialog(style::keys::bg_color_hex); });
-    connect(form.pushButton_2, &QAbstractButton::clicked, this, [this] { on_color_Dialog(style::keys::outline_color_hex); });
-    subtitle_overlay.show();
+    connect(form->pushButton, &QAbstractButton::clicked, this, [this] { on_color_Dialog(style::keys::color_hex); });
+    connect(form->pushButton_4, &QAbstractButton::clicked, this, [this] { on_color_Dialog(style::keys::bg_color_hex); });
+    connect(form->pushButton_2, &QAbstractButton::clicked, this, [this] { on_color_Dialog(style::keys::outline_color_hex); });
+    subtitle_overlay->show();
 }
 
 void StyleExportPanel::on_color_Dialog(const QString &keyname)
@@ -173,13 +199,13 @@ void StyleExportPanel::on_color_Dialog(const QString &keyname)
     QString current;
     QString title;
     if (keyname == style::keys::color_hex) {
-        current = subtitle_overlay.color_hex;
+        current = subtitle_overlay->color_hex;
         title = QStringLiteral("字体颜色");
     } else if (keyname == style::keys::bg_color_hex) {
-        current = subtitle_overlay.bg_color_hex;
+        current = subtitle_overlay->bg_color_hex;
         title = QStringLiteral("字体背景色");
     } else if (keyname == style::keys::outline_color_hex) {
-        current = subtitle_overlay.outline_color_hex;
+        current = subtitle_overlay->outline_color_hex;
         title = QStringLiteral("描边颜色");
     } else {
         return;
@@ -202,54 +228,54 @@ void StyleExportPanel::_on_select_color(const QString &keyname, const QString &c
     const QString sheet =
         utool::is_color_transparent(color) ? videoviewstyle::transparentSwatch() : videoviewstyle::colorSwatch(color);
     if (keyname == style::keys::color_hex) {
-        form.pushButton->setStyleSheet(sheet);
-        subtitle_overlay.set_color(color);
+        form->pushButton->setStyleSheet(sheet);
+        subtitle_overlay->set_color(color);
     } else if (keyname == style::keys::bg_color_hex) {
-        form.pushButton_4->setStyleSheet(sheet);
-        subtitle_overlay.set_bg_color(color);
+        form->pushButton_4->setStyleSheet(sheet);
+        subtitle_overlay->set_bg_color(color);
     } else if (keyname == style::keys::outline_color_hex) {
-        form.pushButton_2->setStyleSheet(sheet);
-        subtitle_overlay.set_outline_color(color);
+        form->pushButton_2->setStyleSheet(sheet);
+        subtitle_overlay->set_outline_color(color);
     }
 }
 
 void StyleExportPanel::_on_click_yushestyle(const QVariantMap &subjson)
 {
-    subtitle_overlay.update_preview_style(subjson);
+    subtitle_overlay->update_preview_style(subjson);
     for (const QString &key : {style::keys::color_hex, style::keys::bg_color_hex, style::keys::outline_color_hex})
         _on_select_color(key, subjson.value(key).toString());
     if (subjson.contains(style::keys::outline_width))
-        form.CompactSpinBox_4->setValue(subjson.value(style::keys::outline_width).toInt());
+        form->CompactSpinBox_4->setValue(subjson.value(style::keys::outline_width).toInt());
 }
 
-void StyleExportPanel::on_ComboBox_15_text_changed(const QString &text) { subtitle_overlay.set_font_name(_font_of_entry(text)); }
+void StyleExportPanel::on_ComboBox_15_text_changed(const QString &text) { subtitle_overlay->set_font_name(_font_of_entry(text)); }
 
 QString StyleExportPanel::_font_of_entry(const QString &text) const
 {
-    const int at = form.ComboBox_15->findText(text);
-    const QVariant family = at >= 0 ? form.ComboBox_15->itemData(at) : QVariant();
+    const int at = form->ComboBox_15->findText(text);
+    const QVariant family = at >= 0 ? form->ComboBox_15->itemData(at) : QVariant();
     return family.typeId() == QMetaType::QString ? family.toString() : text;
 }
 
 void StyleExportPanel::_show_style_font()
 {
-    const QString family = subtitle_overlay.font_name;
-    const QSignalBlocker quiet(form.ComboBox_15);
-    if (form.ComboBox_15->count() > 0 && form.ComboBox_15->itemData(0).typeId() == QMetaType::QString)
-        form.ComboBox_15->removeItem(0);
-    int at = form.ComboBox_15->findText(family);
+    const QString family = subtitle_overlay->font_name;
+    const QSignalBlocker quiet(form->ComboBox_15);
+    if (form->ComboBox_15->count() > 0 && form->ComboBox_15->itemData(0).typeId() == QMetaType::QString)
+        form->ComboBox_15->removeItem(0);
+    int at = form->ComboBox_15->findText(family);
     if (at < 0 && !family.isEmpty()) {
-        form.ComboBox_15->insertItem(0, utool::stand_in_label(family), family);
+        form->ComboBox_15->insertItem(0, utool::stand_in_label(family), family);
         at = 0;
     }
     if (at >= 0)
-        form.ComboBox_15->setCurrentIndex(at);
-    form.ComboBox_15->setToolTip(at == 0 && form.ComboBox_15->itemData(0).isValid() ? form.ComboBox_15->itemText(0) : QString());
+        form->ComboBox_15->setCurrentIndex(at);
+    form->ComboBox_15->setToolTip(at == 0 && form->ComboBox_15->itemData(0).isValid() ? form->ComboBox_15->itemText(0) : QString());
 }
 
 ojson::Value StyleExportPanel::_get_sub_style_json() const
 {
-    const SubtitleOverlayLabel &o = subtitle_overlay;
+    const SubtitleOverlayLabel &o = *subtitle_overlay;
     return ojson::Value::object({{style::keys::font_name, o.font_name},
                                  {style::keys::font_size, o.base_font_size},
                                  {style::keys::color_hex, o.color_hex},
@@ -261,8 +287,8 @@ ojson::Value StyleExportPanel::_get_sub_style_json() const
                                  {style::keys::is_underline, o.is_underline},
                                  {style::keys::margin_v, o.base_margin_v},
                                  {style::keys::alignment, o.alignment_mode},
-                                 {style::keys::styleindex, form.ComboBox_22->currentIndex()},
-                                 {style::keys::font_box_index, form.ComboBox_21->currentIndex()}});
+                                 {style::keys::styleindex, form->ComboBox_22->currentIndex()},
+                                 {style::keys::font_box_index, form->ComboBox_21->currentIndex()}});
 }
 
 void StyleExportPanel::_get_expstyle_box()
@@ -272,11 +298,11 @@ void StyleExportPanel::_get_expstyle_box()
     for (const QVariantMap &preset : std::as_const(subreslist))
         titles << records::listrow::title(preset);
     subreslist.prepend({{records::listrow::keys::id, 0}, {records::listrow::keys::title, kNone}});
-    const QSignalBlocker quiet(form.ComboBox_21);
-    form.ComboBox_21->clear();
-    form.ComboBox_21->addItems(titles);
+    const QSignalBlocker quiet(form->ComboBox_21);
+    form->ComboBox_21->clear();
+    form->ComboBox_21->addItems(titles);
     // The preset is remembered by its id: a preset saved or deleted since moves the others.
-    form.ComboBox_21->setCurrentIndex(preset_position(db_taskfields::position(page.item, db_taskfields::videos::style_preset)));
+    form->ComboBox_21->setCurrentIndex(preset_position(db_taskfields::position(m_draft().item, db_taskfields::videos::style_preset)));
 }
 
 int StyleExportPanel::preset_position(qint64 preset_id) const
@@ -292,8 +318,9 @@ int StyleExportPanel::preset_position(qint64 preset_id) const
 
 void StyleExportPanel::on_ComboBox_21_index_changed(int index)
 {
+    const QString vid = m_draft().vid;
     const qint64 id = index > 0 && index < subreslist.size() ? records::listrow::id(subreslist[index]) : 0;
-    emit videosBus.up_home_dbdata(page.vid, db_taskfields::videos::style_preset, id);
+    emit videosBus.up_home_dbdata(vid, db_taskfields::videos::style_preset, id);
     if (index <= 0)
         return _set_sub_default_style();
     if (index < subreslist.size()) {
@@ -301,13 +328,13 @@ void StyleExportPanel::on_ComboBox_21_index_changed(int index)
             preset && _apply_expstyle(*preset))
             return;
     }
-    emit videosBus.up_home_dbdata(page.vid, db_taskfields::videos::style_preset, 0);
+    emit videosBus.up_home_dbdata(vid, db_taskfields::videos::style_preset, 0);
     _set_sub_default_style();
 }
 
 void StyleExportPanel::_set_sub_default_style()
 {
-    const std::optional<ojson::Value> remembered = VideoView::_json_object(records::text(page.item, db_taskfields::videos::expstylejson));
+    const std::optional<ojson::Value> remembered = VideoView::_json_object(records::text(m_draft().item, db_taskfields::videos::expstylejson));
     if (remembered && !remembered->members().empty() && _apply_expstyle(*remembered))
         return;
     _apply_expstyle(style::default_style());
@@ -327,16 +354,16 @@ bool StyleExportPanel::_apply_expstyle(const ojson::Value &default_style)
     const int outline_width = outline.isEmpty() ? 0 : s.value(style::keys::outline_width).toInt();
     _on_select_color(style::keys::color_hex, color);
     _on_select_color(style::keys::bg_color_hex, s.value(style::keys::bg_color_hex).toString());
-    form.CompactSpinBox_2->setValue(s.value(style::keys::font_size).toInt());
-    form.CompactSpinBox_3->setValue(s.value(style::keys::margin_v).toInt());
-    form.PillToolButton->setChecked(s.value(style::keys::is_bold).toBool());
-    form.PillToolButton_2->setChecked(s.value(style::keys::is_underline).toBool());
-    form.PillToolButton_3->setChecked(s.value(style::keys::is_italic).toBool());
+    form->CompactSpinBox_2->setValue(s.value(style::keys::font_size).toInt());
+    form->CompactSpinBox_3->setValue(s.value(style::keys::margin_v).toInt());
+    form->PillToolButton->setChecked(s.value(style::keys::is_bold).toBool());
+    form->PillToolButton_2->setChecked(s.value(style::keys::is_underline).toBool());
+    form->PillToolButton_3->setChecked(s.value(style::keys::is_italic).toBool());
     _on_select_color(style::keys::outline_color_hex, outline);
-    form.CompactSpinBox_4->setValue(outline_width);
+    form->CompactSpinBox_4->setValue(outline_width);
     // The list is not moved to the style's font_box_index: that position may name another
     // preset by now, and the preset applied is the one the list shows.
-    subtitle_overlay.update_preview_style(s);
+    subtitle_overlay->update_preview_style(s);
     _show_style_font();
     return true;
 }
@@ -345,7 +372,7 @@ void StyleExportPanel::on_PushButton_yushe()
 {
     const ojson::Value record = _get_sub_style_json();
     const QString content = QString::fromUtf8(ojson::dumps(record, true));
-    const int position = form.ComboBox_21->currentIndex();
+    const int position = form->ComboBox_21->currentIndex();
     if (position > 0 && position < subreslist.size()) {
         subreslist[position].insert(records::listrow::keys::content, content);
         DbDatabse().update_expstyle(records::listrow::id(subreslist[position]),
@@ -369,52 +396,53 @@ void StyleExportPanel::on_PushButton_yushe()
     if (id <= 0)
         return;  // the database has told the user
     // The new preset is this draft's choice, and every list of presets shows it at once.
-    page.item.insert(db_taskfields::videos::style_preset, id);
-    emit videosBus.up_home_dbdata(page.vid, db_taskfields::videos::style_preset, id);
+    _set_record(m_draft().vid, db_taskfields::videos::style_preset, id);
     emit videosBus.expstyles_changed();
     Toast(QStringLiteral("样式已保存"));
 }
 
-ojson::Value StyleExportPanel::_export_videoinfo(bool is_sep, bool not_subtitle) const
+ojson::Value StyleExportPanel::_export_videoinfo(const Draft &draft, bool is_sep, bool not_subtitle) const
 {
     namespace keys = records::videoinfo::keys;
     ojson::Value rows = ojson::Value::array();
-    for (const srtrow::srt_row &row : page.srt_data_list)
+    for (const srtrow::srt_row &row : draft.rows)
         rows.append(row.toJson());
-    return ojson::Value::object({{keys::is_dub, page.is_dub},
+    return ojson::Value::object({{keys::is_dub, draft.is_dub},
                                  {keys::is_sep, is_sep},
                                  {keys::not_subtitle, not_subtitle},
-                                 {keys::item, ojson::Value::fromVariant(page.item)},
+                                 {keys::item, ojson::Value::fromVariant(draft.item)},
                                  {keys::expstylejson, _get_sub_style_json()},
-                                 {keys::srt_filepath, page.srt_filepath.value_or(QString())},
+                                 {keys::srt_filepath, draft.srt_filepath.value_or(QString())},
                                  {keys::srt_data_list, std::move(rows)},
-                                 {keys::select_yinhuaduiqi, ojson::Value::fromVariant(page.select_yinhuaduiqi)}});
+                                 {keys::select_yinhuaduiqi, ojson::Value::fromVariant(draft.alignment)}});
 }
 
 void StyleExportPanel::on_PrimaryPushButton_3()
 {
-    if (!page.srt_filepath || page.srt_data_list.isEmpty()) {
+    const Draft draft = m_draft();
+    if (!draft.srt_filepath || draft.rows.isEmpty()) {
         Toast(QStringLiteral("没有字幕内容 无法导出"));
         return;
     }
-    if (!page.yinhuaDuiqiList.isEmpty() && page.select_yinhuaduiqi.isEmpty()) {
-        form.DropDownPushButton_dub_5->showMenu();
+    if (draft.alignment_missing) {
+        form->DropDownPushButton_dub_5->showMenu();
         InfoToast(QStringLiteral("请选择音画对齐方式"));
         return;
     }
-    emit videosBus.up_home_dbdata(page.vid, db_taskfields::videos::expstylejson,
+    emit videosBus.up_home_dbdata(draft.vid, db_taskfields::videos::expstylejson,
                                   QString::fromUtf8(ojson::dumps(_get_sub_style_json(), true)));
 
-    bool is_sep = form.CheckBox_bgm->isChecked();
-    if (QFileInfo(page.audio_sep_back).isFile() && QFileInfo(page.audio_sep_voice).isFile())
-        page.sep_state = true;
-    if (is_sep && !page.sep_state && !showMessage(QStringLiteral("分离背景音会耗时较长，确定要开启吗？"))) {
+    bool is_sep = form->CheckBox_bgm->isChecked();
+    const bool separated = draft.separated || (QFileInfo(draft.sep_back).isFile() && QFileInfo(draft.sep_voice).isFile());
+    if (separated)
+        emit tracks_separated();
+    if (is_sep && !separated && !showMessage(QStringLiteral("分离背景音会耗时较长，确定要开启吗？"))) {
         is_sep = false;
-        form.CheckBox_bgm->setChecked(false);
+        form->CheckBox_bgm->setChecked(false);
     }
-    ojson::Value videoinfo = _export_videoinfo(is_sep, form.CheckBox_notsub->isChecked());
+    ojson::Value videoinfo = _export_videoinfo(draft, is_sep, form->CheckBox_notsub->isChecked());
     // Only a dubbed export needs clips: the subtitle-only page has none and asks nothing.
-    if (page.is_dub && page.srt_data_list.first().successpath.value_or(QString()).isEmpty()) {
+    if (draft.is_dub && draft.rows.first().successpath.value_or(QString()).isEmpty()) {
         if (!showMessage(QStringLiteral("当前字幕还未配音，是否继续仅字幕翻译的视频。"), QStringLiteral("提示"),
                          QStringLiteral("导出仅翻译")))
             return;
@@ -424,18 +452,17 @@ void StyleExportPanel::on_PrimaryPushButton_3()
 
     // The dialog deletes itself when it closes. The draft is done once a video was written.
     auto *box = new SaveVideoBox(appglobal.app_self, videoinfo.toVariant().toMap());
-    connect(box->ui_widget, &savevideo::uiWidget::export_finished, this, [this](bool success) {
-        if (!success)
-            return;
-        page.item.insert(db_taskfields::status, 1);
-        emit videosBus.up_home_dbdata(page.vid, db_taskfields::status, 1);
+    connect(box->ui_widget, &savevideo::uiWidget::export_finished, this, [this, vid = draft.vid](bool success) {
+        if (success)
+            _set_record(vid, db_taskfields::status, 1);
     });
     dialogRunner().exec(*box);
 }
 
 void StyleExportPanel::on_CheckBox_notsub(bool checked)
 {
-    for (QFrame *row : {form.frame_11, form.frame_4, form.frame_7})
+    for (QFrame *row : {form->frame_11, form->frame_4, form->frame_7})
         row->setEnabled(!checked);
-    subtitle_overlay.setVisible(!checked);
+    if (subtitle_overlay)
+        subtitle_overlay->setVisible(!checked);
 }
