@@ -65,13 +65,10 @@ void DubPanel::_init_controls()
     stackedWidget_dub->hide();
     PushButton_dub_11->hide();
     frame_dub_runload->hide();
-    // The editors' rows only group controls that are disabled together; they draw no panel of
-    // their own. The workbench leaves its frames to the program's sheet.
-    if (!m_options.video_source) {
-        for (QFrame *strip : {frame_dub_4, frame_dub_5, frame_dub_1, frame_dub_2, frame_dub_emo_audio,
-                              frame_dub_emo_text, frame_dub_runload})
-            strip->setFrameShape(QFrame::NoFrame);
-    }
+    // The rows only group controls that are disabled together; they draw no panel of their own.
+    for (QFrame *strip : {frame_dub_4, frame_dub_5, frame_dub_1, frame_dub_2, frame_dub_emo_audio, frame_dub_emo_text,
+                          frame_dub_runload})
+        strip->setFrameShape(QFrame::NoFrame);
 
     // The separated tracks and the source text are the workbench's: the video has them.
     CheckBox_dub_2->setVisible(m_options.video_source);
