@@ -6,6 +6,7 @@
 #include "component/tables/tablesearchbar.h"
 #include "component/panels/dubpanel.h"
 #include "support/formcheck.h"
+#include "support/screenshot.h"
 #include "widgets/emptyview.h"
 
 #include "kit/dropdownbutton.h"
@@ -176,6 +177,23 @@ private slots:
         QCOMPARE(first->dub_panel()->emo_json().value("emotion_alpha").toDouble(), 0.2);
         const auto second = makeEditor(s.main, dubRecord(s.tmp.filePath("b")));
         QCOMPARE(second->dub_panel()->emo_json().value("emotion_alpha").toDouble(), 0.6);
+    }
+
+    // The editor's panel above its rows, in the light and the dark theme.
+    void screenshotOfTheEditor()
+    {
+        if (!testsupport::screenshotsWanted())
+            QSKIP("no screenshot folder");
+        Session s;
+        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
+        writeFile(s.tmp.filePath("talk.srt"), srtOf({"line 0", "line 1"}));
+        loadSegments(*view, s.tmp.filePath("talk.srt"));
+        view->dub_panel()->_select_voice_type(QStringLiteral("voice"), QStringLiteral("固定音色"));
+        view->dub_panel()->_select_emo_type(2, QStringLiteral("使用参考音频情感"));
+        s.main.window.show();
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.main.window));
+        testsupport::saveThemedScreenshots(*view, QStringLiteral("dubview-editor"));
     }
 };
 
