@@ -2,6 +2,7 @@
 #include "component/panels/dubpanel.h"
 
 #include "component/panels/dubpanelpage.h"
+#include "component/panels/stepmenus.h"
 #include "component/steps/dubaudioexport.h"
 #include "component/steps/dubrunpresenter.h"
 #include "component/steps/dubrunview.h"
@@ -28,20 +29,6 @@
 
 namespace emo = records::emo_json;
 namespace tts = records::tts_type;
-
-namespace {
-
-kit::RoundMenu *menu_for(kit::DropDownPushButton *button)
-{
-    auto *menu = new kit::RoundMenu(button);
-    menu->setItemHeight(38);
-    button->setMenu(menu);
-    return menu;
-}
-
-kit::ColoredFluentIcon help_icon() { return MyFluentIcon::WHAT.colored(QColor(0x11, 0x11, 0x11), QColor(0xff, 0xff, 0xff)); }
-
-}  // namespace
 
 DubPanel::DubPanel(QWidget *parent, Options options)
     : QWidget(parent), m_options(std::move(options)), m_mode(tts::default_record()), m_emotion(emo::default_record())
@@ -107,7 +94,7 @@ void DubPanel::_init_controls()
     connect(PushButton_dub_5, &QAbstractButton::clicked, this, &DubPanel::_stop_tts_http);
     PushButton_dub_5->hide();
 
-    kit::RoundMenu *formats = menu_for(DropDownPushButton_dub_1);
+    kit::RoundMenu *formats = stepmenus::menu_for(DropDownPushButton_dub_1);
     for (const QString &ext : {QStringLiteral("wav"), QStringLiteral("mp3"), QStringLiteral("m4a"), QStringLiteral("flac"),
                                QStringLiteral("aac"), QStringLiteral("wma"), QStringLiteral("aiff"), QStringLiteral("ogg")}) {
         QAction *action = formats->addAction(QLatin1Char('.') + ext);
@@ -129,15 +116,15 @@ void DubPanel::_init_controls()
         frame_dub_5->hide();
         return;
     }
-    kit::RoundMenu *modes = menu_for(DropDownPushButton_dub_2);
+    kit::RoundMenu *modes = stepmenus::menu_for(DropDownPushButton_dub_2);
     for (const QString &key : {tts::modes::voice, tts::modes::clone, tts::modes::roles}) {
         QAction *action = modes->addAction(tts::title_of(key));
         connect(action, &QAction::triggered, this, [this, key] { _select_voice_type(key, tts::title_of(key)); });
     }
-    TransparentToolButton_dub_5->setIcon(help_icon());
+    TransparentToolButton_dub_5->setIcon(stepmenus::help_icon());
     connect(TransparentToolButton_dub_5, &QAbstractButton::clicked, this, &DubPanel::_explain_modes);
 
-    kit::RoundMenu *emotions = menu_for(DropDownPushButton_dub_4);
+    kit::RoundMenu *emotions = stepmenus::menu_for(DropDownPushButton_dub_4);
     QList<qint64> keys{emo::own_emotion, emo::from_reference, emo::from_text};
     if (m_options.video_source)
         keys.insert(1, emo::from_source_audio);
@@ -146,7 +133,7 @@ void DubPanel::_init_controls()
         QAction *action = emotions->addAction(title);
         connect(action, &QAction::triggered, this, [this, key, title] { _select_emo_type(key, title); });
     }
-    TransparentToolButton_dub_6->setIcon(help_icon());
+    TransparentToolButton_dub_6->setIcon(stepmenus::help_icon());
     connect(TransparentToolButton_dub_6, &QAbstractButton::clicked, this, &DubPanel::_explain_emotions);
     frame_dub_emo_text->hide();
     frame_dub_emo_audio->hide();

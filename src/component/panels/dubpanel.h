@@ -151,6 +151,8 @@ private:
     void _explain_modes();
     void _explain_emotions();
     void _on_player_state_changed(const QString &wavpath, bool playing);
+    // A cleared reference: its preview stops and the draft's copy goes.
+    void _drop_reference(const QString &path);
     // A file of the draft's own folder, or empty.
     QString _inside_draft(const QString &path) const;
 

@@ -162,13 +162,18 @@ void DubPanel::_up_clone_status(bool state, const QString &path)
                    {TransparentToolButton_dub_9, TransparentToolButton_dub_0});
 }
 
-void DubPanel::_on_close_clonepath()
+void DubPanel::_drop_reference(const QString &path)
 {
     if (std::exchange(m_previewing, false))
         player_manager().stop();
     // Only the draft's own copy is deleted: the path comes from the stored record.
-    if (const QString inside = _inside_draft(tts::clone_path(m_mode)); !inside.isEmpty())
+    if (const QString inside = _inside_draft(path); !inside.isEmpty())
         utool::remove_file_retrying(inside);
+}
+
+void DubPanel::_on_close_clonepath()
+{
+    _drop_reference(tts::clone_path(m_mode));
     _up_clone_status(false);
 }
 
@@ -237,11 +242,7 @@ void DubPanel::_up_emo_audio_status(bool state, const QString &path)
 
 void DubPanel::_on_close_emo_clonepath()
 {
-    if (std::exchange(m_previewing, false))
-        player_manager().stop();
-    // Only the draft's own copy is deleted: the path comes from the stored record.
-    if (const QString inside = _inside_draft(emo::audio(m_emotion)); !inside.isEmpty())
-        utool::remove_file_retrying(inside);
+    _drop_reference(emo::audio(m_emotion));
     // Copies an earlier upload of another extension left behind go as well.
     remove_emo_copies(m_draftdir);
     _up_emo_audio_status(false);

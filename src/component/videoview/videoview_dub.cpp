@@ -4,6 +4,7 @@
 
 #include "bus/videosbus.h"
 #include "component/panels/dubpanel.h"
+#include "component/panels/stepmenus.h"
 #include "component/tables/dubtablewidget.h"
 #include "config/appglobal.h"
 #include "config/gui/myfluenticon.h"
@@ -41,16 +42,6 @@ std::optional<ojson::Value> stored_record(const QVariantMap &item, const QString
 {
     return VideoView::_json_object(records::text(item, field));
 }
-
-kit::RoundMenu *menu_for(kit::DropDownPushButton *button)
-{
-    auto *menu = new kit::RoundMenu(button);
-    menu->setItemHeight(38);
-    button->setMenu(menu);
-    return menu;
-}
-
-kit::ColoredFluentIcon help_icon() { return MyFluentIcon::WHAT.colored(QColor(0x11, 0x11, 0x11), QColor(0xff, 0xff, 0xff)); }
 
 }  // namespace
 
@@ -124,7 +115,7 @@ void VideoView::_init_yinhuaduiqi()
     for (const QVariantMap &mode : yinhuaduiqi_modes())
         yinhuaDuiqiList << mode;
     select_yinhuaduiqi.clear();
-    kit::RoundMenu *menu = menu_for(DropDownPushButton_dub_5);
+    kit::RoundMenu *menu = stepmenus::menu_for(DropDownPushButton_dub_5);
     for (qsizetype i = 0; i < yinhuaDuiqiList.size(); ++i) {
         auto *action = new kit::Action(yinhuaDuiqiList[i].toMap().value(QStringLiteral("title")).toString(), menu);
         connect(action, &QAction::triggered, this, [this, position = int(i) + 1] { _on_select_yinhuaduiqi(position); });
@@ -134,7 +125,7 @@ void VideoView::_init_yinhuaduiqi()
     const qint64 stored = db_taskfields::position(item, db_taskfields::videos::alignment_mode);
     if (stored >= 1 && stored <= yinhuaDuiqiList.size())
         _on_select_yinhuaduiqi(int(stored));
-    TransparentToolButton_dub_8->setIcon(help_icon());
+    TransparentToolButton_dub_8->setIcon(stepmenus::help_icon());
     connect(TransparentToolButton_dub_8, &QAbstractButton::clicked, this, &VideoView::on_TransparentToolButton_dub_8);
 }
 
