@@ -2,8 +2,8 @@
 // filling the grid from the file, and finding the playing row on each position report.
 #include "component/asrview/asrview.h"
 #include "config/appglobal.h"
+#include "formats/srttime.h"
 #include "utils/subtitle/rowtimeline.h"
-#include "utils/subtitle/subtitleutil.h"
 
 #include "benchtext.h"
 #include "benchwait.h"
@@ -40,8 +40,8 @@ QByteArray transcript(int rows)
     QByteArray out;
     for (const RowTimeline::Span &s : spans(rows)) {
         out += QByteArray::number(s.row + 1) + '\n';
-        out += (subtitleutil::format_timestamp(double(s.start)) + QStringLiteral(" --> ") +
-                subtitleutil::format_timestamp(double(s.end)) + QLatin1Char('\n') + sentence(rng) + QStringLiteral("\n\n"))
+        out += (srttime::format_timestamp(double(s.start)) + QStringLiteral(" --> ") +
+                srttime::format_timestamp(double(s.end)) + QLatin1Char('\n') + sentence(rng) + QStringLiteral("\n\n"))
                    .toUtf8();
     }
     return out;

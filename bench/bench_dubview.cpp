@@ -26,11 +26,11 @@
 
 namespace {
 
-QList<srt_row> segments(int count)
+QList<srtrow::srt_row> segments(int count)
 {
-    QList<srt_row> rows;
+    QList<srtrow::srt_row> rows;
     for (int i = 0; i < count; ++i) {
-        srt_row row;
+        srtrow::srt_row row;
         row.row = i;
         const QString at = QStringLiteral("%1:%2:%3").arg(i / 3600, 2, 10, QLatin1Char('0'))
                                .arg(i / 60 % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
@@ -179,9 +179,9 @@ void BM_Cut1000ReferenceClips(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString recording = two_hour_recording(dir);
-    QList<srt_row> rows;
+    QList<srtrow::srt_row> rows;
     for (int i = 0; i < 1000; ++i) {
-        srt_row row;
+        srtrow::srt_row row;
         const int at = i * 7;  // spread over the two hours
         row.start = QStringLiteral("%1:%2:%3,000").arg(at / 3600, 2, 10, QLatin1Char('0'))
                         .arg(at / 60 % 60, 2, 10, QLatin1Char('0')).arg(at % 60, 2, 10, QLatin1Char('0'));

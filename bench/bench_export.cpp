@@ -4,6 +4,7 @@
 // one encode of the same length. Usage: bench_export [seconds of source, default 180] [folder to keep the outputs in]
 // [clip: silence removal only].
 #include "config/appglobal.h"
+#include "formats/assfile.h"
 #include "formats/asstext.h"
 #include "formats/cuerows.h"
 #include "formats/srtparser.h"
@@ -115,11 +116,11 @@ int main(int argc, char **argv)
         // faster run counts, as the machine is shared.
         QFile ass(dir + "/bare.ass");
         ass.open(QIODevice::WriteOnly);
-        const QList<srt_row> rows = srtfile::cues_to_rows_by_language_per_cue(srtparser::parse(srt));
+        const QList<srtrow::srt_row> rows = cuerows::cues_to_rows_by_language_per_cue(srtparser::parse(srt));
         QVariantList rowList;
-        for (const srt_row &r : rows)
+        for (const srtrow::srt_row &r : rows)
             rowList.append(r.toJson().toVariant());
-        ass.write(videoexport::ass_file_bytes(*videoexport::ass_header(kStyle) + videoexport::rows_to_ass_events(rows, 0).events));
+        ass.write(assfile::ass_file_bytes(*videoexport::ass_header(kStyle) + asstext::rows_to_ass_events(rows, 0).events));
         ass.close();
         double worker_burn = 1e9, bare_burn = 1e9, worker_cpu = 1e9, bare_cpu = 1e9;
         for (int round = 0; round < 3; ++round) {

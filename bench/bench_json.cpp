@@ -1,7 +1,7 @@
 // Speed of the order-keeping JSON reader on objects with many keys; the time must grow with
 // the number of keys, not with its square (80,000 keys once took about a minute). And its
 // writer on a draft's 1,000-row segment list, which must be no slower than Qt's writer.
-#include "utils/orderedjson.h"
+#include "json/orderedjson.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -15,13 +15,13 @@
 
 namespace {
 
-QList<srt_row> film_rows(int count)
+QList<srtrow::srt_row> film_rows(int count)
 {
     std::mt19937 rng(7);
-    QList<srt_row> rows;
+    QList<srtrow::srt_row> rows;
     rows.reserve(count);
     for (int i = 0; i < count; ++i) {
-        srt_row row;
+        srtrow::srt_row row;
         row.row = i + 1;
         row.start = QStringLiteral("00:%1:%2,000").arg(i / 60 % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
         row.end = QStringLiteral("00:%1:%2,900").arg(i / 60 % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
@@ -51,7 +51,7 @@ void settle(SubtitleSaveStep &step)
 void BM_EditStartingAWrite(benchmark::State &state)
 {
     QTemporaryDir dir;
-    QList<srt_row> page = film_rows(int(state.range(0)));
+    QList<srtrow::srt_row> page = film_rows(int(state.range(0)));
     const bool second = state.range(1) != 0;
     const QString path = dir.filePath(QStringLiteral("trans_srt.srt"));
     const QString list = dir.filePath(QStringLiteral("trans_srt.json"));

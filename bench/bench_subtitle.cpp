@@ -1,10 +1,10 @@
 // Speed of the subtitle model on the sizes of a two-hour recording.
 #include "formats/srtexport.h"
 #include "formats/srtfile.h"
-#include "formats/subtitlefiles.h"
 #include "server/subtitle/scriptcorrect.h"
 #include "server/subtitle/srtbuilder.h"
 #include "server/subtitle/wordalign.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -62,17 +62,17 @@ void BM_BuildSrtFromWordTimes(benchmark::State &state)
     const Transcript t = english_transcript(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         const auto aligned = wordalign::align_text_and_json(t.text, t.words);
-        const QList<srt_row> cues = utils_srt.generate_srt(*aligned, 80);
+        const QList<srtrow::srt_row> cues = utils_srt.generate_srt(*aligned, 80);
         benchmark::DoNotOptimize(cues.size());
     }
 }
 BENCHMARK(BM_BuildSrtFromWordTimes)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-QList<srt_row> rows_for(int cues)
+QList<srtrow::srt_row> rows_for(int cues)
 {
-    QList<srt_row> rows;
+    QList<srtrow::srt_row> rows;
     for (int i = 0; i < cues; ++i) {
-        srt_row r;
+        srtrow::srt_row r;
         r.row = i;
         r.start = QStringLiteral("00:%1:%2,000").arg(i / 60 % 60, 2, 10, QChar(u'0')).arg(i % 60, 2, 10, QChar(u'0'));
         r.end = QStringLiteral("00:%1:%2,500").arg(i / 60 % 60, 2, 10, QChar(u'0')).arg(i % 60, 2, 10, QChar(u'0'));
@@ -86,7 +86,7 @@ QList<srt_row> rows_for(int cues)
 // The editors' export: the file's bytes in one pass, then the atomic replace.
 void BM_WriteSrt(benchmark::State &state)
 {
-    const QList<srt_row> rows = rows_for(static_cast<int>(state.range(0)));
+    const QList<srtrow::srt_row> rows = rows_for(static_cast<int>(state.range(0)));
     QTemporaryDir dir;
     const QString path = dir.filePath("out.srt");
     for (auto _ : state) {
@@ -99,7 +99,7 @@ BENCHMARK(BM_WriteSrt)->Arg(10000)->Unit(benchmark::kMillisecond);
 // The bytes alone, without the file.
 void BM_SrtFileBytes(benchmark::State &state)
 {
-    const QList<srt_row> rows = rows_for(static_cast<int>(state.range(0)));
+    const QList<srtrow::srt_row> rows = rows_for(static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(srtexport::build_crlf_utf8(rows, "srt", QString::fromUtf8("译文在上")).size());
 }
@@ -108,7 +108,7 @@ BENCHMARK(BM_SrtFileBytes)->Arg(10000)->Unit(benchmark::kMillisecond);
 // The same file through the text and a conversion afterwards, as the export wrote it before.
 void BM_WriteSrtThroughText(benchmark::State &state)
 {
-    const QList<srt_row> rows = rows_for(static_cast<int>(state.range(0)));
+    const QList<srtrow::srt_row> rows = rows_for(static_cast<int>(state.range(0)));
     QTemporaryDir dir;
     const QString path = dir.filePath("out.srt");
     for (auto _ : state) {
@@ -194,9 +194,9 @@ void BM_CorrectAgainstScript(benchmark::State &state)
     const QString other = chinese_text(chars / 50 + 1, 9);
     for (int i = 0, k = 0; i < chars; i += 50, ++k)
         script[i + static_cast<int>(rng() % 50) % (chars - i)] = other[k];
-    QList<srt_row> cues;
+    QList<srtrow::srt_row> cues;
     for (int i = 0; i < chars; i += 20) {
-        srt_row cue;
+        srtrow::srt_row cue;
         cue.row = i / 20;
         cue.start = QStringLiteral("00:00:01,000");
         cue.end = QStringLiteral("00:00:02,000");

@@ -2,8 +2,8 @@
 // 100: the whole text in every request (before), and the whole text only while it fits the
 // bound, else the text around the batch (after). The counters are the measure; the time is the
 // cost of building a request.
+#include "json/orderedjson.h"
 #include "server/steps/translationprompt.h"
-#include "utils/orderedjson.h"
 #include "utils/settings/regsettings.h"
 #include "utils/web/llmclientthread.h"
 

@@ -12,13 +12,13 @@
 #include "component/videoview/translationpanel.h"
 #include "config/appglobal.h"
 #include "config/resourcesrc.h"
+#include "formats/srttime.h"
+#include "json/orderedjson.h"
 #include "server/steps/translationstep.h"
 #include "support/chatserver.h"
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
-#include "utils/orderedjson.h"
 #include "utils/settings/regsettings.h"
-#include "utils/subtitle/subtitleutil.h"
 #include "views/videos/view/transvideoview.h"
 
 #include "kit/combobox.h"
@@ -98,8 +98,8 @@ bool write_draft(const QDir &dir, int rows)
     ojson::Value list = ojson::Value::array();
     QByteArray srt;
     for (int r = 0; r < rows; ++r) {
-        const QString start = subtitleutil::format_timestamp_ms(qint64(r) * 1000 + 100);
-        const QString end = subtitleutil::format_timestamp_ms(qint64(r) * 1000 + 900);
+        const QString start = srttime::format_timestamp_ms(qint64(r) * 1000 + 100);
+        const QString end = srttime::format_timestamp_ms(qint64(r) * 1000 + 900);
         list.append(ojson::Value::object(
             {{"row", r}, {"start", start}, {"end", end}, {"text", source_of(r)}, {"translation", QString()}}));
         srt += QByteArray::number(r + 1) + '\n' + (start + QStringLiteral(" --> ") + end).toUtf8() + '\n'

@@ -58,9 +58,10 @@ endfunction()
 
 # The floors, bottom up: each folder may include headers of its own floor and the floors below,
 # never above. A folder's widget side (config/gui, platform/gui, utils/messages) stands on its
-# folder's floor; the kit knows nothing of the program. The subtitle file formats share the
-# utilities' floor: their readers use the subtitle helpers, and those read times with theirs.
-set(VESK_FLOORS kit platform bus config "utils formats" server "titlebar navigation multimedia" widgets component views)
+# folder's floor; the kit knows nothing of the program. The ordered JSON value needs nothing of
+# the program; the subtitle file formats (with the row, the time texts and the language split
+# they read and write) stand below the utilities that use them.
+set(VESK_FLOORS kit json platform bus config formats utils server "titlebar navigation multimedia" widgets component views)
 
 # The floor (index into VESK_FLOORS) of `relative`, a path below src/ or the top folder; -1 when
 # it lies in none.

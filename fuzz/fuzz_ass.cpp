@@ -106,7 +106,7 @@ QString field_shown(const std::optional<QString> &text, const QString &field)
 {
     if (!text)
         return QString();
-    const std::optional<QString> shown = shown_by_libass(event_text(videoexport::ass_dialogue("0:00:00.00", "0:00:01.00", *text)));
+    const std::optional<QString> shown = shown_by_libass(event_text(asstext::ass_dialogue("0:00:00.00", "0:00:01.00", *text)));
     fuzzinput::require(shown.has_value());
     const QString as_typed = typed(field);
     // A blank line is dropped and one of markup alone joined to its neighbour: every typed
@@ -137,8 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     // Each field alone, then both in the layout: one text shows in every layout, two show as the
     // layout places them, each as it shows alone.
-    const QString origin_shown = field_shown(videoexport::ass_text(origin, QString(), styleindex), origin);
-    const QString trans_shown = field_shown(videoexport::ass_text(QString(), trans, styleindex), trans);
+    const QString origin_shown = field_shown(asstext::ass_text(origin, QString(), styleindex), origin);
+    const QString trans_shown = field_shown(asstext::ass_text(QString(), trans, styleindex), trans);
     QStringList expected;
     if (origin_shown.isEmpty() || trans_shown.isEmpty())
         expected = {origin_shown.isEmpty() ? trans_shown : origin_shown};
@@ -150,15 +150,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         expected = {origin_shown, trans_shown};
     else if (styleindex == 3)
         expected = {origin_shown};
-    const std::optional<QString> both = videoexport::ass_text(origin, trans, styleindex);
+    const std::optional<QString> both = asstext::ass_text(origin, trans, styleindex);
     const QString shown =
-        both ? shown_by_libass(event_text(videoexport::ass_dialogue("0:00:00.00", "0:00:01.00", *both))).value_or(QStringLiteral("\0")) : QString();
+        both ? shown_by_libass(event_text(asstext::ass_dialogue("0:00:00.00", "0:00:01.00", *both))).value_or(QStringLiteral("\0")) : QString();
     fuzzinput::require(shown == expected.join(u'\n'));
 
     // The whole input as an SRT file read into rows: every event is one line libass reads as
     // the rows' text, with no override but the writer's own.
-    const QList<srt_row> rows = srtfile::cues_to_rows_by_language(srtparser::parse(input));
-    for (const QString &line : videoexport::rows_to_ass_events(rows, styleindex).events.split(u'\n', Qt::SkipEmptyParts)) {
+    const QList<srtrow::srt_row> rows = cuerows::cues_to_rows_by_language(srtparser::parse(input));
+    for (const QString &line : asstext::rows_to_ass_events(rows, styleindex).events.split(u'\n', Qt::SkipEmptyParts)) {
         fuzzinput::require(line.startsWith(QStringLiteral("Dialogue: 0,")));
         fuzzinput::require(shown_by_libass(event_text(line)).has_value());
     }

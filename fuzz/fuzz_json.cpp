@@ -1,7 +1,7 @@
 // The order-keeping JSON reader: anything it accepts is written and read back to the same text.
 #include "fuzzinput.h"
 
-#include "utils/orderedjson.h"
+#include "json/orderedjson.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

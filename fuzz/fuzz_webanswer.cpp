@@ -1,8 +1,8 @@
 // Decoding of the web API's answers (the encrypted `data` member) and of its request encoding.
 #include "fuzzinput.h"
 
+#include "json/orderedjson.h"
 #include "utils/settings/aescrypto.h"
-#include "utils/orderedjson.h"
 #include "utils/web/webapianswer.h"
 #include "utils/web/webapienvelope.h"
 

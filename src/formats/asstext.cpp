@@ -1,13 +1,16 @@
 #include "formats/asstext.h"
 
 #include "formats/cuemarkup.h"
+#include "formats/fontcolor.h"
 #include "formats/srttags.h"
 #include "formats/srttime.h"
-#include "utils/subtitle/fontcolor.h"
 
 #include <QStringList>
 
-namespace videoexport {
+#include <algorithm>
+#include <cmath>
+
+namespace asstext {
 
 QString ass_time(qint64 ms)
 {
@@ -19,6 +22,15 @@ QString ass_time(qint64 ms)
         .arg((whole % 3600) / 60, 2, 10, QLatin1Char('0'))
         .arg(whole % 60, 2, 10, QLatin1Char('0'))
         .arg(cs, 2, 10, QLatin1Char('0'));
+}
+
+QString seconds_to_time(double seconds)
+{
+    // Beyond any video's length (and NaN) the time is clamped before it becomes a whole number.
+    constexpr double kMaxSeconds = 1e12;
+    if (!(seconds > 0))
+        return ass_time(0);
+    return ass_time(qint64(std::llround(std::min(seconds, kMaxSeconds) * 1000)));
 }
 
 QString ass_escape(QStringView line)
@@ -103,13 +115,13 @@ QString ass_dialogue(const QString &start, const QString &end, const QString &te
     return QStringLiteral("Dialogue: 0,") + start + QLatin1Char(',') + end + QStringLiteral(",CustomStyle,,0,0,0,,") + text;
 }
 
-AssEvents rows_to_ass_events(const QList<srt_row> &rows, qint64 styleindex)
+AssEvents rows_to_ass_events(const QList<srtrow::srt_row> &rows, qint64 styleindex)
 {
     AssEvents out;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const srt_row &r = rows[i];
-        const std::optional<qint64> start = srtparser::parse_time(r.start.value_or(QString()).trimmed());
-        const std::optional<qint64> end = srtparser::parse_time(r.end.value_or(QString()).trimmed());
+        const srtrow::srt_row &r = rows[i];
+        const std::optional<qint64> start = srttime::parse_time(r.start.value_or(QString()).trimmed());
+        const std::optional<qint64> end = srttime::parse_time(r.end.value_or(QString()).trimmed());
         if (!start || !end || *end < *start) {
             if (out.left_out++ == 0)
                 out.first_left_out = int(i + 1);
@@ -122,4 +134,4 @@ AssEvents rows_to_ass_events(const QList<srt_row> &rows, qint64 styleindex)
     return out;
 }
 
-}  // namespace videoexport
+}  // namespace asstext

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/subtitle/srtrow.h"
+#include "formats/srtrow.h"
 
 #include <QList>
 #include <QString>
@@ -10,12 +10,14 @@
 
 // The ASS text of rows: their cue text styled and escaped for ASS events, the events' times and
 // the dialogue lines.
-namespace videoexport {
+namespace asstext {
 
 // ASS time "H:MM:SS.cc" of a time in milliseconds: the one rule of every ASS time written. The
 // whole time is rounded to the nearest centisecond, a half going up, as ffmpeg writes a time in
 // milliseconds into ASS (1.005 s is 0:00:01.01, 125.999 s is 0:02:06.00); negative counts as 0.
 QString ass_time(qint64 ms);
+// The ASS time of seconds, taken to the nearest millisecond first.
+QString seconds_to_time(double seconds);
 
 // Cue text made literal for an ASS event: override braces and backslashes shown as typed, so no
 // tag, position or style comes from the text; a typed line break becomes "\N".
@@ -43,6 +45,6 @@ struct AssEvents {
 };
 // The ASS events of the rows in the layout `styleindex`, timed by ass_time. A row that shows no
 // text gives no event.
-AssEvents rows_to_ass_events(const QList<srt_row> &rows, qint64 styleindex);
+AssEvents rows_to_ass_events(const QList<srtrow::srt_row> &rows, qint64 styleindex);
 
-}  // namespace videoexport
+}  // namespace asstext

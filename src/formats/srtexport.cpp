@@ -2,7 +2,7 @@
 
 #include "formats/cuemarkup.h"
 #include "formats/srttags.h"
-#include "utils/subtitle/subtitleutil.h"
+#include "formats/srttime.h"
 
 #include <QStringEncoder>
 
@@ -178,20 +178,20 @@ void append_cue(Out &out, cuemarkup::Layout layout, QStringView o, QStringView t
 
 // Room in bytes for everything a format writes: 3 bytes a UTF-16 unit, and in WebVTT 5 for the
 // "&amp;" an "&" becomes.
-qsizetype capacity_for(const QList<srt_row> &rows, const QString &format)
+qsizetype capacity_for(const QList<srtrow::srt_row> &rows, const QString &format)
 {
     qsizetype units = 16;
-    for (const srt_row &r : rows)
+    for (const srtrow::srt_row &r : rows)
         units += r.text.size() + view_of(r.translation).size() + view_of(r.start).size() + view_of(r.end).size() + 64;
     return units * (format == QLatin1String("vtt") ? 5 : 3);
 }
 
 template <typename Out>
-void write_rows(Out &out, const QList<srt_row> &rows, const QString &format, const QString &style)
+void write_rows(Out &out, const QList<srtrow::srt_row> &rows, const QString &format, const QString &style)
 {
     const cuemarkup::Layout layout = cuemarkup::layout_of_text(style);
     if (format == QLatin1String("txt")) {
-        for (const srt_row &r : rows) {
+        for (const srtrow::srt_row &r : rows) {
             out.ascii('[');
             out.text(view_of(r.start));
             out.ascii(QLatin1StringView(" -> "));
@@ -212,7 +212,7 @@ void write_rows(Out &out, const QList<srt_row> &rows, const QString &format, con
     time.reserve(64);
     char number[24];
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const srt_row &r = rows[i];
+        const srtrow::srt_row &r = rows[i];
         if (i > 0) {
             out.line_end();
             out.line_end();
@@ -221,9 +221,9 @@ void write_rows(Out &out, const QList<srt_row> &rows, const QString &format, con
         out.ascii(QLatin1StringView(number, written.ptr));
         out.line_end();
         time.truncate(0);
-        subtitleutil::append_time_for_export(time, view_of(r.start), vtt);
+        srttime::append_time_for_export(time, view_of(r.start), vtt);
         time += QLatin1StringView(" --> ");
-        subtitleutil::append_time_for_export(time, view_of(r.end), vtt);
+        srttime::append_time_for_export(time, view_of(r.end), vtt);
         out.text(time);
         out.line_end();
         append_cue(out, layout, r.text, view_of(r.translation), vtt ? Format::WebVtt : Format::Srt);
@@ -240,7 +240,7 @@ QString cue_text(const QString &style, const QString &source, const QString &tra
     return out.take();
 }
 
-QString build(const QList<srt_row> &rows, const QString &format, const QString &style)
+QString build(const QList<srtrow::srt_row> &rows, const QString &format, const QString &style)
 {
     if (rows.isEmpty())
         return {};
@@ -249,7 +249,7 @@ QString build(const QList<srt_row> &rows, const QString &format, const QString &
     return out.take();
 }
 
-QByteArray build_crlf_utf8(const QList<srt_row> &rows, const QString &format, const QString &style,
+QByteArray build_crlf_utf8(const QList<srtrow::srt_row> &rows, const QString &format, const QString &style,
                            bool final_line_break)
 {
     if (rows.isEmpty())

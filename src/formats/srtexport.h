@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/subtitle/srtrow.h"
+#include "formats/srtrow.h"
 
 #include <QByteArray>
 #include <QList>
@@ -14,11 +14,11 @@ namespace srtexport {
 QString cue_text(const QString &style, const QString &source, const QString &translation);
 
 // format: "srt", "vtt" or "txt". Nothing to write gives an empty text.
-QString build(const QList<srt_row> &rows, const QString &format, const QString &style);
+QString build(const QList<srtrow::srt_row> &rows, const QString &format, const QString &style);
 
 // The bytes a file of `build` holds: UTF-8 with every "\n" as CR LF, written in one pass.
 // Without `final_line_break` the last line end is left out.
-QByteArray build_crlf_utf8(const QList<srt_row> &rows, const QString &format, const QString &style,
+QByteArray build_crlf_utf8(const QList<srtrow::srt_row> &rows, const QString &format, const QString &style,
                            bool final_line_break = true);
 
 }  // namespace srtexport

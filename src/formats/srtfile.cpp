@@ -1,7 +1,7 @@
 #include "formats/srtfile.h"
 
 #include "formats/subtitleencoding.h"
-#include "utils/media/fileutil.h"
+#include "platform/atomicfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -82,12 +82,13 @@ ReadResult read_cues(const QString &path, bool by_extension, bool sniff_webvtt)
     const QString format = by_extension ? subtitle_format(path) : QStringLiteral("srt");
     // WebVTT is told before decoding: it is UTF-8 whatever bytes do not read.
     const bool vtt_bytes = format == QLatin1String("vtt") || (sniff_webvtt && starts_as_webvtt(*bytes));
-    const DecodeResult decoded = decode_keeping_line_ends(*bytes, vtt_bytes ? Origin::Utf8Only : Origin::AnyEncoding);
-    if (decoded.status == DecodeResult::Status::UnknownEncoding) {
+    const subtitleencoding::DecodeResult decoded = subtitleencoding::decode_keeping_line_ends(
+        *bytes, vtt_bytes ? subtitleencoding::Origin::Utf8Only : subtitleencoding::Origin::AnyEncoding);
+    if (decoded.status == subtitleencoding::DecodeResult::Status::UnknownEncoding) {
         result.status = ReadResult::Status::UnknownEncoding;
         return result;
     }
-    if (decoded.status != DecodeResult::Status::Ok || decoded.text.isEmpty())
+    if (decoded.status != subtitleencoding::DecodeResult::Status::Ok || decoded.text.isEmpty())
         return result;
     if (format.isEmpty()) {
         result.status = ReadResult::Status::UnsupportedFormat;
@@ -122,7 +123,7 @@ WriteResult write_bytes(const QString &path, const QByteArray &bytes)
     // Written unbuffered and checked to the last byte before it replaces the file: a buffered
     // atomic file can report success after a short write.
     QString error;
-    if (!utool::save_file_atomically(path, bytes, &error))
+    if (!platform::replaceFileAtomically(path, bytes, &error))
         return {false, error};
     return {true, {}};
 }

@@ -26,7 +26,7 @@ struct ReadResult {
     enum class Status { Ok, ReadFailed, UnsupportedFormat, UnknownEncoding, Refused };
     Status status = Status::ReadFailed;
     QString refusal;  // Refused: why the file is no subtitle file (bounded_read)
-    QList<SrtCue> cues;
+    QList<srtparser::SrtCue> cues;
     ReadNotes notes;
 };
 // Whether subtitle text is WebVTT: its first line (after a byte-order mark) is "WEBVTT".

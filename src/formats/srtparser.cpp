@@ -1,19 +1,26 @@
 #include "formats/srtparser.h"
 
 #include "formats/srttime.h"
-#include "utils/subtitle/subtitleutil.h"
 
 #include <QVarLengthArray>
 
 #include <utility>
 #include <vector>
 
-QString SrtCue::startText() const { return subtitleutil::format_timestamp_ms(start); }
-QString SrtCue::endText() const { return subtitleutil::format_timestamp_ms(end); }
-
 namespace srtparser {
 
+QString SrtCue::startText() const { return srttime::format_timestamp_ms(start); }
+QString SrtCue::endText() const { return srttime::format_timestamp_ms(end); }
+
 namespace {
+
+using srttime::all_digits;
+using srttime::is_ascii_digit;
+using srttime::is_colon;
+using srttime::is_space;
+using srttime::is_time_separator;
+using srttime::parse_time;
+using srttime::parse_vtt_time;
 
 const QLatin1StringView arrow("-->");
 

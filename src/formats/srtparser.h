@@ -3,6 +3,9 @@
 #include <QList>
 #include <QString>
 
+// The one reader of subtitle text, for every caller: the editors' file reader and the export.
+namespace srtparser {
+
 // One cue of a parsed SRT or WebVTT text.
 struct SrtCue {
     QString index;   // the block's number (or WebVTT identifier) line as written; empty when none
@@ -13,9 +16,6 @@ struct SrtCue {
     QString startText() const;  // "HH:MM:SS,mmm"
     QString endText() const;
 };
-
-// The one reader of subtitle text, for every caller: the editors' file reader and the export.
-namespace srtparser {
 
 enum class Format { Srt, WebVtt };
 

@@ -1,6 +1,8 @@
 #include "formats/srttime.h"
 
-namespace srtparser {
+#include <cmath>
+
+namespace srttime {
 
 namespace {
 
@@ -148,4 +150,91 @@ std::optional<qint64> parse_time(QStringView text)
     }
 }
 
-}  // namespace srtparser
+void append_time_for_export(QString &out, QStringView time_str, bool vtt)
+{
+    const QStringView t = time_str.trimmed();
+    if (t.isEmpty()) {
+        out += vtt ? QLatin1String("00:00:00.000") : QLatin1String("00:00:00,000");
+        return;
+    }
+    const QChar mark = vtt ? u'.' : u',';
+    // Appended whole, its separators set in place: a film's export writes two times a cue.
+    const qsizetype at = out.size();
+    out += t;
+    bool hasFraction = false;
+    QChar *written = out.data() + at;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (written[i] == u',' || written[i] == u'.') {
+            written[i] = mark;
+            hasFraction = true;
+        }
+    }
+    if (!hasFraction) {
+        out += mark;
+        out += QLatin1String("000");
+    }
+}
+
+QString format_time_for_export(const QString &time_str, const QString &target_fmt)
+{
+    QString out;
+    append_time_for_export(out, time_str, target_fmt == QLatin1String("vtt"));
+    return out;
+}
+
+qint64 time_str_to_ms(const QString &time_str)
+{
+    return parse_time(time_str).value_or(0);
+}
+
+void append_clock(QString &out, qint64 hours, qint64 minutes, qint64 seconds, qint64 millis)
+{
+    if (hours < 0 || minutes < 0 || seconds < 0 || millis < 0 || minutes > 99 || seconds > 99 || millis > 999) {
+        out += QStringLiteral("%1:%2:%3,%4")
+                   .arg(hours, 2, 10, QChar(u'0'))
+                   .arg(minutes, 2, 10, QChar(u'0'))
+                   .arg(seconds, 2, 10, QChar(u'0'))
+                   .arg(millis, 3, 10, QChar(u'0'));
+        return;
+    }
+    if (hours < 10)
+        out += u'0';
+    out += QString::number(hours);
+    const auto two = [&out](qint64 v) {
+        out += QChar(char16_t(u'0' + v / 10));
+        out += QChar(char16_t(u'0' + v % 10));
+    };
+    out += u':';
+    two(minutes);
+    out += u':';
+    two(seconds);
+    out += u',';
+    out += QChar(char16_t(u'0' + millis / 100));
+    two(millis % 100);
+}
+
+QString format_timestamp(double ms)
+{
+    if (!std::isfinite(ms) || ms < 0)
+        ms = 0;
+    // 2^63: beyond it no whole number of milliseconds fits; hours are then written from the double.
+    constexpr double kWholeLimit = 9223372036854775808.0;
+    if (ms < kWholeLimit)
+        return format_timestamp_ms(static_cast<qint64>(ms));
+    const double v = std::trunc(ms);
+    const auto rest = static_cast<qint64>(std::fmod(v, 3600000));  // exact
+    QString out;
+    append_clock(out, 0, rest / 60000, (rest / 1000) % 60, rest % 1000);
+    return QString::number(std::floor(v / 3600000), 'f', 0) + out.mid(2);
+}
+
+QString format_timestamp_ms(qint64 ms)
+{
+    const qint64 v = std::max<qint64>(ms, 0);
+    QString out;
+    out.reserve(12);
+    append_clock(out, v / 3600000, (v / 60000) % 60, (v / 1000) % 60, v % 1000);
+    return out;
+}
+
+}  // namespace srttime

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QChar>
+#include <QString>
 #include <QStringView>
 
 #include <optional>
 
 // The one reader of time texts: SRT times (and every time text of a row) and WebVTT times, with
-// the characters the cue reader tells time lines by.
-namespace srtparser {
+// the characters the cue reader tells time lines by; and the writers of SRT and WebVTT times.
+namespace srttime {
 
 inline bool is_ascii_digit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
@@ -51,4 +52,19 @@ inline constexpr qint64 kMaxTimeMs = 999999999LL * 3600000 + 3599999;
 // time's length is written to.
 std::optional<qint64> parse_vtt_time(QStringView text, qsizetype *used = nullptr);
 
-}  // namespace srtparser
+// A row's time text as parse_time reads it; 0 when it does not read.
+qint64 time_str_to_ms(const QString &time_str);
+
+// A row's time text as an export writes it: its separators "," for SRT, "." for WebVTT
+// (`target_fmt` "vtt"), ",000" added where it has no fraction; empty gives 00:00:00,000.
+QString format_time_for_export(const QString &time_str, const QString &target_fmt);
+// The same, appended to out; vtt selects "." before the milliseconds, else ",".
+void append_time_for_export(QString &out, QStringView time_str, bool vtt);
+// "HH:MM:SS,mmm"; negative, not-a-number and infinite values give 00:00:00,000.
+QString format_timestamp(double ms);
+// The same for whole milliseconds, exact over the whole range.
+QString format_timestamp_ms(qint64 ms);
+// "HH:MM:SS,mmm" appended to out: each field zero-padded to its width, wider hours as they are.
+void append_clock(QString &out, qint64 hours, qint64 minutes, qint64 seconds, qint64 millis);
+
+}  // namespace srttime

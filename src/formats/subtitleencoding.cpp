@@ -2,14 +2,14 @@
 
 #include "formats/legacyencoding.h"
 #include "formats/strictdecode.h"
-#include "utils/subtitle/subtitleutil.h"
+#include "formats/textlines.h"
 
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
 
-namespace srtfile {
+namespace subtitleencoding {
 
 namespace {
 
@@ -193,7 +193,7 @@ DecodeResult decode_keeping_line_ends(const QByteArray &bytes, Origin origin)
 DecodeResult decode_subtitle_text(const QByteArray &bytes, Origin origin)
 {
     DecodeResult result = decode_keeping_line_ends(bytes, origin);
-    subtitleutil::normalize_line_ends(result.text);
+    textlines::normalize_line_ends(result.text);
     return result;
 }
 
@@ -205,4 +205,4 @@ std::optional<QString> decode_subtitle_bytes(const QByteArray &bytes)
     return std::move(decoded.text);
 }
 
-}  // namespace srtfile
+}  // namespace subtitleencoding

@@ -6,7 +6,7 @@
 #include <optional>
 
 // Telling the encoding of a subtitle file's bytes and decoding them.
-namespace srtfile {
+namespace subtitleencoding {
 
 struct DecodeResult {
     enum class Status { Ok, Undecodable, UnknownEncoding };
@@ -28,4 +28,4 @@ DecodeResult decode_keeping_line_ends(const QByteArray &bytes, Origin origin = O
 // The text of decode_subtitle_text, nothing when it fails.
 std::optional<QString> decode_subtitle_bytes(const QByteArray &bytes);
 
-}  // namespace srtfile
+}  // namespace subtitleencoding

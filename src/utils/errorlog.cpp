@@ -1,11 +1,11 @@
 #include "utils/errorlog.h"
 
 #include "config/appglobal.h"
+#include "config/devlog.h"
+#include "json/orderedjson.h"
 #include "utils/clock.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/web/httpclient.h"
-#include "utils/orderedjson.h"
 #include "utils/secretmask.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"

@@ -1,6 +1,6 @@
 #include "utils/isset.h"
 
-#include "utils/orderedjson.h"
+#include "json/orderedjson.h"
 
 #include <QJsonValue>
 

@@ -1,6 +1,6 @@
 #include "utils/jsonmanager.h"
 
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/media/fileutil.h"
 
 #include <QDir>

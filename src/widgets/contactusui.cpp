@@ -1,8 +1,8 @@
 #include "widgets/contactusui.h"
 
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "config/failureguard.h"
-#include "utils/devlog.h"
 #include "utils/install/installerlaunch.h"
 #include "utils/install/installersignature.h"
 #include "utils/isset.h"

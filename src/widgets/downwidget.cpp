@@ -2,12 +2,12 @@
 
 #include "bus/downmodelbus.h"
 #include "config/appglobal.h"
+#include "config/devlog.h"
+#include "json/orderedjson.h"
 #include "utils/clock.h"
-#include "utils/devlog.h"
 #include "utils/install/enginepack.h"
 #include "utils/messages/filedialogs.h"
 #include "utils/numeric.h"
-#include "utils/orderedjson.h"
 
 #include "kit/fluenticon.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/homelinks.h"
 
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/settings/regsettings.h"
 #include "utils/media/utoolshell.h"

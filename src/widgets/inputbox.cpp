@@ -1,7 +1,7 @@
 #include "widgets/inputbox.h"
 
 #include "config/appglobal.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/records/inputjson.h"
 #include "widgets/mainwindowshare.h"
 

@@ -3,7 +3,7 @@
 #include "bus/downmodelbus.h"
 #include "bus/signalbus.h"
 #include "config/appglobal.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/install/downmovefilethread.h"
 #include "utils/install/enginepack.h"
 #include "utils/isset.h"

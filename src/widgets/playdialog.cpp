@@ -1,8 +1,8 @@
 #include "widgets/playdialog.h"
 
+#include "config/devlog.h"
 #include "multimedia/standardmediaplaybar.h"
 #include "multimedia/mediaplaybarbutton.h"
-#include "utils/devlog.h"
 #include "utils/messages/message.h"
 #include "widgets/playdialogstyle.h"
 

@@ -1,7 +1,7 @@
 #include "widgets/ttsconfigbox.h"
 
 #include "config/appglobal.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/isset.h"
 #include "utils/numeric.h"
 #include "utils/records/recordref.h"

@@ -1,7 +1,7 @@
 #include "widgets/updatawidget.h"
 
 #include "config/appglobal.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/media/folders.h"
 #include "utils/messages/message.h"
 #include "utils/messages/filedialogs.h"

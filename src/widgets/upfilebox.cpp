@@ -1,7 +1,7 @@
 #include "widgets/upfilebox.h"
 
 #include "config/appglobal.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/media/videocoverthread.h"
 #include "widgets/upfileboxcard.h"
 

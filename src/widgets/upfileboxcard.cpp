@@ -1,6 +1,6 @@
 #include "widgets/upfileboxcard.h"
 
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/records/upjson.h"
 #include "utils/media/videocoverthread.h"

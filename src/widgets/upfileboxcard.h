@@ -1,7 +1,7 @@
 #pragma once
 
+#include "json/orderedjson.h"
 #include "ui_upfileBox_ui.h"
-#include "utils/orderedjson.h"
 
 #include "kit/cardwidget.h"
 

@@ -11,7 +11,7 @@
 //   {"answer_ms": 200}                each chat request is answered that much later, as a real model takes time
 //   {"prefix": "<text>"}              unknown texts are answered with it and the text
 // Without a prefix, unknown texts are answered with "译文：" and the text.
-#include "utils/orderedjson.h"
+#include "json/orderedjson.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -2,8 +2,8 @@
 // 127.0.0.1, answering from a JSON file. Fault modes let tests exercise the client's failure paths.
 // --packlist takes the engine pack list the build made for the hub stand-in; --files serves the
 // update installer and its signature under /download/.
+#include "json/orderedjson.h"
 #include "utils/settings/aescrypto.h"
-#include "utils/orderedjson.h"
 #include "utils/web/webapianswer.h"
 #include "utils/web/webapienvelope.h"
 

@@ -497,7 +497,7 @@ void TestAsrViewFiles::exportFormats()
     QCOMPARE(readFile(target), bytes);
     QCOMPARE(m_files->asked.first().filter, fmt.toUpper() + QStringLiteral(" Files (*.") + fmt + QLatin1Char(')'));
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("文件已保存至:\n") + target});
-    for (const srt_row &row : view->zimudata)
+    for (const srtrow::srt_row &row : view->zimudata)
         QVERIFY(!row.translation);
 }
 

@@ -1,5 +1,5 @@
 #include "component/tables/dubtablewidget.h"
-#include "utils/subtitle/srtrow.h"
+#include "formats/srtrow.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -13,7 +13,7 @@ void load(DubTableWidget &table, const QList<QPair<QString, QString>> &rows)
 {
     const QSignalBlocker quiet(table);
     for (const auto &[text, translation] : rows) {
-        srt_row row;
+        srtrow::srt_row row;
         row.text = text;
         row.translation = translation;
         table.add_data(row);

@@ -1,11 +1,11 @@
 #include "component/tables/dubactiongroupwidget.h"
 #include "component/tables/dubtablewidget.h"
 #include "config/appglobal.h"
+#include "formats/srtrow.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/message.h"
 #include "utils/numeric.h"
 #include "utils/records/subtitlesplit.h"
-#include "utils/subtitle/srtrow.h"
 
 #include "support/iconcolour.h"
 #include "support/screenshot.h"
@@ -33,9 +33,9 @@ namespace split = records::subtitle_split;
 
 namespace {
 
-srt_row segment(int r, const QString &successpath = {})
+srtrow::srt_row segment(int r, const QString &successpath = {})
 {
-    srt_row row;
+    srtrow::srt_row row;
     row.row = r;
     row.start = QStringLiteral("00:00:%1,000").arg(r, 2, 10, QLatin1Char('0'));
     row.end = QStringLiteral("00:00:%1,900").arg(r, 2, 10, QLatin1Char('0'));
@@ -188,10 +188,10 @@ private slots:
     void rowCells()
     {
         DubTableWidget table;
-        srt_row bare;
+        srtrow::srt_row bare;
         bare.text = QStringLiteral("only text");
         bare.successpath = std::nullopt;
-        srt_row voiced = segment(1, QStringLiteral("/no/such/clip.wav"));
+        srtrow::srt_row voiced = segment(1, QStringLiteral("/no/such/clip.wav"));
         voiced.state = false;
         voiced.voices = ojson::Value::object({{QStringLiteral("title"), QStringLiteral("<b>小明</b>")}});
         load(table, 0);

@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(view->srt_data_list.size(), 4);
         for (int i = 0; i < 4; ++i)
             QCOMPARE(view->srt_data_list[i].row, i);
-        const srt_row &second = view->srt_data_list[2];
+        const srtrow::srt_row &second = view->srt_data_list[2];
         QCOMPARE(second.text, QStringLiteral("c"));
         QCOMPARE(second.start.value_or(QString()), QStringLiteral("00:00:02,400"));
         QVERIFY(!second.state && !second.successpath);

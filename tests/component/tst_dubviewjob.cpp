@@ -30,9 +30,9 @@ public:
     using DubView::DubView;
     void _http_tts_post() override
     {
-        const std::optional<srt_row> &single = dub_panel()->get_tts_single();
-        QList<srt_row> rows = single ? QList<srt_row>{*single} : srt_data_list;
-        for (srt_row &row : rows)
+        const std::optional<srtrow::srt_row> &single = dub_panel()->get_tts_single();
+        QList<srtrow::srt_row> rows = single ? QList<srtrow::srt_row>{*single} : srt_data_list;
+        for (srtrow::srt_row &row : rows)
             row.translation = row.text;
         DubRunInputs inputs = dub_panel()->_run_inputs(rows, true);
         inputs.payload = {{QStringLiteral("select_backend"), QStringLiteral("cpu")}};
@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(s.sink.content, QString());  // no failure notice
 
         QCOMPARE(texts, QStringList({"正在加载配音模型··", "正在启动配音模型··", "正在配音··", "正在配音··", "配音进度: 33%", "配音进度: 66%", "配音进度: 100%", "正在合并配音音频··"}));
-        for (const srt_row &row : view->srt_data_list) {
+        for (const srtrow::srt_row &row : view->srt_data_list) {
             QVERIFY(row.state);
             QVERIFY(QFileInfo(row.successpath.value_or(QString())).isFile());
             QVERIFY(row.successpath->startsWith(draft + "/success_cut/"));
@@ -122,7 +122,7 @@ private slots:
 
         // The track lasts as long as its clips together.
         double clips = 0;
-        for (const srt_row &row : view->srt_data_list)
+        for (const srtrow::srt_row &row : view->srt_data_list)
             clips += probe(*row.successpath).second;
         QVERIFY(qAbs(probe(view->dub_panel()->dub_wav_path()).second - clips) < 0.05);
 

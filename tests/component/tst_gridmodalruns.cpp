@@ -3,9 +3,9 @@
 #include "component/tables/dubtablewidget.h"
 #include "component/split/subsplit.h"
 #include "component/tables/subtablewidget.h"
+#include "formats/srtrow.h"
 #include "support/mainwindowstandin.h"
 #include "support/modalrun.h"
-#include "utils/subtitle/srtrow.h"
 
 #include "kit/messagebox.h"
 #include "kit/pushbutton.h"
@@ -103,7 +103,7 @@ private slots:
         {
             const QSignalBlocker quiet(table);
             for (int r = 0; r < 10; ++r) {
-                srt_row row;
+                srtrow::srt_row row;
                 row.row = r;
                 row.start = stamp(r, 0);
                 row.end = stamp(r, 900);

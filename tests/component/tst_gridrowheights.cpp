@@ -1,6 +1,6 @@
 #include "component/tables/dubtablewidget.h"
 #include "component/tables/subtablewidget.h"
-#include "utils/subtitle/srtrow.h"
+#include "formats/srtrow.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -37,7 +37,7 @@ void add_row(TextSearchTable &table, Grid grid, const QString &text, const QStri
                                                       text, translation);
         return;
     }
-    srt_row row;
+    srtrow::srt_row row;
     row.start = QStringLiteral("00:00:01,000");
     row.end = QStringLiteral("00:00:02,000");
     row.text = text;

@@ -33,7 +33,7 @@ void TestSaveFlush::leavingAsksBeforeItDropsAChange()
     SubtitleSave save;
     save.path = tmp.filePath(QStringLiteral("trans_srt.srt"));
     save.list_path = tmp.filePath(QStringLiteral("trans_srt.json"));
-    srt_row row;
+    srtrow::srt_row row;
     row.start = QStringLiteral("00:00:01,000");
     row.end = QStringLiteral("00:00:02,000");
     row.text = QStringLiteral("edited");

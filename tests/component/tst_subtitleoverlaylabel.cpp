@@ -1,9 +1,9 @@
 #include "component/videoview/subtitleoverlaylabel.h"
 
+#include "json/orderedjson.h"
 #include "support/mediafixtures.h"
 #include "support/screenshot.h"
 #include "support/testsupport.h"
-#include "utils/orderedjson.h"
 #include "utils/subtitle/burninrender.h"
 
 #include <QFile>

@@ -110,7 +110,7 @@ private slots:
     {
         Table t;
         t.load(kBilingual);
-        const QList<srt_row> &rows = t.table->zimudata;
+        const QList<srtrow::srt_row> &rows = t.table->zimudata;
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[1].row, 1);
         QCOMPARE(rows[1].start, std::optional<QString>("00:00:01,000"));

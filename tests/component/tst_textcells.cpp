@@ -54,7 +54,7 @@ void TestTextCells::linesStayLines()
     if (grid == QLatin1String("dub table")) {
         auto dub = std::make_unique<DubTableWidget>(m_window.get());
         for (int r = 0; r < 2; ++r) {
-            srt_row row;
+            srtrow::srt_row row;
             row.row = r;
             row.start = QStringLiteral("00:00:0%1,000").arg(r + 1);
             row.end = QStringLiteral("00:00:0%1,900").arg(r + 1);

@@ -11,9 +11,9 @@ using namespace videoviewfixture;
 
 namespace {
 
-srt_row rowOf(const QString &translation, const QString &clip)
+srtrow::srt_row rowOf(const QString &translation, const QString &clip)
 {
-    srt_row row;
+    srtrow::srt_row row;
     row.text = QStringLiteral("line");
     row.translation = translation;
     row.successpath = clip;
@@ -29,21 +29,21 @@ private slots:
 
     void question_data()
     {
-        QTest::addColumn<QList<srt_row>>("rows");
+        QTest::addColumn<QList<srtrow::srt_row>>("rows");
         QTest::addColumn<QString>("asked");
         const QString tail = QStringLiteral("，删除后无法恢复，确定要继续吗？");
-        QTest::newRow("no translation") << QList<srt_row>{rowOf({}, {}), rowOf({}, {})}
+        QTest::newRow("no translation") << QList<srtrow::srt_row>{rowOf({}, {}), rowOf({}, {})}
                                         << QStringLiteral("将删除已上传的字幕") + tail;
-        QTest::newRow("translations") << QList<srt_row>{rowOf(QStringLiteral("译"), {}), rowOf({}, {}),
+        QTest::newRow("translations") << QList<srtrow::srt_row>{rowOf(QStringLiteral("译"), {}), rowOf({}, {}),
                                                         rowOf(QStringLiteral("文"), {})}
                                       << QStringLiteral("将删除已上传的字幕和 2 条译文") + tail;
         QTest::newRow("translations and dubbing")
-            << QList<srt_row>{rowOf(QStringLiteral("译"), QStringLiteral("/c/1.wav")), rowOf(QStringLiteral("文"), {})}
+            << QList<srtrow::srt_row>{rowOf(QStringLiteral("译"), QStringLiteral("/c/1.wav")), rowOf(QStringLiteral("文"), {})}
             << QStringLiteral("将删除已上传的字幕、2 条译文和 1 条配音") + tail;
     }
     void question()
     {
-        QFETCH(QList<srt_row>, rows);
+        QFETCH(QList<srtrow::srt_row>, rows);
         QFETCH(QString, asked);
         QCOMPARE(uploadremoval::question(rows), asked);
     }

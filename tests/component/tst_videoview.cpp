@@ -13,7 +13,6 @@
 #include "component/videoview/subtitleoverlaylabel.h"
 #include "config/appglobal.h"
 #include "formats/srtfile.h"
-#include "formats/subtitlefiles.h"
 #include "support/heldread.h"
 #include "support/savewait.h"
 #include "support/seamfakes.h"
@@ -23,6 +22,7 @@
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/filedialogs.h"
 #include "utils/settings/regsettings.h"
+#include "utils/subtitle/subtitlefiles.h"
 #include "widgets/emptyview.h"
 
 #include "kit/checkbox.h"
@@ -54,13 +54,13 @@ QByteArray storedRows()
         "\"voices\": {\"title\": \"v2\"}, \"state\": true, \"successpath\": \"/clips/2.wav\", \"dub_error\": \"\"}]");
 }
 
-QList<srt_row> storedList(const VideoView &page)
+QList<srtrow::srt_row> storedList(const VideoView &page)
 {
     const std::optional<ojson::Value> json = JsonManager(page.srt_dub_data_path).get_json();
-    QList<srt_row> rows;
+    QList<srtrow::srt_row> rows;
     if (json && json->isArray())
         for (const ojson::Value &v : json->items())
-            rows.append(srt_row::fromJson(v));
+            rows.append(srtrow::srt_row::fromJson(v));
     return rows;
 }
 
@@ -453,7 +453,7 @@ void TestVideoView::saveKeepsDubbingFieldsOfUnchangedRows()
     open(*page, record);
     page->_DubSubTableWidget->item(1, 1)->setText(QStringLiteral("B2"));
     waitSaved(*page);
-    const QList<srt_row> rows = storedList(*page);
+    const QList<srtrow::srt_row> rows = storedList(*page);
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows[0].successpath.value_or(QString()), QStringLiteral("/clips/0.wav"));
     QVERIFY(rows[0].state);
@@ -639,7 +639,7 @@ void TestVideoView::dubbedRowsAreSavedOffThisThread()
     QVERIFY(page->save_step->running() || page->save_step->pending());
     QVERIFY(page->save_step->writes() <= before + 1);
     waitSaved(*page);
-    const QList<srt_row> stored = storedList(*page);
+    const QList<srtrow::srt_row> stored = storedList(*page);
     QCOMPARE(stored.size(), 3);
     QCOMPARE(stored[2].successpath.value_or(QString()), QStringLiteral("/clips/2.wav"));
     QVERIFY(stored[2].state);
@@ -681,7 +681,7 @@ void TestVideoView::clearSettlesThePendingSave()
     QTRY_VERIFY(!idle.isEmpty());
     QVERIFY(!page->save_step->pending() && !page->save_step->running());
     QVERIFY(!QFileInfo::exists(page->up_subtitle_file));
-    const QList<srt_row> stored = storedList(*page);
+    const QList<srtrow::srt_row> stored = storedList(*page);
     QCOMPARE(stored.size(), 2);
     QCOMPARE(stored[0].text, QStringLiteral("first"));
     if (translated) {
@@ -830,7 +830,7 @@ void TestVideoView::rowEditorKeepsACuesLines()
 
     QTest::mouseClick(part<kit::PushButton>(*page, QStringLiteral("PushButton_2")), Qt::LeftButton);
     waitSaved(*page);
-    const QList<srt_row> rows = storedList(*page);
+    const QList<srtrow::srt_row> rows = storedList(*page);
     QCOMPARE(rows[1].text, QStringLiteral("top\nbottom\nthird"));
     QCOMPARE(rows[1].translation.value_or(QString()), QStringLiteral("up\ndown"));
     QCOMPARE(cell(*page, 1, 0), QStringLiteral("top\nbottom\nthird"));
@@ -856,7 +856,7 @@ void TestVideoView::deleteKeepsTheOtherRows()
     page->_DubSubTableWidget->hover_widget->current_row = 1;
     page->_DubSubTableWidget->hover_widget->btn_delete->click();
     waitSaved(*page);
-    const QList<srt_row> rows = storedList(*page);
+    const QList<srtrow::srt_row> rows = storedList(*page);
     QCOMPARE(texts(rows), (QStringList{"a", "c"}));
     QCOMPARE(rows[1].row, 1);
     QCOMPARE(rows[1].successpath.value_or(QString()), QStringLiteral("/clips/2.wav"));
@@ -876,7 +876,7 @@ void TestVideoView::splitReplacesTheRowByItsHalves()
                             {"part1", QVariantMap{{"text", "b1"}, {"translation", "B1"}, {"start_ms", 1000}, {"end_ms", 2500}}},
                             {"part2", QVariantMap{{"text", "b2"}, {"translation", ""}, {"start_ms", 2500}, {"end_ms", 4000}}}});
     waitSaved(*page);
-    QList<srt_row> rows = storedList(*page);
+    QList<srtrow::srt_row> rows = storedList(*page);
     QCOMPARE(texts(rows), (QStringList{"a", "b1", "b2", "c"}));
     QCOMPARE(rows[1].start.value_or(QString()), QStringLiteral("00:00:01,000"));
     QCOMPARE(rows[1].end.value_or(QString()), QStringLiteral("00:00:02,500"));

@@ -47,7 +47,7 @@ public:
         single = dub_panel()->get_tts_single();
     }
     int posts = 0;
-    std::optional<srt_row> single;
+    std::optional<srtrow::srt_row> single;
 };
 
 QString lastText(const QSignalSpy &spy, const QString &field)
@@ -320,7 +320,7 @@ void TestVideoViewDub::rowReportsReachListTableAndFile()
              false);
     waitSaved(*page);
     const std::optional<ojson::Value> stored = JsonManager(page->srt_dub_data_path).get_json();
-    QCOMPARE(srt_row::fromJson(stored->at(1)).dub_error, std::optional<QString>(QStringLiteral("<b>服务</b>超时")));
+    QCOMPARE(srtrow::srt_row::fromJson(stored->at(1)).dub_error, std::optional<QString>(QStringLiteral("<b>服务</b>超时")));
     page->dub_panel()->dub_presenter().dub_run_stopped();
     QVERIFY(!page->run_thread);
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("配音已停止")));

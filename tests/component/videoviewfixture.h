@@ -139,10 +139,10 @@ inline void waitSaved(const VideoView &page)
     QTRY_VERIFY(!page.save_step->pending() && !page.save_step->running());
 }
 
-inline QStringList texts(const QList<srt_row> &rows)
+inline QStringList texts(const QList<srtrow::srt_row> &rows)
 {
     QStringList out;
-    for (const srt_row &r : rows)
+    for (const srtrow::srt_row &r : rows)
         out << r.text;
     return out;
 }

@@ -1,3 +1,4 @@
+#include "formats/assfile.h"
 #include "formats/asstext.h"
 #include "server/export/assbuilder.h"
 #include "server/export/asscolor.h"
@@ -12,9 +13,9 @@ using namespace videoexport;
 
 namespace {
 
-srt_row row(const QString &start, const QString &end, const QString &text, const QString &translation)
+srtrow::srt_row row(const QString &start, const QString &end, const QString &text, const QString &translation)
 {
-    srt_row r;
+    srtrow::srt_row r;
     r.start = start;
     r.end = end;
     r.text = text;
@@ -67,7 +68,7 @@ void TestAssExport::times()
 {
     QFETCH(double, seconds);
     QFETCH(QString, ass);
-    QCOMPARE(seconds_to_time(seconds), ass);
+    QCOMPARE(asstext::seconds_to_time(seconds), ass);
 }
 
 void TestAssExport::oneTimeRuleAsFfmpeg()
@@ -81,7 +82,7 @@ void TestAssExport::oneTimeRuleAsFfmpeg()
                                                {125999, "0:02:06.00"},     {3599996, "1:00:00.00"}};
     QTemporaryDir dir;
     QString srt;
-    QList<srt_row> rows;
+    QList<srtrow::srt_row> rows;
     for (qsizetype i = 0; i < times.size(); ++i) {
         const qint64 ms = times[i].first;
         const QString start = QStringLiteral("%1:%2:%3,%4")
@@ -104,14 +105,14 @@ void TestAssExport::oneTimeRuleAsFfmpeg()
     for (const QString &line : QString::fromUtf8(ffmpeg.readAllStandardOutput()).split(u'\n'))
         if (line.startsWith("Dialogue:"))
             theirs.append(line.section(u',', 1, 1));
-    const QStringList events = rows_to_ass_events(rows, 3).events.split(u'\n', Qt::SkipEmptyParts);
+    const QStringList events = asstext::rows_to_ass_events(rows, 3).events.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(theirs.size(), times.size());
     QCOMPARE(events.size(), times.size());
     for (qsizetype i = 0; i < times.size(); ++i) {
         const auto &[ms, expected] = times[i];
-        QCOMPARE(ass_time(ms), expected);
+        QCOMPARE(asstext::ass_time(ms), expected);
         QCOMPARE(theirs[i], expected);
-        QCOMPARE(seconds_to_time(double(ms) / 1000), expected);
+        QCOMPARE(asstext::seconds_to_time(double(ms) / 1000), expected);
         QCOMPARE(events[i].section(u',', 1, 1), expected);
         QCOMPARE(events[i].section(u',', 2, 2), expected);
     }
@@ -214,7 +215,7 @@ void TestAssExport::styleLine()
 void TestAssExport::headerBytes()
 {
     const QString header = ass_header(QVariantMap{{"font_name", "Arial"}}).value_or(QString());
-    const QByteArray bytes = ass_file_bytes(header + ass_dialogue("0:00:01.00", "0:00:02.00", "你好") + "\n");
+    const QByteArray bytes = assfile::ass_file_bytes(header + asstext::ass_dialogue("0:00:01.00", "0:00:02.00", "你好") + "\n");
     const QByteArray expected =
         "\xEF\xBB\xBF[Script Info]\nScriptType: v4.00+\nCollisions: Normal\nPlayResX: 1280\nPlayResY: 720\n"
         "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, "
@@ -225,7 +226,7 @@ void TestAssExport::headerBytes()
         "Dialogue: 0,0:00:01.00,0:00:02.00,CustomStyle,,0,0,0,,\xE4\xBD\xA0\xE5\xA5\xBD\n";
     QCOMPARE(bytes, expected);
     // A NUL of a subtitle line never reaches the file.
-    QCOMPARE(ass_file_bytes(header + ass_dialogue("0:00:01.00", "0:00:02.00", QString::fromUtf8("你\0好", 7)) + "\n"),
+    QCOMPARE(assfile::ass_file_bytes(header + asstext::ass_dialogue("0:00:01.00", "0:00:02.00", QString::fromUtf8("你\0好", 7)) + "\n"),
              expected);
 }
 
@@ -243,41 +244,41 @@ void TestAssExport::cueLayouts()
 {
     QFETCH(int, styleindex);
     QFETCH(QString, text);
-    const AssEvents events = rows_to_ass_events({row("00:00:01,000", "00:00:02,500", "你好", "Hello")}, styleindex);
+    const asstext::AssEvents events = asstext::rows_to_ass_events({row("00:00:01,000", "00:00:02,500", "你好", "Hello")}, styleindex);
     QCOMPARE(events.events, "Dialogue: 0,0:00:01.00,0:00:02.50,CustomStyle,,0,0,0,," + text + "\n");
 }
 
 void TestAssExport::cueEdges()
 {
-    const QList<srt_row> rows{row("00:00:01,000", "00:00:02,000", "Only", ""), row("00:00:03,000", "00:00:04,000", "", ""),
+    const QList<srtrow::srt_row> rows{row("00:00:01,000", "00:00:02,000", "Only", ""), row("00:00:03,000", "00:00:04,000", "", ""),
                               row("00:00:05,000", "00:00:06,509", "S\nsecond", "T"),
                               row("00:00:1d,000", "00:00:08,000", "bad time", ""),
                               row("00:00:09,000", "00:00:08,000", "ends before it starts", "")};
     // One line shows under every layout, a row without text gives nothing, every line of a field
     // shows, times are rounded to centiseconds; rows whose times do not read are counted.
-    const AssEvents sourceOnly = rows_to_ass_events(rows, 3);
+    const asstext::AssEvents sourceOnly = asstext::rows_to_ass_events(rows, 3);
     QCOMPARE(sourceOnly.events, QString("Dialogue: 0,0:00:01.00,0:00:02.00,CustomStyle,,0,0,0,,Only\n"
                                         "Dialogue: 0,0:00:05.00,0:00:06.51,CustomStyle,,0,0,0,,S\\Nsecond\n"));
     QCOMPARE(sourceOnly.left_out, 2);
     QCOMPARE(sourceOnly.first_left_out, 4);
-    QCOMPARE(rows_to_ass_events(rows, 0).events.count("T\\NS\\Nsecond"), 1);
+    QCOMPARE(asstext::rows_to_ass_events(rows, 0).events.count("T\\NS\\Nsecond"), 1);
     // Two fields under an unknown layout show nothing; the single line still shows.
-    QCOMPARE(rows_to_ass_events(rows, 7).events, QString("Dialogue: 0,0:00:01.00,0:00:02.00,CustomStyle,,0,0,0,,Only\n"));
+    QCOMPARE(asstext::rows_to_ass_events(rows, 7).events, QString("Dialogue: 0,0:00:01.00,0:00:02.00,CustomStyle,,0,0,0,,Only\n"));
 }
 
 void TestAssExport::dialogueOfSpan()
 {
     for (int index : {0, 1, 2, 3, 9}) {
-        QCOMPARE(ass_text("源", "", index), std::optional<QString>("源"));
-        QCOMPARE(ass_text("", "译", index), std::optional<QString>("译"));
+        QCOMPARE(asstext::ass_text("源", "", index), std::optional<QString>("源"));
+        QCOMPARE(asstext::ass_text("", "译", index), std::optional<QString>("译"));
         // A field of markup alone is no text: no blank line, and the other text under any layout.
-        QCOMPARE(ass_text("<i></i>", "译", index), std::optional<QString>("译"));
-        QCOMPARE(ass_text("源", "<s>", index), std::optional<QString>("源"));
+        QCOMPARE(asstext::ass_text("<i></i>", "译", index), std::optional<QString>("译"));
+        QCOMPARE(asstext::ass_text("源", "<s>", index), std::optional<QString>("源"));
     }
-    QCOMPARE(ass_text("", "", 0), std::nullopt);
-    QCOMPARE(ass_text("<b></b>", "<u>", 0), std::nullopt);
-    QCOMPARE(ass_text("S", "T", 9), std::nullopt);
-    QCOMPARE(ass_dialogue(seconds_to_time(1.5), seconds_to_time(3.25), "源"),
+    QCOMPARE(asstext::ass_text("", "", 0), std::nullopt);
+    QCOMPARE(asstext::ass_text("<b></b>", "<u>", 0), std::nullopt);
+    QCOMPARE(asstext::ass_text("S", "T", 9), std::nullopt);
+    QCOMPARE(asstext::ass_dialogue(asstext::seconds_to_time(1.5), asstext::seconds_to_time(3.25), "源"),
              QString("Dialogue: 0,0:00:01.50,0:00:03.25,CustomStyle,,0,0,0,,源"));
 }
 
@@ -314,18 +315,18 @@ void TestAssExport::cueTextStaysText()
     QFETCH(QString, typed);
     QFETCH(QString, event);
     QFETCH(QString, rowEvent);
-    QCOMPARE(ass_escape(typed), event);
+    QCOMPARE(asstext::ass_escape(typed), event);
     // Both writers of events follow one rule: the burn-in of the rows and the dubbed export's spans.
     for (const int index : {1, 3})
-        QCOMPARE(rows_to_ass_events({row("00:00:01,000", "00:00:02,000", typed, "")}, index).events,
+        QCOMPARE(asstext::rows_to_ass_events({row("00:00:01,000", "00:00:02,000", typed, "")}, index).events,
                  "Dialogue: 0,0:00:01.00,0:00:02.00,CustomStyle,,0,0,0,," + rowEvent + "\n");
     const QString placed = rowEvent.startsWith(QLatin1String("{\\an")) ? rowEvent.left(6) : QString();
     const QString text = rowEvent.mid(placed.size());
-    QCOMPARE(rows_to_ass_events({row("00:00:01,000", "00:00:02,000", "S", typed)}, 0).events,
+    QCOMPARE(asstext::rows_to_ass_events({row("00:00:01,000", "00:00:02,000", "S", typed)}, 0).events,
              "Dialogue: 0,0:00:01.00,0:00:02.00,CustomStyle,,0,0,0,," + placed + text + "\\NS\n");
-    QCOMPARE(ass_text(typed, "", 0), std::optional<QString>(rowEvent));
-    QCOMPARE(ass_text("S", typed, 0), std::optional<QString>(placed + text + "\\NS"));
-    QCOMPARE(ass_text(typed, typed, 2), std::optional<QString>(placed + text + "\\N" + text));
+    QCOMPARE(asstext::ass_text(typed, "", 0), std::optional<QString>(rowEvent));
+    QCOMPARE(asstext::ass_text("S", typed, 0), std::optional<QString>(placed + text + "\\NS"));
+    QCOMPARE(asstext::ass_text(typed, typed, 2), std::optional<QString>(placed + text + "\\N" + text));
 }
 
 void TestAssExport::fontNameThatWouldShiftFields_data()

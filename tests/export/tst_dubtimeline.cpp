@@ -6,9 +6,9 @@ using namespace videoexport;
 
 namespace {
 
-srt_row row(const QString &start, const QString &end, const QString &clip = "clip.wav", const QString &dub_error = {})
+srtrow::srt_row row(const QString &start, const QString &end, const QString &clip = "clip.wav", const QString &dub_error = {})
 {
-    srt_row r;
+    srtrow::srt_row r;
     r.start = start;
     r.end = end;
     r.text = "源";

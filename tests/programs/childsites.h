@@ -49,7 +49,7 @@ inline void run(const QString &name, const QString &source, const QString &out_d
     } else if (name == QLatin1String("extract")) {
         TTSThread::extract_audio_to_wav(source, out + QStringLiteral(".wav"), 44100, stop);
     } else if (name == QLatin1String("crop")) {
-        srt_row row;
+        srtrow::srt_row row;
         row.start = QStringLiteral("00:00:00,000");
         row.end = QStringLiteral("00:00:01,000");
         refaudio::crop_and_resample({row}, source, out, 16000, stop);

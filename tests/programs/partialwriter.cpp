@@ -9,7 +9,9 @@
 //   vesk_partialwriter place <video> <out>        move a finished export into place from elsewhere
 //   vesk_partialwriter save <draft folder>        the editors' save of a row list and its SRT
 //   vesk_partialwriter convert <input> <output>   convert to 16 kHz with ffmpeg (stops on its input)
-//   vesk_partialwriter delete <draft root> <vid>  delete a subtitle draft and its folder
+//   vesk_partialwriter delete <draft root> <vid> [hold]
+//                                                 delete a subtitle draft and its folder; with hold
+//                                                 it stops while the records go
 #include "config/appglobal.h"
 #include "platform/atomicfile.h"
 #include "platform/wholefile.h"
@@ -53,11 +55,11 @@ public:
     }
 };
 
-QList<srt_row> some_rows()
+QList<srtrow::srt_row> some_rows()
 {
-    QList<srt_row> rows;
+    QList<srtrow::srt_row> rows;
     for (int i = 0; i < 2000; ++i) {
-        srt_row row;
+        srtrow::srt_row row;
         row.row = i + 1;
         row.start = QStringLiteral("00:00:01,000");
         row.end = QStringLiteral("00:00:02,000");
@@ -99,11 +101,17 @@ int main(int argc, char **argv)
         say("converting");
         return utool::convert_to_16k_and_get_duration(args[1], args[2]) ? 0 : 1;
     }
-    if (mode == QLatin1String("delete") && args.size() == 3) {
+    if (mode == QLatin1String("delete") && (args.size() == 3 || args.size() == 4)) {
         appglobal.draftdir = args[1];
         const QString folder = QDir(args[1]).filePath(QStringLiteral("subtitle/") + args[2]);
+        const bool hold = args.size() == 4 && args[3] == QLatin1String("hold");
         return utool::delete_drafts({{folder, args[2]}}, db_schema::subtitles,
-                                    [] {
+                                    [hold] {
+                                        if (hold) {
+                                            say("records going");
+                                            for (;;)
+                                                ::pause();
+                                        }
                                         say("record gone");
                                         return true;
                                     })

@@ -238,7 +238,7 @@ void TestRecords::videoinfoRows()
         QCOMPARE(v::volume(r), std::optional<double>(150));
         QVERIFY(!v::vad_sample_rate(r));
         QCOMPARE(v::pinghua(r), 0.0);
-        const QList<srt_row> rows = v::srt_data_list(r);
+        const QList<srtrow::srt_row> rows = v::srt_data_list(r);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].successpath, std::optional<QString>("/d/a.wav"));
         QVERIFY(rows[0].state);

@@ -2,9 +2,9 @@
 #include "bus/signalbus.h"
 #include "config/appglobal.h"
 #include "engine/enginefixture.h"
+#include "json/orderedjson.h"
 #include "server/engine/asrthread.h"
 #include "utils/media/mediautil.h"
-#include "utils/orderedjson.h"
 #include "utils/settings/regsettings.h"
 
 #include <QSignalSpy>

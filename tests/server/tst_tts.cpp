@@ -1,11 +1,11 @@
 // The dubbing job against the stand-in speech server as a real child process.
+#include "json/orderedjson.h"
 #include "support/envguard.h"
 #include "engine/enginefixture.h"
 #include "server/engine/refaudio.h"
 #include "server/engine/ttsthread.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/mediautil.h"
-#include "utils/orderedjson.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -20,10 +20,10 @@ using namespace enginefixture;
 
 namespace {
 
-srt_row make_row(int row, const QString &translation, const QString &start = "00:00:00,000",
+srtrow::srt_row make_row(int row, const QString &translation, const QString &start = "00:00:00,000",
                  const QString &end = "00:00:01,000")
 {
-    srt_row r;
+    srtrow::srt_row r;
     r.row = row;
     r.start = start;
     r.end = end;
@@ -109,7 +109,7 @@ private:
     }
 
     // A clone job of the given rows with the speaker recording as the video's sound.
-    void cloneJob(TTSThread &t, const QList<srt_row> &rows)
+    void cloneJob(TTSThread &t, const QList<srtrow::srt_row> &rows)
     {
         t.srt_data_list = rows;
         t.get_tts_data_list = t.srt_data_list;
@@ -131,7 +131,7 @@ private slots:
     }
 
     // Two rows that cut the first three seconds of a recording.
-    static QList<srt_row> twoSpans()
+    static QList<srtrow::srt_row> twoSpans()
     {
         return {make_row(0, "first", "00:00:00,000", "00:00:01,500"), make_row(1, "second", "00:00:01,500", "00:00:03,000")};
     }
@@ -534,7 +534,7 @@ private slots:
         const QString src = tmp.filePath("tone3s.wav");
         QVERIFY(makeLavfi(src, "sine=f=440:d=3", 44100, 2));
         const QString out = tmp.filePath("cut");
-        const QList<srt_row> rows{make_row(0, "a", "00:00:00,500", "00:00:01,000"),
+        const QList<srtrow::srt_row> rows{make_row(0, "a", "00:00:00,500", "00:00:01,000"),
                                   make_row(1, "b", "00:00:02,500", "00:00:09,000"),
                                   make_row(2, "c", "00:00:05,000", "00:00:06,000")};
         QVERIFY(refaudio::crop_and_resample(rows, src, out));

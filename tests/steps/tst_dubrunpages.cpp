@@ -49,7 +49,7 @@ struct DubPage {
     kit::PushButton *upload_button = nullptr;
     std::function<QString()> uploaded;
     // The run's rows as the page holds them, its finished track, and a row's listen button.
-    std::function<QList<srt_row>()> rows;
+    std::function<QList<srtrow::srt_row>()> rows;
     std::function<QString()> track;
     std::function<void(int row)> listen;
     // "跳过已配音", where the page has it, and the table of rows.
@@ -100,7 +100,7 @@ DubPage makePage(const QString &kind, Session &s, const QString &voice)
         videoviewfixture::open(*view, record);
         // Translated as the text itself, in the list and in the table alike.
         const QSignalBlocker quiet(view->_DubSubTableWidget);
-        for (srt_row &row : view->srt_data_list) {
+        for (srtrow::srt_row &row : view->srt_data_list) {
             row.translation = row.text;
             view->_DubSubTableWidget->item(row.row, 1)->setText(row.text);
         }
@@ -201,7 +201,7 @@ private slots:
         worker.ready_timeout = 1;
         QSignalSpy serverStarts(&worker, &TTSThread::run_ing_message);
 
-        srt_row earlier;
+        srtrow::srt_row earlier;
         earlier.row = 0;
         earlier.start = QStringLiteral("00:00:00,000");
         earlier.end = QStringLiteral("00:00:01,000");
@@ -257,7 +257,7 @@ private slots:
         // Said in Chinese, with the engine's own words as the detail.
         QVERIFY2(s.sink.content.contains(QStringLiteral("配音引擎无法为这一行生成语音（引擎提示：")), qPrintable(s.sink.content));
         QVERIFY2(s.sink.content.contains(QStringLiteral("this line cannot be spoken")), qPrintable(s.sink.content));
-        const srt_row failed = page.rows().at(row);
+        const srtrow::srt_row failed = page.rows().at(row);
         QVERIFY(!failed.state);
         QCOMPARE(failed.successpath.value_or(QString()), QString());
         QVERIFY(failed.dub_error.value_or(QString()).startsWith(QStringLiteral("配音引擎无法为这一行生成语音")));
@@ -272,7 +272,7 @@ private slots:
         // The row looks failed and says why, as the run left it and as a reopened draft shows it;
         // a row not dubbed yet keeps its own mark, without a tooltip.
         constexpr int kStateColumn = 5;
-        srt_row fresh = failed;
+        srtrow::srt_row fresh = failed;
         fresh.dub_error = QString();
         page.table->add_data(failed);
         page.table->add_data(fresh);
@@ -381,7 +381,7 @@ private slots:
         }
         dubAll(page);
         QStringList named;
-        for (const srt_row &row : page.rows()) {
+        for (const srtrow::srt_row &row : page.rows()) {
             QVERIFY(row.state);
             named << row.successpath.value_or(QString());
         }

@@ -65,7 +65,7 @@ private slots:
         DubRunStep step(nullptr, draft.path());
         const HeldRun held(step.tts());
         QSignalSpy ends(&step, &StepController::ended);
-        srt_row row;
+        srtrow::srt_row row;
         row.text = QStringLiteral("one line");
         step.start(DubRunInputs::of({}, {}, {}, draft.filePath("success_cut"), {row}, {row}, merge));
         QTRY_VERIFY(step.reporting());

@@ -52,11 +52,11 @@ QStringList partialsIn(const QString &folder)
     return found;
 }
 
-QList<srt_row> rows(const QString &translation)
+QList<srtrow::srt_row> rows(const QString &translation)
 {
-    QList<srt_row> out;
+    QList<srtrow::srt_row> out;
     for (int i = 0; i < 20; ++i) {
-        srt_row row;
+        srtrow::srt_row row;
         row.row = i + 1;
         row.start = QStringLiteral("00:00:%1,000").arg(i + 1, 2, 10, QLatin1Char('0'));
         row.end = QStringLiteral("00:00:%1,900").arg(i + 1, 2, 10, QLatin1Char('0'));
@@ -88,7 +88,7 @@ void TestSaveFullDisk::anEditWaitsForRoom()
     const ScopedSubtitleSaveWaits paced(pace);
     const QString srt = QDir(m_disk).filePath(QStringLiteral("trans_srt.srt"));
     const QString list = QDir(m_disk).filePath(QStringLiteral("trans_srt.json"));
-    QList<srt_row> page = rows(QStringLiteral("旧"));
+    QList<srtrow::srt_row> page = rows(QStringLiteral("旧"));
     SubtitleSaveStep step(
         [&] {
             SubtitleSave save;

@@ -21,11 +21,11 @@ namespace {
 
 using subtitlefiles::ExportResult;
 
-QList<srt_row> rows(int count, const QString &prefix = QStringLiteral("line"))
+QList<srtrow::srt_row> rows(int count, const QString &prefix = QStringLiteral("line"))
 {
-    QList<srt_row> out;
+    QList<srtrow::srt_row> out;
     for (int i = 0; i < count; ++i) {
-        srt_row r;
+        srtrow::srt_row r;
         r.row = i;
         r.start = QStringLiteral("00:00:%1,000").arg(i + 1, 2, 10, QLatin1Char('0'));
         r.end = QStringLiteral("00:00:%1,900").arg(i + 1, 2, 10, QLatin1Char('0'));
@@ -43,7 +43,7 @@ QByteArray readAll(const QString &path)
 }
 
 // A page that saves `list` to `path`, both read at each snapshot.
-SubtitleSaveStep::Snapshot pageOf(const QString &path, const QList<srt_row> &list)
+SubtitleSaveStep::Snapshot pageOf(const QString &path, const QList<srtrow::srt_row> &list)
 {
     return [&path, &list] {
         SubtitleSave save;
@@ -85,10 +85,10 @@ private:
     QStringList m_events;
 };
 
-ojson::Value listOf(const QList<srt_row> &rows)
+ojson::Value listOf(const QList<srtrow::srt_row> &rows)
 {
     ojson::Value list = ojson::Value::array();
-    for (const srt_row &r : rows)
+    for (const srtrow::srt_row &r : rows)
         list.append(r.toJson());
     return list;
 }
@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(result.status, ExportResult::Status::Written);
         QCOMPARE(result.message, subtitlefiles::saved_to(save.path));
 
-        const QList<srt_row> expected = save.rows;
+        const QList<srtrow::srt_row> expected = save.rows;
         const QString reference = tmp.filePath(QStringLiteral("reference.srt"));
         QVERIFY(subtitlefiles::export_subtitle_file(expected, reference, QStringLiteral("srt"), save.layout, finalBreak).ok());
         QCOMPARE(readAll(save.path), readAll(reference));
@@ -137,9 +137,9 @@ private slots:
     // same list, and read back as the same rows, for every kind of row the editors keep.
     void rowListAsTheStoreLaysItOut_data()
     {
-        QTest::addColumn<QList<srt_row>>("list");
+        QTest::addColumn<QList<srtrow::srt_row>>("list");
         QTest::newRow("subtitle rows") << rows(3);
-        srt_row dubbed = rows(1).first();
+        srtrow::srt_row dubbed = rows(1).first();
         dubbed.has_dub_keys = true;
         dubbed.voices = ojson::Value::object({{QStringLiteral("name"), QStringLiteral("晓晓")},
                                               {QStringLiteral("rate"), 1.5},
@@ -147,24 +147,24 @@ private slots:
                                               {QStringLiteral("empty"), ojson::Value::object()}});
         dubbed.state = true;
         dubbed.successpath = QStringLiteral("/draft/wav/1.wav");
-        srt_row split = dubbed;
+        srtrow::srt_row split = dubbed;
         split.row = 1;
         split.voices = ojson::Value::object();
         split.state = false;
         split.successpath = std::nullopt;
         split.dub_error = QStringLiteral("合成失败");
-        QTest::newRow("dubbing rows") << QList<srt_row>{dubbed, split};
-        srt_row text_only;
+        QTest::newRow("dubbing rows") << QList<srtrow::srt_row>{dubbed, split};
+        srtrow::srt_row text_only;
         text_only.row = 7;
         text_only.text = QStringLiteral("\"quoted\" back\\slash\ttab\x01 ctl 😀 \nline");
         text_only.start.reset();
         text_only.end.reset();
-        QTest::newRow("text dubbing row, odd characters") << QList<srt_row>{text_only};
-        QTest::newRow("emptied") << QList<srt_row>{};
+        QTest::newRow("text dubbing row, odd characters") << QList<srtrow::srt_row>{text_only};
+        QTest::newRow("emptied") << QList<srtrow::srt_row>{};
     }
     void rowListAsTheStoreLaysItOut()
     {
-        QFETCH(QList<srt_row>, list);
+        QFETCH(QList<srtrow::srt_row>, list);
         QTemporaryDir tmp;
         SubtitleSave save;
         save.rows = list;
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(read && read->isArray());
         QCOMPARE(read->size(), int(list.size()));
         for (int i = 0; i < read->size(); ++i)
-            QCOMPARE(srt_row::fromJson(read->at(i)).toJson(), list[i].toJson());
+            QCOMPARE(srtrow::srt_row::fromJson(read->at(i)).toJson(), list[i].toJson());
     }
 
     void outcomesWithoutAWrite_data()
@@ -238,7 +238,7 @@ private slots:
     void writtenRowsAreLetGo()
     {
         QTemporaryDir tmp;
-        QList<srt_row> list = rows(3);
+        QList<srtrow::srt_row> list = rows(3);
         SubtitleSaveStep step(
             [&] {
                 SubtitleSave save;
@@ -261,7 +261,7 @@ private slots:
     {
         QTemporaryDir tmp;
         const QString path = tmp.filePath(QStringLiteral("a.srt"));
-        QList<srt_row> list = rows(20000, QStringLiteral("v0-"));
+        QList<srtrow::srt_row> list = rows(20000, QStringLiteral("v0-"));
         SubtitleSaveStep step(pageOf(path, list), nullptr);
         HeldWrites held;
         const ScopedSeam<SubtitleWriteHooks> holding(held);
@@ -384,7 +384,7 @@ private slots:
     {
         QTemporaryDir tmp;
         const QString path = tmp.filePath(QStringLiteral("trans.srt"));
-        QList<srt_row> list = rows(2, QStringLiteral("first"));
+        QList<srtrow::srt_row> list = rows(2, QStringLiteral("first"));
         SubtitleSaveStep step(pageOf(path, list), nullptr);
         step.request();
         list[1].text = QStringLiteral("second");
@@ -404,7 +404,7 @@ private slots:
     {
         QTemporaryDir tmp;
         const QString path = tmp.filePath(QStringLiteral("a.srt"));
-        QList<srt_row> list = rows(2, QStringLiteral("first"));
+        QList<srtrow::srt_row> list = rows(2, QStringLiteral("first"));
         SubtitleSaveStep step(pageOf(path, list), nullptr);
         QSignalSpy saved(&step, &SubtitleSaveStep::saved);
         QSignalSpy idle(&step, &SubtitleSaveStep::idle);
@@ -547,7 +547,7 @@ private slots:
         QTemporaryDir tmp;
         const QString path = tmp.filePath(QStringLiteral("trans_srt.srt"));
         const QString listPath = tmp.filePath(QStringLiteral("trans_srt.json"));
-        QList<srt_row> list = rows(3, QStringLiteral("old"));
+        QList<srtrow::srt_row> list = rows(3, QStringLiteral("old"));
         const auto page = [&] {
             SubtitleSave save;
             save.path = path;

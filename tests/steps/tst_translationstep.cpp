@@ -1,9 +1,9 @@
 // The translation step's streamed rows against a chat-completions server on a free loopback port:
 // they reach the page in bunches, yet in order, each with its own progress, and all of them before
 // the run's end, whichever way the run ends.
+#include "json/orderedjson.h"
 #include "server/steps/translationstep.h"
 #include "support/chatserver.h"
-#include "utils/orderedjson.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -3,9 +3,9 @@
 // target language chosen tells which script is the translation, above or below.
 #include "component/steps/subtitleloadoptions.h"
 #include "formats/srtparser.h"
-#include "formats/subtitlefiles.h"
+#include "formats/subtitlelanguage.h"
 #include "support/subtitlefixtures.h"
-#include "utils/subtitle/subtitlelanguage.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,15 +18,15 @@ Q_DECLARE_METATYPE(LoadOptions)
 namespace {
 
 // "text|translation" of each row.
-QStringList cells(const QList<srt_row> &rows)
+QStringList cells(const QList<srtrow::srt_row> &rows)
 {
     QStringList out;
-    for (const srt_row &r : rows)
+    for (const srtrow::srt_row &r : rows)
         out.append(r.text + u'|' + r.translation.value_or(QString()));
     return out;
 }
 
-QList<srt_row> workRows()
+QList<srtrow::srt_row> workRows()
 {
     const auto row = [](int i, const char *text, const char *translation) {
         const QString start = QStringLiteral("00:00:%1,000").arg(i * 3 + 1, 2, 10, QLatin1Char('0'));
@@ -99,7 +99,7 @@ void TestBilingualReading::exportsReadBack()
     QFETCH(QString, layout);
     QFETCH(LoadOptions, editor);
     QFETCH(QStringList, read);
-    const QList<srt_row> rows = workRows();
+    const QList<srtrow::srt_row> rows = workRows();
     const QString path = m_dir.filePath(QStringLiteral("%1.%2").arg(QTest::currentDataTag()).arg(format).replace(u' ', u'_'));
     QVERIFY(subtitlefiles::export_subtitle_file(rows, path, format, layout).ok());
     const subtitlefiles::LoadResult back = subtitlefiles::load_subtitle_file(path, editor);

@@ -3,8 +3,8 @@
 // every editor. The text must be right and the notice must name the set; where two sets give the
 // same bytes, either name is right.
 #include "component/steps/subtitleloadoptions.h"
-#include "formats/subtitlefiles.h"
 #include "support/subtitlefixtures.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -204,7 +204,7 @@ void TestSrtBuilder::cueEndsPaddedAndClamped()
     const auto cues = [](double secondStart) {
         return utils_srt.generate_srt({timed("A", 16000, 32000), {".", {}, {}}, timed("B", secondStart, secondStart + 100)});
     };
-    const auto times = [](const srt_row &r) { return r.start.value_or(QString()) + u'/' + r.end.value_or(QString()); };
+    const auto times = [](const srtrow::srt_row &r) { return r.start.value_or(QString()) + u'/' + r.end.value_or(QString()); };
     QCOMPARE(times(cues(33600).value(0)), QStringLiteral("00:00:01,000/00:00:02,100"));
     QCOMPARE(cues(33600).value(0).text, QStringLiteral("A."));
     QCOMPARE(times(cues(48000).value(0)), QStringLiteral("00:00:01,000/00:00:02,300"));
@@ -222,9 +222,9 @@ void TestSrtBuilder::groupsAndLeadingMarks()
         {QString::fromUtf8("“"), {}, {}}, timed("q", 80, 90), {QString::fromUtf8("，"), {}, {}},
         {"-", {}, {}}, {" ", {}, {}}, {"untimed", {}, {}}, {".", {}, {}},
         {QString::fromUtf8("“"), {}, {}}, timed("tail", 100, 110)};
-    const QList<srt_row> cues = utils_srt.generate_srt(tokens);
+    const QList<srtrow::srt_row> cues = utils_srt.generate_srt(tokens);
     QStringList texts;
-    for (const srt_row &cue : cues)
+    for (const srtrow::srt_row &cue : cues)
         texts.append(cue.text);
     // "3.14" stays in one cue, "、" closes nothing, the untimed piece gives no cue and no
     // number, a closed group loses its leading quote while the trailing group keeps it.

@@ -3,8 +3,8 @@
 #include "formats/srtfile.h"
 #include "formats/srtparser.h"
 #include "formats/subtitleencoding.h"
+#include "formats/subtitlelanguage.h"
 #include "support/subtitlefixtures.h"
-#include "utils/subtitle/subtitlelanguage.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -57,7 +57,7 @@ void TestSrtFiles::exportLayouts()
     QFETCH(QString, format);
     QFETCH(QString, style);
     QFETCH(QString, expected);
-    const QList<srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,500", "Hello", "你好"),
+    const QList<srtrow::srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,500", "Hello", "你好"),
                               testsupport::subtitleRow(1, "00:00:03,000", "00:00:04,000", "World", "")};
     QCOMPARE(srtexport::build(rows, format, style), expected);
     QCOMPARE(srtexport::build_crlf_utf8(rows, format, style), expected.toUtf8().replace("\n", "\r\n"));
@@ -86,7 +86,7 @@ void TestSrtFiles::fileBytesInOnePass()
     QFETCH(QString, style);
     QFETCH(bool, finalLineBreak);
     const QChar lone[] = {QChar(0xD83D), u'x', QChar(0xDE00)};
-    QList<srt_row> rows{
+    QList<srtrow::srt_row> rows{
         testsupport::subtitleRow(0, " 00:00:01,000 ", "00:00:02.5", "two\nlines", QString::fromUtf8("两行\r\n字幕")),
         testsupport::subtitleRow(1, "00:00:03", "", QString::fromUtf8("emoji 😀 end"), ""),
         testsupport::subtitleRow(2, "00:00:05,000", "00:00:06,000", QString(lone, 3) + QChar(0xD800),
@@ -136,7 +136,7 @@ void TestSrtFiles::styles()
 
 void TestSrtFiles::writtenFileUsesCrLfWithoutBom()
 {
-    const QList<srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", "", "")};
+    const QList<srtrow::srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", "", "")};
     const QString path = m_dir.filePath("empty-text.srt");
     QVERIFY(srtfile::write_text_crlf(path, srtexport::build(rows, "srt", "")).ok);
     QFile f(path);
@@ -192,7 +192,7 @@ void TestSrtFiles::parseRules()
     QFETCH(QString, text);
     QFETCH(QStringList, expected);
     QStringList got;
-    for (const SrtCue &c : srtparser::parse(text))
+    for (const srtparser::SrtCue &c : srtparser::parse(text))
         got.append(c.startText() + u'|' + c.endText() + u'|' + c.content);
     QCOMPARE(got, expected);
 }
@@ -229,7 +229,7 @@ void TestSrtFiles::decodes()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
-    QCOMPARE(srtfile::decode_subtitle_bytes(bytes), std::optional<QString>(text));
+    QCOMPARE(subtitleencoding::decode_subtitle_bytes(bytes), std::optional<QString>(text));
 }
 
 void TestSrtFiles::readFailures()
@@ -247,11 +247,11 @@ void TestSrtFiles::readFailures()
     QCOMPARE(srtfile::read_cues(writeFile("a.ass", "1\n00:00:01,000 --> 00:00:02,000\nx\n")).status, S::UnsupportedFormat);
 }
 
-static QList<SrtCue> cues(const QStringList &texts)
+static QList<srtparser::SrtCue> cues(const QStringList &texts)
 {
-    QList<SrtCue> out;
+    QList<srtparser::SrtCue> out;
     for (const QString &t : texts)
-        out.append(SrtCue{QString(), 0, 1000, t});
+        out.append(srtparser::SrtCue{QString(), 0, 1000, t});
     return out;
 }
 
@@ -301,8 +301,8 @@ void TestSrtFiles::languageCheck()
 void TestSrtFiles::rowsByLanguage()
 {
     const QString zh = QString::fromUtf8("今天我们一起去公园散步吧，天气非常好");
-    const QList<SrtCue> bi = cues({zh + "\n Let us take a walk in the park today, the weather is fine \n", zh + "\n\nSecond"});
-    const QList<srt_row> rows = srtfile::cues_to_rows_by_language(bi);
+    const QList<srtparser::SrtCue> bi = cues({zh + "\n Let us take a walk in the park today, the weather is fine \n", zh + "\n\nSecond"});
+    const QList<srtrow::srt_row> rows = cuerows::cues_to_rows_by_language(bi);
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0].translation, std::optional<QString>(zh));
     QCOMPARE(rows[0].text, QStringLiteral("Let us take a walk in the park today, the weather is fine"));
@@ -310,10 +310,10 @@ void TestSrtFiles::rowsByLanguage()
     QCOMPARE(rows[1].row, 1);
     QCOMPARE(rows[1].start, std::optional<QString>("00:00:00,000"));
 
-    const QList<srt_row> mono = srtfile::cues_to_rows_by_language(cues({"one", "two\nlines"}));
+    const QList<srtrow::srt_row> mono = cuerows::cues_to_rows_by_language(cues({"one", "two\nlines"}));
     QCOMPARE(mono[1].text, QStringLiteral("two\nlines"));
     QCOMPARE(mono[1].translation, std::optional<QString>(QString()));
-    const QList<srt_row> whole = srtfile::cues_to_rows_whole_text(cues({"two\nlines"}));
+    const QList<srtrow::srt_row> whole = cuerows::cues_to_rows_whole_text(cues({"two\nlines"}));
     QCOMPARE(whole[0].text, QStringLiteral("two\nlines"));
     QVERIFY(!whole[0].translation);
 }
@@ -339,29 +339,29 @@ void TestSrtFiles::styledCopyReadsBack()
     QFETCH(QString, style);
     QFETCH(bool, firstUntranslated);
     QFETCH(QStringList, read);
-    QList<srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", "Let us take a walk in the park today", "今天我们一起去公园散步吧"),
+    QList<srtrow::srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", "Let us take a walk in the park today", "今天我们一起去公园散步吧"),
                         testsupport::subtitleRow(1, "00:00:03,000", "00:00:04,000", "What a beautiful morning this is", "这是一个非常美好的早晨")};
     if (firstUntranslated)
         rows[0].translation = QString();
     const QString path = m_dir.filePath(QStringLiteral("copy-%1.srt").arg(QTest::currentDataTag()));
     QVERIFY(srtfile::write_text_crlf(path, srtexport::build(rows, "srt", style)).ok);
     QStringList got;
-    for (const srt_row &r : srtfile::cues_to_rows_by_language(srtfile::read_cues(path).cues))
+    for (const srtrow::srt_row &r : cuerows::cues_to_rows_by_language(srtfile::read_cues(path).cues))
         got.append(r.text + u'|' + r.translation.value_or(QString()));
     QCOMPARE(got, read);
 }
 
 void TestSrtFiles::rowJsonKeepsKeysAndOrder()
 {
-    srt_row r = testsupport::subtitleRow(3, "00:00:01,000", "00:00:02,000", "Hi", "你好");
+    srtrow::srt_row r = testsupport::subtitleRow(3, "00:00:01,000", "00:00:02,000", "Hi", "你好");
     r.has_dub_keys = true;
     r.successpath = std::nullopt;
     const QByteArray json = ojson::dumps(r.toJson(), false);
     QCOMPARE(json, QByteArray("{\"row\": 3, \"start\": \"00:00:01,000\", \"end\": \"00:00:02,000\", \"text\": \"Hi\", "
                               "\"translation\": \"\xe4\xbd\xa0\xe5\xa5\xbd\", \"voices\": {}, \"state\": false, "
                               "\"successpath\": null}"));
-    QCOMPARE(ojson::dumps(srt_row::fromJson(*ojson::loads(json)).toJson(), false), json);
-    srt_row plain;
+    QCOMPARE(ojson::dumps(srtrow::srt_row::fromJson(*ojson::loads(json)).toJson(), false), json);
+    srtrow::srt_row plain;
     plain.text = "typed";
     QCOMPARE(ojson::dumps(plain.toJson()), QByteArray("{\"row\": 0, \"text\": \"typed\"}"));
 }

@@ -4,9 +4,9 @@
 // right column, with the cue's times.
 #include "component/steps/subtitleloadoptions.h"
 #include "formats/srttime.h"
-#include "formats/subtitlefiles.h"
+#include "formats/subtitlelanguage.h"
 #include "support/subtitlecorpus.h"
-#include "utils/subtitle/subtitlelanguage.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -97,12 +97,12 @@ QString row_of(const CorpusCue &cue, bool by_language)
     return QStringLiteral("%1 %2 %3|").arg(cue.start).arg(cue.end).arg(text);
 }
 
-QStringList rows_of(const QList<srt_row> &rows, bool by_language)
+QStringList rows_of(const QList<srtrow::srt_row> &rows, bool by_language)
 {
     QStringList out;
-    for (const srt_row &r : rows) {
-        const qint64 start = srtparser::parse_time(r.start.value_or(QString())).value_or(-1);
-        const qint64 end = srtparser::parse_time(r.end.value_or(QString())).value_or(-1);
+    for (const srtrow::srt_row &r : rows) {
+        const qint64 start = srttime::parse_time(r.start.value_or(QString())).value_or(-1);
+        const qint64 end = srttime::parse_time(r.end.value_or(QString())).value_or(-1);
         const QString text = by_language ? r.text : testsupport::corpusText(r.text);
         out.append(QStringLiteral("%1 %2 %3|%4").arg(start).arg(end).arg(text, r.translation.value_or(QString())));
     }

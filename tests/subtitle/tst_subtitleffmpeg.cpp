@@ -150,10 +150,10 @@ QString words(const QString &text)
     return testsupport::corpusText(QString(text).remove(tags)).replace(blank_lines, QStringLiteral("\n"));
 }
 
-QList<CorpusCue> described(const QList<SrtCue> &cues)
+QList<CorpusCue> described(const QList<srtparser::SrtCue> &cues)
 {
     QList<CorpusCue> out;
-    for (const SrtCue &c : cues)
+    for (const srtparser::SrtCue &c : cues)
         out.append({c.start, c.end, words(c.content)});
     return out;
 }

@@ -1,8 +1,8 @@
 #include "component/steps/subtitleloadoptions.h"
 #include "formats/srtfile.h"
-#include "formats/subtitlefiles.h"
+#include "json/orderedjson.h"
 #include "support/subtitlefixtures.h"
-#include "utils/orderedjson.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,7 +167,7 @@ void TestSubtitleFiles::load()
     QCOMPARE(result.status, status);
     QCOMPARE(result.message, message);
     QStringList got;
-    for (const srt_row &r : result.rows)
+    for (const srtrow::srt_row &r : result.rows)
         got.append(r.start.value_or("?") + u'|' + r.end.value_or("?") + u'|' + r.text + u'|'
                    + r.translation.value_or(QStringLiteral("-")));
     QCOMPARE(got, rows);
@@ -283,7 +283,7 @@ void TestSubtitleFiles::exportBytes()
     QFETCH(QString, layout);
     QFETCH(bool, finalLineBreak);
     QFETCH(QString, content);
-    const QList<srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,500", "Hello", QString::fromUtf8("你好")),
+    const QList<srtrow::srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,500", "Hello", QString::fromUtf8("你好")),
                               testsupport::subtitleRow(1, "00:00:03", "", "World", "")};
     const QString path = m_dir.filePath(QStringLiteral("out-%1.%2").arg(QTest::currentDataTag()).arg(format));
     const subtitlefiles::ExportResult result =
@@ -311,7 +311,7 @@ void TestSubtitleFiles::nulBytesNeverReachTheExport()
 
 void TestSubtitleFiles::exportRefusals()
 {
-    const QList<srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", "Hello", "")};
+    const QList<srtrow::srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", "Hello", "")};
     const QString earlier = writeFile("kept.srt", "earlier");
 
     const subtitlefiles::ExportResult none = subtitlefiles::export_subtitle_file({}, earlier, "srt");
@@ -353,7 +353,7 @@ void TestSubtitleFiles::exportRefusals()
 // the untranslated one its source alone. Reading it back must keep that row untranslated.
 void TestSubtitleFiles::partialTranslationReadsBack()
 {
-    const QList<srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", enA, zhA),
+    const QList<srtrow::srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", enA, zhA),
                               testsupport::subtitleRow(1, "00:00:03,000", "00:00:04,000", enB, zhB),
                               testsupport::subtitleRow(2, "00:00:05,000", "00:00:06,000", "Not yet translated", "")};
     const QString path = m_dir.filePath("trans_srt.srt");

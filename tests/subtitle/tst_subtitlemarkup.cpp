@@ -5,9 +5,9 @@
 #include "formats/cuemarkup.h"
 #include "formats/srtexport.h"
 #include "formats/srttags.h"
-#include "formats/subtitlefiles.h"
 #include "support/subtitlecorpus.h"
 #include "support/subtitlefixtures.h"
+#include "utils/subtitle/subtitlefiles.h"
 #include "utils/subtitle/videoviewrows.h"
 
 #include <QFile>
@@ -70,7 +70,7 @@ QString fileText(const QString &path)
 
 // Rows of a TV-style file with markup the writers must not spill: a line of markup alone, position
 // codes (alone on a line too), other override blocks, WebVTT voices and classes, a blank line.
-QList<srt_row> markupRows()
+QList<srtrow::srt_row> markupRows()
 {
     const QStringList cells[][2] = {
         {{"<font color=\"#ffff00\">Hello there", "</font>"}, {"你好"}},
@@ -80,7 +80,7 @@ QList<srt_row> markupRows()
         {{"{\\b1}Bold{\\b0} words {\\pos(10,10)}here"}, {"{\\fs80}大字"}},
         {{"First", "", "Second"}, {"第一", " ", "第二"}},
     };
-    QList<srt_row> rows;
+    QList<srtrow::srt_row> rows;
     int i = 0;
     for (const auto &[source, translation] : cells) {
         rows << testsupport::subtitleRow(i, QStringLiteral("00:00:%1,000").arg(2 * i + 1, 2, 10, QLatin1Char('0')),
@@ -153,10 +153,10 @@ void TestSubtitleMarkup::looksLikeMarkup()
 {
     QFETCH(QString, cell);
     QFETCH(QString, shown);
-    const QList<srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", cell, "")};
+    const QList<srtrow::srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", cell, "")};
     // The overlay over the player and the burn-in show the same text.
     QCOMPARE(srttags::plain(cell), shown);
-    const QString event = dialogueTexts(videoexport::rows_to_ass_events(rows, 3).events).value(0);
+    const QString event = dialogueTexts(asstext::rows_to_ass_events(rows, 3).events).value(0);
     QCOMPARE(shownByRenderer(event), shown);
 
     // Written to WebVTT: the editors read the cell back, and so does ffmpeg.
@@ -180,7 +180,7 @@ void TestSubtitleMarkup::webVttMarkupKept()
     QVERIFY2(vtt.contains("<c.yellow>c</c> <v Bob>hi</v> <lang en>l</lang> <ruby>r<rt>t</rt></ruby> <00:00:01.500>x f s"),
              qPrintable(vtt));
     QCOMPARE(srttags::plain(cell), QString("c hi l rt x f s"));
-    QCOMPARE(videoexport::ass_styled(QStringLiteral("<s>gone</s>")), QString("{\\s1}gone{\\s0}{\\r}"));
+    QCOMPARE(asstext::ass_styled(QStringLiteral("<s>gone</s>")), QString("{\\s1}gone{\\s0}{\\r}"));
 }
 
 void TestSubtitleMarkup::fontColoursAsFfmpeg()
@@ -222,13 +222,13 @@ void TestSubtitleMarkup::fontColoursAsFfmpeg()
     QCOMPARE(theirs.size(), names.size());
     qsizetype coloured = 0;
     for (qsizetype i = 0; i < names.size(); ++i) {
-        const qint64 ours = firstColour(videoexport::ass_styled(QStringLiteral("<font color=\"%1\">x</font>").arg(names[i])));
+        const qint64 ours = firstColour(asstext::ass_styled(QStringLiteral("<font color=\"%1\">x</font>").arg(names[i])));
         QVERIFY2(ours == firstColour(theirs[i]), qPrintable(names[i] + ": " + theirs[i]));
         coloured += ours >= 0;
     }
     // The oracle agreed on colours, not only on their absence.
     QVERIFY(coloured >= 140);
-    QCOMPARE(firstColour(videoexport::ass_styled(QStringLiteral("<font color=\"red\">x</font>"))), 0x0000FF);
+    QCOMPARE(firstColour(asstext::ass_styled(QStringLiteral("<font color=\"red\">x</font>"))), 0x0000FF);
 }
 
 void TestSubtitleMarkup::oneTextInEveryLayout_data()
@@ -257,13 +257,13 @@ void TestSubtitleMarkup::oneTextInEveryLayout()
                              QString::fromUtf8("单语-仅原文")};
     const QString mode = modes[styleindex];
     // The burn-in, the player's overlay and the exported file show the one text, no blank line.
-    const QList<srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", source, translation)};
-    const QStringList events = dialogueTexts(videoexport::rows_to_ass_events(rows, styleindex).events);
+    const QList<srtrow::srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", source, translation)};
+    const QStringList events = dialogueTexts(asstext::rows_to_ass_events(rows, styleindex).events);
     QCOMPARE(events, QStringList{QString(shown).replace(u'\n', QStringLiteral("\\N"))});
     QCOMPARE(videoviewrows::overlay_text(mode, source, translation), shown);
     QCOMPARE(srtexport::cue_text(mode, source, translation), shown);
     // The dubbed export's lines follow the same rule.
-    QCOMPARE(videoexport::ass_text(source, translation, styleindex), std::optional<QString>(events[0]));
+    QCOMPARE(asstext::ass_text(source, translation, styleindex), std::optional<QString>(events[0]));
 }
 
 void TestSubtitleMarkup::writtenCuesReadBackWhole_data()
@@ -279,7 +279,7 @@ void TestSubtitleMarkup::writtenCuesReadBackWhole()
 {
     QFETCH(QString, format);
     QFETCH(QString, layout);
-    const QList<srt_row> rows = markupRows();
+    const QList<srtrow::srt_row> rows = markupRows();
     const QString path = m_dir.filePath(QStringLiteral("whole-%1.%2").arg(QTest::currentDataTag()).replace(u' ', u'_') + "." + format);
     QVERIFY(subtitlefiles::export_subtitle_file(rows, path, format, layout).ok());
     const QString written = fileText(path);
@@ -288,7 +288,7 @@ void TestSubtitleMarkup::writtenCuesReadBackWhole()
     // Every word of the shown fields, in every reading.
     const bool translationFirst = layout.contains(QStringLiteral("译文在上"));
     QStringList expected;
-    for (const srt_row &r : rows) {
+    for (const srtrow::srt_row &r : rows) {
         const QStringList s = source ? wordsOf(r.text) : QStringList();
         const QStringList t = translation ? wordsOf(*r.translation) : QStringList();
         expected.append(translationFirst ? t + s : s + t);
@@ -317,7 +317,7 @@ void TestSubtitleMarkup::writtenCuesReadBackWhole()
     QVERIFY(back.ok());
     QCOMPARE(back.rows.size(), rows.size());
     QStringList ours;
-    for (const srt_row &r : back.rows)
+    for (const srtrow::srt_row &r : back.rows)
         ours.append(wordsOf(r.text));
     QCOMPARE(ours, expected);
 
@@ -334,17 +334,17 @@ void TestSubtitleMarkup::writtenCuesReadBackWhole()
 
 void TestSubtitleMarkup::positionCodePlacesTheCue()
 {
-    const QList<srt_row> rows = markupRows();
+    const QList<srtrow::srt_row> rows = markupRows();
     // The burn-in: the position leads the event, every other block is gone, not shown as text.
-    const QStringList events = dialogueTexts(videoexport::rows_to_ass_events(rows, 2).events);
+    const QStringList events = dialogueTexts(asstext::rows_to_ass_events(rows, 2).events);
     QCOMPARE(events.size(), rows.size());
     QCOMPARE(events[1], QString::fromUtf8("{\\an8}Top of the screen\\N屏幕顶部"));
     QCOMPARE(events[2], QString::fromUtf8("{\\an8}Alone above\\N单独一行{\\i0}{\\r}"));
     QCOMPARE(events[4], QString::fromUtf8("Bold words here\\N大字"));
     QCOMPARE(events[5], QString::fromUtf8("First\\NSecond\\N第一\\N第二"));
     // A translation's position places the row under every layout; one inside the text is dropped.
-    QCOMPARE(videoexport::ass_text("S", "{\\an9}T", 3), std::optional<QString>("{\\an9}S"));
-    QCOMPARE(videoexport::ass_text("a {\\an8}b", "", 3), std::optional<QString>("a b"));
+    QCOMPARE(asstext::ass_text("S", "{\\an9}T", 3), std::optional<QString>("{\\an9}S"));
+    QCOMPARE(asstext::ass_text("a {\\an8}b", "", 3), std::optional<QString>("a b"));
     // The player's overlay: the same text and place.
     const cuemarkup::Cue top = videoviewrows::overlay_cue(QString::fromUtf8("双语-原文在上"), rows[2].text, *rows[2].translation);
     QCOMPARE(top.position, 8);
@@ -372,8 +372,8 @@ void TestSubtitleMarkup::corpusMarkupReadsBackWhole()
     const subtitlefiles::LoadResult loaded =
         subtitlefiles::load_subtitle_file(testsupport::subtitleCorpusDir() + QStringLiteral("/corpus/") + file);
     QVERIFY(loaded.ok());
-    QList<srt_row> rows;
-    for (const srt_row &r : loaded.rows)
+    QList<srtrow::srt_row> rows;
+    for (const srtrow::srt_row &r : loaded.rows)
         if (!videoviewrows::overlay_text(QString(), r.text, r.translation.value_or(QString())).isEmpty())
             rows << r;  // a cue that shows nothing is written empty, and ffmpeg drops it
     QVERIFY(!rows.isEmpty());

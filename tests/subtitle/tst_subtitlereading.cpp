@@ -8,8 +8,8 @@
 #include "formats/srtfile.h"
 #include "formats/srtparser.h"
 #include "formats/srttags.h"
-#include "formats/subtitlefiles.h"
 #include "support/subtitlefixtures.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include <QFile>
 #include <QSet>
@@ -31,10 +31,10 @@ QByteArray encoded(const char *encoding, const QString &text, QByteArray bom = {
     return bom + QByteArray(encoder.encode(text));
 }
 
-QStringList described(const QList<SrtCue> &cues)
+QStringList described(const QList<srtparser::SrtCue> &cues)
 {
     QStringList out;
-    for (const SrtCue &c : cues)
+    for (const srtparser::SrtCue &c : cues)
         out.append(c.startText() + u'|' + c.endText() + u'|' + c.content);
     return out;
 }
@@ -377,7 +377,7 @@ void TestSubtitleReading::droppedCuesAreSaid()
 
 void TestSubtitleReading::webVttWriterEscapes()
 {
-    const QList<srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", "Tom & Jerry <3 and a < b --> c", ""),
+    const QList<srtrow::srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", "Tom & Jerry <3 and a < b --> c", ""),
                               testsupport::subtitleRow(1, "00:00:03,000", "00:00:04,000", "<i>kept</i> <font color=\"red\">x</font>", "")};
     const QString vtt = srtexport::build(rows, "vtt", QString());
     QVERIFY(vtt.contains("Tom &amp; Jerry &lt;3 and a &lt; b --&gt; c"));
@@ -408,7 +408,7 @@ void TestSubtitleReading::stylingTags()
     QFETCH(QString, typed);
     QFETCH(QString, event);
     QFETCH(QString, shown);
-    QCOMPARE(videoexport::ass_styled(typed), event);
+    QCOMPARE(asstext::ass_styled(typed), event);
     QCOMPARE(srttags::plain(typed), shown);
 }
 
@@ -416,7 +416,7 @@ void TestSubtitleReading::burnInFromRows()
 {
     // An untranslated two-line row shows both its lines in every layout; a translated one shows
     // every source line with its translation.
-    const QList<srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", QString::fromUtf8("原文在上\nsecond"), ""),
+    const QList<srtrow::srt_row> rows{testsupport::subtitleRow(0, "00:00:01,000", "00:00:02,000", QString::fromUtf8("原文在上\nsecond"), ""),
                               testsupport::subtitleRow(1, "00:00:03,000", "00:00:04,000", "one\ntwo", QString::fromUtf8("译文"))};
     const QStringList expected[] = {{QString::fromUtf8("原文在上\\Nsecond"), QString::fromUtf8("译文\\None\\Ntwo")},
                                     {QString::fromUtf8("原文在上\\Nsecond"), QString::fromUtf8("译文")},
@@ -424,7 +424,7 @@ void TestSubtitleReading::burnInFromRows()
                                     {QString::fromUtf8("原文在上\\Nsecond"), QStringLiteral("one\\Ntwo")}};
     for (int layout = 0; layout < 4; ++layout) {
         QStringList texts;
-        for (const QString &line : videoexport::rows_to_ass_events(rows, layout).events.split(u'\n', Qt::SkipEmptyParts))
+        for (const QString &line : asstext::rows_to_ass_events(rows, layout).events.split(u'\n', Qt::SkipEmptyParts))
             texts.append(line.section(u',', 9));
         QCOMPARE(texts, expected[layout]);
     }
@@ -447,8 +447,8 @@ void TestSubtitleReading::typedTimesBurnIn()
     QFETCH(QString, start);
     QFETCH(QString, end);
     QFETCH(QString, span);
-    const videoexport::AssEvents events =
-        videoexport::rows_to_ass_events({testsupport::subtitleRow(0, start, end, QStringLiteral("x"), QString())}, 3);
+    const asstext::AssEvents events =
+        asstext::rows_to_ass_events({testsupport::subtitleRow(0, start, end, QStringLiteral("x"), QString())}, 3);
     QCOMPARE(events.left_out, span.isEmpty() ? 1 : 0);
     QCOMPARE(events.events.section(u',', 1, 2), span);
 }
@@ -485,7 +485,7 @@ void TestSubtitleReading::filmSizedFile()
         const qint64 ms = qint64(i) * 3000;
         srt += QStringLiteral("%1\n%2 --> %3\n%4\n\n")
                    .arg(i + 1)
-                   .arg(SrtCue{QString(), ms, 0, QString()}.startText(), SrtCue{QString(), ms + 2500, 0, QString()}.startText(), text);
+                   .arg(srtparser::SrtCue{QString(), ms, 0, QString()}.startText(), srtparser::SrtCue{QString(), ms + 2500, 0, QString()}.startText(), text);
     }
     srt.replace(QLatin1Char('\n'), lineEnd);
     const QString path = writeFile(QStringLiteral("film-%1.srt").arg(QTest::currentDataTag()), encoded(encoding.constData(), srt, bom));
@@ -497,7 +497,7 @@ void TestSubtitleReading::filmSizedFile()
             QCOMPARE(loaded.rows[i].text, texts[i]);
     }
     // Every second row, the two-line ones, translated: each layout writes other bytes.
-    QList<srt_row> rows = subtitlefiles::load_subtitle_file(path, subtitleTable()).rows;
+    QList<srtrow::srt_row> rows = subtitlefiles::load_subtitle_file(path, subtitleTable()).rows;
     QCOMPARE(rows.size(), kCues);
     for (int i = 1; i < kCues; i += 2)
         rows[i].translation = QString::fromUtf8("第%1句台词，夏天的节日还在继续").arg(i + 1);
@@ -531,7 +531,7 @@ void TestSubtitleReading::filmSizedFile()
     // translation where the layout shows it.
     const QString source1 = QString::fromUtf8("évoluait\\Net la fête continuait, dit-il à l'élève");
     for (int layout = 0; layout < 4; ++layout) {
-        const QStringList events = videoexport::rows_to_ass_events(rows, layout).events.split(u'\n', Qt::SkipEmptyParts);
+        const QStringList events = asstext::rows_to_ass_events(rows, layout).events.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(events.size(), kCues);
         QCOMPARE(events[1].contains(source1), layout != 1);
         QCOMPARE(events[1].contains(translation(1)), layout != 3);

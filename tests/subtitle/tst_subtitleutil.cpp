@@ -41,7 +41,7 @@ void TestSubtitleUtil::formatTimeForExport()
     QFETCH(QString, in);
     QFETCH(QString, fmt);
     QFETCH(QString, out);
-    QCOMPARE(format_time_for_export(in, fmt), out);
+    QCOMPARE(srttime::format_time_for_export(in, fmt), out);
 }
 
 void TestSubtitleUtil::timeStrToMs_data()
@@ -77,7 +77,7 @@ void TestSubtitleUtil::timeStrToMs_data()
     QTest::newRow("exponent") << "1e300:00:00,000" << qint64(-1);
     // Beyond 64 bits of milliseconds a time is unreadable like letters.
     QTest::newRow("hours overflow") << "99999999999999999:00:00,000" << qint64(-1);
-    QTest::newRow("latest") << "999999999:59:59,999" << srtparser::kMaxTimeMs;
+    QTest::newRow("latest") << "999999999:59:59,999" << srttime::kMaxTimeMs;
     QTest::newRow("one past the latest") << "1000000000:00:00,000" << qint64(-1);
     QTest::newRow("64 bits of milliseconds") << "2562047788015:12:55,807" << qint64(-1);
 }
@@ -86,8 +86,8 @@ void TestSubtitleUtil::timeStrToMs()
 {
     QFETCH(QString, in);
     QFETCH(qint64, ms);
-    QCOMPARE(srtparser::parse_time(in).value_or(-1), ms);
-    QCOMPARE(time_str_to_ms(in), std::max<qint64>(ms, 0));
+    QCOMPARE(srttime::parse_time(in).value_or(-1), ms);
+    QCOMPARE(srttime::time_str_to_ms(in), std::max<qint64>(ms, 0));
 }
 
 void TestSubtitleUtil::formatTimestamp_data()
@@ -108,7 +108,7 @@ void TestSubtitleUtil::formatTimestamp()
 {
     QFETCH(double, ms);
     QFETCH(QString, out);
-    QCOMPARE(format_timestamp(ms), out);
+    QCOMPARE(srttime::format_timestamp(ms), out);
 }
 
 void TestSubtitleUtil::scriptType_data()

@@ -3,7 +3,7 @@
 #include "utils/settings/webapisettings.h"
 #include "utils/web/llmwaits.h"
 
-#include "utils/orderedjson.h"
+#include "json/orderedjson.h"
 
 #include <httplib.h>
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "utils/orderedjson.h"
+#include "json/orderedjson.h"
 
 namespace testsupport {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "json/orderedjson.h"
 #include "utils/messages/dialogrunner.h"
-#include "utils/orderedjson.h"
 
 #include <QStringList>
 #include <QVariantMap>

@@ -1,6 +1,6 @@
 #include "support/subtitlefixtures.h"
 
-#include "utils/subtitle/subtitleutil.h"
+#include "formats/srttime.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,9 +18,9 @@ QString writeFixture(const QString &folder, const QString &name, const QByteArra
     return path;
 }
 
-srt_row subtitleRow(int row, const QString &start, const QString &end, const QString &text, const QString &translation)
+srtrow::srt_row subtitleRow(int row, const QString &start, const QString &end, const QString &text, const QString &translation)
 {
-    srt_row r;
+    srtrow::srt_row r;
     r.row = row;
     r.start = start;
     r.end = end;
@@ -35,7 +35,7 @@ QByteArray filmSrt(int cues)
     for (int i = 0; i < cues; ++i)
         film += QStringLiteral("%1\n%2 --> %3\nLine %1 of a long film\n\n")
                     .arg(i + 1)
-                    .arg(subtitleutil::format_timestamp_ms(i * 2000LL), subtitleutil::format_timestamp_ms(i * 2000LL + 1500))
+                    .arg(srttime::format_timestamp_ms(i * 2000LL), srttime::format_timestamp_ms(i * 2000LL + 1500))
                     .toUtf8();
     return film;
 }

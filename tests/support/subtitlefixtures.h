@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/subtitle/srtrow.h"
+#include "formats/srtrow.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,7 +11,7 @@ namespace testsupport {
 QString writeFixture(const QString &folder, const QString &name, const QByteArray &bytes);
 
 // A subtitle row with times, source text and translation.
-srt_row subtitleRow(int row, const QString &start, const QString &end, const QString &text, const QString &translation);
+srtrow::srt_row subtitleRow(int row, const QString &start, const QString &end, const QString &text, const QString &translation);
 
 // A film's subtitles: `cues` SRT cues two seconds apart, cue i (from 1) saying "Line i of a long film".
 QByteArray filmSrt(int cues);

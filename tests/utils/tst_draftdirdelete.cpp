@@ -1,9 +1,9 @@
 #include "config/appglobal.h"
+#include "json/orderedjson.h"
 #include "support/testsupport.h"
 #include "utils/database/db_schema.h"
 #include "utils/database/dbdatabase.h"
 #include "utils/media/draftdirdelete.h"
-#include "utils/orderedjson.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +59,8 @@ private slots:
     void onlyFilesInsideTheirDraftFolderGo();
     void openingMakesOnlyTheDraftsOwnMissingFolder_data();
     void openingMakesOnlyTheDraftsOwnMissingFolder();
+    void aFolderIsRecordedByItsOwnSectionsRecords_data();
+    void aFolderIsRecordedByItsOwnSectionsRecords();
 
 private:
     QString at(const QString &relative) const { return m_dir.filePath(relative); }
@@ -278,6 +280,28 @@ void TestDraftDirDelete::openingMakesOnlyTheDraftsOwnMissingFolder()
     if (opened)  // made again, it is the draft's own and goes with it
         QVERIFY(utool::delete_draft_dir(path, vid, table));
     QVERIFY(!QFileInfo::exists(at(QStringLiteral("root/nosuch"))));
+}
+
+void TestDraftDirDelete::aFolderIsRecordedByItsOwnSectionsRecords_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("by its id") << "subtitle" << kHex << true;
+    QTest::newRow("by an older record's folder") << "subtitle" << kOldFolder << true;
+    QTest::newRow("by an id, as a folder so named is its draft's own") << "subtitle" << kOldDraft << true;
+    QTest::newRow("no record") << "subtitle" << kNobodys << false;
+    QTest::newRow("another section's record") << "audio" << kHex << false;
+    QTest::newRow("video section") << "videos" << kVideo << true;
+    QTest::newRow("no such section") << "elsewhere" << kHex << false;
+}
+
+void TestDraftDirDelete::aFolderIsRecordedByItsOwnSectionsRecords()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, name);
+    QFETCH(bool, recorded);
+    QCOMPARE(utool::draft_named_by_record(section, name), recorded);
 }
 
 QTEST_GUILESS_MAIN(TestDraftDirDelete)

@@ -1,10 +1,10 @@
 #include "config/appglobal.h"
+#include "json/orderedjson.h"
 #include "support/seamfakes.h"
 #include "support/chatserver.h"
 #include "support/testsupport.h"
 #include "utils/errorlog.h"
 #include "utils/media/fileutil.h"
-#include "utils/orderedjson.h"
 #include "utils/settings/regsettings.h"
 
 #include <QDir>

@@ -1,6 +1,5 @@
 #include "config/appglobal.h"
 #include "config/qttranslations.h"
-#include "formats/subtitlefiles.h"
 #include "server/engine/dubexport.h"
 #include "server/steps/subtitlesave.h"
 #include "support/fulldisk.h"
@@ -11,6 +10,7 @@
 #include "utils/media/failurecause.h"
 #include "utils/media/mediautil.h"
 #include "utils/media/voicesamples.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,7 +112,7 @@ void TestFailureCause::subtitleExportAndSaveOnAFullDisk()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("trans_srt.srt"));
-    srt_row row;
+    srtrow::srt_row row;
     row.start = QStringLiteral("00:00:01,000");
     row.end = QStringLiteral("00:00:02,000");
     row.text = QStringLiteral("Hello");
@@ -197,7 +197,7 @@ void TestFailureCause::subtitleSaveUnderAFileSizeLimit()
     kept.close();
     SubtitleSave save;
     for (int i = 0; i < 400; ++i) {
-        srt_row row;
+        srtrow::srt_row row;
         row.start = QStringLiteral("00:00:01,000");
         row.end = QStringLiteral("00:00:02,000");
         row.text = QStringLiteral("A line long enough to take its room in the file, number %1").arg(i);

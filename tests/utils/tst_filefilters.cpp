@@ -1,5 +1,5 @@
-#include "formats/subtitlefiles.h"
 #include "utils/messages/filefilters.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>

@@ -26,6 +26,7 @@ private slots:
     void wholeFileWritesLeaveTheirPartial_data();
     void wholeFileWritesLeaveTheirPartial();
     void aConversionLeavesItsPartial();
+    void aDeletionCutShortIsFinished_data();
     void aDeletionCutShortIsFinished();
 };
 
@@ -176,16 +177,26 @@ void TestKilledWrites::aConversionLeavesItsPartial()
 
 // A draft deletion killed after its record went: the folder was moved aside first, so the next
 // start finds it by its partial name and finishes the removal.
+void TestKilledWrites::aDeletionCutShortIsFinished_data()
+{
+    QTest::addColumn<bool>("recordStayed");
+    // Killed after the record went: the folder moved aside goes at the next start.
+    QTest::newRow("record gone") << false;
+    // Killed while the records were going, and they stayed: the folder comes back whole.
+    QTest::newRow("record stayed") << true;
+}
+
 void TestKilledWrites::aDeletionCutShortIsFinished()
 {
+    QFETCH(bool, recordStayed);
     QTemporaryDir scratch(testsupport::testHome() + QStringLiteral("/deleteXXXXXX"));
     QVERIFY(scratch.isValid());
     const QString root = QDir(scratch.path()).filePath(QStringLiteral("drafts"));
     const QString vid = QStringLiteral("0123456789abcdef0123456789abcdef");
     const QString folder = root + QStringLiteral("/subtitle/") + vid;
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/success_cut")));
-    constexpr int kFiles = 150000;
-    for (int i = 0; i < kFiles; ++i) {
+    const int files = recordStayed ? 100 : 150000;
+    for (int i = 0; i < files; ++i) {
         const QByteArray name = QFile::encodeName(folder + QStringLiteral("/success_cut/%1.wav").arg(i));
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         QVERIFY(fd >= 0);
@@ -194,17 +205,32 @@ void TestKilledWrites::aDeletionCutShortIsFinished()
     put(QDir(root).filePath(QStringLiteral("subtitle/keep.txt")), "mine");
 
     QProcess child;
-    QVERIFY(killAfter(child, {QStringLiteral("delete"), root, vid}, "record gone"));
+    QStringList arguments{QStringLiteral("delete"), root, vid};
+    if (recordStayed)
+        arguments << QStringLiteral("hold");
+    QVERIFY(killAfter(child, arguments, recordStayed ? "records going" : "record gone"));
     QVERIFY(!QFileInfo::exists(folder));
     const QStringList aside = partialsBelow(root);
     QCOMPARE(aside.size(), 1);
     QVERIFY2(aside[0].startsWith(QStringLiteral("subtitle/.") + vid + QLatin1Char('.')), qPrintable(aside[0]));
     QVERIFY(QFileInfo(QDir(root).filePath(aside[0])).isDir());
 
-    QCOMPARE(leftovers::clean({QString(), root, QString(), {}, {}}), 1);
+    QStringList asked;
+    leftovers::Folders folders{QString(), root, QString(), {}, {}};
+    folders.still_recorded = [&](const QString &section, const QString &name) {
+        asked << section + QLatin1Char('/') + name;
+        return recordStayed;
+    };
+    QCOMPARE(leftovers::clean(folders), 1);
+    QCOMPARE(asked, QStringList{QStringLiteral("subtitle/") + vid});
     QCOMPARE(partialsBelow(root), QStringList());
-    QCOMPARE(QDir(root + QStringLiteral("/subtitle")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("keep.txt")});
+    QStringList expected{QStringLiteral("keep.txt")};
+    if (recordStayed)
+        expected.prepend(vid);
+    QCOMPARE(QDir(root + QStringLiteral("/subtitle")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             expected);
+    if (recordStayed)
+        QCOMPARE(QDir(folder + QStringLiteral("/success_cut")).entryList(QDir::Files).size(), files);
 }
 
 QTEST_GUILESS_MAIN(TestKilledWrites)

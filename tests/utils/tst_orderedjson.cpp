@@ -1,4 +1,4 @@
-#include "utils/orderedjson.h"
+#include "json/orderedjson.h"
 
 #include <QTest>
 

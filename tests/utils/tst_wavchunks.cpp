@@ -162,7 +162,7 @@ void TestWavChunks::craftedWavStillReadsThroughFfmpeg()
     QVERIFY(known);
     QVERIFY2(qAbs(seconds - 100.0 / 44100) < 0.001, qPrintable(QString::number(seconds)));
 
-    srt_row row;
+    srtrow::srt_row row;
     row.start = QStringLiteral("00:00:00,000");
     row.end = QStringLiteral("00:00:01,000");
     const QString out = dir.filePath(QStringLiteral("cut"));

@@ -120,9 +120,9 @@ private slots:
         QTRY_COMPARE(view.srt_data_list.size(), 3);
         view.srt_data_list[1].successpath = makeClip(draft + "/c1.wav", 0.1);
         view.srt_data_list[2].successpath = draft + "/deleted.wav";
-        const auto texts = [](const QList<srt_row> &rows) {
+        const auto texts = [](const QList<srtrow::srt_row> &rows) {
             QStringList out;
-            for (const srt_row &row : rows)
+            for (const srtrow::srt_row &row : rows)
                 out << row.text;
             return out;
         };

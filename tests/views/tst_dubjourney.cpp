@@ -225,7 +225,7 @@ private slots:
         j.dub(editor);
         if (QTest::currentTestFailed())
             return;
-        for (const srt_row &row : editor.srt_data_list)
+        for (const srtrow::srt_row &row : editor.srt_data_list)
             QVERIFY(row.state && QFileInfo(row.successpath.value_or(QString())).isFile());
         j.checkFinished(*page, vid);
         if (QTest::currentTestFailed())
@@ -247,7 +247,7 @@ private slots:
         QVERIFY(again->audiobar->isVisible());
         QCOMPARE(dubpart<kit::DropDownPushButton>(*again->SrtDubView, "DropDownPushButton_dub_3")->text(), QStringLiteral("my voice"));
         QCOMPARE(again->SrtDubView->srt_data_list.size(), 2);
-        for (const srt_row &row : again->SrtDubView->srt_data_list)
+        for (const srtrow::srt_row &row : again->SrtDubView->srt_data_list)
             QVERIFY(row.state);
         QCOMPARE(stored(vid).value("value2").toString(), voiceRecord);
     }

@@ -193,7 +193,7 @@ void TestSectionViews::goingHomeWritesThePagesLastChanges()
     for (const QString &path : {written, blocked}) {
         SubtitleSave save;
         save.path = path;
-        save.rows = {srt_row{}};
+        save.rows = {srtrow::srt_row{}};
         save.rows.first().text = QStringLiteral("first");
         auto *step = new SubtitleSaveStep([save] { return save; }, page);
         step->request();  // written at once

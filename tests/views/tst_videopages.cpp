@@ -77,10 +77,10 @@ QStringList shownHeaders(const DubTableWidget &table)
     return headers;
 }
 
-QStringList rowTexts(const QList<srt_row> &rows)
+QStringList rowTexts(const QList<srtrow::srt_row> &rows)
 {
     QStringList texts;
-    for (const srt_row &row : rows)
+    for (const srtrow::srt_row &row : rows)
         texts << row.text;
     return texts;
 }
@@ -421,7 +421,7 @@ void TestVideoPages::dubRowsOfRun()
     DubVideoView body(m_env.window.get(), {{"vid", "rows"}, {"draftdir", folder}, {"file_path", m_video}});
     for (int i = 0; i < rows.size(); ++i) {
         const QStringList parts = rows.at(i).split(QLatin1Char('/'));
-        srt_row row;
+        srtrow::srt_row row;
         row.row = i;
         row.text = parts.at(0);
         row.translation = parts.at(1);
@@ -437,9 +437,9 @@ void TestVideoPages::dubRowsOfRun()
     body.findChild<QAbstractButton *>(QStringLiteral("CheckBox_dub_1"))->setChecked(skipDubbed);
     body.findChild<QAbstractButton *>(QStringLiteral("CheckBox_dub_3"))->setChecked(speakSource);
 
-    const std::optional<srt_row> one =
-        single >= 0 ? std::optional<srt_row>(body.srt_data_list.at(single)) : std::nullopt;
-    const std::optional<QList<srt_row>> run = body._rows_of_run(one);
+    const std::optional<srtrow::srt_row> one =
+        single >= 0 ? std::optional<srtrow::srt_row>(body.srt_data_list.at(single)) : std::nullopt;
+    const std::optional<QList<srtrow::srt_row>> run = body._rows_of_run(one);
     QCOMPARE(run.has_value(), !expected.isEmpty());
     if (run)
         QCOMPARE(rowTexts(*run), expected);
@@ -537,7 +537,7 @@ void TestVideoPages::dubsThroughTheSpeechServer()
     QTest::qWait(400);  // the page's delayed load
     body->srt_data_list.clear();
     for (int i = 0; i < 2; ++i) {
-        srt_row row;
+        srtrow::srt_row row;
         row.row = i;
         row.start = i == 0 ? QStringLiteral("00:00:00,000") : QStringLiteral("00:00:01,000");
         row.end = i == 0 ? QStringLiteral("00:00:00,900") : QStringLiteral("00:00:01,900");

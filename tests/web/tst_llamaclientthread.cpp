@@ -1,10 +1,10 @@
+#include "json/orderedjson.h"
 #include "support/processtree.h"
 #include "support/chatserver.h"
 #include "support/testsupport.h"
 #include "utils/web/llamaclientthread.h"
 #include "utils/web/httpclient.h"
 #include "utils/web/llmwaits.h"
-#include "utils/orderedjson.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
 #include "config/appglobal.h"
-#include "utils/orderedjson.h"
+#include "json/orderedjson.h"
 #include "utils/records/ttsconfig.h"
 #include "widgets/ttsconfigbox.h"
 

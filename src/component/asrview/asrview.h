@@ -2,12 +2,12 @@
 
 #include "component/veskbase.h"
 #include "config/language.h"
-#include "formats/subtitlefiles.h"
+#include "formats/srtrow.h"
+#include "json/orderedjson.h"
 #include "server/steps/transcribestep.h"
 #include "ui_asrview_ui.h"
-#include "utils/orderedjson.h"
 #include "utils/subtitle/rowtimeline.h"
-#include "utils/subtitle/srtrow.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include "kit/teachingtip.h"
 
@@ -107,7 +107,7 @@ public:
     void _on_play_all();
     void _on_check_clip_progress(int current_pos_ms);
     void on_playfile(int row);
-    void _on_play(const srt_row &item);
+    void _on_play(const srtrow::srt_row &item);
     void _on_check_clip_end(int current_pos_ms);
 
     // Export, autosave and punctuation (asrview_export.cpp).
@@ -148,7 +148,7 @@ public:
     bool srt_state = false;
     bool trans_state = false;
 
-    QList<srt_row> zimudata;
+    QList<srtrow::srt_row> zimudata;
     int zimuCount = 0;
     int batch_size = 50;
     bool run_thread = false;

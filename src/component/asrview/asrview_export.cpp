@@ -5,13 +5,13 @@
 #include "component/tables/gridrowsync.h"
 #include "component/tables/subtablewidget.h"
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "config/makeraddress.h"
-#include "formats/subtitlefiles.h"
 #include "server/steps/subtitlesavestep.h"
-#include "utils/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
 #include "utils/subtitle/edgepunctuation.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include <QDir>
 #include <QSignalBlocker>
@@ -41,7 +41,7 @@ void AsrView::_rows_from_grid()
         zimudata.clear();
         return;
     }
-    GridRowSync::of(*_SubTableWidget).sync(zimudata, true, [this](srt_row &row, int r) {
+    GridRowSync::of(*_SubTableWidget).sync(zimudata, true, [this](srtrow::srt_row &row, int r) {
         subtitleexport::read_cue(row, *_SubTableWidget, r);
     });
 }

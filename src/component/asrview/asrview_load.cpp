@@ -7,16 +7,16 @@
 #include "component/tables/subtablewidget.h"
 #include "component/tables/tablesearchbar.h"
 #include "config/appglobal.h"
-#include "formats/subtitlefiles.h"
+#include "config/devlog.h"
 #include "server/steps/subtitlesavestep.h"
 #include "utils/database/db_taskfields.h"
-#include "utils/devlog.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/folders.h"
 #include "utils/messages/filedialogs.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
+#include "utils/subtitle/subtitlefiles.h"
 #include "widgets/emptyview.h"
 
 #include "kit/fluenticon.h"
@@ -67,13 +67,13 @@ void AsrView::_show_loaded(const subtitlefiles::LoadResult &loaded)
     }
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
-    const QList<srt_row> rows = loaded.rows;
+    const QList<srtrow::srt_row> rows = loaded.rows;
     subtitleload::fill_in_pieces(
         *this, *_SubTableWidget, rows.size(),
         [this, rows](qsizetype first, qsizetype end) {
             const QSignalBlocker quiet(_SubTableWidget);
             for (qsizetype i = first; i < end; ++i) {
-                const srt_row &row = rows.at(i);
+                const srtrow::srt_row &row = rows.at(i);
                 _SubTableWidget->add_data(row.start.value_or(QString()), row.end.value_or(QString()), row.text);
             }
         },

@@ -2,11 +2,11 @@
 #include "component/asrview/asrview.h"
 
 #include "component/tables/subtablewidget.h"
+#include "formats/srttime.h"
 #include "multimedia/mediaplaybarbase.h"
 #include "multimedia/playbutton.h"
 #include "utils/messages/message.h"
 #include "utils/subtitle/previewplan.h"
-#include "utils/subtitle/subtitleutil.h"
 
 #include "kit/mediaplayerbase.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 qint64 ms_of(const std::optional<QString> &time)
 {
-    return subtitleutil::time_str_to_ms(time.value_or(QStringLiteral("00:00:00,000")));
+    return srttime::time_str_to_ms(time.value_or(QStringLiteral("00:00:00,000")));
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ void AsrView::on_playfile(int row)
         _on_play(zimudata[row]);
 }
 
-void AsrView::_on_play(const srt_row &row)
+void AsrView::_on_play(const srtrow::srt_row &row)
 {
     const qint64 start_ms = ms_of(row.start);
     _clip_end_ms = ms_of(row.end);

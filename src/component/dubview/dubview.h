@@ -3,11 +3,11 @@
 #include "component/panels/dubpanelpage.h"
 #include "component/veskbase.h"
 #include "formats/srtfile.h"
+#include "formats/srtrow.h"
+#include "json/orderedjson.h"
 #include "ui_dubview_ui.h"
 #include "utils/jsonmanager.h"
-#include "utils/orderedjson.h"
 #include "utils/subtitle/rowtimeline.h"
-#include "utils/subtitle/srtrow.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -80,7 +80,7 @@ public:
 
     // Segment playback (dubview_playback.cpp).
     void _on_play_all();
-    void _on_play(const srt_row &item);
+    void _on_play(const srtrow::srt_row &item);
     void _on_check_clip_progress(int current_pos_ms);
     void _on_check_clip_end(int current_pos_ms);
     // Where each segment plays in the bar's audio: on the finished track the clips lie back to
@@ -95,7 +95,7 @@ public:
     virtual bool add_iteminfo(const QVariantMap &item);
 
     // The panel's page (dubview_job.cpp): the rows, the record and the run's hooks.
-    QList<srt_row> &dub_rows() override { return srt_data_list; }
+    QList<srtrow::srt_row> &dub_rows() override { return srt_data_list; }
     DubTableWidget *dub_table() override;
     void save_dub_rows() override;
     const QVariantMap &dub_record() const override { return item; }
@@ -106,7 +106,7 @@ public:
     void _set_dub_stop_view() override;
 
     DubSubTableWidget *_DubSubTableWidget = nullptr;
-    QList<srt_row> srt_data_list;
+    QList<srtrow::srt_row> srt_data_list;
     QString srt_file_path;
     QVariantMap item;
     QString vid;

@@ -3,13 +3,13 @@
 
 #include "component/panels/dubpanel.h"
 #include "component/tables/dubsubtablewidget.h"
+#include "config/devlog.h"
+#include "formats/srttime.h"
 #include "multimedia/playbutton.h"
 #include "multimedia/simplemediaplaybar.h"
-#include "utils/devlog.h"
 #include "utils/media/mediautil.h"
 #include "utils/messages/message.h"
 #include "utils/records/emojson.h"
-#include "utils/subtitle/subtitleutil.h"
 
 #include "kit/fluenticon.h"
 #include "kit/mediaplayerbase.h"
@@ -24,7 +24,7 @@ namespace {
 
 qint64 ms_of(const std::optional<QString> &time)
 {
-    return subtitleutil::time_str_to_ms(time.value_or(QStringLiteral("00:00:00,000")));
+    return srttime::time_str_to_ms(time.value_or(QStringLiteral("00:00:00,000")));
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ QList<RowTimeline::Span> DubView::_playback_spans() const
     }
     // The worker joined the clips in list order without gaps, skipping segments without one.
     double at_seconds = 0;
-    for (const srt_row &segment : srt_data_list) {
+    for (const srtrow::srt_row &segment : srt_data_list) {
         const QString clip = segment.successpath.value_or(QString());
         const auto [ok, seconds] = clip.isEmpty() ? std::pair{false, 0.0} : utool::get_wav_duration(clip);
         if (!ok)
@@ -132,7 +132,7 @@ void DubView::_on_check_clip_progress(int current_pos_ms)
     }
 }
 
-void DubView::_on_play(const srt_row &segment)
+void DubView::_on_play(const srtrow::srt_row &segment)
 {
     SimpleMediaPlayBar *audiobar = m_dub->audiobar();
     if (!audiobar)

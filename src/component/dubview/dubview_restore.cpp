@@ -2,8 +2,8 @@
 #include "component/dubview/dubview.h"
 
 #include "component/panels/dubpanel.h"
+#include "config/devlog.h"
 #include "utils/database/db_taskfields.h"
-#include "utils/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/records/draftitem.h"
 #include "utils/records/emojson.h"

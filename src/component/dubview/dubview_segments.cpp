@@ -6,12 +6,11 @@
 #include "component/steps/subtitleloadoptions.h"
 #include "component/tables/dubsubtablewidget.h"
 #include "component/tables/gridrowsync.h"
+#include "config/devlog.h"
 #include "server/steps/subtitlesavestep.h"
-#include "utils/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/records/subtitlesplit.h"
-#include "formats/subtitlefiles.h"
-#include "utils/subtitle/subtitleutil.h"
+#include "utils/subtitle/subtitlefiles.h"
 #include "utils/subtitle/videoviewrows.h"
 #include "widgets/emptyview.h"
 
@@ -84,7 +83,7 @@ bool DubView::_load_segments()
             return false;
         }
         for (const ojson::Value &row : stored->items())
-            srt_data_list << srt_row::fromJson(row);
+            srt_data_list << srtrow::srt_row::fromJson(row);
         if (srt_data_list.isEmpty()) {
             EmptyView->loading->hide();
             EmptyView->desc->setText(QStringLiteral("字幕已全部删除"));
@@ -103,7 +102,7 @@ void DubView::init_data()
     if (srt_data_list.isEmpty() || !_DubSubTableWidget)
         return;
     _DubSubTableWidget->setRowCount(0);
-    const QList<srt_row> rows = srt_data_list;
+    const QList<srtrow::srt_row> rows = srt_data_list;
     subtitleload::fill_in_pieces(
         *this, *_DubSubTableWidget, rows.size(),
         [this, rows](qsizetype first, qsizetype end) {
@@ -170,7 +169,7 @@ void DubView::_on_cut_srt_data(const QVariantMap &data)
     if (row < 0 || row >= srt_data_list.size())
         return;
     // The same split the table applied, so the list stays row for row beside it.
-    if (const std::optional<QList<srt_row>> halves =
+    if (const std::optional<QList<srtrow::srt_row>> halves =
             videoviewrows::split(srt_data_list, row, split::part1(data), split::part2(data)))
         srt_data_list = *halves;
     save_step->request();
@@ -185,7 +184,7 @@ void DubView::_rows_from_table()
     // The page moves its entries itself (deletion, split); the cells are laid over them. The editors
     // speak the text: a changed one needs dubbing again.
     QList<int> undone;
-    GridRowSync::of(*_DubSubTableWidget).sync(srt_data_list, false, [&cell, &undone](srt_row &row, int r) {
+    GridRowSync::of(*_DubSubTableWidget).sync(srt_data_list, false, [&cell, &undone](srtrow::srt_row &row, int r) {
         const QString text = cell(r, 0);
         if (row.text != text && videoviewrows::undub(row))
             undone.append(r);

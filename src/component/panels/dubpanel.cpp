@@ -9,9 +9,9 @@
 #include "component/steps/dubstartcheck.h"
 #include "component/steps/dubtrackbar.h"
 #include "component/tables/dubtablewidget.h"
+#include "config/devlog.h"
 #include "config/gui/myfluenticon.h"
 #include "utils/database/db_taskfields.h"
-#include "utils/devlog.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/dialogrunner.h"
@@ -189,7 +189,7 @@ bool DubPanel::separates_voice() const { return CheckBox_dub_2->isChecked(); }
 
 bool DubPanel::speaks_source() const { return CheckBox_dub_3->isChecked(); }
 
-DubRunInputs DubPanel::_run_inputs(const QList<srt_row> &to_dub, bool merge) const
+DubRunInputs DubPanel::_run_inputs(const QList<srtrow::srt_row> &to_dub, bool merge) const
 {
     return DubRunInputs::of(m_voice, m_mode, m_emotion, m_clip_dir, m_page->dub_rows(), to_dub, merge);
 }
@@ -244,7 +244,7 @@ void DubPanel::restore_track(const QString &track)
 void DubPanel::_on_start_tts()
 {
     // A pending one-row run belongs to this click only: every way out forgets it.
-    const std::optional<srt_row> single = std::exchange(m_single, std::nullopt);
+    const std::optional<srtrow::srt_row> single = std::exchange(m_single, std::nullopt);
     if (!m_run || !m_page->may_start_dub())
         return;
     // The workbench's clone mode speaks the video's own sound: no reference is uploaded for it.

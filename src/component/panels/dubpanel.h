@@ -1,9 +1,9 @@
 #pragma once
 
+#include "formats/srtrow.h"
+#include "json/orderedjson.h"
 #include "server/steps/dubrunstep.h"
 #include "ui_dubpanel.h"
-#include "utils/orderedjson.h"
-#include "utils/subtitle/srtrow.h"
 
 #include <QList>
 #include <QString>
@@ -66,7 +66,7 @@ public:
     const QString &clone_wav_path() const { return m_clone; }
     const QString &success_cut_dir() const { return m_clip_dir; }
     // The row a one-row redo dubs, during the page's _http_tts_post only.
-    const std::optional<srt_row> &get_tts_single() const { return m_single; }
+    const std::optional<srtrow::srt_row> &get_tts_single() const { return m_single; }
     bool run_thread() const { return m_running; }
     DubRunStep *dub_run() const { return m_run; }
     // Where the run's reports go; there once the panel is bound.
@@ -76,7 +76,7 @@ public:
     bool separates_voice() const;
     bool speaks_source() const;
     // The job's inputs over `to_dub`: copies of the choices and rows, nothing shared with the worker.
-    DubRunInputs _run_inputs(const QList<srt_row> &to_dub, bool merge) const;
+    DubRunInputs _run_inputs(const QList<srtrow::srt_row> &to_dub, bool merge) const;
 
     // The draft's stored choices put back: the voice, the emotion and mode when stored (each
     // record's title shown as `shown_*`), and the finished track when it is a file.
@@ -168,7 +168,7 @@ private:
     ojson::Value m_emotion;
     QString m_track;
     QString m_clone;
-    std::optional<srt_row> m_single;
+    std::optional<srtrow::srt_row> m_single;
     bool m_running = false;
     SimpleMediaPlayBar *m_bar = nullptr;
     kit::BodyLabel *m_bar_label = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/subtitle/srtrow.h"
+#include "formats/srtrow.h"
 
 #include <QList>
 #include <QString>
@@ -18,7 +18,7 @@ public:
     virtual ~DubPanelPage() = default;
 
     // The page's rows with their dubbing fields; the list lives as long as the page.
-    virtual QList<srt_row> &dub_rows() = 0;
+    virtual QList<srtrow::srt_row> &dub_rows() = 0;
     // The rows' table; none on the text page.
     virtual DubTableWidget *dub_table() = 0;
     // The list changed (a dubbed row, a row's voice): the page saves it.

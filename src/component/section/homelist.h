@@ -1,7 +1,7 @@
 #pragma once
 
+#include "json/orderedjson.h"
 #include "ui_homelist_ui.h"
-#include "utils/orderedjson.h"
 
 #include <QDateTime>
 #include <QList>

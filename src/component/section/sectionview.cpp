@@ -5,7 +5,7 @@
 #include "component/section/headback.h"
 #include "component/section/sectionhome.h"
 #include "component/steps/saveflush.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/messages/message.h"
 #include "utils/records/draftitem.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/orderedjson.h"
+#include "json/orderedjson.h"
 
 #include <QString>
 

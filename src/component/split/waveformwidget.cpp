@@ -1,8 +1,8 @@
 #include "component/split/waveformwidget.h"
 
+#include "config/devlog.h"
 #include "utils/subtitle/splitmath.h"
 #include "utils/media/waveformlevels.h"
-#include "utils/devlog.h"
 
 #include <QMouseEvent>
 #include <QPainter>

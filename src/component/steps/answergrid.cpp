@@ -1,6 +1,6 @@
 #include "component/steps/answergrid.h"
 
-#include "utils/subtitle/srtrow.h"
+#include "formats/srtrow.h"
 #include "utils/subtitle/videoviewrows.h"
 
 #include <QSignalBlocker>
@@ -15,11 +15,11 @@ const QColor kCorrected(40, 167, 69, 60);
 
 // The list's entry takes new words, written before the grid's cells: a later comparison of the
 // two sees no change, so the entry loses its clip here.
-void respeak(QList<srt_row> &rows, int row, const std::function<void(srt_row &)> &write, QList<int> *undubbed)
+void respeak(QList<srtrow::srt_row> &rows, int row, const std::function<void(srtrow::srt_row &)> &write, QList<int> *undubbed)
 {
     if (row >= rows.size())
         return;
-    srt_row &entry = rows[row];
+    srtrow::srt_row &entry = rows[row];
     const QString text = entry.text;
     const std::optional<QString> translation = entry.translation;
     write(entry);
@@ -30,7 +30,7 @@ void respeak(QList<srt_row> &rows, int row, const std::function<void(srt_row &)>
 
 }  // namespace
 
-int lay_translations(QTableWidget &table, int column, QList<srt_row> &rows, const QList<TranslationJob::Answer> &answers,
+int lay_translations(QTableWidget &table, int column, QList<srtrow::srt_row> &rows, const QList<TranslationJob::Answer> &answers,
                      QList<int> *undubbed)
 {
     const QSignalBlocker quiet(&table);
@@ -39,13 +39,13 @@ int lay_translations(QTableWidget &table, int column, QList<srt_row> &rows, cons
         if (a.row >= table.rowCount())
             continue;
         table.setItem(a.row, column, new QTableWidgetItem(a.translation));
-        respeak(rows, a.row, [&a](srt_row &entry) { entry.translation = a.translation; }, undubbed);
+        respeak(rows, a.row, [&a](srtrow::srt_row &entry) { entry.translation = a.translation; }, undubbed);
         last = a.row;
     }
     return last;
 }
 
-int lay_corrections(QTableWidget &table, int column, QList<srt_row> &rows, const QList<ProofreadStep::Correction> &answers,
+int lay_corrections(QTableWidget &table, int column, QList<srtrow::srt_row> &rows, const QList<ProofreadStep::Correction> &answers,
                     QList<int> *undubbed)
 {
     const QSignalBlocker quiet(&table);
@@ -57,7 +57,7 @@ int lay_corrections(QTableWidget &table, int column, QList<srt_row> &rows, const
         auto *cell = new QTableWidgetItem(c.text);
         cell->setBackground(kCorrected);
         table.setItem(c.row, column, cell);
-        respeak(rows, c.row, [&c](srt_row &entry) { entry.text = c.text; }, undubbed);
+        respeak(rows, c.row, [&c](srtrow::srt_row &entry) { entry.text = c.text; }, undubbed);
         last = c.row;
     }
     return last;

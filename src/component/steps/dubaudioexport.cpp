@@ -1,9 +1,9 @@
 #include "component/steps/dubaudioexport.h"
 
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "server/engine/dubexport.h"
 #include "server/engine/enginejob.h"
-#include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/media/folders.h"
 #include "utils/messages/filedialogs.h"
@@ -14,7 +14,7 @@
 
 namespace dubaudioexport {
 
-void save_audio_file(QWidget *parent, const QString &dub_wav_path, const QList<srt_row> &srt_data_list,
+void save_audio_file(QWidget *parent, const QString &dub_wav_path, const QList<srtrow::srt_row> &srt_data_list,
                      const QString &file_name, const QString &ext_, const QString &error_id)
 {
     const QString ext = ext_.toLower();

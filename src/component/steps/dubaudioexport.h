@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/subtitle/srtrow.h"
+#include "formats/srtrow.h"
 
 #include <QList>
 #include <QString>
@@ -12,7 +12,7 @@ class QWidget;
 // which must exist; `file_name` names the proposed file; `error_id` labels the error report.
 namespace dubaudioexport {
 
-void save_audio_file(QWidget *parent, const QString &dub_wav_path, const QList<srt_row> &rows,
+void save_audio_file(QWidget *parent, const QString &dub_wav_path, const QList<srtrow::srt_row> &rows,
                      const QString &file_name, const QString &ext, const QString &error_id);
 
 }  // namespace dubaudioexport

@@ -2,7 +2,7 @@
 
 #include "component/steps/dubrunview.h"
 #include "component/tables/dubtablewidget.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/media/dubclips.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/retryremove.h"
@@ -59,7 +59,7 @@ void DubRunPresenter::_take_row(int row, bool dubbed, const QString &clip_or_err
             table->mark_failed(row, clip_or_error);
     }
     m_rows_reported = true;
-    srt_row &entry = m.rows[row];
+    srtrow::srt_row &entry = m.rows[row];
     entry.has_dub_keys = true;
     entry.state = dubbed;
     entry.successpath = dubbed ? clip_or_error : QString();
@@ -136,7 +136,7 @@ void DubRunPresenter::listen(int row) const
 {
     if (row < 0 || row >= m.rows.size())
         return;
-    const srt_row &entry = m.rows[row];
+    const srtrow::srt_row &entry = m.rows[row];
     if (const QString error = entry.dub_error.value_or(QString()); !error.isEmpty()) {
         pageMessage(QStringLiteral("当前字幕配音失败，原因：\n") + error, QStringLiteral("配音失败"));
         return;
@@ -154,7 +154,7 @@ bool DubRunPresenter::confirm_row(bool running, int row, bool by_translation) co
 {
     if (!dubrunview::may_dub_row(running, row, m.rows.size()))
         return false;
-    const srt_row &entry = m.rows[row];
+    const srtrow::srt_row &entry = m.rows[row];
     const QString translation = by_translation ? entry.translation.value_or(QString()) : QString();
     const QString words = translation.isEmpty() ? entry.text : translation;
     if (!showMessage(QStringLiteral("为[") + words + QStringLiteral("]生成单条配音吗？")))

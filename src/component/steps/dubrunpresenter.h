@@ -1,7 +1,7 @@
 #pragma once
 
+#include "formats/srtrow.h"
 #include "server/steps/dubrunstep.h"
-#include "utils/subtitle/srtrow.h"
 
 #include <QList>
 #include <QString>
@@ -19,7 +19,7 @@ class DubTableWidget;
 class DubRunPresenter final : public DubRunListener {
 public:
     struct Page {
-        QList<srt_row> &rows;
+        QList<srtrow::srt_row> &rows;
         // The finished track (`dub_wav_path`) and the folder of the rows' clips.
         QString &track;
         const QString &clip_dir;

@@ -41,7 +41,7 @@ void show_progress(const Panel &panel, int percent)
     panel.text.setText(QStringLiteral("配音进度: ") + QString::number(percent) + QLatin1Char('%'));
 }
 
-void start_run(std::optional<srt_row> &pending, const std::optional<srt_row> &single, const QString &track,
+void start_run(std::optional<srtrow::srt_row> &pending, const std::optional<srtrow::srt_row> &single, const QString &track,
                const StepController &run, const std::function<void()> &release, const std::function<void()> &post)
 {
     if (!dubstartcheck::confirm_new_run(single.has_value(), track))

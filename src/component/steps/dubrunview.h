@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/subtitle/srtrow.h"
+#include "formats/srtrow.h"
 
 #include <QList>
 #include <QString>
@@ -53,7 +53,7 @@ void show_progress(const Panel &panel, int percent);
 // After the start checks: asks over a finished `track` (dubstartcheck::confirm_new_run), then runs
 // `post` with `single` as the `pending` row for that call only. Only when `post` started a run of
 // `run` over the track does `release` let the player let go of it: a refused start leaves it shown.
-void start_run(std::optional<srt_row> &pending, const std::optional<srt_row> &single, const QString &track,
+void start_run(std::optional<srtrow::srt_row> &pending, const std::optional<srtrow::srt_row> &single, const QString &track,
                const StepController &run, const std::function<void()> &release, const std::function<void()> &post);
 
 // A one-row run may begin: no run going (else a toast says one is) and `row` among `rows`.

@@ -2,11 +2,11 @@
 
 #include "component/tables/dubtablewidget.h"
 #include "config/appglobal.h"
+#include "formats/srtrow.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/filedialogs.h"
 #include "utils/messages/filefilters.h"
 #include "utils/records/voicerecord.h"
-#include "utils/subtitle/srtrow.h"
 #include "widgets/soundbox.h"
 
 #include "kit/dropdownbutton.h"
@@ -36,7 +36,7 @@ bool show_fixed(const ojson::Value &picked, kit::DropDownPushButton &button, QSt
     return true;
 }
 
-bool set_row_voice(QList<srt_row> &rows, DubTableWidget *table, const ojson::Value &voices, int index)
+bool set_row_voice(QList<srtrow::srt_row> &rows, DubTableWidget *table, const ojson::Value &voices, int index)
 {
     if (rows.isEmpty() || !table || table->rowCount() == 0)
         return false;

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "utils/orderedjson.h"
+#include "json/orderedjson.h"
 
 #include <QList>
 #include <QString>
 
 class DubTableWidget;
 class QWidget;
+namespace srtrow {
 struct srt_row;
+}  // namespace srtrow
 namespace kit {
 class DropDownPushButton;
 }
@@ -27,7 +29,7 @@ bool show_fixed(const ojson::Value &voice, kit::DropDownPushButton &button, QStr
 
 // Gives row `index` its own voice, in the table and the rows. False, with nothing changed, when
 // there is no such row.
-bool set_row_voice(QList<srt_row> &rows, DubTableWidget *table, const ojson::Value &voices, int index);
+bool set_row_voice(QList<srtrow::srt_row> &rows, DubTableWidget *table, const ojson::Value &voices, int index);
 
 // Stops any preview and asks for a reference audio file; empty when cancelled.
 QString ask_reference_audio(QWidget *parent);

@@ -99,7 +99,7 @@ bool batch_wanted(const QVariantList &result, const QTableWidget &table)
 }
 
 void lay_batch(ProofreadStep &step, int index, const QVariantList &result, double percent, QTableWidget &table,
-               int column, QList<srt_row> &rows, LoadtextWidget *loadtext, QList<int> *undubbed)
+               int column, QList<srtrow::srt_row> &rows, LoadtextWidget *loadtext, QList<int> *undubbed)
 {
     if (loadtext)
         loadtext->showText(QStringLiteral("字幕校对进度:") + QString::number(percent, 'f', 1) + QLatin1Char('%'));

@@ -13,7 +13,9 @@
 class LoadtextWidget;
 class QTableWidget;
 class QWidget;
+namespace srtrow {
 struct srt_row;
+}  // namespace srtrow
 
 // The proofreading run as the transcription editors drive it, each with its own grid, column and
 // row list: the texts sent, the run started, the answered batches laid into the grid.
@@ -49,6 +51,6 @@ bool batch_wanted(const QVariantList &result, const QTableWidget &table);
 // Shows `percent` and lays batch `index`'s corrections into `column` and `rows`, the last shown;
 // dubbed rows whose text changed are added to `undubbed`.
 void lay_batch(ProofreadStep &step, int index, const QVariantList &result, double percent, QTableWidget &table,
-               int column, QList<srt_row> &rows, LoadtextWidget *loadtext, QList<int> *undubbed = nullptr);
+               int column, QList<srtrow::srt_row> &rows, LoadtextWidget *loadtext, QList<int> *undubbed = nullptr);
 
 }  // namespace proofreadrun

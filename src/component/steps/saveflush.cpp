@@ -1,7 +1,7 @@
 #include "component/steps/saveflush.h"
 
+#include "config/devlog.h"
 #include "server/steps/subtitlesavestep.h"
-#include "utils/devlog.h"
 #include "utils/messages/message.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/subtitlefiles.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 class QObject;
 class SubtitleSaveStep;

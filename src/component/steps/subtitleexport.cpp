@@ -1,11 +1,11 @@
 #include "component/steps/subtitleexport.h"
 
-#include "formats/subtitlefiles.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
+#include "formats/srtrow.h"
 #include "utils/media/folders.h"
 #include "utils/messages/filedialogs.h"
 #include "utils/messages/message.h"
-#include "utils/subtitle/srtrow.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include <QTableWidget>
 
@@ -17,7 +17,7 @@ QString cell_text(const QTableWidget &grid, int row, int column)
     return cell ? cell->text() : QString();
 }
 
-void read_cue(srt_row &row, const QTableWidget &grid, int r)
+void read_cue(srtrow::srt_row &row, const QTableWidget &grid, int r)
 {
     row.start = cell_text(grid, r, 0);
     row.end = cell_text(grid, r, 1);

@@ -6,7 +6,9 @@
 
 class QTableWidget;
 class QWidget;
+namespace srtrow {
 struct srt_row;
+}  // namespace srtrow
 namespace subtitlefiles {
 struct ExportResult;
 }
@@ -18,7 +20,7 @@ namespace subtitleexport {
 QString cell_text(const QTableWidget &grid, int row, int column);
 
 // Start, end and source text of grid row `r`: columns 0, 1 and 2.
-void read_cue(srt_row &row, const QTableWidget &grid, int r);
+void read_cue(srtrow::srt_row &row, const QTableWidget &grid, int r);
 
 // The export's save dialog proposing `proposed`: the chosen path, or nothing when the grid has
 // no rows (shown) or the dialog was dismissed. The chosen path's folder becomes the last folder

@@ -1,7 +1,7 @@
 #include "component/steps/subtitleload.h"
 
-#include "formats/subtitlefiles.h"
 #include "utils/messages/message.h"
+#include "utils/subtitle/subtitlefiles.h"
 #include "widgets/emptyview.h"
 
 #include "kit/label.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "formats/subtitlefiles.h"
 #include "platform/seam.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include <QString>
 

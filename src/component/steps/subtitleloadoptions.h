@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/subtitlefiles.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 // How each editor reads a subtitle file into its rows, in one place: the editors load with these,
 // and the tests read files as the editors do.

@@ -6,15 +6,15 @@
 
 namespace subtitlereread {
 
-bool same_rows(const QList<srt_row> &a, const QList<srt_row> &b)
+bool same_rows(const QList<srtrow::srt_row> &a, const QList<srtrow::srt_row> &b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const srt_row &x, const srt_row &y) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const srtrow::srt_row &x, const srtrow::srt_row &y) {
         return x.start == y.start && x.end == y.end && x.text == y.text
             && x.translation.value_or(QString()) == y.translation.value_or(QString());
     });
 }
 
-bool take(const QList<srt_row> &shown, const QList<srt_row> &before, const QList<srt_row> &now)
+bool take(const QList<srtrow::srt_row> &shown, const QList<srtrow::srt_row> &before, const QList<srtrow::srt_row> &now)
 {
     if (same_rows(before, now))
         return false;

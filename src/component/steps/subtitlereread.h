@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/subtitle/srtrow.h"
+#include "formats/srtrow.h"
 
 #include <QList>
 #include <QString>
@@ -15,11 +15,11 @@ inline const QString question =
 inline const QString confirm_text = QStringLiteral("重新读取");
 
 // The same times, texts and translations, row by row.
-bool same_rows(const QList<srt_row> &a, const QList<srt_row> &b);
+bool same_rows(const QList<srtrow::srt_row> &a, const QList<srtrow::srt_row> &b);
 
 // Whether a page lays `now`, the new reading of its file, over its rows `shown`, which came from the
 // reading `before`: not when the reading did not change; yes when the rows are still those read;
 // else the user is asked.
-bool take(const QList<srt_row> &shown, const QList<srt_row> &before, const QList<srt_row> &now);
+bool take(const QList<srtrow::srt_row> &shown, const QList<srtrow::srt_row> &before, const QList<srtrow::srt_row> &now);
 
 }  // namespace subtitlereread

@@ -6,11 +6,11 @@
 
 namespace uploadremoval {
 
-QString question(const QList<srt_row> &rows)
+QString question(const QList<srtrow::srt_row> &rows)
 {
     qsizetype translated = 0;
     qsizetype dubbed = 0;
-    for (const srt_row &row : rows) {
+    for (const srtrow::srt_row &row : rows) {
         if (!row.translation.value_or(QString()).isEmpty())
             ++translated;
         if (!row.successpath.value_or(QString()).isEmpty())
@@ -27,7 +27,7 @@ QString question(const QList<srt_row> &rows)
     return QStringLiteral("将删除") + named + QStringLiteral("，删除后无法恢复，确定要继续吗？");
 }
 
-bool confirm(const QList<srt_row> &rows)
+bool confirm(const QList<srtrow::srt_row> &rows)
 {
     return showMessage(question(rows), QStringLiteral("删除已上传的字幕"), QStringLiteral("删除"), QStringLiteral("取消"),
                        nullptr, false, true);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "component/veskbase.h"
-#include "formats/subtitlefiles.h"
+#include "formats/srtrow.h"
 #include "server/steps/translationstep.h"
-#include "utils/subtitle/srtrow.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include "ui_subtitletable_ui.h"
 
@@ -96,10 +96,10 @@ public:
     QString rows_filepath() const;
     bool trans_state = false;
     bool run_thread = false;
-    QList<srt_row> zimudata;
+    QList<srtrow::srt_row> zimudata;
     // The rows as the last read of the source file gave them; empty when the rows came from the
     // working copy, whose reading no target language changes.
-    QList<srt_row> rows_as_read;
+    QList<srtrow::srt_row> rows_as_read;
     QString quanwen;
     int zimuCount = 0;
     QString _shuyucontent;

@@ -1,11 +1,11 @@
 // Bulk edits of the subtitle table: clearing every translation, removing edge punctuation.
+#include "config/devlog.h"
 #include "utils/subtitle/edgepunctuation.h"
 #include "component/tables/subtablewidget.h"
 #include "component/subtitletable/subtitletable.h"
 #include "bus/subtitlesbus.h"
 #include "config/appglobal.h"
 #include "utils/database/db_taskfields.h"
-#include "utils/devlog.h"
 #include "utils/messages/message.h"
 
 void SubtitleTable::on_clear_translate()

@@ -5,12 +5,12 @@
 #include "component/tables/gridrowsync.h"
 #include "component/tables/subtablewidget.h"
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "config/makeraddress.h"
-#include "formats/subtitlefiles.h"
 #include "server/steps/subtitlesavestep.h"
-#include "utils/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include "kit/combobox.h"
 
@@ -42,7 +42,7 @@ void SubtitleTable::_save_subtitle_file(const QString &fmt)
 void SubtitleTable::_rebuild_rows_from_grid()
 {
     const GridRowSync::Result synced =
-        GridRowSync::of(*_SubTableWidget).sync(zimudata, true, [this](srt_row &row, int r) {
+        GridRowSync::of(*_SubTableWidget).sync(zimudata, true, [this](srtrow::srt_row &row, int r) {
             subtitleexport::read_cue(row, *_SubTableWidget, r);
             row.translation = subtitleexport::cell_text(*_SubTableWidget, r, 3);
         });

@@ -4,12 +4,12 @@
 #include "component/subtitletable/subtitletable.h"
 #include "component/tables/subtablewidget.h"
 #include "component/tables/tablesearchbar.h"
+#include "config/devlog.h"
 #include "config/language.h"
-#include "formats/subtitlefiles.h"
-#include "utils/devlog.h"
 #include "utils/jsonmanager.h"
 #include "utils/messages/message.h"
 #include "utils/records/draftfiles.h"
+#include "utils/subtitle/subtitlefiles.h"
 #include "widgets/emptyview.h"
 
 #include "kit/combobox.h"
@@ -34,7 +34,7 @@ subtitlefiles::LoadResult stored_rows(const QString &path)
     if (!stored || !stored->isArray())
         return result;
     for (const ojson::Value &row : stored->items())
-        result.rows << srt_row::fromJson(row);
+        result.rows << srtrow::srt_row::fromJson(row);
     result.status = subtitlefiles::LoadResult::Status::Ok;
     return result;
 }
@@ -77,7 +77,7 @@ void SubtitleTable::init_data()
             if (file_path != opened)  // the editor was cleared or given another draft meanwhile
                 return;
             _show_loaded(loaded);
-            rows_as_read = working_copy || !loaded.ok() ? QList<srt_row>() : loaded.rows;
+            rows_as_read = working_copy || !loaded.ok() ? QList<srtrow::srt_row>() : loaded.rows;
         });
 }
 
@@ -99,13 +99,13 @@ void SubtitleTable::_show_loaded(const subtitlefiles::LoadResult &loaded)
     auto elapsed = std::make_shared<QElapsedTimer>();
     elapsed->start();
     quanwen.clear();
-    const QList<srt_row> rows = loaded.rows;
+    const QList<srtrow::srt_row> rows = loaded.rows;
     subtitleload::fill_in_pieces(
         *this, *_SubTableWidget, rows.size(),
         [this, rows](qsizetype first, qsizetype end) {
             const QSignalBlocker quiet(_SubTableWidget);
             for (qsizetype i = first; i < end; ++i) {
-                const srt_row &r = rows.at(i);
+                const srtrow::srt_row &r = rows.at(i);
                 quanwen += r.text;
                 _SubTableWidget->add_data(r.start.value_or(QString()), r.end.value_or(QString()), r.text,
                                           r.translation.value_or(QString()));

@@ -84,7 +84,7 @@ void SubtitleTable::_run_deepseek_post(TranslationStep::Run &run)
     if (CheckBox_6->isChecked()) {
         QStringList texts;
         texts.reserve(zimudata.size());
-        for (const srt_row &r : std::as_const(zimudata))
+        for (const srtrow::srt_row &r : std::as_const(zimudata))
             texts.append(r.text);
         translationstart::send_full_text(run, std::move(texts), ComboBox_3->currentText(), _shuyucontent);
     }

@@ -2,7 +2,7 @@
 
 #include "component/tables/dubactiongroupwidget.h"
 #include "config/appglobal.h"
-#include "utils/subtitle/srtrow.h"
+#include "formats/srtrow.h"
 #include "utils/records/voicerecord.h"
 
 #include "kit/colors.h"
@@ -145,14 +145,14 @@ DubTableWidget::DubTableWidget(QWidget *parent, const QVariantMap &prams)
     setIconSize(QSize(13, 13));
 }
 
-void DubTableWidget::add_data(const srt_row &data)
+void DubTableWidget::add_data(const srtrow::srt_row &data)
 {
     const int row = rowCount();
     insertRow(row);
     _insert_add_data(row, data);
 }
 
-void DubTableWidget::_insert_add_data(int row, const srt_row &data)
+void DubTableWidget::_insert_add_data(int row, const srtrow::srt_row &data)
 {
     QTableWidgetItem *manage = fixed_cell();
     QTableWidgetItem *listen = fixed_cell({}, off_play_icon());

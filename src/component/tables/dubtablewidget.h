@@ -2,7 +2,7 @@
 
 #include "component/tables/textsearchtable.h"
 
-#include "utils/subtitle/srtrow.h"
+#include "formats/srtrow.h"
 
 #include <QColor>
 #include <QVariantMap>
@@ -34,8 +34,8 @@ public:
     QVariantMap videoinfo;
     dubtable::ActionGroupWidget *hover_widget;
 
-    void add_data(const srt_row &data);
-    void _insert_add_data(int row, const srt_row &data);
+    void add_data(const srtrow::srt_row &data);
+    void _insert_add_data(int row, const srtrow::srt_row &data);
     // `row` -1: every row.
     void update_column_status(bool state, int row = -1);
     // The row's dubbing failed: the failure mark, with the error as its tooltip.

@@ -5,11 +5,11 @@
 #include "component/tables/rowsplit.h"
 #include "component/split/subsplit.h"
 #include "config/appglobal.h"
+#include "formats/srttime.h"
 #include "utils/messages/message.h"
 #include "utils/records/subtitlesplit.h"
 #include "utils/records/videoinfo.h"
 #include "utils/records/voicerecord.h"
-#include "utils/subtitle/subtitleutil.h"
 
 #include <optional>
 
@@ -49,8 +49,8 @@ void DubTableWidget::_on_cut_clicked()
     const int row = hover_widget->select_row_in(*this);
     if (row < 0)
         return;
-    const qint64 start_ms = subtitleutil::time_str_to_ms(_trimmed_text(row, 2));
-    const qint64 end_ms = subtitleutil::time_str_to_ms(_trimmed_text(row, 3));
+    const qint64 start_ms = srttime::time_str_to_ms(_trimmed_text(row, 2));
+    const qint64 end_ms = srttime::time_str_to_ms(_trimmed_text(row, 3));
     const QString audio_path = records::videoinfo::audio_path(videoinfo);
     if (audio_path.isEmpty()) {
         ErrorToast(QStringLiteral("没有音频文件无法拆分段落"));
@@ -80,10 +80,10 @@ void DubTableWidget::_up_cut_data(const QVariantMap &slip_subtext)
             update_column_voice(records::voice_record::title(records::voice_record::placeholder()), row);
         },
         [this](int row, const QVariantMap &second) {
-            srt_row added;
+            srtrow::srt_row added;
             added.row = row;
-            added.start = subtitleutil::format_timestamp(double(split::start_ms(second)));
-            added.end = subtitleutil::format_timestamp(double(split::end_ms(second)));
+            added.start = srttime::format_timestamp(double(split::start_ms(second)));
+            added.end = srttime::format_timestamp(double(split::end_ms(second)));
             added.text = split::text(second);
             added.translation = split::translation(second);
             added.has_dub_keys = true;

@@ -2,19 +2,19 @@
 
 namespace fulltext {
 
-QString join(const QList<srt_row> &rows)
+QString join(const QList<srtrow::srt_row> &rows)
 {
     qsizetype size = 0;
-    for (const srt_row &row : rows)
+    for (const srtrow::srt_row &row : rows)
         size += row.text.size();
     QString text;
     text.reserve(size);
-    for (const srt_row &row : rows)
+    for (const srtrow::srt_row &row : rows)
         text += row.text;
     return text;
 }
 
-void follow(QString &text, const QList<srt_row> &rows, const GridRowSync::Result &synced)
+void follow(QString &text, const QList<srtrow::srt_row> &rows, const GridRowSync::Result &synced)
 {
     if (synced.full || synced.moved) {
         text = join(rows);

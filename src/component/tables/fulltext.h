@@ -10,10 +10,10 @@
 namespace fulltext {
 
 // Every row's text joined.
-QString join(const QList<srt_row> &rows);
+QString join(const QList<srtrow::srt_row> &rows);
 
 // `text` after `synced` brought `rows` in step: the changed rows' texts are replaced where they
 // stand; after a full read, a move, or a text that no longer holds them, it is joined again.
-void follow(QString &text, const QList<srt_row> &rows, const GridRowSync::Result &synced);
+void follow(QString &text, const QList<srtrow::srt_row> &rows, const GridRowSync::Result &synced);
 
 }  // namespace fulltext

@@ -69,13 +69,13 @@ void GridRowSync::_on_reset()
     m_changed.assign(size_t(m_model->rowCount()), 1);
 }
 
-bool GridRowSync::_replay(QList<srt_row> &list) const
+bool GridRowSync::_replay(QList<srtrow::srt_row> &list) const
 {
     for (const Move &move : m_moves) {
         if (move.insert) {
             if (move.first > list.size())
                 return false;
-            list.insert(move.first, move.count, srt_row{});
+            list.insert(move.first, move.count, srtrow::srt_row{});
         } else {
             if (move.first + move.count > list.size())
                 return false;
@@ -94,7 +94,7 @@ void GridRowSync::_clear(qsizetype synced_size)
     m_all = false;
 }
 
-GridRowSync::Result GridRowSync::sync(QList<srt_row> &list, bool mirror, const Fill &fill)
+GridRowSync::Result GridRowSync::sync(QList<srtrow::srt_row> &list, bool mirror, const Fill &fill)
 {
     const int rows = int(m_changed.size());
     Result result;
@@ -102,10 +102,10 @@ GridRowSync::Result GridRowSync::sync(QList<srt_row> &list, bool mirror, const F
     result.full = m_all || (mirror && (list.size() != m_synced_size || !_replay(list))) || list.size() != rows;
     if (result.full) {
         list.resize(rows);
-        srt_row *entries = list.data();
+        srtrow::srt_row *entries = list.data();
         for (int r = 0; r < rows; ++r) {
             if (mirror)
-                entries[r] = srt_row{};
+                entries[r] = srtrow::srt_row{};
             fill(entries[r], r);
             entries[r].row = r;
         }
@@ -117,11 +117,11 @@ GridRowSync::Result GridRowSync::sync(QList<srt_row> &list, bool mirror, const F
     };
     size_t r = next_changed(0);
     if (r < m_changed.size() || m_first_moved >= 0) {
-        srt_row *entries = list.data();  // one detach at most
+        srtrow::srt_row *entries = list.data();  // one detach at most
         for (; r < m_changed.size(); r = next_changed(r + 1)) {
             QString before = entries[r].text;
             if (mirror)
-                entries[r] = srt_row{};
+                entries[r] = srtrow::srt_row{};
             fill(entries[r], int(r));
             entries[r].row = int(r);
             if (!result.moved && entries[r].text != before)

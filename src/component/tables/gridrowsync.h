@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/subtitle/srtrow.h"
+#include "formats/srtrow.h"
 
 #include <QList>
 #include <QObject>
@@ -20,7 +20,7 @@ class GridRowSync final : public QObject {
     Q_DISABLE_COPY_MOVE(GridRowSync)
 public:
     // Lays the cells of `row` over its entry.
-    using Fill = std::function<void(srt_row &entry, int row)>;
+    using Fill = std::function<void(srtrow::srt_row &entry, int row)>;
     struct Result {
         // Every row was read.
         bool full = false;
@@ -40,7 +40,7 @@ public:
     // inserts and removals are repeated on the list and a refreshed entry starts empty. Without,
     // the page moves its entries itself and an entry keeps what the table does not show. Every
     // row is read when in doubt: after a reset, or when the list's length does not fit.
-    Result sync(QList<srt_row> &list, bool mirror, const Fill &fill);
+    Result sync(QList<srtrow::srt_row> &list, bool mirror, const Fill &fill);
     // The next sync reads every row.
     void invalidate() { m_all = true; }
 
@@ -55,7 +55,7 @@ private:
     void _on_rows_inserted(const QModelIndex &parent, int first, int last);
     void _on_rows_removed(const QModelIndex &parent, int first, int last);
     void _on_reset();
-    bool _replay(QList<srt_row> &list) const;
+    bool _replay(QList<srtrow::srt_row> &list) const;
     void _clear(qsizetype synced_size);
 
     void _mark(int row);

@@ -1,8 +1,8 @@
 #include "component/tables/rowsplit.h"
 
 #include "component/tables/textsearchtable.h"
+#include "formats/srttime.h"
 #include "utils/records/subtitlesplit.h"
-#include "utils/subtitle/subtitleutil.h"
 
 #include <QSignalBlocker>
 
@@ -12,8 +12,8 @@ namespace split = records::subtitle_split;
 
 void write_half(TextSearchTable &grid, int row, const QVariantMap &half, const Columns &columns)
 {
-    grid._ensure_and_set_item(row, columns.start, subtitleutil::format_timestamp(double(split::start_ms(half))));
-    grid._ensure_and_set_item(row, columns.end, subtitleutil::format_timestamp(double(split::end_ms(half))));
+    grid._ensure_and_set_item(row, columns.start, srttime::format_timestamp(double(split::start_ms(half))));
+    grid._ensure_and_set_item(row, columns.end, srttime::format_timestamp(double(split::end_ms(half))));
     grid._ensure_and_set_item(row, columns.text, split::text(half));
     grid._ensure_and_set_item(row, columns.translation, split::translation(half));
 }

@@ -5,8 +5,8 @@
 #include "component/split/subsplit.h"
 #include "component/tables/timecelldelegate.h"
 #include "config/appglobal.h"
+#include "formats/srttime.h"
 #include "utils/records/subtitlesplit.h"
-#include "utils/subtitle/subtitleutil.h"
 
 #include "kit/toolbutton.h"
 
@@ -106,8 +106,8 @@ void SubTableWidget::_on_cut_clicked()
     if (row < 0)
         return;
     QVariantMap upjson = records::subtitle_split::line(
-        _trimmed_text(row, 2), _trimmed_text(row, 3), subtitleutil::time_str_to_ms(_trimmed_text(row, 0)),
-        subtitleutil::time_str_to_ms(_trimmed_text(row, 1)));
+        _trimmed_text(row, 2), _trimmed_text(row, 3), srttime::time_str_to_ms(_trimmed_text(row, 0)),
+        srttime::time_str_to_ms(_trimmed_text(row, 1)));
     if (const QString audio = split_audio ? split_audio() : QString(); !audio.isEmpty())
         upjson.insert(records::subtitle_split::keys::audio_path, audio);
     if (const std::optional<QVariantMap> result = SubtitleSplitBox::ask(appglobal.app_self, upjson))

@@ -2,7 +2,6 @@
 
 #include "formats/srttime.h"
 #include "utils/messages/message.h"
-#include "utils/subtitle/subtitleutil.h"
 
 #include <QLineEdit>
 
@@ -14,12 +13,12 @@ void TimeCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
     if (!line)
         return QStyledItemDelegate::setModelData(editor, model, index);
     const QString typed = line->text().trimmed();
-    const std::optional<qint64> ms = srtparser::parse_time(typed);
+    const std::optional<qint64> ms = srttime::parse_time(typed);
     if (!ms) {
         ErrorToast(refusal(typed));
         return;
     }
-    const QString time = subtitleutil::format_timestamp_ms(*ms);
+    const QString time = srttime::format_timestamp_ms(*ms);
     if (model->data(index, Qt::EditRole).toString() != time)
         model->setData(index, time, Qt::EditRole);
 }

@@ -10,11 +10,11 @@
 #include "component/videoview/videoviewform.h"
 #include "component/videoview/videoviewstyle.h"
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "config/gui/myfluenticon.h"
 #include "utils/clock.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/database/dbdatabase.h"
-#include "utils/devlog.h"
 #include "utils/messages/colordialog.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/message.h"
@@ -379,7 +379,7 @@ ojson::Value StyleExportPanel::_export_videoinfo(bool is_sep, bool not_subtitle)
 {
     namespace keys = records::videoinfo::keys;
     ojson::Value rows = ojson::Value::array();
-    for (const srt_row &row : page.srt_data_list)
+    for (const srtrow::srt_row &row : page.srt_data_list)
         rows.append(row.toJson());
     return ojson::Value::object({{keys::is_dub, page.is_dub},
                                  {keys::is_sep, is_sep},

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "utils/orderedjson.h"
-#include "utils/subtitle/srtrow.h"
+#include "formats/srtrow.h"
+#include "json/orderedjson.h"
 
 #include <QList>
 #include <QObject>
@@ -27,7 +27,7 @@ public:
         const QString &vid;
         const bool &is_dub;
         const std::optional<QString> &srt_filepath;
-        const QList<srt_row> &srt_data_list;
+        const QList<srtrow::srt_row> &srt_data_list;
         const QVariantList &yinhuaDuiqiList;
         const QVariantMap &select_yinhuaduiqi;
         const QString &audio_sep_back;

@@ -1,11 +1,11 @@
 #include "component/videoview/subtitleoverlaylabel.h"
 
-#include "utils/devlog.h"
+#include "config/devlog.h"
+#include "formats/cuemarkup.h"
+#include "formats/srttags.h"
 #include "utils/records/expstylejson.h"
 #include "utils/subtitle/burninrender.h"
 #include "utils/subtitle/fonts.h"
-#include "formats/cuemarkup.h"
-#include "formats/srttags.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "formats/srtrow.h"
 #include "server/steps/translationjob.h"
 #include "server/steps/translationstep.h"
-#include "utils/subtitle/srtrow.h"
 
 #include <QList>
 #include <QObject>
@@ -32,7 +32,7 @@ public:
         const QStringList &langTitleList;
         // Made after the panel, by the table's set-up.
         DubTableWidget *const &table;
-        QList<srt_row> &srt_data_list;
+        QList<srtrow::srt_row> &srt_data_list;
         const QString &trans_subtitle_file;
         std::optional<QString> &srt_filepath;
         bool &transfile_state;

@@ -13,6 +13,7 @@
 #include "component/videoview/subtitleoverlaylabel.h"
 #include "component/videoview/videoviewstyle.h"
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "multimedia/playbutton.h"
 #include "multimedia/mediaplaybarbutton.h"
 #include "multimedia/standardmediaplaybar.h"
@@ -22,7 +23,6 @@
 #include "server/steps/subtitlesavestep.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
-#include "utils/devlog.h"
 #include "utils/jsonmanager.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/message.h"
@@ -133,7 +133,7 @@ VideoView::VideoView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdge
         const std::optional<ojson::Value> stored = jsonmanager->get_json(ojson::Value::array(), &error);
         if (stored && stored->isArray()) {
             for (const ojson::Value &row : stored->items())
-                srt_data_list.append(srt_row::fromJson(row));
+                srt_data_list.append(srtrow::srt_row::fromJson(row));
         } else {
             // The subtitle file is read in its place when the record is opened; the file itself
             // is left until that reading replaces it.

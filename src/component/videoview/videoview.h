@@ -1,16 +1,16 @@
 #pragma once
 
 #include "component/veskbase.h"
+#include "formats/srtfile.h"
+#include "formats/srtrow.h"
+#include "json/orderedjson.h"
 #include "server/steps/proofreadstep.h"
 #include "server/steps/translationjob.h"
 #include "component/videoview/videoviewform.h"
 #include "component/panels/dubpanelpage.h"
 #include "config/language.h"
-#include "formats/srtfile.h"
-#include "utils/orderedjson.h"
 #include "utils/subtitle/playheadcue.h"
 #include "utils/subtitle/rowtimeline.h"
-#include "utils/subtitle/srtrow.h"
 
 #include "kit/teachingtip.h"
 
@@ -153,7 +153,7 @@ public:
     void on_ComboBox_22_changed(const QString &text);
     void _on_play_all();
     void _on_check_clip_progress(int current_pos_ms);
-    void _on_play(const srt_row &item);
+    void _on_play(const srtrow::srt_row &item);
     void _on_check_clip_end(int current_pos_ms);
 
     // The table and its search and replace (videoview_search.cpp).
@@ -199,7 +199,7 @@ public:
     void _on_player_state_changed(const QString &wavpath, bool is_playing);
 
     // The dubbing panel's page (videoview_dubjob.cpp).
-    QList<srt_row> &dub_rows() override { return srt_data_list; }
+    QList<srtrow::srt_row> &dub_rows() override { return srt_data_list; }
     DubTableWidget *dub_table() override { return _DubSubTableWidget; }
     void save_dub_rows() override;
     const QVariantMap &dub_record() const override { return item; }
@@ -240,7 +240,7 @@ public:
     std::unique_ptr<JsonManager> jsonmanager;
     // Every silent save of the table and its list goes through it (videoview_save.cpp).
     SubtitleSaveStep *save_step = nullptr;
-    QList<srt_row> srt_data_list;
+    QList<srtrow::srt_row> srt_data_list;
     QString empty_desc_text = QStringLiteral("请先转写字幕或上传已有字幕");
     QString empty_title_text = QStringLiteral("正在转写字幕··");
     QString PushButton_5_text = QStringLiteral("停止转写");
@@ -296,7 +296,7 @@ private:
     // The current row changed in the list: the row editor's fields the user has not typed into
     // and the overlay follow it; the video stays where it is.
     void _follow_row_editor();
-    void _show_overlay(const srt_row &entry);
+    void _show_overlay(const srtrow::srt_row &entry);
     // While the video plays, the overlay shows the cue at the playhead, nothing between cues.
     void _on_playhead(int position_ms);
     void _set_overlay_cue(const cuemarkup::Cue &cue);
@@ -316,7 +316,7 @@ private:
     void _save_list();
     void _report_save_failure(const QString &message, bool jingmo);
     // The silent save (videoview_save.cpp): the rows rebuilt from the table, and what they write.
-    QList<srt_row> _rows_from_table();
+    QList<srtrow::srt_row> _rows_from_table();
     SubtitleSave _list_save(const QString &file_path, const QString &fmt, const QString &style) const;
     void _init_save_step();
     void _request_silent_save(bool by_translation);
@@ -332,7 +332,7 @@ private:
     // The file the rows were last read from and the rows as read; the target language's change
     // reads that file again (subtitlereread). Empty when the rows came from the stored list.
     QString m_read_path;
-    QList<srt_row> m_rows_as_read;
+    QList<srtrow::srt_row> m_rows_as_read;
     void _reread_for_target();
     // The running transcription replaces the uploaded and translated files when it succeeds.
     bool m_replace_sources = false;

@@ -5,7 +5,7 @@
 #include "component/steps/subtitleload.h"
 #include "component/steps/subtitleloadoptions.h"
 #include "component/steps/subtitlereread.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/jsonmanager.h"
 #include "utils/messages/message.h"
@@ -13,7 +13,7 @@
 #include "utils/records/info.h"
 #include "utils/records/recordref.h"
 #include "utils/database/db_taskfields.h"
-#include "formats/subtitlefiles.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include <utility>
 #include "widgets/emptyview.h"
@@ -160,13 +160,13 @@ void VideoView::init_data()
         return;
     }
     _DubSubTableWidget->setRowCount(0);
-    const QList<srt_row> rows = srt_data_list;
+    const QList<srtrow::srt_row> rows = srt_data_list;
     subtitleload::fill_in_pieces(
         *this, *_DubSubTableWidget, rows.size(),
         [this, rows](qsizetype first, qsizetype end) {
             const QSignalBlocker quiet(_DubSubTableWidget);
             for (qsizetype i = first; i < end; ++i) {
-                srt_row shown = rows.at(i);
+                srtrow::srt_row shown = rows.at(i);
                 shown.has_dub_keys = true;
                 if (!shown.translation)
                     shown.translation = QString();

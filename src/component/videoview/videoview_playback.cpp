@@ -5,14 +5,14 @@
 #include "component/tables/cuetextedit.h"
 #include "component/tables/dubtablewidget.h"
 #include "component/videoview/subtitleoverlaylabel.h"
-#include "utils/subtitle/videoviewrows.h"
+#include "config/devlog.h"
 #include "formats/srttags.h"
+#include "formats/srttime.h"
+#include "utils/subtitle/videoviewrows.h"
 #include "multimedia/playbutton.h"
 #include "multimedia/standardmediaplaybar.h"
-#include "utils/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/subtitle/previewplan.h"
-#include "utils/subtitle/subtitleutil.h"
 
 #include "kit/combobox.h"
 #include "kit/fluenticon.h"
@@ -25,7 +25,7 @@ namespace {
 
 qint64 ms_of(const std::optional<QString> &time)
 {
-    return subtitleutil::time_str_to_ms(time.value_or(QStringLiteral("00:00:00,000")));
+    return srttime::time_str_to_ms(time.value_or(QStringLiteral("00:00:00,000")));
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ void VideoView::on_row_changed(int row)
         dev_log(QStringLiteral("没有可显示的字幕行: ") + QString::number(row));
         return;
     }
-    const srt_row &entry = srt_data_list[row];
+    const srtrow::srt_row &entry = srt_data_list[row];
     LineEdit->setText(entry.start.value_or(QString()));
     LineEdit_2->setText(entry.end.value_or(QString()));
     LineEdit_3->setText(entry.text);
@@ -48,7 +48,7 @@ void VideoView::on_row_changed(int row)
     _show_overlay(entry);
 }
 
-void VideoView::_show_overlay(const srt_row &entry)
+void VideoView::_show_overlay(const srtrow::srt_row &entry)
 {
     if (!subtitle_overlay)
         return;
@@ -65,7 +65,7 @@ void VideoView::_on_playhead(int position_ms)
         return;
     cuemarkup::Cue cue;
     if (const std::optional<int> row = m_playhead.row_at(srt_data_list, position_ms)) {
-        const srt_row &entry = srt_data_list[*row];
+        const srtrow::srt_row &entry = srt_data_list[*row];
         cue = videoviewrows::overlay_cue(ComboBox_22->currentText(), entry.text, entry.translation.value_or(QString()));
     }
     // Most reports fall inside the cue already shown.
@@ -84,7 +84,7 @@ void VideoView::_follow_row_editor()
     const int row = _DubSubTableWidget ? _DubSubTableWidget->currentRow() : -1;
     if (row < 0 || row >= srt_data_list.size())
         return;
-    const srt_row &entry = srt_data_list[row];
+    const srtrow::srt_row &entry = srt_data_list[row];
     // A field the user has typed into keeps what was typed.
     const auto follow = [](auto *field, const QString &stored) {
         if (!field->isModified() && field->text() != stored)
@@ -153,7 +153,7 @@ void VideoView::_on_check_clip_progress(int current_pos_ms)
     }
 }
 
-void VideoView::_on_play(const srt_row &row)
+void VideoView::_on_play(const srtrow::srt_row &row)
 {
     const qint64 start_ms = ms_of(row.start);
     _clip_end_ms = ms_of(row.end);

@@ -6,7 +6,7 @@
 #include "component/tables/dubtablewidget.h"
 #include "component/steps/proofreadprompt.h"
 #include "component/steps/proofreadrun.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/settings/regsettings.h"
 

@@ -3,8 +3,8 @@
 
 #include "component/tables/cuetextedit.h"
 #include "component/tables/dubtablewidget.h"
+#include "config/devlog.h"
 #include "utils/subtitle/videoviewrows.h"
-#include "utils/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/records/subtitlesplit.h"
 
@@ -22,7 +22,7 @@ void VideoView::_on_PushButton_2()
     const int row = _DubSubTableWidget->currentRow();
     if (row < 0 || row >= srt_data_list.size())
         return;
-    const srt_row &entry = srt_data_list[row];
+    const srtrow::srt_row &entry = srt_data_list[row];
     // Field, stored value and table column; every field that differs is applied.
     const struct {
         QString typed;
@@ -67,7 +67,7 @@ void VideoView::_on_cut_srt_data(const QVariantMap &data)
 {
     namespace split = records::subtitle_split;
     const int row_idx = int(split::row(data));
-    const std::optional<QList<srt_row>> halves = videoviewrows::split(srt_data_list, row_idx, split::part1(data),
+    const std::optional<QList<srtrow::srt_row>> halves = videoviewrows::split(srt_data_list, row_idx, split::part1(data),
                                                                      split::part2(data));
     if (!halves) {
         dev_log(QStringLiteral("处理拆分字幕结果失败: 行 ") + QString::number(row_idx));

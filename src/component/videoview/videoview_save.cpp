@@ -6,14 +6,14 @@
 #include "component/tables/dubtablewidget.h"
 #include "component/tables/fulltext.h"
 #include "component/tables/gridrowsync.h"
+#include "config/devlog.h"
+#include "utils/subtitle/subtitlefiles.h"
 #include "utils/subtitle/videoviewrows.h"
 #include "config/appglobal.h"
 #include "server/steps/subtitlesavestep.h"
-#include "utils/devlog.h"
 #include "utils/jsonmanager.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
-#include "formats/subtitlefiles.h"
 
 #include <QDir>
 #include <QTableWidgetItem>
@@ -28,14 +28,14 @@ QString cell_text(const QTableWidget &table, int row, int column)
 
 }  // namespace
 
-QList<srt_row> VideoView::_rows_from_table()
+QList<srtrow::srt_row> VideoView::_rows_from_table()
 {
     if (!_DubSubTableWidget)
         return srt_data_list;
     // The page moves its entries itself (deletion, split); the cells are laid over them.
     QList<int> undone;
     const GridRowSync::Result synced = GridRowSync::of(*_DubSubTableWidget)
-                                           .sync(srt_data_list, false, [&](srt_row &entry, int r) {
+                                           .sync(srt_data_list, false, [&](srtrow::srt_row &entry, int r) {
                                                if (videoviewrows::lay_cells(
                                                        entry, {cell_text(*_DubSubTableWidget, r, 0),
                                                                cell_text(*_DubSubTableWidget, r, 1),

@@ -9,7 +9,7 @@
 #include "component/tables/tablesearchbar.h"
 #include "component/videoview/translationpanel.h"
 #include "config/appglobal.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
 

@@ -1,8 +1,8 @@
 #include "server/engine/asrsmalltextthread.h"
 
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "server/engine/enginejob.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/mediautil.h"
 #include "utils/media/utils_app.h"

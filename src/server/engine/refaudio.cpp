@@ -1,7 +1,7 @@
 #include "server/engine/refaudio.h"
 
+#include "config/devlog.h"
 #include "formats/srttime.h"
-#include "utils/devlog.h"
 #include "utils/media/childprocess.h"
 #include "utils/media/ffmpegoutput.h"
 #include "utils/media/mediautil.h"
@@ -154,7 +154,7 @@ void WavWriter::finish()
         throw std::runtime_error("cannot write " + m_path.toStdString() + ": " + std::strerror(m_file.write_error()));
 }
 
-bool crop_and_resample(const QList<srt_row> &data_list, const QString &input_file, const QString &out_dir,
+bool crop_and_resample(const QList<srtrow::srt_row> &data_list, const QString &input_file, const QString &out_dir,
                        int target_frame_rate, const std::atomic_bool *stop)
 {
     if (!QDir().mkpath(out_dir))
@@ -172,9 +172,9 @@ bool crop_and_resample(const QList<srt_row> &data_list, const QString &input_fil
         for (qsizetype k = 0; k < data_list.size(); ++k) {
             if (stop && stop->load())
                 throw std::runtime_error("stopped");
-            const srt_row &row = data_list[k];
-            const auto start_opt = row.start ? srtparser::parse_time(*row.start) : std::nullopt;
-            const auto end_opt = row.end ? srtparser::parse_time(*row.end) : std::nullopt;
+            const srtrow::srt_row &row = data_list[k];
+            const auto start_opt = row.start ? srttime::parse_time(*row.start) : std::nullopt;
+            const auto end_opt = row.end ? srttime::parse_time(*row.end) : std::nullopt;
             if (!start_opt || !end_opt)
                 throw std::runtime_error("row " + std::to_string(k) + " has no valid start or end");
             const qint64 start = start_opt.value_or(0), end = end_opt.value_or(0);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "formats/srtrow.h"
 #include "utils/media/soundfile.h"
-#include "utils/subtitle/srtrow.h"
 
 #include <QList>
 #include <QString>
@@ -19,7 +19,7 @@ namespace refaudio {
 // never held whole (one that libsndfile cannot read is first decoded to a temporary WAV).
 // False when a row or the recording cannot be handled, or when *stop becomes true (clips written
 // before stay). Throws when out_dir cannot be created.
-bool crop_and_resample(const QList<srt_row> &data_list, const QString &input_file, const QString &out_dir,
+bool crop_and_resample(const QList<srtrow::srt_row> &data_list, const QString &input_file, const QString &out_dir,
                        int target_frame_rate = 16000, const std::atomic_bool *stop = nullptr);
 
 // Interleaved float samples of a file libsndfile reads, and its format; nothing for a file it must

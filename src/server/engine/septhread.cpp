@@ -1,11 +1,11 @@
 #include "server/engine/septhread.h"
 
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "server/engine/enginejob.h"
 #include "server/engine/enginejobsource.h"
 #include "utils/media/childprocess.h"
 #include "utils/media/ffmpegoutput.h"
-#include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/mediautil.h"

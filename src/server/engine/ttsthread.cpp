@@ -2,6 +2,7 @@
 
 #include "bus/signalbus.h"
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "server/engine/enginejob.h"
 #include "server/engine/enginejobsource.h"
 #include "server/engine/refaudio.h"
@@ -9,7 +10,6 @@
 #include "config/failureguard.h"
 #include "utils/media/childprocess.h"
 #include "utils/media/ffmpegoutput.h"
-#include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/web/httpclient.h"

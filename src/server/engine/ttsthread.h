@@ -1,8 +1,8 @@
 #pragma once
 
+#include "formats/srtrow.h"
+#include "json/orderedjson.h"
 #include "utils/jobthread.h"
-#include "utils/orderedjson.h"
-#include "utils/subtitle/srtrow.h"
 
 #include <QList>
 #include <QMutex>
@@ -30,8 +30,8 @@ public:
 
     // The job record, set by the caller before start() and left alone until the job has ended.
     QString draftdir;
-    QList<srt_row> srt_data_list;
-    QList<srt_row> get_tts_data_list;
+    QList<srtrow::srt_row> srt_data_list;
+    QList<srtrow::srt_row> get_tts_data_list;
     QVariantMap select_voice;
     QVariantMap tts_type;  // the job writes clone_path in mode "clone"
     QVariantMap emo_json;  // the job writes audio for emotion index 1

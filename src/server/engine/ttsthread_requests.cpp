@@ -2,10 +2,10 @@
 #include "server/engine/ttsthread.h"
 
 #include "bus/signalbus.h"
+#include "config/devlog.h"
 #include "server/engine/clipjoin.h"
 #include "server/engine/enginejob.h"
 #include "server/engine/refaudio.h"
-#include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/soundfile.h"
@@ -82,9 +82,9 @@ void TTSThread::_run_post_list()
     bool tts_success = true;
     QString tts_result_message;
     int refused_rows = 0;
-    const QList<srt_row> rows = get_tts_data_list;
+    const QList<srtrow::srt_row> rows = get_tts_data_list;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const srt_row &item = rows[i];
+        const srtrow::srt_row &item = rows[i];
         if (stopRequested()) {
             emit run_stop();
             return;

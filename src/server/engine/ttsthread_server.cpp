@@ -1,10 +1,10 @@
 // The dubbing job's speech server: start with one retry, readiness wait, stop.
 #include "server/engine/ttsthread.h"
 
+#include "config/devlog.h"
 #include "config/jobrunner.h"
 #include "server/engine/enginejob.h"
 #include "utils/media/childprocess.h"
-#include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/folders.h"

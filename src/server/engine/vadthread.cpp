@@ -1,10 +1,10 @@
 #include "server/engine/vadthread.h"
 
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "platform/partialfile.h"
 #include "server/engine/enginejob.h"
 #include "server/engine/enginejobsource.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/mediautil.h"
 #include "utils/media/utils_app.h"

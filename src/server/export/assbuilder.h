@@ -1,11 +1,11 @@
 #pragma once
 
-// The styled ASS file of an export: the header with its one style "CustomStyle" from the style
-// record `expstylejson`, the file's bytes, and the ffmpeg filter that burns such a file in. The
-// dialogue lines of the rows are formats/asstext.h.
+// The styled ASS file of an export: its header from the style record `expstylejson` (fonts,
+// colours and border as the preview draws them), and the ffmpeg filter that burns such a file
+// in. The header's lines, the file's bytes and the dialogue lines are formats/assfile.h and
+// formats/asstext.h.
 #include "utils/records/recordref.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -19,8 +19,5 @@ std::optional<QString> ass_header(records::RecordRef style);
 // The -vf / -filter text "ass=<path>" with the path escaped for the filter's option parser and
 // then for the filter-graph parser, so no character of it changes the graph.
 QString ass_filter(const QString &ass_path);
-
-// An ASS file as the export writes it: UTF-8 with a byte-order mark.
-QByteArray ass_file_bytes(const QString &ass_text);
 
 }  // namespace videoexport

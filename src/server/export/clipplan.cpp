@@ -1,8 +1,8 @@
 #include "server/export/clipplan.h"
 
+#include "json/orderedjson.h"
 #include "server/export/exportfailure.h"
 #include "server/export/exporttext.h"
-#include "utils/orderedjson.h"
 #include "utils/records/videoinfo.h"
 
 #include <QFile>

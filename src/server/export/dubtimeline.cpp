@@ -18,7 +18,7 @@ constexpr double kOverrun = 0.001;  // speech past its segment by no more is not
 // A row's time text in seconds, read as the editors read it.
 std::optional<double> row_seconds(const QString &text)
 {
-    const std::optional<qint64> ms = srtparser::parse_time(text);
+    const std::optional<qint64> ms = srttime::parse_time(text);
     return ms ? std::optional<double>(double(*ms) / 1000.0) : std::nullopt;
 }
 
@@ -87,14 +87,14 @@ QString get_safe_atempo_filter(double tempo)
     return stages.join(QLatin1Char(','));
 }
 
-std::optional<QString> next_row_start(const QList<srt_row> &rows, int position)
+std::optional<QString> next_row_start(const QList<srtrow::srt_row> &rows, int position)
 {
     if (position + 1 >= rows.size())
         return std::nullopt;
     return rows[position + 1].start.value_or(QString());
 }
 
-DubRowResult process_dub_row(const srt_row &row, const DubRowContext &context, DubTimelineState &state,
+DubRowResult process_dub_row(const srtrow::srt_row &row, const DubRowContext &context, DubTimelineState &state,
                              DubBatch &batch)
 {
     DubRowResult result;

@@ -3,7 +3,7 @@
 // The new timeline of a dubbed video: each dubbed row takes the source from where the previous
 // segment ended to its own end, in a slot long enough for its speech; the alignment mode
 // (`yinhuaduiqi`) decides how the picture of a segment is lengthened when the speech runs on.
-#include "utils/subtitle/srtrow.h"
+#include "formats/srtrow.h"
 
 #include <QList>
 #include <QString>
@@ -66,12 +66,12 @@ struct DubRowContext {
 };
 
 // `start` of the row after `position` (empty when that row has none); nothing for the last row.
-std::optional<QString> next_row_start(const QList<srt_row> &rows, int position);
+std::optional<QString> next_row_start(const QList<srtrow::srt_row> &rows, int position);
 
 // Runs one row through the timeline: skipped rows (a failed dub, one that ends before the cut or
 // starts after the source's end) add nothing; a segment appends its lines to `batch` and advances
 // `state`. A row that runs past the source's end is cut there.
-DubRowResult process_dub_row(const srt_row &row, const DubRowContext &context, DubTimelineState &state,
+DubRowResult process_dub_row(const srtrow::srt_row &row, const DubRowContext &context, DubTimelineState &state,
                              DubBatch &batch);
 
 // Appends the rest of the source after the cut as a plain segment without speech (the tail);

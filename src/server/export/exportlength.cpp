@@ -14,7 +14,7 @@ namespace {
 
 std::optional<double> dubbed_length(const QVariantMap &videoinfo, double source_length)
 {
-    const QList<srt_row> rows = records::videoinfo::srt_data_list(videoinfo);
+    const QList<srtrow::srt_row> rows = records::videoinfo::srt_data_list(videoinfo);
     DubRowContext context;
     context.source_length = source_length;
     context.duiqi_typename = records::videoinfo::yinhuaduiqi_name(videoinfo);

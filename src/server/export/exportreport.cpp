@@ -1,8 +1,8 @@
 #include "server/export/exportreport.h"
 
+#include "json/orderedjson.h"
 #include "server/export/exporttext.h"
 #include "utils/errorlog.h"
-#include "utils/orderedjson.h"
 
 #include <QRegularExpression>
 #include <QStringList>

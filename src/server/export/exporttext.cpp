@@ -1,11 +1,7 @@
 #include "server/export/exporttext.h"
 
-#include "formats/asstext.h"
+#include "json/orderedjson.h"
 #include "server/engine/enginejob.h"
-#include "utils/orderedjson.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace videoexport {
 
@@ -27,15 +23,6 @@ std::optional<double> ffmpeg_position_seconds(const QString &t_str)
     if (!okHours || !okMinutes || !okSeconds)
         return std::nullopt;
     return double(hours) * 3600 + double(minutes) * 60 + seconds;
-}
-
-QString seconds_to_time(double seconds)
-{
-    // Beyond any video's length (and NaN) the time is clamped before it becomes a whole number.
-    constexpr double kMaxSeconds = 1e12;
-    if (!(seconds > 0))
-        return ass_time(0);
-    return ass_time(qint64(std::llround(std::min(seconds, kMaxSeconds) * 1000)));
 }
 
 QString fixed(double value, int decimals)

@@ -15,11 +15,8 @@ const QRegularExpression &TIME_PATTERN();
 
 // An ffmpeg position ("00:01:02.50", its fraction a decimal fraction of the second) to seconds;
 // nothing with fewer than three parts or a part that is no number. Rows' times are read by
-// srtparser::parse_time.
+// srttime::parse_time.
 std::optional<double> ffmpeg_position_seconds(const QString &t_str);
-
-// The ASS time of seconds (ass_time, formats/asstext.h), taken to the nearest millisecond first.
-QString seconds_to_time(double seconds);
 
 // A number with a fixed count of decimals, as filter lines and arguments carry it (3.200).
 QString fixed(double value, int decimals);

@@ -4,7 +4,9 @@
 
 #include "bus/signalbus.h"
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "formats/asstext.h"
+#include "json/orderedjson.h"
 #include "server/engine/enginejob.h"
 #include "server/engine/septhread.h"
 #include "server/export/assbuilder.h"
@@ -12,13 +14,11 @@
 #include "server/export/exportreport.h"
 #include "server/export/exporttext.h"
 #include "utils/clock.h"
-#include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/media/cachetool.h"
 #include "utils/media/childprocess.h"
 #include "utils/media/mediautil.h"
 #include "utils/media/utils_app.h"
-#include "utils/orderedjson.h"
 #include "utils/records/expstylejson.h"
 #include "utils/records/videoinfo.h"
 
@@ -141,10 +141,10 @@ std::optional<QString> VideoExportWorker::_get_global_ass_dialogue_line(const QS
                                                                         double end) const
 {
     const QVariantMap style = records::videoinfo::expstylejson(videoinfo);
-    const std::optional<QString> text = ass_text(origin_line, trans_line, records::expstylejson::styleindex(style));
+    const std::optional<QString> text = asstext::ass_text(origin_line, trans_line, records::expstylejson::styleindex(style));
     if (!text)
         return std::nullopt;
-    return ass_dialogue(seconds_to_time(start), seconds_to_time(end), *text);
+    return asstext::ass_dialogue(asstext::seconds_to_time(start), asstext::seconds_to_time(end), *text);
 }
 
 void VideoExportWorker::_report_percent(double position, double total, int &last, const QString &prefix, bool progress)

@@ -47,7 +47,7 @@ public:
     QString encoder;
     QStringList encoder_args;
     std::optional<QString> ass_path;
-    QList<srt_row> srt_data_list;
+    QList<srtrow::srt_row> srt_data_list;
     int all_clips_count = 0;
     std::optional<QString> yuan_video_path;
     std::optional<QString> ass_temp_dir;

@@ -4,6 +4,8 @@
 #include "server/export/videoexportworker.h"
 
 #include "bus/signalbus.h"
+#include "config/devlog.h"
+#include "json/orderedjson.h"
 #include "server/engine/enginejob.h"
 #include "server/export/clipplan.h"
 #include "server/export/exportfailure.h"
@@ -13,12 +15,10 @@
 #include "server/export/mergescripts.h"
 #include "server/export/outputfile.h"
 #include "utils/clock.h"
-#include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/media/failurecause.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/utils_app.h"
-#include "utils/orderedjson.h"
 #include "utils/records/info.h"
 #include "utils/records/videoinfo.h"
 

@@ -3,6 +3,8 @@
 #include "server/export/videoexportworker.h"
 
 #include "bus/signalbus.h"
+#include "config/devlog.h"
+#include "formats/assfile.h"
 #include "server/engine/enginejob.h"
 #include "server/engine/septhread.h"
 #include "server/export/assbuilder.h"
@@ -11,7 +13,6 @@
 #include "server/export/exportreport.h"
 #include "server/export/exporttext.h"
 #include "server/export/outputfile.h"
-#include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/media/failurecause.h"
 #include "utils/media/fileutil.h"
@@ -99,7 +100,7 @@ QVariantMap VideoExportWorker::_save_video_dub()
         yuan_video_path = source.isEmpty() ? QString() : QFileInfo(source).absoluteFilePath();
         duration = get_media_duration(*yuan_video_path);
         srt_data_list = records::videoinfo::srt_data_list(videoinfo);
-        const QList<srt_row> &rows = srt_data_list;
+        const QList<srtrow::srt_row> &rows = srt_data_list;
         all_clips_count = int(rows.size());
         if (rows.isEmpty())
             return error_record(QStringLiteral("缺少字幕数据"));
@@ -191,7 +192,7 @@ QVariantMap VideoExportWorker::_save_video_dub()
             }
             ass_file = QDir(work_dir).absoluteFilePath(QStringLiteral("subs_all.ass"));
             QString error;
-            if (!utool::save_file_atomically(ass_file, ass_file_bytes(ass), &error))
+            if (!utool::save_file_atomically(ass_file, assfile::ass_file_bytes(ass), &error))
                 throw ExportFailure(error);
             dev_log(QStringLiteral("全局字幕样式：") + ass_file);
         }

@@ -2,6 +2,8 @@
 // ffmpeg run.
 #include "server/export/videoexportworker.h"
 
+#include "config/devlog.h"
+#include "formats/assfile.h"
 #include "formats/asstext.h"
 #include "server/engine/enginejob.h"
 #include "server/export/assbuilder.h"
@@ -10,7 +12,6 @@
 #include "server/export/exporttext.h"
 #include "server/export/ffmpegrun.h"
 #include "server/export/outputfile.h"
-#include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/media/failurecause.h"
 #include "utils/media/fileutil.h"
@@ -44,17 +45,17 @@ VideoExportWorker::JobEnd VideoExportWorker::_save_video_srt()
     if (srt.isEmpty() || !srtInfo.absoluteDir().exists())
         return failed(QStringLiteral("字幕文件不存在"));
     // What the workbench's table holds is what burns in: the rows, not a reading of their file.
-    const QList<srt_row> rows = records::videoinfo::srt_data_list(videoinfo);
+    const QList<srtrow::srt_row> rows = records::videoinfo::srt_data_list(videoinfo);
     if (rows.isEmpty())
         return failed(QStringLiteral("缺少字幕数据"));
-    const AssEvents events =
-        rows_to_ass_events(rows, records::expstylejson::styleindex(records::videoinfo::expstylejson(videoinfo)));
+    const asstext::AssEvents events =
+        asstext::rows_to_ass_events(rows, records::expstylejson::styleindex(records::videoinfo::expstylejson(videoinfo)));
     if (events.left_out == rows.size())
         return failed(QStringLiteral("字幕时间格式错误"));
     if (events.left_out > 0)
         emit run_notice(QStringLiteral("%1 条字幕时间格式错误，未压制（第 %2 条起）").arg(events.left_out).arg(events.first_left_out));
     QString error;
-    if (!utool::save_file_atomically(*ass_path, ass_file_bytes(*header + events.events), &error))
+    if (!utool::save_file_atomically(*ass_path, assfile::ass_file_bytes(*header + events.events), &error))
         return failed(QStringLiteral("无法写入字幕样式文件：") + error);
     dev_log(QStringLiteral("ASS 文件：") + *ass_path);
     return run_cmd_ffmpeg(*ass_path);

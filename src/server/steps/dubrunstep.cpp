@@ -6,7 +6,7 @@
 
 DubRunInputs DubRunInputs::of(const ojson::Value &select_voice, const ojson::Value &tts_type,
                               const ojson::Value &emo_json, const QString &success_cut_dir,
-                              const QList<srt_row> &srt_data_list, const QList<srt_row> &to_dub, bool merge)
+                              const QList<srtrow::srt_row> &srt_data_list, const QList<srtrow::srt_row> &to_dub, bool merge)
 {
     DubRunInputs inputs;
     inputs.select_voice = select_voice;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "formats/srtrow.h"
+#include "json/orderedjson.h"
 #include "server/steps/stepcontroller.h"
-#include "utils/orderedjson.h"
-#include "utils/subtitle/srtrow.h"
 
 #include <QList>
 #include <QString>
@@ -18,8 +18,8 @@ struct DubRunInputs {
     ojson::Value tts_type;
     ojson::Value emo_json;
     QString success_cut_dir;
-    QList<srt_row> srt_data_list;
-    QList<srt_row> to_dub;
+    QList<srtrow::srt_row> srt_data_list;
+    QList<srtrow::srt_row> to_dub;
     bool merge = true;
     QVariantMap prames;
     // The video pages: the source the clone and separation read, and whether the text is spoken.
@@ -30,8 +30,8 @@ struct DubRunInputs {
 
     // The inputs every editor gives: its voice, mode, emotion and segment records.
     static DubRunInputs of(const ojson::Value &select_voice, const ojson::Value &tts_type, const ojson::Value &emo_json,
-                           const QString &success_cut_dir, const QList<srt_row> &srt_data_list,
-                           const QList<srt_row> &to_dub, bool merge);
+                           const QString &success_cut_dir, const QList<srtrow::srt_row> &srt_data_list,
+                           const QList<srtrow::srt_row> &to_dub, bool merge);
 };
 
 // A page that shows a dubbing run; DubRunStep::bind connects its hooks.

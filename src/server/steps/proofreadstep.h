@@ -1,7 +1,7 @@
 #pragma once
 
+#include "json/orderedjson.h"
 #include "server/steps/stepcontroller.h"
-#include "utils/orderedjson.h"
 
 #include <QList>
 #include <QString>

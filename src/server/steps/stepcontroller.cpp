@@ -1,6 +1,6 @@
 #include "server/steps/stepcontroller.h"
 
-#include "utils/devlog.h"
+#include "config/devlog.h"
 
 #include <QDeadlineTimer>
 #include <QThread>

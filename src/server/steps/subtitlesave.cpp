@@ -1,10 +1,10 @@
 #include "server/steps/subtitlesave.h"
 
 #include "formats/srtfile.h"
+#include "json/orderedjsondump.h"
 #include "utils/jsonmanager.h"
 #include "utils/media/failurecause.h"
 #include "utils/media/fileutil.h"
-#include "utils/orderedjsondump.h"
 
 #include <QFileInfo>
 
@@ -19,7 +19,7 @@ ExportResult failed(const QString &error, const QString &path)
 
 // The row list as the draft's store lays it out (indent 4, UTF-8 kept, CR LF), written row by row:
 // building the whole list as one JSON value first cost most of a save at a film's length.
-QByteArray row_list_text(const QList<srt_row> &rows)
+QByteArray row_list_text(const QList<srtrow::srt_row> &rows)
 {
     if (rows.isEmpty())
         return QByteArrayLiteral("[]");
@@ -34,7 +34,7 @@ QByteArray row_list_text(const QList<srt_row> &rows)
     const auto text = [&out, &layout](const QString &value) { ojson::dump_string_into(out, value, layout); };
     out += '[';
     bool first = true;
-    for (const srt_row &row : rows) {
+    for (const srtrow::srt_row &row : rows) {
         out += first ? "\r\n    {\r\n        \"row\": " : ",\r\n    {\r\n        \"row\": ";
         first = false;
         out += QByteArray::number(row.row);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "formats/subtitlefiles.h"
-#include "utils/subtitle/srtrow.h"
+#include "formats/srtrow.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include <QList>
 #include <QString>
@@ -10,7 +10,7 @@
 // row list (srt_dub_data.json), or both. Built from a copy of the page's rows, so it can be
 // written on any thread.
 struct SubtitleSave {
-    QList<srt_row> rows;
+    QList<srtrow::srt_row> rows;
     // The subtitle file; empty: none.
     QString path;
     QString format = QStringLiteral("srt");

@@ -1,7 +1,7 @@
 #include "server/steps/subtitlesavestep.h"
 
+#include "config/devlog.h"
 #include "server/steps/subtitlesavethread.h"
-#include "utils/devlog.h"
 
 #include <QDeadlineTimer>
 #include <QScopedValueRollback>
@@ -151,9 +151,9 @@ void SubtitleSaveStep::_dispatch()
         return;
     }
     m_writing = {save, next.snapshot_due};
-    m_writing.save.rows = QList<srt_row>();  // clear() would allocate a list of the same capacity
+    m_writing.save.rows = QList<srtrow::srt_row>();  // clear() would allocate a list of the same capacity
     // Shared with the page until the writer has made its copy, first thing on its thread.
-    m_thread->copy_into = std::exchange(m_spare_rows, QList<srt_row>());
+    m_thread->copy_into = std::exchange(m_spare_rows, QList<srtrow::srt_row>());
     m_thread->rows_taken.store(false);
     m_thread->input = std::move(save);
     m_in_flight = true;
@@ -169,7 +169,7 @@ std::optional<ExportResult> SubtitleSaveStep::_take_result()
         return std::nullopt;
     m_in_flight = false;
     const ExportResult result = as_save(std::exchange(m_thread->output, ExportResult{}));
-    QList<srt_row> written = std::exchange(m_thread->written_rows, QList<srt_row>());
+    QList<srtrow::srt_row> written = std::exchange(m_thread->written_rows, QList<srtrow::srt_row>());
     if (result.status != ExportResult::Status::WriteFailed) {
         m_spare_rows = std::move(written);
         if (result.ok()) {

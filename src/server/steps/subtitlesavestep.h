@@ -105,7 +105,7 @@ private:
     std::optional<subtitlefiles::ExportResult> m_failure;
     bool m_failure_told = false;
     // The rows the writer had last, kept for the next write's copy.
-    QList<srt_row> m_spare_rows;
+    QList<srtrow::srt_row> m_spare_rows;
     int m_writes = 0;
 };
 

@@ -10,12 +10,12 @@ namespace {
 // Lays `rows` over `copy`. Copying a film's rows into fresh memory costs most in the memory's
 // first touch; over the same list it costs touching every string's count, which a long list does
 // in pieces on the thread pool.
-void copy_rows(const QList<srt_row> &rows, QList<srt_row> &copy)
+void copy_rows(const QList<srtrow::srt_row> &rows, QList<srtrow::srt_row> &copy)
 {
     constexpr qsizetype kPiece = 8192;
     copy.resize(rows.size());
-    const srt_row *from = rows.constData();
-    srt_row *to = copy.data();
+    const srtrow::srt_row *from = rows.constData();
+    srtrow::srt_row *to = copy.data();
     const qsizetype count = rows.size();
     if (count < 2 * kPiece) {
         std::copy(from, from + count, to);
@@ -36,7 +36,7 @@ void SubtitleSaveThread::job()
     static SubtitleWriteHooks none;
     SubtitleWriteHooks &hooks = Seam<SubtitleWriteHooks>::get(none);
     SubtitleSave save = std::exchange(input, SubtitleSave());
-    QList<srt_row> copy = std::exchange(copy_into, QList<srt_row>());
+    QList<srtrow::srt_row> copy = std::exchange(copy_into, QList<srtrow::srt_row>());
     copy_rows(save.rows, copy);
     save.rows = std::move(copy);
     rows_taken.store(true, std::memory_order_release);

@@ -28,10 +28,10 @@ public:
     // page's list go, so the interface thread copies nothing and the page's next change none.
     SubtitleSave input;
     // The list the copy is laid over (the last write's rows: their memory is touched already).
-    QList<srt_row> copy_into;
+    QList<srtrow::srt_row> copy_into;
     subtitlefiles::ExportResult output;
     // The writer's copy of the rows, written.
-    QList<srt_row> written_rows;
+    QList<srtrow::srt_row> written_rows;
     // The writer holds the page's list no more (set before the write itself).
     std::atomic_bool rows_taken{false};
 

@@ -1,7 +1,7 @@
 #include "server/steps/transcribestep.h"
 
+#include "config/devlog.h"
 #include "server/engine/asrthread.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/records/payload.h"
 

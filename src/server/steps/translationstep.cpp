@@ -1,8 +1,8 @@
 #include "server/steps/translationstep.h"
 
+#include "json/orderedjson.h"
 #include "server/steps/rowreportbatch.h"
 #include "server/steps/translationprompt.h"
-#include "utils/orderedjson.h"
 #include "utils/web/llamaclientthread.h"
 #include "utils/web/llmclientthread.h"
 

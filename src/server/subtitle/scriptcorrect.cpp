@@ -1,9 +1,9 @@
 #include "server/subtitle/scriptcorrect.h"
 
+#include "config/devlog.h"
 #include "formats/srtexport.h"
 #include "formats/srtfile.h"
 #include "server/subtitle/sequencematcher.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/subtitle/subtitleutil.h"
 
@@ -93,16 +93,16 @@ QString SrtAlignUtilsTool::clean_punctuation(const QString &text)
     return QString::fromStdU32String(out);
 }
 
-std::vector<QStringList> SrtAlignUtilsTool::parse_srt(const QList<srt_row> &cues)
+std::vector<QStringList> SrtAlignUtilsTool::parse_srt(const QList<srtrow::srt_row> &cues)
 {
     std::vector<QStringList> out;
     out.reserve(size_t(cues.size()));
-    for (const srt_row &cue : cues)
+    for (const srtrow::srt_row &cue : cues)
         out.push_back(subtitleutil::split_lines(right_stripped(cue.text)));
     return out;
 }
 
-ScriptCorrectResult SrtAlignUtilsTool::fix_subtitles(const QList<srt_row> &cues, const QString &script_path,
+ScriptCorrectResult SrtAlignUtilsTool::fix_subtitles(const QList<srtrow::srt_row> &cues, const QString &script_path,
                                                      const QString &output_path) const
 {
     ScriptCorrectResult result;
@@ -213,7 +213,7 @@ ScriptCorrectResult SrtAlignUtilsTool::fix_subtitles(const QList<srt_row> &cues,
         }
     }
 
-    QList<srt_row> corrected = cues;
+    QList<srtrow::srt_row> corrected = cues;
     for (size_t i = 0; i < work.size(); ++i) {
         QStringList lines;
         for (const std::vector<QString> &cells : work[i].line_chars) {

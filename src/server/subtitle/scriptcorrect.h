@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/subtitle/srtrow.h"
+#include "formats/srtrow.h"
 
 #include <QList>
 #include <QString>
@@ -25,10 +25,10 @@ public:
     static QString clean_punctuation(const QString &text);
     // The text lines of each cue as the correction takes them: the text less white space at its
     // end, split at every line break.
-    static std::vector<QStringList> parse_srt(const QList<srt_row> &cues);
+    static std::vector<QStringList> parse_srt(const QList<srtrow::srt_row> &cues);
     // Writes the corrected cues to output_path with the SRT writer (UTF-8, CR LF) only after all
     // matching; without a cue the file holds one line end.
-    ScriptCorrectResult fix_subtitles(const QList<srt_row> &cues, const QString &script_path,
+    ScriptCorrectResult fix_subtitles(const QList<srtrow::srt_row> &cues, const QString &script_path,
                                       const QString &output_path) const;
 };
 

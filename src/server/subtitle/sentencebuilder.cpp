@@ -1,6 +1,6 @@
 #include "server/subtitle/sentencebuilder.h"
 
-#include "utils/subtitle/subtitleutil.h"
+#include "formats/textlines.h"
 
 #include <unicode/uchar.h>
 
@@ -34,7 +34,7 @@ WordInfo measure(const QString &word)
 {
     WordInfo w;
     std::vector<std::pair<bool, int>> cps;  // (space, width)
-    subtitleutil::for_each_code_point(word, [&cps](char32_t c) { cps.emplace_back(QChar::isSpace(c), char_width(c)); });
+    textlines::for_each_code_point(word, [&cps](char32_t c) { cps.emplace_back(QChar::isSpace(c), char_width(c)); });
     w.chars = static_cast<int>(cps.size());
     for (const auto &[space, width] : cps) {
         w.width += width;
@@ -143,7 +143,7 @@ bool is_ascii_digit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; 
 int get_visual_length(const QString &text)
 {
     int n = 0;
-    subtitleutil::for_each_code_point(text, [&n](char32_t c) { n += char_width(c); });
+    textlines::for_each_code_point(text, [&n](char32_t c) { n += char_width(c); });
     return n;
 }
 
@@ -186,7 +186,7 @@ std::vector<Piece> split_long_sentence(std::span<const AlignedToken> tokens, int
         joined += t.token;
     const QString full = joined.trimmed();
     const std::vector<Piece> whole{{0, tokens.size()}};
-    if (subtitleutil::code_point_count(full) <= 20 || get_visual_length(full) <= limit)
+    if (textlines::code_point_count(full) <= 20 || get_visual_length(full) <= limit)
         return whole;
 
     const Words words(segmenter.cut(full));
@@ -208,7 +208,7 @@ std::vector<Piece> split_long_sentence(std::span<const AlignedToken> tokens, int
         const size_t from = p;
         long taken = 0;
         while (p < tokens.size() && taken < target)
-            taken += subtitleutil::code_point_count(tokens[p++].token);
+            taken += textlines::code_point_count(tokens[p++].token);
         if (p > from)
             pieces.push_back({from, p});
     }

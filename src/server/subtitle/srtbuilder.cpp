@@ -1,12 +1,13 @@
 #include "server/subtitle/srtbuilder.h"
 
+#include "config/devlog.h"
 #include "formats/srtexport.h"
 #include "formats/srtfile.h"
+#include "formats/srttime.h"
+#include "formats/textlines.h"
 #include "server/subtitle/scriptcorrect.h"
 #include "server/subtitle/sentencebuilder.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
-#include "utils/subtitle/subtitleutil.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -99,11 +100,11 @@ QString SrtUtilsTool::sample_to_srt_time(double sample, int sample_rate)
     }
     QString out;
     out.reserve(12);
-    subtitleutil::append_clock(out, hours, minutes, secs, millis);
+    srttime::append_clock(out, hours, minutes, secs, millis);
     return out;
 }
 
-QList<srt_row> SrtUtilsTool::generate_srt(const std::vector<AlignedToken> &aligned_tokens, int limit) const
+QList<srtrow::srt_row> SrtUtilsTool::generate_srt(const std::vector<AlignedToken> &aligned_tokens, int limit) const
 {
     std::vector<Cue> cues;
     const auto addGroup = [&](size_t groupBegin, size_t groupEnd, bool closed) {
@@ -145,7 +146,7 @@ QList<srt_row> SrtUtilsTool::generate_srt(const std::vector<AlignedToken> &align
     if (groupBegin < aligned_tokens.size())
         addGroup(groupBegin, aligned_tokens.size(), false);
 
-    QList<srt_row> rows;
+    QList<srtrow::srt_row> rows;
     rows.reserve(static_cast<qsizetype>(cues.size()));
     for (size_t i = 0; i < cues.size(); ++i) {
         double end = cues[i].end + PaddingSamples;
@@ -153,7 +154,7 @@ QList<srt_row> SrtUtilsTool::generate_srt(const std::vector<AlignedToken> &align
             end = std::min(end, cues[i + 1].start);
         // A next cue that starts before this one would give an end before the start.
         end = std::max(end, cues[i].start);
-        srt_row row;
+        srtrow::srt_row row;
         row.row = static_cast<int>(i);
         row.start = sample_to_srt_time(cues[i].start);
         row.end = sample_to_srt_time(end);
@@ -201,13 +202,13 @@ SrtUtilsTool::Result SrtUtilsTool::get_srt_path(const QString &words_path, const
     }
 
     dev_log(QStringLiteral("正在进行字符级动态对齐... 文稿长度: %1, VAD切片/词数: %2")
-                .arg(subtitleutil::code_point_count(*text))
+                .arg(textlines::code_point_count(*text))
                 .arg(words.toArray().size()));
     const std::optional<std::vector<AlignedToken>> aligned =
         wordalign::align_text_and_json(*text, words.toArray(), &error);
     if (!aligned)
         return failed();
-    const QList<srt_row> cues = generate_srt(*aligned, limit);
+    const QList<srtrow::srt_row> cues = generate_srt(*aligned, limit);
 
     QString path = output_srt_path;
     if (align_state) {

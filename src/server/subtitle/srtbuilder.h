@@ -1,7 +1,7 @@
 #pragma once
 
+#include "formats/srtrow.h"
 #include "server/subtitle/wordalign.h"
-#include "utils/subtitle/srtrow.h"
 
 #include <QList>
 #include <QString>
@@ -26,7 +26,7 @@ public:
                         const QString &align_text_file = QString()) const;
 
     // The cues of the transcript in order, numbered from 0, their times as SRT writes them.
-    QList<srt_row> generate_srt(const std::vector<AlignedToken> &aligned_tokens, int limit = 80) const;
+    QList<srtrow::srt_row> generate_srt(const std::vector<AlignedToken> &aligned_tokens, int limit = 80) const;
     static QString sample_to_srt_time(double sample, int sample_rate = 16000);
 
     const int duanmaxcount = 80;

@@ -1,7 +1,7 @@
 #include "server/subtitle/wordalign.h"
 
+#include "formats/textlines.h"
 #include "server/subtitle/sequencematcher.h"
-#include "utils/subtitle/subtitleutil.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -72,7 +72,7 @@ private:
 template <typename Sink>
 void for_each_word_char_id(const QString &text, CharIds &ids, Sink sink)
 {
-    subtitleutil::for_each_code_point(text, [&](char32_t c) {
+    textlines::for_each_code_point(text, [&](char32_t c) {
         if (is_word_char(c))
             sink(ids.id(c));
     });
@@ -152,7 +152,7 @@ std::optional<std::vector<AlignedToken>> align_text_and_json(const QString &text
             return fail(QStringLiteral("word entry %1 has no text 'word'").arg(w));
         const QString text = word.toString();
         bool hasWordChar = false;
-        subtitleutil::for_each_code_point(text, [&](char32_t c) { hasWordChar = hasWordChar || is_word_char(c); });
+        textlines::for_each_code_point(text, [&](char32_t c) { hasWordChar = hasWordChar || is_word_char(c); });
         if (!hasWordChar)
             continue;
         const QJsonValue s = obj.value(QLatin1String("start_sample"));

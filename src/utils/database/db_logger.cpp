@@ -1,6 +1,6 @@
 #include "utils/database/db_logger.h"
 
-#include "utils/devlog.h"
+#include "config/devlog.h"
 
 #include <QDateTime>
 

@@ -1,10 +1,10 @@
 #include "utils/database/dbdatabase.h"
 
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "platform/atomicfile.h"
 #include "utils/database/db_logger.h"
 #include "utils/database/db_schema.h"
-#include "utils/devlog.h"
 #include "utils/database/sqliteconnection.h"
 
 #include <QDateTime>

@@ -2,9 +2,9 @@
 // per-table calls on top of them.
 #include "utils/database/dbdatabase.h"
 
+#include "json/orderedjson.h"
 #include "utils/database/db_logger.h"
 #include "utils/database/db_schema.h"
-#include "utils/orderedjson.h"
 #include "utils/database/sqliteconnection.h"
 #include "utils/media/failurecause.h"
 

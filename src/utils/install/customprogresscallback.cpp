@@ -1,7 +1,7 @@
 #include "utils/install/customprogresscallback.h"
 
 #include "bus/downmodelbus.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
 
 CustomProgressCallback::CustomProgressCallback(int index_, int total_files_) : index(index_), total_files(total_files_)
 {

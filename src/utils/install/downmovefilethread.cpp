@@ -1,9 +1,9 @@
 #include "utils/install/downmovefilethread.h"
 
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "config/failureguard.h"
 #include "platform/wholefile.h"
-#include "utils/devlog.h"
 #include "utils/install/archivecheck.h"
 #include "utils/install/customprogresscallback.h"
 #include "utils/install/enginepack.h"

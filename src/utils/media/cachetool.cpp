@@ -1,8 +1,8 @@
 #include "utils/media/cachetool.h"
 
+#include "config/devlog.h"
 #include "config/failureguard.h"
 #include "utils/media/childprocess.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/subtitle/fonts.h"
 #include "utils/media/mediautil.h"

@@ -1,10 +1,10 @@
 #include "utils/media/draftdirdelete.h"
 
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "platform/partialfile.h"
 #include "utils/database/db_schema.h"
 #include "utils/database/dbdatabase.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/records/draftitem.h"
 #include "utils/records/flowdata.h"
@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -68,8 +69,14 @@ std::optional<QString> draft_folder(const QString &draftdir)
     return canonical;
 }
 
-// Whether a draft record other than `vid` of `table` names the folder `name`: by its id, or by
-// the last name of its folder.
+// Whether `record` names the draft folder `name`: by its id, or by the last name of its folder.
+bool names_folder(const QVariantMap &record, const QString &name)
+{
+    return records::draftitem::vid(record) == name
+           || QFileInfo(QDir::cleanPath(records::info::draftdir(record))).fileName() == name;
+}
+
+// Whether a draft record other than `vid` of `table` names the folder `name`.
 bool named_by_another_record(const QString &name, const QString &vid, const QString &table)
 {
     for (const auto &entry : sections()) {
@@ -78,10 +85,9 @@ bool named_by_another_record(const QString &name, const QString &vid, const QStr
         if (!list)
             return true;  // unknown: no legacy folder is taken on a failed read
         for (const QVariantMap &record : *list) {
-            const QString other = records::draftitem::vid(record);
-            if (*entry.first == table && other == vid)
+            if (*entry.first == table && records::draftitem::vid(record) == vid)
                 continue;
-            if (other == name || QFileInfo(QDir::cleanPath(records::info::draftdir(record))).fileName() == name)
+            if (names_folder(record, name))
                 return true;
         }
     }
@@ -99,6 +105,21 @@ bool belongs_to(const QString &canonical, const QString &vid, const QString &tab
 }
 
 }  // namespace
+
+bool draft_named_by_record(const QString &section, const QString &name)
+{
+    for (const auto &entry : sections()) {
+        if (*entry.second != section)
+            continue;
+        const DbQueryResult rows = DbDatabse()._generic_query(*entry.first, QString(), QVariant(), -1);
+        const auto *list = std::get_if<QList<QVariantMap>>(&rows);
+        if (!list)
+            return true;  // unknown: the folder is kept rather than lost
+        return std::any_of(list->cbegin(), list->cend(),
+                           [&name](const QVariantMap &record) { return names_folder(record, name); });
+    }
+    return false;
+}
 
 QString draft_section_folder(const QString &table)
 {

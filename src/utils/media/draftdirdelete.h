@@ -25,6 +25,10 @@ std::optional<QString> own_draft_dir(const QString &draftdir, const QString &vid
 // editors would write into the working folder.
 bool open_draft_dir(const QString &draftdir, const QString &vid, const QString &table);
 
+// Whether a draft record of the section folder `section` ("subtitle", "audio", "videos") names the
+// folder `name`, by its id or its folder's last name. True when the records cannot be read.
+bool draft_named_by_record(const QString &section, const QString &name);
+
 // Removes the draft's own folder (own_draft_dir); true when it was removed.
 bool delete_draft_dir(const QString &draftdir, const QString &vid, const QString &table);
 
@@ -36,8 +40,9 @@ struct DraftRef {
 
 // Deletes drafts of `table` with their records, so that a kill at any moment leaves neither a
 // record without its folder nor a folder without its record: each draft's own folder is first
-// moved aside (a partial folder beside it, which the clean-up at the next start removes), then
-// `delete_records` removes the records; the folders then go, or come back when the records stayed.
+// moved aside (a partial folder beside it, which the clean-up at the next start removes, or puts
+// back while a record still names it), then `delete_records` removes the records; the folders then
+// go, or come back when the records stayed.
 // A folder that is not the draft's own is left alone. True when the records went.
 bool delete_drafts(const QList<DraftRef> &drafts, const QString &table, const std::function<bool()> &delete_records);
 

@@ -9,7 +9,7 @@
 
 namespace dubclips {
 
-QStringList unnamed(const QString &clip_dir, const QList<srt_row> &rows, const QString &keep)
+QStringList unnamed(const QString &clip_dir, const QList<srtrow::srt_row> &rows, const QString &keep)
 {
     if (clip_dir.isEmpty())
         return {};
@@ -22,7 +22,7 @@ QStringList unnamed(const QString &clip_dir, const QList<srt_row> &rows, const Q
         if (const QString canonical = QFileInfo(path).canonicalFilePath(); !canonical.isEmpty())
             named.insert(canonical);
     };
-    for (const srt_row &row : rows)
+    for (const srtrow::srt_row &row : rows)
         name(row.successpath.value_or(QString()));
     name(keep);
     static const QRegularExpression clip_name(QStringLiteral("^[0-9a-f]{32}\\.wav$"));
@@ -34,7 +34,7 @@ QStringList unnamed(const QString &clip_dir, const QList<srt_row> &rows, const Q
     return out;
 }
 
-qsizetype remove_unnamed(const QString &clip_dir, const QList<srt_row> &rows, const QString &keep)
+qsizetype remove_unnamed(const QString &clip_dir, const QList<srtrow::srt_row> &rows, const QString &keep)
 {
     const QStringList clips = unnamed(clip_dir, rows, keep);
     for (const QString &clip : clips)

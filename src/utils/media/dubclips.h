@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/subtitle/srtrow.h"
+#include "formats/srtrow.h"
 
 #include <QList>
 #include <QString>
@@ -12,10 +12,10 @@ namespace dubclips {
 
 // The clips in `clip_dir` that no row of `rows` names and that are not `keep` (the finished
 // track where it is a clip itself). Only files named as the speech job names its clips count.
-QStringList unnamed(const QString &clip_dir, const QList<srt_row> &rows, const QString &keep = {});
+QStringList unnamed(const QString &clip_dir, const QList<srtrow::srt_row> &rows, const QString &keep = {});
 
 // Removes those clips; how many there were.
-qsizetype remove_unnamed(const QString &clip_dir, const QList<srt_row> &rows, const QString &keep = {});
+qsizetype remove_unnamed(const QString &clip_dir, const QList<srtrow::srt_row> &rows, const QString &keep = {});
 
 // The merged tracks in the top of `draft_dir` (named as the speech job names them, as clips are)
 // other than `track` and other than those whose file name `named` mentions: the draft's record

@@ -3,7 +3,7 @@
 #include "platform/atomicfile.h"
 #include "platform/wholefile.h"
 
-#include "utils/devlog.h"
+#include "config/devlog.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "utils/media/folders.h"
 
 #include "config/appglobal.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/media/processutil.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"

@@ -1,8 +1,8 @@
 #include "utils/media/launcherprogram.h"
 
+#include "config/devlog.h"
 #include "platform/processkill.h"
 #include "platform/startupenv.h"
-#include "utils/devlog.h"
 #include "utils/media/processutil.h"
 
 #include <QDir>

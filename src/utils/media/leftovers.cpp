@@ -1,7 +1,7 @@
 #include "utils/media/leftovers.h"
 
+#include "config/devlog.h"
 #include "platform/partialfile.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 
 #include <QDir>
@@ -68,6 +68,34 @@ int removePartials(const QString &folder)
     return removeFiles(files) + removeFolders(folders);
 }
 
+// A draft folder moved aside by a deletion that was cut short: ".<32 hex digits>.<token>.vesk-part".
+const QRegularExpression &asideDraftName()
+{
+    static const QRegularExpression aside(QStringLiteral("^\\.([0-9a-f]{32})\\.[A-Za-z0-9]{6}\\.vesk-part$"));
+    return aside;
+}
+
+// Puts back the draft folders of `section` that were moved aside while their records stayed.
+int restoreRecordedDrafts(const QFileInfo &section, const Folders &folders)
+{
+    if (!folders.still_recorded)
+        return 0;
+    int restored = 0;
+    for (const QFileInfo &entry : matching(section.absoluteFilePath(), QDir::Dirs, asideDraftName())) {
+        const QString name = asideDraftName().match(entry.fileName()).captured(1);
+        const QString back = QDir(section.absoluteFilePath()).filePath(name);
+        if (QFileInfo::exists(back) || QFileInfo(back).isSymLink() || !folders.still_recorded(section.fileName(), name))
+            continue;
+        if (QDir().rename(entry.absoluteFilePath(), back)) {
+            dev_log(QStringLiteral("草稿的删除未完成，记录仍在，目录已移回：") + back);
+            ++restored;
+        } else {
+            dev_log(QStringLiteral("无法移回草稿目录：") + entry.absoluteFilePath());
+        }
+    }
+    return restored;
+}
+
 }  // namespace
 
 int clean(const Folders &folders)
@@ -86,7 +114,9 @@ int clean(const Folders &folders)
 
     int removed = removeFiles(matching(folders.outputs, QDir::Files, earlierExport)) + removePartials(folders.outputs);
     for (const QFileInfo &section : matching(folders.draftdir, QDir::Dirs, any)) {
-        // A deletion cut short: the folder was moved aside before its record went.
+        // A deletion cut short: the folder was moved aside before its record went. It comes back
+        // while the record stands, and goes with the other partials once the record went.
+        removed += restoreRecordedDrafts(section, folders);
         removed += removePartials(section.absoluteFilePath());
         for (const QFileInfo &draft : matching(section.absoluteFilePath(), QDir::Dirs, draftName)) {
             const QString folder = draft.absoluteFilePath();

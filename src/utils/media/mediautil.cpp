@@ -1,10 +1,10 @@
 #include "utils/media/mediautil.h"
 
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "platform/partialfile.h"
 #include "utils/media/childprocess.h"
 #include "utils/media/ffmpegoutput.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/processutil.h"
 #include "utils/media/soundfile.h"

@@ -1,7 +1,7 @@
 #include "utils/media/ownleftovers.h"
 
+#include "config/devlog.h"
 #include "platform/folderclaims.h"
-#include "utils/devlog.h"
 
 #include <QFileInfo>
 

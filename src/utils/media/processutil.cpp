@@ -1,7 +1,7 @@
 #include "utils/media/processutil.h"
 
+#include "config/devlog.h"
 #include "platform/processkill.h"
-#include "utils/devlog.h"
 
 namespace utool {
 

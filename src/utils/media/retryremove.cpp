@@ -1,6 +1,6 @@
 #include "utils/media/retryremove.h"
 
-#include "utils/devlog.h"
+#include "config/devlog.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "utils/media/soundplayermanager.h"
 
-#include "utils/devlog.h"
+#include "config/devlog.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>

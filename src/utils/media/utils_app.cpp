@@ -1,6 +1,6 @@
 #include "utils/media/utils_app.h"
 
-#include "utils/devlog.h"
+#include "config/devlog.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "utils/media/utoolshell.h"
 
+#include "config/devlog.h"
 #include "config/makeraddress.h"
 #include "platform/shellreveal.h"
-#include "utils/devlog.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
 

@@ -1,8 +1,7 @@
 #include "utils/media/videocoverthread.h"
 
-#include "formats/subtitlefiles.h"
+#include "config/devlog.h"
 #include "utils/clock.h"
-#include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "utils/media/cachetool.h"
 #include "utils/media/fileutil.h"
@@ -12,6 +11,7 @@
 #include "utils/records/flowdata.h"
 #include "utils/records/info.h"
 #include "utils/records/upjson.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include <QFile>
 #include <QFileInfo>

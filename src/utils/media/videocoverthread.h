@@ -1,8 +1,8 @@
 #pragma once
 
+#include "json/orderedjson.h"
 #include "utils/media/childprocess.h"
 #include "utils/jobthread.h"
-#include "utils/orderedjson.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // VideoCoverThread: the ffprobe reads and the copy of a video's audio track.
 #include "utils/media/videocoverthread.h"
 
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/media/failurecause.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/mediautil.h"

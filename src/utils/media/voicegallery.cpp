@@ -1,7 +1,7 @@
 #include "utils/media/voicegallery.h"
 
 #include "config/appglobal.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/settings/regsettings_reads.h"
 #include "utils/settings/regsettings.h"
 

@@ -1,11 +1,11 @@
 #include "utils/media/voicesamples.h"
 
 #include "config/appglobal.h"
+#include "json/orderedjson.h"
 #include "utils/clock.h"
 #include "utils/media/failurecause.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/mediautil.h"
-#include "utils/orderedjson.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #include "utils/messages/message.h"
 
 #include "config/appglobal.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
 
 #include "kit/infobar.h"
 #include "kit/label.h"

@@ -2,13 +2,13 @@
 
 namespace records::videoinfo {
 
-QList<srt_row> srt_data_list(RecordRef v)
+QList<srtrow::srt_row> srt_data_list(RecordRef v)
 {
-    QList<srt_row> rows;
+    QList<srtrow::srt_row> rows;
     const ojson::Value list = v.json(keys::srt_data_list);
     for (const ojson::Value &entry : list.items())
         if (entry.isObject())
-            rows.append(srt_row::fromJson(entry));
+            rows.append(srtrow::srt_row::fromJson(entry));
     return rows;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "formats/srtrow.h"
 #include "utils/records/recordref.h"
-#include "utils/subtitle/srtrow.h"
 
 #include <QList>
 
@@ -58,6 +58,6 @@ inline bool hold_start(RecordRef v) { return flag(v, keys::hold_start); }
 inline bool hold_end(RecordRef v) { return flag(v, keys::hold_end); }
 
 // The rows with their dubbed clips; entries that are not records are left out.
-QList<srt_row> srt_data_list(RecordRef v);
+QList<srtrow::srt_row> srt_data_list(RecordRef v);
 
 }  // namespace records::videoinfo

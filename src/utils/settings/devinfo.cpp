@@ -1,8 +1,8 @@
 #include "utils/settings/devinfo.h"
 
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "utils/settings/aescrypto.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/settings/webapisettings.h"
 

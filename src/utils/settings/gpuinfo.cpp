@@ -1,7 +1,7 @@
 #include "utils/settings/gpuinfo.h"
 
 #include "config/appglobal.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/media/childprocess.h"
 #include "utils/numeric.h"
 #include "utils/settings/regsettings.h"

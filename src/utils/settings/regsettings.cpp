@@ -1,9 +1,9 @@
 #include "utils/settings/regsettings.h"
 
+#include "config/devlog.h"
+#include "json/orderedjson.h"
 #include "platform/settingsstore.h"
 #include "platform/userprotect.h"
-#include "utils/devlog.h"
-#include "utils/orderedjson.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "formats/srtrow.h"
 #include "utils/subtitle/rowtimeline.h"
-#include "utils/subtitle/srtrow.h"
 
 #include <QList>
 
@@ -15,7 +15,7 @@ class PlayheadCue final {
 public:
     // The row whose span holds `position_ms` (where spans overlap, the earlier row); none between
     // cues.
-    std::optional<int> row_at(const QList<srt_row> &rows, qint64 position_ms);
+    std::optional<int> row_at(const QList<srtrow::srt_row> &rows, qint64 position_ms);
 
 private:
     std::size_t m_times_key = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "formats/srtrow.h"
 #include "utils/subtitle/rowtimeline.h"
-#include "utils/subtitle/srtrow.h"
 
 #include <QList>
 
@@ -14,4 +14,4 @@ struct PreviewPlan {
 
 // `current_row` is the table's current row (-1 for none); the last row starts the list over.
 // The list must not be empty. Times are read once here, so a position report only compares numbers.
-PreviewPlan preview_plan(const QList<srt_row> &rows, int current_row);
+PreviewPlan preview_plan(const QList<srtrow::srt_row> &rows, int current_row);

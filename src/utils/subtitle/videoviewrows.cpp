@@ -1,13 +1,13 @@
 #include "utils/subtitle/videoviewrows.h"
 
+#include "formats/srttime.h"
 #include "utils/records/subtitlesplit.h"
-#include "utils/subtitle/subtitleutil.h"
 
 namespace videoviewrows {
 
 namespace split_keys = records::subtitle_split;
 
-bool undub(srt_row &entry)
+bool undub(srtrow::srt_row &entry)
 {
     // A failed row needs dubbing as much as a dubbed one: its failure was about the old words.
     const bool had_result = entry.state || !entry.dub_error.value_or(QString()).isEmpty();
@@ -19,7 +19,7 @@ bool undub(srt_row &entry)
     return had_result;
 }
 
-bool lay_cells(srt_row &entry, const Cells &c)
+bool lay_cells(srtrow::srt_row &entry, const Cells &c)
 {
     bool undone = false;
     if (entry.text != c.text || entry.translation.value_or(QString()) != c.translation)
@@ -33,11 +33,11 @@ bool lay_cells(srt_row &entry, const Cells &c)
 
 namespace {
 
-srt_row half_of(const srt_row &entry, const QVariantMap &part)
+srtrow::srt_row half_of(const srtrow::srt_row &entry, const QVariantMap &part)
 {
-    srt_row half = entry;
-    half.start = subtitleutil::format_timestamp(double(split_keys::start_ms(part)));
-    half.end = subtitleutil::format_timestamp(double(split_keys::end_ms(part)));
+    srtrow::srt_row half = entry;
+    half.start = srttime::format_timestamp(double(split_keys::start_ms(part)));
+    half.end = srttime::format_timestamp(double(split_keys::end_ms(part)));
     half.text = split_keys::text(part);
     half.translation = split_keys::translation(part);
     half.has_dub_keys = true;
@@ -49,13 +49,13 @@ srt_row half_of(const srt_row &entry, const QVariantMap &part)
 
 }  // namespace
 
-std::optional<QList<srt_row>> split(const QList<srt_row> &list, int row, const QVariantMap &part1,
+std::optional<QList<srtrow::srt_row>> split(const QList<srtrow::srt_row> &list, int row, const QVariantMap &part1,
                                     const QVariantMap &part2)
 {
     if (row < 0 || row >= list.size())
         return std::nullopt;
-    QList<srt_row> out = list;
-    const srt_row entry = list[row];
+    QList<srtrow::srt_row> out = list;
+    const srtrow::srt_row entry = list[row];
     out[row] = half_of(entry, part1);
     if (!split_keys::text(part2).isEmpty() || !split_keys::translation(part2).isEmpty())
         out.insert(row + 1, half_of(entry, part2));

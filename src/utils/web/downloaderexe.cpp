@@ -1,7 +1,7 @@
 #include "utils/web/downloaderexe.h"
 
+#include "config/devlog.h"
 #include "platform/partialfile.h"
-#include "utils/devlog.h"
 #include "utils/web/httpclient.h"
 
 #include <QDir>

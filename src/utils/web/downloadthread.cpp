@@ -2,7 +2,7 @@
 
 #include "bus/downmodelbus.h"
 #include "config/appglobal.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/install/enginepack.h"
 #include "utils/media/fileutil.h"
 #include "utils/web/hubclient.h"

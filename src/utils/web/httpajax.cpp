@@ -1,8 +1,8 @@
 #include "utils/web/httpajax.h"
 
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "utils/settings/devinfo.h"
-#include "utils/devlog.h"
 #include "utils/web/webapianswer.h"
 #include "utils/web/webapienvelope.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "json/orderedjson.h"
 #include "utils/jobthread.h"
 #include "utils/web/httpclient.h"
-#include "utils/orderedjson.h"
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "utils/web/hubclient.h"
 
 #include "config/appglobal.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/web/hubdownload.h"
 
 #include <QDir>

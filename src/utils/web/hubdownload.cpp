@@ -1,7 +1,7 @@
 #include "utils/web/hubdownload.h"
 
 #include "bus/downmodelbus.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/media/failurecause.h"
 #include "utils/web/hubclient.h"
 #include "utils/web/httpclient.h"

@@ -1,11 +1,11 @@
 #include "utils/web/llamaclientthread.h"
 
+#include "config/devlog.h"
 #include "config/failureguard.h"
+#include "json/orderedjson.h"
 #include "utils/media/childprocess.h"
-#include "utils/devlog.h"
 #include "utils/web/llmwaits.h"
 #include "utils/web/localserver.h"
-#include "utils/orderedjson.h"
 #include "utils/settings/webapisettings.h"
 
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "utils/web/llmanswer.h"
 
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/isset.h"
 
 namespace llmanswer {

@@ -1,6 +1,6 @@
 #include "utils/web/llmclientthread.h"
 
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/secretmask.h"
 #include "utils/web/llmanswer.h"
 #include "utils/web/translationcheck.h"

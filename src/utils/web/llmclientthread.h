@@ -1,11 +1,11 @@
 #pragma once
 
+#include "json/orderedjson.h"
 #include "utils/jobthread.h"
 #include "utils/web/httpclient.h"
 #include "utils/web/llmanswer.h"
 #include "utils/web/llmfailure.h"
 #include "utils/web/llmwaits.h"
-#include "utils/orderedjson.h"
 
 #include <QElapsedTimer>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "utils/web/llmfailure.h"
 
-#include "utils/orderedjson.h"
+#include "json/orderedjson.h"
 #include "utils/secretmask.h"
 
 #include <QStringList>

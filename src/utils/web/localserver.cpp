@@ -1,6 +1,6 @@
 #include "utils/web/localserver.h"
 
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/web/httpclient.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "utils/web/translationcheck.h"
 
-#include "utils/subtitle/langdetect.h"
+#include "formats/langdetect.h"
 #include "utils/web/llmanswer.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "utils/web/webapianswer.h"
 
+#include "config/devlog.h"
 #include "utils/settings/aescrypto.h"
-#include "utils/devlog.h"
 
 #include <QStringDecoder>
 

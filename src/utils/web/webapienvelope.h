@@ -1,7 +1,7 @@
 #pragma once
 
+#include "json/orderedjson.h"
 #include "utils/settings/devinfo.h"
-#include "utils/orderedjson.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "bus/dubsbus.h"
 #include "component/section/headback.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "views/dubs/dubhomeview.h"
 #include "views/dubs/dubtools.h"
 

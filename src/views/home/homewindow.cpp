@@ -2,6 +2,7 @@
 
 #include "bus/signalbus.h"
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "kit/fluenticon.h"
 #include "kit/theme.h"
 #include "navigation/navigationbar.h"
@@ -9,7 +10,6 @@
 #include "platform/taskbarprogress.h"
 #include "titlebar/fluenttitlebar.h"
 #include "utils/media/cachetool.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/folders.h"
 #include "utils/web/httpajax.h"

@@ -2,7 +2,7 @@
 #include "views/home/homewindow.h"
 
 #include "config/appglobal.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/settings/regsettings.h"
 #include "views/home/windowplacement.h"
 

@@ -3,6 +3,7 @@
 #include "views/home/homewindow.h"
 
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "config/gui/failurehook.h"
 #include "config/makeraddress.h"
 #include "kit/theme.h"
@@ -13,7 +14,6 @@
 #include "titlebar/rulothemebutton.h"
 #include "titlebar/rulourlbutton.h"
 #include "utils/media/cachetool.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/settings/gpuquerythread.h"
 #include "utils/web/httpajax.h"

@@ -1,11 +1,12 @@
 #include "views/home/programhooks.h"
 
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "config/gui/appmessage.h"
 #include "utils/database/dbdatabase.h"
-#include "utils/devlog.h"
 #include "utils/errorlog.h"
 #include "platform/folderclaims.h"
+#include "utils/media/draftdirdelete.h"
 #include "utils/media/launcherprogram.h"
 #include "utils/media/ownleftovers.h"
 #include "utils/media/utils_app.h"
@@ -101,5 +102,6 @@ int cleanProgramLeftovers()
                                 {appglobal.outputs, appglobal.draftdir, utils_app.temppath.value_or(QString()),
                                  {appglobal.APPDATA, appglobal.staticdir,
                                   QDir(appglobal.APPDATA).filePath(QStringLiteral("logs")), ContactusUI::update_folder()},
-                                 {appglobal.servicedir}});
+                                 {appglobal.servicedir},
+                                 utool::draft_named_by_record});
 }

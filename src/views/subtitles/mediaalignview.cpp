@@ -1,7 +1,7 @@
 #include "views/subtitles/mediaalignview.h"
 
+#include "config/devlog.h"
 #include "server/steps/transcribestep.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/message.h"

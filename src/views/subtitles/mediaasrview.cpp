@@ -1,7 +1,7 @@
 #include "views/subtitles/mediaasrview.h"
 
+#include "config/devlog.h"
 #include "server/steps/transcribestep.h"
-#include "utils/devlog.h"
 #include "widgets/emptyview.h"
 
 #include "kit/label.h"

@@ -1,10 +1,10 @@
 #include "views/subtitles/mediatxtview.h"
 
 #include "bus/subtitlesbus.h"
+#include "config/devlog.h"
 #include "server/steps/transcribestep.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/database/db_taskfields.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"

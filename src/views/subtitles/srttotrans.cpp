@@ -1,7 +1,7 @@
 #include "views/subtitles/srttotrans.h"
 
 #include "bus/subtitlesbus.h"
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/records/draftfiles.h"
 #include "utils/records/info.h"

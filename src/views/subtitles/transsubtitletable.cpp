@@ -5,10 +5,10 @@
 #include "component/steps/subtitleloadoptions.h"
 #include "component/steps/subtitlereread.h"
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "config/language.h"
 #include "server/steps/subtitlesavestep.h"
 #include "utils/database/db_taskfields.h"
-#include "utils/devlog.h"
 #include "utils/media/draftdirdelete.h"
 #include "utils/records/info.h"
 

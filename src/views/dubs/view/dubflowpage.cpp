@@ -2,8 +2,8 @@
 
 #include "bus/dubsbus.h"
 #include "component/dubview/dubview.h"
+#include "formats/srtrow.h"
 #include "multimedia/simplemediaplaybar.h"
-#include "utils/subtitle/srtrow.h"
 #include "views/dubs/dubdrafts.h"
 
 #include "kit/label.h"
@@ -37,7 +37,7 @@ void DubFlowPage::on_backhome()
 
 void DubFlowPage::_on_play(const QVariantMap &item_)
 {
-    srt_row segment = srt_row::fromJson(ojson::Value::fromVariant(item_));
+    srtrow::srt_row segment = srtrow::srt_row::fromJson(ojson::Value::fromVariant(item_));
     // A span without its row number plays by its own times, not by the first row's clip.
     if (!item_.contains(QStringLiteral("row")))
         segment.row = -1;

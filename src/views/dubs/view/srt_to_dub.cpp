@@ -30,14 +30,14 @@ bool SrtDubView::add_iteminfo(const QVariantMap &item_)
     return _load_segments();
 }
 
-QList<srt_row> SrtDubView::_rows_to_dub(const std::optional<srt_row> &single) const
+QList<srtrow::srt_row> SrtDubView::_rows_to_dub(const std::optional<srtrow::srt_row> &single) const
 {
     if (single)
         return {*single};
     if (!dub_panel()->skips_dubbed())
         return srt_data_list;
-    QList<srt_row> rows;
-    for (const srt_row &row : srt_data_list) {
+    QList<srtrow::srt_row> rows;
+    for (const srtrow::srt_row &row : srt_data_list) {
         const QString clip = row.successpath.value_or(QString());
         if (clip.isEmpty() || !QFileInfo(clip).isFile())
             rows << row;
@@ -55,11 +55,11 @@ bool SrtDubView::_check_rows_to_dub()
 
 void SrtDubView::_http_tts_post()
 {
-    QList<srt_row> rows = _rows_to_dub(dub_panel()->get_tts_single());
+    QList<srtrow::srt_row> rows = _rows_to_dub(dub_panel()->get_tts_single());
     if (rows.isEmpty())
         return;
     // The worker speaks the translation; these rows are dubbed from their own text.
-    for (srt_row &row : rows) {
+    for (srtrow::srt_row &row : rows) {
         row.translation = row.text;
         if (row.row >= 0 && row.row < srt_data_list.size())
             srt_data_list[row.row].translation = row.text;

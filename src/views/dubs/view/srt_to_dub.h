@@ -16,5 +16,5 @@ public:
 
     // The rows the next run sends: the one row `single` when given; else, with "跳过已配音", the
     // rows whose clip is missing; else all of them.
-    QList<srt_row> _rows_to_dub(const std::optional<srt_row> &single) const;
+    QList<srtrow::srt_row> _rows_to_dub(const std::optional<srtrow::srt_row> &single) const;
 };

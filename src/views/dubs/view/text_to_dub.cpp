@@ -13,9 +13,9 @@
 
 namespace {
 
-srt_row text_row(const QString &text)
+srtrow::srt_row text_row(const QString &text)
 {
-    srt_row row;
+    srtrow::srt_row row;
     row.row = 0;
     row.text = text;
     row.translation = text;
@@ -44,7 +44,7 @@ bool TextDubView::add_iteminfo(const QVariantMap &item_)
     // it was created with.
     inputtext = records::info::inputtext(item_);
     if (const std::optional<ojson::Value> stored = jsonmanager->get_json(); stored && stored->isArray() && stored->size() > 0) {
-        const srt_row row = srt_row::fromJson(stored->at(0));
+        const srtrow::srt_row row = srtrow::srt_row::fromJson(stored->at(0));
         inputtext = row.text;
         srt_data_list = {row};
     }
@@ -61,7 +61,7 @@ bool TextDubView::add_iteminfo(const QVariantMap &item_)
 void TextDubView::_http_tts_post()
 {
     inputtext = PlainTextEdit->toPlainText();
-    srt_row &row = srt_data_list.first();
+    srtrow::srt_row &row = srt_data_list.first();
     row.text = *inputtext;
     row.translation = *inputtext;
     save_step->request();
@@ -79,7 +79,7 @@ void TextDubView::_set_dub_stop_view()
 
 void TextDubView::_on_text_edited()
 {
-    srt_row &row = srt_data_list.first();
+    srtrow::srt_row &row = srt_data_list.first();
     const QString typed = PlainTextEdit->toPlainText();
     if (run_thread() || typed == row.text)
         return;

@@ -1,9 +1,9 @@
 #include "views/settings/view/expstyleview.h"
 
 #include "bus/videosbus.h"
+#include "config/devlog.h"
 #include "kit/fluenticon.h"
 #include "utils/database/dbdatabase.h"
-#include "utils/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/records/listrow.h"
 #include "views/settings/view/styleitem.h"

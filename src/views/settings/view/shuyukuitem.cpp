@@ -1,10 +1,10 @@
 #include "views/settings/view/shuyukuitem.h"
 
+#include "config/devlog.h"
 #include "kit/fluenticon.h"
 #include "kit/stylesheet.h"
 #include "utils/clock.h"
 #include "utils/database/dbdatabase.h"
-#include "utils/devlog.h"
 #include "utils/messages/message.h"
 #include "utils/records/listrow.h"
 #include "utils/timeutil.h"

@@ -1,10 +1,10 @@
 #include "views/settings/view/shuyukuview.h"
 
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "kit/fluenticon.h"
 #include "utils/clock.h"
 #include "utils/database/dbdatabase.h"
-#include "utils/devlog.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/message.h"
 #include "utils/records/inputjson.h"

@@ -1,9 +1,9 @@
 #include "views/sounds/view/addsoundpanel.h"
 
 #include "config/appglobal.h"
+#include "config/devlog.h"
 #include "config/language.h"
 #include "server/engine/asrsmalltextthread.h"
-#include "utils/devlog.h"
 #include "utils/media/folders.h"
 #include "utils/media/mediautil.h"
 #include "utils/media/soundplayermanager.h"

@@ -1,6 +1,6 @@
 #include "views/sounds/view/soundcommonview.h"
 
-#include "utils/devlog.h"
+#include "config/devlog.h"
 #include "utils/messages/dialogrunner.h"
 #include "views/sounds/view/addsoundbox.h"
 #include "views/sounds/view/soundliststyle.h"

@@ -1,10 +1,10 @@
 #include "views/sounds/view/sounditem.h"
 
 #include "bus/soundsbus.h"
+#include "config/devlog.h"
 #include "config/language.h"
 #include "utils/clock.h"
 #include "utils/database/dbdatabase.h"
-#include "utils/devlog.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/media/voicesamples.h"

@@ -41,9 +41,9 @@ DubVideoView::DubVideoView(QWidget *parent, const QVariantMap &item_) : VideoVie
     transcribe->run_title = QStringLiteral("转写字幕");
 }
 
-std::optional<QList<srt_row>> DubVideoView::_rows_of_run(const std::optional<srt_row> &single) const
+std::optional<QList<srtrow::srt_row>> DubVideoView::_rows_of_run(const std::optional<srtrow::srt_row> &single) const
 {
-    QList<srt_row> rows;
+    QList<srtrow::srt_row> rows;
     if (single) {
         rows << *single;
     } else if (!dub_panel()->skips_dubbed()) {
@@ -51,7 +51,7 @@ std::optional<QList<srt_row>> DubVideoView::_rows_of_run(const std::optional<srt
     } else {
         const bool speaks_source = dub_panel()->speaks_source();
         for (qsizetype position = 0; position < srt_data_list.size(); ++position) {
-            const srt_row &row = srt_data_list.at(position);
+            const srtrow::srt_row &row = srt_data_list.at(position);
             if (!speaks_source && row.translation.value_or(QString()).isEmpty()) {
                 InfoToast(row_refusal(position, QStringLiteral("译文字幕")), kRefusedTitle);
                 return std::nullopt;
@@ -74,7 +74,7 @@ std::optional<QList<srt_row>> DubVideoView::_rows_of_run(const std::optional<srt
 void DubVideoView::_http_tts_post()
 {
     DubPanel &dub = *dub_panel();
-    const std::optional<QList<srt_row>> rows = _rows_of_run(dub.get_tts_single());
+    const std::optional<QList<srtrow::srt_row>> rows = _rows_of_run(dub.get_tts_single());
     if (!rows)
         return;
     DubRunInputs inputs = dub._run_inputs(*rows, true);

@@ -17,7 +17,7 @@ public:
     // The rows a dubbing run speaks, in list order: the one row `single` when given; else every
     // row, or with "跳过已配音" the rows without a clip on disk, each checked for the text it
     // needs. None after the warning that says why nothing runs.
-    std::optional<QList<srt_row>> _rows_of_run(const std::optional<srt_row> &single) const;
+    std::optional<QList<srtrow::srt_row>> _rows_of_run(const std::optional<srtrow::srt_row> &single) const;
 
     // Configures the speech worker for this page's run and starts it over the chosen rows.
     void _http_tts_post() override;

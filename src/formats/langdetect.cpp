@@ -1,6 +1,6 @@
-#include "utils/subtitle/langdetect.h"
+#include "formats/langdetect.h"
 
-#include "utils/subtitle/subtitleutil.h"
+#include "formats/textlines.h"
 
 #include <cstdio>  // the detector's header uses FILE without including it
 #include <cld2/public/compact_lang_det.h>
@@ -11,7 +11,7 @@ namespace {
 bool has_letter(const QString &text)
 {
     bool found = false;
-    subtitleutil::for_each_code_point(text, [&found](char32_t c) { found = found || QChar::isLetter(c); });
+    textlines::for_each_code_point(text, [&found](char32_t c) { found = found || QChar::isLetter(c); });
     return found;
 }
 }  // namespace

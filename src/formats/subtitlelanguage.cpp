@@ -1,8 +1,8 @@
-#include "utils/subtitle/subtitlelanguage.h"
+#include "formats/subtitlelanguage.h"
 
-#include "utils/devlog.h"
-#include "utils/subtitle/langdetect.h"
-#include "utils/subtitle/subtitleutil.h"
+#include "config/devlog.h"
+#include "formats/langdetect.h"
+#include "formats/textlines.h"
 
 #include <algorithm>
 #include <map>
@@ -22,7 +22,7 @@ int line_script(const QString &line)
 {
     std::map<int, int> counts;
     bool kana = false, hangul = false;
-    subtitleutil::for_each_code_point(line, [&](char32_t c) {
+    textlines::for_each_code_point(line, [&](char32_t c) {
         if (!QChar::isLetter(c))
             return;
         const QChar::Script script = QChar::script(c);
@@ -136,7 +136,7 @@ int sampled_language(const QList<QStringList> &cue_lines)
         a += parts.first;
         b += parts.second;
         ++sampled;
-        if (subtitleutil::code_point_count(a) > 50)
+        if (textlines::code_point_count(a) > 50)
             break;
     }
     if (sampled < 2 && sampled == std::count_if(cue_lines.cbegin(), cue_lines.cend(), [](const QStringList &l) { return !l.isEmpty(); }))
@@ -207,11 +207,11 @@ QStringList non_blank_lines(const QString &content)
     return lines;
 }
 
-int check_srt_language(const QList<SrtCue> &subs)
+int check_srt_language(const QList<srtparser::SrtCue> &subs)
 {
     QList<QStringList> lines;
     lines.reserve(subs.size());
-    for (const SrtCue &cue : subs)
+    for (const srtparser::SrtCue &cue : subs)
         lines.append(non_blank_lines(cue.content));
     return CueReading(lines).bilingual() ? Bilingual : Monolingual;
 }

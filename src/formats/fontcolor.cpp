@@ -1,4 +1,4 @@
-#include "utils/subtitle/fontcolor.h"
+#include "formats/fontcolor.h"
 
 #include <QString>
 

@@ -1,4 +1,6 @@
-#include "utils/subtitle/srtrow.h"
+#include "formats/srtrow.h"
+
+namespace srtrow {
 
 namespace {
 
@@ -52,3 +54,5 @@ ojson::Value srt_row::toJson() const
         o.insert(QStringLiteral("dub_error"), *dub_error);
     return o;
 }
+
+}  // namespace srtrow

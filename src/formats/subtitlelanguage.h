@@ -23,7 +23,7 @@ int check_same_language(const QString &text_a, const QString &text_b);
 // The reading of CueReading: 2 when at least half the cues with letters hold lines in two
 // scripts, or when the two parts of its other cues of two lines or more (sampled until the first
 // parts pass 50 characters) differ in language; a cue of one line met on the way makes it 1.
-int check_srt_language(const QList<SrtCue> &subs);
+int check_srt_language(const QList<srtparser::SrtCue> &subs);
 
 // A cue's lines, each trimmed, the blank ones left out.
 QStringList non_blank_lines(const QString &content);

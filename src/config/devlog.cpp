@@ -1,4 +1,4 @@
-#include "utils/devlog.h"
+#include "config/devlog.h"
 
 #include "config/devbuild.h"
 

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "utils/orderedjson.h"
+#include "json/orderedjson.h"
 
 #include <QString>
 
 #include <optional>
+
+namespace srtrow {
 
 // One subtitle line as the editors hold it. Keys that only some lists carry are optional:
 // `start`/`end` are missing in the text-dubbing row, `translation` in the transcription
@@ -25,3 +27,5 @@ struct srt_row {
     static srt_row fromJson(const ojson::Value &v);
     ojson::Value toJson() const;
 };
+
+}  // namespace srtrow

@@ -1,5 +1,5 @@
-#include "utils/orderedjson.h"
-#include "utils/orderedjsondump.h"
+#include "json/orderedjson.h"
+#include "json/orderedjsondump.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

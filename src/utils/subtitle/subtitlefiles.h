@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formats/srtfile.h"
-#include "utils/subtitle/srtrow.h"
+#include "formats/srtrow.h"
 
 #include <QList>
 #include <QString>
@@ -43,7 +43,7 @@ QString export_filter(const QString &format);
 
 // How a cue becomes a row's text.
 enum class CueText {
-    // Subtitle table: by language, every line kept (srtfile::cues_to_rows_by_language: in a
+    // Subtitle table: by language, every line kept (cuerows::cues_to_rows_by_language: in a
     // bilingual file the translation comes first, told from the source by script where it can be).
     FirstLines,
     // Video workbench: the same reading as FirstLines.
@@ -80,7 +80,7 @@ struct LoadResult {
         ParseFailed,        // no cue with text: a notice titled "字幕解析失败"
     };
     Status status = Status::ReadFailed;
-    QList<srt_row> rows;  // numbered from 0 in file order; empty unless Ok
+    QList<srtrow::srt_row> rows;  // numbered from 0 in file order; empty unless Ok
     QString message;      // what the page shows; empty when Ok
     QString title;        // the notice's title (ReadFailed, ParseFailed)
     srtfile::ReadNotes notes;  // what the read left out, replaced or told (Ok)
@@ -89,7 +89,7 @@ struct LoadResult {
     QString loaded_notice() const { return loaded_count(rows.size(), notes); }
 };
 
-// Reads the file whole (see srtfile::decode_subtitle_text) and turns its cues into rows. Blocks
+// Reads the file whole (see subtitleencoding::decode_subtitle_text) and turns its cues into rows. Blocks
 // that are no valid cue are skipped, so a file without one loads as zero rows.
 LoadResult load_subtitle_file(const QString &path, const LoadOptions &options = {});
 
@@ -109,7 +109,7 @@ struct ExportResult {
 // Writes the rows whole as "srt", "vtt" or "txt" (UTF-8 without byte-order mark, CR LF), the
 // cue text in `layout` ("译文在上", "原文在上", "仅译文", "仅原文"; empty writes the source text).
 // Without `final_line_break` the file ends with the last cue's text (video workbench).
-ExportResult export_subtitle_file(const QList<srt_row> &rows, const QString &path, const QString &format,
+ExportResult export_subtitle_file(const QList<srtrow::srt_row> &rows, const QString &path, const QString &format,
                                   const QString &layout = QString(), bool final_line_break = true);
 
 }  // namespace subtitlefiles

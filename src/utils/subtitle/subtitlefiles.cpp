@@ -1,4 +1,4 @@
-#include "formats/subtitlefiles.h"
+#include "utils/subtitle/subtitlefiles.h"
 
 #include "formats/cuerows.h"
 #include "formats/srtexport.h"
@@ -71,9 +71,9 @@ LoadResult failure(LoadResult::Status status, const QString &message, const QStr
     return result;
 }
 
-void add_dub_keys(QList<srt_row> &rows)
+void add_dub_keys(QList<srtrow::srt_row> &rows)
 {
-    for (srt_row &r : rows) {
+    for (srtrow::srt_row &r : rows) {
         r.has_dub_keys = true;
         r.voices = ojson::Value::object();
         r.state = false;
@@ -101,7 +101,7 @@ LoadResult load_subtitle_file(const QString &path, const LoadOptions &options)
     // Cues without any text are no subtitles: such a file is refused as one without cues, naming
     // the line that should have been a time line where there is one.
     const bool any_text = std::any_of(read.cues.cbegin(), read.cues.cend(),
-                                      [](const SrtCue &cue) { return !cue.content.trimmed().isEmpty(); });
+                                      [](const srtparser::SrtCue &cue) { return !cue.content.trimmed().isEmpty(); });
     if (!any_text)
         return failure(LoadResult::Status::ParseFailed,
                        read.cues.isEmpty() ? no_cue_message(read.notes.first_dropped, read.notes.first_fault) : no_cue_message(0),
@@ -109,16 +109,16 @@ LoadResult load_subtitle_file(const QString &path, const LoadOptions &options)
     LoadResult result;
     switch (options.cue_text) {
     case CueText::FirstLines:
-        result.rows = srtfile::cues_to_rows_by_language(read.cues, options.target_language);
+        result.rows = cuerows::cues_to_rows_by_language(read.cues, options.target_language);
         break;
     case CueText::ByLanguagePerCue:
-        result.rows = srtfile::cues_to_rows_by_language_per_cue(read.cues, options.target_language);
+        result.rows = cuerows::cues_to_rows_by_language_per_cue(read.cues, options.target_language);
         break;
     case CueText::TranslationAbove:
-        result.rows = srtfile::cues_to_rows_translation_above(read.cues);
+        result.rows = cuerows::cues_to_rows_translation_above(read.cues);
         break;
     case CueText::Whole:
-        result.rows = srtfile::cues_to_rows_whole_text(read.cues);
+        result.rows = cuerows::cues_to_rows_whole_text(read.cues);
         break;
     }
     if (options.dub_keys)
@@ -128,7 +128,7 @@ LoadResult load_subtitle_file(const QString &path, const LoadOptions &options)
     return result;
 }
 
-ExportResult export_subtitle_file(const QList<srt_row> &rows, const QString &path, const QString &format,
+ExportResult export_subtitle_file(const QList<srtrow::srt_row> &rows, const QString &path, const QString &format,
                                   const QString &layout, bool final_line_break)
 {
     ExportResult result;
