@@ -4,6 +4,8 @@
 // recording (target: the recording is read in a stream, peak memory under 200 MB).
 #include "widgetbenchmain.h"
 #include "component/dubview/dubview.h"
+#include "component/panels/dubpanel.h"
+#include "component/steps/dubrunpresenter.h"
 #include "component/tables/dubsubtablewidget.h"
 #include "config/appglobal.h"
 #include "server/engine/refaudio.h"
@@ -81,12 +83,13 @@ void BM_RunOf1000RowsDraftWrites(benchmark::State &state)
     int writes = 0;
     for (auto _ : state) {
         const int before = editor.view->save_step->writes();
-        editor.view->_set_dub_start_view();
+        DubRunPresenter &reports = editor.view->dub_panel()->dub_presenter();
+        reports.dub_run_started();
         for (int row = 0; row < 1000; ++row) {
-            editor.view->_tts_on_run_item_success(row, editor.dir.filePath(QStringLiteral("success_cut/%1.wav").arg(row)));
+            reports.dub_row_dubbed(row, editor.dir.filePath(QStringLiteral("success_cut/%1.wav").arg(row)));
             QApplication::processEvents();
         }
-        editor.view->_tts_on_stop();
+        reports.dub_run_stopped();
         while (editor.view->save_step->running() || editor.view->save_step->pending())
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         writes = editor.view->save_step->writes() - before;
@@ -110,10 +113,12 @@ void BM_RunOf1000RowsUiWork(benchmark::State &state)
     Editor editor;
     editor.view->init_data();
     RowReportBatch batch(int(state.range(0)), nullptr);
-    QObject::connect(&batch, &RowReportBatch::row_done, editor.view, &DubView::_tts_on_run_item_success);
+    DubRunPresenter &reports = editor.view->dub_panel()->dub_presenter();
+    QObject::connect(&batch, &RowReportBatch::row_done, editor.view,
+                     [&reports](int row, const QString &clip) { reports.dub_row_dubbed(row, clip); });
     double ui_ms = 0;
     for (auto _ : state) {
-        editor.view->_set_dub_start_view();
+        reports.dub_run_started();
         QApplication::processEvents();
         int next = 0;
         QTimer feed;
@@ -131,7 +136,7 @@ void BM_RunOf1000RowsUiWork(benchmark::State &state)
         batch.flush();
         QApplication::processEvents();
         ui_ms = thread_cpu_ms() - before;
-        editor.view->_tts_on_stop();
+        reports.dub_run_stopped();
     }
     state.counters["ui_cpu_ms"] = ui_ms;
 }

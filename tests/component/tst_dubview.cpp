@@ -1,6 +1,9 @@
 // The dubbing editor without the engine: segments and draft file, row edits, modes and voices,
 // emotion, restore, start checks, result recording, playback timeline, export refusal, search.
 #include "component/tables/gridsearch.h"
+#include "component/panels/dubpanel.h"
+#include "component/steps/dubrunpresenter.h"
+#include "support/dubpanelparts.h"
 #include "bus/dubsbus.h"
 #include "component/tables/dubactiongroupwidget.h"
 #include "component/dubviewfixture.h"
@@ -238,10 +241,10 @@ private slots:
         const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
         loadSegments(*view, srtIn(s, {"a<b c>d"}));
         s.sink.answer = 0;
-        view->on_tts_sinle_bus(0);
+        view->dub_panel()->on_tts_sinle_bus(0);
         QCOMPARE(s.sink.content, QStringLiteral("为[a<b c>d]生成单条配音吗？"));
         QCOMPARE(s.sink.format, Qt::PlainText);
-        view->_tts_on_error_message(QStringLiteral("<i>Hi</i>"));
+        view->dub_panel()->dub_presenter().dub_run_failed(QStringLiteral("<i>Hi</i>"));
         QCOMPARE(s.sink.content, QStringLiteral("<i>Hi</i>"));
         QCOMPARE(s.sink.format, Qt::PlainText);
         QCOMPARE(s.sink.titleFormat, Qt::PlainText);
@@ -269,7 +272,7 @@ private slots:
         s.main.window.show();
         view->show();
         view->activateWindow();
-        view->_set_dub_start_view();
+        view->dub_panel()->dub_presenter().dub_run_started();
         auto *bar = view->_DubSubTableWidget->hover_widget;
         QVERIFY(!bar->btn_delete->isEnabled() && !bar->btn_cut->isEnabled());
         view->_DubSubTableWidget->selectRow(1);
@@ -279,7 +282,7 @@ private slots:
         view->_on_cut_srt_data({{"row", 0}, {"part1", QVariantMap{{"text", "x"}, {"start_ms", 0}, {"end_ms", 10}}},
                                 {"part2", QVariantMap{{"text", "y"}, {"start_ms", 10}, {"end_ms", 20}}}});
         QCOMPARE(view->srt_data_list.size(), 3);
-        view->_set_dub_stop_view();
+        view->dub_panel()->dub_presenter().dub_run_stopped();
         QVERIFY(bar->btn_delete->isEnabled() && view->shortcut_delete->isEnabled());
     }
 
@@ -374,12 +377,12 @@ private slots:
         loadSegments(*view, srtIn(s, {"a", "b", "c"}));
         QTRY_VERIFY(!view->save_step->running() && !view->save_step->pending());
         const int before = view->save_step->writes();
-        view->_set_dub_start_view();
+        view->dub_panel()->dub_presenter().dub_run_started();
         for (int row = 0; row < 3; ++row)
-            view->_tts_on_run_item_success(row, s.tmp.filePath(QStringLiteral("clip%1.wav").arg(row)));
+            view->dub_panel()->dub_presenter().dub_row_dubbed(row, s.tmp.filePath(QStringLiteral("clip%1.wav").arg(row)));
         QVERIFY(view->save_step->writes() <= before + 1);
         QVERIFY(view->save_step->pending());
-        view->_tts_on_stop();
+        view->dub_panel()->dub_presenter().dub_run_stopped();
         QTRY_VERIFY_WITH_TIMEOUT(!view->save_step->running() && !view->save_step->pending(), 3000);
         QVERIFY(view->save_step->writes() > before && view->save_step->writes() <= before + 2);
         const QByteArray file = readFile(s.tmp.filePath("d/srt_dub_data.json"));
@@ -387,7 +390,7 @@ private slots:
         QVERIFY(file.contains("clip2.wav"));
         QVERIFY(s.main.toasts().contains(QStringLiteral("配音已停止")));
         // A row outside the list is dropped without harm.
-        view->_tts_on_run_item_success(7, QStringLiteral("/nowhere.wav"));
+        view->dub_panel()->dub_presenter().dub_row_dubbed(7, QStringLiteral("/nowhere.wav"));
         QCOMPARE(view->srt_data_list.size(), 3);
     }
 
@@ -431,21 +434,22 @@ private slots:
         kit::BodyLabel label;
         view->_init_audiobar(&bar, &label);
         const QString old_track = makeClip(draft + "/old.wav", 0.2);
-        view->dub_wav_path = old_track;
-        view->_select_voice_type("roles", "分角色配音");
+        view->dub_panel()->restore_track(old_track);
+        view->dub_panel()->_init_success_wav(false);
+        view->dub_panel()->_select_voice_type("roles", "分角色配音");
         RecordSpy stored;
 
-        view->_on_start_tts();  // confirmed
+        dubpart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->click();  // confirmed
         QVERIFY(QFileInfo::exists(old_track));
         QVERIFY(bar.isHidden());
-        view->_tts_on_error_message(QStringLiteral("配音服务未启动"));
+        view->dub_panel()->dub_presenter().dub_run_failed(QStringLiteral("配音服务未启动"));
         QVERIFY(QFileInfo::exists(old_track));
         QVERIFY(!bar.isHidden());
         QCOMPARE(bar.player->source(), QUrl::fromLocalFile(old_track));
 
         const QString new_track = makeClip(draft + "/new.wav", 0.2);
-        view->_tts_on_success(new_track);
-        QCOMPARE(view->dub_wav_path, new_track);
+        view->dub_panel()->dub_presenter().dub_run_done(new_track);
+        QCOMPARE(view->dub_panel()->dub_wav_path(), new_track);
         QCOMPARE(bar.player->source(), QUrl::fromLocalFile(new_track));
         QTRY_VERIFY(!QFileInfo::exists(old_track));
         QCOMPARE(stored.fields().mid(stored.fields().size() - 2),
@@ -482,25 +486,28 @@ private slots:
         Session s;
         voice_data.myvoicesList.clear();
         const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
-        view->_tts_type.insert("name", mode);
+        loadSegments(*view, srtIn(s, {"one"}));
+        DubPanel::Stored stored;
+        stored.mode = ojson::Value::object({{"name", mode}});
         if (mode == "clone" && emotionInput == "gone")
-            view->_tts_type.insert("clone_path", s.tmp.filePath("d/up_clone.wav"));
+            stored.mode->insert("clone_path", s.tmp.filePath("d/up_clone.wav"));
         if (voiceFile) {
-            view->clone_wav_path = makeClip(s.tmp.filePath("voice.wav"), 0.1);
+            const QString sample = makeClip(s.tmp.filePath("voice.wav"), 0.1);
             if (mode == "clone")
-                view->_tts_type.insert("clone_path", view->clone_wav_path);
+                stored.mode->insert("clone_path", sample);
+            else
+                stored.voice = ojson::Value::object({{"title", "v"}, {"wavpath16k", sample}});
         }
-        view->emo_json.insert("index", emotion);
-        srtrow::srt_row pending;
-        pending.text = QStringLiteral("one");
-        view->get_tts_single = pending;
-        view->_on_start_tts();
+        stored.emotion = ojson::Value::object({{"index", emotion}});
+        view->dub_panel()->restore(stored);
+        // The row's redo, confirmed, is the pending segment of this start.
+        view->dub_panel()->on_tts_sinle_bus(0);
         const QStringList errors = s.main.toasts(kit::InfoBarIcon::ERROR);
         if (error.isEmpty())
             QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
         else
             QCOMPARE(errors, QStringList{error});
-        QVERIFY(!view->get_tts_single);
+        QVERIFY(!view->dub_panel()->get_tts_single());
         if (mode == "voice" && !voiceFile)  // the picker was asked for: no voices, so the notice
             QCOMPARE(s.sink.content, QStringLiteral("还没有可用的音色，请在音色库上传音色或在音色广场添加音色。"));
     }
@@ -511,8 +518,8 @@ private slots:
         appglobal.backend = QStringLiteral("cpu");
         s.sink.answer = 0;
         const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
-        view->_tts_type.insert("name", "");
-        view->_on_start_tts();
+        view->dub_panel()->restore({.mode = ojson::Value::object({{"name", ""}})});
+        dubpart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->click();
         appglobal.backend = QStringLiteral("cuda");
         QCOMPARE(s.sink.content, QStringLiteral("当前设备没有英伟达显卡，将尝试使用CPU推理，CPU推理过程较慢。"));
         QVERIFY(s.main.toasts(kit::InfoBarIcon::ERROR).isEmpty());
@@ -524,17 +531,17 @@ private slots:
         const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
         s.main.window.show();
         view->show();
-        view->_set_dub_start_view();
-        QCOMPARE(view->runload_text_dub->text(), QStringLiteral("正在配音"));
-        QVERIFY(view->run_thread && !view->frame_dub_4->isEnabled() && view->PrimaryPushButton_dub->isHidden());
-        view->_tts_on_run_progress(40);
-        QCOMPARE(view->ProgressRing_dub_1->value(), 40);
-        QCOMPARE(view->runload_text_dub->text(), QStringLiteral("配音进度: 40%"));
-        view->on_tts_sinle_bus(0);
+        view->dub_panel()->dub_presenter().dub_run_started();
+        QCOMPARE(dubpart<kit::BodyLabel>(*view, "runload_text_dub")->text(), QStringLiteral("正在配音"));
+        QVERIFY(view->run_thread() && !dubpart<QFrame>(*view, "frame_dub_4")->isEnabled() && dubpart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->isHidden());
+        view->dub_panel()->dub_presenter().dub_run_progress(40);
+        QCOMPARE(dubpart<kit::ProgressRing>(*view, "ProgressRing_dub_1")->value(), 40);
+        QCOMPARE(dubpart<kit::BodyLabel>(*view, "runload_text_dub")->text(), QStringLiteral("配音进度: 40%"));
+        view->dub_panel()->on_tts_sinle_bus(0);
         QVERIFY(s.main.toasts(kit::InfoBarIcon::ERROR).contains(QStringLiteral("已有配音线程正在运行")));
-        view->_stop_tts_http();  // not running: the worker reports the stop at once
-        QVERIFY(!view->run_thread && view->frame_dub_4->isEnabled() && view->frame_dub_runload->isHidden());
-        QCOMPARE(view->PushButton_dub_5->text(), QStringLiteral("正在停止"));
+        dubpart<kit::PushButton>(*view, "PushButton_dub_5")->click();  // not running: the worker reports the stop at once
+        QVERIFY(!view->run_thread() && dubpart<QFrame>(*view, "frame_dub_4")->isEnabled() && dubpart<QFrame>(*view, "frame_dub_runload")->isHidden());
+        QCOMPARE(dubpart<kit::PushButton>(*view, "PushButton_dub_5")->text(), QStringLiteral("正在停止"));
     }
 
     // Each use of a picker is a fresh choice: closing it without a click changes nothing.
@@ -548,17 +555,17 @@ private slots:
         runner.choices = {voiceRecord(3, "小明", "/v/3.wav"), {}};
         const ScopedDialogRunner scope(runner);
         RecordSpy stored;
-        view->_select_voice_type("roles", "分角色配音");
-        view->_on_soundselect_Box(0);
-        view->_on_soundselect_Box(1);
+        view->dub_panel()->_select_voice_type("roles", "分角色配音");
+        view->dub_panel()->_on_soundselect_Box(0);
+        view->dub_panel()->_on_soundselect_Box(1);
         QCOMPARE(runner.runs, 2);
         QCOMPARE(records::voice_record::title(view->srt_data_list[0].voices), QStringLiteral("小明"));
         QCOMPARE(view->srt_data_list[1].voices, ojson::Value::object());
         QCOMPARE(view->_DubSubTableWidget->item(0, 6)->text(), QStringLiteral("小明"));
         // The last voice picked for a segment is the fixed voice "voice" shows, stored in its
         // own key order with escapes.
-        view->_select_voice_type("voice", "固定音色");
-        QCOMPARE(view->DropDownPushButton_dub_3->text(), QStringLiteral("小明"));
+        view->dub_panel()->_select_voice_type("voice", "固定音色");
+        QCOMPARE(dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_3")->text(), QStringLiteral("小明"));
         QCOMPARE(stored.last("value2"),
                  QStringLiteral("{\"id\": 3, \"title\": \"\\u5c0f\\u660e\", \"content\": \"\", \"fav\": 0, \"lang\": 0, "
                                 "\"add_time\": 1700000000, \"wavpath\": \"/v/3.wav\", \"wavpath16k\": \"/v/3.wav\"}"));
@@ -571,15 +578,15 @@ private slots:
         Session s;
         const QString draft = draftFolder(s.tmp, "d");
         const auto view = makeEditor(s.main, dubRecord(draft));
-        view->_select_voice_type("clone", "原声克隆");
+        view->dub_panel()->_select_voice_type("clone", "原声克隆");
         seamfakes::AnsweringFileDialogs dialogs;
         const ScopedFileDialogs scope(dialogs);
         dialogs.answer = {makeClip(s.tmp.filePath("speech.mp3.wav"), 0.1)};
-        view->_on_up_clone_path();
+        dubpart<kit::PushButton>(*view, "PushButton_dub_8")->click();
         const QString copy = draft + "/up_clone.wav";
         QCOMPARE(readFile(copy), readFile(dialogs.answer.first()));
-        QCOMPARE(view->PushButton_dub_8->text(), QStringLiteral("使用克隆音频"));
-        QCOMPARE(view->clone_wav_path, copy);
+        QCOMPARE(dubpart<kit::PushButton>(*view, "PushButton_dub_8")->text(), QStringLiteral("使用克隆音频"));
+        QCOMPARE(view->dub_panel()->clone_wav_path(), copy);
         QCOMPARE(dialogs.asked.last().caption, QStringLiteral("上传参考音频"));
 
         const QString cleared = QStringLiteral("{\"name\": \"clone\", \"title\": \"\\u539f\\u58f0\\u514b\\u9686\", "
@@ -587,20 +594,20 @@ private slots:
         // Cancelling a second upload says so and forgets the reference; its copy stays.
         dialogs.answer.clear();
         RecordSpy stored;
-        view->_on_up_clone_path();
+        dubpart<kit::PushButton>(*view, "PushButton_dub_8")->click();
         QCOMPARE(s.main.toasts(kit::InfoBarIcon::ERROR), QStringList{QStringLiteral("上传克隆音频失败")});
-        QVERIFY(view->clone_wav_path.isEmpty());
-        QCOMPARE(view->PushButton_dub_8->text(), QStringLiteral("上传克隆音频"));
-        QVERIFY(view->TransparentToolButton_dub_0->isHidden());
+        QVERIFY(view->dub_panel()->clone_wav_path().isEmpty());
+        QCOMPARE(dubpart<kit::PushButton>(*view, "PushButton_dub_8")->text(), QStringLiteral("上传克隆音频"));
+        QVERIFY(dubpart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_0")->isHidden());
         QCOMPARE(stored.last("value3"), cleared);
         QVERIFY(QFileInfo::exists(copy));
 
         dialogs.answer = {makeClip(s.tmp.filePath("again.wav"), 0.1)};
-        view->_on_up_clone_path();
-        QCOMPARE(view->clone_wav_path, copy);
-        view->_on_close_clonepath();
+        dubpart<kit::PushButton>(*view, "PushButton_dub_8")->click();
+        QCOMPARE(view->dub_panel()->clone_wav_path(), copy);
+        dubpart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_0")->click();
         QVERIFY(!QFileInfo::exists(copy));
-        QCOMPARE(view->PushButton_dub_8->text(), QStringLiteral("上传克隆音频"));
+        QCOMPARE(dubpart<kit::PushButton>(*view, "PushButton_dub_8")->text(), QStringLiteral("上传克隆音频"));
         QCOMPARE(stored.last("value3"), cleared);
     }
 
@@ -613,15 +620,15 @@ private slots:
         seamfakes::AnsweringFileDialogs dialogs;
         const ScopedFileDialogs scope(dialogs);
         dialogs.answer = {makeClip(s.tmp.filePath("feel.wav"), 0.1)};
-        view->_on_up_emo_audio_path();
+        dubpart<kit::PushButton>(*view, "PushButton_dub_9")->click();
         const QString copy = draft + "/up_emo_clone.wav";
-        QCOMPARE(records::emo_json::audio(view->emo_json), copy);
+        QCOMPARE(records::emo_json::audio(view->dub_panel()->emo_json()), copy);
         dialogs.answer.clear();
         RecordSpy stored;
-        view->_on_up_emo_audio_path();
+        dubpart<kit::PushButton>(*view, "PushButton_dub_9")->click();
         QCOMPARE(dialogs.asked.size(), 2);
-        QCOMPARE(records::emo_json::audio(view->emo_json), copy);
-        QCOMPARE(view->PushButton_dub_9->text(), QStringLiteral("使用情感参考音频"));
+        QCOMPARE(records::emo_json::audio(view->dub_panel()->emo_json()), copy);
+        QCOMPARE(dubpart<kit::PushButton>(*view, "PushButton_dub_9")->text(), QStringLiteral("使用情感参考音频"));
         QVERIFY(stored.spy.isEmpty());
         QVERIFY(s.main.toasts(kit::InfoBarIcon::ERROR).isEmpty());
     }
@@ -633,22 +640,28 @@ private slots:
         const QString draft = draftFolder(s.tmp, "d");
         const auto view = makeEditor(s.main, dubRecord(draft));
         const QString outside = makeClip(s.tmp.filePath("mine.wav"), 0.1);
-        view->_tts_type.insert("clone_path", outside);
-        view->_on_close_clonepath();
+        const auto clone_of = [](const QString &path) {
+            return DubPanel::Stored{.mode = ojson::Value::object({{"name", "clone"}, {"clone_path", path}})};
+        };
+        const auto emotion_of = [](const QString &path) {
+            return DubPanel::Stored{.emotion = ojson::Value::object({{"index", 2}, {"audio", path}})};
+        };
+        view->dub_panel()->restore(clone_of(outside));
+        dubpart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_0")->click();
         QVERIFY(QFileInfo::exists(outside));
-        const QString sneaky = draft + "/../mine.wav";
-        view->safe_delete_file(sneaky);
+        view->dub_panel()->restore(clone_of(draft + "/../mine.wav"));
+        dubpart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_0")->click();
         QVERIFY(QFileInfo::exists(outside));
         const QString inside = makeClip(draft + "/up_emo_clone.wav", 0.1);
-        view->emo_json.insert("audio", inside);
-        view->_on_close_emo_clonepath();
+        view->dub_panel()->restore(emotion_of(inside));
+        dubpart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_7")->click();
         QVERIFY(!QFileInfo::exists(inside));
         // A crafted draftdir (here the draft root itself) widens nothing.
         const auto crafted = makeEditor(s.main, dubRecord(s.tmp.path()));
-        crafted->emo_json.insert("audio", outside);
-        crafted->_on_close_emo_clonepath();
-        crafted->_tts_type.insert("clone_path", outside);
-        crafted->_on_close_clonepath();
+        crafted->dub_panel()->restore(emotion_of(outside));
+        dubpart<kit::TransparentToolButton>(*crafted, "TransparentToolButton_dub_7")->click();
+        crafted->dub_panel()->restore(clone_of(outside));
+        dubpart<kit::TransparentToolButton>(*crafted, "TransparentToolButton_dub_0")->click();
         QVERIFY(QFileInfo::exists(outside));
     }
 
@@ -678,17 +691,17 @@ private slots:
         s.main.window.show();
         view->show();
         RecordSpy stored;
-        view->_select_emo_type(3, "使用文本情感控制");
-        QVERIFY(view->frame_dub_emo_text->isVisible() && view->frame_dub_2->isVisible());
-        QVERIFY(!view->frame_dub_emo_audio->isVisible());
+        view->dub_panel()->_select_emo_type(3, "使用文本情感控制");
+        QVERIFY(dubpart<QFrame>(*view, "frame_dub_emo_text")->isVisible() && dubpart<QFrame>(*view, "frame_dub_2")->isVisible());
+        QVERIFY(!dubpart<QFrame>(*view, "frame_dub_emo_audio")->isVisible());
         QCOMPARE(stored.last("value4"), QStringLiteral("{\"index\": 3, \"title\": \"\\u4f7f\\u7528\\u6587\\u672c\\u60c5\\u611f\\u63a7\\u5236\", "
                                                          "\"emotion_alpha\": 0.6, \"audio\": null, \"emotion_text\": \"\"}"));
-        view->DoubleSpinBox_dub_1->setValue(0.0);
+        dubpart<kit::CompactDoubleSpinBox>(*view, "DoubleSpinBox_dub_1")->setValue(0.0);
         QVERIFY(stored.last("value4").contains("\"emotion_alpha\": 0.0"));
-        view->DoubleSpinBox_dub_1->stepBy(3);
+        dubpart<kit::CompactDoubleSpinBox>(*view, "DoubleSpinBox_dub_1")->stepBy(3);
         QVERIFY(stored.last("value4").contains("\"emotion_alpha\": 0.3,"));
-        view->_select_emo_type(5, "x");  // unknown: nothing changes
-        QCOMPARE(view->DropDownPushButton_dub_4->text(), QStringLiteral("使用文本情感控制"));
+        view->dub_panel()->_select_emo_type(5, "x");  // unknown: nothing changes
+        QCOMPARE(dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_4")->text(), QStringLiteral("使用文本情感控制"));
     }
 
     // An empty record opens in the fixed-voice mode and stores the defaults in their byte form.
@@ -707,10 +720,10 @@ private slots:
                  QStringLiteral("{\"index\": 0, \"title\": \"\\u4e0e\\u97f3\\u8272\\u60c5\\u611f\\u76f8\\u540c\", "
                                 "\"emotion_alpha\": 0.6, \"audio\": null, \"emotion_text\": \"\"}"));
         // The button names the choice as its menu item does.
-        QCOMPARE(view->DropDownPushButton_dub_4->text(), QStringLiteral("与音色情感相同"));
-        QVERIFY(!view->frame_dub_2->isVisible() && !view->frame_dub_emo_audio->isVisible() && !view->frame_dub_emo_text->isVisible());
-        QVERIFY(view->stackedWidget_dub->isVisible() && view->stackedWidget_dub->currentIndex() == 0);
-        QVERIFY(view->clone_wav_path.isEmpty());
+        QCOMPARE(dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_4")->text(), QStringLiteral("与音色情感相同"));
+        QVERIFY(!dubpart<QFrame>(*view, "frame_dub_2")->isVisible() && !dubpart<QFrame>(*view, "frame_dub_emo_audio")->isVisible() && !dubpart<QFrame>(*view, "frame_dub_emo_text")->isVisible());
+        QVERIFY(dubpart<QStackedWidget>(*view, "stackedWidget_dub")->isVisible() && dubpart<QStackedWidget>(*view, "stackedWidget_dub")->currentIndex() == 0);
+        QVERIFY(view->dub_panel()->clone_wav_path().isEmpty());
     }
 
     void restoreOfStoredSettings()
@@ -727,15 +740,15 @@ private slots:
         record.insert("value5", draft + "/gone.wav");
         RecordSpy stored;
         QVERIFY(view->add_iteminfo(record));
-        QCOMPARE(view->LineEdit_dub_1->text(), QStringLiteral("用惊恐的语气"));
-        QCOMPARE(view->DoubleSpinBox_dub_1->value(), 0.0);
-        QCOMPARE(records::emo_json::title(view->emo_json), QStringLiteral("使用文本情感控制"));
-        QCOMPARE(view->DropDownPushButton_dub_4->text(), QStringLiteral("使用文本情感控制"));
+        QCOMPARE(dubpart<kit::LineEdit>(*view, "LineEdit_dub_1")->text(), QStringLiteral("用惊恐的语气"));
+        QCOMPARE(dubpart<kit::CompactDoubleSpinBox>(*view, "DoubleSpinBox_dub_1")->value(), 0.0);
+        QCOMPARE(records::emo_json::title(view->dub_panel()->emo_json()), QStringLiteral("使用文本情感控制"));
+        QCOMPARE(dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_4")->text(), QStringLiteral("使用文本情感控制"));
         QVERIFY(stored.last("value4").contains("\"emotion_alpha\": 0.0,"));
-        QCOMPARE(view->DropDownPushButton_dub_2->text(), QStringLiteral("原声克隆"));
-        QCOMPARE(view->PushButton_dub_8->text(), QStringLiteral("使用克隆音频"));
-        QVERIFY(view->TransparentToolButton_dub_0->isVisible());
-        QVERIFY(view->dub_wav_path.isEmpty());
+        QCOMPARE(dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_2")->text(), QStringLiteral("原声克隆"));
+        QCOMPARE(dubpart<kit::PushButton>(*view, "PushButton_dub_8")->text(), QStringLiteral("使用克隆音频"));
+        QVERIFY(dubpart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_0")->isVisible());
+        QVERIFY(view->dub_panel()->dub_wav_path().isEmpty());
     }
 
     void restoreReportsAnUnreadableRecord()
@@ -767,8 +780,8 @@ private slots:
         view->srt_data_list[0].successpath = makeClip(draft + "/c0.wav", 0.5);
         view->srt_data_list[1].successpath = QString();  // not dubbed: not in the track
         view->srt_data_list[2].successpath = makeClip(draft + "/c2.wav", 1.0);
-        view->dub_wav_path = makeClip(draft + "/merged.wav", 1.5);
-        view->_init_success_wav(true);
+        view->dub_panel()->restore_track(makeClip(draft + "/merged.wav", 1.5));
+        view->dub_panel()->_init_success_wav(true);
         auto &player = *static_cast<testsupport::FakeMediaPlayer *>(bar.player);
         view->_DubSubTableWidget->setCurrentCell(-1, -1);
         view->_on_play_all();
@@ -795,11 +808,11 @@ private slots:
         const auto view = makeEditor(s.main, dubRecord(draft));
         seamfakes::AnsweringFileDialogs dialogs;
         const ScopedFileDialogs scope(dialogs);
-        view->_save_audio_file("mp3");
+        view->dub_panel()->_save_audio_file("mp3");
         QVERIFY(s.main.toasts().contains(QStringLiteral("没有可导出的文件 请先完成配音")));
         loadSegments(*view, srtIn(s, {"a"}));
-        view->dub_wav_path = makeClip(draft + "/merged.wav", 0.2);
-        view->_save_audio_file("mp3");
+        view->dub_panel()->restore_track(makeClip(draft + "/merged.wav", 0.2));
+        view->dub_panel()->_save_audio_file("mp3");
         QCOMPARE(s.sink.title, QStringLiteral("导出失败"));
         QCOMPARE(s.sink.content, QStringLiteral("没有已配音的片段，无法导出音频。"));
         QVERIFY(dialogs.asked.isEmpty());

@@ -1,7 +1,12 @@
 // The dubbing editor's form as designed, and what the editor makes of it when it is built.
 #include "component/dubviewfixture.h"
+#include "component/panels/dubpanel.h"
+#include "component/steps/dubrunpresenter.h"
+#include "support/dubpanelparts.h"
 #include "component/tables/tablesearchbar.h"
+#include "component/panels/dubpanel.h"
 #include "support/formcheck.h"
+#include "support/screenshot.h"
 #include "widgets/emptyview.h"
 
 #include "kit/dropdownbutton.h"
@@ -20,67 +25,85 @@ class TestDubViewForm : public QObject {
 private slots:
     void formHasItsWidgetsAndTexts()
     {
+        using formcheck::Expected;
         QWidget host;
         Ui_DubViewForm form;
         form.setupUi(&host);
+        QCOMPARE(formcheck::mismatches(host, {{"Form", "QWidget", "Form"},
+                                              {"verticalLayout", "QVBoxLayout"},
+                                              {"CardWidget_tables", "kit::CardWidget"},
+                                              {"verticalLayout_2", "QVBoxLayout"}}),
+                 QStringList());
+
+        QWidget named;
+        named.setObjectName(QStringLiteral("kept"));
+        Ui_DubViewForm again;
+        again.setupUi(&named);
+        QCOMPARE(named.objectName(), QStringLiteral("kept"));
+    }
+
+    // The dubbing panel's form, which the editors and the workbench share.
+    void panelFormHasItsWidgetsAndTexts()
+    {
+        QWidget host;
+        Ui_DubPanelForm form;
+        form.setupUi(&host);
         using formcheck::Expected;
         const QList<Expected> table{
-            {"Form", "QWidget", "Form"},
-            {"verticalLayout", "QVBoxLayout"},
+            {"DubPanel", "QWidget"},
+            {"layout_dubpanel", "QVBoxLayout"},
             {"CardWidget_dub", "kit::CardWidget"},
-            {"verticalLayout_6", "QVBoxLayout"},
+            {"layout_dub_1", "QVBoxLayout"},
             {"frame_dub_4", "QFrame"},
-            {"horizontalLayout_2", "QHBoxLayout"},
-            {"horizontalLayout_3", "QHBoxLayout"},
+            {"layout_dub_2", "QHBoxLayout"},
+            {"layout_dub_3", "QHBoxLayout"},
             {"DropDownPushButton_dub_2", "kit::DropDownPushButton", "选择配音方式"},
             {"TransparentToolButton_dub_5", "kit::TransparentToolButton", ""},
             {"VerticalSeparator", "kit::VerticalSeparator"},
             {"TransparentToolButton_dub_9", "kit::TransparentToolButton", ""},
             {"stackedWidget_dub", "QStackedWidget"},
             {"page_voice", "QWidget"},
-            {"horizontalLayout_6", "QHBoxLayout"},
+            {"layout_dub_4", "QHBoxLayout"},
             {"DropDownPushButton_dub_3", "kit::DropDownPushButton", "请选择音色"},
             {"page_clone", "QWidget"},
-            {"horizontalLayout_7", "QHBoxLayout"},
+            {"layout_dub_5", "QHBoxLayout"},
             {"PushButton_dub_8", "kit::PushButton", "上传克隆音频"},
             {"TransparentToolButton_dub_0", "kit::TransparentToolButton", ""},
             {"TransparentToolButton_3", "kit::TransparentToolButton", ""},
             {"TransparentToolButton_2", "kit::TransparentToolButton", ""},
             {"frame_dub_5", "QFrame"},
-            {"horizontalLayout_9", "QHBoxLayout"},
-            {"horizontalLayout_10", "QHBoxLayout"},
+            {"layout_dub_6", "QHBoxLayout"},
+            {"layout_dub_7", "QHBoxLayout"},
             {"DropDownPushButton_dub_4", "kit::DropDownPushButton", "情感控制"},
             {"TransparentToolButton_dub_6", "kit::TransparentToolButton", ""},
             {"VerticalSeparator_2", "kit::VerticalSeparator"},
             {"frame_dub_2", "QFrame"},
-            {"horizontalLayout_8", "QHBoxLayout"},
+            {"layout_dub_8", "QHBoxLayout"},
             {"BodyLabel_dub_1", "kit::BodyLabel", "权重:"},
             {"DoubleSpinBox_dub_1", "kit::CompactDoubleSpinBox"},
             {"frame_dub_emo_audio", "QFrame"},
-            {"horizontalLayout", "QHBoxLayout"},
+            {"layout_dub_9", "QHBoxLayout"},
             {"TransparentToolButton_dub_10", "kit::TransparentToolButton", ""},
             {"PushButton_dub_9", "kit::PushButton", "上传情感参考音频"},
             {"TransparentToolButton_dub_7", "kit::TransparentToolButton", ""},
             {"frame_dub_emo_text", "QFrame"},
-            {"horizontalLayout_11", "QHBoxLayout"},
+            {"layout_dub_10", "QHBoxLayout"},
             {"BodyLabel_dub_2", "kit::BodyLabel", "情感描述:"},
             {"LineEdit_dub_1", "kit::LineEdit", ""},
-            {"horizontalLayout_5", "QHBoxLayout"},
+            {"layout_dub_11", "QHBoxLayout"},
             {"frame_dub_1", "QFrame"},
-            {"horizontalLayout_4", "QHBoxLayout"},
+            {"layout_dub_12", "QHBoxLayout"},
             {"DropDownPushButton_dub_1", "kit::DropDownPushButton", "导出音频"},
             {"PushButton_dub_11", "kit::PushButton", "试听全部"},
             {"CheckBox_dub_1", "kit::CheckBox", "跳过已配音"},
+            {"CheckBox_dub_3", "kit::CheckBox", "配原文"},
             {"CheckBox_dub_2", "kit::CheckBox", "人声分离"},
-            {"CheckBox_bgm", "kit::CheckBox", "保留背景音"},
             {"frame_dub_runload", "QFrame"},
-            {"horizontalLayout_12", "QHBoxLayout"},
+            {"layout_dub_13", "QHBoxLayout"},
             {"ProgressRing_dub_1", "kit::ProgressRing"},
             {"runload_text_dub", "kit::BodyLabel", "配音进度：15%"},
             {"PushButton_dub_5", "kit::PushButton", "停止配音"},
             {"PrimaryPushButton_dub", "kit::PrimaryPushButton", "开始配音"},
-            {"CardWidget_tables", "kit::CardWidget"},
-            {"verticalLayout_2", "QVBoxLayout"},
         };
         QCOMPARE(formcheck::mismatches(host, table), QStringList());
 
@@ -91,7 +114,7 @@ private slots:
         QCOMPARE(form.DoubleSpinBox_dub_1->singleStep(), 0.1);
         QCOMPARE(form.DoubleSpinBox_dub_1->value(), 0.6);
         QVERIFY(form.CheckBox_dub_1->isChecked());
-        QVERIFY(!form.CheckBox_dub_2->isChecked() && !form.CheckBox_bgm->isChecked());
+        QVERIFY(!form.CheckBox_dub_2->isChecked() && !form.CheckBox_dub_3->isChecked());
         QCOMPARE(form.LineEdit_dub_1->placeholderText(), QStringLiteral("用愤怒的语气"));
         QVERIFY(form.LineEdit_dub_1->isClearButtonEnabled() && form.LineEdit_dub_1->text().isEmpty());
         QCOMPARE(form.TransparentToolButton_3->toolTip(), QStringLiteral("搜索替换，按Ctrl+F快速调出替换框"));
@@ -100,12 +123,6 @@ private slots:
         QCOMPARE(form.ProgressRing_dub_1->minimumSize(), QSize(20, 20));
         QCOMPARE(form.ProgressRing_dub_1->maximumSize(), QSize(20, 20));
         QCOMPARE(form.VerticalSeparator->maximumSize(), QSize(2, 16));
-
-        QWidget named;
-        named.setObjectName(QStringLiteral("kept"));
-        Ui_DubViewForm again;
-        again.setupUi(&named);
-        QCOMPARE(named.objectName(), QStringLiteral("kept"));
     }
 
     // A new editor shows the options card with start and export and the busy indicator; the
@@ -118,35 +135,35 @@ private slots:
         view->show();
         QCOMPARE(view->objectName(), QStringLiteral("DubView"));
         QCOMPARE(formcheck::autoConnectedHooks(*view), QStringList());
-        QVERIFY(view->PrimaryPushButton_dub->isVisible());
-        QVERIFY(view->DropDownPushButton_dub_1->isVisible());
+        QVERIFY(dubpart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->isVisible());
+        QVERIFY(dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_1")->isVisible());
         QVERIFY(view->EmptyView->loading->isVisible());
-        for (QWidget *hidden : {static_cast<QWidget *>(view->CardWidget_tables), static_cast<QWidget *>(view->frame_dub_runload),
-                                static_cast<QWidget *>(view->PushButton_dub_5), static_cast<QWidget *>(view->stackedWidget_dub),
-                                static_cast<QWidget *>(view->TransparentToolButton_dub_9),
-                                static_cast<QWidget *>(view->TransparentToolButton_dub_10),
-                                static_cast<QWidget *>(view->CheckBox_dub_2), static_cast<QWidget *>(view->CheckBox_bgm),
-                                static_cast<QWidget *>(view->PushButton_dub_11),
-                                static_cast<QWidget *>(view->TransparentToolButton_3),
+        for (QWidget *hidden : {static_cast<QWidget *>(view->CardWidget_tables), static_cast<QWidget *>(dubpart<QFrame>(*view, "frame_dub_runload")),
+                                static_cast<QWidget *>(dubpart<kit::PushButton>(*view, "PushButton_dub_5")), static_cast<QWidget *>(dubpart<QStackedWidget>(*view, "stackedWidget_dub")),
+                                static_cast<QWidget *>(dubpart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_9")),
+                                static_cast<QWidget *>(dubpart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_10")),
+                                static_cast<QWidget *>(dubpart<kit::CheckBox>(*view, "CheckBox_dub_2")), static_cast<QWidget *>(dubpart<kit::CheckBox>(*view, "CheckBox_dub_3")),
+                                static_cast<QWidget *>(dubpart<kit::PushButton>(*view, "PushButton_dub_11")),
+                                static_cast<QWidget *>(dubpart<kit::TransparentToolButton>(*view, "TransparentToolButton_3")),
                                 static_cast<QWidget *>(view->findChild<TableSearchBar *>())})
             QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
         QVERIFY(QFileInfo(s.tmp.filePath("d1/success_cut")).isDir());
         // Order from the top: options, search bar, table card, placeholder.
-        QCOMPARE(view->verticalLayout->itemAt(0)->widget(), view->CardWidget_dub);
+        QCOMPARE(view->verticalLayout->itemAt(0)->widget(), view->dub_panel());
         QCOMPARE(view->verticalLayout->itemAt(1)->widget(), view->findChild<TableSearchBar *>());
         QCOMPARE(view->verticalLayout->itemAt(2)->widget(), view->CardWidget_tables);
         QCOMPARE(view->verticalLayout->itemAt(3)->widget(), view->EmptyView);
 
         QStringList labels;
-        for (const QAction *action : view->DropDownPushButton_dub_1->menu()->actions())
+        for (const QAction *action : dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_1")->menu()->actions())
             labels << action->text();
         QCOMPARE(labels, QStringList({".wav", ".mp3", ".m4a", ".flac", ".aac", ".wma", ".aiff", ".ogg"}));
         QStringList modes;
-        for (const QAction *action : view->DropDownPushButton_dub_2->menu()->actions())
+        for (const QAction *action : dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_2")->menu()->actions())
             modes << action->text();
         QCOMPARE(modes, QStringList({"固定音色", "原声克隆", "分角色配音"}));
         QStringList emotions;
-        for (const QAction *action : view->DropDownPushButton_dub_4->menu()->actions())
+        for (const QAction *action : dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_4")->menu()->actions())
             emotions << action->text();
         QCOMPARE(emotions, QStringList({"与音色情感相同", "使用参考音频情感", "使用文本情感控制"}));
     }
@@ -156,10 +173,27 @@ private slots:
     {
         Session s;
         const auto first = makeEditor(s.main, dubRecord(s.tmp.filePath("a")));
-        first->DoubleSpinBox_dub_1->setValue(0.2);
-        QCOMPARE(first->emo_json.value("emotion_alpha").toDouble(), 0.2);
+        dubpart<kit::CompactDoubleSpinBox>(*first, "DoubleSpinBox_dub_1")->setValue(0.2);
+        QCOMPARE(first->dub_panel()->emo_json().value("emotion_alpha").toDouble(), 0.2);
         const auto second = makeEditor(s.main, dubRecord(s.tmp.filePath("b")));
-        QCOMPARE(second->emo_json.value("emotion_alpha").toDouble(), 0.6);
+        QCOMPARE(second->dub_panel()->emo_json().value("emotion_alpha").toDouble(), 0.6);
+    }
+
+    // The editor's panel above its rows, in the light and the dark theme.
+    void screenshotOfTheEditor()
+    {
+        if (!testsupport::screenshotsWanted())
+            QSKIP("no screenshot folder");
+        Session s;
+        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
+        writeFile(s.tmp.filePath("talk.srt"), srtOf({"line 0", "line 1"}));
+        loadSegments(*view, s.tmp.filePath("talk.srt"));
+        view->dub_panel()->_select_voice_type(QStringLiteral("voice"), QStringLiteral("固定音色"));
+        view->dub_panel()->_select_emo_type(2, QStringLiteral("使用参考音频情感"));
+        s.main.window.show();
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.main.window));
+        testsupport::saveThemedScreenshots(*view, QStringLiteral("dubview-editor"));
     }
 };
 

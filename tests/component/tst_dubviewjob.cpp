@@ -1,5 +1,8 @@
 // The dubbing editor's job against the stand-in speech server, and its export through ffmpeg.
 #include "bus/dubsbus.h"
+#include "component/panels/dubpanel.h"
+#include "component/steps/dubrunpresenter.h"
+#include "support/dubpanelparts.h"
 #include "component/dubviewfixture.h"
 #include "config/appglobal.h"
 #include "multimedia/simplemediaplaybar.h"
@@ -27,12 +30,13 @@ public:
     using DubView::DubView;
     void _http_tts_post() override
     {
-        QList<srtrow::srt_row> rows = get_tts_single ? QList<srtrow::srt_row>{*get_tts_single} : srt_data_list;
+        const std::optional<srtrow::srt_row> &single = dub_panel()->get_tts_single();
+        QList<srtrow::srt_row> rows = single ? QList<srtrow::srt_row>{*single} : srt_data_list;
         for (srtrow::srt_row &row : rows)
             row.translation = row.text;
-        DubRunInputs inputs = _run_inputs(rows, true);
+        DubRunInputs inputs = dub_panel()->_run_inputs(rows, true);
         inputs.payload = {{QStringLiteral("select_backend"), QStringLiteral("cpu")}};
-        dub_run->start(std::move(inputs));
+        dub_panel()->dub_run()->start(std::move(inputs));
     }
 };
 
@@ -83,20 +87,20 @@ private slots:
 
         writeFile(s.tmp.filePath("talk.srt"), srtOf({"good morning", "how are you", "see you later"}));
         loadSegments(*view, s.tmp.filePath("talk.srt"));
-        view->select_voice = ojson::Value::object({{"title", "my voice"}, {"wavpath16k", voice16k}});
-        view->_select_voice_type("voice", "固定音色");
+        view->dub_panel()->choose_voice(ojson::Value::object({{"title", "my voice"}, {"wavpath16k", voice16k}}));
+        view->dub_panel()->_select_voice_type("voice", "固定音色");
 
         QStringList texts;
         // Connected after the editor's own slots, so each lambda reads what the slot showed.
-        connect(&view->dub_run->tts(), &TTSThread::run_ing_message, view,
-                [&texts, view] { texts << view->runload_text_dub->text(); });
-        connect(&view->dub_run->tts(), &TTSThread::run_progress, view,
-                [&texts, view] { texts << view->runload_text_dub->text(); });
+        connect(&view->dub_panel()->dub_run()->tts(), &TTSThread::run_ing_message, view,
+                [&texts, view] { texts << dubpart<kit::BodyLabel>(*view, "runload_text_dub")->text(); });
+        connect(&view->dub_panel()->dub_run()->tts(), &TTSThread::run_progress, view,
+                [&texts, view] { texts << dubpart<kit::BodyLabel>(*view, "runload_text_dub")->text(); });
         QSignalSpy records(&dubsBus, &SectionSignalBus::up_home_dbdata);
 
-        view->PrimaryPushButton_dub->click();
-        QVERIFY(view->run_thread);
-        QTRY_VERIFY_WITH_TIMEOUT(!view->run_thread, 180000);
+        dubpart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->click();
+        QVERIFY(view->run_thread());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->run_thread(), 180000);
         QCOMPARE(s.sink.content, QString());  // no failure notice
 
         QCOMPARE(texts, QStringList({"正在加载配音模型··", "正在启动配音模型··", "正在配音··", "正在配音··", "配音进度: 33%", "配音进度: 66%", "配音进度: 100%", "正在合并配音音频··"}));
@@ -105,22 +109,22 @@ private slots:
             QVERIFY(QFileInfo(row.successpath.value_or(QString())).isFile());
             QVERIFY(row.successpath->startsWith(draft + "/success_cut/"));
         }
-        QVERIFY(QFileInfo(view->dub_wav_path).isFile());
-        QCOMPARE(bar->player->source(), QUrl::fromLocalFile(view->dub_wav_path));
+        QVERIFY(QFileInfo(view->dub_panel()->dub_wav_path()).isFile());
+        QCOMPARE(bar->player->source(), QUrl::fromLocalFile(view->dub_panel()->dub_wav_path()));
         QVERIFY(!bar->isHidden() && !label->isHidden());
         QTRY_COMPARE(readFile(draft + "/srt_dub_data.json").count("\"state\": true"), 3);
         const QList<QVariant> last = records.takeLast();
         const QList<QVariant> before = records.takeLast();
         QCOMPARE(before.at(1).toString(), QStringLiteral("status"));
         QCOMPARE(last.at(1).toString(), QStringLiteral("value5"));
-        QCOMPARE(last.at(2).toString(), view->dub_wav_path);
+        QCOMPARE(last.at(2).toString(), view->dub_panel()->dub_wav_path());
         QVERIFY(s.main.toasts().contains(QStringLiteral("配音已完成")));
 
         // The track lasts as long as its clips together.
         double clips = 0;
         for (const srtrow::srt_row &row : view->srt_data_list)
             clips += probe(*row.successpath).second;
-        QVERIFY(qAbs(probe(view->dub_wav_path).second - clips) < 0.05);
+        QVERIFY(qAbs(probe(view->dub_panel()->dub_wav_path()).second - clips) < 0.05);
 
         view->_DubSubTableWidget->selectRow(1);
         testsupport::saveThemedScreenshots(page.window, QStringLiteral("dubview-after-run"));
@@ -150,7 +154,7 @@ private slots:
         loadSegments(*view, s.tmp.filePath("talk.srt"));
         view->srt_data_list[0].successpath = makeClip(draft + "/c0.wav", 0.5, 16000);
         view->srt_data_list[2].successpath = makeClip(draft + "/c2.wav", 0.7, 24000);
-        view->dub_wav_path = makeClip(draft + "/merged.wav", 1.2);
+        view->dub_panel()->restore_track(makeClip(draft + "/merged.wav", 1.2));
         appglobal.last_path = s.tmp.path();
 
         seamfakes::AnsweringFileDialogs dialogs;
@@ -158,7 +162,7 @@ private slots:
         QDir().mkpath(QFileInfo(target).path());
         dialogs.answer = {target};
         const ScopedFileDialogs scope(dialogs);
-        view->_save_audio_file(ext);
+        view->dub_panel()->_save_audio_file(ext);
 
         QCOMPARE(dialogs.asked.size(), 1);
         QCOMPARE(dialogs.asked[0].caption, QStringLiteral("导出配音文件"));

@@ -1,6 +1,9 @@
 // The video workbench's subtitle list: building, opening each combination of draft files,
 // reading, saving, row edits, deletion, splitting, punctuation, uploads and the job lock.
 #include "bus/videosbus.h"
+#include "component/panels/dubpanel.h"
+#include "component/steps/dubrunpresenter.h"
+#include "support/dubpanelparts.h"
 #include "component/tables/dubactiongroupwidget.h"
 #include "component/tables/cuetextedit.h"
 #include "component/videoviewfixture.h"
@@ -560,7 +563,7 @@ void TestVideoView::uploadsNeedTheDraftFolder()
     else if (upload == 1)
         page->on_upaudio_file();
     else
-        page->_on_up_emo_audio_path();
+        dubpart<kit::PushButton>(*page, "PushButton_dub_9")->click();
     const QStringList left = QDir(work).entryList(QDir::Files | QDir::Hidden);
     QVERIFY(QDir::setCurrent(previous));
     QCOMPARE(left, QStringList());
@@ -643,7 +646,7 @@ void TestVideoView::dubbedRowsAreSavedOffThisThread()
     waitSaved(*page);
     const int before = page->save_queue()->writes();
     for (int row = 0; row < 3; ++row)
-        page->_tts_on_run_item_success(row, QStringLiteral("/clips/%1.wav").arg(row));
+        page->dub_panel()->dub_presenter().dub_row_dubbed(row, QStringLiteral("/clips/%1.wav").arg(row));
     QVERIFY(page->save_queue()->running() || page->save_queue()->pending());
     QVERIFY(page->save_queue()->writes() <= before + 1);
     waitSaved(*page);
@@ -1272,10 +1275,12 @@ void TestVideoView::videoBox()
 void TestVideoView::fitsASmallScreen_data()
 {
     QTest::addColumn<int>("room");
+    QTest::addColumn<bool>("narrows");
     // The page's width in the program's maximised window beside the navigation rail, as measured
-    // on screens 1366 and 1280 pixels wide.
-    QTest::newRow("1188 wide (1366x768 screen)") << 1188;
-    QTest::newRow("1102 wide (1280x720 screen)") << 1102;
+    // on screens 1366 and 1280 pixels wide; on the wider one the step controls leave the video
+    // its box.
+    QTest::newRow("1188 wide (1366x768 screen)") << 1188 << false;
+    QTest::newRow("1102 wide (1280x720 screen)") << 1102 << true;
 }
 
 // On a small screen the video narrows before any step control leaves the page: every step of the
@@ -1283,6 +1288,7 @@ void TestVideoView::fitsASmallScreen_data()
 void TestVideoView::fitsASmallScreen()
 {
     QFETCH(int, room);
+    QFETCH(bool, narrows);
     auto page = makePage(m_s->main, videoRecord(draft(QStringLiteral("small"))));
     auto *steps = part<QStackedWidget>(*page, QStringLiteral("stackedWidget"));
     QVERIFY(steps->count() >= 3);
@@ -1293,7 +1299,10 @@ void TestVideoView::fitsASmallScreen()
     QTRY_COMPARE(card->width(), 550);
     const QSize box = card->size();
     page->resize(room, 700);
-    QTRY_VERIFY(card->width() < box.width());
+    if (narrows)
+        QTRY_VERIFY(card->width() < box.width());
+    else
+        QTRY_COMPARE(page->width(), room);
     for (int step = 0; step < steps->count(); ++step) {
         steps->setCurrentIndex(step);
         QWidget *shown = steps->currentWidget();

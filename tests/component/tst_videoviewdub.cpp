@@ -1,6 +1,9 @@
 // The video workbench's dubbing step as the video dubbing page sets it up: options and their
 // record fields, the start checks, the job's reports, listening, voices and the emotion reference.
 #include "bus/videosbus.h"
+#include "component/panels/dubpanel.h"
+#include "component/steps/dubrunpresenter.h"
+#include "support/dubpanelparts.h"
 #include "component/videoviewfixture.h"
 #include "config/appglobal.h"
 #include "config/resourcesrc.h"
@@ -41,7 +44,7 @@ public:
     void _http_tts_post() override
     {
         ++posts;
-        single = get_tts_single;
+        single = dub_panel()->get_tts_single();
     }
     int posts = 0;
     std::optional<srtrow::srt_row> single;
@@ -173,19 +176,19 @@ void TestVideoViewDub::newDraftShowsTheDefaults()
 void TestVideoViewDub::modesShowTheirControls()
 {
     auto page = dubPage();
-    page->_select_voice_type(QStringLiteral("roles"), QStringLiteral("分角色配音"));
+    page->dub_panel()->_select_voice_type(QStringLiteral("roles"), QStringLiteral("分角色配音"));
     QVERIFY(part(*page, QStringLiteral("frame_dub_5"))->isHidden());
     QVERIFY(!page->_DubSubTableWidget->isColumnHidden(6));
     QVERIFY(!part(*page, QStringLiteral("stackedWidget_dub"))->isHidden());
-    page->_select_voice_type(QStringLiteral("clone"), QStringLiteral("原声克隆"));
+    page->dub_panel()->_select_voice_type(QStringLiteral("clone"), QStringLiteral("原声克隆"));
     QVERIFY(part(*page, QStringLiteral("stackedWidget_dub"))->isHidden());
     QVERIFY(page->_DubSubTableWidget->isColumnHidden(6));
-    page->_select_voice_type(QStringLiteral("voice"), QStringLiteral("固定音色"));
-    page->_select_emo_type(2, QStringLiteral("上传参考音频情感"));
+    page->dub_panel()->_select_voice_type(QStringLiteral("voice"), QStringLiteral("固定音色"));
+    page->dub_panel()->_select_emo_type(2, QStringLiteral("上传参考音频情感"));
     QVERIFY(!part(*page, QStringLiteral("frame_dub_2"))->isHidden());
     QVERIFY(!part(*page, QStringLiteral("frame_dub_emo_audio"))->isHidden());
     QVERIFY(part(*page, QStringLiteral("frame_dub_emo_text"))->isHidden());
-    page->_select_emo_type(3, QStringLiteral("使用文本情感控制"));
+    page->dub_panel()->_select_emo_type(3, QStringLiteral("使用文本情感控制"));
     QVERIFY(!part(*page, QStringLiteral("frame_dub_emo_text"))->isHidden());
     QVERIFY(part(*page, QStringLiteral("frame_dub_emo_audio"))->isHidden());
 }
@@ -214,8 +217,8 @@ void TestVideoViewDub::reopenedDraftRestoresItsChoices()
     QVERIFY(!page->_DubSubTableWidget->isColumnHidden(6));
     QCOMPARE(part<kit::LineEdit>(*page, QStringLiteral("LineEdit_dub_1"))->text(), QStringLiteral("用愤怒的语气"));
     QCOMPARE(part<QDoubleSpinBox>(*page, QStringLiteral("DoubleSpinBox_dub_1"))->value(), 0.8);
-    QCOMPARE(page->dub_wav_path, track);
-    QCOMPARE(records::emo_json::emotion_text(page->emo_json), QStringLiteral("用愤怒的语气"));
+    QCOMPARE(page->dub_panel()->dub_wav_path(), track);
+    QCOMPARE(records::emo_json::emotion_text(page->dub_panel()->emo_json()), QStringLiteral("用愤怒的语气"));
 }
 
 void TestVideoViewDub::startChecks_data()
@@ -246,11 +249,11 @@ void TestVideoViewDub::startChecks()
     const QString sample = draftFile(QStringLiteral("voice.wav"));
     writeFile(sample, "RIFF");
     // No voices: a refused fixed-voice start's picker shows where to get one, and opens nothing.
-    page->_select_voice_type(QStringLiteral("voice"), QStringLiteral("固定音色"));
-    page->_select_emo_type(emotion, QStringLiteral("情感"));
-    page->_select_voice_type(mode, mode);
+    page->dub_panel()->_select_voice_type(QStringLiteral("voice"), QStringLiteral("固定音色"));
+    page->dub_panel()->_select_emo_type(emotion, QStringLiteral("情感"));
+    page->dub_panel()->_select_voice_type(mode, mode);
     if (voice)
-        page->clone_wav_path = sample;
+        page->dub_panel()->choose_voice(ojson::Value::object({{"title", "v"}, {"wavpath16k", sample}}));
     m_s->sink.content.clear();
     part<kit::PrimaryPushButton>(*page, QStringLiteral("PrimaryPushButton_dub"))->click();
     QCOMPARE(page->posts, refused.isEmpty() ? 1 : 0);
@@ -271,9 +274,9 @@ void TestVideoViewDub::rerunKeepsTheTrackUntilANewOneExists()
     page->_init_audiobar(&bar, &caption);
     const QString track = draftFile(QStringLiteral("dubbed.wav"));
     writeFile(track, "RIFF-old");
-    page->dub_wav_path = track;
-    page->_init_success_wav(true);
-    page->_select_voice_type(QStringLiteral("clone"), QStringLiteral("原声克隆"));
+    page->dub_panel()->restore_track(track);
+    page->dub_panel()->_init_success_wav(true);
+    page->dub_panel()->_select_voice_type(QStringLiteral("clone"), QStringLiteral("原声克隆"));
     part<kit::PrimaryPushButton>(*page, QStringLiteral("PrimaryPushButton_dub"))->click();
     QCOMPARE(m_s->sink.content, QStringLiteral("已有配音成功的音频，是否重新配音？"));
     QCOMPARE(page->posts, 1);
@@ -281,17 +284,17 @@ void TestVideoViewDub::rerunKeepsTheTrackUntilANewOneExists()
     QVERIFY(!bar.isHidden());
     QCOMPARE(bar.player->source(), QUrl::fromLocalFile(track));
     // A stopped run made no new track: the earlier one is offered again.
-    page->_tts_on_stop();
+    page->dub_panel()->dub_presenter().dub_run_stopped();
     QVERIFY(!bar.isHidden());
-    QCOMPARE(page->dub_wav_path, track);
+    QCOMPARE(page->dub_panel()->dub_wav_path(), track);
 
     // A one-row redo asks only about the row and runs that row alone.
-    page->on_tts_sinle_bus(1);
+    page->dub_panel()->on_tts_sinle_bus(1);
     QCOMPARE(m_s->sink.content, QStringLiteral("为[line 1]生成单条配音吗？"));
     QCOMPARE(page->posts, 2);
     QVERIFY(page->single);
     QCOMPARE(page->single->text, QStringLiteral("line 1"));
-    QVERIFY(!page->get_tts_single);
+    QVERIFY(!page->dub_panel()->get_tts_single());
 }
 
 void TestVideoViewDub::rowReportsReachListTableAndFile()
@@ -299,15 +302,15 @@ void TestVideoViewDub::rowReportsReachListTableAndFile()
     auto page = dubPage();
     const QString clip = draftFile(QStringLiteral("success_cut/0.wav"));
     writeFile(clip, "RIFF");
-    page->_set_dub_start_view();
+    page->dub_panel()->dub_presenter().dub_run_started();
     QVERIFY(page->run_thread);
     QVERIFY(!part(*page, QStringLiteral("frame_dub_runload"))->isHidden());
-    page->_tts_on_run_progress(40);
+    page->dub_panel()->dub_presenter().dub_run_progress(40);
     QCOMPARE(part<QLabel>(*page, QStringLiteral("runload_text_dub"))->text(), QStringLiteral("配音进度: 40%"));
-    page->_tts_on_run_item_success(0, clip);
-    page->_tts_on_run_item_success(1, clip);
-    page->_tts_on_run_item_error(1, QStringLiteral("<b>服务</b>超时"));
-    page->_tts_on_run_item_success(7, clip);  // not a row: dropped
+    page->dub_panel()->dub_presenter().dub_row_dubbed(0, clip);
+    page->dub_panel()->dub_presenter().dub_row_dubbed(1, clip);
+    page->dub_panel()->dub_presenter().dub_row_failed(1, QStringLiteral("<b>服务</b>超时"));
+    page->dub_panel()->dub_presenter().dub_row_dubbed(7, clip);  // not a row: dropped
     QVERIFY(page->srt_data_list[0].state);
     QCOMPARE(page->srt_data_list[0].successpath, std::optional<QString>(clip));
     QVERIFY(!page->srt_data_list[1].state);
@@ -318,16 +321,16 @@ void TestVideoViewDub::rowReportsReachListTableAndFile()
     waitSaved(*page);
     const std::optional<ojson::Value> stored = JsonManager(page->list_file()).get_json();
     QCOMPARE(srtrow::srt_row::fromJson(stored->at(1)).dub_error, std::optional<QString>(QStringLiteral("<b>服务</b>超时")));
-    page->_tts_on_stop();
+    page->dub_panel()->dub_presenter().dub_run_stopped();
     QVERIFY(!page->run_thread);
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("配音已停止")));
 
-    page->on_playfile(1);
+    page->dub_panel()->on_playfile(1);
     QCOMPARE(m_s->sink.title, QStringLiteral("配音失败"));
     QCOMPARE(m_s->sink.content, QStringLiteral("当前字幕配音失败，原因：\n<b>服务</b>超时"));
-    page->_tts_on_run_item_success(1, clip);
+    page->dub_panel()->dub_presenter().dub_row_dubbed(1, clip);
     m_s->sink.content.clear();
-    page->on_playfile(1);
+    page->dub_panel()->on_playfile(1);
     QCOMPARE(m_s->sink.content, QString());
 }
 
@@ -337,23 +340,23 @@ void TestVideoViewDub::finishedRunStoresTheTrack()
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
     {
         // The run's end is the step's: a finished run whose track is not on disk has failed.
-        const asrviewfixture::HeldRun held(page->dub_run->tts());
-        page->dub_run->start(DubRunInputs{});
-        QTRY_VERIFY(page->dub_run->reporting());
+        const asrviewfixture::HeldRun held(page->dub_panel()->dub_run()->tts());
+        page->dub_panel()->dub_run()->start(DubRunInputs{});
+        QTRY_VERIFY(page->dub_panel()->dub_run()->reporting());
         QVERIFY(page->run_thread);
-        emit page->dub_run->tts().run_success(draftFile(QStringLiteral("missing.wav")));
+        emit page->dub_panel()->dub_run()->tts().run_success(draftFile(QStringLiteral("missing.wav")));
         QVERIFY(!page->run_thread);
     }
     QCOMPARE(m_s->sink.content, QStringLiteral("写入音频文件失败"));
     QVERIFY(updatesOf(stored, QStringLiteral("value6")).isEmpty());
     const QString track = draftFile(QStringLiteral("dubbed.wav"));
     writeFile(track, "RIFF");
-    page->_tts_on_success(track);
-    QCOMPARE(page->dub_wav_path, track);
+    page->dub_panel()->dub_presenter().dub_run_done(track);
+    QCOMPARE(page->dub_panel()->dub_wav_path(), track);
     QCOMPARE(updatesOf(stored, QStringLiteral("status")).size(), 1);
     QCOMPARE(lastText(stored, QStringLiteral("value6")), track);
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("配音已完成")));
-    page->_tts_on_error_message(QStringLiteral("<i>x</i>"));
+    page->dub_panel()->dub_presenter().dub_run_failed(QStringLiteral("<i>x</i>"));
     QCOMPARE(m_s->sink.content, QStringLiteral("<i>x</i>"));
 }
 
@@ -366,14 +369,14 @@ void TestVideoViewDub::cancelledPickAssignsNothing()
     runner.choices = {voiceRecord(3, "小明", "/v/3.wav"), {}, {}};
     const ScopedDialogRunner scope(runner);
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
-    page->_on_soundselect_All();
+    part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_3"))->click();
     QCOMPARE(part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_3"))->text(), QStringLiteral("小明"));
-    QCOMPARE(page->clone_wav_path, QStringLiteral("/v/3.wav"));
+    QCOMPARE(page->dub_panel()->clone_wav_path(), QStringLiteral("/v/3.wav"));
     const int writes = int(updatesOf(stored, QStringLiteral("value2")).size());
-    page->_on_soundselect_All();
+    part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_3"))->click();
     QCOMPARE(int(updatesOf(stored, QStringLiteral("value2")).size()), writes);
-    page->_select_voice_type(QStringLiteral("roles"), QStringLiteral("分角色配音"));
-    page->_on_soundselect_Box(1);
+    page->dub_panel()->_select_voice_type(QStringLiteral("roles"), QStringLiteral("分角色配音"));
+    page->dub_panel()->_on_soundselect_Box(1);
     QCOMPARE(page->srt_data_list[1].voices, ojson::Value::object());
     QCOMPARE(runner.runs, 3);
 }
@@ -387,10 +390,10 @@ void TestVideoViewDub::emotionUploadKeepsItsExtension()
     dialogs.answer = {mp3};
     const ScopedFileDialogs scope(dialogs);
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
-    page->_on_up_emo_audio_path();
+    dubpart<kit::PushButton>(*page, "PushButton_dub_9")->click();
     const QString copy = draftFile(QStringLiteral("up_emo_clone.mp3"));
     QCOMPARE(readFile(copy), QByteArray("ID3-mp3-content"));
-    QCOMPARE(records::emo_json::audio(page->emo_json), copy);
+    QCOMPARE(records::emo_json::audio(page->dub_panel()->emo_json()), copy);
     QVERIFY(lastText(stored, QStringLiteral("value4")).contains(QStringLiteral("\"audio\": \"") + copy + u'"'));
     QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_dub_9"))->text(), QStringLiteral("使用情感参考音频"));
     QVERIFY(!part(*page, QStringLiteral("TransparentToolButton_dub_7"))->isHidden());
@@ -400,20 +403,20 @@ void TestVideoViewDub::emotionUploadKeepsItsExtension()
     const QString wav = m_s->tmp.filePath(QStringLiteral("calm.wav"));
     writeFile(wav, "RIFF-wav-content");
     dialogs.answer = {wav};
-    page->_on_up_emo_audio_path();
+    dubpart<kit::PushButton>(*page, "PushButton_dub_9")->click();
     const QString second = draftFile(QStringLiteral("up_emo_clone.wav"));
-    QCOMPARE(records::emo_json::audio(page->emo_json), second);
+    QCOMPARE(records::emo_json::audio(page->dub_panel()->emo_json()), second);
     QCOMPARE(readFile(second), QByteArray("RIFF-wav-content"));
     QTRY_VERIFY(!QFileInfo::exists(copy));
 
     // Clearing leaves no copy, also none an earlier version left behind.
     const QString stale = draftFile(QStringLiteral("up_emo_clone.ogg"));
     writeFile(stale, "OggS");
-    page->_on_close_emo_clonepath();
+    dubpart<kit::TransparentToolButton>(*page, "TransparentToolButton_dub_7")->click();
     QTRY_VERIFY(!QFileInfo::exists(second) && !QFileInfo::exists(stale));
     // A record naming a file elsewhere does not get that file deleted.
-    page->_up_emo_audio_status(true, mp3);
-    page->_on_close_emo_clonepath();
+    page->dub_panel()->restore({.emotion = ojson::Value::object({{"index", 2}, {"audio", mp3}})});
+    dubpart<kit::TransparentToolButton>(*page, "TransparentToolButton_dub_7")->click();
     QVERIFY(QFileInfo::exists(mp3));
     QVERIFY(lastText(stored, QStringLiteral("value4")).contains(QStringLiteral("\"audio\": null")));
     QVERIFY(part(*page, QStringLiteral("TransparentToolButton_dub_7"))->isHidden());
@@ -425,10 +428,10 @@ void TestVideoViewDub::emotionUploadCopyErrorIsShown()
     seamfakes::AnsweringFileDialogs dialogs;
     dialogs.answer = {m_s->tmp.filePath(QStringLiteral("gone.wav"))};
     const ScopedFileDialogs scope(dialogs);
-    page->_on_up_emo_audio_path();
+    dubpart<kit::PushButton>(*page, "PushButton_dub_9")->click();
     QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::ERROR).size(), 1);
     QVERIFY(m_s->main.toasts(kit::InfoBarIcon::ERROR).first().startsWith(QStringLiteral("复制参考音频失败")));
-    QVERIFY(records::emo_json::audio(page->emo_json).isEmpty());
+    QVERIFY(records::emo_json::audio(page->dub_panel()->emo_json()).isEmpty());
 }
 
 void TestVideoViewDub::screenshotOfTheDubbingStep()
@@ -436,7 +439,7 @@ void TestVideoViewDub::screenshotOfTheDubbingStep()
     if (!testsupport::screenshotsWanted())
         QSKIP("no screenshot folder");
     auto page = dubPage();
-    page->_select_emo_type(2, QStringLiteral("上传参考音频情感"));
+    page->dub_panel()->_select_emo_type(2, QStringLiteral("上传参考音频情感"));
     for (const QString &key : {QStringLiteral("video_dub"), QStringLiteral("video_out")}) {
         page->_set_pivot_item(key);
         QTest::qWait(50);

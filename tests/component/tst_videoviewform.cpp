@@ -2,6 +2,7 @@
 #include "component/videoview/videoviewform.h"
 #include "component/panels/styleexportpanelform.h"
 
+#include "component/panels/dubpanel.h"
 #include "support/formcheck.h"
 #include "support/screenshot.h"
 
@@ -15,8 +16,9 @@ namespace {
 
 constexpr int noLimit = QWIDGETSIZE_MAX;
 
-// The form on a plain widget, as the workbench page builds it onto itself, with the
-// style-and-export panel's form in the export step's page, where the page places the panel.
+// The form on a plain widget, as the workbench page builds it onto itself, with the panels'
+// forms where the page places the panels: dubbing in its step's page, style and export in the
+// export step's page.
 class FormHost final : public QWidget, public Ui_VideoViewForm, public Ui_StyleExportPanelForm {
 public:
     explicit FormHost(const QString &name = QString())
@@ -26,7 +28,11 @@ public:
         auto *panel = new QWidget(video_out);
         Ui_StyleExportPanelForm::setupUi(panel);
         video_out_layout->addWidget(panel);
+        auto *dubPanel = new QWidget(video_dub);
+        dub.setupUi(dubPanel);
+        verticalLayout_11->insertWidget(0, dubPanel);
     }
+    Ui_DubPanelForm dub;
     template <class T = QWidget>
     T *part(const QString &name) const
     {
@@ -157,47 +163,50 @@ void TestVideoViewForm::formHasItsObjectsClassesAndTexts()
         {"DropDownPushButton_2", "kit::DropDownPushButton", "去除标点"},
         {"video_dub", "QWidget"},
         {"verticalLayout_11", "QVBoxLayout"},
+        {"DubPanel", "QWidget"},
+        {"layout_dubpanel", "QVBoxLayout"},
+        {"layout_dub_1", "QVBoxLayout"},
+        {"layout_dub_2", "QHBoxLayout"},
+        {"layout_dub_3", "QHBoxLayout"},
+        {"layout_dub_4", "QHBoxLayout"},
+        {"layout_dub_5", "QHBoxLayout"},
+        {"layout_dub_6", "QHBoxLayout"},
+        {"layout_dub_7", "QHBoxLayout"},
+        {"layout_dub_8", "QHBoxLayout"},
+        {"layout_dub_9", "QHBoxLayout"},
+        {"layout_dub_10", "QHBoxLayout"},
+        {"layout_dub_11", "QHBoxLayout"},
+        {"layout_dub_12", "QHBoxLayout"},
+        {"layout_dub_13", "QHBoxLayout"},
         {"CardWidget_dub", "kit::CardWidget"},
-        {"verticalLayout_12", "QVBoxLayout"},
         {"frame_dub_4", "QFrame"},
-        {"horizontalLayout_34", "QHBoxLayout"},
-        {"horizontalLayout_35", "QHBoxLayout"},
         {"DropDownPushButton_dub_2", "kit::DropDownPushButton", "选择配音方式"},
         {"TransparentToolButton_dub_5", "kit::TransparentToolButton", ""},
         {"VerticalSeparator", "kit::VerticalSeparator"},
         {"TransparentToolButton_dub_9", "kit::TransparentToolButton", ""},
         {"stackedWidget_dub", "QStackedWidget"},
         {"page_voice", "QWidget"},
-        {"horizontalLayout_36", "QHBoxLayout"},
         {"DropDownPushButton_dub_3", "kit::DropDownPushButton", "请选择音色"},
         {"page_clone", "QWidget"},
-        {"horizontalLayout_37", "QHBoxLayout"},
         {"PushButton_dub_8", "kit::PushButton", "上传克隆音频"},
         {"TransparentToolButton_dub_0", "kit::TransparentToolButton", ""},
         {"TransparentToolButton_3", "kit::TransparentToolButton", ""},
         {"TransparentToolButton_2", "kit::TransparentToolButton", ""},
         {"frame_dub_5", "QFrame"},
-        {"horizontalLayout_38", "QHBoxLayout"},
-        {"horizontalLayout_39", "QHBoxLayout"},
         {"DropDownPushButton_dub_4", "kit::DropDownPushButton", "情感控制"},
         {"TransparentToolButton_dub_6", "kit::TransparentToolButton", ""},
         {"VerticalSeparator_2", "kit::VerticalSeparator"},
         {"frame_dub_2", "QFrame"},
-        {"horizontalLayout_40", "QHBoxLayout"},
         {"BodyLabel_dub_1", "kit::BodyLabel", "权重:"},
         {"DoubleSpinBox_dub_1", "kit::CompactDoubleSpinBox"},
         {"frame_dub_emo_audio", "QFrame"},
-        {"horizontalLayout_41", "QHBoxLayout"},
         {"TransparentToolButton_dub_10", "kit::TransparentToolButton", ""},
         {"PushButton_dub_9", "kit::PushButton", "上传情感参考音频"},
         {"TransparentToolButton_dub_7", "kit::TransparentToolButton", ""},
         {"frame_dub_emo_text", "QFrame"},
-        {"horizontalLayout_42", "QHBoxLayout"},
         {"BodyLabel_dub_2", "kit::BodyLabel", "情感描述:"},
         {"LineEdit_dub_1", "kit::LineEdit", ""},
-        {"horizontalLayout_43", "QHBoxLayout"},
         {"frame_dub_1", "QFrame"},
-        {"horizontalLayout_44", "QHBoxLayout"},
         {"DropDownPushButton_dub_1", "kit::DropDownPushButton", "导出音频"},
         {"PushButton_dub_11", "kit::PushButton", "试听全部"},
         {"CheckBox_dub_1", "kit::CheckBox", "跳过已配音"},
@@ -206,7 +215,6 @@ void TestVideoViewForm::formHasItsObjectsClassesAndTexts()
         {"PushButton_dub_5", "kit::PushButton", "停止配音"},
         {"PrimaryPushButton_dub", "kit::PrimaryPushButton", "开始配音"},
         {"frame_dub_runload", "QFrame"},
-        {"horizontalLayout_45", "QHBoxLayout"},
         {"ProgressRing_dub_1", "kit::ProgressRing"},
         {"runload_text_dub", "kit::BodyLabel", "配音进度：15%"},
         {"video_out", "QWidget"},
@@ -345,7 +353,7 @@ void TestVideoViewForm::spinBoxRanges()
 void TestVideoViewForm::emotionWeightHoldsOneDecimalInZeroToOne()
 {
     const FormHost form;
-    QDoubleSpinBox *weight = form.DoubleSpinBox_dub_1;
+    QDoubleSpinBox *weight = form.dub.DoubleSpinBox_dub_1;
     QCOMPARE(weight->decimals(), 1);
     QCOMPARE(weight->minimum(), 0.0);
     QCOMPARE(weight->maximum(), 1.0);
@@ -389,16 +397,16 @@ void TestVideoViewForm::checkedAtStart()
 void TestVideoViewForm::otherInitialValues()
 {
     const FormHost form;
-    QCOMPARE(form.ProgressRing_dub_1->value(), 40);
-    QVERIFY(!form.ProgressRing_dub_1->isTextVisible());
-    QCOMPARE(form.ProgressRing_dub_1->strokeWidth(), 2);
-    QVERIFY(form.LineEdit_dub_1->isClearButtonEnabled());
+    QCOMPARE(form.dub.ProgressRing_dub_1->value(), 40);
+    QVERIFY(!form.dub.ProgressRing_dub_1->isTextVisible());
+    QCOMPARE(form.dub.ProgressRing_dub_1->strokeWidth(), 2);
+    QVERIFY(form.dub.LineEdit_dub_1->isClearButtonEnabled());
     for (const QAbstractButton *button :
          {static_cast<QAbstractButton *>(form.PushButton_19), static_cast<QAbstractButton *>(form.TransparentToolButton),
           static_cast<QAbstractButton *>(form.TransparentToolButton_5), static_cast<QAbstractButton *>(form.PushButton_20),
           static_cast<QAbstractButton *>(form.TransparentToolButton_4), static_cast<QAbstractButton *>(form.TransparentToolButton_6),
-          static_cast<QAbstractButton *>(form.PushButton_dub_8), static_cast<QAbstractButton *>(form.TransparentToolButton_dub_0),
-          static_cast<QAbstractButton *>(form.PushButton_dub_9), static_cast<QAbstractButton *>(form.TransparentToolButton_dub_7)})
+          static_cast<QAbstractButton *>(form.dub.PushButton_dub_8), static_cast<QAbstractButton *>(form.dub.TransparentToolButton_dub_0),
+          static_cast<QAbstractButton *>(form.dub.PushButton_dub_9), static_cast<QAbstractButton *>(form.dub.TransparentToolButton_dub_7)})
         QCOMPARE(button->iconSize(), QSize(14, 14));
     // The kit's lists hold nothing until the page fills them: they show the form's sample text.
     QCOMPARE(form.ComboBox_22->count(), 0);
@@ -525,12 +533,12 @@ void TestVideoViewForm::layoutSpacingAndMargins_data()
     row("verticalLayout_7", -1, none);
     row("verticalLayout_2", 9, QMargins(-1, 12, -1, 6));
     for (const char *name : {"horizontalLayout_3", "horizontalLayout_51", "horizontalLayout_13", "horizontalLayout_20",
-                             "horizontalLayout_15", "horizontalLayout_34",
-                             "horizontalLayout_38", "horizontalLayout_44", "horizontalLayout_45", "horizontalLayout_12",
+                             "horizontalLayout_15", "layout_dub_2",
+                             "layout_dub_6", "layout_dub_12", "layout_dub_13", "horizontalLayout_12",
                              "horizontalLayout_21", "horizontalLayout_30", "horizontalLayout_49", "horizontalLayout_25"})
         row(name, 9, none);
     for (const char *name : {"horizontalLayout_5", "horizontalLayout_52", "horizontalLayout_33", "horizontalLayout_50",
-                             "horizontalLayout_16", "horizontalLayout_35", "horizontalLayout_39",
+                             "horizontalLayout_16", "layout_dub_3", "layout_dub_7",
                              "horizontalLayout_27", "horizontalLayout_17", "horizontalLayout_26", "horizontalLayout_24",
                              "horizontalLayout_29", "horizontalLayout_28", "horizontalLayout_23", "horizontalLayout_22",
                              "horizontalLayout_31"})
@@ -540,11 +548,11 @@ void TestVideoViewForm::layoutSpacingAndMargins_data()
     row("verticalLayout_9", 0, none);
     row("verticalLayout_10", 16, QMargins(-1, 12, -1, 12));
     row("verticalLayout_11", -1, none);
-    row("verticalLayout_12", 12, QMargins(-1, 12, -1, 12));
-    for (const char *name : {"horizontalLayout_36", "horizontalLayout_37", "horizontalLayout_40", "horizontalLayout_41"})
+    row("layout_dub_1", 12, QMargins(-1, 12, -1, 12));
+    for (const char *name : {"layout_dub_4", "layout_dub_5", "layout_dub_8", "layout_dub_9"})
         row(name, -1, none);
-    row("horizontalLayout_42", -1, QMargins(0, 0, -1, 0));
-    row("horizontalLayout_43", 9, none);
+    row("layout_dub_10", -1, QMargins(0, 0, -1, 0));
+    row("layout_dub_11", 9, none);
     row("verticalLayout_8", -1, none);
     row("verticalLayout_5", 16, QMargins(-1, 9, -1, 9));
 }
@@ -579,10 +587,10 @@ void TestVideoViewForm::stepPagesInStepOrder()
         QCOMPARE(steps[index]->parentWidget(), form.stackedWidget);
     }
     QCOMPARE(form.stackedWidget->currentWidget(), form.video_asr);
-    QCOMPARE(form.stackedWidget_dub->count(), 2);
-    QCOMPARE(form.stackedWidget_dub->widget(0), form.page_voice);
-    QCOMPARE(form.stackedWidget_dub->widget(1), form.page_clone);
-    QCOMPARE(form.stackedWidget_dub->currentWidget(), form.page_voice);
+    QCOMPARE(form.dub.stackedWidget_dub->count(), 2);
+    QCOMPARE(form.dub.stackedWidget_dub->widget(0), form.dub.page_voice);
+    QCOMPARE(form.dub.stackedWidget_dub->widget(1), form.dub.page_clone);
+    QCOMPARE(form.dub.stackedWidget_dub->currentWidget(), form.dub.page_clone);
 }
 
 void TestVideoViewForm::containersStartEmpty()
@@ -765,11 +773,11 @@ void TestVideoViewForm::dubbingCardKeepsItsHeight()
     form.stackedWidget->setCurrentIndex(2);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.CardWidget_dub->height(), form.CardWidget_dub->sizeHint().height());
-    QVERIFY(form.CardWidget_dub->height() < form.video_dub->height());
+    QCOMPARE(form.dub.CardWidget_dub->height(), form.dub.CardWidget_dub->sizeHint().height());
+    QVERIFY(form.dub.CardWidget_dub->height() < form.video_dub->height());
     // The run buttons stand at the right of the options, stop before start.
-    QVERIFY(form.PushButton_dub_5->x() < form.PrimaryPushButton_dub->x());
-    QVERIFY(inside(form.frame_dub_1, form.CardWidget_dub).right() < inside(form.PushButton_dub_5, form.CardWidget_dub).left());
+    QVERIFY(form.dub.PushButton_dub_5->x() < form.dub.PrimaryPushButton_dub->x());
+    QVERIFY(inside(form.dub.frame_dub_1, form.dub.CardWidget_dub).right() < inside(form.dub.PushButton_dub_5, form.dub.CardWidget_dub).left());
 }
 
 void TestVideoViewForm::swatchSheetIsWhiteWithHairline()

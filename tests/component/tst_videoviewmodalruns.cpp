@@ -1,6 +1,9 @@
 // The dialogs the video workbench runs, through their real modal runs with no dialog runner
 // installed: a timer works each dialog while its exec() runs, then the page's state is checked.
 #include "bus/videosbus.h"
+#include "component/panels/dubpanel.h"
+#include "component/steps/dubrunpresenter.h"
+#include "support/dubpanelparts.h"
 #include "component/videoview/savevideobox.h"
 #include "component/videoview/savevideowidget.h"
 #include "component/videoviewfixture.h"
@@ -174,19 +177,19 @@ void TestVideoViewModalRuns::voicePicker()
         if (auto *voice = qobject_cast<SoundSplitPushButton *>(list->itemAt(pick)->widget()))
             emit voice->clicked();
     });
-    page->_on_soundselect_All();
+    dubpart<kit::DropDownPushButton>(*page, "DropDownPushButton_dub_3")->click();
 
     QVERIFY(choose.worked);
     QVERIFY(!choose.forced);
     QCOMPARE(listed, 2);
     if (pick < 0) {
         QCOMPARE(button->text(), before);
-        QVERIFY(page->clone_wav_path.isEmpty());
+        QVERIFY(page->dub_panel()->clone_wav_path().isEmpty());
         QVERIFY(updatesOf(stored, QStringLiteral("value2")).isEmpty());
         return;
     }
     QCOMPARE(button->text(), QStringLiteral("小红"));
-    QCOMPARE(page->clone_wav_path, QStringLiteral("/v/4.wav"));
+    QCOMPARE(page->dub_panel()->clone_wav_path(), QStringLiteral("/v/4.wav"));
     const QList<QVariantList> writes = updatesOf(stored, QStringLiteral("value2"));
     QCOMPARE(writes.size(), 1);
     QVERIFY(writes.first().at(2).toString().contains(QStringLiteral("\"wavpath16k\": \"/v/4.wav\"")));
@@ -248,7 +251,7 @@ void TestVideoViewModalRuns::exportDialog()
 void TestVideoViewModalRuns::advancedParameters()
 {
     auto page = loadedPage(true);
-    const ojson::Value emotion = page->emo_json;
+    const ojson::Value emotion = page->dub_panel()->emo_json();
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
     ojson::Value confirmed;
     testsupport::WhenModal<TTSconfigBox> set([&confirmed](TTSconfigBox &box) {
@@ -262,7 +265,7 @@ void TestVideoViewModalRuns::advancedParameters()
     QVERIFY(!set.forced);
     QCOMPARE(confirmed.value(QStringLiteral("top_k")).toInt(), 7);
     QCOMPARE(stored.size(), 0);
-    QCOMPARE(page->emo_json, emotion);
+    QCOMPARE(page->dub_panel()->emo_json(), emotion);
     QVERIFY(page->findChildren<TTSconfigBox *>().isEmpty());
 }
 

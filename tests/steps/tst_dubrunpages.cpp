@@ -1,6 +1,9 @@
 // The dubbing run and the reference uploads over every page that has them: the subtitle and text
 // dubbing editors and the video dubbing page.
 #include "support/envguard.h"
+#include "component/panels/dubpanel.h"
+#include "component/steps/dubrunpresenter.h"
+#include "support/dubpanelparts.h"
 #include "component/dubviewfixture.h"
 #include "component/tables/dubtablewidget.h"
 #include "component/videoviewfixture.h"
@@ -59,15 +62,15 @@ struct DubPage {
 template <class Editor>
 void fillDubView(DubPage &page, Editor *view, const QString &voice)
 {
-    view->select_voice = ojson::Value::object({{"title", "my voice"}, {"wavpath16k", voice}});
-    view->_select_voice_type("voice", "固定音色");
-    page.run = view->dub_run;
+    view->dub_panel()->choose_voice(ojson::Value::object({{"title", "my voice"}, {"wavpath16k", voice}}));
+    view->dub_panel()->_select_voice_type("voice", "固定音色");
+    page.run = view->dub_panel()->dub_run();
     auto *start = view->template findChild<QAbstractButton *>(QStringLiteral("PrimaryPushButton_dub"));
     page.start = [start] { start->click(); };
-    page.busy = [view] { return view->run_thread; };
+    page.busy = [view] { return view->dub_panel()->run_thread(); };
     page.rows = [view] { return view->srt_data_list; };
-    page.track = [view] { return view->dub_wav_path; };
-    page.listen = [view](int row) { view->on_playfile(row); };
+    page.track = [view] { return view->dub_panel()->dub_wav_path(); };
+    page.listen = [view](int row) { view->dub_panel()->on_playfile(row); };
     auto *skip = view->template findChild<QAbstractButton *>(QStringLiteral("CheckBox_dub_1"));
     if (skip && !skip->isHidden())
         page.skip_done = skip;
@@ -102,9 +105,9 @@ DubPage makePage(const QString &kind, Session &s, const QString &voice)
             view->_DubSubTableWidget->item(row.row, 1)->setText(row.text);
         }
         fillDubView(page, view, voice);
-        page.upload = [view] { view->_on_up_emo_audio_path(); };
+        page.upload = [view] { dubpart<kit::PushButton>(*view, "PushButton_dub_9")->click(); };
         page.upload_button = view->findChild<kit::PushButton *>(QStringLiteral("PushButton_dub_9"));
-        page.uploaded = [view] { return records::emo_json::audio(view->emo_json); };
+        page.uploaded = [view] { return records::emo_json::audio(view->dub_panel()->emo_json()); };
         return page;
     }
     if (kind == QLatin1String("text_to_dub")) {
@@ -125,14 +128,14 @@ DubPage makePage(const QString &kind, Session &s, const QString &voice)
     dubviewfixture::loadSegments(*view, s.tmp.filePath(kind + QStringLiteral(".srt")));
     fillDubView(page, view, voice);
     if (kind == QLatin1String("dub_clone")) {
-        view->_select_voice_type("clone", "原声克隆");
-        page.upload = [view] { view->_on_up_clone_path(); };
-        page.upload_button = view->PushButton_dub_8;
-        page.uploaded = [view] { return records::tts_type::clone_path(view->_tts_type); };
+        view->dub_panel()->_select_voice_type("clone", "原声克隆");
+        page.upload = [view] { dubpart<kit::PushButton>(*view, "PushButton_dub_8")->click(); };
+        page.upload_button = dubpart<kit::PushButton>(*view, "PushButton_dub_8");
+        page.uploaded = [view] { return records::tts_type::clone_path(view->dub_panel()->_tts_type()); };
     } else {
-        page.upload = [view] { view->_on_up_emo_audio_path(); };
-        page.upload_button = view->PushButton_dub_9;
-        page.uploaded = [view] { return records::emo_json::audio(view->emo_json); };
+        page.upload = [view] { dubpart<kit::PushButton>(*view, "PushButton_dub_9")->click(); };
+        page.upload_button = dubpart<kit::PushButton>(*view, "PushButton_dub_9");
+        page.uploaded = [view] { return records::emo_json::audio(view->dub_panel()->emo_json()); };
     }
     return page;
 }

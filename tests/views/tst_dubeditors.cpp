@@ -1,6 +1,9 @@
 // The dubbing section's two editors: the subtitle editor's loading and choice of rows, and the
 // text editor's run against the stand-in speech server.
 #include "bus/dubsbus.h"
+#include "component/panels/dubpanel.h"
+#include "component/steps/dubrunpresenter.h"
+#include "support/dubpanelparts.h"
 #include "component/dubviewfixture.h"
 #include "config/appglobal.h"
 #include "multimedia/simplemediaplaybar.h"
@@ -123,11 +126,10 @@ private slots:
                 out << row.text;
             return out;
         };
-        QCOMPARE(texts(view._rows_to_dub()), QStringList({"a", "c"}));
-        view.CheckBox_dub_1->setChecked(false);
-        QCOMPARE(texts(view._rows_to_dub()), QStringList({"a", "b", "c"}));
-        view.get_tts_single = view.srt_data_list[1];
-        QCOMPARE(texts(view._rows_to_dub()), QStringList({"b"}));
+        QCOMPARE(texts(view._rows_to_dub(std::nullopt)), QStringList({"a", "c"}));
+        dubpart<kit::CheckBox>(view, "CheckBox_dub_1")->setChecked(false);
+        QCOMPARE(texts(view._rows_to_dub(std::nullopt)), QStringList({"a", "b", "c"}));
+        QCOMPARE(texts(view._rows_to_dub(view.srt_data_list[1])), QStringList({"b"}));
     }
 
     // With nothing left to dub the start ends before the finished track is asked about.
@@ -144,16 +146,16 @@ private slots:
         QVERIFY(view.add_iteminfo(srtRecord(draft, original)));
         QTRY_COMPARE(view.srt_data_list.size(), 1);
         view.srt_data_list[0].successpath = makeClip(draft + "/c0.wav", 0.1);
-        view.dub_wav_path = makeClip(draft + "/merged.wav", 0.1);
-        view._init_success_wav(true);
-        view._select_voice_type("roles", "分角色配音");
+        view.dub_panel()->restore_track(makeClip(draft + "/merged.wav", 0.1));
+        view.dub_panel()->_init_success_wav(true);
+        view.dub_panel()->_select_voice_type("roles", "分角色配音");
         const int asked = s.sink.runs;
-        view._on_start_tts();
+        dubpart<kit::PrimaryPushButton>(view, "PrimaryPushButton_dub")->click();
         QVERIFY(s.main.toasts().contains(QStringLiteral("所有配音都已全部完成")));
         QCOMPARE(s.sink.runs, asked);
         QVERIFY(!bar.isHidden());
-        QVERIFY(QFileInfo::exists(view.dub_wav_path));
-        QVERIFY(!view.run_thread);
+        QVERIFY(QFileInfo::exists(view.dub_panel()->dub_wav_path()));
+        QVERIFY(!view.run_thread());
     }
 
     // The typed text is dubbed, kept in the draft and shown again on reopening; the clip is the
@@ -169,28 +171,28 @@ private slots:
         QSignalSpy records(&dubsBus, &SectionSignalBus::up_home_dbdata);
         QVERIFY(view->add_iteminfo(textRecord(draft, "created with this")));
         QCOMPARE(view->PlainTextEdit->toPlainText(), QStringLiteral("created with this"));
-        QVERIFY(view->DropDownPushButton_dub_2->menu() == nullptr);
-        QCOMPARE(view->DropDownPushButton_dub_2->text(), QStringLiteral("固定音色"));
-        QVERIFY(view->frame_dub_5->isHidden() && view->EmptyView->isHidden());
+        QVERIFY(dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_2")->menu() == nullptr);
+        QCOMPARE(dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_2")->text(), QStringLiteral("固定音色"));
+        QVERIFY(dubpart<QFrame>(*view, "frame_dub_5")->isHidden() && view->EmptyView->isHidden());
         for (const QList<QVariant> &call : records)
             QVERIFY(call.at(1).toString() != QLatin1String("value3"));
         testsupport::saveThemedScreenshots(page.window, QStringLiteral("textdubview-loaded"));
 
-        view->select_voice = ojson::Value::object({{"title", "my voice"}, {"wavpath16k", voice16k}});
-        view->_select_voice_type({}, {});
+        view->dub_panel()->choose_voice(ojson::Value::object({{"title", "my voice"}, {"wavpath16k", voice16k}}));
+        view->dub_panel()->_select_voice_type({}, {});
         view->PlainTextEdit->setPlainText(QStringLiteral("good evening everyone"));
         records.clear();
-        view->PrimaryPushButton_dub->click();
-        QVERIFY(view->run_thread);
-        QTRY_VERIFY_WITH_TIMEOUT(!view->run_thread, 180000);
+        dubpart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->click();
+        QVERIFY(view->run_thread());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->run_thread(), 180000);
         QCOMPARE(s.sink.content, QString());
-        QVERIFY(QFileInfo(view->dub_wav_path).isFile());
-        QVERIFY(view->dub_wav_path.startsWith(draft + "/success_cut/"));
+        QVERIFY(QFileInfo(view->dub_panel()->dub_wav_path()).isFile());
+        QVERIFY(view->dub_panel()->dub_wav_path().startsWith(draft + "/success_cut/"));
         QCOMPARE(records.size(), 2);
         QCOMPARE(records[0].at(1).toString(), QStringLiteral("status"));
-        QCOMPARE(records[1].at(2).toString(), view->dub_wav_path);
-        QCOMPARE(bar->player->source(), QUrl::fromLocalFile(view->dub_wav_path));
-        view->dub_run->tts().wait();
+        QCOMPARE(records[1].at(2).toString(), view->dub_panel()->dub_wav_path());
+        QCOMPARE(bar->player->source(), QUrl::fromLocalFile(view->dub_panel()->dub_wav_path()));
+        view->dub_panel()->dub_run()->tts().wait();
 
         TextDubView reopened(&s.main.window, textRecord(draft, "created with this"));
         QVERIFY(reopened.add_iteminfo(textRecord(draft, "created with this")));

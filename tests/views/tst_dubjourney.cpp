@@ -2,6 +2,9 @@
 // voice through the stand-in speech server, the result plays and exports, and the draft reopens
 // from its row as it was left.
 #include "bus/dubsbus.h"
+#include "component/panels/dubpanel.h"
+#include "component/steps/dubrunpresenter.h"
+#include "support/dubpanelparts.h"
 #include "component/asrviewfixture.h"
 #include "component/tables/dubsubtablewidget.h"
 #include "component/dubviewfixture.h"
@@ -112,19 +115,19 @@ class TestDubJourney : public QObject {
         // Picks the voice, starts and waits for the run's end without a failure notice.
         void dub(DubView &editor)
         {
-            editor.DropDownPushButton_dub_3->click();
+            dubpart<kit::DropDownPushButton>(editor, "DropDownPushButton_dub_3")->click();
             QCOMPARE(dialogs.pickerRuns, 1);
-            QCOMPARE(editor.DropDownPushButton_dub_3->text(), QStringLiteral("my voice"));
-            editor.PrimaryPushButton_dub->click();
-            QVERIFY(editor.run_thread);
-            QTRY_VERIFY_WITH_TIMEOUT(!editor.run_thread, 180000);
+            QCOMPARE(dubpart<kit::DropDownPushButton>(editor, "DropDownPushButton_dub_3")->text(), QStringLiteral("my voice"));
+            dubpart<kit::PrimaryPushButton>(editor, "PrimaryPushButton_dub")->click();
+            QVERIFY(editor.run_thread());
+            QTRY_VERIFY_WITH_TIMEOUT(!editor.run_thread(), 180000);
             QCOMPARE(s.sink.content, QString());
             QVERIFY(s.main.toasts().contains(QStringLiteral("配音已完成")));
         }
         // The finished audio is in the bar, stored with the draft, and plays.
         void checkFinished(DubFlowPage &page, const QString &vid)
         {
-            const QString finished = page.SrtDubView->dub_wav_path;
+            const QString finished = page.SrtDubView->dub_panel()->dub_wav_path();
             QVERIFY(QFileInfo(finished).isFile());
             QVERIFY(finished.startsWith(stored(vid).value("draftdir").toString()));
             QVERIFY(page.audiobar->isVisible() && page._palyBodyLabel->isVisible());
@@ -144,13 +147,13 @@ class TestDubJourney : public QObject {
             files.answer = {target};
             const ScopedFileDialogs scope(files);
             QAction *wav = nullptr;
-            for (QAction *action : editor.DropDownPushButton_dub_1->menu()->actions())
+            for (QAction *action : dubpart<kit::DropDownPushButton>(editor, "DropDownPushButton_dub_1")->menu()->actions())
                 if (action->text() == QLatin1String(".wav"))
                     wav = action;
             QVERIFY(wav);
             wav->trigger();
             QVERIFY(QFileInfo(target).isFile());
-            QVERIFY(qAbs(seconds(target) - seconds(editor.dub_wav_path)) < 0.1);
+            QVERIFY(qAbs(seconds(target) - seconds(editor.dub_panel()->dub_wav_path())) < 0.1);
         }
         // Back to the home page, then the draft's row opens it again.
         void reopen(const QString &vid, const QString &status = QStringLiteral("已完成"))
@@ -230,7 +233,7 @@ private slots:
         j.exportWav(editor, j.s.tmp.filePath("greetings-dub.wav"));
         editor._DubSubTableWidget->selectRow(1);
         testsupport::saveThemedScreenshots(*j.section, QStringLiteral("srttodub-after-run"));
-        const QString finished = editor.dub_wav_path;
+        const QString finished = editor.dub_panel()->dub_wav_path();
         const QString voiceRecord = stored(vid).value("value2").toString();
 
         j.reopen(vid);
@@ -239,10 +242,10 @@ private slots:
         auto *again = j.page<SrtToDub>();
         QVERIFY(again && !first);  // a page of its own, the first one gone
         QTRY_VERIFY_WITH_TIMEOUT(again->SrtDubView->CardWidget_tables->isVisible(), 3000);
-        QCOMPARE(again->SrtDubView->dub_wav_path, finished);
+        QCOMPARE(again->SrtDubView->dub_panel()->dub_wav_path(), finished);
         QCOMPARE(again->audiobar->player->source(), QUrl::fromLocalFile(finished));
         QVERIFY(again->audiobar->isVisible());
-        QCOMPARE(again->SrtDubView->DropDownPushButton_dub_3->text(), QStringLiteral("my voice"));
+        QCOMPARE(dubpart<kit::DropDownPushButton>(*again->SrtDubView, "DropDownPushButton_dub_3")->text(), QStringLiteral("my voice"));
         QCOMPARE(again->SrtDubView->srt_data_list.size(), 2);
         for (const srtrow::srt_row &row : again->SrtDubView->srt_data_list)
             QVERIFY(row.state);
@@ -267,13 +270,13 @@ private slots:
         j.dub(editor);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(editor.dub_wav_path.contains("/success_cut/"));
+        QVERIFY(editor.dub_panel()->dub_wav_path().contains("/success_cut/"));
         j.checkFinished(*page, vid);
         if (QTest::currentTestFailed())
             return;
         j.exportWav(editor, j.s.tmp.filePath("evening-dub.wav"));
         testsupport::saveThemedScreenshots(*j.section, QStringLiteral("texttodub-after-run"));
-        const QString finished = editor.dub_wav_path;
+        const QString finished = editor.dub_panel()->dub_wav_path();
 
         j.reopen(vid);
         if (QTest::currentTestFailed())
@@ -282,10 +285,10 @@ private slots:
         QVERIFY(again && !first);  // a page of its own, the first one gone
         auto &reopened = static_cast<TextDubView &>(*again->SrtDubView);
         QTRY_COMPARE(reopened.PlainTextEdit->toPlainText(), QStringLiteral("good evening everyone"));
-        QCOMPARE(reopened.dub_wav_path, finished);
+        QCOMPARE(reopened.dub_panel()->dub_wav_path(), finished);
         QCOMPARE(again->audiobar->player->source(), QUrl::fromLocalFile(finished));
         QVERIFY(again->audiobar->isVisible());
-        QCOMPARE(reopened.DropDownPushButton_dub_3->text(), QStringLiteral("my voice"));
+        QCOMPARE(dubpart<kit::DropDownPushButton>(reopened, "DropDownPushButton_dub_3")->text(), QStringLiteral("my voice"));
     }
 
     // What is typed is the draft's text, never dubbed or not: kept when the user leaves before the

@@ -3,6 +3,8 @@
 #include "bus/dubsbus.h"
 #include "component/asrviewfixture.h"
 #include "component/dubview/dubview.h"
+#include "component/panels/dubpanel.h"
+#include "component/steps/dubrunpresenter.h"
 #include "config/appglobal.h"
 #include "config/resourcesrc.h"
 #include "support/fakemediaplayer.h"
@@ -128,8 +130,8 @@ private slots:
         QCOMPARE(row->indexOf(page->audiobar), row->count() - 1);
         QCOMPARE(row->indexOf(page->_palyBodyLabel), row->count() - 2);
         QVERIFY(row->itemAt(row->count() - 3)->spacerItem());
-        QCOMPARE(page->SrtDubView->audiobar, page->audiobar);
-        QCOMPARE(page->SrtDubView->_palyBodyLabel, page->_palyBodyLabel);
+        QCOMPARE(page->SrtDubView->dub_panel()->audiobar(), page->audiobar);
+        QCOMPARE(page->SrtDubView->dub_panel()->track_label(), page->_palyBodyLabel);
     }
 
     void refusals_data()
@@ -218,11 +220,11 @@ private slots:
         const auto page = makePage(Tool(tool), &s.main.window, draft.record);
         QSignalSpy home(&dubsBus, &SectionSignalBus::opentohome);
         auto *back = page->findChild<kit::PushButton *>("header_back_button");
-        page->SrtDubView->run_thread = true;
+        page->SrtDubView->dub_panel()->dub_presenter().dub_run_started();
         back->click();
         QCOMPARE(home.size(), 0);
         QCOMPARE(s.main.toasts(kit::InfoBarIcon::WARNING), QStringList({"线程正在运行，请停止后再返回。"}));
-        page->SrtDubView->run_thread = false;
+        page->SrtDubView->dub_panel()->dub_presenter().dub_run_stopped();
         back->click();
         QCOMPARE(home.size(), 1);
     }

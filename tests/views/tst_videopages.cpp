@@ -2,6 +2,9 @@
 // page, the workbench is set up for the tool, a generated video with speech is transcribed by the
 // stand-in engine, the page goes back only when idle and the draft reopens as it was left.
 #include "component/tables/dubactiongroupwidget.h"
+#include "component/panels/dubpanel.h"
+#include "component/steps/dubrunpresenter.h"
+#include "support/dubpanelparts.h"
 #include "component/tables/dubtablewidget.h"
 #include "config/resourcesrc.h"
 #include "engine/enginefixture.h"
@@ -530,7 +533,7 @@ void TestVideoPages::dubsThroughTheSpeechServer()
     QVERIFY(page);
     auto *body = qobject_cast<DubVideoView *>(workbench(*page));
     QVERIFY(body);
-    QVERIFY(body->dub_run);
+    QVERIFY(body->dub_panel()->dub_run());
     QTest::qWait(400);  // the page's delayed load
     body->srt_data_list.clear();
     for (int i = 0; i < 2; ++i) {
@@ -543,19 +546,19 @@ void TestVideoPages::dubsThroughTheSpeechServer()
         row.has_dub_keys = true;
         body->srt_data_list << row;
     }
-    body->select_voice = ojson::Value::fromVariant(QVariantMap{
-        {"id", 1}, {"title", "我的音色"}, {"wavpath", m_speech}, {"wavpath16k", m_speech}, {"content", "hello world"}});
+    body->dub_panel()->choose_voice(ojson::Value::fromVariant(QVariantMap{
+        {"id", 1}, {"title", "我的音色"}, {"wavpath", m_speech}, {"wavpath16k", m_speech}, {"content", "hello world"}}));
     body->findChild<QAbstractButton *>(QStringLiteral("CheckBox_dub_1"))->setChecked(false);
 
-    QSignalSpy done(&body->dub_run->tts(), &TTSThread::run_success);
-    QSignalSpy failed(&body->dub_run->tts(), &TTSThread::run_error_message);
-    QSignalSpy clips(&body->dub_run->tts(), &TTSThread::run_item_success);
+    QSignalSpy done(&body->dub_panel()->dub_run()->tts(), &TTSThread::run_success);
+    QSignalSpy failed(&body->dub_panel()->dub_run()->tts(), &TTSThread::run_error_message);
+    QSignalSpy clips(&body->dub_panel()->dub_run()->tts(), &TTSThread::run_item_success);
     body->_http_tts_post();
     QVERIFY(body->run_thread);
-    QVERIFY(!body->get_tts_single);
-    QCOMPARE(body->dub_run->tts().payload.value(QStringLiteral("select_backend")).toString(),
+    QVERIFY(!body->dub_panel()->get_tts_single());
+    QCOMPARE(body->dub_panel()->dub_run()->tts().payload.value(QStringLiteral("select_backend")).toString(),
              body->findChild<kit::ComboBox *>(QStringLiteral("ComboBox_gpu"))->currentText());
-    QCOMPARE(body->dub_run->tts().video_path, m_video);
+    QCOMPARE(body->dub_panel()->dub_run()->tts().video_path, m_video);
     QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty() || !failed.isEmpty(), kJobMs);
     QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.first().first().toString()));
     QCOMPARE(clips.size(), 2);

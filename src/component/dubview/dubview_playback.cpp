@@ -1,7 +1,7 @@
-// DubView: playing the page's audio segment by segment with the table following, and the
-// icons of the reference listen buttons.
+// DubView: playing the page's audio segment by segment with the table following.
 #include "component/dubview/dubview.h"
 
+#include "component/panels/dubpanel.h"
 #include "component/tables/dubsubtablewidget.h"
 #include "config/devlog.h"
 #include "formats/srttime.h"
@@ -33,6 +33,8 @@ QList<RowTimeline::Span> DubView::_playback_spans() const
 {
     QList<RowTimeline::Span> spans;
     spans.reserve(srt_data_list.size());
+    const SimpleMediaPlayBar *audiobar = m_dub->audiobar();
+    const QString &dub_wav_path = m_dub->dub_wav_path();
     const bool merged_track = audiobar && !dub_wav_path.isEmpty() &&
                               audiobar->player->source() == QUrl::fromLocalFile(dub_wav_path);
     if (!merged_track) {
@@ -63,6 +65,7 @@ void DubView::_disconnect_position_handlers()
 
 void DubView::_on_play_all()
 {
+    SimpleMediaPlayBar *audiobar = m_dub->audiobar();
     if (srt_data_list.isEmpty()) {
         Toast(QStringLiteral("没有可播放的字幕数据"));
         return;
@@ -109,6 +112,7 @@ void DubView::_on_play_all()
 
 void DubView::_on_check_clip_progress(int current_pos_ms)
 {
+    SimpleMediaPlayBar *audiobar = m_dub->audiobar();
     if (_zimudata_intervals) {
         const std::optional<int> row = _zimudata_intervals->row_at(current_pos_ms);
         if (row && *row != _last_selected_row) {
@@ -130,6 +134,7 @@ void DubView::_on_check_clip_progress(int current_pos_ms)
 
 void DubView::_on_play(const srtrow::srt_row &segment)
 {
+    SimpleMediaPlayBar *audiobar = m_dub->audiobar();
     if (!audiobar)
         return;
     dev_log(QString::fromUtf8(ojson::dumps(segment.toJson(), false)));
@@ -151,23 +156,12 @@ void DubView::_on_play(const srtrow::srt_row &segment)
 
 void DubView::_on_check_clip_end(int current_pos_ms)
 {
+    SimpleMediaPlayBar *audiobar = m_dub->audiobar();
     if (_clip_end_ms && current_pos_ms >= *_clip_end_ms) {
         audiobar->pause();
         dev_log(QStringLiteral("片段播放结束"));
         audiobar->playButton->setPlay(false);
         _clip_end_ms.reset();
         disconnect(m_clip_end);
-    }
-}
-
-void DubView::_on_player_state_changed(const QString &wavpath, bool is_playing)
-{
-    const kit::FluentIcon &icon = is_playing ? kit::FluentIcon::PAUSE_BOLD : kit::FluentIcon::HEADPHONE;
-    if (!clone_wav_path.isEmpty() && wavpath == clone_wav_path) {
-        is_play_yinse = is_playing;
-        TransparentToolButton_dub_9->setIcon(icon);
-    } else if (const QString audio = records::emo_json::audio(emo_json); !audio.isEmpty() && wavpath == audio) {
-        is_play_yinse = is_playing;
-        TransparentToolButton_dub_10->setIcon(icon);
     }
 }

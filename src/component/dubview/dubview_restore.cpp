@@ -1,6 +1,7 @@
 // DubView: the dubbing settings of a draft record put back when the draft opens.
 #include "component/dubview/dubview.h"
 
+#include "component/panels/dubpanel.h"
 #include "config/devlog.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/messages/message.h"
@@ -49,46 +50,36 @@ bool DubView::add_iteminfo(const QVariantMap &item_)
         return false;
     };
 
-    if (read_record(item, db_taskfields::dubs::voice_record, ojson::Value::object(), select_voice) == Stored::Broken)
+    DubPanel::Stored stored;
+    if (read_record(item, db_taskfields::dubs::voice_record, ojson::Value::object(), stored.voice) == Stored::Broken)
         return broken(db_taskfields::dubs::voice_record);
 
-    switch (read_record(item, db_taskfields::dubs::emo_json, emo::default_record(), emo_json)) {
+    ojson::Value emotion;
+    switch (read_record(item, db_taskfields::dubs::emo_json, emo::default_record(), emotion)) {
     case Stored::Broken:
         return broken(db_taskfields::dubs::emo_json);
-    case Stored::Read: {
-        // The field first: the operations below copy it back into the record.
-        if (const QString text = emo::emotion_text(emo_json); !text.isEmpty())
-            LineEdit_dub_1->setText(text);
-        const QString audio = emo::audio(emo_json);
-        _up_emo_audio_status(!audio.isEmpty(), audio);
-        if (const std::optional<double> alpha = emo::emotion_alpha(emo_json))
-            DoubleSpinBox_dub_1->setValue(*alpha);
+    case Stored::Read:
+        stored.emotion = std::move(emotion);
         break;
-    }
     case Stored::Absent:
         break;
     }
-    _select_emo_type(emo::index(emo_json), emo::shown_title(emo_json, false));
 
     // A stored mode without its title shows the mode's own title, not the default mode's.
-    switch (read_record(item, db_taskfields::dubs::tts_type, tts::default_record(), _tts_type)) {
+    ojson::Value mode;
+    switch (read_record(item, db_taskfields::dubs::tts_type, tts::default_record(), mode)) {
     case Stored::Broken:
         return broken(db_taskfields::dubs::tts_type);
     case Stored::Read:
         if (!ojson::loads(db_taskfields::text(item, db_taskfields::dubs::tts_type).toUtf8())->contains(tts::keys::title))
-            _tts_type.insert(tts::keys::title, tts::title_of(tts::name(_tts_type)));
+            mode.insert(tts::keys::title, tts::title_of(tts::name(mode)));
+        stored.mode = std::move(mode);
         break;
     case Stored::Absent:
         break;
     }
-    _select_voice_type(tts::name(_tts_type), tts::title(_tts_type));
 
-    const QString finished = db_taskfields::text(item, db_taskfields::dubs::dubbed_audio);
-    if (!finished.isEmpty() && QFileInfo::exists(finished)) {
-        dub_wav_path = finished;
-        _init_success_wav(true);
-    } else {
-        _init_success_wav(false);
-    }
+    stored.track = db_taskfields::text(item, db_taskfields::dubs::dubbed_audio);
+    dub_panel()->restore(stored);
     return true;
 }

@@ -147,7 +147,7 @@ void DubView::_on_autosaved(const subtitlefiles::ExportResult &saved)
         return;
     }
     // A dubbed row's save is quiet while the run goes on.
-    if (run_thread)
+    if (run_thread())
         return;
     if (saved.ok())
         Toast(subtitlefiles::autosaved, QString(), nullptr, true, 800);
@@ -164,7 +164,7 @@ void DubView::_on_delete_clicked(int del_row)
 
 void DubView::_on_cut_srt_data(const QVariantMap &data)
 {
-    if (run_thread)
+    if (run_thread())
         return;
     const int row = data.value(QStringLiteral("row"), -1).toInt();
     if (row < 0 || row >= srt_data_list.size())

@@ -24,13 +24,22 @@ DubRunPresenter::DubRunPresenter(Page page) : m(std::move(page)) {}
 
 DubRunPresenter::~DubRunPresenter() = default;
 
-void DubRunPresenter::row_dubbed(int row, const QString &clip)
+void DubRunPresenter::bind(DubRunStep &run, QObject *context) { run.bind(context, *this); }
+
+void DubRunPresenter::dub_run_started() { m.busy(); }
+
+void DubRunPresenter::dub_run_progress(int percent) { m.progress(percent); }
+
+void DubRunPresenter::dub_run_text(const QString &text) { m.text(text); }
+
+
+void DubRunPresenter::dub_row_dubbed(int row, const QString &clip)
 {
     dev_log(QStringLiteral("配音成功：第 %1 / %2 条 %3").arg(row).arg(m.rows.size()).arg(clip));
     _take_row(row, true, clip);
 }
 
-void DubRunPresenter::row_failed(int row, const QString &error)
+void DubRunPresenter::dub_row_failed(int row, const QString &error)
 {
     dev_log(QStringLiteral("配音失败：第 %1 条 %2").arg(row).arg(error));
     _take_row(row, false, error);
@@ -61,7 +70,7 @@ void DubRunPresenter::_take_row(int row, bool dubbed, const QString &clip_or_err
     m.save();
 }
 
-void DubRunPresenter::done(const QString &track)
+void DubRunPresenter::dub_run_done(const QString &track)
 {
     m_rows_reported = false;
     m.idle();
@@ -75,14 +84,14 @@ void DubRunPresenter::done(const QString &track)
     Toast(QStringLiteral("配音已完成"));
 }
 
-void DubRunPresenter::failed(const QString &error)
+void DubRunPresenter::dub_run_failed(const QString &error)
 {
     dev_log(QStringLiteral("[TTS 错误/中断]: ") + error);
     _ended_without_track();
     pageMessage(error, QStringLiteral("配音失败"));
 }
 
-void DubRunPresenter::stopped()
+void DubRunPresenter::dub_run_stopped()
 {
     _ended_without_track();
     Toast(QStringLiteral("配音已停止"));

@@ -9,7 +9,6 @@
 #include <QVariantMap>
 
 #include <functional>
-#include <memory>
 
 class DubTableWidget;
 
@@ -17,7 +16,7 @@ class DubTableWidget;
 // video dubbing page): the run's rows reach the page's list and table, its end the page's idle
 // view, the finished track's player and the message, and the clips and tracks the run replaced go. What the
 // run's end means is the step's; what differs between the pages comes in as their hooks.
-class DubRunPresenter final {
+class DubRunPresenter final : public DubRunListener {
 public:
     struct Page {
         QList<srtrow::srt_row> &rows;
@@ -28,6 +27,10 @@ public:
         std::function<DubTableWidget *()> table;
         // The list changed: the page saves it.
         std::function<void()> save;
+        // The page's busy view as a run begins, its progress and its texts while it goes.
+        std::function<void()> busy;
+        std::function<void(int percent)> progress;
+        std::function<void(const QString &text)> text;
         // The page's idle view after a run.
         std::function<void()> idle;
         // Shows the track's player with `track`, or lets go of it.
@@ -53,17 +56,8 @@ public:
     DubRunPresenter(const DubRunPresenter &) = delete;
     DubRunPresenter &operator=(const DubRunPresenter &) = delete;
 
-    // Connects `run` to the hooks `page` has under these names, so a page's own overrides are the
-    // ones reached; the connections last while `page` lives.
-    template <class P>
-    void bind(DubRunStep &run, P &page);
-
-    void row_dubbed(int row, const QString &clip);
-    // The row loses its earlier clip and keeps the error, shown on its mark.
-    void row_failed(int row, const QString &error);
-    void done(const QString &track);
-    void failed(const QString &error);
-    void stopped();
+    // The run reports here; the connections last while `context` lives.
+    void bind(DubRunStep &run, QObject *context);
 
     // A row's listen button: its clip, or why it has none.
     void listen(int row) const;
@@ -71,9 +65,18 @@ public:
     // (shown by its translation where `by_translation` and it has one).
     bool confirm_row(bool running, int row, bool by_translation) const;
 
+    // The run's reports, as the run hands them over. A failed row loses its earlier clip and
+    // keeps the error, shown on its mark.
+    void dub_run_started() override;
+    void dub_run_progress(int percent) override;
+    void dub_run_text(const QString &text) override;
+    void dub_row_dubbed(int row, const QString &clip) override;
+    void dub_row_failed(int row, const QString &error) override;
+    void dub_run_done(const QString &track) override;
+    void dub_run_failed(const QString &error) override;
+    void dub_run_stopped() override;
+
 private:
-    template <class P>
-    class Hooks;
 
     // A row's report: its clip, or its error for a row that failed.
     void _take_row(int row, bool dubbed, const QString &clip_or_error);
@@ -87,31 +90,6 @@ private:
     void _drop_track(const QString &earlier);
 
     Page m;
-    std::unique_ptr<DubRunListener> m_hooks;
     // The run going on has reported a row since the last run ended.
     bool m_rows_reported = false;
 };
-
-template <class P>
-class DubRunPresenter::Hooks final : public DubRunListener {
-public:
-    explicit Hooks(P &page) : p(page) {}
-    void dub_run_started() override { p._set_dub_start_view(); }
-    void dub_run_progress(int percent) override { p._tts_on_run_progress(percent); }
-    void dub_run_text(const QString &text) override { p._tts_on_run_ing_message(text); }
-    void dub_row_dubbed(int row, const QString &clip) override { p._tts_on_run_item_success(row, clip); }
-    void dub_row_failed(int row, const QString &error) override { p._tts_on_run_item_error(row, error); }
-    void dub_run_done(const QString &track) override { p._tts_on_success(track); }
-    void dub_run_failed(const QString &error) override { p._tts_on_error_message(error); }
-    void dub_run_stopped() override { p._tts_on_stop(); }
-
-private:
-    P &p;
-};
-
-template <class P>
-void DubRunPresenter::bind(DubRunStep &run, P &page)
-{
-    m_hooks = std::make_unique<Hooks<P>>(page);
-    run.bind(&page, *m_hooks);
-}

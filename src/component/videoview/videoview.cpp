@@ -3,6 +3,7 @@
 #include "component/videoview/videoview.h"
 
 #include "bus/videosbus.h"
+#include "component/panels/dubpanel.h"
 #include "component/tables/dubtablewidget.h"
 #include "component/tables/gridsearch.h"
 #include "component/panels/styleexportpanel.h"
@@ -104,8 +105,8 @@ VideoView::VideoView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdge
     verticalLayout->setContentsMargins(0, 0, 0, 0);
 
     connect(PushButton_11, &QAbstractButton::clicked, this, &VideoView::_on_play_all);
-    for (QCheckBox *box : {static_cast<QCheckBox *>(CheckBox_2), static_cast<QCheckBox *>(CheckBox_dub_2),
-                           static_cast<QCheckBox *>(CheckBox_bgm)}) {
+    _make_dub_panel();
+    for (QCheckBox *box : {static_cast<QCheckBox *>(CheckBox_2), static_cast<QCheckBox *>(CheckBox_bgm)}) {
         box->setToolTip(QStringLiteral("开启后会增加耗时，有助于提高识别准确率。纯净人声音频无需开启。"));
         connect(box, &QCheckBox::toggled, this, &VideoView::on_checkbox_2_toggled);
     }
@@ -165,7 +166,7 @@ VideoView::~VideoView()
     delete trans_panel;
     trans_panel = nullptr;
     delete proofread_panel;
-    delete dub_run;
+    delete m_dub;
     if (!new_subtitle_file.isEmpty())
         utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
 }

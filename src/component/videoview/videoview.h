@@ -9,7 +9,7 @@
 #include "json/orderedjson.h"
 #include "server/steps/translationjob.h"
 #include "component/videoview/videoviewform.h"
-#include "component/steps/dubrunpresenter.h"
+#include "component/panels/dubpanelpage.h"
 #include "component/panels/styleexportpanel.h"
 #include "config/language.h"
 #include "utils/subtitle/playheadcue.h"
@@ -31,6 +31,7 @@
 namespace cuemarkup {
 struct Cue;
 }
+class DubPanel;
 class DubTableWidget;
 class EmptyView;
 class JsonManager;
@@ -69,6 +70,7 @@ class VideoWidget;
 // `pivot_data` and the language lists and then calls `_init_start()`, which builds the player,
 // the step bar, the table and the steps. The code spans videoview_<job>.cpp, one file per job.
 class VideoView : public VeskBaseQiwdget,
+                  public DubPanelPage,
                   protected Ui_VideoViewForm,
                   private TranslationRows,
                   protected ProofreadPanel::Rows,
@@ -182,57 +184,33 @@ public:
     // The record a stored JSON text holds; nothing for an empty text or one that is no object.
     static std::optional<ojson::Value> _json_object(const QString &text);
 
-    // The dubbing step: set-up, the dubbing, emotion and alignment options, the run and its
-    // reports, the finished track and the audio export (videoview_dub.cpp, videoview_dubjob.cpp).
+    // The dubbing step (videoview_dub.cpp): its panel, bound to the rows once _init_dub has run;
+    // the audio-to-picture alignment of the export and the separated tracks.
     void _init_dub();
-    void start_dub_init();
-    void init_emo_view();
-    void _select_voice_type(const QString &key, const QString &title);
-    void _select_emo_type(qint64 key, const QString &title);
-    void on_editing_finished();
-    void on_DoubleSpinBox_dub_1_changed(double value);
+    DubPanel *dub_panel() const { return m_dub; }
     void _init_yinhuaduiqi();
     void _on_select_yinhuaduiqi(int index);
-    void on_TransparentToolButton_dub_5();
-    void on_TransparentToolButton_dub_6();
     void on_TransparentToolButton_dub_8();
     void on_TransparentToolButton_6();
     // The four audio-to-picture alignment modes {name, title, desc}, in their order.
     static QList<QVariantMap> yinhuaduiqi_modes();
-    void _on_start_tts();
-    // Starts dub_run with the page's inputs: the video dubbing page's; nothing here.
-    virtual void _http_tts_post() {}
-    void _stop_tts_http();
-    void _set_dub_start_view();
-    void _set_dub_stop_view();
-    void _tts_on_run_progress(int porgess);
-    void _tts_on_run_ing_message(const QString &msg);
-    void _tts_on_run_item_success(int row, const QString &successpath);
-    void _tts_on_run_item_error(int row, const QString &error);
-    void _tts_on_success(const QString &final_output_path);
-    void _tts_on_error_message(const QString &err_msg);
-    void _tts_on_stop();
-    void on_tts_sinle_bus(int row);
-    void on_playfile(int row);
     void _init_audiobar(SimpleMediaPlayBar *bar, kit::BodyLabel *palyBodyLabel);
-    void _init_success_wav(bool state);
-    void _play_dub_success_wav();
-    void _on_open_ttsconfig();
-    void _save_audio_file(const QString &ext);
+    void play_up_audio_path();
     void _on_player_state_changed(const QString &wavpath, bool is_playing);
 
-    // Voice, clone and emotion reference material (videoview_voice.cpp).
-    void _on_soundselect_All();
-    void _on_soundselect_Box(int index);
-    void _up_select_voice();
-    void _up_fayanren_tables(const ojson::Value &voices, int index);
-    QString _get_wav_file();
-    void _on_up_emo_audio_path();
-    void _up_emo_audio_status(bool state, const QString &emo_audio_path = QString());
-    void _on_close_emo_clonepath();
-    void play_audio_path();
-    void play_emo_audio_path();
-    void play_up_audio_path();
+    // The dubbing panel's page (videoview_dubjob.cpp).
+    QList<srtrow::srt_row> &dub_rows() override { return srt_data_list; }
+    DubTableWidget *dub_table() override { return _DubSubTableWidget; }
+    void save_dub_rows() override;
+    const QVariantMap &dub_record() const override { return item; }
+    void store_dub_choice(const QString &field, const QVariant &value) override;
+    QStringList dub_named_paths() const override;
+    bool page_busy() const override { return run_thread; }
+    bool may_start_dub() override;
+    // Starts the panel's run with the page's inputs: the video dubbing page's; nothing here.
+    void _http_tts_post() override {}
+    void _set_dub_start_view() override;
+    void _set_dub_stop_view() override;
 
     int zimuCount = 0;
     int batch_size = 80;
@@ -254,24 +232,6 @@ public:
     QVariantList yinhuaDuiqiList;
     QVariantMap select_yinhuaduiqi;
     QList<PivotStep> pivot_data;
-    // The dubbing step's state; dub_run exists only once _init_dub has run.
-    std::optional<srtrow::srt_row> get_tts_single;
-    QString dub_wav_path;
-    QString clone_wav_path;
-    ojson::Value select_voice = ojson::Value::object();
-    ojson::Value _tts_type = ojson::Value::object();
-    ojson::Value emo_json = ojson::Value::object();
-    QString success_cut_dir;
-    DubRunStep *dub_run = nullptr;
-    // Shows dub_run's rows and end, and any page's dubbed rows; it outlives dub_run, whose last
-    // report may reach it. Made on first use (_dub_view).
-    std::unique_ptr<DubRunPresenter> dub_presenter;
-    DubRunPresenter &_dub_view();
-    SimpleMediaPlayBar *audiobar = nullptr;
-    kit::BodyLabel *_palyBodyLabel = nullptr;
-    // One flag for the three preview buttons: a preview started from one of them plays.
-    bool is_play_yinse = false;
-
     kit::VideoWidget *videoPlayWidget = nullptr;
     StandardMediaPlayBar *playBar = nullptr;
     kit::SegmentedWidget *pivot = nullptr;
@@ -421,9 +381,9 @@ private:
     void proofread_ended() override;
     void proofread_done() override;
     LoadtextWidget *proofread_overlay() const override;
-    void _emit_dub_record(const QString &field, const ojson::Value &record);
-    // Starts a preview of `path`, or stops whichever of the three previews plays.
-    void _toggle_preview(const std::optional<QString> &path, kit::TransparentToolButton &button);
+    DubPanel *m_dub = nullptr;
+    // Made with the form: its place is the dubbing step's page.
+    void _make_dub_panel();
     QMetaObject::Connection m_clip_progress;
     QMetaObject::Connection m_clip_end;
 };

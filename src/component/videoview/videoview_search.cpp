@@ -2,6 +2,7 @@
 // binding, and the export and punctuation menus around it.
 #include "component/videoview/videoview.h"
 
+#include "component/panels/dubpanel.h"
 #include "component/tables/dubactiongroupwidget.h"
 #include "component/tables/dubtablewidget.h"
 #include "component/tables/gridsearch.h"
@@ -67,9 +68,9 @@ void VideoView::_init_table()
     connect(_DubSubTableWidget, &DubTableWidget::upedit_bus, this, &VideoView::_on_uptable_clicked);
     connect(_DubSubTableWidget, &DubTableWidget::delete_bus, this, &VideoView::_on_delete_clicked);
     connect(_DubSubTableWidget, &DubTableWidget::cut_srt_data, this, &VideoView::_on_cut_srt_data);
-    connect(_DubSubTableWidget, &DubTableWidget::tts_sinle_bus, this, &VideoView::on_tts_sinle_bus);
-    connect(_DubSubTableWidget, &DubTableWidget::btnplay_bus, this, &VideoView::on_playfile);
-    connect(_DubSubTableWidget, &DubTableWidget::select_sound, this, &VideoView::_on_soundselect_Box);
+    connect(_DubSubTableWidget, &DubTableWidget::tts_sinle_bus, m_dub, &DubPanel::on_tts_sinle_bus);
+    connect(_DubSubTableWidget, &DubTableWidget::btnplay_bus, m_dub, &DubPanel::on_playfile);
+    connect(_DubSubTableWidget, &DubTableWidget::select_sound, m_dub, &DubPanel::_on_soundselect_Box);
     connect(_DubSubTableWidget, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int, int) { on_row_changed(row); });
     verticalLayout_3->addWidget(_DubSubTableWidget);

@@ -29,7 +29,7 @@ void DubFlowPage::_load_subtables() { SrtDubView->add_iteminfo(item); }
 
 void DubFlowPage::on_backhome()
 {
-    if (_refuse_leaving_while_busy(SrtDubView->run_thread))
+    if (_refuse_leaving_while_busy(SrtDubView->run_thread()))
         return;
     if (SrtDubView->_close_stop_thread())
         emit dubsBus.opentohome();

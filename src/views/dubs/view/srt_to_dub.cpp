@@ -1,5 +1,6 @@
 #include "views/dubs/view/srt_to_dub.h"
 
+#include "component/panels/dubpanel.h"
 #include "server/engine/ttsthread.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
@@ -29,11 +30,11 @@ bool SrtDubView::add_iteminfo(const QVariantMap &item_)
     return _load_segments();
 }
 
-QList<srtrow::srt_row> SrtDubView::_rows_to_dub() const
+QList<srtrow::srt_row> SrtDubView::_rows_to_dub(const std::optional<srtrow::srt_row> &single) const
 {
-    if (get_tts_single)
-        return {*get_tts_single};
-    if (!CheckBox_dub_1->isChecked())
+    if (single)
+        return {*single};
+    if (!dub_panel()->skips_dubbed())
         return srt_data_list;
     QList<srtrow::srt_row> rows;
     for (const srtrow::srt_row &row : srt_data_list) {
@@ -46,7 +47,7 @@ QList<srtrow::srt_row> SrtDubView::_rows_to_dub() const
 
 bool SrtDubView::_check_rows_to_dub()
 {
-    if (!_rows_to_dub().isEmpty())
+    if (!_rows_to_dub(dub_panel()->get_tts_single()).isEmpty())
         return true;
     Toast(QStringLiteral("所有配音都已全部完成"));
     return false;
@@ -54,7 +55,7 @@ bool SrtDubView::_check_rows_to_dub()
 
 void SrtDubView::_http_tts_post()
 {
-    QList<srtrow::srt_row> rows = _rows_to_dub();
+    QList<srtrow::srt_row> rows = _rows_to_dub(dub_panel()->get_tts_single());
     if (rows.isEmpty())
         return;
     // The worker speaks the translation; these rows are dubbed from their own text.
@@ -63,8 +64,7 @@ void SrtDubView::_http_tts_post()
         if (row.row >= 0 && row.row < srt_data_list.size())
             srt_data_list[row.row].translation = row.text;
     }
-    DubRunInputs inputs = _run_inputs(rows, true);
-    inputs.prames = {{QStringLiteral("audio_sep"), CheckBox_dub_2->isChecked()}};
-    dub_run->start(std::move(inputs));
-    get_tts_single.reset();
+    DubRunInputs inputs = dub_panel()->_run_inputs(rows, true);
+    inputs.prames = {{QStringLiteral("audio_sep"), dub_panel()->separates_voice()}};
+    dub_panel()->dub_run()->start(std::move(inputs));
 }

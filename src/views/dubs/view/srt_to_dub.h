@@ -14,7 +14,7 @@ public:
     void _http_tts_post() override;
     bool _check_rows_to_dub() override;
 
-    // The rows the next run sends: the pending single row; else, with "跳过已配音", the rows
-    // whose clip is missing; else all of them.
-    QList<srtrow::srt_row> _rows_to_dub() const;
+    // The rows the next run sends: the one row `single` when given; else, with "跳过已配音", the
+    // rows whose clip is missing; else all of them.
+    QList<srtrow::srt_row> _rows_to_dub(const std::optional<srtrow::srt_row> &single) const;
 };

@@ -1,5 +1,6 @@
 #include "views/dubs/view/text_to_dub.h"
 
+#include "component/panels/dubpanel.h"
 #include "component/steps/redubnotice.h"
 #include "server/steps/subtitlesavestep.h"
 #include "utils/messages/message.h"
@@ -24,28 +25,17 @@ srtrow::srt_row text_row(const QString &text)
 
 }  // namespace
 
-TextDubView::TextDubView(QWidget *parent, const QVariantMap &item) : DubView(parent, item, false)
+TextDubView::TextDubView(QWidget *parent, const QVariantMap &item) : DubView(parent, item, true)
 {
-    start_dub_init();  // reaches this editor's init_emo_view: no mode or emotion menu
     setObjectName(QStringLiteral("TextDubView"));
     EmptyView->loading->hide();
     EmptyView->hide();
-    TransparentToolButton_2->hide();
     PlainTextEdit = new kit::PlainTextEdit(this);
     verticalLayout->addWidget(PlainTextEdit);
     PlainTextEdit->setPlaceholderText(QStringLiteral("请输入需要配音的文稿"));
-    CheckBox_dub_1->hide();
-    CheckBox_dub_2->hide();
     text_load_text = new LoadtextWidget(PlainTextEdit);
     srt_data_list = {text_row(QString())};
     connect(PlainTextEdit, &QPlainTextEdit::textChanged, this, &TextDubView::_on_text_edited);
-}
-
-void TextDubView::init_emo_view()
-{
-    DropDownPushButton_dub_2->setText(QStringLiteral("固定音色"));
-    TransparentToolButton_dub_5->hide();
-    frame_dub_5->hide();
 }
 
 bool TextDubView::add_iteminfo(const QVariantMap &item_)
@@ -68,13 +58,6 @@ bool TextDubView::add_iteminfo(const QVariantMap &item_)
     return restored;
 }
 
-void TextDubView::_select_voice_type(const QString &, const QString &)
-{
-    _up_select_voice();
-    stackedWidget_dub->setCurrentIndex(0);
-    stackedWidget_dub->show();
-}
-
 void TextDubView::_http_tts_post()
 {
     inputtext = PlainTextEdit->toPlainText();
@@ -82,29 +65,14 @@ void TextDubView::_http_tts_post()
     row.text = *inputtext;
     row.translation = *inputtext;
     save_step->request();
-    dub_run->start(_run_inputs(srt_data_list, false));
+    dub_panel()->dub_run()->start(dub_panel()->_run_inputs(srt_data_list, false));
 }
 
-void TextDubView::_set_dub_start_view()
-{
-    run_thread = true;
-    frame_dub_4->setEnabled(false);
-    frame_dub_1->setEnabled(false);
-    PrimaryPushButton_dub->hide();
-    text_load_text->showText(QStringLiteral("正在配音"));
-    PushButton_dub_5->setText(QStringLiteral("停止配音"));
-    PushButton_dub_5->setEnabled(true);
-    PushButton_dub_5->show();
-}
+void TextDubView::_set_dub_start_view() { text_load_text->showText(QStringLiteral("正在配音")); }
 
 void TextDubView::_set_dub_stop_view()
 {
-    run_thread = false;
-    frame_dub_4->setEnabled(true);
-    frame_dub_1->setEnabled(true);
     text_load_text->hide();
-    PushButton_dub_5->hide();
-    PrimaryPushButton_dub->show();
     // Words typed while the run went on are the row's now; it needs dubbing again.
     _on_text_edited();
 }
@@ -113,7 +81,7 @@ void TextDubView::_on_text_edited()
 {
     srtrow::srt_row &row = srt_data_list.first();
     const QString typed = PlainTextEdit->toPlainText();
-    if (run_thread || typed == row.text)
+    if (run_thread() || typed == row.text)
         return;
     // The row is the draft's copy of the text: it follows every keystroke, the write waits.
     if (videoviewrows::undub(row))
@@ -123,7 +91,3 @@ void TextDubView::_on_text_edited()
     row.translation = typed;
     save_step->request();
 }
-
-void TextDubView::_tts_on_run_progress(int) {}
-
-void TextDubView::_tts_on_run_ing_message(const QString &) {}

@@ -8,7 +8,7 @@ class PlainTextEdit;
 }
 
 // 文稿配音: the dubbing editor over one typed text, dubbed as a single segment with a fixed voice;
-// its clip is the finished audio.
+// its clip is the finished audio. Its panel shows no mode or emotion menu and no progress.
 class TextDubView final : public DubView {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TextDubView)
@@ -16,13 +16,9 @@ public:
     explicit TextDubView(QWidget *parent = nullptr, const QVariantMap &item = {});
 
     bool add_iteminfo(const QVariantMap &item) override;
-    void init_emo_view() override;
-    void _select_voice_type(const QString &key, const QString &title) override;
     void _http_tts_post() override;
     void _set_dub_start_view() override;
     void _set_dub_stop_view() override;
-    void _tts_on_run_progress(int porgess) override;
-    void _tts_on_run_ing_message(const QString &msg) override;
 
     std::optional<QString> inputtext;
     kit::PlainTextEdit *PlainTextEdit = nullptr;

@@ -1,5 +1,6 @@
 #include "views/videos/view/dubvideoview.h"
 
+#include "component/panels/dubpanel.h"
 #include "server/steps/transcribestep.h"
 #include "server/engine/ttsthread.h"
 #include "utils/records/info.h"
@@ -45,10 +46,10 @@ std::optional<QList<srtrow::srt_row>> DubVideoView::_rows_of_run(const std::opti
     QList<srtrow::srt_row> rows;
     if (single) {
         rows << *single;
-    } else if (!CheckBox_dub_1->isChecked()) {
+    } else if (!dub_panel()->skips_dubbed()) {
         rows = srt_data_list;
     } else {
-        const bool speaks_source = CheckBox_dub_3->isChecked();
+        const bool speaks_source = dub_panel()->speaks_source();
         for (qsizetype position = 0; position < srt_data_list.size(); ++position) {
             const srtrow::srt_row &row = srt_data_list.at(position);
             if (!speaks_source && row.translation.value_or(QString()).isEmpty()) {
@@ -72,15 +73,14 @@ std::optional<QList<srtrow::srt_row>> DubVideoView::_rows_of_run(const std::opti
 
 void DubVideoView::_http_tts_post()
 {
-    const std::optional<QList<srtrow::srt_row>> rows = _rows_of_run(get_tts_single);
+    DubPanel &dub = *dub_panel();
+    const std::optional<QList<srtrow::srt_row>> rows = _rows_of_run(dub.get_tts_single());
     if (!rows)
         return;
-    DubRunInputs inputs =
-        DubRunInputs::of(select_voice, _tts_type, emo_json, success_cut_dir, srt_data_list, *rows, true);
+    DubRunInputs inputs = dub._run_inputs(*rows, true);
     inputs.video_path = records::info::file_path(item);
     inputs.payload = {{QStringLiteral("select_backend"), ComboBox_gpu->currentText()}};
-    inputs.prames = {{QStringLiteral("audio_sep"), CheckBox_dub_2->isChecked()}};
-    inputs.dub_source = CheckBox_dub_3->isChecked();
-    dub_run->start(std::move(inputs));
-    get_tts_single.reset();
+    inputs.prames = {{QStringLiteral("audio_sep"), dub.separates_voice()}};
+    inputs.dub_source = dub.speaks_source();
+    dub.dub_run()->start(std::move(inputs));
 }
