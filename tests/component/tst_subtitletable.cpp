@@ -100,6 +100,25 @@ private slots:
         appglobal.trans_batch_size = 80;
     }
 
+    // The export strip leads the run row and the search ends the choices row: two rows in all.
+    void cardHasTwoRows()
+    {
+        Table t;
+        SubtitleTable &e = *t.table;
+        TranslationPanel &panel = *e.trans_panel;
+        QCOMPARE(e.verticalLayout_4->count(), 1);
+        QCOMPARE(panel.row_run->itemAt(0)->widget(), e.frame_2);
+        QCOMPARE(panel.row_run->itemAt(1)->widget(), panel.frame_6);
+        QCOMPARE(panel.row_models->itemAt(panel.row_models->count() - 1)->widget(), e.TransparentToolButton);
+        t.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+        const auto middle = [&e](const QWidget *w) { return w->mapTo(e.CardWidget_3, w->rect().center()).y(); };
+        QCOMPARE(middle(e.TransparentToolButton), middle(panel.ComboBox_9));
+        QCOMPARE(middle(e.ComboBox_2), middle(panel.PrimaryPushButton_2));
+        QVERIFY(middle(e.ComboBox_2) > middle(panel.ComboBox_9));
+        QVERIFY(e.CardWidget_3->height() < 2 * e.ComboBox_2->height() + 46 + 24);
+    }
+
     void storedModel_data()
     {
         QTest::addColumn<qint64>("stored");
