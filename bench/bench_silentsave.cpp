@@ -52,15 +52,16 @@ public:
         srt_filepath = dir.filePath(QStringLiteral("trans_srt.srt"));
         init_data();
         // The grid is filled once the background read has handed its rows over.
-        filled = wait_until([this, rows] { return !subtitleload::reading(*this) && _SubTableWidget->rowCount() == rows; });
+        filled = wait_until([this, rows] { return !subtitleload::reading(*this) && grid()->rowCount() == rows; });
     }
     SubtitleSaveStep &step() { return *save_step; }
+    const QString &working_copy() const { return srt_filepath; }
     // The edit of `row`, reading only that row or, with `every_row`, the whole grid.
     void edit(int row, const QString &text, bool every_row)
     {
         if (every_row)
-            GridRowSync::of(*_SubTableWidget).invalidate();
-        _SubTableWidget->item(row, 3)->setText(text);
+            GridRowSync::of(*grid()).invalidate();
+        grid()->item(row, 3)->setText(text);
     }
     void syncSave() { _save_to_srtfile(srt_filepath, QStringLiteral("srt"), QStringLiteral("译文在上"), true); }
     void settle()
@@ -112,7 +113,7 @@ void BM_EditCoalesced(benchmark::State &state)
     if (!filled(state, table))
         return;
     const bool every_row = state.range(1) != 0;
-    table._SubTableWidget->item(0, 3)->setText(QStringLiteral("first"));
+    table.grid()->item(0, 3)->setText(QStringLiteral("first"));
     int n = 0;
     for (auto _ : state) {
         const int row = n % 100;
@@ -158,10 +159,10 @@ void BM_CoalescedSaveWrite(benchmark::State &state)
         return;
     table.up_subcachepath();
     SubtitleSave save;
-    save.path = table.srt_filepath;
+    save.path = table.working_copy();
     save.layout = QStringLiteral("译文在上");
     save.list_path = table.rows_filepath();
-    save.rows = table.zimudata;
+    save.rows = table.rows();
     for (auto _ : state) {
         if (!subtitlesave::write(save).ok())
             state.SkipWithError("write failed");
@@ -179,7 +180,7 @@ void BM_EditSynchronousSave(benchmark::State &state)
         return;
     for (auto _ : state)
         table.syncSave();
-    if (QFileInfo(table.srt_filepath).size() == 0)
+    if (QFileInfo(table.working_copy()).size() == 0)
         state.SkipWithError("nothing was saved");
 }
 BENCHMARK(BM_EditSynchronousSave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -267,7 +268,7 @@ Editor open_table(const QTemporaryDir &, int rows)
     Editor e;
     e.filled = table->filled;
     e.step = &table->step();
-    e.target = table->srt_filepath;
+    e.target = table->working_copy();
     e.edit = [t = table.get()](int row, const QString &text) { t->edit(row, text, false); };
     e.keep = table;
     return e;

@@ -63,8 +63,7 @@ struct Editor {
         f.open(QIODevice::WriteOnly);
         f.write(compact ? benchtext::compactSrt(rows) : benchtext::bilingualSrt(rows));
         f.close();
-        table.file_path = f.fileName();
-        table.srt_filepath = dir.filePath(QStringLiteral("trans_srt.srt"));
+        table.open_files(f.fileName(), dir.filePath(QStringLiteral("trans_srt.srt")), false);
         table.resize(1366, 768);
         table.show();
         QCoreApplication::processEvents();
@@ -74,8 +73,8 @@ struct Editor {
     {
         table.init_data();
         return wait_until([this] {
-            return !subtitleload::reading(table) && table._SubTableWidget->rowCount() == rows &&
-                   rows_in_view_fitted(*table._SubTableWidget);
+            return !subtitleload::reading(table) && table.grid()->rowCount() == rows &&
+                   rows_in_view_fitted(*table.grid());
         });
     }
     const int rows;
@@ -93,7 +92,7 @@ void BM_LoadBilingual5000(benchmark::State &state)
         }
         QCoreApplication::processEvents();  // the first paint
     }
-    state.counters["rows"] = editor.table._SubTableWidget->rowCount();
+    state.counters["rows"] = editor.table.grid()->rowCount();
 }
 BENCHMARK(BM_LoadBilingual5000)->Unit(benchmark::kMillisecond);
 
@@ -155,9 +154,9 @@ void BM_OpenFilmLongestGap(benchmark::State &state)
             break;
         }
         // A scroll to the middle sizes the rows it brings into view at once.
-        QScrollBar *bar = editor->table._SubTableWidget->verticalScrollBar();
+        QScrollBar *bar = editor->table.grid()->verticalScrollBar();
         bar->setValue(bar->maximum() / 2);
-        if (!rows_in_view_fitted(*editor->table._SubTableWidget)) {
+        if (!rows_in_view_fitted(*editor->table.grid())) {
             state.SkipWithError("rows scrolled into view were not sized");
             break;
         }
@@ -188,7 +187,7 @@ void BM_RowResult(benchmark::State &state)
         editor.table._trans_row_item(row, QStringLiteral("译文"));
         row = (row + 1) % rows;
     }
-    if (editor.table._SubTableWidget->item(0, 3)->text() != QStringLiteral("译文"))
+    if (editor.table.grid()->item(0, 3)->text() != QStringLiteral("译文"))
         state.SkipWithError("no result reached the grid");
     state.SetItemsProcessed(state.iterations());
 }
@@ -209,7 +208,7 @@ void BM_BatchResult(benchmark::State &state)
         batch.append({r, QStringLiteral("译文")});
     for (auto _ : state)
         editor.table._trans_row_batch(0, batch);
-    if (editor.table._SubTableWidget->item(99, 3)->text() != QStringLiteral("译文"))
+    if (editor.table.grid()->item(99, 3)->text() != QStringLiteral("译文"))
         state.SkipWithError("no result reached the grid");
     state.SetItemsProcessed(state.iterations() * 100);
 }

@@ -3,6 +3,7 @@
 // An open subtitle table over a window, as the subtitle translation page builds it, with the
 // message seams answered and the toasts readable.
 #include "component/tables/subtablewidget.h"
+#include "component/tables/tablesearchbar.h"
 #include "component/steps/subtitleload.h"
 #include "component/subtitletable/subtitletable.h"
 #include "config/appglobal.h"
@@ -11,10 +12,13 @@
 #include "support/subtitlefixtures.h"
 #include "utils/records/draftfiles.h"
 #include "views/home/llmconfig.h"
+#include "widgets/emptyview.h"
+#include "widgets/loadtextwidget.h"
 
 #include "kit/infobar.h"
 
 #include <QFile>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -62,8 +66,7 @@ struct Table {
     void load(const QByteArray &bytes, const QString &name = QStringLiteral("source.srt"))
     {
         const QString path = testsupport::writeFixture(dir.path(), name, bytes);
-        table->file_path = path;
-        table->srt_filepath = workingFile;
+        table->open_files(path, workingFile, false);
         read();
     }
     // Starts the read and waits for it: the file is read off the user-interface thread.
@@ -76,15 +79,28 @@ struct Table {
     // With `list`, the row list saved beside it.
     void loadWorkingCopy(const QByteArray &bytes, const QByteArray &list = {})
     {
-        table->file_path = testsupport::writeFixture(dir.path(), QStringLiteral("source.srt"), "1\n");
-        table->srt_filepath = testsupport::writeFixture(dir.path(), draftfiles::trans_srt, bytes);
+        const QString source = testsupport::writeFixture(dir.path(), QStringLiteral("source.srt"), "1\n");
+        const QString working = testsupport::writeFixture(dir.path(), draftfiles::trans_srt, bytes);
         if (!list.isEmpty())
             testsupport::writeFixture(dir.path(), draftfiles::trans_rows, list);
-        table->srt_state = table->trans_state = true;
+        table->open_files(source, working, true);
         read();
     }
 
-    SubTableWidget &grid() const { return *table->_SubTableWidget; }
+    SubTableWidget &grid() const { return *table->grid(); }
+    // The editor's own parts, found as a user's tools would reach them.
+    TableSearchBar &searchBar() const { return *table->findChild<TableSearchBar *>(); }
+    ::EmptyView &emptyView() const { return *table->findChild<::EmptyView *>(); }
+    // The busy overlay over the grid; none before the first run.
+    LoadtextWidget *overlay() const { return table->findChild<LoadtextWidget *>(); }
+    QShortcut *shortcut(const QKeySequence &key) const
+    {
+        for (QShortcut *s : table->findChildren<QShortcut *>()) {
+            if (s->key() == key)
+                return s;
+        }
+        return nullptr;
+    }
     QString cell(int row, int column) const
     {
         const QTableWidgetItem *it = grid().item(row, column);

@@ -59,23 +59,23 @@ private slots:
         Table t;
         SubtitleTable &e = *t.table;
         QCOMPARE(e.objectName(), QStringLiteral("SubtitleEditView"));
-        QCOMPARE(e.vid, QStringLiteral("vid-1"));
+        QCOMPARE(e.record().value("vid").toString(), QStringLiteral("vid-1"));
         QCOMPARE(e.verticalLayout->contentsMargins(), QMargins());
         QCOMPARE(e.verticalLayout->count(), 4);
         QCOMPARE(e.verticalLayout->itemAt(0)->widget(), e.CardWidget_3);
-        QCOMPARE(e.verticalLayout->itemAt(1)->widget(), e.search_bar);
+        QCOMPARE(e.verticalLayout->itemAt(1)->widget(), &t.searchBar());
         QCOMPARE(e.verticalLayout->itemAt(2)->widget(), e.CardWidget_tables);
-        QCOMPARE(e.verticalLayout->itemAt(3)->widget(), e.EmptyView);
-        QVERIFY(e.search_bar->isHidden());
+        QCOMPARE(e.verticalLayout->itemAt(3)->widget(), &t.emptyView());
+        QVERIFY(t.searchBar().isHidden());
         QVERIFY(e.CardWidget_tables->isHidden());
-        QVERIFY(!e.EmptyView->loading->isHidden());
+        QVERIFY(!t.emptyView().loading->isHidden());
         QVERIFY(e.trans_panel->PushButton_17->isHidden());
         QVERIFY(e.trans_panel->BodyLabel_15->isHidden() && e.trans_panel->ComboBox_12->isHidden());
         QCOMPARE(e.trans_panel->PrimaryPushButton_2->text(), QStringLiteral("开始翻译"));
         QCOMPARE(e.trans_panel->CompactSpinBox_5->value(), 120);
         QCOMPARE(e.trans_panel->batch_size(), 120);
         QVERIFY(e.trans_panel->streaming());
-        QVERIFY(!e.run_thread && !e.trans_state && !e.srt_state);
+        QVERIFY(!e.busy() && !e.translated_before() && !e.reads_working_copy());
         QVERIFY(!e.trans_panel->step()->online_worker() && !e.trans_panel->step()->local_worker());
 
         QCOMPARE(itemTexts(e.ComboBox_2), (QStringList{"译文在上", "原文在上", "仅译文", "仅原文"}));
@@ -86,10 +86,10 @@ private slots:
         QCOMPARE(itemTexts(e.trans_panel->ComboBox_11), (QStringList{"deepseek-chat", "deepseek-reasoner"}));
         QCOMPARE(actionTexts(e.DropDownPushButton->menu()), (QStringList{"srt 格式", "vtt 格式", "txt 格式"}));
         QCOMPARE(actionTexts(e.DropDownPushButton_2->menu()), (QStringList{"全部", "原文", "译文"}));
-        QCOMPARE(e.export_menu->itemHeight(), 38);
-        QCOMPARE(e.fuhao_menu->itemHeight(), 38);
-        QCOMPARE(e.shortcut_search->key(), QKeySequence(QStringLiteral("Ctrl+F")));
-        QCOMPARE(e.shortcut_delete->key(), QKeySequence(Qt::Key_Delete));
+        for (const kit::DropDownPushButton *button : {e.DropDownPushButton, e.DropDownPushButton_2})
+            QCOMPARE(qobject_cast<kit::RoundMenu *>(button->menu())->itemHeight(), 38);
+        QVERIFY(t.shortcut(QKeySequence(QStringLiteral("Ctrl+F"))));
+        QVERIFY(t.shortcut(QKeySequence(Qt::Key_Delete)));
         QCOMPARE(e.trans_panel->prompt(), appglobal.llmconfig.value("trans_prompt").toString());
 
         // Another vendor offers its own models.
@@ -98,6 +98,25 @@ private slots:
         e.trans_panel->CheckBox_5->setChecked(false);
         QVERIFY(!e.trans_panel->streaming());
         appglobal.trans_batch_size = 80;
+    }
+
+    // The export strip leads the run row and the search ends the choices row: two rows in all.
+    void cardHasTwoRows()
+    {
+        Table t;
+        SubtitleTable &e = *t.table;
+        TranslationPanel &panel = *e.trans_panel;
+        QCOMPARE(e.verticalLayout_4->count(), 1);
+        QCOMPARE(panel.row_run->itemAt(0)->widget(), e.frame_2);
+        QCOMPARE(panel.row_run->itemAt(1)->widget(), panel.frame_6);
+        QCOMPARE(panel.row_models->itemAt(panel.row_models->count() - 1)->widget(), e.TransparentToolButton);
+        t.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t.window));
+        const auto middle = [&e](const QWidget *w) { return w->mapTo(e.CardWidget_3, w->rect().center()).y(); };
+        QCOMPARE(middle(e.TransparentToolButton), middle(panel.ComboBox_9));
+        QCOMPARE(middle(e.ComboBox_2), middle(panel.PrimaryPushButton_2));
+        QVERIFY(middle(e.ComboBox_2) > middle(panel.ComboBox_9));
+        QVERIFY(e.CardWidget_3->height() < 2 * e.ComboBox_2->height() + 46 + 24);
     }
 
     void storedModel_data()
@@ -131,14 +150,14 @@ private slots:
         t.table->init_subitem({{"vid", "other"}, {"file_path", path}});
         QCOMPARE(caption.size(), 1);
         QCOMPARE(caption.first().first().toString(), path);
-        QCOMPARE(t.table->vid, QStringLiteral("vid-1"));
+        QCOMPARE(t.table->record().value("vid").toString(), QStringLiteral("other"));
         QCOMPARE(t.table->trans_panel->PrimaryPushButton_2->text(), QStringLiteral("开始翻译"));
         QTest::qWait(150);
         QVERIFY(t.table->CardWidget_tables->isHidden());
         QTRY_COMPARE(count.size(), 1);
         QCOMPARE(count.first(), (QVariantList{QStringLiteral("vid-1"), 3}));
         QVERIFY(!t.table->CardWidget_tables->isHidden());
-        QVERIFY(t.table->EmptyView->isHidden());
+        QVERIFY(t.emptyView().isHidden());
         QTRY_COMPARE(t.grid().currentRow(), 0);
     }
 
@@ -150,31 +169,31 @@ private slots:
         SubtitleTable &e = *t.table;
         e._show_fanyibutton();  // never busy: no overlay to hide
         QVERIFY(taskbar.isEmpty());  // the run's end resets the taskbar, in the panel
-        QVERIFY(!e.loadtext);
+        QVERIFY(!t.overlay());
 
         e._hide_fanyibutton();
-        LoadtextWidget *overlay = e.loadtext;
+        LoadtextWidget *overlay = t.overlay();
         e._hide_fanyibutton();
-        QCOMPARE(e.loadtext, overlay);
+        QCOMPARE(t.overlay(), overlay);
         QCOMPARE(e.CardWidget_tables->findChildren<LoadtextWidget *>().size(), 1);
         QCOMPARE(overlay->BodyLabel->text(), QStringLiteral("正在翻译"));
-        QVERIFY(e.run_thread);
+        QVERIFY(e.busy());
         QVERIFY(!e.frame_2->isEnabled() && !e.TransparentToolButton->isEnabled());
         // Results land by row number: no row may move while busy.
-        QVERIFY(!e._SubTableWidget->hover_widget->btn_delete->isEnabled());
-        QVERIFY(!e._SubTableWidget->hover_widget->btn_cut->isEnabled());
-        QVERIFY(!e.shortcut_delete->isEnabled());
-        QVERIFY(e.shortcut_search->isEnabled());
-        e.shortcut_search->activated();
-        QVERIFY(!e.search_bar->isHidden());
+        QVERIFY(!e.grid()->hover_widget->btn_delete->isEnabled());
+        QVERIFY(!e.grid()->hover_widget->btn_cut->isEnabled());
+        QVERIFY(!t.shortcut(QKeySequence(Qt::Key_Delete))->isEnabled());
+        QVERIFY(t.shortcut(QKeySequence(QStringLiteral("Ctrl+F")))->isEnabled());
+        t.shortcut(QKeySequence(QStringLiteral("Ctrl+F")))->activated();
+        QVERIFY(!t.searchBar().isHidden());
 
         e._show_fanyibutton();
-        QVERIFY(!e.run_thread);
+        QVERIFY(!e.busy());
         QVERIFY(e.frame_2->isEnabled() && e.TransparentToolButton->isEnabled());
         QVERIFY(overlay->isHidden());
-        QVERIFY(e._SubTableWidget->hover_widget->btn_delete->isEnabled());
-        QVERIFY(e._SubTableWidget->hover_widget->btn_cut->isEnabled());
-        QVERIFY(e.shortcut_delete->isEnabled());
+        QVERIFY(e.grid()->hover_widget->btn_delete->isEnabled());
+        QVERIFY(e.grid()->hover_widget->btn_cut->isEnabled());
+        QVERIFY(t.shortcut(QKeySequence(Qt::Key_Delete))->isEnabled());
     }
 
     // Search through the page's own wiring; replacements reach the working file.
@@ -188,59 +207,62 @@ private slots:
         QFile::remove(t.workingFile);
         t.takeToasts();
 
-        e.search->toggle();
-        QVERIFY(!e.search_bar->isHidden());
-        QCOMPARE(QApplication::focusWidget(), e.search_bar->search_input);
-        QTest::keyClicks(e.search_bar->search_input, QStringLiteral("line"));
-        QCOMPARE(e.search_bar->lbl_count->text(), QStringLiteral("1/3 处"));
-        QTest::mouseClick(e.search_bar->btn_prev, Qt::LeftButton);
-        QCOMPARE(e.search_bar->lbl_count->text(), QStringLiteral("3/3 处"));
-        QCOMPARE(e._SubTableWidget->currentRow(), 2);
-        QTest::mouseClick(e.search_bar->btn_next, Qt::LeftButton);
-        QCOMPARE(e.search_bar->lbl_count->text(), QStringLiteral("1/3 处"));
+        e.TransparentToolButton->click();
+        QVERIFY(!t.searchBar().isHidden());
+        QCOMPARE(QApplication::focusWidget(), t.searchBar().search_input);
+        QTest::keyClicks(t.searchBar().search_input, QStringLiteral("line"));
+        QCOMPARE(t.searchBar().lbl_count->text(), QStringLiteral("1/3 处"));
+        QTest::mouseClick(t.searchBar().btn_prev, Qt::LeftButton);
+        QCOMPARE(t.searchBar().lbl_count->text(), QStringLiteral("3/3 处"));
+        QCOMPARE(e.grid()->currentRow(), 2);
+        QTest::mouseClick(t.searchBar().btn_next, Qt::LeftButton);
+        QCOMPARE(t.searchBar().lbl_count->text(), QStringLiteral("1/3 处"));
 
-        e.search_bar->replace_input->setText(QStringLiteral("$1\\row"));
-        QTest::mouseClick(e.search_bar->btn_replace, Qt::LeftButton);
+        t.searchBar().replace_input->setText(QStringLiteral("$1\\row"));
+        QTest::mouseClick(t.searchBar().btn_replace, Qt::LeftButton);
         QCOMPARE(t.cell(0, 2), QStringLiteral("This is the English source text of $1\\row 0"));
-        QCOMPARE(e.search_bar->lbl_count->text(), QStringLiteral("1/2 处"));
+        QCOMPARE(t.searchBar().lbl_count->text(), QStringLiteral("1/2 处"));
         QTRY_VERIFY(t.workingBytes().contains("$1\\row 0"));
 
-        QTest::mouseClick(e.search_bar->btn_replace_all, Qt::LeftButton);
-        QCOMPARE(e.search_bar->lbl_count->text(), QStringLiteral("0/0 处"));
+        QTest::mouseClick(t.searchBar().btn_replace_all, Qt::LeftButton);
+        QCOMPARE(t.searchBar().lbl_count->text(), QStringLiteral("0/0 处"));
         QCOMPARE(t.takeToasts().last(), QStringLiteral("替换完成，共替换了 2 处内容"));
-        QCOMPARE(e.zimudata.at(2).text, QStringLiteral("This is the English source text of $1\\row 2"));
+        QCOMPARE(e.rows().at(2).text, QStringLiteral("This is the English source text of $1\\row 2"));
 
         // No current match: nothing changes, no save, the counter stays.
-        e.search_bar->search_input->setText(QStringLiteral("absent"));
+        t.searchBar().search_input->setText(QStringLiteral("absent"));
         QFile::remove(t.workingFile);
-        QTest::mouseClick(e.search_bar->btn_replace, Qt::LeftButton);
-        QCOMPARE(e.search_bar->lbl_count->text(), QStringLiteral("0/0 处"));
+        QTest::mouseClick(t.searchBar().btn_replace, Qt::LeftButton);
+        QCOMPARE(t.searchBar().lbl_count->text(), QStringLiteral("0/0 处"));
         QVERIFY(!QFile::exists(t.workingFile));
-        QTest::mouseClick(e.search_bar->btn_replace_all, Qt::LeftButton);
+        QTest::mouseClick(t.searchBar().btn_replace_all, Qt::LeftButton);
         QCOMPARE(t.takeToasts().last(), QStringLiteral("替换完成，共替换了 0 处内容"));
         QVERIFY(!QFile::exists(t.workingFile));
 
-        e.search->toggle();
-        QVERIFY(e.search_bar->isHidden());
-        QCOMPARE(e.search_bar->search_input->text(), QStringLiteral("absent"));
+        e.TransparentToolButton->click();
+        QVERIFY(t.searchBar().isHidden());
+        QCOMPARE(t.searchBar().search_input->text(), QStringLiteral("absent"));
     }
 
     void resetForAnotherRecord()
     {
         Table t;
-        t.load(tablefixture::srtText(3));
+        t.loadWorkingCopy(tablefixture::srtText(3));
         SubtitleTable &e = *t.table;
-        e.srt_state = e.trans_state = true;
+        QVERIFY(e.reads_working_copy() && e.translated_before());
         e._hide_fanyibutton();
-        e.search_bar->show();
-        e.search_bar->scope_combo->setCurrentIndex(1);
+        t.searchBar().show();
+        t.searchBar().scope_combo->setCurrentIndex(1);
         e._clear_fuction();
-        QVERIFY(e.item.isEmpty() && e.file_path.isEmpty() && e.srt_filepath.isEmpty());
-        QVERIFY(!e.srt_state && !e.trans_state && !e.run_thread);
-        QCOMPARE(e._SubTableWidget->rowCount(), 0);
-        QVERIFY(e.zimudata.isEmpty());
-        QVERIFY(e.search_bar->isHidden());
-        QCOMPARE(e.search_bar->lbl_count->text(), QStringLiteral("0/0 处"));
+        QVERIFY(e.record().isEmpty() && e.rows_filepath().isEmpty());
+        QVERIFY(!e.reads_working_copy() && !e.translated_before() && !e.busy());
+        QCOMPARE(e.grid()->rowCount(), 0);
+        QVERIFY(e.rows().isEmpty());
+        // No file is left to read.
+        e.init_data();
+        QVERIFY(!subtitleload::reading(e));
+        QVERIFY(t.searchBar().isHidden());
+        QCOMPARE(t.searchBar().lbl_count->text(), QStringLiteral("0/0 处"));
     }
 
     void screenshots_data()
@@ -268,8 +290,8 @@ private slots:
         t.window.setPalette(backdrop);
         t.window.setAutoFillBackground(true);
         t.table->trans_panel->ComboBox_9->setCurrentIndex(2);
-        t.table->search_bar->show();
-        t.table->search_bar->search_input->setText(QStringLiteral("line 1"));
+        t.searchBar().show();
+        t.searchBar().search_input->setText(QStringLiteral("line 1"));
         t.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&t.window));
         if (busy)

@@ -89,11 +89,11 @@ private slots:
         QCOMPARE(t.takeToasts(), QStringList{QStringLiteral("文件已保存至:\n") + target});
         QCOMPARE(*appglobal.last_path, t.dir.path());
         // The writer mirrors the grid in the row list and the full text.
-        QCOMPARE(t.table->zimudata.size(), 3);
-        QCOMPARE(t.table->zimudata[1].start, std::optional<QString>("00:00:05"));
-        QCOMPARE(t.table->zimudata[1].text, QStringLiteral("S1\nmore"));
-        QCOMPARE(t.table->zimudata[2].translation, std::optional<QString>("T2"));
-        QCOMPARE(t.table->quanwen, QStringLiteral("S0S1\nmore"));
+        QCOMPARE(t.table->rows().size(), 3);
+        QCOMPARE(t.table->rows()[1].start, std::optional<QString>("00:00:05"));
+        QCOMPARE(t.table->rows()[1].text, QStringLiteral("S1\nmore"));
+        QCOMPARE(t.table->rows()[2].translation, std::optional<QString>("T2"));
+        QCOMPARE(t.table->full_text(), QStringLiteral("S0S1\nmore"));
     }
 
     void exportEdges()
@@ -151,7 +151,8 @@ private slots:
         t.takeToasts();
         t.table->trans_panel->CheckBox_5->setChecked(stream);
         if (!writable)
-            t.table->srt_filepath = t.dir.filePath(QStringLiteral("gone/trans_srt.srt"));
+            t.table->open_files(t.dir.filePath(QStringLiteral("source.srt")),
+                                t.dir.filePath(QStringLiteral("gone/trans_srt.srt")), false);
         t.setCell(1, 3, QString());
         t.grid().item(0, 3)->setText(QStringLiteral("用户的修改"));  // an edit with the signals on
         const auto shown = [&t] {
@@ -177,10 +178,10 @@ private slots:
         t.load(tablefixture::srtText(2));
         t.takeToasts();
         t.table->trans_panel->CheckBox_5->setChecked(false);
-        t.table->srt_filepath.clear();
+        t.table->open_files(t.dir.filePath(QStringLiteral("source.srt")), QString(), false);
         t.table->up_subcachepath();
         QVERIFY(t.takeToasts().isEmpty());
-        t.table->srt_filepath = t.workingFile;
+        t.table->open_files(t.dir.filePath(QStringLiteral("source.srt")), t.workingFile, false);
         t.table->_clear_tables();
         t.table->up_subcachepath();
         QCOMPARE(t.takeToasts(), QStringList{QStringLiteral("没有可导出的字幕内容")});
@@ -235,16 +236,15 @@ private slots:
         QTRY_VERIFY(!t.window.findChildren<kit::InfoBar *>().isEmpty());
         QCOMPARE(t.takeToasts(), QStringList{QStringLiteral("更新已保存")});  // saved once
         QVERIFY(t.workingBytes().contains(translation.toUtf8() + "\r\n" + source.toUtf8() + "\r\n"));
-        QCOMPARE(t.table->zimudata[0].text, source);
+        QCOMPARE(t.table->rows()[0].text, source);
     }
 
     void clearTranslations()
     {
         Table t;
-        t.load(tablefixture::srtText(3));
+        t.loadWorkingCopy(tablefixture::srtText(3));
         t.takeToasts();
         QFile::remove(t.workingFile);
-        t.table->srt_state = true;
         t.table->trans_panel->PrimaryPushButton_2->setText(QStringLiteral("继续翻译"));
         t.sink.answer = 0;
         QTest::mouseClick(t.table->trans_panel->PushButton_16, Qt::LeftButton);
@@ -252,13 +252,18 @@ private slots:
         QCOMPARE(t.cell(0, 3), QString::fromUtf8("这是第0行的中文翻译内容"));
 
         t.sink.answer = 1;
-        t.table->zimudata.removeLast();  // a row list shorter than the grid
+        {
+            // A row list shorter than the grid.
+            const QSignalBlocker quiet(t.grid());
+            t.grid().add_data(QStringLiteral("00:00:03,000"), QStringLiteral("00:00:03,900"), QStringLiteral("extra"),
+                              QStringLiteral("额外"));
+        }
         QTest::mouseClick(t.table->trans_panel->PushButton_16, Qt::LeftButton);
-        for (int r = 0; r < 3; ++r)
+        for (int r = 0; r < 4; ++r)
             QCOMPARE(t.cell(r, 3), QString());
         // The row list follows the grid again for the save.
-        QCOMPARE(t.table->zimudata.size(), 3);
-        QCOMPARE(t.table->zimudata[2].translation, std::optional<QString>(QString()));
+        QCOMPARE(t.table->rows().size(), 4);
+        QCOMPARE(t.table->rows()[3].translation, std::optional<QString>(QString()));
         QCOMPARE(t.table->trans_panel->PrimaryPushButton_2->text(), QStringLiteral("开始翻译"));
         QCOMPARE(t.takeToasts().first(), QStringLiteral("已成功清空所有译文"));
         // The working copy keeps the rows, without their translations.

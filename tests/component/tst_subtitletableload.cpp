@@ -85,24 +85,23 @@ private slots:
         QFETCH(QString, notice);
         Table t;
         QSignalSpy count(t.table.get(), &SubtitleTable::upsrt_count);
-        t.table->quanwen = QStringLiteral("before");
         t.load(bytes, name);
         QCOMPARE(gridRows(t), rows);
-        QCOMPARE(t.table->zimudata.size(), rows.size());
+        QCOMPARE(t.table->rows().size(), rows.size());
         QCOMPARE(t.takeToasts(), toast.isEmpty() ? QStringList() : QStringList{toast});
         QCOMPARE(t.sink.runs, notice.isEmpty() ? 0 : 1);
         QCOMPARE(t.sink.content, notice);
         const bool loaded = toast.startsWith(QStringLiteral("共加载"));
         QCOMPARE(count.size(), loaded ? 1 : 0);
         QCOMPARE(t.table->CardWidget_tables->isHidden(), !loaded);
-        QCOMPARE(t.table->EmptyView->isHidden(), loaded);
+        QCOMPARE(t.emptyView().isHidden(), loaded);
         if (loaded) {
             QCOMPARE(count.first(), (QVariantList{QStringLiteral("vid-1"), int(rows.size())}));
         } else {
-            QCOMPARE(t.table->quanwen, QStringLiteral("before"));
+            QVERIFY(t.table->full_text().isEmpty());
             // The loading ends, and the empty view says why in its place.
-            QVERIFY(t.table->EmptyView->loading->isHidden());
-            QCOMPARE(t.table->EmptyView->desc->text(), notice.isEmpty() ? toast : notice);
+            QVERIFY(t.emptyView().loading->isHidden());
+            QCOMPARE(t.emptyView().desc->text(), notice.isEmpty() ? toast : notice);
         }
     }
 
@@ -110,13 +109,13 @@ private slots:
     {
         Table t;
         t.load(kBilingual);
-        const QList<srtrow::srt_row> &rows = t.table->zimudata;
+        const QList<srtrow::srt_row> &rows = t.table->rows();
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[1].row, 1);
         QCOMPARE(rows[1].start, std::optional<QString>("00:00:01,000"));
         QCOMPARE(rows[1].translation, std::optional<QString>(QString::fromUtf8("这是第1行的中文翻译内容")));
         QVERIFY(!rows[1].has_dub_keys);
-        QCOMPARE(t.table->quanwen, QStringLiteral("This is the English source text of line 0"
+        QCOMPARE(t.table->full_text(), QStringLiteral("This is the English source text of line 0"
                                                   "This is the English source text of line 1"
                                                   "This is the English source text of line 2"));
         // Filling the grid saved nothing.
@@ -131,7 +130,8 @@ private slots:
         constexpr int cues = 20000;
         Table t;
         testsupport::HeldRead held;
-        t.table->file_path = testsupport::writeFixture(t.dir.path(), QStringLiteral("film.srt"), testsupport::filmSrt(cues));
+        t.table->open_files(testsupport::writeFixture(t.dir.path(), QStringLiteral("film.srt"), testsupport::filmSrt(cues)),
+                            QString(), false);
         t.table->init_data();
         // Held on its worker, the read leaves the editor live and its grid empty.
         QVERIFY(held.startedElsewhere());
@@ -140,7 +140,7 @@ private slots:
         held.letGo();
         QTRY_VERIFY_WITH_TIMEOUT(!subtitleload::reading(*t.table), 60000);
         QCOMPARE(t.grid().rowCount(), cues);
-        QCOMPARE(t.table->zimudata.last().text, QStringLiteral("Line 20000 of a long film"));
+        QCOMPARE(t.table->rows().last().text, QStringLiteral("Line 20000 of a long film"));
 
         t.table->init_data();
         QVERIFY(held.startedElsewhere());
@@ -149,7 +149,7 @@ private slots:
         held.letGo();
         QTRY_VERIFY_WITH_TIMEOUT(!subtitleload::reading(*t.table), 60000);
         QCOMPARE(t.grid().rowCount(), 0);
-        QVERIFY(t.table->zimudata.isEmpty());
+        QVERIFY(t.table->rows().isEmpty());
     }
 
     void filmFillsInPieces_data()
@@ -167,7 +167,8 @@ private slots:
         QFETCH(bool, clear);
         const int cues = int(subtitleload::fill_piece_rows) * 2 + 10;
         Table t;
-        t.table->file_path = testsupport::writeFixture(t.dir.path(), QStringLiteral("film.srt"), testsupport::filmSrt(cues));
+        t.table->open_files(testsupport::writeFixture(t.dir.path(), QStringLiteral("film.srt"), testsupport::filmSrt(cues)),
+                            QString(), false);
         bool midway_reading = false;
         bool midway_enabled = true;
         connect(t.grid().model(), &QAbstractItemModel::rowsInserted, this, [&] {
@@ -184,7 +185,7 @@ private slots:
         QVERIFY(!midway_enabled);
         QVERIFY(t.table->isEnabled());
         QCOMPARE(t.grid().rowCount(), clear ? 0 : cues);
-        QCOMPARE(t.table->zimudata.size(), clear ? 0 : cues);
+        QCOMPARE(t.table->rows().size(), clear ? 0 : cues);
     }
 
     void nothingWithoutSourcePath()
@@ -192,8 +193,7 @@ private slots:
         Table t;
         t.load(kBilingual);
         t.takeToasts();
-        t.table->file_path.clear();
-        t.table->srt_state = true;
+        t.table->open_files(QString(), t.workingFile, true);
         t.table->init_data();
         QCOMPARE(t.grid().rowCount(), 3);
         QVERIFY(t.takeToasts().isEmpty());
@@ -206,7 +206,7 @@ private slots:
         t.load(kBilingual);
         t.load(QByteArray("\xFF\xFE" "1\0", 4), QStringLiteral("broken.srt"));
         QCOMPARE(t.grid().rowCount(), 0);
-        QVERIFY(t.table->zimudata.isEmpty());
+        QVERIFY(t.table->rows().isEmpty());
     }
 
     // The working copy of a partly translated draft: an untranslated early row must not turn

@@ -141,8 +141,8 @@ private slots:
         server->enqueue(kPath, stream ? streamed({2, 7}) : plain({2, 7}));
         QSignalSpy done(&subtitlesBus, &SubtitlesSignalBus::up_home_dbdata);
         t.table->on_start_translate();
-        QVERIFY(t.table->run_thread);
-        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+        QVERIFY(t.table->busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
 
         const auto requests = server->requests();
         QCOMPARE(requests.size(), 1);
@@ -158,10 +158,10 @@ private slots:
         QVERIFY(t.takeToasts().contains(QStringLiteral("所有字幕翻译完毕！")));
         QCOMPARE(done.size(), 1);
         QCOMPARE(done.first(), (QVariantList{QStringLiteral("vid-1"), QStringLiteral("status"), 1}));
-        QCOMPARE(t.table->item.value("status").toInt(), 1);
-        QVERIFY(t.table->trans_state);
+        QCOMPARE(t.table->record().value("status").toInt(), 1);
+        QVERIFY(t.table->translated_before());
         QTRY_VERIFY(t.workingBytes().contains(translationOf(7).toUtf8() + "\r\nThis is the English source text of line 7"));
-        QCOMPARE(t.table->zimudata[7].translation, std::optional<QString>(translationOf(7)));
+        QCOMPARE(t.table->rows()[7].translation, std::optional<QString>(translationOf(7)));
     }
 
     void batchProgressTexts()
@@ -179,8 +179,8 @@ private slots:
         t.table->on_start_translate();
         QStringList overlay;
         connect(t.table->trans_panel->step(), &TranslationStep::batch_translated, this,
-                [&] { overlay.append(t.table->loadtext->BodyLabel->text()); });
-        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+                [&] { overlay.append(t.overlay()->BodyLabel->text()); });
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
         QCOMPARE(overlay, (QStringList{"正在翻译:41.7%", "正在翻译:83.3%", "正在翻译:100.0%"}));
         QCOMPARE(taskbar.size(), 1);  // only the idle state's clearing
         QCOMPARE(taskbar.first().first().toInt(), 100);
@@ -212,9 +212,9 @@ private slots:
         int lastRow = -1;
         connect(t.table->trans_panel->step(), &TranslationStep::row_translated, this, [&](int row) { lastRow = row; });
         connect(t.table->trans_panel->step(), &TranslationStep::row_progress, this,
-                [&] { overlay.insert(lastRow, t.table->loadtext->BodyLabel->text()); });
+                [&] { overlay.insert(lastRow, t.overlay()->BodyLabel->text()); });
         t.table->on_start_translate();
-        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
         QList<int> percents;
         for (const QList<QVariant> &args : std::as_const(taskbar))
             percents.append(args.first().toInt());
@@ -250,16 +250,16 @@ private slots:
         server->setDefault(kPath, failing());
         QSignalSpy done(&subtitlesBus, &SubtitlesSignalBus::up_home_dbdata);
         t.table->on_start_translate();
-        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
         QCOMPARE(server->requests().size(), 8);
         QCOMPARE(t.sink.title, QStringLiteral("翻译异常"));
         QCOMPARE(t.sink.content, message);
         QCOMPARE(done.size(), 0);
-        QVERIFY(!t.table->trans_state);
+        QVERIFY(!t.table->translated_before());
         QVERIFY(t.table->trans_panel->PushButton_17->isHidden() && !t.table->trans_panel->PrimaryPushButton_2->isHidden());
         QCOMPARE(t.table->trans_panel->PushButton_17->text(), QStringLiteral("停止翻译"));
         QVERIFY(t.table->trans_panel->PushButton_17->isEnabled());
-        QVERIFY(t.table->loadtext->isHidden());
+        QVERIFY(t.overlay()->isHidden());
     }
 
     // Rows missing from an answer never end a run as complete.
@@ -287,12 +287,12 @@ private slots:
         server->setDefault(kPath, streamed(answered, empty));
         QSignalSpy done(&subtitlesBus, &SubtitlesSignalBus::up_home_dbdata);
         t.table->on_start_translate();
-        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
         QCOMPARE(t.sink.content, message);
         QCOMPARE(t.sink.title, QStringLiteral("翻译异常"));
         QVERIFY(!t.takeToasts().contains(QStringLiteral("所有字幕翻译完毕！")));
         QCOMPARE(done.size(), 0);
-        QVERIFY(!t.table->trans_state);
+        QVERIFY(!t.table->translated_before());
         // What did arrive stays, saved.
         QCOMPARE(t.cell(1, 3), translationOf(1));
         QTRY_VERIFY(t.workingBytes().contains(translationOf(1).toUtf8()));
@@ -322,7 +322,7 @@ private slots:
         t.table->trans_panel->CheckBox_5->setChecked(false);
         server->enqueue(kPath, plain({0, 1}));
         t.table->on_start_translate();
-        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
         const QString system = sent(server->requests().at(0)).system;
         QVERIFY(system.startsWith(QStringLiteral("\n        # 角色设定\n        译成英语，口语化\n        \n"
                                                  "        # 术语表\n        line=行\n")));
@@ -337,7 +337,7 @@ private slots:
         server->enqueue(kPath, plain({0, 1}));
         t.table->on_start_translate();  // trans_state is set: the confirmation clears first
         QCOMPARE(t.sink.content, QStringLiteral("重新翻译将清空现有的译文，确定要继续吗？"));
-        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
         const QString second = sent(server->requests().at(1)).system;
         QVERIFY(second.contains(QStringLiteral("        # 术语表\n        \n")));
         QVERIFY(!second.contains(QStringLiteral("全文参考")));
@@ -348,17 +348,16 @@ private slots:
     void startChecks()
     {
         Table t;
-        t.load(tablefixture::srtText(3));
+        t.loadWorkingCopy(tablefixture::srtText(3));
         t.takeToasts();
         t.table->on_start_translate();  // no target language
         QCOMPARE(t.takeToasts(), QStringList{QStringLiteral("请选择翻译的目标语言")});
-        QVERIFY(!t.table->run_thread);
+        QVERIFY(!t.table->busy());
 
         t.table->trans_panel->ComboBox_9->setCurrentIndex(kChinese);
         t.table->on_start_translate();  // every row translated and skipping
         QCOMPARE(t.sink.content, QStringLiteral("所有内容都已翻译完成，如需重新翻译，请取消 \"跳过已翻译\" 的勾选。"));
 
-        t.table->trans_state = true;
         t.table->trans_panel->CheckBox_4->setChecked(false);
         t.sink.answer = 0;
         t.table->on_start_translate();  // declined: translations kept
@@ -370,7 +369,7 @@ private slots:
         t.table->on_start_translate();  // no key: refused before the confirmation clears anything
         QCOMPARE(t.sink.content, QStringLiteral("未配置APIKey，请前往设置页面配置DeepSeek的APIKey"));
         QCOMPARE(t.cell(0, 3), QString::fromUtf8("这是第0行的中文翻译内容"));
-        QVERIFY(!t.table->run_thread && !t.table->trans_panel->step()->online_worker());
+        QVERIFY(!t.table->busy() && !t.table->trans_panel->step()->online_worker());
 
         t.table->_clear_tables();
         t.table->on_start_translate();
@@ -393,9 +392,9 @@ private slots:
         QTest::mouseClick(t.table->trans_panel->PushButton_17, Qt::LeftButton);
         QCOMPARE(t.table->trans_panel->PushButton_17->text(), QStringLiteral("正在停止"));
         QVERIFY(!t.table->trans_panel->PushButton_17->isEnabled());
-        QVERIFY(t.table->run_thread);  // busy until the worker reports
+        QVERIFY(t.table->busy());  // busy until the worker reports
         QVERIFY(!t.table->trans_panel->step()->local_worker());
-        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
         QVERIFY(t.table->trans_panel->step()->online_worker()->wait(5000));
         QVERIFY(t.takeToasts().contains(QStringLiteral("已停止翻译")));
         QCOMPARE(t.table->trans_panel->PushButton_17->text(), QStringLiteral("停止翻译"));
@@ -409,7 +408,7 @@ private slots:
         t.table->trans_panel->step()->stop();
         server->enqueue(kPath, streamed(range(0, 6)));
         t.table->on_start_translate();
-        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
         QVERIFY(t.takeToasts().contains(QStringLiteral("所有字幕翻译完毕！")));
         QCOMPARE(t.cell(5, 3), translationOf(5));
     }
@@ -438,7 +437,7 @@ private slots:
         t.table->trans_panel->CheckBox_5->setChecked(false);
         t.table->on_start_translate();
         QVERIFY(t.table->trans_panel->step()->local_worker());
-        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 30000);
         QVERIFY(t.takeToasts().contains(QStringLiteral("所有字幕翻译完毕！")));
         QCOMPARE(t.cell(1, 3), QString::fromUtf8("译一"));
         QCOMPARE(t.cell(4, 3), QString::fromUtf8("译四"));
@@ -460,7 +459,7 @@ private slots:
         t.table->trans_panel->CheckBox_5->setChecked(false);
         server->enqueue(kPath, plain({0, 1, 2}));
         t.table->on_start_translate();
-        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
         QVERIFY(t.table->trans_panel->step()->online_worker()->wait(5000));
 
         const QString model = testsupport::writeFixture(t.dir.path(), QStringLiteral("model.gguf"), R"({"load_seconds": 1})");
@@ -473,13 +472,13 @@ private slots:
         t.setCell(1, 3, QString());
         t.table->trans_panel->ComboBox_10->setCurrentIndex(1);
         t.table->on_start_translate();
-        QVERIFY(t.table->run_thread);
+        QVERIFY(t.table->busy());
         t.takeToasts();
         t.table->trans_panel->on_stop_translate();
         QCoreApplication::processEvents();
-        QVERIFY(t.table->run_thread);
+        QVERIFY(t.table->busy());
         QVERIFY(!t.table->trans_panel->PushButton_17->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 30000);
         QCOMPARE(t.takeToasts(), QStringList{QStringLiteral("已停止翻译")});
         QVERIFY(t.cell(1, 3).isEmpty());
         QCOMPARE(t.cell(2, 3), translationOf(2));
@@ -495,7 +494,7 @@ private slots:
         t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.cell(0, 3).isEmpty(), 20000);
         t.table->_clear_fuction();
-        QVERIFY(!t.table->run_thread);
+        QVERIFY(!t.table->busy());
         t.load(tablefixture::srtText(6, {}, false), QStringLiteral("next.srt"));
         QVERIFY(t.table->trans_panel->step()->online_worker()->wait(20000));
         QCoreApplication::processEvents();
@@ -531,7 +530,7 @@ private slots:
         t.table->trans_panel->ComboBox_9->setCurrentIndex(kChinese);
         t.table->trans_panel->CheckBox_5->setChecked(false);
         t.table->on_start_translate();
-        QTRY_VERIFY_WITH_TIMEOUT(!t.table->run_thread, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
         QCOMPARE(t.sink.content, QStringLiteral("第 1 批翻译失败，停止处理。\n服务地址必须是 https。\n详情：") + base
                                      + QStringLiteral("/chat/completions"));
         QVERIFY(server->requests().isEmpty());

@@ -100,19 +100,19 @@ public:
     void chooseLocal() override { t->table->trans_panel->ComboBox_10->setCurrentIndex(1); }
     QPushButton *startButton() override { return t->table->trans_panel->PrimaryPushButton_2; }
     QPushButton *stopButton() override { return t->table->trans_panel->PushButton_17; }
-    bool busy() const override { return t->table->run_thread; }
+    bool busy() const override { return t->table->busy(); }
     TranslationStep *step() override { return t->table->trans_panel->step(); }
     QString translation(int row) const override { return t->cell(row, 3); }
     QString source(int row) const override { return t->cell(row, 2); }
     void setSkipTranslated(bool on) override { t->table->trans_panel->CheckBox_4->setChecked(on); }
-    void clearTranslation(int row) override { t->table->_SubTableWidget->item(row, 3)->setText(QString()); }
-    void setSource(int row, const QString &text) override { t->table->_SubTableWidget->item(row, 2)->setText(text); }
+    void clearTranslation(int row) override { t->table->grid()->item(row, 3)->setText(QString()); }
+    void setSource(int row, const QString &text) override { t->table->grid()->item(row, 2)->setText(text); }
     QString messageShown() const override { return t->sink.content; }
     QString scratch() const override { return t->dir.path(); }
     void setBatchSize(int rows) override { t->table->trans_panel->CompactSpinBox_5->setValue(rows); }
     void setStream(bool on) override { t->table->trans_panel->CheckBox_5->setChecked(on); }
     QStringList notices() override { return t->takeToasts(); }
-    QString overlayText() const override { return t->table->loadtext ? t->table->loadtext->BodyLabel->text() : QString(); }
+    QString overlayText() const override { return t->overlay() ? t->overlay()->BodyLabel->text() : QString(); }
     void close() override { t->table.reset(); }
     void reopen(const QVariantMap &stored) override
     {

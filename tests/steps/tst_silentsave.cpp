@@ -105,7 +105,7 @@ Opened openSubtitleTable(const QTemporaryDir &, int rows)
     o.window = &table->window;
     o.edit = [t = table.get()] { t->grid().item(1, 3)->setText(kEdit); };
     rowActions(o, &table->grid(), 2);
-    o.fullText = [t = table.get()] { return t->table->quanwen; };
+    o.fullText = [t = table.get()] { return t->table->full_text(); };
     o.keep = table;
     return o;
 }

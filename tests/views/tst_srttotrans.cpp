@@ -66,7 +66,7 @@ private slots:
                                        {{"file_path", source}}, {.selectid = chinese, .selectid1 = 1});
         auto page = open<SrtToTrans>(s.main, draft);
         TransSubtitleTable &table = *page->SubtitleTable;
-        QTRY_COMPARE_WITH_TIMEOUT(table._SubTableWidget->rowCount(), 2, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(table.grid()->rowCount(), 2, 3000);
         table.trans_panel->CheckBox_5->setChecked(false);
         chat.server.enqueue(QStringLiteral("/chat/completions"),
                             ChatServer::chatAnswer(translated({"Neo, wake up.", "The Matrix has you."},
@@ -75,15 +75,15 @@ private slots:
         QSignalSpy home(&subtitlesBus, &SectionSignalBus::opentohome);
         const testsupport::SaveMark translationsSaved(*table.findChild<SubtitleSaveStep *>());
         table.trans_panel->PrimaryPushButton_2->click();
-        QVERIFY(table.run_thread);
+        QVERIFY(table.busy());
         page->on_backhome();
         QCOMPARE(home.size(), 0);
         QCOMPARE(s.main.toasts(kit::InfoBarIcon::WARNING).last(), QStringLiteral("翻译线程正在运行，请停止后再返回。"));
-        QTRY_VERIFY_WITH_TIMEOUT(!table.run_thread, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!table.busy(), 20000);
 
         QCOMPARE(chat.server.requests().size(), 1);
         QVERIFY2(chat.systemPrompt(0).contains(QStringLiteral("Neo=尼奥")), qPrintable(chat.systemPrompt(0)));
-        QCOMPARE(table._SubTableWidget->item(1, 3)->text(), QStringLiteral("矩阵控制了你。"));
+        QCOMPARE(table.grid()->item(1, 3)->text(), QStringLiteral("矩阵控制了你。"));
         QCOMPARE(stored.last(), (QVariantList{draft.vid, "status", 1}));
         const QString working = QDir(draft.draftdir).filePath(draftfiles::trans_srt);
         QVERIFY(translationsSaved.landed());
@@ -98,9 +98,9 @@ private slots:
         page.reset();
         const auto again = open<SrtToTrans>(s.main, draft);
         TransSubtitleTable &reopened = *again->SubtitleTable;
-        QTRY_COMPARE_WITH_TIMEOUT(reopened._SubTableWidget->rowCount(), 2, 3000);
-        QCOMPARE(reopened._SubTableWidget->item(0, 3)->text(), QStringLiteral("尼奥，醒醒。"));
-        QCOMPARE(reopened._SubTableWidget->item(0, 2)->text(), QStringLiteral("Neo, wake up."));
+        QTRY_COMPARE_WITH_TIMEOUT(reopened.grid()->rowCount(), 2, 3000);
+        QCOMPARE(reopened.grid()->item(0, 3)->text(), QStringLiteral("尼奥，醒醒。"));
+        QCOMPARE(reopened.grid()->item(0, 2)->text(), QStringLiteral("Neo, wake up."));
         QCOMPARE(reopened.trans_panel->ComboBox_9->currentIndex(), chinese);
         QCOMPARE(reopened.trans_panel->ComboBox_12->currentText(), QStringLiteral("黑客帝国"));
         appglobal.shuyukulist.clear();
@@ -124,8 +124,8 @@ private slots:
         };
         const auto columns = [](TransSubtitleTable &table) {
             QStringList out;
-            for (int r = 0; r < table._SubTableWidget->rowCount(); ++r)
-                out << table._SubTableWidget->item(r, 2)->text() + u'|' + table._SubTableWidget->item(r, 3)->text();
+            for (int r = 0; r < table.grid()->rowCount(); ++r)
+                out << table.grid()->item(r, 2)->text() + u'|' + table.grid()->item(r, 3)->text();
             return out;
         };
         QStringList expected;
@@ -134,7 +134,7 @@ private slots:
 
         auto page = open<SrtToTrans>(s.main, draftOf(source));
         TransSubtitleTable &table = *page->SubtitleTable;
-        QTRY_COMPARE_WITH_TIMEOUT(table._SubTableWidget->rowCount(), 3, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(table.grid()->rowCount(), 3, 3000);
         QCOMPARE(columns(table), expected);
         table.ComboBox_2->setCurrentText(QStringLiteral("原文在上"));
         const QString exported = s.tmp.filePath(QStringLiteral("exported.srt"));
@@ -149,7 +149,7 @@ private slots:
 
         const auto again = open<SrtToTrans>(s.main, draftOf(exported));
         TransSubtitleTable &reopened = *again->SubtitleTable;
-        QTRY_COMPARE_WITH_TIMEOUT(reopened._SubTableWidget->rowCount(), 3, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(reopened.grid()->rowCount(), 3, 3000);
         QCOMPARE(reopened.trans_panel->ComboBox_9->currentIndex(), target);
         QCOMPARE(columns(reopened), expected);
         s.main.clearToasts();
@@ -172,8 +172,8 @@ private slots:
                                        {{"file_path", source}}, {.selectid = 0, .selectid1 = 1});
         const auto columns = [](TransSubtitleTable &table) {
             QStringList out;
-            for (int r = 0; r < table._SubTableWidget->rowCount(); ++r)
-                out << table._SubTableWidget->item(r, 2)->text() + u'|' + table._SubTableWidget->item(r, 3)->text();
+            for (int r = 0; r < table.grid()->rowCount(); ++r)
+                out << table.grid()->item(r, 2)->text() + u'|' + table.grid()->item(r, 3)->text();
             return out;
         };
         const QStringList sourceFirst{english[0] + u'|' + chinese[0], english[1] + u'|' + chinese[1]};
@@ -181,7 +181,7 @@ private slots:
 
         auto page = open<SrtToTrans>(s.main, draft);
         TransSubtitleTable &table = *page->SubtitleTable;
-        QTRY_COMPARE_WITH_TIMEOUT(table._SubTableWidget->rowCount(), 2, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(table.grid()->rowCount(), 2, 3000);
         QCOMPARE(columns(table), byPlace);
         testsupport::saveThemedScreenshots(*page, QStringLiteral("srttotrans-before-target"));
 
@@ -192,14 +192,14 @@ private slots:
         testsupport::saveThemedScreenshots(*page, QStringLiteral("srttotrans-after-target"));
 
         // Edited, then a target that reads the file otherwise: asked, and "no" keeps the edit.
-        table._SubTableWidget->item(0, 3)->setText(QStringLiteral("尼奥，醒醒。"));
+        table.grid()->item(0, 3)->setText(QStringLiteral("尼奥，醒醒。"));
         s.sink.answer = 0;
         table.trans_panel->ComboBox_9->setCurrentIndex(en);
         QTRY_COMPARE_WITH_TIMEOUT(s.sink.runs, 1, 5000);
         QCOMPARE(s.sink.content, subtitlereread::question);
         QCOMPARE(s.sink.yes, subtitlereread::confirm_text);
         QVERIFY(!subtitleload::reading(table));
-        QCOMPARE(table._SubTableWidget->item(0, 3)->text(), QStringLiteral("尼奥，醒醒。"));
+        QCOMPARE(table.grid()->item(0, 3)->text(), QStringLiteral("尼奥，醒醒。"));
         // Back to the target the rows were read by: nothing to read again, nothing asked.
         table.trans_panel->ComboBox_9->setCurrentIndex(zh);
         QTRY_VERIFY_WITH_TIMEOUT(!subtitleload::reading(table), 5000);

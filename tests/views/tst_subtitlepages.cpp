@@ -269,11 +269,11 @@ private slots:
             writeFile(QDir(draft.draftdir).filePath(draftfiles::trans_srt), srtOf({"你好\nHello", "世界\nWorld"}));
         const auto page = open<SrtToTrans>(s.main, draft);
         SubtitleTable &table = *page->SubtitleTable;
-        QTRY_COMPARE_WITH_TIMEOUT(table._SubTableWidget->rowCount(), 2, 3000);
-        QCOMPARE(table.srt_state, working);
-        QCOMPARE(table.trans_state, working);
-        QCOMPARE(table._SubTableWidget->item(1, 2)->text(), QStringLiteral("World"));
-        const QTableWidgetItem *translation = table._SubTableWidget->item(1, 3);
+        QTRY_COMPARE_WITH_TIMEOUT(table.grid()->rowCount(), 2, 3000);
+        QCOMPARE(table.reads_working_copy(), working);
+        QCOMPARE(table.translated_before(), working);
+        QCOMPARE(table.grid()->item(1, 2)->text(), QStringLiteral("World"));
+        const QTableWidgetItem *translation = table.grid()->item(1, 3);
         QCOMPARE(translation ? translation->text() : QString(), working ? QStringLiteral("世界") : QString());
     }
 
@@ -289,7 +289,7 @@ private slots:
         const QString working = QDir(draft.draftdir).filePath(draftfiles::trans_srt);
         writeFile(working, srtOf({"你好\nHello", "世界\nWorld"}));
         auto page = open<SrtToTrans>(s.main, draft);
-        SubTableWidget &grid = *page->SubtitleTable->_SubTableWidget;
+        SubTableWidget &grid = *page->SubtitleTable->grid();
         QTRY_COMPARE_WITH_TIMEOUT(grid.rowCount(), 2, 3000);
         grid.hover_widget->current_row = 1;
         grid._up_cut_data(split::result(split::line(QStringLiteral("Wor"), QStringLiteral("世"), 2000, 2450),
@@ -316,9 +316,9 @@ private slots:
 
         page.reset();
         const auto again = open<SrtToTrans>(s.main, draft);
-        SubTableWidget &reopened = *again->SubtitleTable->_SubTableWidget;
+        SubTableWidget &reopened = *again->SubtitleTable->grid();
         QTRY_COMPARE_WITH_TIMEOUT(reopened.rowCount(), 3, 3000);
-        QVERIFY(again->SubtitleTable->srt_state);
+        QVERIFY(again->SubtitleTable->reads_working_copy());
         QCOMPARE(reopened.item(0, 2)->text(), QStringLiteral("Hello\nthere"));
         QCOMPARE(reopened.item(1, 2)->text(), QStringLiteral("Wor"));
         QCOMPARE(reopened.item(2, 2)->text(), QStringLiteral("ld"));
@@ -341,7 +341,7 @@ private slots:
         const QString rowList = QDir(draft.draftdir).filePath(draftfiles::trans_rows);
         writeFile(working, srtOf({"你好\nHello", "世界\nWorld"}));
         auto page = open<SrtToTrans>(s.main, draft);
-        SubTableWidget &grid = *page->SubtitleTable->_SubTableWidget;
+        SubTableWidget &grid = *page->SubtitleTable->grid();
         QTRY_COMPARE_WITH_TIMEOUT(grid.rowCount(), 2, 3000);
         auto *saves = page->SubtitleTable->findChild<SubtitleSaveStep *>();
         QVERIFY(saves);
@@ -358,9 +358,9 @@ private slots:
 
         page.reset();
         const auto again = open<SrtToTrans>(s.main, draft);
-        SubTableWidget &reopened = *again->SubtitleTable->_SubTableWidget;
+        SubTableWidget &reopened = *again->SubtitleTable->grid();
         QTRY_COMPARE_WITH_TIMEOUT(reopened.rowCount(), 2, 3000);
-        QVERIFY(again->SubtitleTable->srt_state);
+        QVERIFY(again->SubtitleTable->reads_working_copy());
         for (int r = 0; r < 2; ++r) {
             const QTableWidgetItem *translation = reopened.item(r, 3);
             QCOMPARE(translation ? translation->text() : QString(), QString());
@@ -380,7 +380,7 @@ private slots:
         writeFile(source, noise);
         const Draft draft = storeDraft(s.tmp.path(), kFlowNames[Trans], kTitles[Trans], {{"file_path", source}});
         const auto page = open<SrtToTrans>(s.main, draft);
-        ::EmptyView &empty = *page->SubtitleTable->EmptyView;
+        ::EmptyView &empty = *page->SubtitleTable->findChild<::EmptyView *>();
         QVERIFY(empty.loading->isVisible());
         const QString failed = QStringLiteral("无法识别字幕文件的编码，请将文件另存为 UTF-8 编码后重试。");
         QTRY_COMPARE_WITH_TIMEOUT(s.sink.content, failed, 3000);
@@ -402,10 +402,10 @@ private slots:
         const Draft draft = storeDraft(s.tmp.path(), kFlowNames[Trans], kTitles[Trans],
                                        {{"file_path", source}, {"draftdir", outside.path()}});
         auto page = open<SrtToTrans>(s.main, draft);
-        QTRY_COMPARE_WITH_TIMEOUT(page->SubtitleTable->_SubTableWidget->rowCount(), 2, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->SubtitleTable->grid()->rowCount(), 2, 3000);
         s.sink.answer = 1;
         page->SubtitleTable->trans_panel->PushButton_16->click();
-        QCOMPARE(page->SubtitleTable->_SubTableWidget->item(0, 3)->text(), QString());
+        QCOMPARE(page->SubtitleTable->grid()->item(0, 3)->text(), QString());
         // (The section never opens such a record; this is the delete's own confinement.)
         QVERIFY(QFileInfo::exists(theirs));
     }

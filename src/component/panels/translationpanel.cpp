@@ -79,6 +79,10 @@ void TranslationPanel::bind(TranslationRows &rows, const Options &options)
     _init_translation_step();
 }
 
+void TranslationPanel::lead_run_row(QWidget *widget) { row_run->insertWidget(0, widget); }
+
+void TranslationPanel::end_choices_row(QWidget *widget) { row_models->addWidget(widget); }
+
 void TranslationPanel::restore_vendor(qint64 stored)
 {
     // The draft keeps its vendor: a reopened draft translates where it did before.

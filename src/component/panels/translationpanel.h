@@ -43,6 +43,10 @@ public:
     // Shows the glossary choice filled from the glossaries, `stored` chosen (a record's value:
     // a negated id, or a position as older records hold it); a change is signalled.
     void offer_glossaries(qint64 stored);
+    // A page's own controls sharing the panel's rows (after bind): `widget` goes first on the
+    // run row, before the run's options; last on the choices row, after its spacer.
+    void lead_run_row(QWidget *widget);
+    void end_choices_row(QWidget *widget);
 
     int target_language() const;
     // The chosen glossary's content and the custom prompt, as the next run sends them.

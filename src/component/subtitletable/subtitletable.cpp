@@ -105,7 +105,15 @@ void SubtitleTable::_start_init()
     shortcut_delete = new QShortcut(QKeySequence(Qt::Key_Delete), this);
     connect(shortcut_delete, &QShortcut::activated, _SubTableWidget->hover_widget->btn_delete, &QAbstractButton::click);
     _init_translation();
-
+    // The export strip and the search share the panel's two rows, so the card keeps two rows.
+    horizontalLayout_2->removeWidget(frame_2);
+    horizontalLayout_2->removeWidget(TransparentToolButton);
+    verticalLayout_4->removeItem(horizontalLayout_2);
+    delete horizontalLayout_2;
+    horizontalLayout_2 = nullptr;
+    horizontalSpacer = nullptr;
+    trans_panel->lead_run_row(frame_2);
+    trans_panel->end_choices_row(TransparentToolButton);
 
     save_step = new SubtitleSaveStep(
         [this] {

@@ -75,23 +75,46 @@ public:
     // Bulk edits.
     virtual void _on_clear_fuhao(const QString &name = QStringLiteral("all"));
 
-    // The grid's search and replace, made with the grid.
-    GridSearch *search = nullptr;
-
-    QVariantMap item;
-    QString vid;
-    QString file_path;  // empty: none
-    bool srt_state = false;
-    QString srt_filepath;  // empty: none
+    // The draft's files: its source, read by the target language, and its working copy, where
+    // every change is saved. With `resume`, the working copy is read in place of the source and
+    // the draft counts as translated before.
+    void open_files(const QString &source, const QString &working_copy, bool resume);
     // The working copy's row list beside it: the SRT cannot tell a translation's lines from the
     // source's, so the rows read back from here (empty when there is no working copy).
     QString rows_filepath() const;
-    bool trans_state = false;
+
+    // What the page and its observers read of the editor.
+    const QVariantMap &record() const { return item; }
+    // A translation run is under way, from the busy view to the idle one.
+    bool busy() const { return run_thread; }
+    // The grid's rows as last read or saved, and their source text joined.
+    const QList<srtrow::srt_row> &rows() const { return zimudata; }
+    const QString &full_text() const { return quanwen; }
+    // The rows come from the draft's working copy rather than its source.
+    bool reads_working_copy() const { return srt_state; }
+    bool translated_before() const override { return trans_state; }
+    SubTableWidget *grid() const { return _SubTableWidget; }
+
+signals:
+    void CaptionLabelBus(const QString &file_path);
+    void upsrt_count(const QString &vid, int count);
+
+protected:
+    QVariantMap item;
+    QString vid;
+    QString file_path;  // empty: none
+    QString srt_filepath;  // empty: none
     bool run_thread = false;
     QList<srtrow::srt_row> zimudata;
+    // Every edit and result is saved through it to srt_filepath, coalesced and off this thread.
+    SubtitleSaveStep *save_step = nullptr;
     // The rows as the last read of the source file gave them; empty when the rows came from the
     // working copy, whose reading no target language changes.
     QList<srtrow::srt_row> rows_as_read;
+
+private:
+    bool srt_state = false;
+    bool trans_state = false;
     QString quanwen;
     LoadtextWidget *loadtext = nullptr;
     ::EmptyView *EmptyView = nullptr;
@@ -99,18 +122,11 @@ public:
     TableSearchBar *search_bar = nullptr;
     QShortcut *shortcut_search = nullptr;
     QShortcut *shortcut_delete = nullptr;
+    // The grid's search and replace, made with the grid.
+    GridSearch *search = nullptr;
     kit::RoundMenu *export_menu = nullptr;
     kit::RoundMenu *fuhao_menu = nullptr;
 
-signals:
-    void CaptionLabelBus(const QString &file_path);
-    void upsrt_count(const QString &vid, int count);
-
-protected:
-    // Every edit and result is saved through it to srt_filepath, coalesced and off this thread.
-    SubtitleSaveStep *save_step = nullptr;
-
-private:
     // The row list and full text as the grid holds them now.
     void _rebuild_rows_from_grid();
     // Rebuilds the rows from the grid and writes them; shows only the empty-grid notice.
@@ -129,7 +145,6 @@ private:
     int translation_row_count() const override;
     QString translation_source(int row) const override;
     bool row_has_translation(int row) const override;
-    bool translated_before() const override { return trans_state; }
     void take_row_translation(int row, const QString &translation) override { _trans_row_item(row, translation); }
     void take_batch_translations(int index, const QList<TranslationJob::Answer> &answers) override
     {

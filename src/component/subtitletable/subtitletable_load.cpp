@@ -46,6 +46,15 @@ QString SubtitleTable::rows_filepath() const
     return srt_filepath.isEmpty() ? QString() : QFileInfo(srt_filepath).dir().filePath(draftfiles::trans_rows);
 }
 
+void SubtitleTable::open_files(const QString &source, const QString &working_copy, bool resume)
+{
+    file_path = source;
+    srt_filepath = working_copy;
+    srt_state = resume;
+    if (resume)
+        trans_state = true;
+}
+
 void SubtitleTable::init_data()
 {
     if (file_path.isEmpty())

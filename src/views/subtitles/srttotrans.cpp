@@ -24,19 +24,17 @@ void SrtToTrans::_on_record_read(const QVariantMap &record)
 void SrtToTrans::_load_subtables()
 {
     SubtitleTable->init_subitem(item);
-    SubtitleTable->srt_state = false;
     const QString draftdir = records::info::draftdir(item);
-    SubtitleTable->srt_filepath = draftdir.isEmpty() ? QString() : QDir(draftdir).filePath(draftfiles::trans_srt);
-    if (!SubtitleTable->srt_filepath.isEmpty() && QFileInfo::exists(SubtitleTable->srt_filepath)) {
-        SubtitleTable->srt_state = true;
-        SubtitleTable->trans_state = true;
-        dev_log(QStringLiteral("有缓存字幕") + SubtitleTable->srt_filepath);
-    }
+    const QString working_copy = draftdir.isEmpty() ? QString() : QDir(draftdir).filePath(draftfiles::trans_srt);
+    const bool resume = !working_copy.isEmpty() && QFileInfo::exists(working_copy);
+    SubtitleTable->open_files(records::info::file_path(item), working_copy, resume);
+    if (resume)
+        dev_log(QStringLiteral("有缓存字幕") + working_copy);
 }
 
 void SrtToTrans::on_backhome()
 {
-    if (SubtitleTable && SubtitleTable->run_thread) {
+    if (SubtitleTable && SubtitleTable->busy()) {
         InfoToast(QStringLiteral("翻译线程正在运行，请停止后再返回。"));
         return;
     }
