@@ -240,8 +240,13 @@ void TestVideoViewTranslate::setUpRestoresWithoutStoring()
     QCOMPARE(settingInt(settingkeys::llm_model), 0);
 
     page->_set_pivot_item(QStringLiteral("video_trans"));
+    // "下一步" ends the card's first row, beside the model: no row of its own.
+    auto *next = part<kit::PushButton>(*page, QStringLiteral("TransparentPushButton_2"));
+    QVERIFY(page->findChild<TranslationPanel *>()->isAncestorOf(next));
+    QVERIFY(!part<QFrame>(*page, QStringLiteral("frame_next"))->isVisibleTo(page.get()));
+    QCOMPARE(next->mapTo(page.get(), next->rect().center()).y(), models->mapTo(page.get(), models->rect().center()).y());
     // The four-step workbench too goes on to the export.
-    part<kit::PushButton>(*page, QStringLiteral("TransparentPushButton_2"))->click();
+    next->click();
     QCOMPARE(part<QStackedWidget>(*page, QStringLiteral("stackedWidget"))->currentIndex(),
              VideoView::page_index(QStringLiteral("video_out")));
 }

@@ -23,6 +23,9 @@ void VideoView::_init_translation()
     options.example_text = QStringLiteral("原文");
     trans_panel->bind(*this, options);
     trans_panel->verticalLayout_panel->setSpacing(verticalLayout_10->spacing());
+    // "下一步" closes the card's first row, as on the other steps; its own row goes.
+    trans_panel->end_choices_row(TransparentPushButton_2);
+    frame_next->hide();
     // Each stored choice is restored before it is followed, so opening stores nothing.
     trans_panel->restore_target(langTitleList, db_taskfields::position(item, db_taskfields::videos::target_language));
     trans_panel->restore_vendor(db_taskfields::position(item, db_taskfields::videos::llm_vendor));
