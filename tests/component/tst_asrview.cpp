@@ -123,15 +123,15 @@ void TestAsrView::restoresOptionsWithoutStoring()
     record.insert(QStringLiteral("selectid2"), 5);
     record.insert(QStringLiteral("selectid3"), 1);
     const auto view = makeView(m_s->main, record);
-    QCOMPARE(view->ComboBox_2->currentIndex(), 5);
-    QCOMPARE(view->ComboBox_2->currentText(), QStringLiteral("日语"));
-    QVERIFY(view->CheckBox_2->isChecked());
+    QCOMPARE(view->transcription_panel->ComboBox_2->currentIndex(), 5);
+    QCOMPARE(view->transcription_panel->ComboBox_2->currentText(), QStringLiteral("日语"));
+    QVERIFY(view->transcription_panel->CheckBox_2->isChecked());
     QCOMPARE(stored.size(), 0);
 
     // A record without the columns opens on the placeholder, separation off.
     const auto plain = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("e"))));
-    QCOMPARE(plain->ComboBox_2->currentIndex(), 0);
-    QVERIFY(!plain->CheckBox_2->isChecked());
+    QCOMPARE(plain->transcription_panel->ComboBox_2->currentIndex(), 0);
+    QVERIFY(!plain->transcription_panel->CheckBox_2->isChecked());
     QCOMPARE(stored.size(), 0);
 }
 
@@ -150,7 +150,7 @@ void TestAsrView::deviceFollowsTheBackend()
     QFETCH(QString, shown);
     appglobal.backend = backend;
     const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
-    QCOMPARE(view->ComboBox_gpu->currentText(), shown);
+    QCOMPARE(view->transcription_panel->ComboBox_gpu->currentText(), shown);
 }
 
 void TestAsrView::languageChoiceIsStored()
@@ -159,17 +159,17 @@ void TestAsrView::languageChoiceIsStored()
     const QString notice = QStringLiteral("选择多语种时，会自动识别，若视频只有一种语种，请选择正确语种识别更准确。");
     {
         const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d")), QStringLiteral("v7")));
-        view->ComboBox_2->setCurrentIndex(1);
-        view->ComboBox_2->setCurrentIndex(3);
-        view->ComboBox_2->setCurrentIndex(1);
-        view->ComboBox_2->setCurrentIndex(0);
+        view->transcription_panel->ComboBox_2->setCurrentIndex(1);
+        view->transcription_panel->ComboBox_2->setCurrentIndex(3);
+        view->transcription_panel->ComboBox_2->setCurrentIndex(1);
+        view->transcription_panel->ComboBox_2->setCurrentIndex(0);
         QCOMPARE(changes(stored), (QList<Change>{{"v7", "selectid2", 1}, {"v7", "selectid2", 3}, {"v7", "selectid2", 1},
                                                  {"v7", "selectid2", 0}}));
         QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::WARNING), QStringList{notice});
     }
     // Each new view tells it once more.
     const auto next = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("e"))));
-    next->ComboBox_2->setCurrentIndex(1);
+    next->transcription_panel->ComboBox_2->setCurrentIndex(1);
     QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::WARNING), (QStringList{notice, notice}));
 }
 
@@ -193,8 +193,8 @@ void TestAsrView::separationChoiceIsStored()
     QStringList seen;
     connect(&subtitlesBus, &SectionSignalBus::up_home_dbdata, view.get(),
             [&] { seen << QString::number(m_s->main.toasts(kit::InfoBarIcon::WARNING).size()); });
-    view->CheckBox_2->setChecked(true);
-    view->CheckBox_2->setChecked(false);
+    view->transcription_panel->CheckBox_2->setChecked(true);
+    view->transcription_panel->CheckBox_2->setChecked(false);
     QCOMPARE(changes(stored), (QList<Change>{{"v3", "selectid3", 1}, {"v3", "selectid3", 0}}));
     const QStringList notices = m_s->main.toasts(kit::InfoBarIcon::WARNING);
     QCOMPARE(notices, tracksExist ? QStringList() : QStringList{QStringLiteral("开启人声分离功能，可能增加耗时。")});
@@ -204,14 +204,14 @@ void TestAsrView::separationChoiceIsStored()
 void TestAsrView::lineLengthShowsOnlyForCustomLength()
 {
     const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
-    view->ComboBox_3->setCurrentIndex(1);
-    QVERIFY(!view->CompactSpinBox->isHidden());
-    view->ComboBox_3->setCurrentIndex(2);
-    QVERIFY(view->CompactSpinBox->isHidden());
-    view->ComboBox_3->setCurrentIndex(1);
-    view->ComboBox_3->setCurrentIndex(0);
-    QVERIFY(view->CompactSpinBox->isHidden());
-    QCOMPARE(view->CompactSpinBox->value(), 50);
+    view->transcription_panel->ComboBox_3->setCurrentIndex(1);
+    QVERIFY(!view->transcription_panel->CompactSpinBox->isHidden());
+    view->transcription_panel->ComboBox_3->setCurrentIndex(2);
+    QVERIFY(view->transcription_panel->CompactSpinBox->isHidden());
+    view->transcription_panel->ComboBox_3->setCurrentIndex(1);
+    view->transcription_panel->ComboBox_3->setCurrentIndex(0);
+    QVERIFY(view->transcription_panel->CompactSpinBox->isHidden());
+    QCOMPARE(view->transcription_panel->CompactSpinBox->value(), 50);
 }
 
 void TestAsrView::payloadPerOption_data()
@@ -240,22 +240,22 @@ void TestAsrView::payloadPerOption()
     QFETCH(QString, backend);
     const QVariantMap record = draftRecord(draftDir(QStringLiteral("d")));
     const auto view = makeView(m_s->main, record);
-    view->ComboBox_2->setCurrentIndex(language);
-    view->ComboBox_3->setCurrentIndex(breaking);
-    view->CompactSpinBox->setValue(35);
-    view->ComboBox_gpu->setCurrentIndex(device);
-    view->CheckBox_2->setChecked(separation);
+    view->transcription_panel->ComboBox_2->setCurrentIndex(language);
+    view->transcription_panel->ComboBox_3->setCurrentIndex(breaking);
+    view->transcription_panel->CompactSpinBox->setValue(35);
+    view->transcription_panel->ComboBox_gpu->setCurrentIndex(device);
+    view->transcription_panel->CheckBox_2->setChecked(separation);
     view->_on_tiquzimu();
     QVERIFY(view->run_thread);
     const QVariantMap expected{{payload::audio_file, record.value(QStringLiteral("audio_path"))},
-                               {payload::out_srt_path, view->new_subtitle_file},
+                               {payload::out_srt_path, view->transcription_target()},
                                {payload::select_backend, backend},
                                {payload::language, languageName},
                                {payload::audio_sep, separation},
                                {payload::duanmaxcount, duanmaxcount},
                                {payload::srt_state, true}};
     QCOMPARE(view->transcription_panel->step().asr().payload, expected);
-    QVERIFY(view->new_subtitle_file.startsWith(record.value(QStringLiteral("draftdir")).toString()));
+    QVERIFY(view->transcription_target().startsWith(record.value(QStringLiteral("draftdir")).toString()));
     QCOMPARE(m_s->sink.runs, 0);  // nothing to replace: no question
     finishJob(*view);
 }
@@ -265,7 +265,7 @@ void TestAsrView::placeholderLanguageStartsNothing()
     const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
     view->show();
     view->_on_tiquzimu();
-    QVERIFY(view->ComboBox_2->popupMenu()->isVisible());
+    QVERIFY(view->transcription_panel->ComboBox_2->popupMenu()->isVisible());
     QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::WARNING), QStringList{QStringLiteral("请选择视频的语种")});
     QVERIFY(!view->run_thread);
     QVERIFY(!view->transcription_panel->step().asr().isRunning());
@@ -300,7 +300,7 @@ void TestAsrView::confirmationBeforeReplacing()
         view->_up_filestatus();
         QTRY_COMPARE(view->_SubTableWidget->rowCount(), 2);
     }
-    view->ComboBox_2->setCurrentIndex(3);
+    view->transcription_panel->ComboBox_2->setCurrentIndex(3);
 
     m_s->sink.answer = 0;
     view->_on_tiquzimu();
@@ -328,7 +328,7 @@ void TestAsrView::confirmationBeforeReplacing()
         QCOMPARE(readFile(view->asr_subtitle_file), result);
     QCOMPARE(QFileInfo::exists(view->up_subtitle_file), uploaded);
     QCOMPARE(view->upfile_state, uploaded);
-    QVERIFY(!QFileInfo::exists(view->new_subtitle_file));
+    QVERIFY(!QFileInfo::exists(view->transcription_target()));
 }
 
 void TestAsrView::stopAsksWithTheStopText_data()
@@ -397,19 +397,19 @@ void TestAsrView::successReplacesTheListAndMarksTheDraft()
     const HeldRun held(view->transcription_panel->step());
     startHeld(*view);
     const QStringList texts{QStringLiteral("新一"), QStringLiteral("新二"), QStringLiteral("新三")};
-    writeFile(view->new_subtitle_file, srtOf(texts));
+    writeFile(view->transcription_target(), srtOf(texts));
     // The engine hands on the cues it wrote; the page shows them and does not read the file back
     // (a file changed behind it would otherwise show here).
     QList<srtparser::SrtCue> cues;
     for (int i = 0; i < texts.size(); ++i)
         cues.append({QString(), (i + 1) * 1000, (i + 1) * 1000 + 900, texts[i]});
     emit view->transcription_panel->step().asr().run_cues(cues);
-    emit view->transcription_panel->step().asr().run_success(view->new_subtitle_file);
+    emit view->transcription_panel->step().asr().run_success(view->transcription_target());
     const QByteArray kept = readFile(view->asr_subtitle_file);
     writeFile(view->asr_subtitle_file, srtOf({QStringLiteral("改过")}));
     QVERIFY(!view->run_thread);
     QCOMPARE(changes(stored), (QList<Change>{{"v9", "status", 1}}));
-    QVERIFY(!QFileInfo::exists(view->new_subtitle_file));
+    QVERIFY(!QFileInfo::exists(view->transcription_target()));
     QCOMPARE(kept, srtOf(texts));
     QTRY_COMPARE(view->_SubTableWidget->rowCount(), 3);
     QCOMPARE(cell(*view, 0), QStringLiteral("新一"));
@@ -425,7 +425,7 @@ void TestAsrView::successWithoutResultFile()
     const auto view = makeView(m_s->main, englishRecord(draftDir(QStringLiteral("d"))));
     const HeldRun held(view->transcription_panel->step());
     startHeld(*view);
-    emit view->transcription_panel->step().asr().run_success(view->new_subtitle_file);
+    emit view->transcription_panel->step().asr().run_success(view->transcription_target());
     QVERIFY(!view->run_thread);
     QCOMPARE(m_s->sink.title, QStringLiteral("任务失败"));
     QCOMPARE(m_s->sink.content, QStringLiteral("字幕保存失败。"));
@@ -517,7 +517,7 @@ void TestAsrView::deleteAndSearchKeys()
 void TestAsrView::secondStartWhileBusyIsRefused()
 {
     const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
-    view->ComboBox_2->setCurrentIndex(3);
+    view->transcription_panel->ComboBox_2->setCurrentIndex(3);
     view->_set_start_view();
     view->_on_tiquzimu();
     view->proofread_panel->PushButton_7->click();

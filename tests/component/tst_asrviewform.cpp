@@ -54,8 +54,6 @@ private slots:
             {"frame_3", "QFrame"},
             {"horizontalLayout_3", "QHBoxLayout"},
             {"DropDownPushButton", "kit::DropDownPushButton", "导出字幕"},
-            {"ComboBox_3", "kit::ComboBox", "智能断句"},
-            {"CompactSpinBox", "kit::CompactSpinBox"},
             {"frame", "QFrame"},
             {"horizontalLayout_4", "QHBoxLayout"},
             {"PushButton_8", "kit::PushButton", "上传已有字幕"},
@@ -66,14 +64,11 @@ private slots:
             {"horizontalLayout", "QHBoxLayout"},
             {"horizontalLayout_2", "QHBoxLayout"},
             {"BodyLabel", "kit::BodyLabel", "语种:"},
-            {"ComboBox_2", "kit::ComboBox", ""},
             {"horizontalLayout_6", "QHBoxLayout"},
             {"BodyLabel_2", "kit::BodyLabel", "设备:"},
-            {"ComboBox_gpu", "kit::ComboBox", ""},
             {"PushButton_10", "kit::PushButton", "去除标点"},
             {"PushButton_9", "kit::PushButton", "清空列表"},
             {"PushButton_11", "kit::PushButton", "试听列表"},
-            {"CheckBox_2", "kit::CheckBox", "人声分离"},
             {"CardWidget_tables", "kit::CardWidget"},
             {"verticalLayout_2", "QVBoxLayout"},
         };
@@ -81,12 +76,39 @@ private slots:
         QCOMPARE(host.size(), QSize(1235, 439));
         QCOMPARE(form.TransparentToolButton->toolTip(), QStringLiteral("清除已上传的字幕文件"));
         for (QWidget *w : QList<QWidget *>{form.PushButton_8, form.PushButton_10, form.PushButton_9,
-                                           form.PushButton_11, form.CheckBox_2})
+                                           form.PushButton_11})
             QVERIFY2(w->toolTip().isEmpty(), qPrintable(w->objectName()));
+    }
+
+    // The transcription options' own form: the page places them in its rows.
+    void transcriptionOptionsFormHasItsWidgets()
+    {
+        QWidget host;
+        Ui_TranscriptionPanelForm form;
+        form.setupUi(&host);
+        const QList<formcheck::Expected> table{
+            {"ComboBox_3", "kit::ComboBox", "智能断句"},
+            {"CompactSpinBox", "kit::CompactSpinBox"},
+            {"ComboBox_2", "kit::ComboBox", ""},
+            {"ComboBox_gpu", "kit::ComboBox", ""},
+            {"CheckBox_2", "kit::CheckBox", "人声分离"},
+        };
+        QCOMPARE(formcheck::mismatches(host, table), QStringList());
         QCOMPARE(form.ComboBox_3->count(), 0);
         QCOMPARE(form.ComboBox_2->count(), 0);
         QCOMPARE(form.ComboBox_gpu->count(), 0);
         QVERIFY(!form.CheckBox_2->isChecked());
+        QVERIFY(form.CheckBox_2->toolTip().isEmpty());
+        QCOMPARE(form.CompactSpinBox->minimum(), 10);
+        QCOMPARE(form.CompactSpinBox->maximum(), 999);
+        QCOMPARE(form.CompactSpinBox->value(), 50);
+        QCOMPARE(form.CompactSpinBox->minimumHeight(), 32);
+        QCOMPARE(form.CompactSpinBox->maximumHeight(), 32);
+        QCOMPARE(form.ComboBox_3->minimumWidth(), 60);
+        QCOMPARE(form.ComboBox_3->maximumWidth(), 160);
+        QCOMPARE(form.ComboBox_2->minimumWidth(), 101);
+        QCOMPARE(form.ComboBox_2->maximumWidth(), 160);
+        QCOMPARE(form.ComboBox_gpu->maximumWidth(), 80);
     }
 
     void formLaysOutTwoRowsAndTheGridCard()
@@ -96,16 +118,15 @@ private slots:
         form.setupUi(&host);
         QCOMPARE(itemsOf(form.verticalLayout), (QStringList{"CardWidget_3", "CardWidget_tables"}));
         QCOMPARE(itemsOf(form.verticalLayout_6), (QStringList{"frame_3", "horizontalLayout_5"}));
-        QCOMPARE(itemsOf(form.horizontalLayout_3), (QStringList{"DropDownPushButton", "ComboBox_3", "CompactSpinBox", "frame",
+        QCOMPARE(itemsOf(form.horizontalLayout_3), (QStringList{"DropDownPushButton", "frame",
                                                                 "spacer", "TransparentToolButton_2"}));
         QCOMPARE(itemsOf(form.horizontalLayout_4), (QStringList{"PushButton_8", "TransparentToolButton"}));
         QCOMPARE(itemsOf(form.horizontalLayout_5),
                  (QStringList{"frame_2", "spacer"}));
         QCOMPARE(itemsOf(form.horizontalLayout),
-                 (QStringList{"horizontalLayout_2", "horizontalLayout_6", "PushButton_10", "PushButton_9", "PushButton_11",
-                              "CheckBox_2"}));
-        QCOMPARE(itemsOf(form.horizontalLayout_2), (QStringList{"BodyLabel", "ComboBox_2"}));
-        QCOMPARE(itemsOf(form.horizontalLayout_6), (QStringList{"BodyLabel_2", "ComboBox_gpu"}));
+                 (QStringList{"horizontalLayout_2", "horizontalLayout_6", "PushButton_10", "PushButton_9", "PushButton_11"}));
+        QCOMPARE(itemsOf(form.horizontalLayout_2), (QStringList{"BodyLabel"}));
+        QCOMPARE(itemsOf(form.horizontalLayout_6), (QStringList{"BodyLabel_2"}));
         QCOMPARE(form.verticalLayout_2->count(), 0);
 
         QCOMPARE(form.verticalLayout->spacing(), 9);
@@ -127,16 +148,6 @@ private slots:
         QWidget host;
         Ui_AsrViewForm form;
         form.setupUi(&host);
-        QCOMPARE(form.CompactSpinBox->minimum(), 10);
-        QCOMPARE(form.CompactSpinBox->maximum(), 999);
-        QCOMPARE(form.CompactSpinBox->value(), 50);
-        QCOMPARE(form.CompactSpinBox->minimumHeight(), 32);
-        QCOMPARE(form.CompactSpinBox->maximumHeight(), 32);
-        QCOMPARE(form.ComboBox_3->minimumWidth(), 60);
-        QCOMPARE(form.ComboBox_3->maximumWidth(), 160);
-        QCOMPARE(form.ComboBox_2->minimumWidth(), 101);
-        QCOMPARE(form.ComboBox_2->maximumWidth(), 160);
-        QCOMPARE(form.ComboBox_gpu->maximumWidth(), 80);
         QCOMPARE(form.PushButton_8->iconSize(), QSize(14, 14));
         QCOMPARE(form.TransparentToolButton->iconSize(), QSize(14, 14));
         // The options card keeps its height whatever the window gives the view.
@@ -190,25 +201,25 @@ private slots:
         QCOMPARE(view->proofread_panel->PushButton_6->parentWidget(), view->CardWidget_3);
         QCOMPARE(view->transcription_panel->parentWidget(), view->CardWidget_3);
         for (QWidget *w : QList<QWidget *>{view->PushButton_8, view->TransparentToolButton, view->frame, view->transcription_panel->PushButton_5,
-                                           view->proofread_panel->PushButton_6, view->PushButton_11, view->CompactSpinBox,
+                                           view->proofread_panel->PushButton_6, view->PushButton_11, view->transcription_panel->CompactSpinBox,
                                            view->CardWidget_tables, view->findChild<TableSearchBar *>()})
             QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
         QVERIFY(view->_SubTableWidget->isColumnHidden(3));
         QCOMPARE(view->_SubTableWidget->columnWidth(4), 110);
 
-        QCOMPARE(view->ComboBox_2->count(), 52);
-        QCOMPARE(view->ComboBox_2->itemText(0), QStringLiteral("选择语种"));
-        QCOMPARE(view->ComboBox_2->itemText(1), QStringLiteral("多语种"));
-        QCOMPARE(view->ComboBox_2->itemText(2), QStringLiteral("中文(简体)"));
-        QCOMPARE(view->ComboBox_2->itemText(3), QStringLiteral("英语"));
+        QCOMPARE(view->transcription_panel->ComboBox_2->count(), 52);
+        QCOMPARE(view->transcription_panel->ComboBox_2->itemText(0), QStringLiteral("选择语种"));
+        QCOMPARE(view->transcription_panel->ComboBox_2->itemText(1), QStringLiteral("多语种"));
+        QCOMPARE(view->transcription_panel->ComboBox_2->itemText(2), QStringLiteral("中文(简体)"));
+        QCOMPARE(view->transcription_panel->ComboBox_2->itemText(3), QStringLiteral("英语"));
         QCOMPARE(view->languagedata.size(), 52);
         QCOMPARE(view->languagedata.at(1).name, QString());
         QCOMPARE(view->languagedata.at(3).name, QStringLiteral("English"));
-        QCOMPARE(view->ComboBox_gpu->itemText(0), QStringLiteral("cuda"));
-        QCOMPARE(view->ComboBox_gpu->itemText(1), QStringLiteral("cpu"));
-        QCOMPARE(view->ComboBox_3->count(), 3);
-        QCOMPARE(view->ComboBox_3->currentText(), QStringLiteral("智能断句"));
-        QCOMPARE(view->ComboBox_3->itemText(2), QStringLiteral("不断句"));
+        QCOMPARE(view->transcription_panel->ComboBox_gpu->itemText(0), QStringLiteral("cuda"));
+        QCOMPARE(view->transcription_panel->ComboBox_gpu->itemText(1), QStringLiteral("cpu"));
+        QCOMPARE(view->transcription_panel->ComboBox_3->count(), 3);
+        QCOMPARE(view->transcription_panel->ComboBox_3->currentText(), QStringLiteral("智能断句"));
+        QCOMPARE(view->transcription_panel->ComboBox_3->itemText(2), QStringLiteral("不断句"));
 
         QMenu *menu = view->DropDownPushButton->menu();
         QVERIFY(menu);
@@ -220,8 +231,8 @@ private slots:
         QCOMPARE(view->TransparentToolButton_2->toolTip(), QStringLiteral("按下键盘Ctrl+F 快速调出搜索替换"));
         QCOMPARE(view->proofread_panel->PushButton_7->toolTip(), QStringLiteral("使用AI智能修复字幕中的错别字"));
         QCOMPARE(view->PushButton_10->toolTip(), QStringLiteral("去掉字幕中的逗号、句号等"));
-        QCOMPARE(view->CompactSpinBox->toolTip(), QStringLiteral("单行字幕长度超出设定值，将自动切断换行。"));
-        QCOMPARE(view->CheckBox_2->toolTip(), QStringLiteral("开启后会增加耗时，有助于提高识别准确率。纯净人声音频无需开启。"));
+        QCOMPARE(view->transcription_panel->CompactSpinBox->toolTip(), QStringLiteral("单行字幕长度超出设定值，将自动切断换行。"));
+        QCOMPARE(view->transcription_panel->CheckBox_2->toolTip(), QStringLiteral("开启后会增加耗时，有助于提高识别准确率。纯净人声音频无需开启。"));
         QCOMPARE(view->EmptyView->desc->text(), QStringLiteral("请先转写字幕"));
         QCOMPARE(formcheck::autoConnectedHooks(*view), QStringList());
     }

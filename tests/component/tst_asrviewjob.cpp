@@ -126,7 +126,7 @@ void TestAsrViewJob::transcribesSpeechIntoTheGrid()
 
     const QString srt = QString::fromUtf8(readFile(view->asr_subtitle_file));
     QVERIFY2(srt.startsWith(QStringLiteral("1\r\n00:00:0")), qPrintable(srt));
-    QVERIFY(!QFileInfo::exists(view->new_subtitle_file));
+    QVERIFY(!QFileInfo::exists(view->transcription_target()));
     const int cues = int(srt.count(QStringLiteral(" --> ")));
     QVERIFY(cues > 0);
     QCOMPARE(view->_SubTableWidget->rowCount(), cues);
@@ -187,7 +187,7 @@ void TestAsrViewJob::stopKeepsTheEarlierResult()
     QCOMPARE(gridTexts(*view), QStringList{QStringLiteral("earlier result")});
     QVERIFY(!view->CardWidget_tables->isHidden());
     QCOMPARE(readFile(view->asr_subtitle_file), earlier);
-    QVERIFY(!QFileInfo::exists(view->new_subtitle_file));
+    QVERIFY(!QFileInfo::exists(view->transcription_target()));
 }
 
 // The worker sends its result before its own clean-up is over; a start in that span must still
@@ -222,7 +222,7 @@ void TestAsrViewJob::closingStopsTheJob()
     QTRY_VERIFY_WITH_TIMEOUT(view->EmptyView->title->text().startsWith(QStringLiteral("正在加载")), kJobMs);
     QTest::qWait(300);
     const QPointer<AsrThread> worker = &view->transcription_panel->step().asr();
-    const QString pending = view->new_subtitle_file;
+    const QString pending = view->transcription_target();
     QElapsedTimer clock;
     clock.start();
     view.reset();

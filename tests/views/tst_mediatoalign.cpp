@@ -57,8 +57,8 @@ private slots:
         MediaAlignView &view = *page->_MediaAlignView;
         QTest::qWait(400);
         QCOMPARE(view.edit_PrimaryPushButton->text(), QStringLiteral("添加文稿"));
-        view.ComboBox_3->setCurrentIndex(1);
-        view.CompactSpinBox->setValue(50);
+        view.transcription_panel->ComboBox_3->setCurrentIndex(1);
+        view.transcription_panel->CompactSpinBox->setValue(50);
         QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
         QSignalSpy counts(&subtitlesBus, &SectionSignalBus::upsrtcount);
         s.dialogs.typed = QStringLiteral("  0\n");
@@ -128,7 +128,7 @@ private slots:
         QCOMPARE(gridTexts(view), QStringList{QStringLiteral("earlier aligned line")});
         QVERIFY(!view.CardWidget_tables->isHidden());
         QCOMPARE(readFile(result), earlier);
-        QVERIFY(!QFileInfo::exists(view.new_subtitle_file));
+        QVERIFY(!QFileInfo::exists(view.transcription_target()));
         // Edits still go into the result file.
         view._SubTableWidget->item(0, 2)->setText(QStringLiteral("edited line"));
         QTRY_VERIFY(readFile(result).contains("edited line"));

@@ -147,8 +147,8 @@ private slots:
         QCOMPARE(view.objectName(), QStringLiteral("_MediaAsrView"));
         QCOMPARE(view.transcription_panel->PushButton_5->text(), QStringLiteral("停止转写"));
         QCOMPARE(view.transcription_panel->step().run_title, QStringLiteral("转写字幕"));
-        QCOMPARE(view.ComboBox_2->currentIndex(), 3);
-        QVERIFY(view.CheckBox_2->isChecked());
+        QCOMPARE(view.transcription_panel->ComboBox_2->currentIndex(), 3);
+        QVERIFY(view.transcription_panel->CheckBox_2->isChecked());
         QTRY_COMPARE_WITH_TIMEOUT(view._SubTableWidget->rowCount(), 3, 3000);
         QCOMPARE(counts.size(), 1);
         QCOMPARE(counts.first(), (QVariantList{draft.vid, 3}));

@@ -34,8 +34,6 @@
 
 namespace {
 
-const QString kMultiLanguage = QStringLiteral("多语种");
-
 // The record's audio; none when it has no audio_path.
 std::optional<QString> audio_of(const QVariantMap &item)
 {
@@ -76,21 +74,6 @@ AsrView::AsrView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdget(pa
     // The strips only group controls that are disabled together; they draw no panel of their own.
     for (QFrame *strip : {frame, frame_2, frame_3})
         strip->setFrameShape(QFrame::NoFrame);
-
-    languagedata = language_data.languagedata;
-    languagedata.insert(1, LanguageEntry{kMultiLanguage, QStringLiteral("auto"), QString()});
-    langTitleList = language_data.langTitleList;
-    langTitleList.insert(1, kMultiLanguage);
-    ComboBox_2->clear();
-    ComboBox_2->addItems(langTitleList);
-    // Restored before the handler is connected, so restoring stores nothing.
-    ComboBox_2->setCurrentIndex(int(db_taskfields::position(item, db_taskfields::subtitles::recognition_language)));
-    connect(ComboBox_2, &kit::ComboBox::currentIndexChanged, this, &AsrView::on_ComboBox_2);
-
-    ComboBox_gpu->clear();
-    ComboBox_gpu->addItems({QStringLiteral("cuda"), QStringLiteral("cpu")});
-    if (appglobal.backend == QLatin1String("cpu"))
-        ComboBox_gpu->setCurrentIndex(1);
 
     EmptyView = new ::EmptyView(this);
     EmptyView->desc->setText(empty_desc_text);
@@ -161,10 +144,6 @@ void AsrView::_init_start()
     srt_state = false;
     PlainTextEdit = nullptr;
 
-    CheckBox_2->setToolTip(QStringLiteral("开启后会增加耗时，有助于提高识别准确率。纯净人声音频无需开启。"));
-    CheckBox_2->setChecked(db_taskfields::flag(item, db_taskfields::subtitles::separation));
-    connect(CheckBox_2, &QCheckBox::toggled, this, &AsrView::on_checkbox_2_toggled);
-
     _init_drop_list();
 
     _init_transcription_panel();
@@ -182,16 +161,7 @@ void AsrView::_init_drop_list()
         menu->addAction(action);
     }
     DropDownPushButton->setMenu(menu);
-
-    CompactSpinBox->hide();
-    CompactSpinBox->setToolTip(QStringLiteral("单行字幕长度超出设定值，将自动切断换行。"));
-
-    ComboBox_3->clear();
-    ComboBox_3->addItems({QStringLiteral("智能断句"), QStringLiteral("自定义长度"), QStringLiteral("不断句")});
-    connect(ComboBox_3, &kit::ComboBox::currentIndexChanged, this, &AsrView::on_duanju_changed);
 }
-
-void AsrView::on_duanju_changed(int index) { CompactSpinBox->setVisible(index == 1); }
 
 void AsrView::on_ComboBox_2(int index)
 {

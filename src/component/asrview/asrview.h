@@ -59,7 +59,6 @@ public:
     virtual void add_iteminfo(const QVariantMap &item);
     void on_ComboBox_2(int index);
     void on_checkbox_2_toggled(bool checked);
-    void on_duanju_changed(int index);
     void show_bus_message(const QString &message);
     void showTeachingTip(const QString &message, QWidget *target = nullptr, int duration = 2000,
                          kit::TeachingTipTailPosition tailPosition = kit::TeachingTipTailPosition::TOP);
@@ -75,6 +74,8 @@ public:
     void _set_stop_view();
     // The job's payload from the options as they stand.
     QVariantMap _asr_payload() const;
+    // Where a running transcription writes before its file replaces asr_subtitle_file.
+    QString transcription_target() const { return new_subtitle_file; }
 
     // Loading, upload and clearing (asrview_load.cpp).
     void _jiexi_srtfile(const QString &filepath);
@@ -123,9 +124,6 @@ public:
     QString vid;
     std::optional<QString> audio_path;
     QString asr_subtitle_file;
-    // Where a transcription writes its result; it replaces asr_subtitle_file only on success, so
-    // a failed or stopped run leaves the earlier result in place.
-    QString new_subtitle_file;
     bool asrfile_state = false;
     QString up_subtitle_file;
     bool upfile_state = false;
@@ -155,7 +153,7 @@ public:
 
     QString empty_desc_text = QStringLiteral("请先转写字幕");
 
-    // The language table with "多语种" (detect, no name) at 1, parallel to ComboBox_2.
+    // The language table with "多语种" (detect, no name) at 1, parallel to the panel's ComboBox_2.
     QList<LanguageEntry> languagedata;
     QStringList langTitleList;
 
@@ -168,6 +166,11 @@ public:
 signals:
     void upsrt_count(const QString &vid, int count);
     void play_bus(const QVariantMap &item);
+
+private:
+    // Where a transcription writes its result; it replaces asr_subtitle_file only on success, so
+    // a failed or stopped run leaves the earlier result in place.
+    QString new_subtitle_file;
 
 protected:
     // Page state no step owns: the audio's working copies, the loaded file, the language notice

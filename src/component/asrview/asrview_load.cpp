@@ -214,7 +214,7 @@ void AsrView::_clear_fuction()
     up_subtitle_file.clear();
     asrfile_state = false;
     asr_subtitle_file.clear();
-    CheckBox_2->setChecked(false);
+    transcription_panel->CheckBox_2->setChecked(false);
     _clear_upbutton();
     _clear_tables();
     EmptyView->desc->hide();

@@ -25,13 +25,7 @@
 #include <QFileInfo>
 #include <QShortcut>
 
-QVariantMap AsrView::_asr_payload() const
-{
-    // "多语种" has no name: the engine then detects the language, as with "Auto".
-    const QString language = languagedata.value(ComboBox_2->currentIndex()).name;
-    return transcriptionrun::payload(audio_path, new_subtitle_file, ComboBox_gpu->currentText(), language,
-                                     CheckBox_2->isChecked(), ComboBox_3->currentIndex(), CompactSpinBox->value());
-}
+QVariantMap AsrView::_asr_payload() const { return transcription_panel->payload(audio_path, new_subtitle_file); }
 
 bool AsrView::_start_allowed()
 {
@@ -39,12 +33,7 @@ bool AsrView::_start_allowed()
         return false;
     if (!_start_check_result(item))
         return false;
-    if (ComboBox_2->currentIndex() < 1) {
-        ComboBox_2->showPopup();
-        InfoToast(QStringLiteral("请选择视频的语种"));
-        return false;
-    }
-    return true;
+    return transcription_panel->language_chosen();
 }
 
 bool AsrView::_confirm_replacing(const QString &rows_question, const QString &file_question)
@@ -82,8 +71,27 @@ void AsrView::_start_transcription(const QVariantMap &payload, TranscribeStep::K
 
 void AsrView::_init_transcription_panel()
 {
-    transcription_panel = new TranscriptionPanel(this, item, *this, QStringLiteral("开始转写"));
+    transcription_panel = new TranscriptionPanel(this, item, *this, {QStringLiteral("开始转写")});
     horizontalLayout_5->addWidget(transcription_panel);
+    // The options stand where the form keeps their places: the split beside the export, the
+    // language and device under their labels, the separation at the end of the option row.
+    horizontalLayout_3->insertWidget(1, transcription_panel->ComboBox_3);
+    horizontalLayout_3->insertWidget(2, transcription_panel->CompactSpinBox);
+    horizontalLayout_2->addWidget(transcription_panel->ComboBox_2);
+    horizontalLayout_6->addWidget(transcription_panel->ComboBox_gpu);
+    horizontalLayout->addWidget(transcription_panel->CheckBox_2);
+
+    // "多语种" (detect, no name) at 1.
+    const QString multi_language = QStringLiteral("多语种");
+    languagedata = language_data.languagedata;
+    languagedata.insert(1, LanguageEntry{multi_language, QStringLiteral("auto"), QString()});
+    langTitleList = language_data.langTitleList;
+    langTitleList.insert(1, multi_language);
+    transcription_panel->restore_options(
+        languagedata, int(db_taskfields::position(item, db_taskfields::subtitles::recognition_language)),
+        db_taskfields::flag(item, db_taskfields::subtitles::separation));
+    connect(transcription_panel, &TranscriptionPanel::language_changed, this, &AsrView::on_ComboBox_2);
+    connect(transcription_panel, &TranscriptionPanel::separation_toggled, this, &AsrView::on_checkbox_2_toggled);
 }
 
 ::EmptyView &AsrView::transcription_progress_view() { return *EmptyView; }

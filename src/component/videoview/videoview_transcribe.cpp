@@ -88,7 +88,7 @@ void VideoView::_on_tiquzimu()
 
 void VideoView::_init_transcription_panel()
 {
-    transcription_panel = new TranscriptionPanel(this, item, *this, QStringLiteral("转写字幕"));
+    transcription_panel = new TranscriptionPanel(this, item, *this, {QStringLiteral("转写字幕"), {}, 0, 0, false});
     horizontalLayout_6->addWidget(transcription_panel);
 }
 

@@ -52,8 +52,8 @@ MediaTxtView::MediaTxtView(QWidget *parent, const QVariantMap &item_) : AsrView(
 {
     setObjectName(QStringLiteral("MediaTxtView"));
     _init_start();
-    for (QWidget *unused : {static_cast<QWidget *>(ComboBox_3), static_cast<QWidget *>(CardWidget_tables),
-                            static_cast<QWidget *>(CompactSpinBox), static_cast<QWidget *>(DropDownPushButton),
+    for (QWidget *unused : {static_cast<QWidget *>(transcription_panel->ComboBox_3), static_cast<QWidget *>(CardWidget_tables),
+                            static_cast<QWidget *>(transcription_panel->CompactSpinBox), static_cast<QWidget *>(DropDownPushButton),
                             static_cast<QWidget *>(frame_3)})
         unused->hide();
     // Search and row deletion act on the grid, which this view never fills.
@@ -131,13 +131,10 @@ void MediaTxtView::_on_tiquzimu()
     utool::delete_draft_file(records::info::draftdir(item), new_txt_file);
 
     namespace keys = records::payload::keys;
-    const int index = ComboBox_2->currentIndex();
-    // "多语种" has no name and "Auto" stands for an unreadable entry: both let the engine detect.
-    const QString language = index < languagedata.size() ? languagedata[index].name : QStringLiteral("Auto");
     _start_transcription({{keys::audio_file, audio_path ? QVariant(*audio_path) : QVariant()},
-                          {keys::language, language},
-                          {keys::audio_sep, CheckBox_2->isChecked()},
-                          {keys::select_backend, ComboBox_gpu->currentText()},
+                          {keys::language, transcription_panel->language_name()},
+                          {keys::audio_sep, transcription_panel->separation()},
+                          {keys::select_backend, transcription_panel->device()},
                           {keys::srt_state, false},
                           {keys::output_txt_path, new_txt_file}},
                          {txt_subtitle_file, {}, QStringLiteral("文本转录失败。")});
