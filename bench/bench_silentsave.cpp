@@ -349,8 +349,8 @@ void BM_EditorEditPath(benchmark::State &state)
         return;
     }
     const bool back_to_back = state.range(1) != 0;
-    // The first edit after the load reads every row of the grid (the page's rows are not yet known
-    // to follow it): told apart from the edits after it.
+    // The first edit after the load, told apart from the edits after it: the fill left the page's
+    // rows in step with the grid, so it too reads only its own row.
     int n = 0;
     QString text = QStringLiteral("edit%1").arg(++n);
     double cpu = thread_cpu_seconds();

@@ -10,6 +10,7 @@
 #include "component/tables/actiongroupwidget.h"
 #include "component/tables/gridrowsync.h"
 #include "component/tables/subtablewidget.h"
+#include "component/steps/subtitleload.h"
 #include "support/savewait.h"
 #include "support/splitanswer.h"
 #include "utils/messages/dialogrunner.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -44,6 +46,9 @@ struct Opened {
     std::function<void(int)> split;
     std::function<void(int)> remove;
     std::function<QString()> fullText;
+    // Opens another file of cues in the editor, as the user does; the page reading it.
+    std::function<void(const QByteArray &)> reload;
+    QObject *page = nullptr;
 };
 
 using Opener = std::function<Opened(const QTemporaryDir &, int)>;
@@ -89,6 +94,11 @@ Opened openAsrView(const QTemporaryDir &tmp, int rows)
     o.saves = view->save_step;
     o.window = &main->window;
     o.edit = [v = view.get()] { v->_SubTableWidget->item(1, 2)->setText(kEdit); };
+    o.reload = [v = view.get()](const QByteArray &srt) {
+        asrviewfixture::writeFile(v->asr_subtitle_file, srt);
+        v->add_iteminfo(v->item);
+    };
+    o.page = view.get();
     rowActions(o, view->_SubTableWidget, 2);
     o.keep = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(main, view);
     return o;
@@ -104,6 +114,8 @@ Opened openSubtitleTable(const QTemporaryDir &, int rows)
     o.saves = table->table->findChild<SubtitleSaveStep *>();
     o.window = &table->window;
     o.edit = [t = table.get()] { t->grid().item(1, 3)->setText(kEdit); };
+    o.reload = [t = table.get()](const QByteArray &srt) { t->load(srt); };
+    o.page = table->table.get();
     rowActions(o, &table->grid(), 2);
     o.fullText = [t = table.get()] { return t->table->full_text(); };
     o.keep = table;
@@ -181,6 +193,19 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What the editor writes once an edit of `row` to `text` reads every row of its grid.
+QByteArray writtenReadingEveryRow(const Opened &editor, int row, const QString &text)
+{
+    QTableWidget &grid = *editor.grid;
+    GridRowSync::of(grid).invalidate();
+    grid.item(row, editor.textColumn)->setText(QStringLiteral("marker two"));
+    [&] { QTRY_VERIFY(readAll(editor.target).contains("marker two")); }();
+    GridRowSync::of(grid).invalidate();
+    grid.item(row, editor.textColumn)->setText(text);
+    [&] { QTRY_VERIFY(readAll(editor.target).contains(text.toUtf8())); }();
+    return readAll(editor.target);
 }
 
 }  // namespace
@@ -282,15 +307,67 @@ private slots:
         }
         QTRY_VERIFY(readAll(editor.target).contains("marker one"));
         const QByteArray followed = readAll(editor.target);
+        QCOMPARE(writtenReadingEveryRow(editor, 5, QStringLiteral("marker one")), followed);
+    }
 
-        // The same grid, every row read.
-        GridRowSync::of(grid).invalidate();
-        grid.item(5, text)->setText(QStringLiteral("marker two"));
-        QTRY_VERIFY(readAll(editor.target).contains("marker two"));
-        GridRowSync::of(grid).invalidate();
-        grid.item(5, text)->setText(QStringLiteral("marker one"));
-        QTRY_VERIFY(readAll(editor.target).contains("marker one"));
-        QCOMPARE(readAll(editor.target), followed);
+    void editsAroundALoad_data()
+    {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<bool>("duringFill");
+        const QList<std::pair<const char *, Opener>> editors{
+            {"AsrView", openAsrView},
+            {"SubtitleTable", openSubtitleTable},
+        };
+        for (const auto &[name, open] : editors) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, edit after the fill").arg(QLatin1String(name)))) << open << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, edit during the fill").arg(QLatin1String(name)))) << open << true;
+        }
+    }
+    // A second file, too large for one piece, opened in an editor that held a first: an edit made
+    // while its fill goes on in pieces, or the first edit after it, reaches the file, which holds
+    // the second file's rows alone and is what reading every row of the grid writes.
+    void editsAroundALoad()
+    {
+        QFETCH(Opener, open);
+        QFETCH(bool, duringFill);
+        QTemporaryDir tmp;
+        seamfakes::AnsweringMessageSink sink{1};
+        const ScopedMessageSink sinkScope{sink};
+        const Opened editor = open(tmp, 6);
+        QTableWidget &grid = *editor.grid;
+        const int text = editor.textColumn;
+        const int rows = int(subtitleload::fill_piece_rows) + 500;
+        QStringList second;
+        for (int r = 0; r < rows; ++r)
+            second << QStringLiteral("second %1").arg(r);
+        const QString edit = QStringLiteral("edited meanwhile");
+
+        bool edited = false;
+        if (duringFill) {
+            // Once the first piece is in, the edit comes from the event loop before the next one.
+            QObject::connect(grid.model(), &QAbstractItemModel::rowsInserted, &grid, [&] {
+                if (edited || grid.rowCount() != int(subtitleload::fill_piece_rows))
+                    return;
+                edited = true;
+                QTimer::singleShot(0, &grid, [&] { grid.item(1, text)->setText(edit); });
+            });
+        }
+        editor.reload(asrviewfixture::srtOf(second));
+        QTRY_VERIFY_WITH_TIMEOUT(!subtitleload::reading(*editor.page) && grid.rowCount() == rows, 20000);
+        if (duringFill) {
+            QVERIFY(edited);
+            QCOMPARE(grid.item(1, text)->text(), edit);
+        } else {
+            grid.item(1, text)->setText(edit);
+        }
+        const auto whole = [&] {
+            const QByteArray now = readAll(editor.target);
+            return now.contains(edit.toUtf8()) && now.contains(second.last().toUtf8());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(whole() && !editor.saves->pending() && !editor.saves->running(), 20000);
+        const QByteArray followed = readAll(editor.target);
+        QVERIFY(!followed.contains("line 5 words"));
+        QCOMPARE(writtenReadingEveryRow(editor, 1, edit), followed);
     }
 };
 

@@ -111,6 +111,7 @@ void DubView::init_data()
                 _DubSubTableWidget->add_data(rows.at(i));
         },
         [this] {
+            GridRowSync::of(*_DubSubTableWidget).invalidate();  // the cells read back differ from the list
             _DubSubTableWidget->fit_all_rows();
             QTimer::singleShot(300, this, [this] { _select_table_row(0); });
             Toast(subtitlefiles::loaded_count(srt_data_list.size(), std::exchange(m_read_notes, {})),

@@ -1,5 +1,6 @@
 #include "component/steps/subtitleload.h"
 
+#include "component/tables/gridrowsync.h"
 #include "utils/messages/message.h"
 #include "utils/subtitle/subtitlefiles.h"
 #include "widgets/emptyview.h"
@@ -128,12 +129,30 @@ bool chosen_file_reads(const QString &chosen, const subtitlefiles::LoadOptions &
 void fill_in_pieces(QWidget &page, QTableWidget &grid, qsizetype count, std::function<void(qsizetype, qsizetype)> add,
                     std::function<void()> done)
 {
-    if (count <= fill_piece_rows) {
-        add(0, count);
+    // The grid then shows the page's list row for row: the first edit after reads its own row
+    // alone. An edit made while the fill went on is told again once the list is whole.
+    QPointer<GridRowSync> sync = &GridRowSync::of(grid);
+    sync->begin_fill();
+    auto piece = [sync, add = std::move(add)](qsizetype first, qsizetype end) {
+        if (sync)
+            sync->fill_piece([&] { add(first, end); });
+    };
+    auto ended = [sync, done = std::move(done)] {
+        // Before the page's own end, which may still ask for every row to be read.
+        const GridRowSync::Cell edited = sync ? sync->end_fill() : GridRowSync::Cell{};
         done();
+        if (!sync)
+            return;
+        auto *table = static_cast<QTableWidget *>(sync->parent());  // the tracker lives in its table
+        if (QTableWidgetItem *cell = table->item(edited.row, edited.column))
+            emit table->itemChanged(cell);
+    };
+    if (count <= fill_piece_rows) {
+        piece(0, count);
+        ended();
         return;
     }
-    (new PieceFill(page, grid, count, std::move(add), std::move(done)))->next();
+    (new PieceFill(page, grid, count, std::move(piece), std::move(ended)))->next();
 }
 
 void read_in_background(QObject &context, std::function<subtitlefiles::LoadResult()> read,

@@ -16,7 +16,7 @@ GridRowSync::GridRowSync(QTableWidget &table)
     QAbstractItemModel *model = m_model;
     // The table announces an edit to its own handlers before the model's later receivers hear
     // of it; a table whose signals are held is followed through the model alone.
-    connect(&table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) { _mark(item->row()); });
+    connect(&table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) { _mark(item->row(), item->column()); });
     connect(model, &QAbstractItemModel::dataChanged, this, &GridRowSync::_on_data_changed);
     connect(model, &QAbstractItemModel::rowsInserted, this, &GridRowSync::_on_rows_inserted);
     connect(model, &QAbstractItemModel::rowsRemoved, this, &GridRowSync::_on_rows_removed);
@@ -36,18 +36,55 @@ void GridRowSync::_on_data_changed(const QModelIndex &top_left, const QModelInde
     const int last = qMin(bottom_right.row(), int(m_changed.size()) - 1);
     for (int r = qMax(0, top_left.row()); r <= last; ++r)
         m_changed[size_t(r)] = 1;
+    _spoil_fill(top_left.row(), top_left.column());
 }
 
-void GridRowSync::_mark(int row)
+void GridRowSync::_mark(int row, int column)
 {
     if (row >= 0 && row < int(m_changed.size()))
         m_changed[size_t(row)] = 1;
+    _spoil_fill(row, column);
+}
+
+void GridRowSync::_spoil_fill(int row, int column)
+{
+    if (m_in_piece || m_fill == FillState::None)
+        return;
+    m_fill = FillState::Spoiled;
+    if (row >= 0 && column >= 0)
+        m_edited_in_fill = {row, column};
+}
+
+void GridRowSync::begin_fill()
+{
+    // Rows already in the table are not the fill's: whether they match the list is not known.
+    m_fill = m_model->rowCount() == 0 ? FillState::Clean : FillState::Spoiled;
+    m_edited_in_fill = {};
+}
+
+void GridRowSync::fill_piece(const std::function<void()> &add)
+{
+    m_in_piece = true;
+    add();
+    m_in_piece = false;
+}
+
+GridRowSync::Cell GridRowSync::end_fill()
+{
+    const FillState fill = std::exchange(m_fill, FillState::None);
+    if (fill == FillState::Clean) {
+        _clear(m_model->rowCount());
+        return {};
+    }
+    m_all = true;
+    return std::exchange(m_edited_in_fill, {});
 }
 
 void GridRowSync::_on_rows_inserted(const QModelIndex &parent, int first, int last)
 {
     if (parent.isValid() || first > int(m_changed.size()))
         return _on_reset();
+    _spoil_fill(-1, -1);
     const int count = last - first + 1;
     m_changed.insert(m_changed.begin() + first, size_t(count), 1);
     m_moves.push_back({true, first, count});
@@ -58,6 +95,7 @@ void GridRowSync::_on_rows_removed(const QModelIndex &parent, int first, int las
 {
     if (parent.isValid() || last >= int(m_changed.size()))
         return _on_reset();
+    _spoil_fill(-1, -1);
     m_changed.erase(m_changed.begin() + first, m_changed.begin() + last + 1);
     m_moves.push_back({false, first, last - first + 1});
     m_first_moved = m_first_moved < 0 ? first : qMin(m_first_moved, first);
@@ -67,6 +105,7 @@ void GridRowSync::_on_reset()
 {
     m_all = true;
     m_changed.assign(size_t(m_model->rowCount()), 1);
+    _spoil_fill(-1, -1);
 }
 
 bool GridRowSync::_replay(QList<srtrow::srt_row> &list) const
@@ -96,12 +135,17 @@ void GridRowSync::_clear(qsizetype synced_size)
 
 GridRowSync::Result GridRowSync::sync(QList<srtrow::srt_row> &list, bool mirror, const Fill &fill)
 {
+    // Read before the fill is whole, the list holds part of it.
+    if (m_fill == FillState::Clean)
+        m_fill = FillState::Spoiled;
     const int rows = int(m_changed.size());
     Result result;
     result.moved = !m_moves.empty();
     result.full = m_all || (mirror && (list.size() != m_synced_size || !_replay(list))) || list.size() != rows;
     if (result.full) {
-        list.resize(rows);
+        // A list the page keeps itself holds, while a fill goes on, the rows still to come.
+        if (mirror || m_fill == FillState::None || list.size() < rows)
+            list.resize(rows);
         srtrow::srt_row *entries = list.data();
         for (int r = 0; r < rows; ++r) {
             if (mirror)

@@ -44,6 +44,21 @@ public:
     // The next sync reads every row.
     void invalidate() { m_all = true; }
 
+    // A fill of the table from the list beside it: begin_fill, then each piece of rows run through
+    // fill_piece, then end_fill once the page holds in its list the rows the fill showed. The rows
+    // a fill puts into an empty table are then in step and the next sync reads only what changed
+    // after. Anything else that changes the table or reads it into the list between begin and end
+    // leaves the next sync reading every row, as does a fill that never ends.
+    void begin_fill();
+    void fill_piece(const std::function<void()> &add);
+    // The cell an edit made during the fill changed (after end_fill said the fill was not in step),
+    // whose edit was read into the list before the fill was whole; else none.
+    struct Cell {
+        int row = -1;
+        int column = -1;
+    };
+    Cell end_fill();
+
 private:
     struct Move {
         bool insert;
@@ -58,7 +73,11 @@ private:
     bool _replay(QList<srtrow::srt_row> &list) const;
     void _clear(qsizetype synced_size);
 
-    void _mark(int row);
+    void _mark(int row, int column);
+    // A change of the table from outside a fill piece.
+    void _spoil_fill(int row, int column);
+
+    enum class FillState { None, Clean, Spoiled };
 
     QAbstractItemModel *m_model;
     // One flag per table row: its cells changed since the last sync.
@@ -67,4 +86,7 @@ private:
     int m_first_moved = -1;
     qsizetype m_synced_size = 0;
     bool m_all = true;
+    FillState m_fill = FillState::None;
+    bool m_in_piece = false;
+    Cell m_edited_in_fill;
 };

@@ -1,5 +1,6 @@
 // VideoView: opening the record, reading a subtitle file into the list and filling the table.
 #include "component/videoview/videoview.h"
+#include "component/tables/gridrowsync.h"
 
 #include "component/tables/dubtablewidget.h"
 #include "component/steps/subtitleload.h"
@@ -198,6 +199,7 @@ void VideoView::init_data()
             }
         },
         [this] {
+            GridRowSync::of(*_DubSubTableWidget).invalidate();  // the first sync also builds the full text
             _DubSubTableWidget->fit_all_rows();
             QTimer::singleShot(300, this, [this] { _select_table_row(); });
             const int count = _DubSubTableWidget->rowCount();
