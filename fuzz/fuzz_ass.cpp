@@ -80,11 +80,25 @@ QString typed(const QString &field)
 
 // What the formats' markup cannot hide: markup is at most "<" and ">" with neither a "<" nor a
 // line break between them, or an override block "{\" up to the next "}" on its line, so every
-// character outside such a span is shown.
+// character outside all such spans is shown. The two kinds may overlap ("<i{\>...}"): a character
+// inside either may be hidden.
 QString surely_shown(const QString &text)
 {
-    static const QRegularExpression span(QStringLiteral("<[^<>\r\n]*>|\\{\\\\[^{}\r\n]*\\}"));
-    return QString(text).remove(span);
+    static const QRegularExpression tag(QStringLiteral("<[^<>\r\n]*>"));
+    static const QRegularExpression block(QStringLiteral("\\{\\\\[^{}\r\n]*\\}"));
+    QList<bool> hidden(text.size(), false);
+    for (const QRegularExpression *span : {&tag, &block}) {
+        for (auto it = span->globalMatch(text); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            for (qsizetype i = m.capturedStart(); i < m.capturedEnd(); ++i)
+                hidden[i] = true;
+        }
+    }
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!hidden[i])
+            shown += text[i];
+    return shown;
 }
 
 // Whether `part`'s characters all stand in `whole`, in order.
