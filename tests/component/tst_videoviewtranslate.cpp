@@ -240,11 +240,22 @@ void TestVideoViewTranslate::setUpRestoresWithoutStoring()
     QCOMPARE(settingInt(settingkeys::llm_model), 0);
 
     page->_set_pivot_item(QStringLiteral("video_trans"));
-    // "下一步" ends the card's first row, beside the model: no row of its own.
+    // The card's rows, top to bottom: glossary with "下一步", the choices, the layout and tools
+    // with the clear button, the options with the run buttons.
     auto *next = part<kit::PushButton>(*page, QStringLiteral("TransparentPushButton_2"));
     QVERIFY(page->findChild<TranslationPanel *>()->isAncestorOf(next));
     QVERIFY(!part<QFrame>(*page, QStringLiteral("frame_next"))->isVisibleTo(page.get()));
-    QCOMPARE(next->mapTo(page.get(), next->rect().center()).y(), models->mapTo(page.get(), models->rect().center()).y());
+    const auto rowOf = [&page](const char *name) {
+        QWidget *w = part<QWidget>(*page, QString::fromLatin1(name));
+        return w->mapTo(page.get(), w->rect().center()).y();
+    };
+    QCOMPARE(rowOf("TransparentPushButton_2"), rowOf("ComboBox_12"));
+    QVERIFY(rowOf("ComboBox_12") < rowOf("ComboBox_9"));
+    QVERIFY(rowOf("ComboBox_9") < rowOf("ComboBox_14"));
+    QCOMPARE(rowOf("PushButton_16"), rowOf("ComboBox_14"));
+    QVERIFY(part<QFrame>(*page, QStringLiteral("frame_5"))->isAncestorOf(part<QWidget>(*page, QStringLiteral("PushButton_16"))));
+    QVERIFY(rowOf("ComboBox_14") < rowOf("CheckBox_4"));
+    QCOMPARE(rowOf("CheckBox_4"), rowOf("PrimaryPushButton_2"));
     // The four-step workbench too goes on to the export.
     next->click();
     QCOMPARE(part<QStackedWidget>(*page, QStringLiteral("stackedWidget"))->currentIndex(),

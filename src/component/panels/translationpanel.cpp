@@ -57,6 +57,9 @@ void TranslationPanel::bind(TranslationRows &rows, const Options &options)
         verticalLayout_panel->removeItem(row_terms);
         delete row_terms;
         row_terms = nullptr;
+    } else if (options.terms_first) {
+        verticalLayout_panel->removeItem(row_terms);
+        verticalLayout_panel->insertLayout(0, row_terms);
     }
     BodyLabel_15->setText(options.glossary_label);
     BodyLabel_15->hide();
@@ -82,6 +85,12 @@ void TranslationPanel::bind(TranslationRows &rows, const Options &options)
 void TranslationPanel::lead_run_row(QWidget *widget) { row_run->insertWidget(0, widget); }
 
 void TranslationPanel::end_choices_row(QWidget *widget) { row_models->addWidget(widget); }
+
+void TranslationPanel::end_terms_row(QWidget *widget) { (row_terms ? row_terms : row_models)->addWidget(widget); }
+
+void TranslationPanel::insert_row(int index, QWidget *row) { verticalLayout_panel->insertWidget(index, row); }
+
+void TranslationPanel::lend_clear_button(QBoxLayout &row, int index) { row.insertWidget(index, PushButton_16); }
 
 void TranslationPanel::restore_vendor(qint64 stored)
 {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+class QBoxLayout;
 class TranslationRows;
 
 // The translation step of a subtitle page: target language, model, glossary and prompt, and the
@@ -27,6 +28,8 @@ public:
         bool remember_batch_size = false;
         // Choices and glossary on one row, for a page as wide as the window.
         bool wide = false;
+        // The glossary row above the choices, as the workbench's card has them.
+        bool terms_first = false;
     };
 
     explicit TranslationPanel(QWidget *parent = nullptr);
@@ -47,6 +50,12 @@ public:
     // run row, before the run's options; last on the choices row, after its spacer.
     void lead_run_row(QWidget *widget);
     void end_choices_row(QWidget *widget);
+    // Last on the glossary row (the choices row when the two are one).
+    void end_terms_row(QWidget *widget);
+    // A page's own row of controls among the panel's rows, at `index`.
+    void insert_row(int index, QWidget *row);
+    // The clear button stands in a page's row instead of before the run's options.
+    void lend_clear_button(QBoxLayout &row, int index);
 
     int target_language() const;
     // The chosen glossary's content and the custom prompt, as the next run sends them.

@@ -21,11 +21,15 @@ void VideoView::_init_translation()
     options.start_text = QStringLiteral("翻译字幕");
     options.glossary_label = QStringLiteral("选择术语:");
     options.example_text = QStringLiteral("原文");
+    options.terms_first = true;
     trans_panel->bind(*this, options);
     trans_panel->verticalLayout_panel->setSpacing(verticalLayout_10->spacing());
-    // "下一步" closes the card's first row, as on the other steps; its own row goes.
-    trans_panel->end_choices_row(TransparentPushButton_2);
+    // The card's four rows: glossary with "下一步", the choices, the page's layout and tools
+    // with the clear button, then the options and the run buttons.
+    trans_panel->end_terms_row(TransparentPushButton_2);
     frame_next->hide();
+    trans_panel->insert_row(2, frame_5);
+    trans_panel->lend_clear_button(*horizontalLayout_15, horizontalLayout_15->indexOf(DropDownPushButton_2) + 1);
     // Each stored choice is restored before it is followed, so opening stores nothing.
     trans_panel->restore_target(langTitleList, db_taskfields::position(item, db_taskfields::videos::target_language));
     trans_panel->restore_vendor(db_taskfields::position(item, db_taskfields::videos::llm_vendor));
