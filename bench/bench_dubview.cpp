@@ -3,6 +3,7 @@
 // a bounded number, not once per row) and cutting 1,000 reference clips from a two-hour
 // recording (target: the recording is read in a stream, peak memory under 200 MB).
 #include "widgetbenchmain.h"
+#include "benchwait.h"
 #include "component/dubview/dubview.h"
 #include "component/panels/dubpanel.h"
 #include "component/steps/dubrunpresenter.h"
@@ -11,6 +12,8 @@
 #include "server/engine/refaudio.h"
 #include "server/steps/rowreportbatch.h"
 #include "server/steps/subtitlesavestep.h"
+#include "utils/jsonmanager.h"
+#include "utils/records/draftfiles.h"
 
 #include <QApplication>
 #include <QFile>
@@ -54,12 +57,18 @@ struct Editor {
         view->resize(1212, 700);
         window.resize(1300, 800);
         window.show();
-        view->srt_data_list = segments(1000);
+        // The segments come as a draft opened again finds them: in its row list.
+        ojson::Value list = ojson::Value::array();
+        for (const srtrow::srt_row &row : segments(1000))
+            list.append(row.toJson());
+        loaded = JsonManager(dir.filePath(draftfiles::srt_dub_data)).add_all_json(list) && view->_load_segments(QString()) &&
+                 wait_until([this] { return view->dub_table()->rowCount() == 1000; });
     }
     ~Editor() { appglobal.app_self = nullptr; }
     QTemporaryDir dir;
     QWidget window;
     DubView *view;
+    bool loaded = false;
 };
 
 void BM_FillTable1000(benchmark::State &state)
@@ -69,9 +78,9 @@ void BM_FillTable1000(benchmark::State &state)
         editor.view->init_data();
         QApplication::processEvents();
     }
-    if (editor.view->_DubSubTableWidget->rowCount() != editor.view->srt_data_list.size())
+    if (!editor.loaded || editor.view->dub_table()->rowCount() != editor.view->segments().size())
         state.SkipWithError("the table was not filled");
-    state.counters["rows"] = double(editor.view->_DubSubTableWidget->rowCount());
+    state.counters["rows"] = double(editor.view->dub_table()->rowCount());
 }
 BENCHMARK(BM_FillTable1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -79,10 +88,13 @@ BENCHMARK(BM_FillTable1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_RunOf1000RowsDraftWrites(benchmark::State &state)
 {
     Editor editor;
-    editor.view->init_data();
+    if (!editor.loaded) {
+        state.SkipWithError("the segments were not loaded");
+        return;
+    }
     int writes = 0;
     for (auto _ : state) {
-        const int before = editor.view->save_step->writes();
+        const int before = editor.view->save_queue()->writes();
         DubRunPresenter &reports = editor.view->dub_panel()->dub_presenter();
         reports.dub_run_started();
         for (int row = 0; row < 1000; ++row) {
@@ -90,9 +102,9 @@ void BM_RunOf1000RowsDraftWrites(benchmark::State &state)
             QApplication::processEvents();
         }
         reports.dub_run_stopped();
-        while (editor.view->save_step->running() || editor.view->save_step->pending())
+        while (editor.view->save_queue()->running() || editor.view->save_queue()->pending())
             QApplication::processEvents(QEventLoop::AllEvents, 5);
-        writes = editor.view->save_step->writes() - before;
+        writes = editor.view->save_queue()->writes() - before;
     }
     state.counters["draft_writes_per_run"] = writes;
 }

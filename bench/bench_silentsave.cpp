@@ -18,6 +18,7 @@
 #include "config/language.h"
 #include "server/steps/subtitlesave.h"
 #include "server/steps/subtitlesavestep.h"
+#include "utils/records/draftfiles.h"
 #include "views/home/llmconfig.h"
 
 #include <QApplication>
@@ -302,13 +303,12 @@ Editor open_dubbing(const QTemporaryDir &dir, int rows)
                              {QStringLiteral("draftdir"), dir.path()},
                              {QStringLiteral("flow_srt_path"), dir.filePath(QStringLiteral("up_srt_path.srt"))}});
     view->init_tables();
-    view->srt_file_path = dir.filePath(QStringLiteral("film.srt"));
-    view->init_srt_data_list();
+    view->_load_segments(dir.filePath(QStringLiteral("film.srt")));
     auto *grid = view->findChild<DubTableWidget *>();
     Editor e;
     e.filled = grid && wait_until([&] { return !subtitleload::reading(*view) && grid->rowCount() == rows; });
     e.step = view->findChild<SubtitleSaveStep *>();
-    e.target = view->jsonmanager->filename;
+    e.target = QDir(dir.path()).filePath(draftfiles::srt_dub_data);
     e.edit = [grid](int row, const QString &text) { edit_cell(grid, 0, row, text); };
     e.keep = view;
     return e;

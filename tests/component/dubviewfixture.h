@@ -3,7 +3,9 @@
 // What the dubbing editor's tests share: the main window and message sink of the editors'
 // tests, a draft with its folder, an editor built as the subtitle page builds its own, clips.
 #include "component/asrviewfixture.h"
+#include "component/steps/dubrunpresenter.h"
 #include "component/tables/dubsubtablewidget.h"
+#include "component/panels/dubpanel.h"
 #include "component/dubview/dubview.h"
 #include "config/appglobal.h"
 #include "config/resourcesrc.h"
@@ -11,10 +13,12 @@
 #include "multimedia/simplemediaplaybar.h"
 #include "server/steps/subtitlesavestep.h"
 #include "utils/records/draftfiles.h"
+#include "widgets/emptyview.h"
 
 #include "kit/label.h"
 
 #include <QDir>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -48,10 +52,23 @@ inline std::unique_ptr<DubView> makeEditor(asrviewfixture::MainWindow &main, con
 // segments read to be written (its save is told by a toast, which must not land in the test's own).
 inline void loadSegments(DubView &view, const QString &srt)
 {
-    view.srt_file_path = srt;
-    QVERIFY(view._load_segments());
+    QVERIFY(view._load_segments(srt));
     QTRY_VERIFY_WITH_TIMEOUT(!view.CardWidget_tables->isHidden(), 3000);
-    QTRY_VERIFY(!view.save_step->pending() && !view.save_step->running());
+    QTRY_VERIFY(!view.save_queue()->pending() && !view.save_queue()->running());
+}
+
+// The row `row` dubbed into `clip`, as a run reports it.
+inline void markDubbed(DubView &view, int row, const QString &clip)
+{
+    view.dub_panel()->dub_presenter().dub_row_dubbed(row, clip);
+}
+
+// The editor's parts the tests look at, found as the user sees them.
+inline EmptyView *emptyView(const DubView &view) { return view.findChild<EmptyView *>(); }
+inline QPlainTextEdit *typedText(const QWidget &page) { return page.findChild<QPlainTextEdit *>(QStringLiteral("PlainTextEdit")); }
+inline QString draftList(const QVariantMap &record)
+{
+    return QDir(record.value(QStringLiteral("draftdir")).toString()).filePath(draftfiles::srt_dub_data);
 }
 
 // A tone of `seconds` as a WAV of the given rate.

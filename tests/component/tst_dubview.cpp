@@ -75,6 +75,16 @@ public:
     int runs = 0;
 };
 
+QShortcut *deleteKey(const DubView &view)
+{
+    for (QShortcut *shortcut : view.findChildren<QShortcut *>())
+        if (shortcut->key() == QKeySequence(QKeySequence::Delete))
+            return shortcut;
+    return nullptr;
+}
+
+GridSearch *gridSearch(const DubView &view) { return view.findChild<GridSearch *>(); }
+
 QVariantMap voiceRecord(int id, const QString &title, const QString &wav)
 {
     return {{"id", id}, {"title", title}, {"content", ""}, {"fav", 0}, {"lang", 0}, {"add_time", 1700000000},
@@ -110,24 +120,23 @@ private slots:
         {
             const auto view = makeEditor(s.main, record);
             loadSegments(*view, srtIn(s, {"zero", "one", "two"}));
-            QCOMPARE(view->srt_data_list.size(), 3);
+            QCOMPARE(view->segments().size(), 3);
             for (int left = 2; left >= 0; --left) {
-                view->_DubSubTableWidget->hover_widget->current_row = 0;
-                view->_DubSubTableWidget->hover_widget->btn_delete->click();
-                QCOMPARE(view->_DubSubTableWidget->rowCount(), left);
-                QCOMPARE(view->srt_data_list.size(), left);
+                view->dub_table()->hover_widget->current_row = 0;
+                view->dub_table()->hover_widget->btn_delete->click();
+                QCOMPARE(view->dub_table()->rowCount(), left);
+                QCOMPARE(view->segments().size(), left);
             }
         }
         QCOMPARE(readFile(list), QByteArray("[]"));
         const auto reopened = makeEditor(s.main, record);
-        reopened->srt_file_path = s.tmp.filePath("talk.srt");
-        QVERIFY(reopened->_load_segments());
+        QVERIFY(reopened->_load_segments(s.tmp.filePath("talk.srt")));
         // Read from the subtitle file, the list would hold its cues now; a fill only shows them.
-        QVERIFY(reopened->srt_data_list.isEmpty());
-        QCOMPARE(reopened->_DubSubTableWidget->rowCount(), 0);
+        QVERIFY(reopened->segments().isEmpty());
+        QCOMPARE(reopened->dub_table()->rowCount(), 0);
         QVERIFY(reopened->CardWidget_tables->isHidden());
-        QCOMPARE(reopened->EmptyView->desc->text(), QStringLiteral("字幕已全部删除"));
-        QVERIFY(!reopened->EmptyView->desc->isHidden() && reopened->EmptyView->loading->isHidden());
+        QCOMPARE(emptyView(*reopened)->desc->text(), QStringLiteral("字幕已全部删除"));
+        QVERIFY(!emptyView(*reopened)->desc->isHidden() && emptyView(*reopened)->loading->isHidden());
         QCOMPARE(readFile(list), QByteArray("[]"));
     }
 
@@ -141,15 +150,14 @@ private slots:
         writeFile(srt, "no cue here\n");
         {
             const auto view = makeEditor(s.main, record);
-            view->srt_file_path = srt;
-            QVERIFY(view->_load_segments());
+            QVERIFY(view->_load_segments(srt));
             QTRY_COMPARE(s.sink.runs, 1);
-            QVERIFY(view->srt_data_list.isEmpty());
+            QVERIFY(view->segments().isEmpty());
         }
         QVERIFY(!QFileInfo::exists(s.tmp.filePath("d/srt_dub_data.json")));
         const auto reopened = makeEditor(s.main, record);
         loadSegments(*reopened, srtIn(s, {"now a cue"}));
-        QCOMPARE(reopened->srt_data_list.size(), 1);
+        QCOMPARE(reopened->segments().size(), 1);
     }
 
     // A subtitle file that cannot be read ends the loading: the editor says so in its place.
@@ -159,13 +167,12 @@ private slots:
         const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
         const QString srt = s.tmp.filePath("damaged.srt");
         writeFile(srt, QByteArray("1\n00:00:01,000 --> 00:00:02,000\n\xff\xfe\xff\n"));
-        view->srt_file_path = srt;
-        QVERIFY(view->_load_segments());
+        QVERIFY(view->_load_segments(srt));
         const QString failed = QStringLiteral("无法识别字幕文件的编码，请将文件另存为 UTF-8 编码后重试。");
         QTRY_COMPARE(s.sink.content, failed);
-        QVERIFY(view->EmptyView->loading->isHidden());
-        QCOMPARE(view->EmptyView->desc->text(), failed);
-        QVERIFY(!view->EmptyView->desc->isHidden());
+        QVERIFY(emptyView(*view)->loading->isHidden());
+        QCOMPARE(emptyView(*view)->desc->text(), failed);
+        QVERIFY(!emptyView(*view)->desc->isHidden());
         QVERIFY(view->CardWidget_tables->isHidden());
     }
 
@@ -178,19 +185,18 @@ private slots:
         const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
         view->show();
         testsupport::HeldRead held;
-        view->srt_file_path = testsupport::writeFixture(s.tmp.path(), "film.srt", testsupport::filmSrt(cues));
-        QVERIFY(view->_load_segments());
+        QVERIFY(view->_load_segments(testsupport::writeFixture(s.tmp.path(), "film.srt", testsupport::filmSrt(cues))));
         // Held on its worker, the read leaves the editor live and loading.
         QVERIFY(held.startedElsewhere());
         QVERIFY(subtitleload::reading(*view));
-        QVERIFY(!view->EmptyView->loading->isHidden());
+        QVERIFY(!emptyView(*view)->loading->isHidden());
         QVERIFY(view->CardWidget_tables->isHidden());
         held.letGo();
         QTRY_VERIFY_WITH_TIMEOUT(!view->CardWidget_tables->isHidden(), 60000);
-        QCOMPARE(view->_DubSubTableWidget->rowCount(), cues);
-        QCOMPARE(view->srt_data_list.last().text, QStringLiteral("Line 5000 of a long film"));
-        QVERIFY(view->EmptyView->isHidden());
-        QTRY_COMPARE(JsonManager(view->jsonmanager->filename).get_json()->size(), qsizetype(cues));
+        QCOMPARE(view->dub_table()->rowCount(), cues);
+        QCOMPARE(view->segments().last().text, QStringLiteral("Line 5000 of a long film"));
+        QVERIFY(emptyView(*view)->isHidden());
+        QTRY_COMPARE(JsonManager(s.tmp.filePath("d/srt_dub_data.json")).get_json()->size(), qsizetype(cues));
     }
 
     void readLandsOnlyWhereItWasAsked_data()
@@ -209,8 +215,8 @@ private slots:
         const QString list = s.tmp.filePath("d/srt_dub_data.json");
         auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
         view->show();
-        view->srt_file_path = testsupport::writeFixture(s.tmp.path(), "film.srt", testsupport::filmSrt(5000));
-        QVERIFY(view->_load_segments());
+        const QString film = testsupport::writeFixture(s.tmp.path(), "film.srt", testsupport::filmSrt(5000));
+        QVERIFY(view->_load_segments(film));
         QVERIFY(subtitleload::reading(*view));
         if (then == "close") {
             view.reset();
@@ -218,7 +224,7 @@ private slots:
             loadSegments(*view, srtIn(s, {"short"}));
         } else {
             writeFile(list, "[{\"row\": 0, \"start\": \"00:00:01,000\", \"end\": \"00:00:02,000\", \"text\": \"short\"}]");
-            QVERIFY(view->_load_segments());
+            QVERIFY(view->_load_segments(film));
             QTRY_VERIFY(!view->CardWidget_tables->isHidden());
         }
         testsupport::settleBackgroundReads();
@@ -227,10 +233,10 @@ private slots:
             QVERIFY(!QFileInfo::exists(list));
             return;
         }
-        QCOMPARE(view->_DubSubTableWidget->rowCount(), 1);
-        QCOMPARE(view->srt_data_list.size(), 1);
-        QCOMPARE(view->srt_data_list.first().text, QStringLiteral("short"));
-        QTRY_VERIFY(!view->save_step->pending() && !view->save_step->running());
+        QCOMPARE(view->dub_table()->rowCount(), 1);
+        QCOMPARE(view->segments().size(), 1);
+        QCOMPARE(view->segments().first().text, QStringLiteral("short"));
+        QTRY_VERIFY(!view->save_queue()->pending() && !view->save_queue()->running());
         QVERIFY(!readFile(list).contains("long film"));
     }
 
@@ -255,7 +261,7 @@ private slots:
         Session s;
         const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
         loadSegments(*view, srtIn(s, {"你好", "second"}));
-        QCOMPARE(view->_DubSubTableWidget->rowCount(), 2);
+        QCOMPARE(view->dub_table()->rowCount(), 2);
         QVERIFY(s.main.toasts().contains(QStringLiteral("共加载 2 条字幕")));
         const QByteArray file = readFile(s.tmp.filePath("d/srt_dub_data.json"));
         QVERIFY2(file.contains("\"text\": \"你好\""), file.constData());
@@ -273,17 +279,17 @@ private slots:
         view->show();
         view->activateWindow();
         view->dub_panel()->dub_presenter().dub_run_started();
-        auto *bar = view->_DubSubTableWidget->hover_widget;
+        auto *bar = view->dub_table()->hover_widget;
         QVERIFY(!bar->btn_delete->isEnabled() && !bar->btn_cut->isEnabled());
-        view->_DubSubTableWidget->selectRow(1);
-        QVERIFY(!view->shortcut_delete->isEnabled());
+        view->dub_table()->selectRow(1);
+        QVERIFY(!deleteKey(*view)->isEnabled());
         bar->btn_delete->click();
-        QCOMPARE(view->_DubSubTableWidget->rowCount(), 3);
+        QCOMPARE(view->dub_table()->rowCount(), 3);
         view->_on_cut_srt_data({{"row", 0}, {"part1", QVariantMap{{"text", "x"}, {"start_ms", 0}, {"end_ms", 10}}},
                                 {"part2", QVariantMap{{"text", "y"}, {"start_ms", 10}, {"end_ms", 20}}}});
-        QCOMPARE(view->srt_data_list.size(), 3);
+        QCOMPARE(view->segments().size(), 3);
         view->dub_panel()->dub_presenter().dub_run_stopped();
-        QVERIFY(bar->btn_delete->isEnabled() && view->shortcut_delete->isEnabled());
+        QVERIFY(bar->btn_delete->isEnabled() && deleteKey(*view)->isEnabled());
     }
 
     // The Delete key removes the row under the hover bar, as the bar's delete button does, not
@@ -297,23 +303,23 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&s.main.window));
         s.main.window.show();
         view->show();
-        view->_DubSubTableWidget->selectRow(2);
+        view->dub_table()->selectRow(2);
         // The mouse over row 0 moves the bar there.
-        view->_DubSubTableWidget->hover_widget->place_over_row(*view->_DubSubTableWidget, 0);
-        QCOMPARE(view->_DubSubTableWidget->hover_widget->current_row, 0);
-        QTest::keyClick(view->_DubSubTableWidget, Qt::Key_Delete);
+        view->dub_table()->hover_widget->place_over_row(*view->dub_table(), 0);
+        QCOMPARE(view->dub_table()->hover_widget->current_row, 0);
+        QTest::keyClick(view->dub_table(), Qt::Key_Delete);
         QCOMPARE(s.sink.content, QStringLiteral("zero"));
-        QCOMPARE(view->_DubSubTableWidget->rowCount(), 2);
-        QCOMPARE(view->srt_data_list.at(0).text, QStringLiteral("one"));
-        QCOMPARE(view->srt_data_list.at(1).text, QStringLiteral("two"));
+        QCOMPARE(view->dub_table()->rowCount(), 2);
+        QCOMPARE(view->segments().at(0).text, QStringLiteral("one"));
+        QCOMPARE(view->segments().at(1).text, QStringLiteral("two"));
     }
 
     void splitIsHiddenWithoutAudio()
     {
         Session s;
         const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
-        QVERIFY(view->_DubSubTableWidget->hover_widget->btn_cut->isHidden());
-        QVERIFY(!view->_DubSubTableWidget->hover_widget->btn_delete->isHidden());
+        QVERIFY(view->dub_table()->hover_widget->btn_cut->isHidden());
+        QVERIFY(!view->dub_table()->hover_widget->btn_delete->isHidden());
     }
 
     void splitReplacesTheSegmentByItsParts()
@@ -321,15 +327,14 @@ private slots:
         Session s;
         const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
         loadSegments(*view, srtIn(s, {"a", "bc", "d"}));
-        view->srt_data_list[1].state = true;
-        view->srt_data_list[1].successpath = QStringLiteral("/x.wav");
+        markDubbed(*view, 1, QStringLiteral("/x.wav"));
         view->_on_cut_srt_data({{"row", 1},
                                 {"part1", QVariantMap{{"text", "b"}, {"translation", ""}, {"start_ms", 2000}, {"end_ms", 2400}}},
                                 {"part2", QVariantMap{{"text", "c"}, {"translation", ""}, {"start_ms", 2400}, {"end_ms", 2900}}}});
-        QCOMPARE(view->srt_data_list.size(), 4);
+        QCOMPARE(view->segments().size(), 4);
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(view->srt_data_list[i].row, i);
-        const srtrow::srt_row &second = view->srt_data_list[2];
+            QCOMPARE(view->segments()[i].row, i);
+        const srtrow::srt_row &second = view->segments()[2];
         QCOMPARE(second.text, QStringLiteral("c"));
         QCOMPARE(second.start.value_or(QString()), QStringLiteral("00:00:02,400"));
         QVERIFY(!second.state && !second.successpath);
@@ -343,27 +348,25 @@ private slots:
         Session s;
         const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
         loadSegments(*view, srtIn(s, {"a", "bc", "d"}));
-        for (int i = 0; i < 3; ++i) {
-            view->srt_data_list[i].state = true;
-            view->srt_data_list[i].successpath = QStringLiteral("/clip%1.wav").arg(i);
-        }
+        for (int i = 0; i < 3; ++i)
+            markDubbed(*view, i, QStringLiteral("/clip%1.wav").arg(i));
         const QVariantMap result{
             {"row", 1},
             {"part1", QVariantMap{{"text", "bc"}, {"translation", ""}, {"start_ms", 2000}, {"end_ms", 2400}}},
             {"part2", QVariantMap{{"text", ""}, {"translation", ""}, {"start_ms", 2400}, {"end_ms", 2900}}}};
-        view->_DubSubTableWidget->hover_widget->current_row = 1;
+        view->dub_table()->hover_widget->current_row = 1;
         // The table's order: the list first, then the table, whose edit signal saves.
-        emit view->_DubSubTableWidget->cut_srt_data(result);
-        view->_DubSubTableWidget->_up_cut_data(result);
-        QCOMPARE(view->_DubSubTableWidget->rowCount(), 3);
-        QCOMPARE(view->srt_data_list.size(), 3);
-        QCOMPARE(view->srt_data_list[1].end.value_or(QString()), QStringLiteral("00:00:02,400"));
-        QVERIFY(!view->srt_data_list[1].successpath);
-        QCOMPARE(view->srt_data_list[0].successpath.value_or(QString()), QStringLiteral("/clip0.wav"));
-        QCOMPARE(view->srt_data_list[2].text, QStringLiteral("d"));
-        QCOMPARE(view->srt_data_list[2].successpath.value_or(QString()), QStringLiteral("/clip2.wav"));
-        QVERIFY(view->srt_data_list[2].state);
-        QTRY_VERIFY(!view->save_step->running() && !view->save_step->pending());
+        emit view->dub_table()->cut_srt_data(result);
+        view->dub_table()->_up_cut_data(result);
+        QCOMPARE(view->dub_table()->rowCount(), 3);
+        QCOMPARE(view->segments().size(), 3);
+        QCOMPARE(view->segments()[1].end.value_or(QString()), QStringLiteral("00:00:02,400"));
+        QVERIFY(!view->segments()[1].successpath);
+        QCOMPARE(view->segments()[0].successpath.value_or(QString()), QStringLiteral("/clip0.wav"));
+        QCOMPARE(view->segments()[2].text, QStringLiteral("d"));
+        QCOMPARE(view->segments()[2].successpath.value_or(QString()), QStringLiteral("/clip2.wav"));
+        QVERIFY(view->segments()[2].state);
+        QTRY_VERIFY(!view->save_queue()->running() && !view->save_queue()->pending());
         const QByteArray file = readFile(s.tmp.filePath("d/srt_dub_data.json"));
         QVERIFY2(file.contains("/clip2.wav"), file.constData());
     }
@@ -375,23 +378,23 @@ private slots:
         Session s;
         const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
         loadSegments(*view, srtIn(s, {"a", "b", "c"}));
-        QTRY_VERIFY(!view->save_step->running() && !view->save_step->pending());
-        const int before = view->save_step->writes();
+        QTRY_VERIFY(!view->save_queue()->running() && !view->save_queue()->pending());
+        const int before = view->save_queue()->writes();
         view->dub_panel()->dub_presenter().dub_run_started();
         for (int row = 0; row < 3; ++row)
             view->dub_panel()->dub_presenter().dub_row_dubbed(row, s.tmp.filePath(QStringLiteral("clip%1.wav").arg(row)));
-        QVERIFY(view->save_step->writes() <= before + 1);
-        QVERIFY(view->save_step->pending());
+        QVERIFY(view->save_queue()->writes() <= before + 1);
+        QVERIFY(view->save_queue()->pending());
         view->dub_panel()->dub_presenter().dub_run_stopped();
-        QTRY_VERIFY_WITH_TIMEOUT(!view->save_step->running() && !view->save_step->pending(), 3000);
-        QVERIFY(view->save_step->writes() > before && view->save_step->writes() <= before + 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->save_queue()->running() && !view->save_queue()->pending(), 3000);
+        QVERIFY(view->save_queue()->writes() > before && view->save_queue()->writes() <= before + 2);
         const QByteArray file = readFile(s.tmp.filePath("d/srt_dub_data.json"));
         QCOMPARE(file.count("\"state\": true"), 3);
         QVERIFY(file.contains("clip2.wav"));
         QVERIFY(s.main.toasts().contains(QStringLiteral("配音已停止")));
         // A row outside the list is dropped without harm.
         view->dub_panel()->dub_presenter().dub_row_dubbed(7, QStringLiteral("/nowhere.wav"));
-        QCOMPARE(view->srt_data_list.size(), 3);
+        QCOMPARE(view->segments().size(), 3);
     }
 
     void closingReportsTheLastWrite_data()
@@ -407,13 +410,13 @@ private slots:
         Session s;
         auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
         loadSegments(*view, srtIn(s, {"a", "b"}));
-        QTRY_VERIFY(!view->save_step->running() && !view->save_step->pending());
+        QTRY_VERIFY(!view->save_queue()->running() && !view->save_queue()->pending());
         const QString list = s.tmp.filePath("d/srt_dub_data.json");
         QVERIFY(QFile::remove(list));
         QVERIFY(QDir().mkpath(list));
-        view->_DubSubTableWidget->hover_widget->current_row = 1;
-        view->_DubSubTableWidget->hover_widget->btn_delete->click();
-        QVERIFY(view->save_step->pending() || view->save_step->running());
+        view->dub_table()->hover_widget->current_row = 1;
+        view->dub_table()->hover_widget->btn_delete->click();
+        QVERIFY(view->save_queue()->pending() || view->save_queue()->running());
         s.main.clearToasts();
         if (byTheCloseHook)
             QVERIFY(view->_close_stop_thread());
@@ -559,9 +562,9 @@ private slots:
         view->dub_panel()->_on_soundselect_Box(0);
         view->dub_panel()->_on_soundselect_Box(1);
         QCOMPARE(runner.runs, 2);
-        QCOMPARE(records::voice_record::title(view->srt_data_list[0].voices), QStringLiteral("小明"));
-        QCOMPARE(view->srt_data_list[1].voices, ojson::Value::object());
-        QCOMPARE(view->_DubSubTableWidget->item(0, 6)->text(), QStringLiteral("小明"));
+        QCOMPARE(records::voice_record::title(view->segments()[0].voices), QStringLiteral("小明"));
+        QCOMPARE(view->segments()[1].voices, ojson::Value::object());
+        QCOMPARE(view->dub_table()->item(0, 6)->text(), QStringLiteral("小明"));
         // The last voice picked for a segment is the fixed voice "voice" shows, stored in its
         // own key order with escapes.
         view->dub_panel()->_select_voice_type("voice", "固定音色");
@@ -569,7 +572,7 @@ private slots:
         QCOMPARE(stored.last("value2"),
                  QStringLiteral("{\"id\": 3, \"title\": \"\\u5c0f\\u660e\", \"content\": \"\", \"fav\": 0, \"lang\": 0, "
                                 "\"add_time\": 1700000000, \"wavpath\": \"/v/3.wav\", \"wavpath16k\": \"/v/3.wav\"}"));
-        QVERIFY(view->_DubSubTableWidget->isColumnHidden(6));
+        QVERIFY(view->dub_table()->isColumnHidden(6));
         voice_data.myvoicesList.clear();
     }
 
@@ -761,7 +764,7 @@ private slots:
         record.insert("value3", QStringLiteral("{\"name\": "));
         QVERIFY(!view->add_iteminfo(record));
         QCOMPARE(s.sink.content, QStringLiteral("读取配音设置失败，请检查草稿是否损坏。"));
-        QVERIFY(!view->EmptyView->loading->isVisible());
+        QVERIFY(!emptyView(*view)->loading->isVisible());
     }
 
     // On the finished track the segments lie where their clips were joined, not at their
@@ -777,27 +780,33 @@ private slots:
         SimpleMediaPlayBar bar;
         kit::BodyLabel label;
         view->_init_audiobar(&bar, &label);
-        view->srt_data_list[0].successpath = makeClip(draft + "/c0.wav", 0.5);
-        view->srt_data_list[1].successpath = QString();  // not dubbed: not in the track
-        view->srt_data_list[2].successpath = makeClip(draft + "/c2.wav", 1.0);
+        // Row 1 is not dubbed: it is not in the track.
+        markDubbed(*view, 0, makeClip(draft + "/c0.wav", 0.5));
+        markDubbed(*view, 2, makeClip(draft + "/c2.wav", 1.0));
         view->dub_panel()->restore_track(makeClip(draft + "/merged.wav", 1.5));
         view->dub_panel()->_init_success_wav(true);
         auto &player = *static_cast<testsupport::FakeMediaPlayer *>(bar.player);
-        view->_DubSubTableWidget->setCurrentCell(-1, -1);
+        view->dub_table()->setCurrentCell(-1, -1);
         view->_on_play_all();
         QCOMPARE(player.requested.last(), 0);
         player.report(700);
-        QCOMPARE(view->_DubSubTableWidget->currentRow(), 2);
+        QCOMPARE(view->dub_table()->currentRow(), 2);
         player.report(1500);
-        QVERIFY(!view->play_state && !player.playing);
+        QVERIFY(!player.playing);
+        // Play-all has ended: the next press starts it again instead of pausing.
+        view->_on_play_all();
+        QVERIFY(player.playing);
 
-        view->_on_play(view->srt_data_list[2]);
+        view->_on_play(view->segments()[2]);
         QCOMPARE(player.requested.last(), 500);
-        QCOMPARE(view->_clip_end_ms.value_or(-1), 1500);
+        player.report(1499);
+        QVERIFY(player.playing);
+        player.report(1500);
+        QVERIFY(!player.playing);
 
         // Another file in the bar: the subtitle times place the segments.
         bar.player->setSource(QUrl::fromLocalFile(draft + "/c0.wav"));
-        view->_on_play(view->srt_data_list[1]);
+        view->_on_play(view->segments()[1]);
         QCOMPARE(player.requested.last(), 5000);
     }
 
@@ -824,20 +833,20 @@ private slots:
         const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
         s.main.window.show();
         view->show();
-        view->search->replace_all("a", "b");
+        gridSearch(*view)->replace_all("a", "b");
         QVERIFY(s.main.toasts().contains(QStringLiteral("没有字幕内容可搜索")));
         loadSegments(*view, srtIn(s, {"aaaa", "xaax", "none"}));
-        view->search->toggle();
+        gridSearch(*view)->toggle();
         QVERIFY(view->findChild<TableSearchBar *>()->isVisible());
         view->findChild<TableSearchBar *>()->search_input->setText(QStringLiteral("aa"));
         QCOMPARE(view->findChild<TableSearchBar *>()->lbl_count->text(), QStringLiteral("1/3 处"));
-        view->search->next();
+        gridSearch(*view)->next();
         QCOMPARE(view->findChild<TableSearchBar *>()->lbl_count->text(), QStringLiteral("2/3 处"));
-        view->search->replace_all("aa", "b");
+        gridSearch(*view)->replace_all("aa", "b");
         QVERIFY(s.main.toasts().contains(QStringLiteral("替换完成，共替换了 3 处内容")));
-        QCOMPARE(view->srt_data_list[0].text, QStringLiteral("bb"));
+        QCOMPARE(view->segments()[0].text, QStringLiteral("bb"));
         QCOMPARE(view->findChild<TableSearchBar *>()->lbl_count->text(), QStringLiteral("0/0 处"));
-        view->search->toggle();
+        gridSearch(*view)->toggle();
         QVERIFY(!view->findChild<TableSearchBar *>()->isVisible());
     }
 };

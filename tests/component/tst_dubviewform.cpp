@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(formcheck::autoConnectedHooks(*view), QStringList());
         QVERIFY(dubpart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->isVisible());
         QVERIFY(dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_1")->isVisible());
-        QVERIFY(view->EmptyView->loading->isVisible());
+        QVERIFY(emptyView(*view)->loading->isVisible());
         for (QWidget *hidden : {static_cast<QWidget *>(view->CardWidget_tables), static_cast<QWidget *>(dubpart<QFrame>(*view, "frame_dub_runload")),
                                 static_cast<QWidget *>(dubpart<kit::PushButton>(*view, "PushButton_dub_5")), static_cast<QWidget *>(dubpart<QStackedWidget>(*view, "stackedWidget_dub")),
                                 static_cast<QWidget *>(dubpart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_9")),
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(view->verticalLayout->itemAt(0)->widget(), view->dub_panel());
         QCOMPARE(view->verticalLayout->itemAt(1)->widget(), view->findChild<TableSearchBar *>());
         QCOMPARE(view->verticalLayout->itemAt(2)->widget(), view->CardWidget_tables);
-        QCOMPARE(view->verticalLayout->itemAt(3)->widget(), view->EmptyView);
+        QCOMPARE(view->verticalLayout->itemAt(3)->widget(), emptyView(*view));
 
         QStringList labels;
         for (const QAction *action : dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_1")->menu()->actions())

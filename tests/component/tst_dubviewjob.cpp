@@ -104,7 +104,7 @@ private slots:
         QCOMPARE(s.sink.content, QString());  // no failure notice
 
         QCOMPARE(texts, QStringList({"正在加载配音模型··", "正在启动配音模型··", "正在配音··", "正在配音··", "配音进度: 33%", "配音进度: 66%", "配音进度: 100%", "正在合并配音音频··"}));
-        for (const srtrow::srt_row &row : view->srt_data_list) {
+        for (const srtrow::srt_row &row : view->segments()) {
             QVERIFY(row.state);
             QVERIFY(QFileInfo(row.successpath.value_or(QString())).isFile());
             QVERIFY(row.successpath->startsWith(draft + "/success_cut/"));
@@ -122,11 +122,11 @@ private slots:
 
         // The track lasts as long as its clips together.
         double clips = 0;
-        for (const srtrow::srt_row &row : view->srt_data_list)
+        for (const srtrow::srt_row &row : view->segments())
             clips += probe(*row.successpath).second;
         QVERIFY(qAbs(probe(view->dub_panel()->dub_wav_path()).second - clips) < 0.05);
 
-        view->_DubSubTableWidget->selectRow(1);
+        view->dub_table()->selectRow(1);
         testsupport::saveThemedScreenshots(page.window, QStringLiteral("dubview-after-run"));
         QVERIFY(view->_close_stop_thread());
     }
@@ -152,8 +152,8 @@ private slots:
         const auto view = makeEditor(s.main, dubRecord(draft));
         writeFile(s.tmp.filePath("talk.srt"), srtOf({"a", "b", "c"}));
         loadSegments(*view, s.tmp.filePath("talk.srt"));
-        view->srt_data_list[0].successpath = makeClip(draft + "/c0.wav", 0.5, 16000);
-        view->srt_data_list[2].successpath = makeClip(draft + "/c2.wav", 0.7, 24000);
+        markDubbed(*view, 0, makeClip(draft + "/c0.wav", 0.5, 16000));
+        markDubbed(*view, 2, makeClip(draft + "/c2.wav", 0.7, 24000));
         view->dub_panel()->restore_track(makeClip(draft + "/merged.wav", 1.2));
         appglobal.last_path = s.tmp.path();
 

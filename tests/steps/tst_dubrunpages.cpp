@@ -33,6 +33,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <type_traits>
 
 using namespace asrviewfixture;
 
@@ -68,13 +69,16 @@ void fillDubView(DubPage &page, Editor *view, const QString &voice)
     auto *start = view->template findChild<QAbstractButton *>(QStringLiteral("PrimaryPushButton_dub"));
     page.start = [start] { start->click(); };
     page.busy = [view] { return view->dub_panel()->run_thread(); };
-    page.rows = [view] { return view->srt_data_list; };
+    if constexpr (std::is_base_of_v<DubView, Editor>)
+        page.rows = [view] { return view->segments(); };
+    else
+        page.rows = [view] { return view->srt_data_list; };
     page.track = [view] { return view->dub_panel()->dub_wav_path(); };
     page.listen = [view](int row) { view->dub_panel()->on_playfile(row); };
     auto *skip = view->template findChild<QAbstractButton *>(QStringLiteral("CheckBox_dub_1"));
     if (skip && !skip->isHidden())
         page.skip_done = skip;
-    page.table = view->_DubSubTableWidget;
+    page.table = view->dub_table();
     page.use_bar = [view](SimpleMediaPlayBar &bar, kit::BodyLabel &caption) { view->_init_audiobar(&bar, &caption); };
 }
 
@@ -86,7 +90,8 @@ void dubAll(DubPage &page)
     QTRY_VERIFY_WITH_TIMEOUT(!page.busy(), 120000);
 }
 
-DubPage makePage(const QString &kind, Session &s, const QString &voice)
+// `fields`: what the dubbing editors' draft records hold besides the usual.
+DubPage makePage(const QString &kind, Session &s, const QString &voice, const QVariantMap &fields = {})
 {
     DubPage page;
     const QString draft = s.tmp.filePath(kind);
@@ -112,6 +117,7 @@ DubPage makePage(const QString &kind, Session &s, const QString &voice)
     }
     if (kind == QLatin1String("text_to_dub")) {
         QVariantMap record = dubviewfixture::dubRecord(draft);
+        record.insert(fields);
         record.remove(QStringLiteral("flow_srt_path"));
         record.insert(QStringLiteral("inputtext"), QStringLiteral("good evening"));
         record.insert(QStringLiteral("file_name"), QString());
@@ -121,7 +127,9 @@ DubPage makePage(const QString &kind, Session &s, const QString &voice)
         fillDubView(page, view, voice);
         return page;
     }
-    auto *view = new SrtDubView(&s.main.window, dubviewfixture::dubRecord(draft));
+    QVariantMap record = dubviewfixture::dubRecord(draft);
+    record.insert(fields);
+    auto *view = new SrtDubView(&s.main.window, record);
     page.widget.reset(view);
     view->init_tables();
     writeFile(s.tmp.filePath(kind + QStringLiteral(".srt")), srtOf({"good morning", "see you"}));
@@ -326,7 +334,7 @@ private slots:
 
         const QString words = QStringLiteral("something else entirely");
         if (how == QLatin1String("text")) {
-            static_cast<TextDubView *>(page.widget.get())->PlainTextEdit->setPlainText(words);
+            dubviewfixture::typedText(*page.widget)->setPlainText(words);
         } else if (how == QLatin1String("batch")) {
             static_cast<VideoView *>(page.widget.get())->_trans_row_batch(0, {{row, words}});
         } else {
@@ -375,7 +383,7 @@ private slots:
         for (int r = 0; r < page.rows().size(); ++r) {
             const QString words = QStringLiteral("quite different words %1").arg(r);
             if (kind == QLatin1String("text_to_dub"))
-                static_cast<TextDubView *>(page.widget.get())->PlainTextEdit->setPlainText(words);
+                dubviewfixture::typedText(*page.widget)->setPlainText(words);
             else
                 page.table->item(r, kind == QLatin1String("video_to_dub") ? 1 : 0)->setText(words);
         }
@@ -417,7 +425,7 @@ private slots:
 
         const QString words = QStringLiteral("words the server refuses");
         if (kind == QLatin1String("text_to_dub"))
-            static_cast<TextDubView *>(page.widget.get())->PlainTextEdit->setPlainText(words);
+            dubviewfixture::typedText(*page.widget)->setPlainText(words);
         else
             page.table->item(row, kind == QLatin1String("video_to_dub") ? 1 : 0)->setText(words);
         EnvGuard env;
@@ -458,16 +466,16 @@ private slots:
     {
         QFETCH(QString, kind);
         Session s;
-        DubPage page = makePage(kind, s, voice16k);
         const QString draft = s.tmp.filePath(kind);
         const QString leftover = QDir(draft).filePath(QStringLiteral("0123456789abcdef0123456789abcdef.wav"));
         const QString named = QDir(draft).filePath(QStringLiteral("fedcba9876543210fedcba9876543210.wav"));
+        const bool video = kind == QLatin1String("video_to_dub");
+        // The dubbing editor's record names the file when the draft opens.
+        DubPage page = makePage(kind, s, voice16k, video ? QVariantMap() : QVariantMap{{QStringLiteral("audio_path"), named}});
         writeFile(leftover, "RIFF");
         writeFile(named, "RIFF");
-        if (kind == QLatin1String("video_to_dub"))
+        if (video)
             static_cast<VideoView *>(page.widget.get())->item.insert(QStringLiteral("audio_path"), named);
-        else
-            static_cast<DubView *>(page.widget.get())->item.insert(QStringLiteral("audio_path"), named);
         dubAll(page);
         QCOMPARE(s.sink.content, QString());
         QVERIFY(QFileInfo(page.track()).isFile());

@@ -164,12 +164,12 @@ Opened openDubView(const QTemporaryDir &tmp, int rows)
     dubviewfixture::loadSegments(*view, srt);
     Opened o;
     o.window = &main->window;
-    o.target = view->jsonmanager->filename;
-    o.saves = view->save_step;
-    o.edit = [v = view.get()] { v->_DubSubTableWidget->item(1, 0)->setText(kEdit); };
+    o.target = QDir(dir).filePath(draftfiles::srt_dub_data);
+    o.saves = view->save_queue();
+    o.edit = [v = view.get()] { v->dub_table()->item(1, 0)->setText(kEdit); };
     // The split reads the draft's audio only through the dialog, which the test answers.
-    view->_DubSubTableWidget->videoinfo.insert(QStringLiteral("audio_path"), srt);
-    rowActions(o, view->_DubSubTableWidget, 0);
+    view->dub_table()->videoinfo.insert(QStringLiteral("audio_path"), srt);
+    rowActions(o, view->dub_table(), 0);
     o.keep = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(main, view);
     return o;
 }

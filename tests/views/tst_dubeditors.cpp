@@ -74,20 +74,20 @@ private slots:
             QCOMPARE(view.objectName(), QStringLiteral("SrtDubView"));
             QVERIFY(view.add_iteminfo(srtRecord(draft, original)));
             QTRY_VERIFY(!view.CardWidget_tables->isHidden());
-            QCOMPARE(view.srt_data_list.size(), 2);
+            QCOMPARE(view.segments().size(), 2);
             testsupport::saveThemedScreenshots(view, QStringLiteral("srtdubview-loaded"));
         }
         QFile::remove(draft + "/up_srt_path.srt");
         {
             SrtDubView view(&s.main.window, srtRecord(draft, original));
             QVERIFY(view.add_iteminfo(srtRecord(draft, original)));
-            QCOMPARE(view.srt_data_list.size(), 2);
+            QCOMPARE(view.segments().size(), 2);
         }
         QFile::remove(draft + "/srt_dub_data.json");
         SrtDubView view(&s.main.window, srtRecord(draft, original));
         QVERIFY(!view.add_iteminfo(srtRecord(draft, original)));
         QCOMPARE(s.sink.content, QStringLiteral("字幕文件不存在，请检查是否已删除。"));
-        QVERIFY(view.srt_data_list.isEmpty());
+        QVERIFY(view.segments().isEmpty());
     }
 
     // The draft's copy keeps a WebVTT upload as it came, under the .srt name: its cues, with
@@ -102,11 +102,11 @@ private slots:
         const QVariantMap record = srtRecord(draft, s.tmp.filePath("moved.vtt"));
         SrtDubView view(&s.main.window, record);
         QVERIFY(view.add_iteminfo(record));
-        QTRY_COMPARE(view.srt_data_list.size(), 2);
-        QCOMPARE(view.srt_data_list[0].text, QStringLiteral("first"));
-        QCOMPARE(view.srt_data_list[0].start.value_or(QString()), QStringLiteral("00:00:01,000"));
-        QCOMPARE(view.srt_data_list[0].end.value_or(QString()), QStringLiteral("00:00:02,500"));
-        QCOMPARE(view.srt_data_list[1].text, QStringLiteral("second"));
+        QTRY_COMPARE(view.segments().size(), 2);
+        QCOMPARE(view.segments()[0].text, QStringLiteral("first"));
+        QCOMPARE(view.segments()[0].start.value_or(QString()), QStringLiteral("00:00:01,000"));
+        QCOMPARE(view.segments()[0].end.value_or(QString()), QStringLiteral("00:00:02,500"));
+        QCOMPARE(view.segments()[1].text, QStringLiteral("second"));
     }
 
     void subtitleEditorChoosesItsRows()
@@ -117,9 +117,9 @@ private slots:
         writeFile(original, srtOf({"a", "b", "c"}));
         SrtDubView view(&s.main.window, srtRecord(draft, original));
         QVERIFY(view.add_iteminfo(srtRecord(draft, original)));
-        QTRY_COMPARE(view.srt_data_list.size(), 3);
-        view.srt_data_list[1].successpath = makeClip(draft + "/c1.wav", 0.1);
-        view.srt_data_list[2].successpath = draft + "/deleted.wav";
+        QTRY_COMPARE(view.segments().size(), 3);
+        markDubbed(view, 1, makeClip(draft + "/c1.wav", 0.1));
+        markDubbed(view, 2, draft + "/deleted.wav");
         const auto texts = [](const QList<srtrow::srt_row> &rows) {
             QStringList out;
             for (const srtrow::srt_row &row : rows)
@@ -129,7 +129,7 @@ private slots:
         QCOMPARE(texts(view._rows_to_dub(std::nullopt)), QStringList({"a", "c"}));
         dubpart<kit::CheckBox>(view, "CheckBox_dub_1")->setChecked(false);
         QCOMPARE(texts(view._rows_to_dub(std::nullopt)), QStringList({"a", "b", "c"}));
-        QCOMPARE(texts(view._rows_to_dub(view.srt_data_list[1])), QStringList({"b"}));
+        QCOMPARE(texts(view._rows_to_dub(view.segments()[1])), QStringList({"b"}));
     }
 
     // With nothing left to dub the start ends before the finished track is asked about.
@@ -144,8 +144,8 @@ private slots:
         kit::BodyLabel label;
         view._init_audiobar(&bar, &label);
         QVERIFY(view.add_iteminfo(srtRecord(draft, original)));
-        QTRY_COMPARE(view.srt_data_list.size(), 1);
-        view.srt_data_list[0].successpath = makeClip(draft + "/c0.wav", 0.1);
+        QTRY_COMPARE(view.segments().size(), 1);
+        markDubbed(view, 0, makeClip(draft + "/c0.wav", 0.1));
         view.dub_panel()->restore_track(makeClip(draft + "/merged.wav", 0.1));
         view.dub_panel()->_init_success_wav(true);
         view.dub_panel()->_select_voice_type("roles", "分角色配音");
@@ -170,17 +170,17 @@ private slots:
 
         QSignalSpy records(&dubsBus, &SectionSignalBus::up_home_dbdata);
         QVERIFY(view->add_iteminfo(textRecord(draft, "created with this")));
-        QCOMPARE(view->PlainTextEdit->toPlainText(), QStringLiteral("created with this"));
+        QCOMPARE(typedText(*view)->toPlainText(), QStringLiteral("created with this"));
         QVERIFY(dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_2")->menu() == nullptr);
         QCOMPARE(dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_2")->text(), QStringLiteral("固定音色"));
-        QVERIFY(dubpart<QFrame>(*view, "frame_dub_5")->isHidden() && view->EmptyView->isHidden());
+        QVERIFY(dubpart<QFrame>(*view, "frame_dub_5")->isHidden() && emptyView(*view)->isHidden());
         for (const QList<QVariant> &call : records)
             QVERIFY(call.at(1).toString() != QLatin1String("value3"));
         testsupport::saveThemedScreenshots(page.window, QStringLiteral("textdubview-loaded"));
 
         view->dub_panel()->choose_voice(ojson::Value::object({{"title", "my voice"}, {"wavpath16k", voice16k}}));
         view->dub_panel()->_select_voice_type({}, {});
-        view->PlainTextEdit->setPlainText(QStringLiteral("good evening everyone"));
+        typedText(*view)->setPlainText(QStringLiteral("good evening everyone"));
         records.clear();
         dubpart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->click();
         QVERIFY(view->run_thread());
@@ -196,7 +196,7 @@ private slots:
 
         TextDubView reopened(&s.main.window, textRecord(draft, "created with this"));
         QVERIFY(reopened.add_iteminfo(textRecord(draft, "created with this")));
-        QCOMPARE(reopened.PlainTextEdit->toPlainText(), QStringLiteral("good evening everyone"));
+        QCOMPARE(typedText(reopened)->toPlainText(), QStringLiteral("good evening everyone"));
     }
 };
 

@@ -220,18 +220,18 @@ private slots:
         const QString vid = page->item.value("vid").toString();
         DubView &editor = *page->SrtDubView;
         QTRY_VERIFY_WITH_TIMEOUT(editor.CardWidget_tables->isVisible(), 3000);
-        QCOMPARE(editor._DubSubTableWidget->rowCount(), 2);
+        QCOMPARE(editor.dub_table()->rowCount(), 2);
 
         j.dub(editor);
         if (QTest::currentTestFailed())
             return;
-        for (const srtrow::srt_row &row : editor.srt_data_list)
+        for (const srtrow::srt_row &row : editor.segments())
             QVERIFY(row.state && QFileInfo(row.successpath.value_or(QString())).isFile());
         j.checkFinished(*page, vid);
         if (QTest::currentTestFailed())
             return;
         j.exportWav(editor, j.s.tmp.filePath("greetings-dub.wav"));
-        editor._DubSubTableWidget->selectRow(1);
+        editor.dub_table()->selectRow(1);
         testsupport::saveThemedScreenshots(*j.section, QStringLiteral("srttodub-after-run"));
         const QString finished = editor.dub_panel()->dub_wav_path();
         const QString voiceRecord = stored(vid).value("value2").toString();
@@ -246,8 +246,8 @@ private slots:
         QCOMPARE(again->audiobar->player->source(), QUrl::fromLocalFile(finished));
         QVERIFY(again->audiobar->isVisible());
         QCOMPARE(dubpart<kit::DropDownPushButton>(*again->SrtDubView, "DropDownPushButton_dub_3")->text(), QStringLiteral("my voice"));
-        QCOMPARE(again->SrtDubView->srt_data_list.size(), 2);
-        for (const srtrow::srt_row &row : again->SrtDubView->srt_data_list)
+        QCOMPARE(again->SrtDubView->segments().size(), 2);
+        for (const srtrow::srt_row &row : again->SrtDubView->segments())
             QVERIFY(row.state);
         QCOMPARE(stored(vid).value("value2").toString(), voiceRecord);
     }
@@ -264,9 +264,9 @@ private slots:
         const QPointer<TextToDub> first = page;  // its address may come again for the next page
         const QString vid = page->item.value("vid").toString();
         auto &editor = static_cast<TextDubView &>(*page->SrtDubView);
-        QTRY_COMPARE(editor.PlainTextEdit->toPlainText(), QStringLiteral("hello from the text card"));
+        QTRY_COMPARE(typedText(editor)->toPlainText(), QStringLiteral("hello from the text card"));
 
-        editor.PlainTextEdit->setPlainText(QStringLiteral("good evening everyone"));
+        typedText(editor)->setPlainText(QStringLiteral("good evening everyone"));
         j.dub(editor);
         if (QTest::currentTestFailed())
             return;
@@ -284,7 +284,7 @@ private slots:
         auto *again = j.page<TextToDub>();
         QVERIFY(again && !first);  // a page of its own, the first one gone
         auto &reopened = static_cast<TextDubView &>(*again->SrtDubView);
-        QTRY_COMPARE(reopened.PlainTextEdit->toPlainText(), QStringLiteral("good evening everyone"));
+        QTRY_COMPARE(typedText(reopened)->toPlainText(), QStringLiteral("good evening everyone"));
         QCOMPARE(reopened.dub_panel()->dub_wav_path(), finished);
         QCOMPARE(again->audiobar->player->source(), QUrl::fromLocalFile(finished));
         QVERIFY(again->audiobar->isVisible());
@@ -303,21 +303,21 @@ private slots:
         const QString vid = page->item.value("vid").toString();
         const QString rowList = QDir(stored(vid).value("draftdir").toString()).filePath(draftfiles::srt_dub_data);
         auto *editor = &static_cast<TextDubView &>(*page->SrtDubView);
-        QTRY_COMPARE(editor->PlainTextEdit->toPlainText(), QStringLiteral("hello from the text card"));
+        QTRY_COMPARE(typedText(*editor)->toPlainText(), QStringLiteral("hello from the text card"));
 
-        editor->PlainTextEdit->selectAll();
-        QTest::keyClicks(editor->PlainTextEdit, QStringLiteral("first words"));
-        QVERIFY(editor->save_step->pending());  // the last keys wait for their second
+        typedText(*editor)->selectAll();
+        QTest::keyClicks(typedText(*editor), QStringLiteral("first words"));
+        QVERIFY(editor->save_queue()->pending());  // the last keys wait for their second
         j.reopen(vid, QStringLiteral("未完成"));
         if (QTest::currentTestFailed())
             return;
         editor = &static_cast<TextDubView &>(*j.page<TextToDub>()->SrtDubView);
-        QTRY_COMPARE(editor->PlainTextEdit->toPlainText(), QStringLiteral("first words"));
+        QTRY_COMPARE(typedText(*editor)->toPlainText(), QStringLiteral("first words"));
 
-        QSignalSpy saved(editor->save_step, &SubtitleSaveStep::saved);
-        editor->PlainTextEdit->moveCursor(QTextCursor::End);
-        QTest::keyClicks(editor->PlainTextEdit, QStringLiteral(", then more"));
-        QTRY_VERIFY(!saved.isEmpty() && !editor->save_step->pending() && !editor->save_step->running());
+        QSignalSpy saved(editor->save_queue(), &SubtitleSaveStep::saved);
+        typedText(*editor)->moveCursor(QTextCursor::End);
+        QTest::keyClicks(typedText(*editor), QStringLiteral(", then more"));
+        QTRY_VERIFY(!saved.isEmpty() && !editor->save_queue()->pending() && !editor->save_queue()->running());
         QVERIFY(saved.last().at(0).value<subtitlefiles::ExportResult>().ok());
         QVERIFY(readFile(rowList).contains("first words, then more"));
 
@@ -326,7 +326,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         editor = &static_cast<TextDubView &>(*j.page<TextToDub>()->SrtDubView);
-        QTRY_COMPARE(editor->PlainTextEdit->toPlainText(), QStringLiteral("first words, then more"));
+        QTRY_COMPARE(typedText(*editor)->toPlainText(), QStringLiteral("first words, then more"));
         testsupport::saveThemedScreenshots(*j.section, QStringLiteral("texttodub-typed-reopened"));
     }
 };

@@ -2,6 +2,7 @@
 // result bar, the refusals of init_iteminfo, the delayed load, the back action and span playback.
 #include "bus/dubsbus.h"
 #include "component/asrviewfixture.h"
+#include "component/dubviewfixture.h"
 #include "component/dubview/dubview.h"
 #include "component/panels/dubpanel.h"
 #include "component/steps/dubrunpresenter.h"
@@ -160,7 +161,7 @@ private slots:
         QCOMPARE(s.sink.content, message);
         QTest::qWait(450);
         QCOMPARE(s.sink.runs, 1);  // the subtitle editor would have said its file is missing
-        QVERIFY(!page->SrtDubView->item.contains("status"));
+        QVERIFY(!page->SrtDubView->dub_record().contains("status"));
         QCOMPARE(page->item, QVariantMap({{"vid", draft.vid}, {"draftdir", draft.draftdir}}));
     }
 
@@ -175,11 +176,11 @@ private slots:
         QSignalSpy counts(&dubsBus, &SectionSignalBus::upsrtcount);
         QVERIFY(page.init_iteminfo(subtitle.vid));
         QCOMPARE(page.item, subtitle.record);
-        QVERIFY(page.SrtDubView->srt_data_list.isEmpty());
+        QVERIFY(page.SrtDubView->segments().isEmpty());
         QTest::qWait(150);
-        QVERIFY(page.SrtDubView->srt_data_list.isEmpty());
-        QTRY_COMPARE(page.SrtDubView->srt_data_list.size(), 3);
-        QCOMPARE(page.SrtDubView->item, subtitle.record);
+        QVERIFY(page.SrtDubView->segments().isEmpty());
+        QTRY_COMPARE(page.SrtDubView->segments().size(), 3);
+        QCOMPARE(page.SrtDubView->dub_record(), subtitle.record);
         // The editor's row count goes out on the section bus unchanged.
         QTRY_COMPARE(counts.size(), 1);
         QCOMPARE(counts.first(), QList<QVariant>({subtitle.vid, 3}));
@@ -188,8 +189,8 @@ private slots:
         TextToDub textPage(&s.main.window, text.record);
         QVERIFY(textPage.init_iteminfo(text.vid));
         auto *editor = static_cast<TextDubView *>(textPage.SrtDubView);
-        QVERIFY(editor->PlainTextEdit->toPlainText().isEmpty());
-        QTRY_COMPARE(editor->PlainTextEdit->toPlainText(), QStringLiteral("typed at creation"));
+        QVERIFY(dubviewfixture::typedText(*editor)->toPlainText().isEmpty());
+        QTRY_COMPARE(dubviewfixture::typedText(*editor)->toPlainText(), QStringLiteral("typed at creation"));
         QCOMPARE(s.sink.content, QString());
     }
 

@@ -64,10 +64,10 @@ public:
     // Segment list and draft file (dubview_segments.cpp).
     void init_srt_data_list();
     // The page's loading of a draft's segments: the draft file when it exists (the table fills
-    // 300 ms later), else the subtitle file at srt_file_path, read off the user-interface thread
-    // (the table fills when it has landed). False when the draft file cannot be read (the user is
-    // told and the spinner stops).
-    bool _load_segments();
+    // 300 ms later), else `subtitle_file`, read off the user-interface thread (the table fills
+    // when it has landed). False when the draft file cannot be read (the user is told and the
+    // spinner stops).
+    bool _load_segments(const QString &subtitle_file);
     void init_data();
     void _select_table_row(int row = 0);
     void _on_uptable_clicked();
@@ -77,6 +77,9 @@ public:
     bool _save_to_srtfile(const QString &file_path);
     // The draft's list as the save writes it; every change of the list goes through save_step.
     SubtitleSave _draft_save() const;
+    // The segment list as the page holds it, and the queue its writes go through.
+    const QList<srtrow::srt_row> &segments() const { return srt_data_list; }
+    const SubtitleSaveStep *save_queue() const { return save_step; }
 
     // Segment playback (dubview_playback.cpp).
     void _on_play_all();
@@ -87,15 +90,11 @@ public:
     // back, so their own lengths place them; on any other source the subtitle times do.
     QList<RowTimeline::Span> _playback_spans() const;
 
-    // The grid's search and replace, made with the grid.
-    GridSearch *search = nullptr;
-
     // Restore of the draft's settings (dubview_restore.cpp). False when a stored value could not
     // be read: the user has been told, and the page does not go on to load the segments.
     virtual bool add_iteminfo(const QVariantMap &item);
 
     // The panel's page (dubview_job.cpp): the rows, the record and the run's hooks.
-    QList<srtrow::srt_row> &dub_rows() override { return srt_data_list; }
     DubTableWidget *dub_table() override;
     void save_dub_rows() override;
     const QVariantMap &dub_record() const override { return item; }
@@ -105,28 +104,21 @@ public:
     void _set_dub_start_view() override;
     void _set_dub_stop_view() override;
 
-    DubSubTableWidget *_DubSubTableWidget = nullptr;
-    QList<srtrow::srt_row> srt_data_list;
-    QString srt_file_path;
-    QVariantMap item;
-    QString vid;
-    QString flow_srt_path;
-    std::unique_ptr<JsonManager> jsonmanager;
-    // Every write of the list goes through it (dubview_segments.cpp).
-    SubtitleSaveStep *save_step = nullptr;
-    bool play_state = false;
-    ::EmptyView *EmptyView = nullptr;
-    QShortcut *shortcut_search = nullptr;
-    QShortcut *shortcut_delete = nullptr;
-
-    std::optional<qint64> _clip_end_ms;
-
-
 signals:
     void play_bus(const QVariantMap &item);
     void upsrt_count(const QString &vid, int count);
 
 protected:
+    // The segments, their subtitle file and their draft file, and the draft record: the dubbing
+    // pages fill them from the record.
+    QList<srtrow::srt_row> srt_data_list;
+    QString srt_file_path;
+    QVariantMap item;
+    QString flow_srt_path;
+    std::unique_ptr<JsonManager> jsonmanager;
+    // Every write of the list goes through it (dubview_segments.cpp).
+    SubtitleSaveStep *save_step = nullptr;
+    ::EmptyView *EmptyView = nullptr;
     // Page state no step owns: the draft folder, the list file's path, the search bar, and the
     // rows the preview follows.
     QString draftdir;
@@ -138,6 +130,18 @@ protected:
     DubView(QWidget *parent, const QVariantMap &item, bool one_text);
 
 private:
+    // The panel's rows are the page's list; only the panel reaches them through its page.
+    QList<srtrow::srt_row> &dub_rows() override { return srt_data_list; }
+
+    // The grid's search and replace, made with the grid.
+    GridSearch *search = nullptr;
+    DubSubTableWidget *_DubSubTableWidget = nullptr;
+    QString vid;
+    bool play_state = false;
+    QShortcut *shortcut_search = nullptr;
+    QShortcut *shortcut_delete = nullptr;
+    std::optional<qint64> _clip_end_ms;
+
     // Row deletions and splits are refused while a job runs: results address rows by position.
     void _lock_row_edits(bool locked);
     void _disconnect_position_handlers();

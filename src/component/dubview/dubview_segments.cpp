@@ -67,11 +67,12 @@ void DubView::init_srt_data_list()
         });
 }
 
-bool DubView::_load_segments()
+bool DubView::_load_segments(const QString &subtitle_file)
 {
     // Only a missing list reads the subtitle file; an empty one is a draft whose segments were
     // all deleted, and they stay deleted. A read of an earlier file still under way is dropped.
     subtitleload::drop_read(*this);
+    srt_file_path = subtitle_file;
     srt_data_list.clear();
     if (jsonmanager->file_exists()) {
         QString error;

@@ -19,15 +19,15 @@ bool SrtDubView::add_iteminfo(const QVariantMap &item_)
 {
     if (!DubView::add_iteminfo(item_))
         return false;
-    srt_file_path = records::info::file_path(item);
+    QString subtitle_file = records::info::file_path(item);
     // A moved or deleted original still leaves the draft its own copy and its stored rows.
-    if (!QFileInfo(srt_file_path).isFile() && QFileInfo(flow_srt_path).isFile())
-        srt_file_path = flow_srt_path;
-    if (!QFileInfo(srt_file_path).isFile() && !jsonmanager->file_exists()) {
+    if (!QFileInfo(subtitle_file).isFile() && QFileInfo(flow_srt_path).isFile())
+        subtitle_file = flow_srt_path;
+    if (!QFileInfo(subtitle_file).isFile() && !jsonmanager->file_exists()) {
         pageMessage(QStringLiteral("字幕文件不存在，请检查是否已删除。"));
         return false;
     }
-    return _load_segments();
+    return _load_segments(subtitle_file);
 }
 
 QList<srtrow::srt_row> SrtDubView::_rows_to_dub(const std::optional<srtrow::srt_row> &single) const

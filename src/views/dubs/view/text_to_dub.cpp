@@ -31,6 +31,7 @@ TextDubView::TextDubView(QWidget *parent, const QVariantMap &item) : DubView(par
     EmptyView->loading->hide();
     EmptyView->hide();
     PlainTextEdit = new kit::PlainTextEdit(this);
+    PlainTextEdit->setObjectName(QStringLiteral("PlainTextEdit"));
     verticalLayout->addWidget(PlainTextEdit);
     PlainTextEdit->setPlaceholderText(QStringLiteral("请输入需要配音的文稿"));
     text_load_text = new LoadtextWidget(PlainTextEdit);

@@ -20,11 +20,12 @@ public:
     void _set_dub_start_view() override;
     void _set_dub_stop_view() override;
 
+private:
     std::optional<QString> inputtext;
+    // The typed text, found by its object name.
     kit::PlainTextEdit *PlainTextEdit = nullptr;
     LoadtextWidget *text_load_text = nullptr;
 
-private:
     // The typed text no longer is the one dubbed: the row needs dubbing again.
     void _on_text_edited();
 };
