@@ -202,7 +202,7 @@ void BM_BatchResult(benchmark::State &state)
         return;
     }
     editor.table.beginRun();
-    editor.table.trans_panel->CompactSpinBox_5->setValue(100);
+    editor.table.translation_panel()->CompactSpinBox_5->setValue(100);
     QList<TranslationJob::Answer> batch;
     for (int r = 0; r < 100; ++r)
         batch.append({r, QStringLiteral("译文")});

@@ -26,6 +26,13 @@
 
 namespace tablefixture {
 
+// A control of the editor's form, found by its object name.
+template <class T>
+T *formPart(const QObject &editor, const char *name)
+{
+    return editor.findChild<T *>(QString::fromLatin1(name));
+}
+
 // SRT text of `rows` cues: "Line <i>" as source, with "第<i>行" above it where translated.
 inline QByteArray srtText(int rows, const QList<int> &untranslated = {}, bool bilingual = true)
 {

@@ -21,6 +21,7 @@
 #include <QShortcut>
 #include <QSignalSpy>
 
+using tablefixture::formPart;
 using tablefixture::Table;
 
 namespace {
@@ -60,43 +61,43 @@ private slots:
         SubtitleTable &e = *t.table;
         QCOMPARE(e.objectName(), QStringLiteral("SubtitleEditView"));
         QCOMPARE(e.record().value("vid").toString(), QStringLiteral("vid-1"));
-        QCOMPARE(e.verticalLayout->contentsMargins(), QMargins());
-        QCOMPARE(e.verticalLayout->count(), 4);
-        QCOMPARE(e.verticalLayout->itemAt(0)->widget(), e.CardWidget_3);
-        QCOMPARE(e.verticalLayout->itemAt(1)->widget(), &t.searchBar());
-        QCOMPARE(e.verticalLayout->itemAt(2)->widget(), e.CardWidget_tables);
-        QCOMPARE(e.verticalLayout->itemAt(3)->widget(), &t.emptyView());
+        QCOMPARE(formPart<QVBoxLayout>(e, "verticalLayout")->contentsMargins(), QMargins());
+        QCOMPARE(formPart<QVBoxLayout>(e, "verticalLayout")->count(), 4);
+        QCOMPARE(formPart<QVBoxLayout>(e, "verticalLayout")->itemAt(0)->widget(), formPart<kit::CardWidget>(e, "CardWidget_3"));
+        QCOMPARE(formPart<QVBoxLayout>(e, "verticalLayout")->itemAt(1)->widget(), &t.searchBar());
+        QCOMPARE(formPart<QVBoxLayout>(e, "verticalLayout")->itemAt(2)->widget(), formPart<kit::CardWidget>(e, "CardWidget_tables"));
+        QCOMPARE(formPart<QVBoxLayout>(e, "verticalLayout")->itemAt(3)->widget(), &t.emptyView());
         QVERIFY(t.searchBar().isHidden());
-        QVERIFY(e.CardWidget_tables->isHidden());
+        QVERIFY(formPart<kit::CardWidget>(e, "CardWidget_tables")->isHidden());
         QVERIFY(!t.emptyView().loading->isHidden());
-        QVERIFY(e.trans_panel->PushButton_17->isHidden());
-        QVERIFY(e.trans_panel->BodyLabel_15->isHidden() && e.trans_panel->ComboBox_12->isHidden());
-        QCOMPARE(e.trans_panel->PrimaryPushButton_2->text(), QStringLiteral("开始翻译"));
-        QCOMPARE(e.trans_panel->CompactSpinBox_5->value(), 120);
-        QCOMPARE(e.trans_panel->batch_size(), 120);
-        QVERIFY(e.trans_panel->streaming());
+        QVERIFY(e.translation_panel()->PushButton_17->isHidden());
+        QVERIFY(e.translation_panel()->BodyLabel_15->isHidden() && e.translation_panel()->ComboBox_12->isHidden());
+        QCOMPARE(e.translation_panel()->PrimaryPushButton_2->text(), QStringLiteral("开始翻译"));
+        QCOMPARE(e.translation_panel()->CompactSpinBox_5->value(), 120);
+        QCOMPARE(e.translation_panel()->batch_size(), 120);
+        QVERIFY(e.translation_panel()->streaming());
         QVERIFY(!e.busy() && !e.translated_before() && !e.reads_working_copy());
-        QVERIFY(!e.trans_panel->step()->online_worker() && !e.trans_panel->step()->local_worker());
+        QVERIFY(!e.translation_panel()->step()->online_worker() && !e.translation_panel()->step()->local_worker());
 
-        QCOMPARE(itemTexts(e.ComboBox_2), (QStringList{"译文在上", "原文在上", "仅译文", "仅原文"}));
-        QCOMPARE(e.ComboBox_2->currentText(), QStringLiteral("译文在上"));
-        QCOMPARE(e.trans_panel->ComboBox_9->count(), language_data.langTitleList.size());
-        QCOMPARE(e.trans_panel->ComboBox_9->currentIndex(), 0);
-        QCOMPARE(itemTexts(e.trans_panel->ComboBox_10), (QStringList{"DeepSeek", "本地离线模型"}));
-        QCOMPARE(itemTexts(e.trans_panel->ComboBox_11), (QStringList{"deepseek-chat", "deepseek-reasoner"}));
-        QCOMPARE(actionTexts(e.DropDownPushButton->menu()), (QStringList{"srt 格式", "vtt 格式", "txt 格式"}));
-        QCOMPARE(actionTexts(e.DropDownPushButton_2->menu()), (QStringList{"全部", "原文", "译文"}));
-        for (const kit::DropDownPushButton *button : {e.DropDownPushButton, e.DropDownPushButton_2})
+        QCOMPARE(itemTexts(formPart<kit::ComboBox>(e, "ComboBox_2")), (QStringList{"译文在上", "原文在上", "仅译文", "仅原文"}));
+        QCOMPARE(formPart<kit::ComboBox>(e, "ComboBox_2")->currentText(), QStringLiteral("译文在上"));
+        QCOMPARE(e.translation_panel()->ComboBox_9->count(), language_data.langTitleList.size());
+        QCOMPARE(e.translation_panel()->ComboBox_9->currentIndex(), 0);
+        QCOMPARE(itemTexts(e.translation_panel()->ComboBox_10), (QStringList{"DeepSeek", "本地离线模型"}));
+        QCOMPARE(itemTexts(e.translation_panel()->ComboBox_11), (QStringList{"deepseek-chat", "deepseek-reasoner"}));
+        QCOMPARE(actionTexts(formPart<kit::DropDownPushButton>(e, "DropDownPushButton")->menu()), (QStringList{"srt 格式", "vtt 格式", "txt 格式"}));
+        QCOMPARE(actionTexts(formPart<kit::DropDownPushButton>(e, "DropDownPushButton_2")->menu()), (QStringList{"全部", "原文", "译文"}));
+        for (const kit::DropDownPushButton *button : {formPart<kit::DropDownPushButton>(e, "DropDownPushButton"), formPart<kit::DropDownPushButton>(e, "DropDownPushButton_2")})
             QCOMPARE(qobject_cast<kit::RoundMenu *>(button->menu())->itemHeight(), 38);
         QVERIFY(t.shortcut(QKeySequence(QStringLiteral("Ctrl+F"))));
         QVERIFY(t.shortcut(QKeySequence(Qt::Key_Delete)));
-        QCOMPARE(e.trans_panel->prompt(), appglobal.llmconfig.value("trans_prompt").toString());
+        QCOMPARE(e.translation_panel()->prompt(), appglobal.llmconfig.value("trans_prompt").toString());
 
         // Another vendor offers its own models.
-        e.trans_panel->ComboBox_10->setCurrentIndex(1);
-        QCOMPARE(itemTexts(e.trans_panel->ComboBox_11), QStringList{QStringLiteral("翻译模型")});
-        e.trans_panel->CheckBox_5->setChecked(false);
-        QVERIFY(!e.trans_panel->streaming());
+        e.translation_panel()->ComboBox_10->setCurrentIndex(1);
+        QCOMPARE(itemTexts(e.translation_panel()->ComboBox_11), QStringList{QStringLiteral("翻译模型")});
+        e.translation_panel()->CheckBox_5->setChecked(false);
+        QVERIFY(!e.translation_panel()->streaming());
         appglobal.trans_batch_size = 80;
     }
 
@@ -105,18 +106,18 @@ private slots:
     {
         Table t;
         SubtitleTable &e = *t.table;
-        TranslationPanel &panel = *e.trans_panel;
-        QCOMPARE(e.verticalLayout_4->count(), 1);
-        QCOMPARE(panel.row_run->itemAt(0)->widget(), e.frame_2);
+        TranslationPanel &panel = *e.translation_panel();
+        QCOMPARE(formPart<QVBoxLayout>(e, "verticalLayout_4")->count(), 1);
+        QCOMPARE(panel.row_run->itemAt(0)->widget(), formPart<QFrame>(e, "frame_2"));
         QCOMPARE(panel.row_run->itemAt(1)->widget(), panel.frame_6);
-        QCOMPARE(panel.row_models->itemAt(panel.row_models->count() - 1)->widget(), e.TransparentToolButton);
+        QCOMPARE(panel.row_models->itemAt(panel.row_models->count() - 1)->widget(), formPart<kit::TransparentToolButton>(e, "TransparentToolButton"));
         t.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&t.window));
-        const auto middle = [&e](const QWidget *w) { return w->mapTo(e.CardWidget_3, w->rect().center()).y(); };
-        QCOMPARE(middle(e.TransparentToolButton), middle(panel.ComboBox_9));
-        QCOMPARE(middle(e.ComboBox_2), middle(panel.PrimaryPushButton_2));
-        QVERIFY(middle(e.ComboBox_2) > middle(panel.ComboBox_9));
-        QVERIFY(e.CardWidget_3->height() < 2 * e.ComboBox_2->height() + 46 + 24);
+        const auto middle = [&e](const QWidget *w) { return w->mapTo(formPart<kit::CardWidget>(e, "CardWidget_3"), w->rect().center()).y(); };
+        QCOMPARE(middle(formPart<kit::TransparentToolButton>(e, "TransparentToolButton")), middle(panel.ComboBox_9));
+        QCOMPARE(middle(formPart<kit::ComboBox>(e, "ComboBox_2")), middle(panel.PrimaryPushButton_2));
+        QVERIFY(middle(formPart<kit::ComboBox>(e, "ComboBox_2")) > middle(panel.ComboBox_9));
+        QVERIFY(formPart<kit::CardWidget>(e, "CardWidget_3")->height() < 2 * formPart<kit::ComboBox>(e, "ComboBox_2")->height() + 46 + 24);
     }
 
     void storedModel_data()
@@ -132,10 +133,10 @@ private slots:
         QFETCH(int, selected);
         storeModel(stored);
         Table t;
-        QCOMPARE(t.table->trans_panel->ComboBox_11->currentIndex(), selected);
+        QCOMPARE(t.table->translation_panel()->ComboBox_11->currentIndex(), selected);
         // Restoring wrote nothing back.
         QCOMPARE(RegWindowSettings.getValue(QString::fromLatin1(settingkeys::llm_model)).toLongLong(), stored);
-        t.table->trans_panel->ComboBox_11->setCurrentIndex(selected == 0 ? 1 : 0);
+        t.table->translation_panel()->ComboBox_11->setCurrentIndex(selected == 0 ? 1 : 0);
         QCOMPARE(RegWindowSettings.getValue(QString::fromLatin1(settingkeys::llm_model)).toLongLong(),
                  qint64(selected == 0 ? 1 : 0));
     }
@@ -146,17 +147,17 @@ private slots:
         QSignalSpy caption(t.table.get(), &SubtitleTable::CaptionLabelBus);
         QSignalSpy count(t.table.get(), &SubtitleTable::upsrt_count);
         const QString path = testsupport::writeFixture(t.dir.path(), "a.srt", tablefixture::srtText(3));
-        t.table->trans_panel->PrimaryPushButton_2->setText(QStringLiteral("继续"));
+        t.table->translation_panel()->PrimaryPushButton_2->setText(QStringLiteral("继续"));
         t.table->init_subitem({{"vid", "other"}, {"file_path", path}});
         QCOMPARE(caption.size(), 1);
         QCOMPARE(caption.first().first().toString(), path);
         QCOMPARE(t.table->record().value("vid").toString(), QStringLiteral("other"));
-        QCOMPARE(t.table->trans_panel->PrimaryPushButton_2->text(), QStringLiteral("开始翻译"));
+        QCOMPARE(t.table->translation_panel()->PrimaryPushButton_2->text(), QStringLiteral("开始翻译"));
         QTest::qWait(150);
-        QVERIFY(t.table->CardWidget_tables->isHidden());
+        QVERIFY(formPart<kit::CardWidget>(*t.table, "CardWidget_tables")->isHidden());
         QTRY_COMPARE(count.size(), 1);
         QCOMPARE(count.first(), (QVariantList{QStringLiteral("vid-1"), 3}));
-        QVERIFY(!t.table->CardWidget_tables->isHidden());
+        QVERIFY(!formPart<kit::CardWidget>(*t.table, "CardWidget_tables")->isHidden());
         QVERIFY(t.emptyView().isHidden());
         QTRY_COMPARE(t.grid().currentRow(), 0);
     }
@@ -175,10 +176,10 @@ private slots:
         LoadtextWidget *overlay = t.overlay();
         e._hide_fanyibutton();
         QCOMPARE(t.overlay(), overlay);
-        QCOMPARE(e.CardWidget_tables->findChildren<LoadtextWidget *>().size(), 1);
+        QCOMPARE(formPart<kit::CardWidget>(e, "CardWidget_tables")->findChildren<LoadtextWidget *>().size(), 1);
         QCOMPARE(overlay->BodyLabel->text(), QStringLiteral("正在翻译"));
         QVERIFY(e.busy());
-        QVERIFY(!e.frame_2->isEnabled() && !e.TransparentToolButton->isEnabled());
+        QVERIFY(!formPart<QFrame>(e, "frame_2")->isEnabled() && !formPart<kit::TransparentToolButton>(e, "TransparentToolButton")->isEnabled());
         // Results land by row number: no row may move while busy.
         QVERIFY(!e.grid()->hover_widget->btn_delete->isEnabled());
         QVERIFY(!e.grid()->hover_widget->btn_cut->isEnabled());
@@ -189,7 +190,7 @@ private slots:
 
         e._show_fanyibutton();
         QVERIFY(!e.busy());
-        QVERIFY(e.frame_2->isEnabled() && e.TransparentToolButton->isEnabled());
+        QVERIFY(formPart<QFrame>(e, "frame_2")->isEnabled() && formPart<kit::TransparentToolButton>(e, "TransparentToolButton")->isEnabled());
         QVERIFY(overlay->isHidden());
         QVERIFY(e.grid()->hover_widget->btn_delete->isEnabled());
         QVERIFY(e.grid()->hover_widget->btn_cut->isEnabled());
@@ -207,7 +208,7 @@ private slots:
         QFile::remove(t.workingFile);
         t.takeToasts();
 
-        e.TransparentToolButton->click();
+        formPart<kit::TransparentToolButton>(e, "TransparentToolButton")->click();
         QVERIFY(!t.searchBar().isHidden());
         QCOMPARE(QApplication::focusWidget(), t.searchBar().search_input);
         QTest::keyClicks(t.searchBar().search_input, QStringLiteral("line"));
@@ -239,7 +240,7 @@ private slots:
         QCOMPARE(t.takeToasts().last(), QStringLiteral("替换完成，共替换了 0 处内容"));
         QVERIFY(!QFile::exists(t.workingFile));
 
-        e.TransparentToolButton->click();
+        formPart<kit::TransparentToolButton>(e, "TransparentToolButton")->click();
         QVERIFY(t.searchBar().isHidden());
         QCOMPARE(t.searchBar().search_input->text(), QStringLiteral("absent"));
     }
@@ -289,7 +290,7 @@ private slots:
         backdrop.setColor(QPalette::Window, dark ? QColor(0x20, 0x20, 0x20) : QColor(0xf3, 0xf3, 0xf3));
         t.window.setPalette(backdrop);
         t.window.setAutoFillBackground(true);
-        t.table->trans_panel->ComboBox_9->setCurrentIndex(2);
+        t.table->translation_panel()->ComboBox_9->setCurrentIndex(2);
         t.searchBar().show();
         t.searchBar().search_input->setText(QStringLiteral("line 1"));
         t.window.show();

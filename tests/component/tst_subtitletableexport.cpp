@@ -9,6 +9,7 @@
 
 #include <QMenu>
 
+using tablefixture::formPart;
 using tablefixture::Table;
 
 namespace {
@@ -72,13 +73,13 @@ private slots:
         QFETCH(QByteArray, bytes);
         Table t;
         fill(t);
-        t.table->ComboBox_2->setCurrentIndex(layout);
-        const QString layoutText = t.table->ComboBox_2->currentText();
+        formPart<kit::ComboBox>(*t.table, "ComboBox_2")->setCurrentIndex(layout);
+        const QString layoutText = formPart<kit::ComboBox>(*t.table, "ComboBox_2")->currentText();
         const QString target = t.dir.filePath(QStringLiteral("out.any"));
         seamfakes::AnsweringFileDialogs dialogs;
         dialogs.answer = {target};
         const ScopedFileDialogs scope(dialogs);
-        t.table->DropDownPushButton->menu()->actions().at(menuIndex(fmt))->trigger();
+        formPart<kit::DropDownPushButton>(*t.table, "DropDownPushButton")->menu()->actions().at(menuIndex(fmt))->trigger();
 
         QCOMPARE(readAll(target), bytes);  // the menu's format, whatever the extension
         QCOMPARE(dialogs.asked.size(), 1);
@@ -149,7 +150,7 @@ private slots:
         Table t;
         t.load(tablefixture::srtText(2));
         t.takeToasts();
-        t.table->trans_panel->CheckBox_5->setChecked(stream);
+        t.table->translation_panel()->CheckBox_5->setChecked(stream);
         if (!writable)
             t.table->open_files(t.dir.filePath(QStringLiteral("source.srt")),
                                 t.dir.filePath(QStringLiteral("gone/trans_srt.srt")), false);
@@ -177,7 +178,7 @@ private slots:
         Table t;
         t.load(tablefixture::srtText(2));
         t.takeToasts();
-        t.table->trans_panel->CheckBox_5->setChecked(false);
+        t.table->translation_panel()->CheckBox_5->setChecked(false);
         t.table->open_files(t.dir.filePath(QStringLiteral("source.srt")), QString(), false);
         t.table->up_subcachepath();
         QVERIFY(t.takeToasts().isEmpty());
@@ -228,8 +229,8 @@ private slots:
         t.setCell(0, 2, QStringLiteral("Hello, world."));
         t.setCell(0, 3, QStringLiteral("“你好，世界！”"));
         t.setCell(1, 3, QString());
-        t.table->trans_panel->CheckBox_5->setChecked(false);
-        t.table->DropDownPushButton_2->menu()->actions().at(menuItem)->trigger();
+        t.table->translation_panel()->CheckBox_5->setChecked(false);
+        formPart<kit::DropDownPushButton>(*t.table, "DropDownPushButton_2")->menu()->actions().at(menuItem)->trigger();
         QCOMPARE(t.cell(0, 2), source);
         QCOMPARE(t.cell(0, 3), translation);
         QCOMPARE(t.cell(1, 3), QString());
@@ -245,9 +246,9 @@ private slots:
         t.loadWorkingCopy(tablefixture::srtText(3));
         t.takeToasts();
         QFile::remove(t.workingFile);
-        t.table->trans_panel->PrimaryPushButton_2->setText(QStringLiteral("继续翻译"));
+        t.table->translation_panel()->PrimaryPushButton_2->setText(QStringLiteral("继续翻译"));
         t.sink.answer = 0;
-        QTest::mouseClick(t.table->trans_panel->PushButton_16, Qt::LeftButton);
+        QTest::mouseClick(t.table->translation_panel()->PushButton_16, Qt::LeftButton);
         QCOMPARE(t.sink.content, QStringLiteral("确定要清空所有译文吗？"));
         QCOMPARE(t.cell(0, 3), QString::fromUtf8("这是第0行的中文翻译内容"));
 
@@ -258,13 +259,13 @@ private slots:
             t.grid().add_data(QStringLiteral("00:00:03,000"), QStringLiteral("00:00:03,900"), QStringLiteral("extra"),
                               QStringLiteral("额外"));
         }
-        QTest::mouseClick(t.table->trans_panel->PushButton_16, Qt::LeftButton);
+        QTest::mouseClick(t.table->translation_panel()->PushButton_16, Qt::LeftButton);
         for (int r = 0; r < 4; ++r)
             QCOMPARE(t.cell(r, 3), QString());
         // The row list follows the grid again for the save.
         QCOMPARE(t.table->rows().size(), 4);
         QCOMPARE(t.table->rows()[3].translation, std::optional<QString>(QString()));
-        QCOMPARE(t.table->trans_panel->PrimaryPushButton_2->text(), QStringLiteral("开始翻译"));
+        QCOMPARE(t.table->translation_panel()->PrimaryPushButton_2->text(), QStringLiteral("开始翻译"));
         QCOMPARE(t.takeToasts().first(), QStringLiteral("已成功清空所有译文"));
         // The working copy keeps the rows, without their translations.
         QTRY_VERIFY(QFile::exists(t.workingFile));
@@ -273,7 +274,7 @@ private slots:
         t.takeToasts();
 
         t.table->_clear_tables();
-        t.table->trans_panel->on_clear_translate();
+        t.table->translation_panel()->on_clear_translate();
         QCOMPARE(t.takeToasts(), (QStringList{"当前表格没有内容可清空"}));
         t.table->_on_clear_fuhao(QStringLiteral("all"));
         QCOMPARE(t.takeToasts(), QStringList{QStringLiteral("没有字幕内容")});

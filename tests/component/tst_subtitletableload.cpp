@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QStringDecoder>
 
+using tablefixture::formPart;
 using tablefixture::Table;
 
 namespace {
@@ -93,7 +94,7 @@ private slots:
         QCOMPARE(t.sink.content, notice);
         const bool loaded = toast.startsWith(QStringLiteral("共加载"));
         QCOMPARE(count.size(), loaded ? 1 : 0);
-        QCOMPARE(t.table->CardWidget_tables->isHidden(), !loaded);
+        QCOMPARE(formPart<kit::CardWidget>(*t.table, "CardWidget_tables")->isHidden(), !loaded);
         QCOMPARE(t.emptyView().isHidden(), loaded);
         if (loaded) {
             QCOMPARE(count.first(), (QVariantList{QStringLiteral("vid-1"), int(rows.size())}));

@@ -135,8 +135,8 @@ private slots:
         QFETCH(bool, stream);
         Table t;
         t.loadWorkingCopy(tablefixture::srtText(10, {2, 7}));
-        t.table->trans_panel->ComboBox_9->setCurrentIndex(kChinese);
-        t.table->trans_panel->CheckBox_5->setChecked(stream);
+        t.table->translation_panel()->ComboBox_9->setCurrentIndex(kChinese);
+        t.table->translation_panel()->CheckBox_5->setChecked(stream);
         t.setCell(5, 3, QStringLiteral("   "));  // white space counts as translated
         server->enqueue(kPath, stream ? streamed({2, 7}) : plain({2, 7}));
         QSignalSpy done(&subtitlesBus, &SubtitlesSignalBus::up_home_dbdata);
@@ -168,9 +168,9 @@ private slots:
     {
         Table t;
         t.load(tablefixture::srtText(120, {}, false));
-        t.table->trans_panel->ComboBox_9->setCurrentIndex(kChinese);
-        t.table->trans_panel->CheckBox_5->setChecked(false);
-        t.table->trans_panel->CompactSpinBox_5->setValue(50);
+        t.table->translation_panel()->ComboBox_9->setCurrentIndex(kChinese);
+        t.table->translation_panel()->CheckBox_5->setChecked(false);
+        t.table->translation_panel()->CompactSpinBox_5->setValue(50);
         server->enqueue(kPath, plain(range(0, 50)));
         server->enqueue(kPath, plain(range(50, 100)));
         server->enqueue(kPath, plain(range(100, 120)));
@@ -178,7 +178,7 @@ private slots:
         const testsupport::SaveMark saves(*t.table->findChild<SubtitleSaveStep *>());
         t.table->on_start_translate();
         QStringList overlay;
-        connect(t.table->trans_panel->step(), &TranslationStep::batch_translated, this,
+        connect(t.table->translation_panel()->step(), &TranslationStep::batch_translated, this,
                 [&] { overlay.append(t.overlay()->BodyLabel->text()); });
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
         QCOMPARE(overlay, (QStringList{"正在翻译:41.7%", "正在翻译:83.3%", "正在翻译:100.0%"}));
@@ -203,15 +203,15 @@ private slots:
     {
         Table t;
         t.load(tablefixture::srtText(24, {}, false));
-        t.table->trans_panel->ComboBox_9->setCurrentIndex(kChinese);
+        t.table->translation_panel()->ComboBox_9->setCurrentIndex(kChinese);
         server->enqueue(kPath, streamed(range(0, 24)));
         t.takeToasts();
         QSignalSpy taskbar(&signalBus, &MainSignalBus::taskbarProgress);
         // Connected before the start: a row the step reports first must not go unseen.
         QMap<int, QString> overlay;
         int lastRow = -1;
-        connect(t.table->trans_panel->step(), &TranslationStep::row_translated, this, [&](int row) { lastRow = row; });
-        connect(t.table->trans_panel->step(), &TranslationStep::row_progress, this,
+        connect(t.table->translation_panel()->step(), &TranslationStep::row_translated, this, [&](int row) { lastRow = row; });
+        connect(t.table->translation_panel()->step(), &TranslationStep::row_progress, this,
                 [&] { overlay.insert(lastRow, t.overlay()->BodyLabel->text()); });
         t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
@@ -245,8 +245,8 @@ private slots:
         QFETCH(QString, message);
         Table t;
         t.load(tablefixture::srtText(4, {}, false));
-        t.table->trans_panel->ComboBox_9->setCurrentIndex(kChinese);
-        t.table->trans_panel->CheckBox_5->setChecked(stream);
+        t.table->translation_panel()->ComboBox_9->setCurrentIndex(kChinese);
+        t.table->translation_panel()->CheckBox_5->setChecked(stream);
         server->setDefault(kPath, failing());
         QSignalSpy done(&subtitlesBus, &SubtitlesSignalBus::up_home_dbdata);
         t.table->on_start_translate();
@@ -256,9 +256,9 @@ private slots:
         QCOMPARE(t.sink.content, message);
         QCOMPARE(done.size(), 0);
         QVERIFY(!t.table->translated_before());
-        QVERIFY(t.table->trans_panel->PushButton_17->isHidden() && !t.table->trans_panel->PrimaryPushButton_2->isHidden());
-        QCOMPARE(t.table->trans_panel->PushButton_17->text(), QStringLiteral("停止翻译"));
-        QVERIFY(t.table->trans_panel->PushButton_17->isEnabled());
+        QVERIFY(t.table->translation_panel()->PushButton_17->isHidden() && !t.table->translation_panel()->PrimaryPushButton_2->isHidden());
+        QCOMPARE(t.table->translation_panel()->PushButton_17->text(), QStringLiteral("停止翻译"));
+        QVERIFY(t.table->translation_panel()->PushButton_17->isEnabled());
         QVERIFY(t.overlay()->isHidden());
     }
 
@@ -283,7 +283,7 @@ private slots:
         QFETCH(QString, message);
         Table t;
         t.load(tablefixture::srtText(4, {}, false));
-        t.table->trans_panel->ComboBox_9->setCurrentIndex(kChinese);
+        t.table->translation_panel()->ComboBox_9->setCurrentIndex(kChinese);
         server->setDefault(kPath, streamed(answered, empty));
         QSignalSpy done(&subtitlesBus, &SubtitlesSignalBus::up_home_dbdata);
         t.table->on_start_translate();
@@ -306,20 +306,20 @@ private slots:
         PromptRunner runner(QStringLiteral("  译成[目标语言]，口语化  "));
         {
             const ScopedDialogRunner scope(runner);
-            t.table->trans_panel->on_saveprompt();
+            t.table->translation_panel()->on_saveprompt();
         }
         QCOMPARE(runner.shownContent, appglobal.llmconfig.value("trans_prompt").toString());
-        QCOMPARE(t.table->trans_panel->prompt(), QStringLiteral("译成[目标语言]，口语化"));
+        QCOMPARE(t.table->translation_panel()->prompt(), QStringLiteral("译成[目标语言]，口语化"));
         QCOMPARE(RegWindowSettings.getValueDecode(QString::fromLatin1(settingkeys::trans_prompt)).toString(),
                  QStringLiteral("译成[目标语言]，口语化"));
         const QVariantList glossaries = appglobal.shuyukulist;
         appglobal.shuyukulist = {QVariantMap{{"id", 0}, {"title", "无"}, {"content", ""}},
                                  QVariantMap{{"id", 3}, {"title", "行"}, {"content", "line=行"}}};
-        t.table->trans_panel->offer_glossaries(0);
-        t.table->trans_panel->ComboBox_12->setCurrentIndex(1);
+        t.table->translation_panel()->offer_glossaries(0);
+        t.table->translation_panel()->ComboBox_12->setCurrentIndex(1);
         appglobal.shuyukulist = glossaries;
-        t.table->trans_panel->ComboBox_9->setCurrentIndex(2);
-        t.table->trans_panel->CheckBox_5->setChecked(false);
+        t.table->translation_panel()->ComboBox_9->setCurrentIndex(2);
+        t.table->translation_panel()->CheckBox_5->setChecked(false);
         server->enqueue(kPath, plain({0, 1}));
         t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
@@ -331,9 +331,9 @@ private slots:
         QCOMPARE(server->requests().at(0).body.count("deepseek-chat"), 1);
 
         // Without the full-text box and without a glossary.
-        t.table->trans_panel->CheckBox_6->setChecked(false);
-        t.table->trans_panel->ComboBox_12->setCurrentIndex(0);
-        t.table->trans_panel->CheckBox_4->setChecked(false);
+        t.table->translation_panel()->CheckBox_6->setChecked(false);
+        t.table->translation_panel()->ComboBox_12->setCurrentIndex(0);
+        t.table->translation_panel()->CheckBox_4->setChecked(false);
         server->enqueue(kPath, plain({0, 1}));
         t.table->on_start_translate();  // trans_state is set: the confirmation clears first
         QCOMPARE(t.sink.content, QStringLiteral("重新翻译将清空现有的译文，确定要继续吗？"));
@@ -354,11 +354,11 @@ private slots:
         QCOMPARE(t.takeToasts(), QStringList{QStringLiteral("请选择翻译的目标语言")});
         QVERIFY(!t.table->busy());
 
-        t.table->trans_panel->ComboBox_9->setCurrentIndex(kChinese);
+        t.table->translation_panel()->ComboBox_9->setCurrentIndex(kChinese);
         t.table->on_start_translate();  // every row translated and skipping
         QCOMPARE(t.sink.content, QStringLiteral("所有内容都已翻译完成，如需重新翻译，请取消 \"跳过已翻译\" 的勾选。"));
 
-        t.table->trans_panel->CheckBox_4->setChecked(false);
+        t.table->translation_panel()->CheckBox_4->setChecked(false);
         t.sink.answer = 0;
         t.table->on_start_translate();  // declined: translations kept
         QCOMPARE(t.sink.content, QStringLiteral("重新翻译将清空现有的译文，确定要继续吗？"));
@@ -369,7 +369,7 @@ private slots:
         t.table->on_start_translate();  // no key: refused before the confirmation clears anything
         QCOMPARE(t.sink.content, QStringLiteral("未配置APIKey，请前往设置页面配置DeepSeek的APIKey"));
         QCOMPARE(t.cell(0, 3), QString::fromUtf8("这是第0行的中文翻译内容"));
-        QVERIFY(!t.table->busy() && !t.table->trans_panel->step()->online_worker());
+        QVERIFY(!t.table->busy() && !t.table->translation_panel()->step()->online_worker());
 
         t.table->_clear_tables();
         t.table->on_start_translate();
@@ -383,29 +383,29 @@ private slots:
     {
         Table t;
         t.load(tablefixture::srtText(6, {}, false));
-        t.table->trans_panel->ComboBox_9->setCurrentIndex(kChinese);
-        t.table->trans_panel->CompactSpinBox_5->setValue(10);
+        t.table->translation_panel()->ComboBox_9->setCurrentIndex(kChinese);
+        t.table->translation_panel()->CompactSpinBox_5->setValue(10);
         server->enqueue(kPath, streamed(range(0, 6), {}, 150));
         const testsupport::SaveMark arrivedSaved(*t.table->findChild<SubtitleSaveStep *>());
         t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.cell(0, 3).isEmpty(), 20000);
-        QTest::mouseClick(t.table->trans_panel->PushButton_17, Qt::LeftButton);
-        QCOMPARE(t.table->trans_panel->PushButton_17->text(), QStringLiteral("正在停止"));
-        QVERIFY(!t.table->trans_panel->PushButton_17->isEnabled());
+        QTest::mouseClick(t.table->translation_panel()->PushButton_17, Qt::LeftButton);
+        QCOMPARE(t.table->translation_panel()->PushButton_17->text(), QStringLiteral("正在停止"));
+        QVERIFY(!t.table->translation_panel()->PushButton_17->isEnabled());
         QVERIFY(t.table->busy());  // busy until the worker reports
-        QVERIFY(!t.table->trans_panel->step()->local_worker());
+        QVERIFY(!t.table->translation_panel()->step()->local_worker());
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
-        QVERIFY(t.table->trans_panel->step()->online_worker()->wait(5000));
+        QVERIFY(t.table->translation_panel()->step()->online_worker()->wait(5000));
         QVERIFY(t.takeToasts().contains(QStringLiteral("已停止翻译")));
-        QCOMPARE(t.table->trans_panel->PushButton_17->text(), QStringLiteral("停止翻译"));
-        QVERIFY(t.table->trans_panel->PushButton_17->isEnabled());
+        QCOMPARE(t.table->translation_panel()->PushButton_17->text(), QStringLiteral("停止翻译"));
+        QVERIFY(t.table->translation_panel()->PushButton_17->isEnabled());
         QVERIFY(t.cell(5, 3).isEmpty());
         QVERIFY(arrivedSaved.landed());
         QVERIFY(t.workingBytes().contains(translationOf(0).toUtf8()));
 
         // A stop asked for while nothing runs is not kept for the next run.
-        t.table->trans_panel->on_stop_translate();
-        t.table->trans_panel->step()->stop();
+        t.table->translation_panel()->on_stop_translate();
+        t.table->translation_panel()->step()->stop();
         server->enqueue(kPath, streamed(range(0, 6)));
         t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
@@ -432,11 +432,11 @@ private slots:
                 return QVariant(model);
             return QVariant();
         });
-        t.table->trans_panel->ComboBox_9->setCurrentIndex(kChinese);
-        t.table->trans_panel->ComboBox_10->setCurrentIndex(1);
-        t.table->trans_panel->CheckBox_5->setChecked(false);
+        t.table->translation_panel()->ComboBox_9->setCurrentIndex(kChinese);
+        t.table->translation_panel()->ComboBox_10->setCurrentIndex(1);
+        t.table->translation_panel()->CheckBox_5->setChecked(false);
         t.table->on_start_translate();
-        QVERIFY(t.table->trans_panel->step()->local_worker());
+        QVERIFY(t.table->translation_panel()->step()->local_worker());
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 30000);
         QVERIFY(t.takeToasts().contains(QStringLiteral("所有字幕翻译完毕！")));
         QCOMPARE(t.cell(1, 3), QString::fromUtf8("译一"));
@@ -446,8 +446,8 @@ private slots:
         QFile f(record);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll().trimmed().split('\n').size(), 2);
-        QVERIFY(t.table->trans_panel->streaming());  // rows one by one: saves stay quiet until the box is toggled
-        QVERIFY(!t.table->trans_panel->step()->online_worker());
+        QVERIFY(t.table->translation_panel()->streaming());  // rows one by one: saves stay quiet until the box is toggled
+        QVERIFY(!t.table->translation_panel()->step()->online_worker());
     }
 
     // With both workers made, a stop of a local run must not be answered by the idle online one.
@@ -455,12 +455,12 @@ private slots:
     {
         Table t;
         t.load(tablefixture::srtText(3, {}, false));
-        t.table->trans_panel->ComboBox_9->setCurrentIndex(kChinese);
-        t.table->trans_panel->CheckBox_5->setChecked(false);
+        t.table->translation_panel()->ComboBox_9->setCurrentIndex(kChinese);
+        t.table->translation_panel()->CheckBox_5->setChecked(false);
         server->enqueue(kPath, plain({0, 1, 2}));
         t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
-        QVERIFY(t.table->trans_panel->step()->online_worker()->wait(5000));
+        QVERIFY(t.table->translation_panel()->step()->online_worker()->wait(5000));
 
         const QString model = testsupport::writeFixture(t.dir.path(), QStringLiteral("model.gguf"), R"({"load_seconds": 1})");
         const QString program = testsupport::binDir() + QStringLiteral("/vesk_llamaserver");
@@ -470,14 +470,14 @@ private slots:
                                                               : QVariant();
         });
         t.setCell(1, 3, QString());
-        t.table->trans_panel->ComboBox_10->setCurrentIndex(1);
+        t.table->translation_panel()->ComboBox_10->setCurrentIndex(1);
         t.table->on_start_translate();
         QVERIFY(t.table->busy());
         t.takeToasts();
-        t.table->trans_panel->on_stop_translate();
+        t.table->translation_panel()->on_stop_translate();
         QCoreApplication::processEvents();
         QVERIFY(t.table->busy());
-        QVERIFY(!t.table->trans_panel->PushButton_17->isEnabled());
+        QVERIFY(!t.table->translation_panel()->PushButton_17->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 30000);
         QCOMPARE(t.takeToasts(), QStringList{QStringLiteral("已停止翻译")});
         QVERIFY(t.cell(1, 3).isEmpty());
@@ -489,14 +489,14 @@ private slots:
     {
         Table t;
         t.load(tablefixture::srtText(6, {}, false));
-        t.table->trans_panel->ComboBox_9->setCurrentIndex(kChinese);
+        t.table->translation_panel()->ComboBox_9->setCurrentIndex(kChinese);
         server->enqueue(kPath, streamed(range(0, 6), {}, 100));
         t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.cell(0, 3).isEmpty(), 20000);
         t.table->_clear_fuction();
         QVERIFY(!t.table->busy());
         t.load(tablefixture::srtText(6, {}, false), QStringLiteral("next.srt"));
-        QVERIFY(t.table->trans_panel->step()->online_worker()->wait(20000));
+        QVERIFY(t.table->translation_panel()->step()->online_worker()->wait(20000));
         QCoreApplication::processEvents();
         for (int r = 0; r < 6; ++r)
             QCOMPARE(t.cell(r, 3), QString());
@@ -527,8 +527,8 @@ private slots:
         });
         Table t;
         t.load(tablefixture::srtText(2, {}, false));
-        t.table->trans_panel->ComboBox_9->setCurrentIndex(kChinese);
-        t.table->trans_panel->CheckBox_5->setChecked(false);
+        t.table->translation_panel()->ComboBox_9->setCurrentIndex(kChinese);
+        t.table->translation_panel()->CheckBox_5->setChecked(false);
         t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
         QCOMPARE(t.sink.content, QStringLiteral("第 1 批翻译失败，停止处理。\n服务地址必须是 https。\n详情：") + base

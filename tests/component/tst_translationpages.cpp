@@ -94,23 +94,23 @@ public:
     void loadTranslated(int rows) override
     {
         t->loadWorkingCopy(tablefixture::srtText(rows));
-        t->table->trans_panel->CheckBox_4->setChecked(false);  // re-translate: the confirmation would clear
+        t->table->translation_panel()->CheckBox_4->setChecked(false);  // re-translate: the confirmation would clear
     }
-    void chooseTarget() override { t->table->trans_panel->ComboBox_9->setCurrentIndex(2); }
-    void chooseLocal() override { t->table->trans_panel->ComboBox_10->setCurrentIndex(1); }
-    QPushButton *startButton() override { return t->table->trans_panel->PrimaryPushButton_2; }
-    QPushButton *stopButton() override { return t->table->trans_panel->PushButton_17; }
+    void chooseTarget() override { t->table->translation_panel()->ComboBox_9->setCurrentIndex(2); }
+    void chooseLocal() override { t->table->translation_panel()->ComboBox_10->setCurrentIndex(1); }
+    QPushButton *startButton() override { return t->table->translation_panel()->PrimaryPushButton_2; }
+    QPushButton *stopButton() override { return t->table->translation_panel()->PushButton_17; }
     bool busy() const override { return t->table->busy(); }
-    TranslationStep *step() override { return t->table->trans_panel->step(); }
+    TranslationStep *step() override { return t->table->translation_panel()->step(); }
     QString translation(int row) const override { return t->cell(row, 3); }
     QString source(int row) const override { return t->cell(row, 2); }
-    void setSkipTranslated(bool on) override { t->table->trans_panel->CheckBox_4->setChecked(on); }
+    void setSkipTranslated(bool on) override { t->table->translation_panel()->CheckBox_4->setChecked(on); }
     void clearTranslation(int row) override { t->table->grid()->item(row, 3)->setText(QString()); }
     void setSource(int row, const QString &text) override { t->table->grid()->item(row, 2)->setText(text); }
     QString messageShown() const override { return t->sink.content; }
     QString scratch() const override { return t->dir.path(); }
-    void setBatchSize(int rows) override { t->table->trans_panel->CompactSpinBox_5->setValue(rows); }
-    void setStream(bool on) override { t->table->trans_panel->CheckBox_5->setChecked(on); }
+    void setBatchSize(int rows) override { t->table->translation_panel()->CompactSpinBox_5->setValue(rows); }
+    void setStream(bool on) override { t->table->translation_panel()->CheckBox_5->setChecked(on); }
     QStringList notices() override { return t->takeToasts(); }
     QString overlayText() const override { return t->overlay() ? t->overlay()->BodyLabel->text() : QString(); }
     void close() override { t->table.reset(); }
@@ -120,9 +120,9 @@ public:
         t = std::make_unique<tablefixture::Table>(stored);
         loadTranslated(1);
     }
-    kit::ComboBox *vendors() override { return t->table->trans_panel->ComboBox_10; }
-    QWidget *exportRow() override { return t->table->frame_2; }
-    kit::ComboBox *models() override { return t->table->trans_panel->ComboBox_11; }
+    kit::ComboBox *vendors() override { return t->table->translation_panel()->ComboBox_10; }
+    QWidget *exportRow() override { return tablefixture::formPart<QFrame>(*t->table, "frame_2"); }
+    kit::ComboBox *models() override { return t->table->translation_panel()->ComboBox_11; }
     QString vendorColumn() const override { return QStringLiteral("selectid4"); }
     std::unique_ptr<tablefixture::Table> t;
 };

@@ -108,7 +108,7 @@ Opened openSubtitleTable(const QTemporaryDir &, int rows)
 {
     auto table = std::make_shared<tablefixture::Table>();
     table->load(tablefixture::srtText(rows));
-    table->table->trans_panel->CheckBox_5->setChecked(false);  // batch mode: its saves are announced
+    table->table->translation_panel()->CheckBox_5->setChecked(false);  // batch mode: its saves are announced
     Opened o;
     o.target = table->workingFile;
     o.saves = table->table->findChild<SubtitleSaveStep *>();

@@ -67,14 +67,14 @@ private slots:
         auto page = open<SrtToTrans>(s.main, draft);
         TransSubtitleTable &table = *page->SubtitleTable;
         QTRY_COMPARE_WITH_TIMEOUT(table.grid()->rowCount(), 2, 3000);
-        table.trans_panel->CheckBox_5->setChecked(false);
+        table.translation_panel()->CheckBox_5->setChecked(false);
         chat.server.enqueue(QStringLiteral("/chat/completions"),
                             ChatServer::chatAnswer(translated({"Neo, wake up.", "The Matrix has you."},
                                                               {"尼奥，醒醒。", "矩阵控制了你。"})));
         QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
         QSignalSpy home(&subtitlesBus, &SectionSignalBus::opentohome);
         const testsupport::SaveMark translationsSaved(*table.findChild<SubtitleSaveStep *>());
-        table.trans_panel->PrimaryPushButton_2->click();
+        table.translation_panel()->PrimaryPushButton_2->click();
         QVERIFY(table.busy());
         page->on_backhome();
         QCOMPARE(home.size(), 0);
@@ -101,8 +101,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(reopened.grid()->rowCount(), 2, 3000);
         QCOMPARE(reopened.grid()->item(0, 3)->text(), QStringLiteral("尼奥，醒醒。"));
         QCOMPARE(reopened.grid()->item(0, 2)->text(), QStringLiteral("Neo, wake up."));
-        QCOMPARE(reopened.trans_panel->ComboBox_9->currentIndex(), chinese);
-        QCOMPARE(reopened.trans_panel->ComboBox_12->currentText(), QStringLiteral("黑客帝国"));
+        QCOMPARE(reopened.translation_panel()->ComboBox_9->currentIndex(), chinese);
+        QCOMPARE(reopened.translation_panel()->ComboBox_12->currentText(), QStringLiteral("黑客帝国"));
         appglobal.shuyukulist.clear();
     }
 
@@ -136,13 +136,13 @@ private slots:
         TransSubtitleTable &table = *page->SubtitleTable;
         QTRY_COMPARE_WITH_TIMEOUT(table.grid()->rowCount(), 3, 3000);
         QCOMPARE(columns(table), expected);
-        table.ComboBox_2->setCurrentText(QStringLiteral("原文在上"));
+        table.findChild<kit::ComboBox *>(QStringLiteral("ComboBox_2"))->setCurrentText(QStringLiteral("原文在上"));
         const QString exported = s.tmp.filePath(QStringLiteral("exported.srt"));
         seamfakes::AnsweringFileDialogs dialogs;
         dialogs.answer = {exported};
         {
             const ScopedFileDialogs scope(dialogs);
-            table.DropDownPushButton->menu()->actions().at(0)->trigger();  // SRT
+            table.findChild<kit::DropDownPushButton *>(QStringLiteral("DropDownPushButton"))->menu()->actions().at(0)->trigger();  // SRT
         }
         QVERIFY(readFile(exported).contains((english[0] + "\r\n" + chinese[0]).toUtf8()));
         page.reset();
@@ -150,7 +150,7 @@ private slots:
         const auto again = open<SrtToTrans>(s.main, draftOf(exported));
         TransSubtitleTable &reopened = *again->SubtitleTable;
         QTRY_COMPARE_WITH_TIMEOUT(reopened.grid()->rowCount(), 3, 3000);
-        QCOMPARE(reopened.trans_panel->ComboBox_9->currentIndex(), target);
+        QCOMPARE(reopened.translation_panel()->ComboBox_9->currentIndex(), target);
         QCOMPARE(columns(reopened), expected);
         s.main.clearToasts();
         testsupport::saveThemedScreenshots(*again, QStringLiteral("srttotrans-source-above"));
@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(columns(table), byPlace);
         testsupport::saveThemedScreenshots(*page, QStringLiteral("srttotrans-before-target"));
 
-        table.trans_panel->ComboBox_9->setCurrentIndex(zh);
+        table.translation_panel()->ComboBox_9->setCurrentIndex(zh);
         QTRY_COMPARE_WITH_TIMEOUT(columns(table), sourceFirst, 5000);
         QCOMPARE(s.sink.runs, 0);  // nothing was edited: no question
         s.main.clearToasts();
@@ -194,20 +194,20 @@ private slots:
         // Edited, then a target that reads the file otherwise: asked, and "no" keeps the edit.
         table.grid()->item(0, 3)->setText(QStringLiteral("尼奥，醒醒。"));
         s.sink.answer = 0;
-        table.trans_panel->ComboBox_9->setCurrentIndex(en);
+        table.translation_panel()->ComboBox_9->setCurrentIndex(en);
         QTRY_COMPARE_WITH_TIMEOUT(s.sink.runs, 1, 5000);
         QCOMPARE(s.sink.content, subtitlereread::question);
         QCOMPARE(s.sink.yes, subtitlereread::confirm_text);
         QVERIFY(!subtitleload::reading(table));
         QCOMPARE(table.grid()->item(0, 3)->text(), QStringLiteral("尼奥，醒醒。"));
         // Back to the target the rows were read by: nothing to read again, nothing asked.
-        table.trans_panel->ComboBox_9->setCurrentIndex(zh);
+        table.translation_panel()->ComboBox_9->setCurrentIndex(zh);
         QTRY_VERIFY_WITH_TIMEOUT(!subtitleload::reading(table), 5000);
         QCOMPARE(s.sink.runs, 1);
         // "Yes" reads it again, and the working copy with the edit goes with the earlier reading.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QDir(draft.draftdir).filePath(draftfiles::trans_srt)), 5000);
         s.sink.answer = 1;
-        table.trans_panel->ComboBox_9->setCurrentIndex(en);
+        table.translation_panel()->ComboBox_9->setCurrentIndex(en);
         QTRY_COMPARE_WITH_TIMEOUT(s.sink.runs, 2, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(columns(table), byPlace, 5000);
         QVERIFY(!QFileInfo::exists(QDir(draft.draftdir).filePath(draftfiles::trans_srt)));

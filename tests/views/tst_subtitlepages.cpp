@@ -221,18 +221,18 @@ private slots:
         const auto page = open<SrtToTrans>(s.main, draft);
         TransSubtitleTable &table = *page->SubtitleTable;
         QCOMPARE(table.objectName(), QStringLiteral("SrtToTrans-View"));
-        QCOMPARE(table.trans_panel->ComboBox_9->currentIndex(), 5);
-        QCOMPARE(table.trans_panel->ComboBox_12->currentText(), QStringLiteral("游戏"));
-        QVERIFY(!table.trans_panel->ComboBox_12->isHidden());
-        QCOMPARE(table.trans_panel->glossary(), QStringLiteral("HP=生命值"));
+        QCOMPARE(table.translation_panel()->ComboBox_9->currentIndex(), 5);
+        QCOMPARE(table.translation_panel()->ComboBox_12->currentText(), QStringLiteral("游戏"));
+        QVERIFY(!table.translation_panel()->ComboBox_12->isHidden());
+        QCOMPARE(table.translation_panel()->glossary(), QStringLiteral("HP=生命值"));
         QCOMPARE(stored.size(), 0);
         QVERIFY(!page->audiobar);
 
-        table.trans_panel->ComboBox_9->setCurrentIndex(7);
-        table.trans_panel->ComboBox_12->setCurrentIndex(1);
-        QCOMPARE(table.trans_panel->glossary(), QStringLiteral("Neo=尼奥"));
-        table.trans_panel->ComboBox_12->setCurrentIndex(0);
-        QCOMPARE(table.trans_panel->glossary(), QString());
+        table.translation_panel()->ComboBox_9->setCurrentIndex(7);
+        table.translation_panel()->ComboBox_12->setCurrentIndex(1);
+        QCOMPARE(table.translation_panel()->glossary(), QStringLiteral("Neo=尼奥"));
+        table.translation_panel()->ComboBox_12->setCurrentIndex(0);
+        QCOMPARE(table.translation_panel()->glossary(), QString());
         QCOMPARE(stored.size(), 3);
         QCOMPARE(stored.at(0), (QVariantList{draft.vid, "selectid", 7}));
         QCOMPARE(stored.at(1), (QVariantList{draft.vid, "selectid1", qint64(-4)}));  // by id
@@ -246,8 +246,8 @@ private slots:
         appglobal.shuyukulist = {QVariantMap{{"title", "无"}, {"content", ""}}};
         const Draft draft = storeDraft(s.tmp.path(), kFlowNames[Trans], kTitles[Trans], {}, {.selectid1 = 4});
         const auto page = open<SrtToTrans>(s.main, draft);
-        QCOMPARE(page->SubtitleTable->trans_panel->ComboBox_12->currentText(), QStringLiteral("无"));
-        QCOMPARE(page->SubtitleTable->trans_panel->glossary(), QString());
+        QCOMPARE(page->SubtitleTable->translation_panel()->ComboBox_12->currentText(), QStringLiteral("无"));
+        QCOMPARE(page->SubtitleTable->translation_panel()->glossary(), QString());
         appglobal.shuyukulist.clear();
     }
 
@@ -298,14 +298,14 @@ private slots:
         QCOMPARE(grid.rowCount(), 3);
 
         s.sink.answer = 0;  // cancelled: nothing changes
-        page->SubtitleTable->trans_panel->PushButton_16->click();
+        page->SubtitleTable->translation_panel()->PushButton_16->click();
         QCOMPARE(s.sink.content, QStringLiteral("确定要清空所有译文吗？"));
         QCOMPARE(grid.item(0, 3)->text(), QStringLiteral("你好"));
 
         s.sink.answer = 1;
         s.main.clearToasts();
         QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
-        page->SubtitleTable->trans_panel->PushButton_16->click();
+        page->SubtitleTable->translation_panel()->PushButton_16->click();
         QCOMPARE(grid.item(0, 3)->text(), QString());
         QCOMPARE(s.main.toasts(), QStringList{QStringLiteral("已成功清空所有译文")});
         auto *saves = page->SubtitleTable->findChild<SubtitleSaveStep *>();
@@ -350,7 +350,7 @@ private slots:
         grid.item(1, 3)->setText(QStringLiteral("世界呀"));
         QVERIFY(saves->pending());
         s.sink.answer = 1;
-        page->SubtitleTable->trans_panel->PushButton_16->click();
+        page->SubtitleTable->translation_panel()->PushButton_16->click();
         QCOMPARE(grid.item(1, 3)->text(), QString());
         QTRY_VERIFY(!saves->pending() && !saves->running());
         QVERIFY(QFileInfo::exists(working));
@@ -387,7 +387,7 @@ private slots:
         QVERIFY(!empty.loading->isVisible());
         QVERIFY(empty.desc->isVisible());
         QCOMPARE(empty.desc->text(), failed);
-        QVERIFY(page->SubtitleTable->CardWidget_tables->isHidden());
+        QVERIFY(page->SubtitleTable->findChild<kit::CardWidget *>(QStringLiteral("CardWidget_tables"))->isHidden());
     }
 
     // A crafted record naming a folder outside the draft root: clearing removes nothing there.
@@ -404,7 +404,7 @@ private slots:
         auto page = open<SrtToTrans>(s.main, draft);
         QTRY_COMPARE_WITH_TIMEOUT(page->SubtitleTable->grid()->rowCount(), 2, 3000);
         s.sink.answer = 1;
-        page->SubtitleTable->trans_panel->PushButton_16->click();
+        page->SubtitleTable->translation_panel()->PushButton_16->click();
         QCOMPARE(page->SubtitleTable->grid()->item(0, 3)->text(), QString());
         // (The section never opens such a record; this is the delete's own confinement.)
         QVERIFY(QFileInfo::exists(theirs));

@@ -33,7 +33,7 @@ class RoundMenu;
 // Its parts, by job: loading (subtitletable_load.cpp), translation runs
 // (subtitletable_translate.cpp), export and autosave (subtitletable_export.cpp), bulk edits
 // (subtitletable_edit.cpp), search and replace (subtitletable_search.cpp).
-class SubtitleTable : public VeskBaseQiwdget, public Ui_SubtitleTableForm, private TranslationRows {
+class SubtitleTable : public VeskBaseQiwdget, protected Ui_SubtitleTableForm, private TranslationRows {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SubtitleTable)
 public:
@@ -94,6 +94,8 @@ public:
     bool reads_working_copy() const { return srt_state; }
     bool translated_before() const override { return trans_state; }
     SubTableWidget *grid() const { return _SubTableWidget; }
+    // The translation step's controls; the form's other controls are found by their object names.
+    TranslationPanel *translation_panel() const { return trans_panel; }
 
 signals:
     void CaptionLabelBus(const QString &file_path);
