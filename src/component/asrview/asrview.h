@@ -180,7 +180,22 @@ private:
 
     SubTableWidget *_SubTableWidget = nullptr;
 
+    // Page state no step owns: the audio's working copies, the loaded file, the language notice
+    // and the search bar.
+    QString audio_path_16k;
+    QString audio_sep_back;
+    QString audio_sep_voice;
+    // The file the grid was loaded from, which every edit is saved back to; empty while the grid
+    // holds nothing loaded.
+    QString current_subtitle_file;
+    bool ComboBox_2_tips = false;
+    TableSearchBar *search_bar = nullptr;
+
+    QMetaObject::Connection m_clip_progress;
+    QMetaObject::Connection m_clip_end;
+
 protected:
+    // The state the media tools' views read and set as well.
     QVariantMap item;
     QString vid;
     std::optional<QString> audio_path;
@@ -198,16 +213,6 @@ protected:
     QShortcut *shortcut_search = nullptr;
     QShortcut *shortcut_delete = nullptr;
 
-    // Page state no step owns: the audio's working copies, the loaded file, the language notice
-    // and the search bar.
-    QString audio_path_16k;
-    QString audio_sep_back;
-    QString audio_sep_voice;
-    // The file the grid was loaded from, which every edit is saved back to; empty while the grid
-    // holds nothing loaded.
-    QString current_subtitle_file;
-    bool ComboBox_2_tips = false;
-    TableSearchBar *search_bar = nullptr;
     // Starts a transcription of `payload`; the busy view is the caller's. A text run (no
     // `out_srt_path`) keeps its result as `text_keep` says.
     void _start_transcription(const QVariantMap &payload, TranscribeStep::Keep text_keep = {});
@@ -243,7 +248,4 @@ protected:
     // by the numbers they had when the job started.
     void _lock_row_edits(bool locked);
     void _disconnect_position_handlers();
-
-    QMetaObject::Connection m_clip_progress;
-    QMetaObject::Connection m_clip_end;
 };
