@@ -61,27 +61,34 @@ struct ShownView {
         view->_init_start();
         view->resize(1235, 800);
         view->show();
-        view->file_path = view->asr_subtitle_file;
+        // Opened as the page opens a draft; each timed fill then reads the same file again.
+        view->add_iteminfo(view->record());
+        opened = wait_until([&] { return !subtitleload::reading(*view) && view->subtitle_table()->rowCount() == kRows; });
         QCoreApplication::processEvents();
     }
     QTemporaryDir folder;
     std::unique_ptr<AsrView> view;
+    bool opened = false;
 };
 
 // Read, parse and fill, up to the first paint of the filled grid.
 void BM_AsrViewFill(benchmark::State &state)
 {
     ShownView shown;
+    if (!shown.opened) {
+        state.SkipWithError("the draft did not open");
+        return;
+    }
     for (auto _ : state) {
         shown.view->init_data();
         // The read is off this thread: the fill comes when it has ended.
-        if (!wait_until([&] { return !subtitleload::reading(*shown.view) && shown.view->_SubTableWidget->rowCount() == kRows; })) {
+        if (!wait_until([&] { return !subtitleload::reading(*shown.view) && shown.view->subtitle_table()->rowCount() == kRows; })) {
             state.SkipWithError("the grid was not filled");
             break;
         }
         QCoreApplication::processEvents();
     }
-    state.counters["rows"] = double(shown.view->_SubTableWidget->rowCount());
+    state.counters["rows"] = double(shown.view->subtitle_table()->rowCount());
 }
 BENCHMARK(BM_AsrViewFill)->Unit(benchmark::kMillisecond);
 

@@ -320,13 +320,12 @@ Editor open_transcription(const QTemporaryDir &dir, int rows)
     auto view = std::make_shared<AsrView>(nullptr, QVariantMap{{QStringLiteral("vid"), QStringLiteral("bench")},
                                                                {QStringLiteral("draftdir"), dir.path()}});
     view->_init_start();
-    view->file_path = view->asr_subtitle_file;
-    view->init_data();
+    view->add_iteminfo(view->record());
     auto *grid = view->findChild<SubTableWidget *>();
     Editor e;
     e.filled = grid && wait_until([&] { return !subtitleload::reading(*view) && grid->rowCount() == rows; });
     e.step = view->findChild<SubtitleSaveStep *>();
-    e.target = view->asr_subtitle_file;
+    e.target = view->transcription_file();
     e.edit = [grid](int row, const QString &text) { edit_cell(grid, 2, row, text); };
     e.keep = view;
     return e;

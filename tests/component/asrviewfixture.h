@@ -15,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QShortcut>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,9 +122,19 @@ inline void load(AsrView &view, const QString &path)
     QTRY_VERIFY_WITH_TIMEOUT(!view.CardWidget_tables->isHidden(), 3000);
 }
 
+// The view's shortcut for `keys`; null when it has none.
+inline QShortcut *shortcut(const AsrView &view, const QString &keys)
+{
+    for (QShortcut *each : view.findChildren<QShortcut *>()) {
+        if (each->key() == QKeySequence(keys))
+            return each;
+    }
+    return nullptr;
+}
+
 inline QString cell(const AsrView &view, int row, int column = 2)
 {
-    const QTableWidgetItem *it = view._SubTableWidget->item(row, column);
+    const QTableWidgetItem *it = view.subtitle_table()->item(row, column);
     return it ? it->text() : QString();
 }
 

@@ -42,8 +42,8 @@ QList<Change> changes(const QSignalSpy &spy)
 // Lets the failing job of this program end and its outcome reach the view.
 void finishJob(AsrView &view)
 {
-    QVERIFY(view.transcription_panel->step().asr().wait(20000));
-    QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, 5000);
+    QVERIFY(view.transcription_panel()->step().asr().wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(!view.job_running(), 5000);
 }
 
 // A draft whose language (英语) is chosen already, so a start needs no choice that stores it.
@@ -58,9 +58,9 @@ QVariantMap englishRecord(const QString &draftdir, const QString &vid = QStringL
 // the test emits for the worker are the reports of this launched run.
 void startHeld(AsrView &view)
 {
-    view.transcription_panel->PrimaryPushButton->click();
-    QVERIFY(view.run_thread);
-    QVERIFY(view.transcription_panel->step().running());
+    view.transcription_panel()->PrimaryPushButton->click();
+    QVERIFY(view.job_running());
+    QVERIFY(view.transcription_panel()->step().running());
 }
 
 }  // namespace
@@ -123,15 +123,15 @@ void TestAsrView::restoresOptionsWithoutStoring()
     record.insert(QStringLiteral("selectid2"), 5);
     record.insert(QStringLiteral("selectid3"), 1);
     const auto view = makeView(m_s->main, record);
-    QCOMPARE(view->transcription_panel->ComboBox_2->currentIndex(), 5);
-    QCOMPARE(view->transcription_panel->ComboBox_2->currentText(), QStringLiteral("日语"));
-    QVERIFY(view->transcription_panel->CheckBox_2->isChecked());
+    QCOMPARE(view->transcription_panel()->ComboBox_2->currentIndex(), 5);
+    QCOMPARE(view->transcription_panel()->ComboBox_2->currentText(), QStringLiteral("日语"));
+    QVERIFY(view->transcription_panel()->CheckBox_2->isChecked());
     QCOMPARE(stored.size(), 0);
 
     // A record without the columns opens on the placeholder, separation off.
     const auto plain = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("e"))));
-    QCOMPARE(plain->transcription_panel->ComboBox_2->currentIndex(), 0);
-    QVERIFY(!plain->transcription_panel->CheckBox_2->isChecked());
+    QCOMPARE(plain->transcription_panel()->ComboBox_2->currentIndex(), 0);
+    QVERIFY(!plain->transcription_panel()->CheckBox_2->isChecked());
     QCOMPARE(stored.size(), 0);
 }
 
@@ -150,7 +150,7 @@ void TestAsrView::deviceFollowsTheBackend()
     QFETCH(QString, shown);
     appglobal.backend = backend;
     const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
-    QCOMPARE(view->transcription_panel->ComboBox_gpu->currentText(), shown);
+    QCOMPARE(view->transcription_panel()->ComboBox_gpu->currentText(), shown);
 }
 
 void TestAsrView::languageChoiceIsStored()
@@ -159,17 +159,17 @@ void TestAsrView::languageChoiceIsStored()
     const QString notice = QStringLiteral("选择多语种时，会自动识别，若视频只有一种语种，请选择正确语种识别更准确。");
     {
         const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d")), QStringLiteral("v7")));
-        view->transcription_panel->ComboBox_2->setCurrentIndex(1);
-        view->transcription_panel->ComboBox_2->setCurrentIndex(3);
-        view->transcription_panel->ComboBox_2->setCurrentIndex(1);
-        view->transcription_panel->ComboBox_2->setCurrentIndex(0);
+        view->transcription_panel()->ComboBox_2->setCurrentIndex(1);
+        view->transcription_panel()->ComboBox_2->setCurrentIndex(3);
+        view->transcription_panel()->ComboBox_2->setCurrentIndex(1);
+        view->transcription_panel()->ComboBox_2->setCurrentIndex(0);
         QCOMPARE(changes(stored), (QList<Change>{{"v7", "selectid2", 1}, {"v7", "selectid2", 3}, {"v7", "selectid2", 1},
                                                  {"v7", "selectid2", 0}}));
         QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::WARNING), QStringList{notice});
     }
     // Each new view tells it once more.
     const auto next = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("e"))));
-    next->transcription_panel->ComboBox_2->setCurrentIndex(1);
+    next->transcription_panel()->ComboBox_2->setCurrentIndex(1);
     QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::WARNING), (QStringList{notice, notice}));
 }
 
@@ -193,8 +193,8 @@ void TestAsrView::separationChoiceIsStored()
     QStringList seen;
     connect(&subtitlesBus, &SectionSignalBus::up_home_dbdata, view.get(),
             [&] { seen << QString::number(m_s->main.toasts(kit::InfoBarIcon::WARNING).size()); });
-    view->transcription_panel->CheckBox_2->setChecked(true);
-    view->transcription_panel->CheckBox_2->setChecked(false);
+    view->transcription_panel()->CheckBox_2->setChecked(true);
+    view->transcription_panel()->CheckBox_2->setChecked(false);
     QCOMPARE(changes(stored), (QList<Change>{{"v3", "selectid3", 1}, {"v3", "selectid3", 0}}));
     const QStringList notices = m_s->main.toasts(kit::InfoBarIcon::WARNING);
     QCOMPARE(notices, tracksExist ? QStringList() : QStringList{QStringLiteral("开启人声分离功能，可能增加耗时。")});
@@ -204,14 +204,14 @@ void TestAsrView::separationChoiceIsStored()
 void TestAsrView::lineLengthShowsOnlyForCustomLength()
 {
     const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
-    view->transcription_panel->ComboBox_3->setCurrentIndex(1);
-    QVERIFY(!view->transcription_panel->CompactSpinBox->isHidden());
-    view->transcription_panel->ComboBox_3->setCurrentIndex(2);
-    QVERIFY(view->transcription_panel->CompactSpinBox->isHidden());
-    view->transcription_panel->ComboBox_3->setCurrentIndex(1);
-    view->transcription_panel->ComboBox_3->setCurrentIndex(0);
-    QVERIFY(view->transcription_panel->CompactSpinBox->isHidden());
-    QCOMPARE(view->transcription_panel->CompactSpinBox->value(), 50);
+    view->transcription_panel()->ComboBox_3->setCurrentIndex(1);
+    QVERIFY(!view->transcription_panel()->CompactSpinBox->isHidden());
+    view->transcription_panel()->ComboBox_3->setCurrentIndex(2);
+    QVERIFY(view->transcription_panel()->CompactSpinBox->isHidden());
+    view->transcription_panel()->ComboBox_3->setCurrentIndex(1);
+    view->transcription_panel()->ComboBox_3->setCurrentIndex(0);
+    QVERIFY(view->transcription_panel()->CompactSpinBox->isHidden());
+    QCOMPARE(view->transcription_panel()->CompactSpinBox->value(), 50);
 }
 
 void TestAsrView::payloadPerOption_data()
@@ -240,13 +240,13 @@ void TestAsrView::payloadPerOption()
     QFETCH(QString, backend);
     const QVariantMap record = draftRecord(draftDir(QStringLiteral("d")));
     const auto view = makeView(m_s->main, record);
-    view->transcription_panel->ComboBox_2->setCurrentIndex(language);
-    view->transcription_panel->ComboBox_3->setCurrentIndex(breaking);
-    view->transcription_panel->CompactSpinBox->setValue(35);
-    view->transcription_panel->ComboBox_gpu->setCurrentIndex(device);
-    view->transcription_panel->CheckBox_2->setChecked(separation);
+    view->transcription_panel()->ComboBox_2->setCurrentIndex(language);
+    view->transcription_panel()->ComboBox_3->setCurrentIndex(breaking);
+    view->transcription_panel()->CompactSpinBox->setValue(35);
+    view->transcription_panel()->ComboBox_gpu->setCurrentIndex(device);
+    view->transcription_panel()->CheckBox_2->setChecked(separation);
     view->_on_tiquzimu();
-    QVERIFY(view->run_thread);
+    QVERIFY(view->job_running());
     const QVariantMap expected{{payload::audio_file, record.value(QStringLiteral("audio_path"))},
                                {payload::out_srt_path, view->transcription_target()},
                                {payload::select_backend, backend},
@@ -254,7 +254,7 @@ void TestAsrView::payloadPerOption()
                                {payload::audio_sep, separation},
                                {payload::duanmaxcount, duanmaxcount},
                                {payload::srt_state, true}};
-    QCOMPARE(view->transcription_panel->step().asr().payload, expected);
+    QCOMPARE(view->transcription_panel()->step().asr().payload, expected);
     QVERIFY(view->transcription_target().startsWith(record.value(QStringLiteral("draftdir")).toString()));
     QCOMPARE(m_s->sink.runs, 0);  // nothing to replace: no question
     finishJob(*view);
@@ -265,10 +265,10 @@ void TestAsrView::placeholderLanguageStartsNothing()
     const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
     view->show();
     view->_on_tiquzimu();
-    QVERIFY(view->transcription_panel->ComboBox_2->popupMenu()->isVisible());
+    QVERIFY(view->transcription_panel()->ComboBox_2->popupMenu()->isVisible());
     QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::WARNING), QStringList{QStringLiteral("请选择视频的语种")});
-    QVERIFY(!view->run_thread);
-    QVERIFY(!view->transcription_panel->step().asr().isRunning());
+    QVERIFY(!view->job_running());
+    QVERIFY(!view->transcription_panel()->step().asr().isRunning());
     QCOMPARE(m_s->sink.runs, 0);
 }
 
@@ -294,13 +294,13 @@ void TestAsrView::confirmationBeforeReplacing()
     const auto view = makeView(m_s->main, draftRecord(dir));
     const QByteArray result = srtOf({QStringLiteral("旧的转写")});
     if (transcribed)
-        writeFile(view->asr_subtitle_file, result);
+        writeFile(view->transcription_file(), result);
     if (uploaded) {
-        writeFile(view->up_subtitle_file, srtOf({QStringLiteral("上传一"), QStringLiteral("上传二")}));
+        writeFile(view->upload_file(), srtOf({QStringLiteral("上传一"), QStringLiteral("上传二")}));
         view->_up_filestatus();
-        QTRY_COMPARE(view->_SubTableWidget->rowCount(), 2);
+        QTRY_COMPARE(view->subtitle_table()->rowCount(), 2);
     }
-    view->transcription_panel->ComboBox_2->setCurrentIndex(3);
+    view->transcription_panel()->ComboBox_2->setCurrentIndex(3);
 
     m_s->sink.answer = 0;
     view->_on_tiquzimu();
@@ -309,25 +309,25 @@ void TestAsrView::confirmationBeforeReplacing()
         QCOMPARE(m_s->sink.content, question);
         QCOMPARE(m_s->sink.title, QStringLiteral("提示"));
         QCOMPARE(m_s->sink.yes, QStringLiteral("确定"));
-        QVERIFY(!view->run_thread);
-        QVERIFY(!view->transcription_panel->step().asr().isRunning());
-        QCOMPARE(view->_SubTableWidget->rowCount(), uploaded ? 2 : 0);
+        QVERIFY(!view->job_running());
+        QVERIFY(!view->transcription_panel()->step().asr().isRunning());
+        QCOMPARE(view->subtitle_table()->rowCount(), uploaded ? 2 : 0);
         m_s->sink.answer = 1;
         view->_on_tiquzimu();
     }
-    QVERIFY(view->run_thread);
+    QVERIFY(view->job_running());
     QVERIFY(view->CardWidget_tables->isHidden());
-    QVERIFY(!view->EmptyView->isHidden());
+    QVERIFY(!view->empty_view()->isHidden());
     finishJob(*view);
 
     QCOMPARE(m_s->sink.title, QStringLiteral("任务失败"));
-    QCOMPARE(view->_SubTableWidget->rowCount(), uploaded ? 2 : 0);
+    QCOMPARE(view->subtitle_table()->rowCount(), uploaded ? 2 : 0);
     QCOMPARE(view->CardWidget_tables->isHidden(), !uploaded);
-    QCOMPARE(QFileInfo::exists(view->asr_subtitle_file), transcribed);
+    QCOMPARE(QFileInfo::exists(view->transcription_file()), transcribed);
     if (transcribed)
-        QCOMPARE(readFile(view->asr_subtitle_file), result);
-    QCOMPARE(QFileInfo::exists(view->up_subtitle_file), uploaded);
-    QCOMPARE(view->upfile_state, uploaded);
+        QCOMPARE(readFile(view->transcription_file()), result);
+    QCOMPARE(QFileInfo::exists(view->upload_file()), uploaded);
+    QCOMPARE(view->has_upload(), uploaded);
     QVERIFY(!QFileInfo::exists(view->transcription_target()));
 }
 
@@ -343,58 +343,58 @@ void TestAsrView::stopAsksWithTheStopText()
     QFETCH(QString, stopText);
     const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
     if (!stopText.isEmpty()) {
-        view->transcription_panel->set_texts(view->transcription_panel->busy_title(), stopText,
-                                             view->transcription_panel->step().run_title);
+        view->transcription_panel()->set_texts(view->transcription_panel()->busy_title(), stopText,
+                                             view->transcription_panel()->step().run_title);
     }
     view->_set_start_view();
     m_s->sink.answer = 0;
-    view->transcription_panel->confirm_stop();
+    view->transcription_panel()->confirm_stop();
     QCOMPARE(m_s->sink.content, QStringLiteral("确定要") + (stopText.isEmpty() ? QStringLiteral("停止转写") : stopText) +
                                   QStringLiteral("吗？"));
     // Declined: the job goes on as it was.
-    QVERIFY(view->run_thread);
-    QVERIFY(view->transcription_panel->PushButton_5->isEnabled());
-    QCOMPARE(view->transcription_panel->PushButton_5->text(), view->transcription_panel->stop_text());
+    QVERIFY(view->job_running());
+    QVERIFY(view->transcription_panel()->PushButton_5->isEnabled());
+    QCOMPARE(view->transcription_panel()->PushButton_5->text(), view->transcription_panel()->stop_text());
 
     // Confirmed after the job had ended meanwhile: nothing is left "stopping".
     view->_set_stop_view();
-    const QString idleText = view->transcription_panel->PushButton_5->text();
+    const QString idleText = view->transcription_panel()->PushButton_5->text();
     m_s->sink.answer = 1;
-    view->transcription_panel->confirm_stop();
-    QVERIFY(view->transcription_panel->PushButton_5->isEnabled());
-    QCOMPARE(view->transcription_panel->PushButton_5->text(), idleText);
+    view->transcription_panel()->confirm_stop();
+    QVERIFY(view->transcription_panel()->PushButton_5->isEnabled());
+    QCOMPARE(view->transcription_panel()->PushButton_5->text(), idleText);
 }
 
 void TestAsrView::statusTextsAndProgress()
 {
     const auto view = makeView(m_s->main, englishRecord(draftDir(QStringLiteral("d"))));
-    const HeldRun held(view->transcription_panel->step());
+    const HeldRun held(view->transcription_panel()->step());
     startHeld(*view);
-    QCOMPARE(view->EmptyView->title->text(), QStringLiteral("正在转写字幕··"));
-    QVERIFY(!view->EmptyView->loading->isHidden());
-    emit view->transcription_panel->step().asr().run_ing_message(QStringLiteral("正在加载转写模型"));
-    QCOMPARE(view->EmptyView->title->text(), QStringLiteral("正在加载转写模型"));
-    emit view->transcription_panel->step().asr().run_ing_message(QString());
-    QCOMPARE(view->EmptyView->title->text(), QStringLiteral("正在加载转写模型"));
-    emit view->transcription_panel->step().asr().run_progress(37);
-    QVERIFY(view->EmptyView->loading->isHidden());
-    QVERIFY(!view->EmptyView->ProgressRing->isHidden());
-    QCOMPARE(view->EmptyView->ProgressRing->value(), 37);
-    emit view->transcription_panel->step().asr().run_stop(QStringLiteral("任务已停止"));
-    QVERIFY(view->EmptyView->ProgressRing->isHidden());
-    QCOMPARE(view->EmptyView->ProgressRing->value(), 0);
-    QVERIFY(view->EmptyView->title->isHidden());
-    QVERIFY(!view->EmptyView->desc->isHidden());
+    QCOMPARE(view->empty_view()->title->text(), QStringLiteral("正在转写字幕··"));
+    QVERIFY(!view->empty_view()->loading->isHidden());
+    emit view->transcription_panel()->step().asr().run_ing_message(QStringLiteral("正在加载转写模型"));
+    QCOMPARE(view->empty_view()->title->text(), QStringLiteral("正在加载转写模型"));
+    emit view->transcription_panel()->step().asr().run_ing_message(QString());
+    QCOMPARE(view->empty_view()->title->text(), QStringLiteral("正在加载转写模型"));
+    emit view->transcription_panel()->step().asr().run_progress(37);
+    QVERIFY(view->empty_view()->loading->isHidden());
+    QVERIFY(!view->empty_view()->ProgressRing->isHidden());
+    QCOMPARE(view->empty_view()->ProgressRing->value(), 37);
+    emit view->transcription_panel()->step().asr().run_stop(QStringLiteral("任务已停止"));
+    QVERIFY(view->empty_view()->ProgressRing->isHidden());
+    QCOMPARE(view->empty_view()->ProgressRing->value(), 0);
+    QVERIFY(view->empty_view()->title->isHidden());
+    QVERIFY(!view->empty_view()->desc->isHidden());
 }
 
 void TestAsrView::successReplacesTheListAndMarksTheDraft()
 {
     const auto view = makeView(m_s->main, englishRecord(draftDir(QStringLiteral("d")), QStringLiteral("v9")));
-    writeFile(view->asr_subtitle_file, srtOf({QStringLiteral("旧")}));
-    load(*view, view->asr_subtitle_file);
+    writeFile(view->transcription_file(), srtOf({QStringLiteral("旧")}));
+    load(*view, view->transcription_file());
     QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
     QSignalSpy counted(view.get(), &AsrView::upsrt_count);
-    const HeldRun held(view->transcription_panel->step());
+    const HeldRun held(view->transcription_panel()->step());
     startHeld(*view);
     const QStringList texts{QStringLiteral("新一"), QStringLiteral("新二"), QStringLiteral("新三")};
     writeFile(view->transcription_target(), srtOf(texts));
@@ -403,34 +403,34 @@ void TestAsrView::successReplacesTheListAndMarksTheDraft()
     QList<srtparser::SrtCue> cues;
     for (int i = 0; i < texts.size(); ++i)
         cues.append({QString(), (i + 1) * 1000, (i + 1) * 1000 + 900, texts[i]});
-    emit view->transcription_panel->step().asr().run_cues(cues);
-    emit view->transcription_panel->step().asr().run_success(view->transcription_target());
-    const QByteArray kept = readFile(view->asr_subtitle_file);
-    writeFile(view->asr_subtitle_file, srtOf({QStringLiteral("改过")}));
-    QVERIFY(!view->run_thread);
+    emit view->transcription_panel()->step().asr().run_cues(cues);
+    emit view->transcription_panel()->step().asr().run_success(view->transcription_target());
+    const QByteArray kept = readFile(view->transcription_file());
+    writeFile(view->transcription_file(), srtOf({QStringLiteral("改过")}));
+    QVERIFY(!view->job_running());
     QCOMPARE(changes(stored), (QList<Change>{{"v9", "status", 1}}));
     QVERIFY(!QFileInfo::exists(view->transcription_target()));
     QCOMPARE(kept, srtOf(texts));
-    QTRY_COMPARE(view->_SubTableWidget->rowCount(), 3);
+    QTRY_COMPARE(view->subtitle_table()->rowCount(), 3);
     QCOMPARE(cell(*view, 0), QStringLiteral("新一"));
     QCOMPARE(cell(*view, 2, 0), QStringLiteral("00:00:03,000"));
     QCOMPARE(counted.size(), 1);
     QCOMPARE(counted.first(), (QList<QVariant>{QStringLiteral("v9"), 3}));
-    QVERIFY(view->asrfile_state);
+    QVERIFY(view->has_transcription());
 }
 
 void TestAsrView::successWithoutResultFile()
 {
     QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
     const auto view = makeView(m_s->main, englishRecord(draftDir(QStringLiteral("d"))));
-    const HeldRun held(view->transcription_panel->step());
+    const HeldRun held(view->transcription_panel()->step());
     startHeld(*view);
-    emit view->transcription_panel->step().asr().run_success(view->transcription_target());
-    QVERIFY(!view->run_thread);
+    emit view->transcription_panel()->step().asr().run_success(view->transcription_target());
+    QVERIFY(!view->job_running());
     QCOMPARE(m_s->sink.title, QStringLiteral("任务失败"));
     QCOMPARE(m_s->sink.content, QStringLiteral("字幕保存失败。"));
     QCOMPARE(stored.size(), 0);
-    QCOMPARE(view->_SubTableWidget->rowCount(), 0);
+    QCOMPARE(view->subtitle_table()->rowCount(), 0);
 }
 
 void TestAsrView::failureAndStopGoBackToIdle_data()
@@ -445,20 +445,20 @@ void TestAsrView::failureAndStopGoBackToIdle()
     QFETCH(bool, stopped);
     QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
     const auto view = makeView(m_s->main, englishRecord(draftDir(QStringLiteral("d"))));
-    const HeldRun held(view->transcription_panel->step());
+    const HeldRun held(view->transcription_panel()->step());
     startHeld(*view);
-    view->transcription_panel->PushButton_5->setText(QStringLiteral("正在停止"));
-    view->transcription_panel->PushButton_5->setEnabled(false);
+    view->transcription_panel()->PushButton_5->setText(QStringLiteral("正在停止"));
+    view->transcription_panel()->PushButton_5->setEnabled(false);
     if (stopped)
-        emit view->transcription_panel->step().asr().run_stop(QStringLiteral("任务已停止"));
+        emit view->transcription_panel()->step().asr().run_stop(QStringLiteral("任务已停止"));
     else
-        emit view->transcription_panel->step().asr().run_error_message(QStringLiteral("转写失败，没有识别到任何内容"));
-    QVERIFY(!view->run_thread);
-    QVERIFY(view->transcription_panel->PushButton_5->isHidden());
-    QVERIFY(view->transcription_panel->PushButton_5->isEnabled());
-    QCOMPARE(view->transcription_panel->PushButton_5->text(), QStringLiteral("停止转写"));
-    QVERIFY(!view->transcription_panel->PrimaryPushButton->isHidden());
-    QVERIFY(view->transcription_panel->PrimaryPushButton->isEnabled());
+        emit view->transcription_panel()->step().asr().run_error_message(QStringLiteral("转写失败，没有识别到任何内容"));
+    QVERIFY(!view->job_running());
+    QVERIFY(view->transcription_panel()->PushButton_5->isHidden());
+    QVERIFY(view->transcription_panel()->PushButton_5->isEnabled());
+    QCOMPARE(view->transcription_panel()->PushButton_5->text(), QStringLiteral("停止转写"));
+    QVERIFY(!view->transcription_panel()->PrimaryPushButton->isHidden());
+    QVERIFY(view->transcription_panel()->PrimaryPushButton->isEnabled());
     QVERIFY(view->frame_2->isEnabled());
     QVERIFY(view->frame_3->isEnabled());
     if (stopped) {
@@ -475,53 +475,53 @@ void TestAsrView::failureAndStopGoBackToIdle()
 void TestAsrView::rowEditsLockedWhileBusy()
 {
     const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
-    writeFile(view->asr_subtitle_file, srtOf({QStringLiteral("一"), QStringLiteral("二")}));
-    load(*view, view->asr_subtitle_file);
+    writeFile(view->transcription_file(), srtOf({QStringLiteral("一"), QStringLiteral("二")}));
+    load(*view, view->transcription_file());
     m_s->main.window.show();
     view->show();
-    view->_SubTableWidget->selectRow(1);
+    view->subtitle_table()->selectRow(1);
     view->_set_start_view();
-    QVERIFY(!view->_SubTableWidget->hover_widget->btn_delete->isEnabled());
-    QVERIFY(!view->_SubTableWidget->hover_widget->btn_cut->isEnabled());
-    view->_SubTableWidget->hover_widget->btn_delete->click();
-    QVERIFY(!view->shortcut_delete->isEnabled());
+    QVERIFY(!view->subtitle_table()->hover_widget->btn_delete->isEnabled());
+    QVERIFY(!view->subtitle_table()->hover_widget->btn_cut->isEnabled());
+    view->subtitle_table()->hover_widget->btn_delete->click();
+    QVERIFY(!shortcut(*view, QStringLiteral("Delete"))->isEnabled());
     QCOMPARE(m_s->sink.runs, 0);
-    QCOMPARE(view->_SubTableWidget->rowCount(), 2);
+    QCOMPARE(view->subtitle_table()->rowCount(), 2);
     view->_set_stop_view();
-    QVERIFY(view->shortcut_delete->isEnabled());
-    view->_SubTableWidget->hover_widget->btn_delete->click();
+    QVERIFY(shortcut(*view, QStringLiteral("Delete"))->isEnabled());
+    view->subtitle_table()->hover_widget->btn_delete->click();
     QCOMPARE(m_s->sink.title, QStringLiteral("确认删除"));
-    QCOMPARE(view->_SubTableWidget->rowCount(), 1);
+    QCOMPARE(view->subtitle_table()->rowCount(), 1);
 }
 
 void TestAsrView::deleteAndSearchKeys()
 {
     const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
-    writeFile(view->asr_subtitle_file, srtOf({QStringLiteral("一"), QStringLiteral("二")}));
-    load(*view, view->asr_subtitle_file);
+    writeFile(view->transcription_file(), srtOf({QStringLiteral("一"), QStringLiteral("二")}));
+    load(*view, view->transcription_file());
     m_s->main.window.show();
     QVERIFY(QTest::qWaitForWindowActive(&m_s->main.window));
-    view->_SubTableWidget->selectRow(0);
-    view->_SubTableWidget->setFocus();
-    QTest::keyClick(view->_SubTableWidget, Qt::Key_Delete);
+    view->subtitle_table()->selectRow(0);
+    view->subtitle_table()->setFocus();
+    QTest::keyClick(view->subtitle_table(), Qt::Key_Delete);
     QCOMPARE(m_s->sink.title, QStringLiteral("确认删除"));
     QCOMPARE(m_s->sink.content, QStringLiteral("一\n"));
     QCOMPARE(cell(*view, 0), QStringLiteral("二"));
     QVERIFY(view->findChild<TableSearchBar *>()->isHidden());
-    QTest::keyClick(view->_SubTableWidget, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(view->subtitle_table(), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(!view->findChild<TableSearchBar *>()->isHidden());
-    QTest::keyClick(view->_SubTableWidget, Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(view->subtitle_table(), Qt::Key_F, Qt::ControlModifier);
     QVERIFY(view->findChild<TableSearchBar *>()->isHidden());
 }
 
 void TestAsrView::secondStartWhileBusyIsRefused()
 {
     const auto view = makeView(m_s->main, draftRecord(draftDir(QStringLiteral("d"))));
-    view->transcription_panel->ComboBox_2->setCurrentIndex(3);
+    view->transcription_panel()->ComboBox_2->setCurrentIndex(3);
     view->_set_start_view();
     view->_on_tiquzimu();
-    view->proofread_panel->PushButton_7->click();
-    QVERIFY(!view->transcription_panel->step().asr().isRunning());
+    view->proofread_panel()->PushButton_7->click();
+    QVERIFY(!view->transcription_panel()->step().asr().isRunning());
     QCOMPARE(m_s->sink.runs, 0);
     QVERIFY(m_s->main.toasts().isEmpty());
 }
@@ -536,8 +536,8 @@ void TestAsrView::recordWithoutDraftFolderHasNoFiles()
     QVERIFY(QDir::setCurrent(cwd));
     {
         const auto view = makeView(m_s->main, {{QStringLiteral("vid"), QStringLiteral("v")}});
-        QVERIFY(view->asr_subtitle_file.isEmpty());
-        QVERIFY(!view->asrfile_state);
+        QVERIFY(view->transcription_file().isEmpty());
+        QVERIFY(!view->has_transcription());
         view->add_iteminfo({{QStringLiteral("vid"), QStringLiteral("v")}});
         view->_delete_tables();
     }

@@ -9,6 +9,7 @@
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
 #include "utils/settings/regsettings.h"
+#include "views/subtitles/mediatxtview.h"
 
 #include "kit/checkbox.h"
 #include "kit/combobox.h"
@@ -76,8 +77,8 @@ private:
     std::unique_ptr<AsrView> loadedView(const QStringList &texts)
     {
         auto view = openView();
-        writeFile(view->asr_subtitle_file, srtOf(texts));
-        view->add_iteminfo(view->item);
+        writeFile(view->transcription_file(), srtOf(texts));
+        view->add_iteminfo(view->record());
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!view->CardWidget_tables->isHidden(), 3000); }();
         m_s->main.clearToasts();
         return view;
@@ -112,29 +113,29 @@ void TestAsrViewFiles::opensDraftWithAResult()
     texts << QStringLiteral("  第一行\n  第二行");
     writeFile(dir + QStringLiteral("/asr_subtitle.srt"), srtOf(texts));
     const auto view = makeView(m_s->main, draftRecord(dir, QStringLiteral("v12")));
-    QVERIFY(view->asrfile_state);
-    QVERIFY(!view->EmptyView->loading->isHidden());
-    QVERIFY(view->EmptyView->desc->isHidden());
+    QVERIFY(view->has_transcription());
+    QVERIFY(!view->empty_view()->loading->isHidden());
+    QVERIFY(view->empty_view()->desc->isHidden());
 
     QSignalSpy counted(view.get(), &AsrView::upsrt_count);
-    QVariantMap reread = view->item;
+    QVariantMap reread = view->record();
     reread.remove(QStringLiteral("audio_path"));
     view->add_iteminfo(reread);
-    QVERIFY(!view->audio_path);
-    QCOMPARE(view->_SubTableWidget->rowCount(), 0);  // the file comes in 300 ms later
-    QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), 12, 2000);
+    QVERIFY(!view->audio_file());
+    QCOMPARE(view->subtitle_table()->rowCount(), 0);  // the file comes in 300 ms later
+    QTRY_COMPARE_WITH_TIMEOUT(view->subtitle_table()->rowCount(), 12, 2000);
     QCOMPARE(counted.size(), 1);
     QCOMPARE(counted.first(), (QList<QVariant>{QStringLiteral("v12"), 12}));
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("共加载 12 条字幕")});
-    QVERIFY(view->EmptyView->isHidden());
+    QVERIFY(view->empty_view()->isHidden());
     QVERIFY(!view->CardWidget_tables->isHidden());
     // A cue's lines stay together, leading blanks included.
     QCOMPARE(cell(*view, 11), QStringLiteral("  第一行\n  第二行"));
     QCOMPARE(cell(*view, 3, 0), QStringLiteral("00:00:04,000"));
     QCOMPARE(cell(*view, 3, 3), QString());
-    QCOMPARE(view->zimudata.size(), 12);
-    QVERIFY(!view->zimudata.first().translation);
-    QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->currentRow(), 0, 2000);
+    QCOMPARE(view->rows().size(), 12);
+    QVERIFY(!view->rows().first().translation);
+    QTRY_COMPARE_WITH_TIMEOUT(view->subtitle_table()->currentRow(), 0, 2000);
 }
 
 void TestAsrViewFiles::opensDraftWithoutAResult()
@@ -143,12 +144,12 @@ void TestAsrViewFiles::opensDraftWithoutAResult()
     QDir().mkpath(dir);
     writeFile(dir + QStringLiteral("/txt_subtitle.txt"), "文稿");
     const auto view = makeView(m_s->main, draftRecord(dir));
-    QVERIFY(view->txtfile_state);
-    QVERIFY(!view->asrfile_state);
-    view->add_iteminfo(view->item);
+    QVERIFY(view->has_transcript());
+    QVERIFY(!view->has_transcription());
+    view->add_iteminfo(view->record());
     QTest::qWait(400);
-    QVERIFY(!view->EmptyView->desc->isHidden());
-    QCOMPARE(view->EmptyView->desc->text(), QStringLiteral("请先转写字幕"));
+    QVERIFY(!view->empty_view()->desc->isHidden());
+    QCOMPARE(view->empty_view()->desc->text(), QStringLiteral("请先转写字幕"));
     QCOMPARE(m_s->sink.runs, 0);
     QVERIFY(view->CardWidget_tables->isHidden());
 }
@@ -171,7 +172,7 @@ void TestAsrViewFiles::missingOrUnreadableFiles()
     QFETCH(bool, create);
     QFETCH(QString, message);
     const auto view = openView();
-    const QString path = view->asr_subtitle_file;
+    const QString path = view->transcription_file();
     if (create)
         writeFile(path, content);
     view->_jiexi_srtfile(path);
@@ -179,11 +180,11 @@ void TestAsrViewFiles::missingOrUnreadableFiles()
     QCOMPARE(m_s->sink.content, message);
     QCOMPARE(m_s->sink.cancel, QStringLiteral("取消"));
     QVERIFY(view->CardWidget_tables->isHidden());
-    QCOMPARE(view->_SubTableWidget->rowCount(), 0);
+    QCOMPARE(view->subtitle_table()->rowCount(), 0);
     // A file that was there but could not be read ends the loading it had begun.
     if (create) {
-        QVERIFY(view->EmptyView->loading->isHidden());
-        QCOMPARE(view->EmptyView->desc->text(), message);
+        QVERIFY(view->empty_view()->loading->isHidden());
+        QCOMPARE(view->empty_view()->desc->text(), message);
     }
     QTest::qWait(400);
     QCOMPARE(m_s->sink.runs, 1);
@@ -201,7 +202,7 @@ void TestAsrViewFiles::webVttUploadReadsAsWebVtt()
     QCOMPARE(m_files->asked.first().caption, QStringLiteral("选择字幕文件"));
     QCOMPARE(m_files->asked.first().filter, QStringLiteral("字幕文件 (*.srt *.vtt)"));
     QCOMPARE(m_files->asked.first().start, m_s->tmp.filePath(QStringLiteral("last")));
-    QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), 3, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(view->subtitle_table()->rowCount(), 3, 2000);
     // Told WebVTT by its first line though its copy is named .srt: the header and the note are
     // no cues, and nothing is left out.
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("共加载 3 条字幕")});
@@ -215,10 +216,9 @@ void TestAsrViewFiles::webVttUploadReadsAsWebVtt()
 // folder as well.
 void TestAsrViewFiles::uploadCopiesAndSavesEditsToTheCopy()
 {
-    const auto view = openView();
+    const auto view = loadedView({QStringLiteral("转写")});
     const QByteArray transcribed = srtOf({QStringLiteral("转写")});
-    writeFile(view->asr_subtitle_file, transcribed);
-    view->asrfile_state = true;
+    QVERIFY(view->has_transcription());
     const QString chosen = m_s->tmp.filePath(QStringLiteral("mine.srt"));
     writeFile(chosen, kGbkCue);
     {
@@ -228,23 +228,23 @@ void TestAsrViewFiles::uploadCopiesAndSavesEditsToTheCopy()
     }
     m_files->answer = {chosen};
     view->on_upsubtitle_file();
-    QVERIFY(view->upfile_state);
+    QVERIFY(view->has_upload());
     QCOMPARE(view->PushButton_8->text(), QStringLiteral("字幕已上传"));
     QVERIFY(!view->TransparentToolButton->isHidden());
-    QCOMPARE(readFile(view->up_subtitle_file), kGbkCue);
-    QCOMPARE(QFileInfo(view->up_subtitle_file).lastModified(), QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)));
-    QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), 1, 2000);
-    QCOMPARE(cell(*view, 0), QStringLiteral("你好"));
+    QCOMPARE(readFile(view->upload_file()), kGbkCue);
+    QCOMPARE(QFileInfo(view->upload_file()).lastModified(), QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)));
+    QTRY_COMPARE_WITH_TIMEOUT(cell(*view, 0), QStringLiteral("你好"), 2000);
+    QCOMPARE(view->subtitle_table()->rowCount(), 1);
 
-    view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("您好"));
+    view->subtitle_table()->item(0, 2)->setText(QStringLiteral("您好"));
     QTRY_COMPARE(m_s->main.toasts().last(), QStringLiteral("更新已保存"));
-    QCOMPARE(readFile(view->up_subtitle_file), QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\n您好\r\n"));
-    QCOMPARE(readFile(view->asr_subtitle_file), transcribed);
+    QCOMPARE(readFile(view->upload_file()), QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\n您好\r\n"));
+    QCOMPARE(readFile(view->transcription_file()), transcribed);
 
     // A cancelled dialog changes nothing.
     m_files->answer.clear();
     view->on_upsubtitle_file();
-    QCOMPARE(readFile(view->up_subtitle_file), QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\n您好\r\n"));
+    QCOMPARE(readFile(view->upload_file()), QByteArray("1\r\n00:00:01,000 --> 00:00:02,000\r\n您好\r\n"));
 }
 
 // A second upload while edits of the first are still to be written: the copy is the file chosen.
@@ -260,15 +260,15 @@ void TestAsrViewFiles::uploadOverQueuedEdits()
     view->on_upsubtitle_file();
     QTRY_COMPARE_WITH_TIMEOUT(cell(*view, 0), QStringLiteral("第一次上传"), 2000);
 
-    view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("改一"));
-    view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("改二"));
-    QVERIFY(view->save_step->pending());
+    view->subtitle_table()->item(0, 2)->setText(QStringLiteral("改一"));
+    view->subtitle_table()->item(0, 2)->setText(QStringLiteral("改二"));
+    QVERIFY(view->save_step()->pending());
     m_files->answer = {second};
     view->on_upsubtitle_file();
-    QVERIFY(!view->save_step->pending() && !view->save_step->running());
-    QCOMPARE(readFile(view->up_subtitle_file), chosen);
+    QVERIFY(!view->save_step()->pending() && !view->save_step()->running());
+    QCOMPARE(readFile(view->upload_file()), chosen);
     QTRY_COMPARE_WITH_TIMEOUT(cell(*view, 0), QStringLiteral("第二次上传"), 2000);
-    QCOMPARE(readFile(view->up_subtitle_file), chosen);
+    QCOMPARE(readFile(view->upload_file()), chosen);
 }
 
 // The chosen file is read before it is copied: one that does not read leaves the draft's copy and
@@ -288,7 +288,7 @@ void TestAsrViewFiles::unreadableUploadKeepsTheCopy()
     m_files->answer = {broken};
     view->on_upsubtitle_file();
     QCOMPARE(m_s->sink.runs, notices + 1);
-    QCOMPARE(readFile(view->up_subtitle_file), kept);
+    QCOMPARE(readFile(view->upload_file()), kept);
     QCOMPARE(cell(*view, 0), QStringLiteral("第一次上传"));
     QVERIFY(!subtitleload::reading(*view));
 }
@@ -305,35 +305,35 @@ void TestAsrViewFiles::removingTheUpload()
     QFETCH(bool, transcribed);
     const auto view = openView();
     if (transcribed)
-        writeFile(view->asr_subtitle_file, srtOf({QStringLiteral("转写一"), QStringLiteral("转写二")}));
-    writeFile(view->up_subtitle_file, srtOf({QStringLiteral("上传")}));
+        writeFile(view->transcription_file(), srtOf({QStringLiteral("转写一"), QStringLiteral("转写二")}));
+    writeFile(view->upload_file(), srtOf({QStringLiteral("上传")}));
     view->_up_filestatus();
-    QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(view->subtitle_table()->rowCount(), 1, 2000);
     // An edit whose write is still due when the upload is removed, while the transcription is
     // read again: it goes with the removed file instead of bringing it back.
-    view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("改一"));
-    QTRY_VERIFY(!view->save_step->running() && !view->save_step->pending());
+    view->subtitle_table()->item(0, 2)->setText(QStringLiteral("改一"));
+    QTRY_VERIFY(!view->save_step()->running() && !view->save_step()->pending());
     // However slowly the first write ran, the next stays due until the removal.
     const testsupport::HeldSaves held;
-    view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("改二"));
-    QVERIFY(view->save_step->pending());
-    QSignalSpy idle(view->save_step, &SubtitleSaveStep::idle);
+    view->subtitle_table()->item(0, 2)->setText(QStringLiteral("改二"));
+    QVERIFY(view->save_step()->pending());
+    QSignalSpy idle(view->save_step(), &SubtitleSaveStep::idle);
     view->TransparentToolButton->click();
-    QVERIFY(!QFileInfo::exists(view->up_subtitle_file));
+    QVERIFY(!QFileInfo::exists(view->upload_file()));
     QTRY_VERIFY(!idle.isEmpty());
-    QVERIFY(!view->save_step->running() && !view->save_step->pending());
-    QVERIFY(!QFileInfo::exists(view->up_subtitle_file));
-    QVERIFY(!view->upfile_state);
+    QVERIFY(!view->save_step()->running() && !view->save_step()->pending());
+    QVERIFY(!QFileInfo::exists(view->upload_file()));
+    QVERIFY(!view->has_upload());
     QCOMPARE(view->PushButton_8->text(), QStringLiteral("上传已有字幕"));
     QVERIFY(view->TransparentToolButton->isHidden());
     if (transcribed) {
-        QVERIFY(view->asrfile_state);
-        QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), 2, 2000);
+        QVERIFY(view->has_transcription());
+        QTRY_COMPARE_WITH_TIMEOUT(view->subtitle_table()->rowCount(), 2, 2000);
         QCOMPARE(cell(*view, 1), QStringLiteral("转写二"));
     } else {
-        QCOMPARE(view->_SubTableWidget->rowCount(), 0);
+        QCOMPARE(view->subtitle_table()->rowCount(), 0);
         QVERIFY(view->CardWidget_tables->isHidden());
-        QVERIFY(!view->EmptyView->desc->isHidden());
+        QVERIFY(!view->empty_view()->desc->isHidden());
     }
 }
 
@@ -351,32 +351,32 @@ void TestAsrViewFiles::clearingTheList()
     QFETCH(int, rows);
     QFETCH(int, answer);
     const auto view = rows ? loadedView({QStringLiteral("一"), QStringLiteral("二")}) : openView();
-    writeFile(view->up_subtitle_file, "x");
+    writeFile(view->upload_file(), "x");
     if (!rows)
-        writeFile(view->asr_subtitle_file, "x");
+        writeFile(view->transcription_file(), "x");
     QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
     m_s->sink.answer = answer;
     view->PushButton_9->click();
     if (!rows) {
         QCOMPARE(m_s->sink.runs, 0);
         QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("没有可清空的内容")});
-        QVERIFY(QFileInfo::exists(view->asr_subtitle_file));
+        QVERIFY(QFileInfo::exists(view->transcription_file()));
         return;
     }
     QCOMPARE(m_s->sink.content, QStringLiteral("确定要清空字幕列表吗？"));
     QCOMPARE(m_s->sink.title, QStringLiteral("提示"));
     const bool cleared = answer == 1;
-    QCOMPARE(view->_SubTableWidget->rowCount(), cleared ? 0 : 2);
-    QCOMPARE(QFileInfo::exists(view->asr_subtitle_file), !cleared);
-    QCOMPARE(QFileInfo::exists(view->up_subtitle_file), !cleared);
+    QCOMPARE(view->subtitle_table()->rowCount(), cleared ? 0 : 2);
+    QCOMPARE(QFileInfo::exists(view->transcription_file()), !cleared);
+    QCOMPARE(QFileInfo::exists(view->upload_file()), !cleared);
     QCOMPARE(stored.size(), cleared ? 1 : 0);
     if (cleared) {
         QCOMPARE(stored.first(), (QList<QVariant>{QStringLiteral("vid-1"), QStringLiteral("status"), 0}));
         QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("表格已清空")});
         QVERIFY(view->CardWidget_tables->isHidden());
-        QVERIFY(!view->EmptyView->desc->isHidden());
-        QVERIFY(view->zimudata.isEmpty());
-        QVERIFY(!view->asrfile_state);
+        QVERIFY(!view->empty_view()->desc->isHidden());
+        QVERIFY(view->rows().isEmpty());
+        QVERIFY(!view->has_transcription());
     }
 }
 
@@ -395,18 +395,17 @@ void TestAsrViewFiles::plainTranscript()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, editor);
     QFETCH(bool, loaded);
-    const auto view = openView();
-    writeFile(view->txt_subtitle_file, bytes);
-    if (editor) {
-        view->PlainTextEdit = new QPlainTextEdit(view.get());
-        view->PlainTextEdit->hide();
-    }
+    // The text editor is the text tool's; the plain view has none.
+    const std::unique_ptr<AsrView> view =
+        editor ? std::make_unique<MediaTxtView>(&m_s->main.window, draftRecord(draftFolder(m_s->tmp, QStringLiteral("d"))))
+               : openView();
+    writeFile(view->transcript_file(), bytes);
     view->_up_txt_status();
-    QCOMPARE(view->txtfile_state, loaded);
-    QCOMPARE(view->EmptyView->isHidden(), loaded);
+    QCOMPARE(view->has_transcript(), loaded);
+    QCOMPARE(view->empty_view()->isHidden(), loaded);
     if (editor) {
-        QCOMPARE(view->PlainTextEdit->isHidden(), !loaded);
-        QCOMPARE(view->PlainTextEdit->toPlainText(), loaded ? QString::fromUtf8(bytes) : QString());
+        QCOMPARE(view->text_editor()->isHidden(), !loaded);
+        QCOMPARE(view->text_editor()->toPlainText(), loaded ? QString::fromUtf8(bytes) : QString());
     }
     QCOMPARE(m_s->sink.runs, 0);
 }
@@ -416,20 +415,20 @@ void TestAsrViewFiles::resetForAnEmptyRecord()
     QVariantMap record = draftRecord(m_s->tmp.filePath(QStringLiteral("d")), QStringLiteral("v5"));
     record.insert(QStringLiteral("selectid3"), 1);
     const auto view = makeView(m_s->main, record);
-    writeFile(view->asr_subtitle_file, srtOf({QStringLiteral("一")}));
-    load(*view, view->asr_subtitle_file);
+    writeFile(view->transcription_file(), srtOf({QStringLiteral("一")}));
+    load(*view, view->transcription_file());
     view->findChild<TableSearchBar *>()->show();
     view->findChild<TableSearchBar *>()->search_input->setText(QStringLiteral("一"));
     QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
-    const QString file = view->asr_subtitle_file;
+    const QString file = view->transcription_file();
     view->_clear_fuction();
     QCOMPARE(stored.size(), 1);
     QCOMPARE(stored.first(), (QList<QVariant>{QStringLiteral("v5"), QStringLiteral("selectid3"), 0}));
-    QVERIFY(view->item.isEmpty());
-    QVERIFY(!view->audio_path);
-    QVERIFY(view->asr_subtitle_file.isEmpty());
-    QCOMPARE(view->vid, QStringLiteral("v5"));
-    QCOMPARE(view->_SubTableWidget->rowCount(), 0);
+    QVERIFY(view->record().isEmpty());
+    QVERIFY(!view->audio_file());
+    QVERIFY(view->transcription_file().isEmpty());
+    QCOMPARE(view->draft_vid(), QStringLiteral("v5"));
+    QCOMPARE(view->subtitle_table()->rowCount(), 0);
     QVERIFY(view->findChild<TableSearchBar *>()->isHidden());
     QVERIFY(view->findChild<TableSearchBar *>()->search_input->text().isEmpty());
     QVERIFY(QFileInfo::exists(file));  // nothing is deleted
@@ -438,27 +437,27 @@ void TestAsrViewFiles::resetForAnEmptyRecord()
 void TestAsrViewFiles::editsRewriteTheLoadedFile()
 {
     const auto view = loadedView({QStringLiteral("第一句"), QStringLiteral("第二句")});
-    view->_SubTableWidget->item(1, 2)->setText(QStringLiteral("改过的\n两行"));
+    view->subtitle_table()->item(1, 2)->setText(QStringLiteral("改过的\n两行"));
     QTRY_COMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
-    QCOMPARE(readFile(view->asr_subtitle_file),
+    QCOMPARE(readFile(view->transcription_file()),
              QByteArray("1\r\n00:00:01,000 --> 00:00:01,900\r\n第一句\r\n\r\n2\r\n00:00:02,000 --> 00:00:02,900\r\n"
                         "改过的\r\n两行\r\n"));
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
     const auto bars = m_s->main.window.findChildren<kit::InfoBar *>();
     QCOMPARE(bars.last()->duration(), 800);
-    QCOMPARE(view->zimudata.size(), 2);
-    QCOMPARE(view->zimudata[1].text, QStringLiteral("改过的\n两行"));
-    QVERIFY(!view->zimudata[1].translation);
+    QCOMPARE(view->rows().size(), 2);
+    QCOMPARE(view->rows()[1].text, QStringLiteral("改过的\n两行"));
+    QVERIFY(!view->rows()[1].translation);
 }
 
 void TestAsrViewFiles::saveWithoutLoadedFileWritesNothing()
 {
     const auto view = openView();
     {
-        const QSignalBlocker quiet(view->_SubTableWidget);
-        view->_SubTableWidget->add_data(QStringLiteral("00:00:01,000"), QStringLiteral("00:00:02,000"), QStringLiteral("x"));
+        const QSignalBlocker quiet(view->subtitle_table());
+        view->subtitle_table()->add_data(QStringLiteral("00:00:01,000"), QStringLiteral("00:00:02,000"), QStringLiteral("x"));
     }
-    view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("y"));
+    view->subtitle_table()->item(0, 2)->setText(QStringLiteral("y"));
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
     QVERIFY(QDir(m_s->tmp.filePath(QStringLiteral("d"))).entryList(QDir::Files).isEmpty());
 }
@@ -484,8 +483,8 @@ void TestAsrViewFiles::exportFormats()
     const auto view = loadedView({QStringLiteral("甲"), QStringLiteral("乙\n丙")});
     // A translation in the hidden column never reaches the file.
     {
-        const QSignalBlocker quiet(view->_SubTableWidget);
-        view->_SubTableWidget->item(0, 3)->setText(QStringLiteral("hidden"));
+        const QSignalBlocker quiet(view->subtitle_table());
+        view->subtitle_table()->item(0, 3)->setText(QStringLiteral("hidden"));
     }
     const QString target = m_s->tmp.filePath(QStringLiteral("out.any"));
     m_files->answer = {target};
@@ -497,7 +496,7 @@ void TestAsrViewFiles::exportFormats()
     QCOMPARE(readFile(target), bytes);
     QCOMPARE(m_files->asked.first().filter, fmt.toUpper() + QStringLiteral(" Files (*.") + fmt + QLatin1Char(')'));
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("文件已保存至:\n") + target});
-    for (const srtrow::srt_row &row : view->zimudata)
+    for (const srtrow::srt_row &row : view->rows())
         QVERIFY(!row.translation);
 }
 
@@ -511,8 +510,10 @@ void TestAsrViewFiles::exportNameAndCancel()
                                                                     QStringLiteral("]_会议录音.vtt")));
     QVERIFY(m_s->main.toasts().isEmpty());  // cancelled: nothing
     // A name that already carries the address gets no second prefix.
-    view->item.insert(QStringLiteral("file_name"), QStringLiteral("VeskAI[") + kAddress + QStringLiteral("]_会议录音"));
-    QCOMPARE(view->_export_file_name(QStringLiteral("srt")), QStringLiteral("VeskAI[") + kAddress + QStringLiteral("]_会议录音.srt"));
+    QVariantMap named = draftRecord(draftFolder(m_s->tmp, QStringLiteral("n")));
+    named.insert(QStringLiteral("file_name"), QStringLiteral("VeskAI[") + kAddress + QStringLiteral("]_会议录音"));
+    QCOMPARE(makeView(m_s->main, named)->_export_file_name(QStringLiteral("srt")),
+             QStringLiteral("VeskAI[") + kAddress + QStringLiteral("]_会议录音.srt"));
 
     const auto empty = openView(QStringLiteral("e"));
     empty->_save_subtitle_file();
@@ -528,9 +529,9 @@ void TestAsrViewFiles::exportFailure()
     QCOMPARE(m_s->sink.title, QStringLiteral("导出失败"));
     QCOMPARE(m_s->sink.runs, 1);
     // The silent save of an edit that cannot be written says so, in a notice of its own.
-    QFile::remove(view->asr_subtitle_file);
-    QDir().mkpath(view->asr_subtitle_file);
-    view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("乙"));
+    QFile::remove(view->transcription_file());
+    QDir().mkpath(view->transcription_file());
+    view->subtitle_table()->item(0, 2)->setText(QStringLiteral("乙"));
     QTRY_COMPARE(m_s->main.toasts(kit::InfoBarIcon::ERROR).size(), 1);
     QCOMPARE(m_s->sink.runs, 1);
     QVERIFY(m_s->main.toasts().isEmpty());
@@ -540,17 +541,17 @@ void TestAsrViewFiles::punctuationRemoval()
 {
     const auto view = loadedView({QStringLiteral("，你好。"), QStringLiteral(" ，保留"), QStringLiteral("无标点")});
     {
-        const QSignalBlocker quiet(view->_SubTableWidget);
-        view->_SubTableWidget->item(2, 2)->setBackground(QColor(40, 167, 69, 60));
-        view->_SubTableWidget->setItem(1, 3, new QTableWidgetItem());
+        const QSignalBlocker quiet(view->subtitle_table());
+        view->subtitle_table()->item(2, 2)->setBackground(QColor(40, 167, 69, 60));
+        view->subtitle_table()->setItem(1, 3, new QTableWidgetItem());
     }
     view->PushButton_10->click();
     QCOMPARE(cell(*view, 0), QStringLiteral("你好"));
     QCOMPARE(cell(*view, 1), QStringLiteral("，保留"));
     QCOMPARE(cell(*view, 2), QStringLiteral("无标点"));
-    QCOMPARE(view->_SubTableWidget->item(2, 2)->background().style(), Qt::NoBrush);
+    QCOMPARE(view->subtitle_table()->item(2, 2)->background().style(), Qt::NoBrush);
     QTRY_COMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
-    QVERIFY(readFile(view->asr_subtitle_file).contains("你好\r\n"));
+    QVERIFY(readFile(view->transcription_file()).contains("你好\r\n"));
 
     const auto empty = openView(QStringLiteral("e"));
     empty->PushButton_10->click();
@@ -568,7 +569,7 @@ void TestAsrViewFiles::searchBarToggles()
     QVERIFY(!view->findChild<TableSearchBar *>()->isHidden());
     testsupport::saveScreenshot(*view, QStringLiteral("asrview-search"));
     QCOMPARE(view->findChild<TableSearchBar *>()->search_input->selectedText(), QStringLiteral("甲"));
-    view->shortcut_search->activated();
+    shortcut(*view, QStringLiteral("Ctrl+F"))->activated();
     QVERIFY(view->findChild<TableSearchBar *>()->isHidden());
 }
 
@@ -587,13 +588,13 @@ void TestAsrViewFiles::replaceOnEmptyList()
 void TestAsrViewFiles::translationScopeFindsNothing()
 {
     const auto view = loadedView({QStringLiteral("甲乙"), QStringLiteral("乙")});
-    const QByteArray saved = readFile(view->asr_subtitle_file);
+    const QByteArray saved = readFile(view->transcription_file());
     view->findChild<TableSearchBar *>()->scope_combo->setCurrentIndex(2);  // 译文
     view->findChild<TableSearchBar *>()->search_input->setText(QStringLiteral("乙"));
     QCOMPARE(view->findChild<TableSearchBar *>()->lbl_count->text(), QStringLiteral("0/0 处"));
     emit view->findChild<TableSearchBar *>()->replace_all_signal(QStringLiteral("乙"), QStringLiteral("丙"));
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("替换完成，共替换了 0 处内容")});
-    QCOMPARE(readFile(view->asr_subtitle_file), saved);
+    QCOMPARE(readFile(view->transcription_file()), saved);
     // 全文 finds what 原文 finds.
     view->findChild<TableSearchBar *>()->scope_combo->setCurrentIndex(0);
     QCOMPARE(view->findChild<TableSearchBar *>()->lbl_count->text(), QStringLiteral("1/2 处"));
@@ -613,7 +614,7 @@ void TestAsrViewFiles::replacementsSaveOnce()
     // The notice of the replacement at once, the save's once its write is on disk.
     QTRY_COMPARE(m_s->main.toasts(), (QStringList{QStringLiteral("替换完成，共替换了 2 处内容"), QStringLiteral("更新已保存")}));
     QCOMPARE(view->findChild<TableSearchBar *>()->lbl_count->text(), QStringLiteral("0/0 处"));
-    QVERIFY(readFile(view->asr_subtitle_file).contains("丙丙"));
+    QVERIFY(readFile(view->transcription_file()).contains("丙丙"));
 }
 
 QTEST_MAIN(TestAsrViewFiles)

@@ -187,8 +187,8 @@ private slots:
         QCOMPARE(view->verticalLayout->spacing(), 9);
         QCOMPARE(view->verticalLayout->itemAt(1)->widget(), view->findChild<TableSearchBar *>());
         QCOMPARE(view->verticalLayout->itemAt(2)->widget(), view->CardWidget_tables);
-        QCOMPARE(view->verticalLayout->itemAt(3)->widget(), view->EmptyView);
-        QCOMPARE(view->verticalLayout_2->itemAt(0)->widget(), view->_SubTableWidget);
+        QCOMPARE(view->verticalLayout->itemAt(3)->widget(), view->empty_view());
+        QCOMPARE(view->verticalLayout_2->itemAt(0)->widget(), view->subtitle_table());
 
         // The proofreading panel stands where its start button stood, its stop button beside the
         // run buttons, outside the frame that a job disables.
@@ -198,28 +198,28 @@ private slots:
         QCOMPARE(itemsOf(view->horizontalLayout_5),
                  (QStringList{"frame_2", "spacer", "PushButton_6", "TranscriptionPanel"}));
         // The run buttons stay usable when the two frames are disabled.
-        QCOMPARE(view->proofread_panel->PushButton_6->parentWidget(), view->CardWidget_3);
-        QCOMPARE(view->transcription_panel->parentWidget(), view->CardWidget_3);
-        for (QWidget *w : QList<QWidget *>{view->PushButton_8, view->TransparentToolButton, view->frame, view->transcription_panel->PushButton_5,
-                                           view->proofread_panel->PushButton_6, view->PushButton_11, view->transcription_panel->CompactSpinBox,
+        QCOMPARE(view->proofread_panel()->PushButton_6->parentWidget(), view->CardWidget_3);
+        QCOMPARE(view->transcription_panel()->parentWidget(), view->CardWidget_3);
+        for (QWidget *w : QList<QWidget *>{view->PushButton_8, view->TransparentToolButton, view->frame, view->transcription_panel()->PushButton_5,
+                                           view->proofread_panel()->PushButton_6, view->PushButton_11, view->transcription_panel()->CompactSpinBox,
                                            view->CardWidget_tables, view->findChild<TableSearchBar *>()})
             QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
-        QVERIFY(view->_SubTableWidget->isColumnHidden(3));
-        QCOMPARE(view->_SubTableWidget->columnWidth(4), 110);
+        QVERIFY(view->subtitle_table()->isColumnHidden(3));
+        QCOMPARE(view->subtitle_table()->columnWidth(4), 110);
 
-        QCOMPARE(view->transcription_panel->ComboBox_2->count(), 52);
-        QCOMPARE(view->transcription_panel->ComboBox_2->itemText(0), QStringLiteral("选择语种"));
-        QCOMPARE(view->transcription_panel->ComboBox_2->itemText(1), QStringLiteral("多语种"));
-        QCOMPARE(view->transcription_panel->ComboBox_2->itemText(2), QStringLiteral("中文(简体)"));
-        QCOMPARE(view->transcription_panel->ComboBox_2->itemText(3), QStringLiteral("英语"));
-        QCOMPARE(view->languagedata.size(), 52);
-        QCOMPARE(view->languagedata.at(1).name, QString());
-        QCOMPARE(view->languagedata.at(3).name, QStringLiteral("English"));
-        QCOMPARE(view->transcription_panel->ComboBox_gpu->itemText(0), QStringLiteral("cuda"));
-        QCOMPARE(view->transcription_panel->ComboBox_gpu->itemText(1), QStringLiteral("cpu"));
-        QCOMPARE(view->transcription_panel->ComboBox_3->count(), 3);
-        QCOMPARE(view->transcription_panel->ComboBox_3->currentText(), QStringLiteral("智能断句"));
-        QCOMPARE(view->transcription_panel->ComboBox_3->itemText(2), QStringLiteral("不断句"));
+        QCOMPARE(view->transcription_panel()->ComboBox_2->count(), 52);
+        QCOMPARE(view->transcription_panel()->ComboBox_2->itemText(0), QStringLiteral("选择语种"));
+        QCOMPARE(view->transcription_panel()->ComboBox_2->itemText(1), QStringLiteral("多语种"));
+        QCOMPARE(view->transcription_panel()->ComboBox_2->itemText(2), QStringLiteral("中文(简体)"));
+        QCOMPARE(view->transcription_panel()->ComboBox_2->itemText(3), QStringLiteral("英语"));
+        QCOMPARE(view->languages().size(), 52);
+        QCOMPARE(view->languages().at(1).name, QString());
+        QCOMPARE(view->languages().at(3).name, QStringLiteral("English"));
+        QCOMPARE(view->transcription_panel()->ComboBox_gpu->itemText(0), QStringLiteral("cuda"));
+        QCOMPARE(view->transcription_panel()->ComboBox_gpu->itemText(1), QStringLiteral("cpu"));
+        QCOMPARE(view->transcription_panel()->ComboBox_3->count(), 3);
+        QCOMPARE(view->transcription_panel()->ComboBox_3->currentText(), QStringLiteral("智能断句"));
+        QCOMPARE(view->transcription_panel()->ComboBox_3->itemText(2), QStringLiteral("不断句"));
 
         QMenu *menu = view->DropDownPushButton->menu();
         QVERIFY(menu);
@@ -229,11 +229,11 @@ private slots:
         QCOMPARE(actions, (QStringList{"srt 格式", "vtt 格式", "txt 格式"}));
 
         QCOMPARE(view->TransparentToolButton_2->toolTip(), QStringLiteral("按下键盘Ctrl+F 快速调出搜索替换"));
-        QCOMPARE(view->proofread_panel->PushButton_7->toolTip(), QStringLiteral("使用AI智能修复字幕中的错别字"));
+        QCOMPARE(view->proofread_panel()->PushButton_7->toolTip(), QStringLiteral("使用AI智能修复字幕中的错别字"));
         QCOMPARE(view->PushButton_10->toolTip(), QStringLiteral("去掉字幕中的逗号、句号等"));
-        QCOMPARE(view->transcription_panel->CompactSpinBox->toolTip(), QStringLiteral("单行字幕长度超出设定值，将自动切断换行。"));
-        QCOMPARE(view->transcription_panel->CheckBox_2->toolTip(), QStringLiteral("开启后会增加耗时，有助于提高识别准确率。纯净人声音频无需开启。"));
-        QCOMPARE(view->EmptyView->desc->text(), QStringLiteral("请先转写字幕"));
+        QCOMPARE(view->transcription_panel()->CompactSpinBox->toolTip(), QStringLiteral("单行字幕长度超出设定值，将自动切断换行。"));
+        QCOMPARE(view->transcription_panel()->CheckBox_2->toolTip(), QStringLiteral("开启后会增加耗时，有助于提高识别准确率。纯净人声音频无需开启。"));
+        QCOMPARE(view->empty_view()->desc->text(), QStringLiteral("请先转写字幕"));
         QCOMPARE(formcheck::autoConnectedHooks(*view), QStringList());
     }
 };

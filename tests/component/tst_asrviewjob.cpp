@@ -30,7 +30,7 @@ constexpr int kJobMs = 120000;
 QStringList gridTexts(const AsrView &view)
 {
     QStringList texts;
-    for (int r = 0; r < view._SubTableWidget->rowCount(); ++r)
+    for (int r = 0; r < view.subtitle_table()->rowCount(); ++r)
         texts << cell(view, r);
     return texts;
 }
@@ -62,12 +62,12 @@ private:
     // Starts a transcription with the start button, confirming any question.
     static void start(AsrView &view)
     {
-        view.transcription_panel->PrimaryPushButton->click();
-        QVERIFY(view.run_thread);
+        view.transcription_panel()->PrimaryPushButton->click();
+        QVERIFY(view.job_running());
     }
     static void waitForRows(AsrView &view)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, kJobMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!view.job_running(), kJobMs);
         QTRY_VERIFY_WITH_TIMEOUT(!view.CardWidget_tables->isHidden(), 5000);
     }
 
@@ -106,40 +106,40 @@ void TestAsrViewJob::transcribesSpeechIntoTheGrid()
     // shows it, never a full ring standing still.
     int fullReports = 0;
     bool spinsAtFull = true;
-    connect(&view->transcription_panel->step(), &TranscribeStep::progress, view.get(), [&](int percent) {
+    connect(&view->transcription_panel()->step(), &TranscribeStep::progress, view.get(), [&](int percent) {
         if (percent < 100)
             return;
         ++fullReports;
-        const EmptyView &progress = *view->EmptyView;
+        const EmptyView &progress = *view->empty_view();
         spinsAtFull = spinsAtFull && progress.ProgressRing->isHidden() && !progress.loading->isHidden()
-            && progress.loading->isSpinning() && view->run_thread;
+            && progress.loading->isSpinning() && view->job_running();
     });
     start(*view);
     // The CPU notice of this editor came first, once.
     QCOMPARE(m_s->sink.content, QStringLiteral("当前设备没有英伟达显卡，将尝试使用CPU推理，CPU推理过程较慢。"));
-    QVERIFY(!view->transcription_panel->PushButton_5->isHidden());
+    QVERIFY(!view->transcription_panel()->PushButton_5->isHidden());
     QVERIFY(!view->frame_2->isEnabled());
     waitForRows(*view);
     QCOMPARE(m_s->sink.runs, 1);
     QVERIFY(fullReports > 0);
     QVERIFY(spinsAtFull);
 
-    const QString srt = QString::fromUtf8(readFile(view->asr_subtitle_file));
+    const QString srt = QString::fromUtf8(readFile(view->transcription_file()));
     QVERIFY2(srt.startsWith(QStringLiteral("1\r\n00:00:0")), qPrintable(srt));
     QVERIFY(!QFileInfo::exists(view->transcription_target()));
     const int cues = int(srt.count(QStringLiteral(" --> ")));
     QVERIFY(cues > 0);
-    QCOMPARE(view->_SubTableWidget->rowCount(), cues);
-    QCOMPARE(view->zimudata.size(), cues);
+    QCOMPARE(view->subtitle_table()->rowCount(), cues);
+    QCOMPARE(view->rows().size(), cues);
     const QString heard = gridTexts(*view).join(QLatin1Char(' ')).toLower();
     QVERIFY2(heard.contains(QStringLiteral("hello")) || heard.contains(QStringLiteral("test")), qPrintable(heard));
     QCOMPARE(stored.count(), 1);
     QCOMPARE(stored.first(), (QList<QVariant>{QStringLiteral("vid-1"), QStringLiteral("status"), 1}));
     QCOMPARE(counted.size(), 1);
     QCOMPARE(m_s->main.toasts().last(), QStringLiteral("共加载 %1 条字幕").arg(cues));
-    QVERIFY(view->asrfile_state);
-    QVERIFY(!view->run_thread);
-    QVERIFY(!view->transcription_panel->PrimaryPushButton->isHidden());
+    QVERIFY(view->has_transcription());
+    QVERIFY(!view->job_running());
+    QVERIFY(!view->transcription_panel()->PrimaryPushButton->isHidden());
 
     if (testsupport::screenshotsWanted()) {
         // The view on the page background of each theme, as the window shows it.
@@ -147,7 +147,7 @@ void TestAsrViewJob::transcribesSpeechIntoTheGrid()
         m_s->main.window.setObjectName(QStringLiteral("page"));
         m_s->main.window.resize(1235, 620);
         view->resize(1235, 620);
-        QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->currentRow(), 0, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(view->subtitle_table()->currentRow(), 0, 2000);
         for (const bool dark : {false, true}) {
             kit::setTheme(dark ? kit::Theme::Dark : kit::Theme::Light);
             m_s->main.window.setStyleSheet(dark ? QStringLiteral("#page { background: #202020; }")
@@ -160,33 +160,33 @@ void TestAsrViewJob::transcribesSpeechIntoTheGrid()
     }
 
     // An edit goes back into the result file.
-    view->_SubTableWidget->item(0, 2)->setText(QStringLiteral("edited line"));
-    QTRY_VERIFY(readFile(view->asr_subtitle_file).contains("edited line\r\n"));
+    view->subtitle_table()->item(0, 2)->setText(QStringLiteral("edited line"));
+    QTRY_VERIFY(readFile(view->transcription_file()).contains("edited line\r\n"));
 }
 
 void TestAsrViewJob::stopKeepsTheEarlierResult()
 {
     const auto view = englishView(QStringLiteral("stop"));
     const QByteArray earlier = srtOf({QStringLiteral("earlier result")});
-    writeFile(view->asr_subtitle_file, earlier);
-    load(*view, view->asr_subtitle_file);
+    writeFile(view->transcription_file(), earlier);
+    load(*view, view->transcription_file());
     qputenv("VESK_ENGINE_FAIL", "slow");
     qputenv("VESK_ENGINE_SLOW_MS", "3000");
     start(*view);
     QCOMPARE(m_s->sink.content, QStringLiteral("是否清空已转写的字幕，重新转写。"));
-    QTRY_VERIFY_WITH_TIMEOUT(view->EmptyView->title->text().startsWith(QStringLiteral("正在转写")) &&
-                                 view->EmptyView->title->text() != view->transcription_panel->busy_title(),
+    QTRY_VERIFY_WITH_TIMEOUT(view->empty_view()->title->text().startsWith(QStringLiteral("正在转写")) &&
+                                 view->empty_view()->title->text() != view->transcription_panel()->busy_title(),
                              kJobMs);
     testsupport::saveScreenshot(*view, QStringLiteral("asrview-busy"));
-    view->transcription_panel->PushButton_5->click();
+    view->transcription_panel()->PushButton_5->click();
     QCOMPARE(m_s->sink.content, QStringLiteral("确定要停止转写吗？"));
-    QCOMPARE(view->transcription_panel->PushButton_5->text(), QStringLiteral("正在停止"));
-    QVERIFY(!view->transcription_panel->PushButton_5->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(!view->run_thread, 10000);
+    QCOMPARE(view->transcription_panel()->PushButton_5->text(), QStringLiteral("正在停止"));
+    QVERIFY(!view->transcription_panel()->PushButton_5->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!view->job_running(), 10000);
     QCOMPARE(m_s->main.toasts().last(), QStringLiteral("任务已停止"));
     QCOMPARE(gridTexts(*view), QStringList{QStringLiteral("earlier result")});
     QVERIFY(!view->CardWidget_tables->isHidden());
-    QCOMPARE(readFile(view->asr_subtitle_file), earlier);
+    QCOMPARE(readFile(view->transcription_file()), earlier);
     QVERIFY(!QFileInfo::exists(view->transcription_target()));
 }
 
@@ -195,21 +195,21 @@ void TestAsrViewJob::stopKeepsTheEarlierResult()
 void TestAsrViewJob::startRightAfterARunWaitsForTheWorker()
 {
     const auto view = englishView(QStringLiteral("again"));
-    QSignalSpy results(&view->transcription_panel->step().asr(), &AsrThread::run_success);
+    QSignalSpy results(&view->transcription_panel()->step().asr(), &AsrThread::run_success);
     // The clean-up lasts until the test lets it end (bounded, so a failed test still ends).
     QSemaphore cleaned;
     const QMetaObject::Connection lingering = connect(
-        &view->transcription_panel->step().asr(), &AsrThread::run_success, &view->transcription_panel->step().asr(),
+        &view->transcription_panel()->step().asr(), &AsrThread::run_success, &view->transcription_panel()->step().asr(),
         [&cleaned] { cleaned.tryAcquire(1, 60000); }, Qt::DirectConnection);
     const auto letGo = qScopeGuard([&cleaned] { cleaned.release(); });
     start(*view);
-    QTRY_VERIFY_WITH_TIMEOUT(!view->run_thread, kJobMs);
-    QVERIFY(view->transcription_panel->step().asr().isRunning());  // still in its clean-up
+    QTRY_VERIFY_WITH_TIMEOUT(!view->job_running(), kJobMs);
+    QVERIFY(view->transcription_panel()->step().asr().isRunning());  // still in its clean-up
     disconnect(lingering);
     start(*view);
     cleaned.release();
     QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2, kJobMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!view->run_thread, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->job_running(), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!view->CardWidget_tables->isHidden(), 5000);
 }
 
@@ -219,9 +219,9 @@ void TestAsrViewJob::closingStopsTheJob()
     qputenv("VESK_ENGINE_FAIL", "silent");
     qputenv("VESK_ENGINE_SLOW_MS", "120000");
     start(*view);
-    QTRY_VERIFY_WITH_TIMEOUT(view->EmptyView->title->text().startsWith(QStringLiteral("正在加载")), kJobMs);
+    QTRY_VERIFY_WITH_TIMEOUT(view->empty_view()->title->text().startsWith(QStringLiteral("正在加载")), kJobMs);
     QTest::qWait(300);
-    const QPointer<AsrThread> worker = &view->transcription_panel->step().asr();
+    const QPointer<AsrThread> worker = &view->transcription_panel()->step().asr();
     const QString pending = view->transcription_target();
     QElapsedTimer clock;
     clock.start();

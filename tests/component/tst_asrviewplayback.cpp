@@ -24,7 +24,7 @@ const QStringList kRows{QStringLiteral("一"), QStringLiteral("二"), QStringLit
 
 int selectedRow(const AsrView &view)
 {
-    const QModelIndexList rows = view._SubTableWidget->selectionModel()->selectedRows();
+    const QModelIndexList rows = view.subtitle_table()->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
@@ -63,14 +63,14 @@ private:
     }
     void playRow(int row)
     {
-        emit m_view->_SubTableWidget->btnplay_bus(row);
+        emit m_view->subtitle_table()->btnplay_bus(row);
         QCoreApplication::processEvents();
     }
     void loadRows(const QStringList &texts)
     {
-        writeFile(m_view->asr_subtitle_file, srtOf(texts));
-        load(*m_view, m_view->asr_subtitle_file);
-        QTRY_COMPARE_WITH_TIMEOUT(m_view->_SubTableWidget->currentRow(), 0, 2000);
+        writeFile(m_view->transcription_file(), srtOf(texts));
+        load(*m_view, m_view->transcription_file());
+        QTRY_COMPARE_WITH_TIMEOUT(m_view->subtitle_table()->currentRow(), 0, 2000);
     }
 
     std::unique_ptr<Session> m_s;
@@ -100,7 +100,7 @@ void TestAsrViewPlayback::emptyListPlaysLikeAPlainPlayer()
     QVERIFY(player().requested.isEmpty());
     press();
     QVERIFY(!player().playing);
-    QVERIFY(!m_view->play_state);
+    QVERIFY(!m_view->playing());
     // A list start without rows says so.
     m_view->_on_play_all();
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("没有可播放的字幕数据")});
@@ -109,9 +109,9 @@ void TestAsrViewPlayback::emptyListPlaysLikeAPlainPlayer()
 void TestAsrViewPlayback::listPlaysOnAndSelectsTheRowAtThePosition()
 {
     loadRows(kRows);
-    m_view->_SubTableWidget->selectRow(2);
+    m_view->subtitle_table()->selectRow(2);
     press();
-    QVERIFY(m_view->play_state);
+    QVERIFY(m_view->playing());
     QVERIFY(player().playing);
     QCOMPARE(player().requested, QList<int>{3000});
     QCOMPARE(selectedRow(*m_view), 2);
@@ -123,7 +123,7 @@ void TestAsrViewPlayback::listPlaysOnAndSelectsTheRowAtThePosition()
     }
     player().report(5900);
     QVERIFY(!player().playing);
-    QVERIFY(!m_view->play_state);
+    QVERIFY(!m_view->playing());
     QCOMPARE(selectedRow(*m_view), 4);
     // The list playback is over: later reports move nothing.
     player().report(1500);
@@ -144,12 +144,12 @@ void TestAsrViewPlayback::listStartRow()
     QFETCH(int, current);
     QFETCH(int, start);
     loadRows(kRows);
-    m_view->_SubTableWidget->setCurrentCell(current, current < 0 ? -1 : 0);
+    m_view->subtitle_table()->setCurrentCell(current, current < 0 ? -1 : 0);
     if (current < 0)
-        m_view->_SubTableWidget->clearSelection();
+        m_view->subtitle_table()->clearSelection();
     press();
     QCOMPARE(player().requested, QList<int>{start});
-    QCOMPARE(*m_view->_clip_end_ms, qint64(5900));
+    QCOMPARE(*m_view->clip_end(), qint64(5900));
 }
 
 void TestAsrViewPlayback::secondPressPausesThenStartsAtTheCurrentRow()
@@ -160,8 +160,8 @@ void TestAsrViewPlayback::secondPressPausesThenStartsAtTheCurrentRow()
     QCOMPARE(selectedRow(*m_view), 1);
     press();
     QVERIFY(!player().playing);
-    QVERIFY(!m_view->play_state);
-    QVERIFY(!m_view->_clip_end_ms);
+    QVERIFY(!m_view->playing());
+    QVERIFY(!m_view->clip_end());
     player().report(3500);  // no handler left
     QCOMPARE(selectedRow(*m_view), 1);
     press();
@@ -175,13 +175,13 @@ void TestAsrViewPlayback::seekPastTheEndEndsTheList()
     emit m_bar->progressSlider->sliderMoved(20000);
     QCoreApplication::processEvents();
     QVERIFY(!player().playing);
-    QVERIFY(!m_view->play_state);
+    QVERIFY(!m_view->playing());
 }
 
 void TestAsrViewPlayback::overlapAndUnreadableTimes()
 {
-    writeFile(m_view->asr_subtitle_file, "1\n00:00:01,000 --> 00:00:05,000\n长\n\n2\n00:00:02,000 --> 00:00:03,000\n短\n");
-    load(*m_view, m_view->asr_subtitle_file);
+    writeFile(m_view->transcription_file(), "1\n00:00:01,000 --> 00:00:05,000\n长\n\n2\n00:00:02,000 --> 00:00:03,000\n短\n");
+    load(*m_view, m_view->transcription_file());
     press();
     player().report(2500);
     QCOMPARE(selectedRow(*m_view), 0);
@@ -189,10 +189,10 @@ void TestAsrViewPlayback::overlapAndUnreadableTimes()
 
     // A row whose times were edited into nothing plays from 0 and ends at the first report.
     {
-        const QSignalBlocker quiet(m_view->_SubTableWidget);
-        m_view->_SubTableWidget->item(1, 0)->setText(QStringLiteral("abc"));
+        const QSignalBlocker quiet(m_view->subtitle_table());
+        m_view->subtitle_table()->item(1, 0)->setText(QStringLiteral("abc"));
     }
-    m_view->_SubTableWidget->item(1, 1)->setText(QString());  // saves, which rereads the rows
+    m_view->subtitle_table()->item(1, 1)->setText(QString());  // saves, which rereads the rows
     playRow(1);
     QCOMPARE(player().requested.last(), 0);
     QVERIFY(!player().playing);
@@ -201,7 +201,7 @@ void TestAsrViewPlayback::overlapAndUnreadableTimes()
 void TestAsrViewPlayback::rowButtonPlaysItsSpanOnly()
 {
     loadRows(kRows);
-    m_view->_SubTableWidget->selectRow(1);
+    m_view->subtitle_table()->selectRow(1);
     m_bar->playButton->setPlay(true);
     playRow(3);
     QCOMPARE(player().requested, QList<int>{4000});
@@ -212,7 +212,7 @@ void TestAsrViewPlayback::rowButtonPlaysItsSpanOnly()
     QCOMPARE(selectedRow(*m_view), 1);
     player().report(4901);
     QVERIFY(!player().playing);
-    QVERIFY(!m_view->_clip_end_ms);
+    QVERIFY(!m_view->clip_end());
     // A row past the list plays nothing.
     playRow(9);
     QCOMPARE(player().requested.size(), 1);
@@ -224,15 +224,15 @@ void TestAsrViewPlayback::rowButtonEndsTheListPlayback()
 {
     loadRows(kRows);
     press();
-    QVERIFY(m_view->play_state);
+    QVERIFY(m_view->playing());
     playRow(3);
-    QVERIFY(!m_view->play_state);
-    QVERIFY(!m_view->_zimudata_intervals);
+    QVERIFY(!m_view->playing());
+    QVERIFY(!m_view->playing_list());
     player().report(2500);  // the list's handler is gone: no selection follows
     QCOMPARE(selectedRow(*m_view), 0);
-    m_view->_SubTableWidget->selectRow(2);
+    m_view->subtitle_table()->selectRow(2);
     press();
-    QVERIFY(m_view->play_state);
+    QVERIFY(m_view->playing());
     QCOMPARE(player().requested.last(), 3000);
     QVERIFY(player().playing);
 }

@@ -114,13 +114,13 @@ private:
     std::unique_ptr<AsrView> loadedView(int rows)
     {
         auto view = makeView(m_s->main, draftRecord(m_s->tmp.filePath(QStringLiteral("d"))));
-        writeFile(view->asr_subtitle_file, srtOf(rowTexts(rows)));
-        view->add_iteminfo(view->item);
-        [&] { QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), rows, 3000); }();
+        writeFile(view->transcription_file(), srtOf(rowTexts(rows)));
+        view->add_iteminfo(view->record());
+        [&] { QTRY_COMPARE_WITH_TIMEOUT(view->subtitle_table()->rowCount(), rows, 3000); }();
         m_s->main.clearToasts();
         return view;
     }
-    void waitIdle(AsrView &view) { QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, 30000); }
+    void waitIdle(AsrView &view) { QTRY_VERIFY_WITH_TIMEOUT(!view.job_running(), 30000); }
 
     std::unique_ptr<Session> m_s;
     std::unique_ptr<ChatServer> m_server;
@@ -229,22 +229,22 @@ void TestAsrViewProofread::keyAndRowsAreChecked()
 {
     const auto empty = makeView(m_s->main, draftRecord(m_s->tmp.filePath(QStringLiteral("e"))));
     RegWindowSettings.removeValue(QStringLiteral("deepseekapi"));
-    empty->proofread_panel->PushButton_7->click();
+    empty->proofread_panel()->PushButton_7->click();
     QCOMPARE(m_s->sink.content, QStringLiteral("未配置APIKey，请前往设置页面配置DeepSeek的APIKey"));
     QCOMPARE(m_prompt.runs, 0);
     RegWindowSettings.setValueDecode(QStringLiteral("deepseekapi"), QStringLiteral("sk-test-key"));
-    empty->proofread_panel->PushButton_7->click();
+    empty->proofread_panel()->PushButton_7->click();
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("还没有任何内容")});
     QCOMPARE(m_prompt.runs, 0);
 
     const auto view = loadedView(3);
     m_prompt.confirm = false;
-    view->proofread_panel->PushButton_7->click();
+    view->proofread_panel()->PushButton_7->click();
     QCOMPARE(m_prompt.runs, 1);
     QCOMPARE(m_prompt.title, QStringLiteral("字幕校对提示词"));
     QCOMPARE(m_prompt.shownPrompt, QStringLiteral("默认校对提示词"));
     QCOMPARE(m_prompt.models, 2);
-    QVERIFY(!view->run_thread);
+    QVERIFY(!view->job_running());
     QVERIFY(m_server->requests().isEmpty());
     QVERIFY(!RegWindowSettings.getValueDecode(QStringLiteral("correct_prompt")).isValid());
 }
@@ -256,13 +256,13 @@ void TestAsrViewProofread::threeBatchesTintCorrectedRows()
     m_server->enqueue(kPath, corrections({{60, QStringLiteral("改过的第六十句")}}));
     m_server->enqueue(kPath, corrections({}));
     m_prompt.model = 0;
-    view->proofread_panel->PushButton_7->click();
-    QVERIFY(view->run_thread);
-    QVERIFY(!view->proofread_panel->PushButton_6->isHidden());
-    QVERIFY(view->transcription_panel->PushButton_5->isHidden());
-    QVERIFY(view->transcription_panel->PrimaryPushButton->isHidden());
+    view->proofread_panel()->PushButton_7->click();
+    QVERIFY(view->job_running());
+    QVERIFY(!view->proofread_panel()->PushButton_6->isHidden());
+    QVERIFY(view->transcription_panel()->PushButton_5->isHidden());
+    QVERIFY(view->transcription_panel()->PrimaryPushButton->isHidden());
     QVERIFY(!view->frame_2->isEnabled());
-    QVERIFY(!view->loadtext->isHidden());
+    QVERIFY(!view->progress_overlay()->isHidden());
     testsupport::saveScreenshot(*view, QStringLiteral("asrview-proofread"));
     waitIdle(*view);
 
@@ -281,26 +281,26 @@ void TestAsrViewProofread::threeBatchesTintCorrectedRows()
     QCOMPARE(sent(requests[0]).rows.at(3).toObject().value("text").toString(), QStringLiteral("第3句"));
 
     QCOMPARE(cell(*view, 3), QStringLiteral("改过的第三句"));
-    QCOMPARE(view->_SubTableWidget->item(3, 2)->background().color(), kTint);
+    QCOMPARE(view->subtitle_table()->item(3, 2)->background().color(), kTint);
     QCOMPARE(cell(*view, 60), QStringLiteral("改过的第六十句"));
-    QCOMPARE(view->_SubTableWidget->item(4, 2)->background().style(), Qt::NoBrush);
-    QCOMPARE(view->zimudata[60].text, QStringLiteral("改过的第六十句"));
+    QCOMPARE(view->subtitle_table()->item(4, 2)->background().style(), Qt::NoBrush);
+    QCOMPARE(view->rows()[60].text, QStringLiteral("改过的第六十句"));
     // The batches' saves are coalesced; the last lands within the interval.
-    QTRY_VERIFY(QString::fromUtf8(readFile(view->asr_subtitle_file)).contains(QStringLiteral("改过的第六十句\r\n")));
-    QVERIFY(QString::fromUtf8(readFile(view->asr_subtitle_file)).contains(QStringLiteral("改过的第三句\r\n")));
+    QTRY_VERIFY(QString::fromUtf8(readFile(view->transcription_file())).contains(QStringLiteral("改过的第六十句\r\n")));
+    QVERIFY(QString::fromUtf8(readFile(view->transcription_file())).contains(QStringLiteral("改过的第三句\r\n")));
     // The empty third batch left the text of the second.
-    QCOMPARE(view->loadtext->BodyLabel->text(), QStringLiteral("字幕校对进度:83.3%"));
-    QVERIFY(view->loadtext->isHidden());
+    QCOMPARE(view->progress_overlay()->BodyLabel->text(), QStringLiteral("字幕校对进度:83.3%"));
+    QVERIFY(view->progress_overlay()->isHidden());
     // The batches' saves are coalesced; the save after the last batch follows the end's notice.
-    QTRY_VERIFY(!view->save_step->pending() && !view->save_step->running());
+    QTRY_VERIFY(!view->save_step()->pending() && !view->save_step()->running());
     const QStringList shown = m_s->main.toasts();
     QCOMPARE(shown.count(QStringLiteral("校对完毕！")), 1);
     QCOMPARE(shown.last(), QStringLiteral("更新已保存"));
     QVERIFY(m_s->main.toasts(kit::InfoBarIcon::ERROR).isEmpty());
-    QVERIFY(view->trans_state);
-    QVERIFY(view->proofread_panel->PushButton_6->isHidden());
+    QVERIFY(view->proofread_complete());
+    QVERIFY(view->proofread_panel()->PushButton_6->isHidden());
     QVERIFY(view->frame_2->isEnabled());
-    QVERIFY(!view->transcription_panel->PrimaryPushButton->isHidden());
+    QVERIFY(!view->transcription_panel()->PrimaryPushButton->isHidden());
     // The prompt is stored at every confirmation, also unchanged.
     QCOMPARE(RegWindowSettings.getValueDecode(QStringLiteral("correct_prompt")).toString(), QStringLiteral("默认校对提示词"));
 }
@@ -309,23 +309,23 @@ void TestAsrViewProofread::answersForRowsNotSentAreSkipped()
 {
     const auto view = loadedView(120);
     m_server->setDefault(kPath, corrections({}));
-    view->proofread_panel->PushButton_7->click();
+    view->proofread_panel()->PushButton_7->click();
     waitIdle(*view);
     // The run's own save is written and reported before the batch below.
-    QTRY_VERIFY(!view->save_step->pending() && !view->save_step->running());
+    QTRY_VERIFY(!view->save_step()->pending() && !view->save_step()->running());
     m_s->main.clearToasts();
     view->_on_row_batch(1, {QVariantMap{{"row", 3}, {"text", QStringLiteral("别的批次")}},
                             QVariantMap{{"row", 200}, {"text", QStringLiteral("没有这行")}},
                             QVariantMap{{"row", 55}, {"text", QStringLiteral("本批次的")}}});
     QCOMPARE(cell(*view, 3), QStringLiteral("第3句。"));
     QCOMPARE(cell(*view, 55), QStringLiteral("本批次的"));
-    QCOMPARE(view->_SubTableWidget->currentRow(), 55);
+    QCOMPARE(view->subtitle_table()->currentRow(), 55);
     QTRY_COMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
     // The write's thread may still be ending after its report.
-    QTRY_VERIFY(!view->save_step->pending() && !view->save_step->running());
+    QTRY_VERIFY(!view->save_step()->pending() && !view->save_step()->running());
     // An answer without corrections changes and saves nothing.
     view->_on_row_batch(0, {});
-    QVERIFY(!view->save_step->pending() && !view->save_step->running());
+    QVERIFY(!view->save_step()->pending() && !view->save_step()->running());
     QCOMPARE(m_s->main.toasts().size(), 1);
 }
 
@@ -337,8 +337,8 @@ void TestAsrViewProofread::failureEndsTheRun()
     refused.status = 500;
     refused.body = R"({"error": "busy"})";
     m_server->setDefault(kPath, refused);
-    const testsupport::SaveMark firstBatchSaved(*view->save_step);
-    view->proofread_panel->PushButton_7->click();
+    const testsupport::SaveMark firstBatchSaved(*view->save_step());
+    view->proofread_panel()->PushButton_7->click();
     waitIdle(*view);
     QCOMPARE(m_server->requests().size(), 9);
     QCOMPARE(m_s->sink.title, QStringLiteral("校对失败"));
@@ -346,15 +346,15 @@ void TestAsrViewProofread::failureEndsTheRun()
                                                "本批已等待 120 秒。\n服务返回：busy"));
     QCOMPARE(cell(*view, 1), QStringLiteral("改一"));  // the first batch stays applied and saved
     QVERIFY(firstBatchSaved.landed());
-    QVERIFY(readFile(view->asr_subtitle_file).contains("改一"));
-    QVERIFY(view->proofread_panel->PushButton_6->isHidden());
-    QVERIFY(!view->trans_state);
+    QVERIFY(readFile(view->transcription_file()).contains("改一"));
+    QVERIFY(view->proofread_panel()->PushButton_6->isHidden());
+    QVERIFY(!view->proofread_complete());
 
     m_server->setDefault(kPath, corrections({}));
-    view->proofread_panel->PushButton_7->click();
-    QVERIFY(!view->proofread_panel->PushButton_6->isHidden());
-    QVERIFY(view->proofread_panel->PushButton_6->isEnabled());
-    QCOMPARE(view->proofread_panel->PushButton_6->text(), QStringLiteral("停止校对"));
+    view->proofread_panel()->PushButton_7->click();
+    QVERIFY(!view->proofread_panel()->PushButton_6->isHidden());
+    QVERIFY(view->proofread_panel()->PushButton_6->isEnabled());
+    QCOMPARE(view->proofread_panel()->PushButton_6->text(), QStringLiteral("停止校对"));
     waitIdle(*view);
 }
 
@@ -366,18 +366,18 @@ void TestAsrViewProofread::stopKeepsEarlierCorrections()
     slow.chunks = {slow.body.left(10), slow.body.mid(10)};
     slow.chunkDelayMs = 1500;
     m_server->enqueue(kPath, slow);
-    view->proofread_panel->PushButton_7->click();
+    view->proofread_panel()->PushButton_7->click();
     QTRY_COMPARE_WITH_TIMEOUT(cell(*view, 2), QStringLiteral("改二"), 10000);
-    view->proofread_panel->PushButton_6->click();
-    QCOMPARE(view->proofread_panel->PushButton_6->text(), QStringLiteral("正在停止"));
-    QVERIFY(!view->proofread_panel->PushButton_6->isEnabled());
-    QVERIFY(view->run_thread);
+    view->proofread_panel()->PushButton_6->click();
+    QCOMPARE(view->proofread_panel()->PushButton_6->text(), QStringLiteral("正在停止"));
+    QVERIFY(!view->proofread_panel()->PushButton_6->isEnabled());
+    QVERIFY(view->job_running());
     waitIdle(*view);
     QCOMPARE(m_s->main.toasts().last(), QStringLiteral("已停止校对"));
     QCOMPARE(cell(*view, 2), QStringLiteral("改二"));
     QCOMPARE(cell(*view, 70), QStringLiteral("第70句。"));
-    QVERIFY(view->proofread_panel->PushButton_6->isHidden());
-    QCOMPARE(view->proofread_panel->PushButton_6->text(), QStringLiteral("停止校对"));
+    QVERIFY(view->proofread_panel()->PushButton_6->isHidden());
+    QCOMPARE(view->proofread_panel()->PushButton_6->text(), QStringLiteral("停止校对"));
     QCOMPARE(m_server->requests().size(), 2);
 }
 

@@ -60,18 +60,18 @@ public:
         QStringList texts;
         for (int r = 0; r < rows; ++r)
             texts << QStringLiteral("第%1句。").arg(r);
-        asrviewfixture::writeFile(view->asr_subtitle_file, asrviewfixture::srtOf(texts));
-        view->add_iteminfo(view->item);
-        QTRY_COMPARE_WITH_TIMEOUT(view->_SubTableWidget->rowCount(), rows, 3000);
+        asrviewfixture::writeFile(view->transcription_file(), asrviewfixture::srtOf(texts));
+        view->add_iteminfo(view->record());
+        QTRY_COMPARE_WITH_TIMEOUT(view->subtitle_table()->rowCount(), rows, 3000);
     }
     QString source(int row) const override { return asrviewfixture::cell(*view, row); }
-    bool busy() const override { return view->run_thread; }
+    bool busy() const override { return view->job_running(); }
     QPushButton *button(const QString &name) const override { return view->findChild<QPushButton *>(name); }
-    ProofreadStep *step() const override { return &view->proofread_panel->step(); }
+    ProofreadStep *step() const override { return &view->proofread_panel()->step(); }
     QStringList toasts(kit::InfoBarIcon severity) const override { return s.main.toasts(severity); }
-    void setSource(int row, const QString &text) override { view->_SubTableWidget->item(row, 2)->setText(text); }
+    void setSource(int row, const QString &text) override { view->subtitle_table()->item(row, 2)->setText(text); }
     const seamfakes::AnsweringMessageSink &sink() const override { return s.sink; }
-    QString overlayText() const override { return view->loadtext ? view->loadtext->BodyLabel->text() : QString(); }
+    QString overlayText() const override { return view->progress_overlay() ? view->progress_overlay()->BodyLabel->text() : QString(); }
     asrviewfixture::Session s;
     std::unique_ptr<AsrView> view;
 };

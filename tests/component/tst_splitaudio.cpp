@@ -91,10 +91,10 @@ void TestSplitAudio::recordingOfThePage()
         view = makeView(s.main, record);
     view->resize(1235, 620);
     view->show();
-    writeFile(view->asr_subtitle_file, kLine);
-    load(*view, view->asr_subtitle_file);
+    writeFile(view->transcription_file(), kLine);
+    load(*view, view->transcription_file());
 
-    const Seen seen = splitFirstRow(*view->_SubTableWidget);
+    const Seen seen = splitFirstRow(*view->subtitle_table());
     QCOMPARE(seen.placeholder, QString());
     QCOMPARE(seen.levels.size(), 80);
     // Bars 27..53 lie over the silent second; a few at its edges, and at the ends of a coded

@@ -68,12 +68,12 @@ private slots:
         if (page == QLatin1String("asr")) {
             auto view = asrviewfixture::makeView(s->main, asrviewfixture::draftRecord(dir));
             view->show();
-            writeFile(view->up_subtitle_file, srtOf({QStringLiteral("上传一"), QStringLiteral("上传二")}));
+            writeFile(view->upload_file(), srtOf({QStringLiteral("上传一"), QStringLiteral("上传二")}));
             view->_up_filestatus();
-            QTRY_COMPARE(view->_SubTableWidget->rowCount(), 2);
-            upload = view->up_subtitle_file;
+            QTRY_COMPARE(view->subtitle_table()->rowCount(), 2);
+            upload = view->upload_file();
             remove = view->TransparentToolButton;
-            rows = [v = view.get()] { return v->_SubTableWidget->rowCount(); };
+            rows = [v = view.get()] { return v->subtitle_table()->rowCount(); };
             shown = std::move(view);
         } else {
             const QVariantMap record = videoRecord(dir);

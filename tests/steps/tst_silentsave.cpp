@@ -86,20 +86,20 @@ Opened openAsrView(const QTemporaryDir &tmp, int rows)
     auto main = std::make_shared<asrviewfixture::MainWindow>();
     const QVariantMap record = asrviewfixture::draftRecord(tmp.filePath(QStringLiteral("d")));
     std::shared_ptr<AsrView> view = asrviewfixture::makeView(*main, record);
-    asrviewfixture::writeFile(view->asr_subtitle_file, cues(rows));
-    view->add_iteminfo(view->item);
+    asrviewfixture::writeFile(view->transcription_file(), cues(rows));
+    view->add_iteminfo(view->record());
     [&] { QTRY_VERIFY_WITH_TIMEOUT(!view->CardWidget_tables->isHidden(), 3000); }();
     Opened o;
-    o.target = view->asr_subtitle_file;
-    o.saves = view->save_step;
+    o.target = view->transcription_file();
+    o.saves = view->save_step();
     o.window = &main->window;
-    o.edit = [v = view.get()] { v->_SubTableWidget->item(1, 2)->setText(kEdit); };
+    o.edit = [v = view.get()] { v->subtitle_table()->item(1, 2)->setText(kEdit); };
     o.reload = [v = view.get()](const QByteArray &srt) {
-        asrviewfixture::writeFile(v->asr_subtitle_file, srt);
-        v->add_iteminfo(v->item);
+        asrviewfixture::writeFile(v->transcription_file(), srt);
+        v->add_iteminfo(v->record());
     };
     o.page = view.get();
-    rowActions(o, view->_SubTableWidget, 2);
+    rowActions(o, view->subtitle_table(), 2);
     o.keep = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(main, view);
     return o;
 }

@@ -77,11 +77,11 @@ void fillEditor(TranscriptionPage &page, Editor *view)
 {
     page.widget.reset(view);
     view->resize(1235, 620);
-    view->transcription_panel->ComboBox_2->setCurrentIndex(3);
-    page.step = &view->transcription_panel->step();
-    page.start = view->transcription_panel->PrimaryPushButton;
-    page.stop = view->transcription_panel->PushButton_5;
-    page.busy = [view] { return view->run_thread; };
+    view->transcription_panel()->ComboBox_2->setCurrentIndex(3);
+    page.step = &view->transcription_panel()->step();
+    page.start = view->transcription_panel()->PrimaryPushButton;
+    page.stop = view->transcription_panel()->PushButton_5;
+    page.busy = [view] { return view->job_running(); };
 }
 
 TranscriptionPage makePage(const QString &kind)

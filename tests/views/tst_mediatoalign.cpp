@@ -33,7 +33,7 @@ constexpr int kJobMs = 120000;
 QStringList gridTexts(const AsrView &view)
 {
     QStringList texts;
-    for (int r = 0; r < view._SubTableWidget->rowCount(); ++r)
+    for (int r = 0; r < view.subtitle_table()->rowCount(); ++r)
         texts << asrviewfixture::cell(view, r);
     return texts;
 }
@@ -56,26 +56,26 @@ private slots:
         auto page = open<MediaToAlign>(s.main, draft);
         MediaAlignView &view = *page->_MediaAlignView;
         QTest::qWait(400);
-        QCOMPARE(view.edit_PrimaryPushButton->text(), QStringLiteral("添加文稿"));
-        view.transcription_panel->ComboBox_3->setCurrentIndex(1);
-        view.transcription_panel->CompactSpinBox->setValue(50);
+        QCOMPARE(view.script_button()->text(), QStringLiteral("添加文稿"));
+        view.transcription_panel()->ComboBox_3->setCurrentIndex(1);
+        view.transcription_panel()->CompactSpinBox->setValue(50);
         QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
         QSignalSpy counts(&subtitlesBus, &SectionSignalBus::upsrtcount);
         s.dialogs.typed = QStringLiteral("  0\n");
-        view.transcription_panel->PrimaryPushButton->click();
+        view.transcription_panel()->PrimaryPushButton->click();
         QCOMPARE(s.dialogs.textConfig.value("content").toString(), QString());  // no script yet
-        QVERIFY(view.run_thread);
-        QCOMPARE(readFile(view.align_text_file), QByteArray("0"));
-        QCOMPARE(view.edit_PrimaryPushButton->text(), QStringLiteral("编辑文稿"));
-        const QVariantMap payload = view.transcription_panel->step().asr().payload;
+        QVERIFY(view.job_running());
+        QCOMPARE(readFile(view.script_file()), QByteArray("0"));
+        QCOMPARE(view.script_button()->text(), QStringLiteral("编辑文稿"));
+        const QVariantMap payload = view.transcription_panel()->step().asr().payload;
         QCOMPARE(payload.value("align_state").toBool(), true);
-        QCOMPARE(payload.value("align_text_file").toString(), view.align_text_file);
+        QCOMPARE(payload.value("align_text_file").toString(), view.script_file());
         QCOMPARE(payload.value("duanmaxcount").toInt(), 50);
         QCOMPARE(payload.value("srt_state").toBool(), true);
-        QCOMPARE(view.transcription_panel->step().asr().run_title, QStringLiteral("对齐文稿"));
+        QCOMPARE(view.transcription_panel()->step().asr().run_title, QStringLiteral("对齐文稿"));
         QVERIFY(!view.frame_3->isEnabled());  // the script button with it
-        QCOMPARE(view.transcription_panel->PushButton_5->text(), QStringLiteral("停止匹配"));
-        QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, kJobMs);
+        QCOMPARE(view.transcription_panel()->PushButton_5->text(), QStringLiteral("停止匹配"));
+        QTRY_VERIFY_WITH_TIMEOUT(!view.job_running(), kJobMs);
         QTRY_VERIFY_WITH_TIMEOUT(!view.CardWidget_tables->isHidden(), 5000);
         const QStringList recognised = gridTexts(view);
         QVERIFY(!recognised.isEmpty());
@@ -84,15 +84,15 @@ private slots:
         QCOMPARE(counts.last(), (QVariantList{draft.vid, int(recognised.size())}));
 
         s.dialogs.typed = recognised.join(QLatin1Char(' ')).toUpper();
-        view.transcription_panel->PrimaryPushButton->click();
+        view.transcription_panel()->PrimaryPushButton->click();
         QCOMPARE(s.sink.content, QStringLiteral("是否清空已对齐的字幕，重新匹配对齐。"));
         QCOMPARE(s.dialogs.textConfig.value("content").toString(), QStringLiteral("0"));
-        QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, kJobMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!view.job_running(), kJobMs);
         QTRY_COMPARE_WITH_TIMEOUT(gridTexts(view).join(QLatin1Char('|')), recognised.join(QLatin1Char('|')).toUpper(), 5000);
-        QVERIFY(QFileInfo::exists(view.asr_subtitle_file));
+        QVERIFY(QFileInfo::exists(view.transcription_file()));
 
         s.main.clearToasts();
-        QTRY_COMPARE_WITH_TIMEOUT(view._SubTableWidget->currentRow(), 0, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(view.subtitle_table()->currentRow(), 0, 2000);
         testsupport::saveThemedScreenshots(*page, QStringLiteral("mediatoalign"));
 
         // Reopened: the script and the aligned rows as they were left.
@@ -100,7 +100,7 @@ private slots:
         page.reset();
         const auto again = open<MediaToAlign>(s.main, draft);
         QTRY_COMPARE_WITH_TIMEOUT(gridTexts(*again->_MediaAlignView), rows, 3000);
-        QCOMPARE(again->_MediaAlignView->align_text, recognised.join(QLatin1Char(' ')).toUpper());
+        QCOMPARE(again->_MediaAlignView->script(), recognised.join(QLatin1Char(' ')).toUpper());
     }
 
     // A new alignment that fails leaves the earlier result on screen and on disk.
@@ -113,24 +113,24 @@ private slots:
         writeFile(result, earlier);
         const auto page = open<MediaToAlign>(s.main, draft);
         MediaAlignView &view = *page->_MediaAlignView;
-        QTRY_COMPARE_WITH_TIMEOUT(view._SubTableWidget->rowCount(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(view.subtitle_table()->rowCount(), 1, 3000);
         qputenv("VESK_ENGINE_FAIL", "crash");
         s.dialogs.typed = QStringLiteral("hello world");
-        view.transcription_panel->PrimaryPushButton->click();
+        view.transcription_panel()->PrimaryPushButton->click();
         QCOMPARE(s.sink.content, QStringLiteral("是否清空已对齐的字幕，重新匹配对齐。"));
-        QVERIFY(view.run_thread);
+        QVERIFY(view.job_running());
         QCOMPARE(readFile(result), earlier);
         QSignalSpy home(&subtitlesBus, &SectionSignalBus::opentohome);
         page->on_backhome();
         QCOMPARE(home.size(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, kJobMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!view.job_running(), kJobMs);
         QCOMPARE(s.sink.title, QStringLiteral("任务失败"));
         QCOMPARE(gridTexts(view), QStringList{QStringLiteral("earlier aligned line")});
         QVERIFY(!view.CardWidget_tables->isHidden());
         QCOMPARE(readFile(result), earlier);
         QVERIFY(!QFileInfo::exists(view.transcription_target()));
         // Edits still go into the result file.
-        view._SubTableWidget->item(0, 2)->setText(QStringLiteral("edited line"));
+        view.subtitle_table()->item(0, 2)->setText(QStringLiteral("edited line"));
         QTRY_VERIFY(readFile(result).contains("edited line"));
     }
 
@@ -157,18 +157,18 @@ private slots:
         MediaAlignView &view = *page->_MediaAlignView;
         QTest::qWait(400);
         if (rows)
-            view._SubTableWidget->add_data(QStringLiteral("00:00:01,000"), QStringLiteral("00:00:02,000"), QStringLiteral("row"));
+            view.subtitle_table()->add_data(QStringLiteral("00:00:01,000"), QStringLiteral("00:00:02,000"), QStringLiteral("row"));
         if (resultFile)
             writeFile(result, srtOf({QStringLiteral("kept")}));
-        view.transcription_panel->PrimaryPushButton->click();
+        view.transcription_panel()->PrimaryPushButton->click();
         appglobal.backend = QStringLiteral("cpu");
         QCOMPARE(s.sink.runs, question.isEmpty() ? 0 : 1);
         QCOMPARE(s.sink.content, question);
         QCOMPARE(s.dialogs.opened, QStringList{QStringLiteral("InputBox")});
-        QVERIFY(!view.run_thread);
+        QVERIFY(!view.job_running());
         QCOMPARE(QFileInfo::exists(result), resultFile);
-        QCOMPARE(view._SubTableWidget->rowCount(), rows ? 1 : 0);
-        QVERIFY(!QFileInfo::exists(view.align_text_file));
+        QCOMPARE(view.subtitle_table()->rowCount(), rows ? 1 : 0);
+        QVERIFY(!QFileInfo::exists(view.script_file()));
     }
 
     void startWithoutLanguageIsRefused()
@@ -178,10 +178,10 @@ private slots:
                                        {{"audio_path", jobs.speech}});
         const auto page = open<MediaToAlign>(s.main, draft);
         QTest::qWait(400);
-        page->_MediaAlignView->transcription_panel->PrimaryPushButton->click();
+        page->_MediaAlignView->transcription_panel()->PrimaryPushButton->click();
         QCOMPARE(s.main.toasts(kit::InfoBarIcon::WARNING).last(), QStringLiteral("请选择视频的语种"));
         QVERIFY(s.dialogs.opened.isEmpty());
-        QVERIFY(!page->_MediaAlignView->run_thread);
+        QVERIFY(!page->_MediaAlignView->job_running());
     }
 
 private:

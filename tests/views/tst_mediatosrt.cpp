@@ -35,24 +35,24 @@ private slots:
         QSignalSpy counts(&subtitlesBus, &SectionSignalBus::upsrtcount);
         QSignalSpy home(&subtitlesBus, &SectionSignalBus::opentohome);
         QStringList titles;
-        connect(&view.transcription_panel->step().asr(), &AsrThread::run_ing_message, this, [&](const QString &m) { titles << m; });
-        view.transcription_panel->PrimaryPushButton->click();
-        QVERIFY(view.run_thread);
-        QCOMPARE(view.EmptyView->title->text(), QStringLiteral("正在转写字幕··"));
+        connect(&view.transcription_panel()->step().asr(), &AsrThread::run_ing_message, this, [&](const QString &m) { titles << m; });
+        view.transcription_panel()->PrimaryPushButton->click();
+        QVERIFY(view.job_running());
+        QCOMPARE(view.empty_view()->title->text(), QStringLiteral("正在转写字幕··"));
         page->on_backhome();
         QCOMPARE(home.size(), 0);
         QCOMPARE(s.main.toasts(kit::InfoBarIcon::WARNING).last(), QStringLiteral("线程正在运行，请停止后再返回。"));
 
-        QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!view.job_running(), 120000);
         QTRY_VERIFY_WITH_TIMEOUT(!view.CardWidget_tables->isHidden(), 5000);
         QVERIFY(titles.contains(QStringLiteral("正在转写字幕，请稍等··")));
-        QVERIFY(view._SubTableWidget->rowCount() > 0);
-        QCOMPARE(counts.last(), (QVariantList{draft.vid, view._SubTableWidget->rowCount()}));
+        QVERIFY(view.subtitle_table()->rowCount() > 0);
+        QCOMPARE(counts.last(), (QVariantList{draft.vid, view.subtitle_table()->rowCount()}));
         page->on_backhome();
         QCOMPARE(home.size(), 1);
 
         s.main.clearToasts();
-        QTRY_COMPARE_WITH_TIMEOUT(view._SubTableWidget->currentRow(), 0, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(view.subtitle_table()->currentRow(), 0, 2000);
         testsupport::saveThemedScreenshots(*page, QStringLiteral("mediatosrt"));
     }
 

@@ -60,39 +60,39 @@ private slots:
         const Draft draft = speechDraft(s);
         auto page = open<MediaToTxt>(s.main, draft);
         MediaTxtView &view = *page->_MediaTxtView;
-        QTRY_VERIFY_WITH_TIMEOUT(view.EmptyView->desc->isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(view.empty_view()->desc->isVisible(), 2000);
         QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
-        view.transcription_panel->PrimaryPushButton->click();
-        QVERIFY(view.run_thread);
-        QCOMPARE(view.transcription_panel->step().asr().run_title, QStringLiteral("转写文本"));
-        QVERIFY(!view.transcription_panel->PushButton_5->isHidden());
+        view.transcription_panel()->PrimaryPushButton->click();
+        QVERIFY(view.job_running());
+        QCOMPARE(view.transcription_panel()->step().asr().run_title, QStringLiteral("转写文本"));
+        QVERIFY(!view.transcription_panel()->PushButton_5->isHidden());
         // Busy: the back button is refused.
         QSignalSpy home(&subtitlesBus, &SectionSignalBus::opentohome);
         page->on_backhome();
         QCOMPARE(home.size(), 0);
         QCOMPARE(s.main.toasts(kit::InfoBarIcon::WARNING).last(), QStringLiteral("线程正在运行，请停止后再返回。"));
 
-        QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, kJobMs);
-        QVERIFY2(view.PlainTextEdit->isVisible(), qPrintable(s.sink.content));
-        const QString heard = view.PlainTextEdit->toPlainText().toLower();
+        QTRY_VERIFY_WITH_TIMEOUT(!view.job_running(), kJobMs);
+        QVERIFY2(view.text_editor()->isVisible(), qPrintable(s.sink.content));
+        const QString heard = view.text_editor()->toPlainText().toLower();
         QVERIFY2(heard.contains(QStringLiteral("hello")) || heard.contains(QStringLiteral("test")), qPrintable(heard));
-        QCOMPARE(view.yuancontent, view.PlainTextEdit->toPlainText());
-        QVERIFY(QFileInfo::exists(view.txt_subtitle_file));
-        QVERIFY(!QFileInfo::exists(view.new_txt_file));
+        QCOMPARE(view.saved_text(), view.text_editor()->toPlainText());
+        QVERIFY(QFileInfo::exists(view.transcript_file()));
+        QVERIFY(!QFileInfo::exists(view.transcript_target()));
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first(), (QVariantList{draft.vid, "status", 1}));
-        QCOMPARE(view.transcription_panel->step().asr().payload.value("srt_state").toBool(), false);
-        QCOMPARE(view.transcription_panel->step().asr().payload.value("language").toString(), QStringLiteral("English"));
+        QCOMPARE(view.transcription_panel()->step().asr().payload.value("srt_state").toBool(), false);
+        QCOMPARE(view.transcription_panel()->step().asr().payload.value("language").toString(), QStringLiteral("English"));
 
         s.main.clearToasts();
         testsupport::saveThemedScreenshots(*page, QStringLiteral("mediatotxt"));
 
         // Reopened, the draft shows the transcript as it was left.
-        const QString text = view.PlainTextEdit->toPlainText();
+        const QString text = view.text_editor()->toPlainText();
         page.reset();
         const auto again = open<MediaToTxt>(s.main, draft);
-        QTRY_VERIFY_WITH_TIMEOUT(again->_MediaTxtView->PlainTextEdit->isVisible(), 2000);
-        QCOMPARE(again->_MediaTxtView->PlainTextEdit->toPlainText(), text);
+        QTRY_VERIFY_WITH_TIMEOUT(again->_MediaTxtView->text_editor()->isVisible(), 2000);
+        QCOMPARE(again->_MediaTxtView->text_editor()->toPlainText(), text);
     }
 
     // A new run that fails or is stopped leaves the earlier transcript, on screen and on disk.
@@ -103,25 +103,25 @@ private slots:
         const QString file = QDir(draft.draftdir).filePath(draftfiles::txt_subtitle);
         const auto page = openPage(s, draft, "earlier transcript\r\n");
         MediaTxtView &view = *page->_MediaTxtView;
-        QVERIFY(view.PlainTextEdit->isVisible());
-        view.PlainTextEdit->setPlainText(QStringLiteral("earlier transcript, edited"));
+        QVERIFY(view.text_editor()->isVisible());
+        view.text_editor()->setPlainText(QStringLiteral("earlier transcript, edited"));
         qputenv("VESK_ENGINE_FAIL", "crash");
-        view.transcription_panel->PrimaryPushButton->click();
+        view.transcription_panel()->PrimaryPushButton->click();
         QCOMPARE(s.sink.content, QStringLiteral("已有转写的内容，是否清空？"));
-        QVERIFY(view.PlainTextEdit->isHidden());
+        QVERIFY(view.text_editor()->isHidden());
         QCOMPARE(readFile(file), QByteArray("earlier transcript\r\n"));
-        QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, kJobMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!view.job_running(), kJobMs);
         QCOMPARE(s.sink.title, QStringLiteral("任务失败"));
-        QVERIFY(view.PlainTextEdit->isVisible());
-        QCOMPARE(view.PlainTextEdit->toPlainText(), QStringLiteral("earlier transcript, edited"));
+        QVERIFY(view.text_editor()->isVisible());
+        QCOMPARE(view.text_editor()->toPlainText(), QStringLiteral("earlier transcript, edited"));
         QCOMPARE(readFile(file), QByteArray("earlier transcript\r\n"));
-        QVERIFY(!QFileInfo::exists(view.new_txt_file));
+        QVERIFY(!QFileInfo::exists(view.transcript_target()));
 
         // Cancelling the question changes nothing and starts nothing.
         s.sink.answer = 0;
-        view.transcription_panel->PrimaryPushButton->click();
-        QVERIFY(!view.run_thread);
-        QCOMPARE(view.PlainTextEdit->toPlainText(), QStringLiteral("earlier transcript, edited"));
+        view.transcription_panel()->PrimaryPushButton->click();
+        QVERIFY(!view.job_running());
+        QCOMPARE(view.text_editor()->toPlainText(), QStringLiteral("earlier transcript, edited"));
     }
 
     // Three chunks: the first corrected, the second without corrections, the third answered with a
@@ -139,17 +139,17 @@ private slots:
         const auto page = openPage(
             s, draft, (QStringLiteral("  ") + a + QStringLiteral("\r\n\r\n") + b + QStringLiteral("\r\n") + c + QStringLiteral("\r\n")).toUtf8());
         MediaTxtView &view = *page->_MediaTxtView;
-        QVERIFY(view.PlainTextEdit->isVisible());
+        QVERIFY(view.text_editor()->isVisible());
         QStringList progress;
-        connect(&view.proofread_panel->step(), &ProofreadStep::batch_answered, this,
-                [&] { progress << view.loadtext->BodyLabel->text(); });
+        connect(&view.proofread_panel()->step(), &ProofreadStep::batch_answered, this,
+                [&] { progress << view.progress_overlay()->BodyLabel->text(); });
         s.dialogs.typed = QStringLiteral("去掉口语词");
-        view.proofread_panel->PushButton_7->click();
+        view.proofread_panel()->PushButton_7->click();
         QCOMPARE(s.dialogs.textConfig.value("title").toString(), QStringLiteral("字幕校对提示词"));
         QVERIFY(!s.dialogs.textConfig.contains("shuyutitlelist"));
-        QVERIFY(view.run_thread);
-        QVERIFY(!view.proofread_panel->PushButton_6->isHidden());
-        QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, 20000);
+        QVERIFY(view.job_running());
+        QVERIFY(!view.proofread_panel()->PushButton_6->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(!view.job_running(), 20000);
 
         const QList<ojson::Value> sent = chat.userMessages();
         QCOMPARE(sent.size(), 3);
@@ -161,11 +161,11 @@ private slots:
         QCOMPARE(s.main.toasts(kit::InfoBarIcon::ERROR), QStringList{QStringLiteral("文本校对失败")});
 
         const QString expected = corrected + QStringLiteral("\n\n") + b + QStringLiteral("\n") + c;
-        QCOMPARE(view.PlainTextEdit->toPlainText(), expected);
-        QCOMPARE(readFile(view.txt_subtitle_file), QString(expected).replace("\n", "\r\n").toUtf8());
+        QCOMPARE(view.text_editor()->toPlainText(), expected);
+        QCOMPARE(readFile(view.transcript_file()), QString(expected).replace("\n", "\r\n").toUtf8());
         QVERIFY(s.main.toasts().contains(QStringLiteral("内容已保存")));
-        QCOMPARE(view.yuancontent, expected);
-        QVERIFY(view.proofread_panel->PushButton_6->isHidden());
+        QCOMPARE(view.saved_text(), expected);
+        QVERIFY(view.proofread_panel()->PushButton_6->isHidden());
         QCOMPARE(RegWindowSettings.getValueDecode(QString::fromLatin1(settingkeys::correct_prompt)).toString(),
                  QStringLiteral("去掉口语词"));
         testsupport::saveThemedScreenshots(*page, QStringLiteral("mediatotxt-proofread"));
@@ -183,14 +183,14 @@ private slots:
         const QString file = QDir(draft.draftdir).filePath(draftfiles::txt_subtitle);
         const auto page = openPage(s, draft, QStringLiteral("今天天气很好").toUtf8());
         MediaTxtView &view = *page->_MediaTxtView;
-        QVERIFY(view.PlainTextEdit->isVisible());
+        QVERIFY(view.text_editor()->isVisible());
         s.dialogs.typed = QStringLiteral("修正标点");
-        view.proofread_panel->PushButton_7->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, 20000);
+        view.proofread_panel()->PushButton_7->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!view.job_running(), 20000);
         // The failing service is waited out for the batch's whole back-off first.
         QCOMPARE(chat.server.requests().size(), 8);
         QCOMPARE(s.sink.title, QStringLiteral("校对失败"));
-        QCOMPARE(view.PlainTextEdit->toPlainText(), QStringLiteral("今天天气很好"));
+        QCOMPARE(view.text_editor()->toPlainText(), QStringLiteral("今天天气很好"));
         QCOMPARE(readFile(file), QStringLiteral("今天天气很好").toUtf8());
     }
 
@@ -201,18 +201,18 @@ private slots:
         const Draft draft = speechDraft(s);
         const auto page = openPage(s, draft);
         MediaTxtView &view = *page->_MediaTxtView;
-        QVERIFY(QDir().mkpath(view.txt_subtitle_file));  // a folder where the file belongs
-        view.PlainTextEdit->setPlainText(QStringLiteral("新的文稿"));
+        QVERIFY(QDir().mkpath(view.transcript_file()));  // a folder where the file belongs
+        view.text_editor()->setPlainText(QStringLiteral("新的文稿"));
         view.PushButton_11->click();
         QCOMPARE(s.sink.title, QStringLiteral("保存失败"));
         QVERIFY(s.sink.content.startsWith(QStringLiteral("内容保存失败")));
         QVERIFY(!s.main.toasts().contains(QStringLiteral("内容已保存")));
-        QCOMPARE(view.yuancontent, QString());
+        QCOMPARE(view.saved_text(), QString());
 
         QSignalSpy home(&subtitlesBus, &SectionSignalBus::opentohome);
         page->on_backhome();  // "保存" is confirmed, and fails again
         QCOMPARE(home.size(), 0);
-        QCOMPARE(view.PlainTextEdit->toPlainText(), QStringLiteral("新的文稿"));
+        QCOMPARE(view.text_editor()->toPlainText(), QStringLiteral("新的文稿"));
     }
 
     void backAsksToSaveUnsavedText_data()
@@ -230,8 +230,8 @@ private slots:
         const Draft draft = speechDraft(s);
         const QString file = QDir(draft.draftdir).filePath(draftfiles::txt_subtitle);
         auto page = openPage(s, draft, "旧文稿");
-        QVERIFY(page->_MediaTxtView->PlainTextEdit->isVisible());
-        page->_MediaTxtView->PlainTextEdit->setPlainText(QStringLiteral("改过的文稿\n第二行"));
+        QVERIFY(page->_MediaTxtView->text_editor()->isVisible());
+        page->_MediaTxtView->text_editor()->setPlainText(QStringLiteral("改过的文稿\n第二行"));
         s.sink.answer = answer;
         QSignalSpy home(&subtitlesBus, &SectionSignalBus::opentohome);
         page->on_backhome();
@@ -243,8 +243,8 @@ private slots:
 
         page.reset();
         const auto again = openPage(s, draft);
-        QTRY_VERIFY_WITH_TIMEOUT(again->_MediaTxtView->PlainTextEdit->isVisible(), 2000);
-        QCOMPARE(again->_MediaTxtView->PlainTextEdit->toPlainText().toUtf8(), QByteArray(fileAfter).replace("\r\n", "\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(again->_MediaTxtView->text_editor()->isVisible(), 2000);
+        QCOMPARE(again->_MediaTxtView->text_editor()->toPlainText().toUtf8(), QByteArray(fileAfter).replace("\r\n", "\n"));
     }
 
     void editorActions()
@@ -255,10 +255,10 @@ private slots:
         view.PushButton_11->click();
         view.PushButton_10->click();
         QCOMPARE(s.main.toasts(), (QStringList{"没有可保存的内容", "没有可复制的内容"}));
-        QVERIFY(!QFileInfo::exists(view.txt_subtitle_file));
-        view.PlainTextEdit->setPlainText(QStringLiteral("一段文字"));
+        QVERIFY(!QFileInfo::exists(view.transcript_file()));
+        view.text_editor()->setPlainText(QStringLiteral("一段文字"));
         view.PushButton_9->click();
-        QCOMPARE(view.PlainTextEdit->toPlainText(), QString());
+        QCOMPARE(view.text_editor()->toPlainText(), QString());
         QCOMPARE(s.sink.runs, 0);
     }
 
@@ -271,7 +271,7 @@ private:
         auto page = open<MediaToTxt>(s.main, draft);
         if (transcript.isNull())
             QTest::qWait(400);
-        else if (!QTest::qWaitFor([&page] { return page->_MediaTxtView->PlainTextEdit->isVisible(); }, 2000))
+        else if (!QTest::qWaitFor([&page] { return page->_MediaTxtView->text_editor()->isVisible(); }, 2000))
             qWarning("the transcript did not come");
         return page;
     }

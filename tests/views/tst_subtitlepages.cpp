@@ -141,15 +141,15 @@ private slots:
         QVERIFY(page->audiobar->geometry().right() > page->width() - 80);
         QCOMPARE(page->audiobar->parentWidget()->objectName(), QStringLiteral("CardWidget_header"));
         QCOMPARE(page->audiobar->player->source(), QUrl::fromLocalFile(draft.record.value("audio_path").toString()));
-        QCOMPARE(page->_MediaAsrView->audiobar, page->audiobar);
+        QCOMPARE(page->_MediaAsrView->play_bar(), page->audiobar);
 
         MediaAsrView &view = *page->_MediaAsrView;
         QCOMPARE(view.objectName(), QStringLiteral("_MediaAsrView"));
-        QCOMPARE(view.transcription_panel->PushButton_5->text(), QStringLiteral("停止转写"));
-        QCOMPARE(view.transcription_panel->step().run_title, QStringLiteral("转写字幕"));
-        QCOMPARE(view.transcription_panel->ComboBox_2->currentIndex(), 3);
-        QVERIFY(view.transcription_panel->CheckBox_2->isChecked());
-        QTRY_COMPARE_WITH_TIMEOUT(view._SubTableWidget->rowCount(), 3, 3000);
+        QCOMPARE(view.transcription_panel()->PushButton_5->text(), QStringLiteral("停止转写"));
+        QCOMPARE(view.transcription_panel()->step().run_title, QStringLiteral("转写字幕"));
+        QCOMPARE(view.transcription_panel()->ComboBox_2->currentIndex(), 3);
+        QVERIFY(view.transcription_panel()->CheckBox_2->isChecked());
+        QTRY_COMPARE_WITH_TIMEOUT(view.subtitle_table()->rowCount(), 3, 3000);
         QCOMPARE(counts.size(), 1);
         QCOMPARE(counts.first(), (QVariantList{draft.vid, 3}));
         QCOMPARE(stored.size(), 0);  // restoring the options stores nothing
@@ -174,8 +174,8 @@ private slots:
         QVERIFY(page->init_iteminfo(draft.vid));
         page->show();
         auto *view = page->findChild<AsrView *>();
-        QTRY_VERIFY_WITH_TIMEOUT(view->EmptyView->desc->isVisible(), 2000);
-        QCOMPARE(view->EmptyView->desc->text(), description);
+        QTRY_VERIFY_WITH_TIMEOUT(view->empty_view()->desc->isVisible(), 2000);
+        QCOMPARE(view->empty_view()->desc->text(), description);
         QVERIFY(view->CardWidget_tables->isHidden());
     }
 
@@ -185,7 +185,7 @@ private slots:
         const Draft draft = storeDraft(s.tmp.path(), kFlowNames[Align], kTitles[Align], {{"audio_path", QString()}});
         const auto page = open<MediaToAlign>(s.main, draft);
         QVERIFY(!page->audiobar);
-        QVERIFY(page->_MediaAlignView->_SubTableWidget->hover_widget->btn_play->isHidden());
+        QVERIFY(page->_MediaAlignView->subtitle_table()->hover_widget->btn_play->isHidden());
     }
 
     void backGoesHomeWhenIdle_data()
@@ -417,20 +417,20 @@ private slots:
         writeFile(QDir(draft.draftdir).filePath(draftfiles::align_text), QStringLiteral("大家好，欢迎收看。").toUtf8());
         const auto page = open<MediaToAlign>(s.main, draft);
         MediaAlignView &view = *page->_MediaAlignView;
-        QCOMPARE(view.align_text, QStringLiteral("大家好，欢迎收看。"));
-        QCOMPARE(view.edit_PrimaryPushButton->text(), QStringLiteral("编辑文稿"));
+        QCOMPARE(view.script(), QStringLiteral("大家好，欢迎收看。"));
+        QCOMPARE(view.script_button()->text(), QStringLiteral("编辑文稿"));
         QVERIFY(!view.frame->isHidden());
-        QCOMPARE(view.transcription_panel->PrimaryPushButton->text(), QStringLiteral("开始匹配"));
+        QCOMPARE(view.transcription_panel()->PrimaryPushButton->text(), QStringLiteral("开始匹配"));
 
         // The script button shows the script; a confirmed one is stored trimmed.
         s.dialogs.typed = QStringLiteral("\n  大家好，欢迎收看本期节目。  \n");
-        view.edit_PrimaryPushButton->click();
+        view.script_button()->click();
         QCOMPARE(s.dialogs.textConfig.value("content").toString(), QStringLiteral("大家好，欢迎收看。"));
         QCOMPARE(s.dialogs.textConfig.value("title").toString(), QStringLiteral("待对齐的文稿"));
-        QCOMPARE(QString::fromUtf8(readFile(view.align_text_file)), QStringLiteral("大家好，欢迎收看本期节目。"));
+        QCOMPARE(QString::fromUtf8(readFile(view.script_file())), QStringLiteral("大家好，欢迎收看本期节目。"));
         s.dialogs.typed.reset();  // cancelled: the file stays
-        view.edit_PrimaryPushButton->click();
-        QCOMPARE(QString::fromUtf8(readFile(view.align_text_file)), QStringLiteral("大家好，欢迎收看本期节目。"));
+        view.script_button()->click();
+        QCOMPARE(QString::fromUtf8(readFile(view.script_file())), QStringLiteral("大家好，欢迎收看本期节目。"));
     }
 
     void textDraftLoadsItsTranscript()
@@ -443,9 +443,9 @@ private slots:
         QVERIFY(view.CardWidget_tables->isHidden());
         QVERIFY(view.frame_3->isHidden());
         QCOMPARE(view.PushButton_11->text(), QStringLiteral("保存"));
-        QTRY_VERIFY_WITH_TIMEOUT(view.PlainTextEdit->isVisible(), 2000);
-        QCOMPARE(view.PlainTextEdit->toPlainText(), QStringLiteral("第一行\n第二行\n"));
-        QCOMPARE(view.yuancontent, view.PlainTextEdit->toPlainText());
+        QTRY_VERIFY_WITH_TIMEOUT(view.text_editor()->isVisible(), 2000);
+        QCOMPARE(view.text_editor()->toPlainText(), QStringLiteral("第一行\n第二行\n"));
+        QCOMPARE(view.saved_text(), view.text_editor()->toPlainText());
         // Untouched, going back asks nothing.
         QSignalSpy home(&subtitlesBus, &SectionSignalBus::opentohome);
         page->on_backhome();

@@ -82,11 +82,11 @@ AsrView::AsrView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdget(pa
 
 AsrView::~AsrView()
 {
-    saveflush::on_close(*save_step);
+    saveflush::on_close(*m_save_step);
     // A running job is stopped and waited for before the widgets it reports to go away; each
     // worker's own destructor does that, ending first what its job may block on.
-    delete transcription_panel;  // stops the engine and waits (bounded)
-    delete proofread_panel;  // its run aborts its request and waits (bounded)
+    delete m_transcription_panel;  // stops the engine and waits (bounded)
+    delete m_proofread_panel;  // its run aborts its request and waits (bounded)
     for (const QString &aside : {new_subtitle_file, new_txt_file}) {
         if (!aside.isEmpty())
             utool::delete_draft_file(records::info::draftdir(item), aside);

@@ -65,7 +65,7 @@ public:
 
     // The transcription job (asrview_transcribe.cpp): the panel runs it, the view checks, asks
     // and takes its outcome.
-    TranscriptionPanel *transcription_panel = nullptr;
+    TranscriptionPanel *transcription_panel() const { return m_transcription_panel; }
     void _on_tiquzimu() override;
     void _on_Asr_Success(const QString &srtpath) override;
     void _on_Asr_Error(const QString &message) override;
@@ -94,7 +94,7 @@ public:
     void _clear_fuction();
 
     // Proofreading (asrview_proofread.cpp): the panel runs it, the view lends it its grid.
-    ProofreadPanel *proofread_panel = nullptr;
+    ProofreadPanel *proofread_panel() const { return m_proofread_panel; }
     virtual void _on_row_batch(int index, const QVariantList &result);
     virtual void _on_finished_all();
 
@@ -113,66 +113,73 @@ public:
     void _on_uptable_clicked();
     void _on_clear_fuhao();
     // The silent save of every change to current_subtitle_file (asrview_export.cpp).
-    SubtitleSaveStep *save_step = nullptr;
+    SubtitleSaveStep *save_step() const { return m_save_step; }
     // The export name the save dialog proposes for `fmt`.
     QString _export_file_name(const QString &fmt) const;
 
-    // The grid's search and replace, made with the grid.
-    GridSearch *search = nullptr;
-
-    QVariantMap item;
-    QString vid;
-    std::optional<QString> audio_path;
-    QString asr_subtitle_file;
-    bool asrfile_state = false;
-    QString up_subtitle_file;
-    bool upfile_state = false;
-    QString txt_subtitle_file;
-    // Where a text transcription writes; it replaces txt_subtitle_file only on success.
-    QString new_txt_file;
-    bool txtfile_state = false;
-    // The file the next init_data reads.
-    QString file_path;
-    bool srt_state = false;
-    bool trans_state = false;
-
-    QList<srtrow::srt_row> zimudata;
-    int zimuCount = 0;
-    int batch_size = 50;
-    bool run_thread = false;
-
-    MediaPlayBarBase *audiobar = nullptr;
-    bool play_state = false;
-    // The running list playback's rows from its first row on, looked up by position.
-    std::optional<RowTimeline> _zimudata_intervals;
-    std::optional<qint64> _clip_end_ms;
-    int _last_selected_row = -1;
-
-    LoadtextWidget *loadtext = nullptr;
-    QPlainTextEdit *PlainTextEdit = nullptr;
-
-    QString empty_desc_text = QStringLiteral("请先转写字幕");
-
-    // The language table with "多语种" (detect, no name) at 1, parallel to the panel's ComboBox_2.
-    QList<LanguageEntry> languagedata;
-    QStringList langTitleList;
-
-    ::EmptyView *EmptyView = nullptr;
-    SubTableWidget *_SubTableWidget = nullptr;
-    QShortcut *shortcut_search = nullptr;
-    QShortcut *shortcut_delete = nullptr;
-
+    // What the page shows and holds, for its owner to read.
+    const QVariantMap &record() const { return item; }
+    const QString &draft_vid() const { return vid; }
+    const std::optional<QString> &audio_file() const { return audio_path; }
+    const QString &transcription_file() const { return asr_subtitle_file; }
+    bool has_transcription() const { return asrfile_state; }
+    const QString &upload_file() const { return up_subtitle_file; }
+    bool has_upload() const { return upfile_state; }
+    const QString &transcript_file() const { return txt_subtitle_file; }
+    bool has_transcript() const { return txtfile_state; }
+    // Where a text transcription writes before its file replaces transcript_file().
+    const QString &transcript_target() const { return new_txt_file; }
+    const QList<srtrow::srt_row> &rows() const { return zimudata; }
+    bool job_running() const { return run_thread; }
+    bool proofread_complete() const { return trans_state; }
+    MediaPlayBarBase *play_bar() const { return audiobar; }
+    bool playing() const { return play_state; }
+    bool playing_list() const { return _zimudata_intervals.has_value(); }
+    std::optional<qint64> clip_end() const { return _clip_end_ms; }
+    const QList<LanguageEntry> &languages() const { return languagedata; }
+    SubTableWidget *subtitle_table() const { return _SubTableWidget; }
+    ::EmptyView *empty_view() const { return EmptyView; }
+    QPlainTextEdit *text_editor() const { return PlainTextEdit; }
+    LoadtextWidget *progress_overlay() const { return loadtext; }
 
 signals:
     void upsrt_count(const QString &vid, int count);
     void play_bus(const QVariantMap &item);
 
 private:
+    TranscriptionPanel *m_transcription_panel = nullptr;
+    ProofreadPanel *m_proofread_panel = nullptr;
+    SubtitleSaveStep *m_save_step = nullptr;
+    // The grid's search and replace, made with the grid.
+    GridSearch *search = nullptr;
+
+    QString asr_subtitle_file;
+    bool asrfile_state = false;
+    QString up_subtitle_file;
+    bool upfile_state = false;
     // Where a transcription writes its result; it replaces asr_subtitle_file only on success, so
     // a failed or stopped run leaves the earlier result in place.
     QString new_subtitle_file;
+    // The file the next init_data reads.
+    QString file_path;
+    bool srt_state = false;
+    bool trans_state = false;
 
-protected:
+    QList<srtrow::srt_row> zimudata;
+    bool run_thread = false;
+
+    bool play_state = false;
+    // The running list playback's rows from its first row on, looked up by position.
+    std::optional<RowTimeline> _zimudata_intervals;
+    std::optional<qint64> _clip_end_ms;
+    int _last_selected_row = -1;
+
+    // The language table with "多语种" (detect, no name) at 1, parallel to the panel's ComboBox_2.
+    QList<LanguageEntry> languagedata;
+    QStringList langTitleList;
+
+    SubTableWidget *_SubTableWidget = nullptr;
+
     // Page state no step owns: the audio's working copies, the loaded file, the language notice
     // and the search bar.
     QString audio_path_16k;
@@ -183,6 +190,29 @@ protected:
     QString current_subtitle_file;
     bool ComboBox_2_tips = false;
     TableSearchBar *search_bar = nullptr;
+
+    QMetaObject::Connection m_clip_progress;
+    QMetaObject::Connection m_clip_end;
+
+protected:
+    // The state the media tools' views read and set as well.
+    QVariantMap item;
+    QString vid;
+    std::optional<QString> audio_path;
+    QString txt_subtitle_file;
+    // Where a text transcription writes; it replaces txt_subtitle_file only on success.
+    QString new_txt_file;
+    bool txtfile_state = false;
+    int zimuCount = 0;
+    int batch_size = 50;
+    MediaPlayBarBase *audiobar = nullptr;
+    LoadtextWidget *loadtext = nullptr;
+    QPlainTextEdit *PlainTextEdit = nullptr;
+    QString empty_desc_text = QStringLiteral("请先转写字幕");
+    ::EmptyView *EmptyView = nullptr;
+    QShortcut *shortcut_search = nullptr;
+    QShortcut *shortcut_delete = nullptr;
+
     // Starts a transcription of `payload`; the busy view is the caller's. A text run (no
     // `out_srt_path`) keeps its result as `text_keep` says.
     void _start_transcription(const QVariantMap &payload, TranscribeStep::Keep text_keep = {});
@@ -218,7 +248,4 @@ protected:
     // by the numbers they had when the job started.
     void _lock_row_edits(bool locked);
     void _disconnect_position_handlers();
-
-    QMetaObject::Connection m_clip_progress;
-    QMetaObject::Connection m_clip_end;
 };

@@ -42,7 +42,7 @@ void AsrView::_rows_from_grid()
         return;
     }
     // A write that shares the list has its own copy first: the changed rows alone are written here.
-    save_step->let_go_of_rows();
+    m_save_step->let_go_of_rows();
     GridRowSync::of(*_SubTableWidget).sync(zimudata, true, [this](srtrow::srt_row &row, int r) {
         subtitleexport::read_cue(row, *_SubTableWidget, r);
     });
@@ -63,7 +63,7 @@ void AsrView::_save_to_srtfile(const QString &file_path_, const QString &fmt, bo
 
 void AsrView::_init_save_step()
 {
-    save_step = new SubtitleSaveStep(
+    m_save_step = new SubtitleSaveStep(
         [this] {
             SubtitleSave save;
             save.path = current_subtitle_file;
@@ -72,7 +72,7 @@ void AsrView::_init_save_step()
             return save;
         },
         this);
-    connect(save_step, &SubtitleSaveStep::saved, this, [this](const subtitlefiles::ExportResult &saved) {
+    connect(m_save_step, &SubtitleSaveStep::saved, this, [this](const subtitlefiles::ExportResult &saved) {
         using Status = subtitlefiles::ExportResult::Status;
         if (saved.status == Status::WriteFailed) {
             // The edit did not reach the file: that must not pass as saved.
@@ -91,7 +91,7 @@ void AsrView::_on_uptable_clicked()
     // The rows are the view's state and follow the grid at once; only the write waits.
     if (!current_subtitle_file.isEmpty())
         _rows_from_grid();
-    save_step->request();
+    m_save_step->request();
 }
 
 void AsrView::_on_clear_fuhao()

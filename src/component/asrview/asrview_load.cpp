@@ -104,7 +104,7 @@ void AsrView::on_upsubtitle_file()
     // Choosing the copy itself keeps it as it is; a copy that fails changes nothing shown.
     if (QFileInfo(chosen).canonicalFilePath() != QFileInfo(up_subtitle_file).canonicalFilePath()) {
         // A change queued for the old copy must not land over the new one.
-        save_step->discard({up_subtitle_file});
+        m_save_step->discard({up_subtitle_file});
         QString error;
         if (!utool::copy_with_times(chosen, up_subtitle_file, &error)) {
             pageMessage(QStringLiteral("复制字幕文件失败：") + error);
@@ -152,7 +152,7 @@ void AsrView::_on_cleartable()
     if (!showMessage(QStringLiteral("确定要清空字幕列表吗？")))
         return;
     // Changes still queued for the files go with them.
-    save_step->discard({up_subtitle_file, asr_subtitle_file});
+    m_save_step->discard({up_subtitle_file, asr_subtitle_file});
     _clear_tables();
     utool::delete_draft_file(records::info::draftdir(item), up_subtitle_file);
     utool::delete_draft_file(records::info::draftdir(item), asr_subtitle_file);
@@ -163,7 +163,7 @@ void AsrView::_on_cleartable()
 void AsrView::_clear_upsub_file()
 {
     upfile_state = false;
-    save_step->discard({up_subtitle_file});
+    m_save_step->discard({up_subtitle_file});
     utool::delete_draft_file(records::info::draftdir(item), up_subtitle_file);
     if (QFileInfo::exists(asr_subtitle_file)) {
         asrfile_state = true;
@@ -199,7 +199,7 @@ void AsrView::_clear_tables()
 void AsrView::_delete_tables()
 {
     _clear_upsub_file();
-    save_step->discard({asr_subtitle_file});
+    m_save_step->discard({asr_subtitle_file});
     utool::delete_draft_file(records::info::draftdir(item), asr_subtitle_file);
     _clear_tables();
 }
@@ -214,7 +214,7 @@ void AsrView::_clear_fuction()
     up_subtitle_file.clear();
     asrfile_state = false;
     asr_subtitle_file.clear();
-    transcription_panel->CheckBox_2->setChecked(false);
+    m_transcription_panel->CheckBox_2->setChecked(false);
     _clear_upbutton();
     _clear_tables();
     EmptyView->desc->hide();

@@ -9,10 +9,10 @@
 
 void AsrView::_init_proofread_panel()
 {
-    proofread_panel = new ProofreadPanel(this, *this);
+    m_proofread_panel = new ProofreadPanel(this, *this);
     // The start button stands among the options, the stop button beside the run buttons.
-    horizontalLayout->insertWidget(horizontalLayout->indexOf(PushButton_10), proofread_panel);
-    horizontalLayout_5->insertWidget(horizontalLayout_5->indexOf(transcription_panel), &proofread_panel->stop_button());
+    horizontalLayout->insertWidget(horizontalLayout->indexOf(PushButton_10), m_proofread_panel);
+    horizontalLayout_5->insertWidget(horizontalLayout_5->indexOf(m_transcription_panel), &m_proofread_panel->stop_button());
 }
 
 bool AsrView::proofread_blocked() const { return run_thread; }
@@ -40,7 +40,7 @@ void AsrView::_on_row_batch(int index, const QVariantList &result)
 {
     if (!proofreadrun::batch_wanted(result, *_SubTableWidget))
         return;
-    ProofreadStep &step = proofread_panel->step();
+    ProofreadStep &step = m_proofread_panel->step();
     proofreadrun::lay_batch(step, index, result, step.percent_after(index), *_SubTableWidget, 2, zimudata, loadtext);
     _on_uptable_clicked();
 }
@@ -48,7 +48,7 @@ void AsrView::_on_row_batch(int index, const QVariantList &result)
 void AsrView::proofread_started()
 {
     _set_start_view();
-    transcription_panel->set_busy(TranscriptionPanel::Busy::OtherJob);
+    m_transcription_panel->set_busy(TranscriptionPanel::Busy::OtherJob);
 }
 
 void AsrView::proofread_ended() { _set_stop_view(); }

@@ -25,7 +25,7 @@
 #include <QFileInfo>
 #include <QShortcut>
 
-QVariantMap AsrView::_asr_payload() const { return transcription_panel->payload(audio_path, new_subtitle_file); }
+QVariantMap AsrView::_asr_payload() const { return m_transcription_panel->payload(audio_path, new_subtitle_file); }
 
 bool AsrView::_start_allowed()
 {
@@ -33,7 +33,7 @@ bool AsrView::_start_allowed()
         return false;
     if (!_start_check_result(item))
         return false;
-    return transcription_panel->language_chosen();
+    return m_transcription_panel->language_chosen();
 }
 
 bool AsrView::_confirm_replacing(const QString &rows_question, const QString &file_question)
@@ -65,21 +65,21 @@ void AsrView::_start_transcription(const QVariantMap &payload, TranscribeStep::K
     // the text page says.
     TranscribeStep::Keep keep = std::move(text_keep);
     if (!records::payload::out_srt_path(payload).isEmpty())
-        keep = {asr_subtitle_file, [this] { save_step->discard({asr_subtitle_file}); }, {}};
-    transcription_panel->step().start(payload, std::move(keep));
+        keep = {asr_subtitle_file, [this] { m_save_step->discard({asr_subtitle_file}); }, {}};
+    m_transcription_panel->step().start(payload, std::move(keep));
 }
 
 void AsrView::_init_transcription_panel()
 {
-    transcription_panel = new TranscriptionPanel(this, item, *this, {QStringLiteral("开始转写")});
-    horizontalLayout_5->addWidget(transcription_panel);
+    m_transcription_panel = new TranscriptionPanel(this, item, *this, {QStringLiteral("开始转写")});
+    horizontalLayout_5->addWidget(m_transcription_panel);
     // The options stand where the form keeps their places: the split beside the export, the
     // language and device under their labels, the separation at the end of the option row.
-    horizontalLayout_3->insertWidget(1, transcription_panel->ComboBox_3);
-    horizontalLayout_3->insertWidget(2, transcription_panel->CompactSpinBox);
-    horizontalLayout_2->addWidget(transcription_panel->ComboBox_2);
-    horizontalLayout_6->addWidget(transcription_panel->ComboBox_gpu);
-    horizontalLayout->addWidget(transcription_panel->CheckBox_2);
+    horizontalLayout_3->insertWidget(1, m_transcription_panel->ComboBox_3);
+    horizontalLayout_3->insertWidget(2, m_transcription_panel->CompactSpinBox);
+    horizontalLayout_2->addWidget(m_transcription_panel->ComboBox_2);
+    horizontalLayout_6->addWidget(m_transcription_panel->ComboBox_gpu);
+    horizontalLayout->addWidget(m_transcription_panel->CheckBox_2);
 
     // "多语种" (detect, no name) at 1.
     const QString multi_language = QStringLiteral("多语种");
@@ -87,11 +87,11 @@ void AsrView::_init_transcription_panel()
     languagedata.insert(1, LanguageEntry{multi_language, QStringLiteral("auto"), QString()});
     langTitleList = language_data.langTitleList;
     langTitleList.insert(1, multi_language);
-    transcription_panel->restore_options(
+    m_transcription_panel->restore_options(
         languagedata, int(db_taskfields::position(item, db_taskfields::subtitles::recognition_language)),
         db_taskfields::flag(item, db_taskfields::subtitles::separation));
-    connect(transcription_panel, &TranscriptionPanel::language_changed, this, &AsrView::on_ComboBox_2);
-    connect(transcription_panel, &TranscriptionPanel::separation_toggled, this, &AsrView::on_checkbox_2_toggled);
+    connect(m_transcription_panel, &TranscriptionPanel::language_changed, this, &AsrView::on_ComboBox_2);
+    connect(m_transcription_panel, &TranscriptionPanel::separation_toggled, this, &AsrView::on_checkbox_2_toggled);
 }
 
 ::EmptyView &AsrView::transcription_progress_view() { return *EmptyView; }
@@ -110,12 +110,12 @@ void AsrView::_set_start_view()
 {
     run_thread = true;
     EmptyView->desc->hide();
-    EmptyView->title->setText(transcription_panel->busy_title());
+    EmptyView->title->setText(m_transcription_panel->busy_title());
     EmptyView->title->show();
     EmptyView->loading->show();
     frame_2->setEnabled(false);
     frame_3->setEnabled(false);
-    transcription_panel->set_busy(TranscriptionPanel::Busy::Transcribing);
+    m_transcription_panel->set_busy(TranscriptionPanel::Busy::Transcribing);
     _lock_row_edits(true);
 }
 
@@ -127,7 +127,7 @@ void AsrView::_set_stop_view()
     EmptyView->loading->hide();
     frame_2->setEnabled(true);
     frame_3->setEnabled(true);
-    transcription_panel->set_busy(TranscriptionPanel::Busy::Idle);
+    m_transcription_panel->set_busy(TranscriptionPanel::Busy::Idle);
     if (loadtext)
         loadtext->hide();
     EmptyView->stop_pros();
@@ -148,7 +148,7 @@ void AsrView::_on_Asr_Success(const QString &srtpath)
     asrfile_state = true;
     _set_stop_view();
     emit subtitlesBus.up_home_dbdata(vid, db_taskfields::status, 1);
-    _show_cues(asr_subtitle_file, transcription_panel->step().result_cues());
+    _show_cues(asr_subtitle_file, m_transcription_panel->step().result_cues());
 }
 
 void AsrView::_show_cues(const QString &filepath, const QList<srtparser::SrtCue> &cues)

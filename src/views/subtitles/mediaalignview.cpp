@@ -30,7 +30,7 @@ MediaAlignView::MediaAlignView(QWidget *parent, const QVariantMap &item_) : AsrV
     setObjectName(QStringLiteral("MediaAlignView"));
     _init_start();
     empty_desc_text = QStringLiteral("请先\"添加/编辑文稿\"然后开始匹配对齐字幕吧");
-    transcription_panel->set_texts(QStringLiteral("正在匹配对齐字幕"), QStringLiteral("停止匹配"), QStringLiteral("对齐文稿"));
+    transcription_panel()->set_texts(QStringLiteral("正在匹配对齐字幕"), QStringLiteral("停止匹配"), QStringLiteral("对齐文稿"));
     EmptyView->desc->setText(empty_desc_text);
 
     frame->show();
@@ -53,7 +53,7 @@ MediaAlignView::MediaAlignView(QWidget *parent, const QVariantMap &item_) : AsrV
     if (!align_text.isEmpty())
         edit_PrimaryPushButton->setText(kEditScript);
 
-    transcription_panel->PrimaryPushButton->setText(QStringLiteral("开始匹配"));
+    transcription_panel()->PrimaryPushButton->setText(QStringLiteral("开始匹配"));
 }
 
 void MediaAlignView::on_upsubtitle_file() { _edit_align_text(); }

@@ -20,10 +20,14 @@ public:
     void on_upsubtitle_file() override;
     void _on_tiquzimu() override;
 
+    const QString &script() const { return align_text; }
+    const QString &script_file() const { return align_text_file; }
+    kit::PrimaryPushButton *script_button() const { return edit_PrimaryPushButton; }
+
+private:
     QString align_text;
     QString align_text_file;
     kit::PrimaryPushButton *edit_PrimaryPushButton = nullptr;
 
-private:
     bool _store_align_text();
 };

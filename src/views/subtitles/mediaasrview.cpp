@@ -11,6 +11,6 @@ MediaAsrView::MediaAsrView(QWidget *parent, const QVariantMap &item_) : AsrView(
     setObjectName(QStringLiteral("_MediaAsrView"));
     _init_start();
     empty_desc_text = QStringLiteral("请先转写字幕");
-    transcription_panel->set_texts(QStringLiteral("正在转写字幕··"), QStringLiteral("停止转写"), QStringLiteral("转写字幕"));
+    transcription_panel()->set_texts(QStringLiteral("正在转写字幕··"), QStringLiteral("停止转写"), QStringLiteral("转写字幕"));
     EmptyView->desc->setText(empty_desc_text);
 }

@@ -26,7 +26,7 @@ void MediaFlowPage::_on_record_read(const QVariantMap &record)
 {
     audio_path = records::info::audio_path(record);
     if (audio_path.isEmpty()) {
-        m_view->_SubTableWidget->hover_widget->btn_play->hide();
+        m_view->subtitle_table()->hover_widget->btn_play->hide();
         return;
     }
     if (!audiobar)
@@ -36,7 +36,7 @@ void MediaFlowPage::_on_record_read(const QVariantMap &record)
 
 void MediaFlowPage::_load_subtables() { m_view->add_iteminfo(item); }
 
-bool MediaFlowPage::_refuse_leaving_while_busy() const { return WorkflowPage::_refuse_leaving_while_busy(m_view->run_thread); }
+bool MediaFlowPage::_refuse_leaving_while_busy() const { return WorkflowPage::_refuse_leaving_while_busy(m_view->job_running()); }
 
 void MediaFlowPage::on_backhome()
 {

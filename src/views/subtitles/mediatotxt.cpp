@@ -17,7 +17,7 @@ void MediaToTxt::on_backhome()
 {
     if (_refuse_leaving_while_busy())
         return;
-    if (_MediaTxtView->PlainTextEdit->toPlainText() != _MediaTxtView->yuancontent &&
+    if (_MediaTxtView->text_editor()->toPlainText() != _MediaTxtView->saved_text() &&
         showMessage(QStringLiteral("内容还未保存，是否保存？"), QStringLiteral("提示"), QStringLiteral("保存"),
                     QStringLiteral("不保存")) &&
         !_MediaTxtView->_save_text())

@@ -52,8 +52,8 @@ MediaTxtView::MediaTxtView(QWidget *parent, const QVariantMap &item_) : AsrView(
 {
     setObjectName(QStringLiteral("MediaTxtView"));
     _init_start();
-    for (QWidget *unused : {static_cast<QWidget *>(transcription_panel->ComboBox_3), static_cast<QWidget *>(CardWidget_tables),
-                            static_cast<QWidget *>(transcription_panel->CompactSpinBox), static_cast<QWidget *>(DropDownPushButton),
+    for (QWidget *unused : {static_cast<QWidget *>(transcription_panel()->ComboBox_3), static_cast<QWidget *>(CardWidget_tables),
+                            static_cast<QWidget *>(transcription_panel()->CompactSpinBox), static_cast<QWidget *>(DropDownPushButton),
                             static_cast<QWidget *>(frame_3)})
         unused->hide();
     // Search and row deletion act on the grid, which this view never fills.
@@ -65,8 +65,8 @@ MediaTxtView::MediaTxtView(QWidget *parent, const QVariantMap &item_) : AsrView(
     PlainTextEdit->setPlaceholderText(QStringLiteral("转写后的文稿"));
     PlainTextEdit->hide();
 
-    proofread_panel->PushButton_7->setText(QStringLiteral("文本校对"));
-    proofread_panel->PushButton_7->setToolTip(QStringLiteral("使用AI智能修复文本中的错别字"));
+    proofread_panel()->PushButton_7->setText(QStringLiteral("文本校对"));
+    proofread_panel()->PushButton_7->setToolTip(QStringLiteral("使用AI智能修复文本中的错别字"));
     rebind(PushButton_10, QStringLiteral("复制内容"), this, &MediaTxtView::_copy_text);
     PushButton_10->setIcon(kit::FluentIcon::COPY);
     PushButton_10->setToolTip(QString());
@@ -76,7 +76,7 @@ MediaTxtView::MediaTxtView(QWidget *parent, const QVariantMap &item_) : AsrView(
     PushButton_11->show();
 
     empty_desc_text = QStringLiteral("请先转写文本");
-    transcription_panel->set_texts(QStringLiteral("正在转写文本··"), QStringLiteral("停止转写"), QStringLiteral("转写文本"));
+    transcription_panel()->set_texts(QStringLiteral("正在转写文本··"), QStringLiteral("停止转写"), QStringLiteral("转写文本"));
     EmptyView->desc->setText(empty_desc_text);
     EmptyView->desc->hide();
     EmptyView->loading->show();
@@ -132,9 +132,9 @@ void MediaTxtView::_on_tiquzimu()
 
     namespace keys = records::payload::keys;
     _start_transcription({{keys::audio_file, audio_path ? QVariant(*audio_path) : QVariant()},
-                          {keys::language, transcription_panel->language_name()},
-                          {keys::audio_sep, transcription_panel->separation()},
-                          {keys::select_backend, transcription_panel->device()},
+                          {keys::language, transcription_panel()->language_name()},
+                          {keys::audio_sep, transcription_panel()->separation()},
+                          {keys::select_backend, transcription_panel()->device()},
                           {keys::srt_state, false},
                           {keys::output_txt_path, new_txt_file}},
                          {txt_subtitle_file, {}, QStringLiteral("文本转录失败。")});

@@ -27,8 +27,8 @@ public:
     void _on_row_batch(int index, const QVariantList &result) override;
     void _on_finished_all() override;
 
-    QString yuancontent;
-    QString _batch_content;
+    // The text as last loaded or saved; the editor differs from it while edits are unsaved.
+    const QString &saved_text() const { return yuancontent; }
 
 protected:
     void _restore_after_job() override;
@@ -38,6 +38,9 @@ protected:
     bool proofread_offers_glossary() const override { return false; }
 
 private:
+    QString yuancontent;
+    QString _batch_content;
+
     // Loads txt_subtitle.txt into the editor and makes it the saved state.
     void _show_transcript();
 
