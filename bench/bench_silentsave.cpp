@@ -202,7 +202,7 @@ void BM_WorkbenchWritesPerTranslatedRow(benchmark::State &state)
     page.languagedata = language_data.languagedata;
     page._init_start();
     page.add_iteminfo(record);
-    if (!wait_until([&] { return !subtitleload::reading(page) && page._DubSubTableWidget->rowCount() == rows; })) {
+    if (!wait_until([&] { return !subtitleload::reading(page) && page.table()->rowCount() == rows; })) {
         state.SkipWithError("the workbench's table was not filled");
         return;
     }
@@ -211,7 +211,7 @@ void BM_WorkbenchWritesPerTranslatedRow(benchmark::State &state)
     for (auto _ : state) {
         const int before = page.save_queue()->writes();
         for (int r = 0; r < kTranslated; ++r) {
-            page._DubSubTableWidget->item(r, 1)->setText(QString::number(r));
+            page.table()->item(r, 1)->setText(QString::number(r));
             page.up_subcachepath();
             // Rows arrive a few each second from a fast model.
             const qint64 until = QDateTime::currentMSecsSinceEpoch() + 100;

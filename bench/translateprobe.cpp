@@ -172,17 +172,17 @@ int main(int argc, char **argv)
     window.resize(1366, 768);
     window.show();
     page->add_iteminfo(record);
-    if (!wait_for([&] { return page->_DubSubTableWidget->rowCount() == rows; }, 20000)) {
+    if (!wait_for([&] { return page->table()->rowCount() == rows; }, 20000)) {
         std::fprintf(stderr, "the table did not show the draft\n");
         return 1;
     }
-    page->pivot->setCurrentItem(QStringLiteral("video_trans"));
+    page->findChild<kit::SegmentedWidget *>(QStringLiteral("pivot"))->setCurrentItem(QStringLiteral("video_trans"));
     page->findChild<kit::ComboBox *>(QStringLiteral("ComboBox_9"))->setCurrentIndex(2);
     const int batch = page->findChild<kit::CompactSpinBox *>(QStringLiteral("CompactSpinBox_5"))->value();
     for (int first = 0; first < rows; first += batch)
         server.enqueue(QStringLiteral("/chat/completions"), streamed_batch(first, std::min(rows, first + batch), delay_ms));
 
-    kit::MediaPlayerBase *player = page->playBar->player;
+    kit::MediaPlayerBase *player = page->findChild<StandardMediaPlayBar *>()->player;
     if (!wait_for([&] { return player->duration() > 0; }, 20000)) {
         std::fprintf(stderr, "the player did not open the video\n");
         return 1;
@@ -207,9 +207,10 @@ int main(int argc, char **argv)
         run.quit();
     });
     QTimer::singleShot(300000, &run, &QEventLoop::quit);
-    const int renders_before = page->subtitle_overlay->renders();
+    SubtitleOverlayLabel *overlay = page->findChild<SubtitleOverlayLabel *>();
+    const int renders_before = overlay->renders();
     if (qEnvironmentVariableIsSet("VESK_PROBE_NO_PREVIEW"))
-        page->subtitle_overlay->setParent(nullptr);
+        overlay->setParent(nullptr);
     const QString mode = playing ? QStringLiteral("playing") : QStringLiteral("paused");
     bool pictured = false;
     if (testsupport::screenshotsWanted()) {
@@ -233,13 +234,13 @@ int main(int argc, char **argv)
 
     int translated = 0;
     for (int r = 0; r < rows; ++r) {
-        const QTableWidgetItem *cell = page->_DubSubTableWidget->item(r, 1);
+        const QTableWidgetItem *cell = page->table()->item(r, 1);
         translated += cell && cell->text() == translation_of(r);
     }
     std::printf("mode=%s rows=%d translated=%d batch=%d wall_ms=%.0f ui_cpu_ms=%.0f busy=%.1f%% playing_at_end=%d "
                 "overlay_renders=%d idle_busy=%.1f%%\n",
                 qPrintable(mode), rows, translated, batch, wall_ms, cpu, 100.0 * cpu / wall_ms,
-                int(still_playing), page->subtitle_overlay->renders() - renders_before, idle_busy);
+                int(still_playing), overlay->renders() - renders_before, idle_busy);
     std::fflush(stdout);
     if (testsupport::screenshotsWanted())
         testsupport::saveThemedScreenshots(window, QStringLiteral("workbench-translated-") + mode);

@@ -86,13 +86,13 @@ public:
             [](int r) { return QStringLiteral("第%1句。").arg(r); }, [](int) { return QString(); });
     }
     QString source(int row) const override { return videoviewfixture::cell(*page, row, 0); }
-    bool busy() const override { return page->run_thread; }
+    bool busy() const override { return page->page_busy(); }
     QPushButton *button(const QString &name) const override { return videoviewfixture::part<QPushButton>(*page, name); }
-    ProofreadStep *step() const override { return &page->proofread_panel->step(); }
+    ProofreadStep *step() const override { return &videoviewfixture::proofreadPanel(*page)->step(); }
     QStringList toasts(kit::InfoBarIcon severity) const override { return s->main.toasts(severity); }
-    void setSource(int row, const QString &text) override { page->_DubSubTableWidget->item(row, 0)->setText(text); }
+    void setSource(int row, const QString &text) override { page->table()->item(row, 0)->setText(text); }
     const seamfakes::AnsweringMessageSink &sink() const override { return s->sink; }
-    QString overlayText() const override { return page->loadtext ? page->loadtext->BodyLabel->text() : QString(); }
+    QString overlayText() const override { return videoviewfixture::loadtextText(*page); }
     std::unique_ptr<asrviewfixture::Session> s;
     std::unique_ptr<VideoView> page;
 };

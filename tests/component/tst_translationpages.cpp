@@ -146,19 +146,19 @@ public:
     void chooseLocal() override { videoviewfixture::part<kit::ComboBox>(*page, QStringLiteral("ComboBox_10"))->setCurrentIndex(1); }
     QPushButton *startButton() override { return videoviewfixture::part<QPushButton>(*page, QStringLiteral("PrimaryPushButton_2")); }
     QPushButton *stopButton() override { return videoviewfixture::part<QPushButton>(*page, QStringLiteral("PushButton_17")); }
-    bool busy() const override { return page->run_thread; }
+    bool busy() const override { return page->page_busy(); }
     TranslationStep *step() override { return page->findChild<TranslationPanel *>()->step(); }
     QString translation(int row) const override { return videoviewfixture::cell(*page, row, 1); }
     QString source(int row) const override { return videoviewfixture::cell(*page, row, 0); }
     void setSkipTranslated(bool on) override { videoviewfixture::part<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(on); }
-    void clearTranslation(int row) override { page->_DubSubTableWidget->item(row, 1)->setText(QString()); }
-    void setSource(int row, const QString &text) override { page->_DubSubTableWidget->item(row, 0)->setText(text); }
+    void clearTranslation(int row) override { page->table()->item(row, 1)->setText(QString()); }
+    void setSource(int row, const QString &text) override { page->table()->item(row, 0)->setText(text); }
     QString messageShown() const override { return s->sink.content; }
     QString scratch() const override { return s->tmp.path(); }
     void setBatchSize(int rows) override { videoviewfixture::part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_5"))->setValue(rows); }
     void setStream(bool on) override { videoviewfixture::part<kit::CheckBox>(*page, QStringLiteral("CheckBox_5"))->setChecked(on); }
     QStringList notices() override { return s->main.toasts(kit::InfoBarIcon::WARNING); }
-    QString overlayText() const override { return page->loadtext ? page->loadtext->BodyLabel->text() : QString(); }
+    QString overlayText() const override { return videoviewfixture::loadtextText(*page); }
     void close() override { page.reset(); }
     void reopen(const QVariantMap &stored_) override
     {

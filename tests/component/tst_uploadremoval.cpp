@@ -91,7 +91,7 @@ private slots:
             view->show();
             open(*view, record);
             remove = part<QAbstractButton>(*view, QStringLiteral("TransparentToolButton"));
-            rows = [v = view.get()] { return v->_DubSubTableWidget->rowCount(); };
+            rows = [v = view.get()] { return v->table()->rowCount(); };
             shown = std::move(view);
         }
         QVERIFY(remove && !remove->isHidden());

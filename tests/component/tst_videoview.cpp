@@ -130,14 +130,17 @@ private:
     QString draft(const QString &name) { return asrviewfixture::draftFolder(m_s->tmp, name); }
     // A draft's page opened on `texts` in its working file `file` (the transcript by default).
     std::unique_ptr<VideoView> pageWith(const QString &name, const QStringList &texts,
-                                        const QString &file = QStringLiteral("asr_subtitle.srt"))
+                                        const QString &file = QStringLiteral("asr_subtitle.srt"),
+                                        const QVariantMap &extra = {})
     {
-        const QVariantMap record = videoRecord(draft(name));
+        QVariantMap record = videoRecord(draft(name));
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+            record.insert(it.key(), it.value());
         writeFile(QDir(draft(name)).filePath(file), srtOf(texts));
         auto page = makePage(m_s->main, record);
         open(*page, record);
         // Null when the page never selected its first row.
-        if (!QTest::qWaitFor([&] { return page->_DubSubTableWidget->currentRow() == 0; }, 2000))
+        if (!QTest::qWaitFor([&] { return page->table()->currentRow() == 0; }, 2000))
             return nullptr;
         m_s->main.clearToasts();
         return page;
@@ -174,12 +177,12 @@ void TestVideoView::buildsFromTheStoredList()
     record.remove(QStringLiteral("audio_path"));
     {
         const VideoView page(nullptr, record);
-        QVERIFY(page.srt_data_list.isEmpty());
+        QVERIFY(page.rows().isEmpty());
         QVERIFY(QFileInfo(dir).isDir());
-        QVERIFY(!page.audio_path);
-        QVERIFY(!page.audio_up_path);
+        QVERIFY(!page.audio_file());
+        QVERIFY(!page.uploaded_audio());
         QCOMPARE(part<kit::CompactSpinBox>(page, QStringLiteral("CompactSpinBox_5"))->value(), 120);
-        QVERIFY(!page.run_thread);
+        QVERIFY(!page.page_busy());
     }
     appglobal.trans_batch_size = 80;
 
@@ -188,11 +191,11 @@ void TestVideoView::buildsFromTheStoredList()
     writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf({QStringLiteral("other")}));
     const QByteArray stored = readFile(QDir(dir).filePath(QStringLiteral("srt_dub_data.json")));
     auto page = makePage(m_s->main, record);
-    QCOMPARE(texts(page->srt_data_list), (QStringList{"a", "b", "c"}));
+    QCOMPARE(texts(page->rows()), (QStringList{"a", "b", "c"}));
     QVERIFY(part(*page, QStringLiteral("CheckBox_jump"))->isHidden());
     QVERIFY(part(*page, QStringLiteral("CheckBox_notsub"))->isHidden());
     open(*page, record);
-    QCOMPARE(page->_DubSubTableWidget->rowCount(), 3);
+    QCOMPARE(page->table()->rowCount(), 3);
     QCOMPARE(cell(*page, 1, 1), QStringLiteral("B"));
     waitSaved(*page);
     QCOMPARE(readFile(QDir(dir).filePath(QStringLiteral("srt_dub_data.json"))), stored);
@@ -207,9 +210,9 @@ void TestVideoView::corruptListFallsBackToTheSubtitleFile()
     writeFile(QDir(dir).filePath(QStringLiteral("srt_dub_data.json")), "[{\"row\": 0, \"text\": ");
     writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf({QStringLiteral("one"), QStringLiteral("two")}));
     auto page = makePage(m_s->main, record);
-    QVERIFY(page->srt_data_list.isEmpty());
+    QVERIFY(page->rows().isEmpty());
     open(*page, record);
-    QCOMPARE(texts(page->srt_data_list), (QStringList{"one", "two"}));
+    QCOMPARE(texts(page->rows()), (QStringList{"one", "two"}));
     waitSaved(*page);
     QCOMPARE(texts(storedList(*page)), (QStringList{"one", "two"}));
     QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::WARNING),
@@ -260,7 +263,7 @@ void TestVideoView::opensTheFirstSourceThatExists()
     QTRY_COMPARE_WITH_TIMEOUT(counted.size(), 1, 10000);
     QCOMPARE(counted.first(), (QList<QVariant>{QStringLiteral("vid-1"), 1}));
     QCOMPARE(cell(*page, 0, 0), shown);
-    QCOMPARE(page->srt_filepath.value_or(QString()), QDir(dir).filePath(names[shown]));
+    QCOMPARE(page->subtitle_file().value_or(QString()), QDir(dir).filePath(names[shown]));
     waitSaved(*page);  // the list is written on the worker
     QCOMPARE(texts(storedList(*page)), QStringList{shown});
     QVERIFY(part(*page, QStringLiteral("frame_12"))->isEnabled());
@@ -274,12 +277,12 @@ void TestVideoView::readsEveryLineOfACue()
               "5\n00:00:01,000 --> 00:00:02,000\n  第一行  \n第二行\n第三行\n\n9\n00:00:03,000 --> 00:00:04,000\n单独一行\n\n");
     auto page = makePage(m_s->main, record);
     open(*page, record);
-    QCOMPARE(page->srt_data_list.size(), 2);
-    QCOMPARE(page->srt_data_list[0].text, QStringLiteral("第一行\n第二行\n第三行"));
-    QCOMPARE(page->srt_data_list[0].translation.value_or(QStringLiteral("?")), QString());
-    QCOMPARE(page->srt_data_list[1].row, 1);
-    QCOMPARE(page->srt_data_list[1].text, QStringLiteral("单独一行"));
-    QVERIFY(page->srt_data_list[1].has_dub_keys);
+    QCOMPARE(page->rows().size(), 2);
+    QCOMPARE(page->rows()[0].text, QStringLiteral("第一行\n第二行\n第三行"));
+    QCOMPARE(page->rows()[0].translation.value_or(QStringLiteral("?")), QString());
+    QCOMPARE(page->rows()[1].row, 1);
+    QCOMPARE(page->rows()[1].text, QStringLiteral("单独一行"));
+    QVERIFY(page->rows()[1].has_dub_keys);
 }
 
 void TestVideoView::splitsABilingualFileByLanguage()
@@ -293,16 +296,16 @@ void TestVideoView::splitsABilingualFileByLanguage()
               "4\n00:00:07,000 --> 00:00:08,000\n2024\n二零二四年\n\n");
     auto page = makePage(m_s->main, record);
     open(*page, record);
-    QCOMPARE(page->srt_data_list.size(), 4);
+    QCOMPARE(page->rows().size(), 4);
     // Lines go by their place in the cue: a line of digits has no language to go by.
-    QCOMPARE(page->srt_data_list[3].text, QStringLiteral("二零二四年"));
-    QCOMPARE(page->srt_data_list[3].translation.value_or(QString()), QStringLiteral("2024"));
-    QCOMPARE(page->srt_data_list[0].text, QStringLiteral("大家早上好"));
-    QCOMPARE(page->srt_data_list[0].translation.value_or(QString()), QStringLiteral("Good morning everyone"));
-    QCOMPARE(page->srt_data_list[1].text, QStringLiteral("晚上好\n欢迎大家"));
-    QCOMPARE(page->srt_data_list[1].translation.value_or(QString()), QStringLiteral("Good evening and welcome"));
-    QCOMPARE(page->srt_data_list[2].text, QStringLiteral("这一行还没有翻译"));
-    QCOMPARE(page->srt_data_list[2].translation.value_or(QStringLiteral("?")), QString());
+    QCOMPARE(page->rows()[3].text, QStringLiteral("二零二四年"));
+    QCOMPARE(page->rows()[3].translation.value_or(QString()), QStringLiteral("2024"));
+    QCOMPARE(page->rows()[0].text, QStringLiteral("大家早上好"));
+    QCOMPARE(page->rows()[0].translation.value_or(QString()), QStringLiteral("Good morning everyone"));
+    QCOMPARE(page->rows()[1].text, QStringLiteral("晚上好\n欢迎大家"));
+    QCOMPARE(page->rows()[1].translation.value_or(QString()), QStringLiteral("Good evening and welcome"));
+    QCOMPARE(page->rows()[2].text, QStringLiteral("这一行还没有翻译"));
+    QCOMPARE(page->rows()[2].translation.value_or(QStringLiteral("?")), QString());
 }
 
 // Uploaded source above before a target was chosen, the English stands as the translation;
@@ -313,23 +316,23 @@ void TestVideoView::targetLanguageReadsTheFileAgain()
     const auto page = uploaded(QStringLiteral("target"), QStringLiteral("source-above.srt"),
                                "1\n00:00:01,000 --> 00:00:02,000\nGood morning everyone\n大家早上好\n\n"
                                "2\n00:00:03,000 --> 00:00:04,000\nGood evening and welcome\n晚上好\n\n");
-    QCOMPARE(texts(page->srt_data_list), (QStringList{"大家早上好", "晚上好"}));
+    QCOMPARE(texts(page->rows()), (QStringList{"大家早上好", "晚上好"}));
 
     auto *target = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_9"));
     const int runs = m_s->sink.runs;
     target->setCurrentIndex(int(language_data.langTitleList.indexOf(QStringLiteral("中文(简体)"))));
-    QTRY_COMPARE_WITH_TIMEOUT(texts(page->srt_data_list), (QStringList{"Good morning everyone", "Good evening and welcome"}), 5000);
-    QCOMPARE(page->srt_data_list[0].translation.value_or(QString()), QStringLiteral("大家早上好"));
-    QCOMPARE(page->_DubSubTableWidget->item(0, 1)->text(), QStringLiteral("大家早上好"));
+    QTRY_COMPARE_WITH_TIMEOUT(texts(page->rows()), (QStringList{"Good morning everyone", "Good evening and welcome"}), 5000);
+    QCOMPARE(page->rows()[0].translation.value_or(QString()), QStringLiteral("大家早上好"));
+    QCOMPARE(page->table()->item(0, 1)->text(), QStringLiteral("大家早上好"));
     QCOMPARE(m_s->sink.runs, runs);
 
-    page->_DubSubTableWidget->item(1, 1)->setText(QStringLiteral("晚上好，欢迎"));
-    QTRY_COMPARE_WITH_TIMEOUT(page->srt_data_list[1].translation.value_or(QString()), QStringLiteral("晚上好，欢迎"), 2000);
+    page->table()->item(1, 1)->setText(QStringLiteral("晚上好，欢迎"));
+    QTRY_COMPARE_WITH_TIMEOUT(page->rows()[1].translation.value_or(QString()), QStringLiteral("晚上好，欢迎"), 2000);
     m_s->sink.answer = 0;
     target->setCurrentIndex(int(language_data.langTitleList.indexOf(QStringLiteral("英语"))));
     QTRY_COMPARE_WITH_TIMEOUT(m_s->sink.runs, runs + 1, 5000);
     QCOMPARE(m_s->sink.content, subtitlereread::question);
-    QCOMPARE(page->srt_data_list[1].translation.value_or(QString()), QStringLiteral("晚上好，欢迎"));
+    QCOMPARE(page->rows()[1].translation.value_or(QString()), QStringLiteral("晚上好，欢迎"));
 }
 
 void TestVideoView::webvttUploadIsConverted()
@@ -339,9 +342,9 @@ void TestVideoView::webvttUploadIsConverted()
     const auto page = uploaded(QStringLiteral("vtt"), QStringLiteral("talk.vtt"), content);
     QVERIFY(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
     QCOMPARE(readFile(page->working_file(VideoView::Source::Upload)), content);
-    QCOMPARE(texts(page->srt_data_list), (QStringList{"hello there", "second cue"}));
-    QCOMPARE(page->srt_data_list[0].start.value_or(QString()), QStringLiteral("00:00:01,000"));
-    QCOMPARE(page->srt_data_list[0].end.value_or(QString()), QStringLiteral("00:00:02,500"));
+    QCOMPARE(texts(page->rows()), (QStringList{"hello there", "second cue"}));
+    QCOMPARE(page->rows()[0].start.value_or(QString()), QStringLiteral("00:00:01,000"));
+    QCOMPARE(page->rows()[0].end.value_or(QString()), QStringLiteral("00:00:02,500"));
     QCOMPARE(m_lastAsked, QStringLiteral("字幕文件 (*.srt *.vtt)"));
 }
 
@@ -362,11 +365,11 @@ void TestVideoView::filmSizedFileIsReadOffTheInterfaceThread()
     QVERIFY(subtitleload::reading(*page));
     QVERIFY(!page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->loading->isHidden());
     QVERIFY(part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
-    QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
+    QCOMPARE(page->table()->rowCount(), 0);
     held.letGo();
     QTRY_VERIFY_WITH_TIMEOUT(!subtitleload::reading(*page), 60000);
-    QCOMPARE(page->_DubSubTableWidget->rowCount(), cues);
-    QCOMPARE(page->srt_data_list.last().text, QStringLiteral("Line 5000 of a long film"));
+    QCOMPARE(page->table()->rowCount(), cues);
+    QCOMPARE(page->rows().last().text, QStringLiteral("Line 5000 of a long film"));
     QVERIFY(page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->isHidden());
     QVERIFY(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("共加载 5000 条字幕")));
@@ -405,10 +408,11 @@ void TestVideoView::readLandsOnlyWhereItWasAsked()
     if (page) {
         waitSaved(*page);
         QVERIFY(!QFileInfo::exists(QDir(dir).filePath(QStringLiteral("srt_dub_data.json"))));
-        QVERIFY(page->srt_data_list.isEmpty());
-        QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
+        QVERIFY(page->rows().isEmpty());
+        QCOMPARE(page->table()->rowCount(), 0);
         QVERIFY(part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
-        QCOMPARE(page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->desc->text(), page->empty_desc_text);
+        QCOMPARE(page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->desc->text(),
+                 QStringLiteral("请先转写字幕或上传已有字幕"));
     }
 }
 
@@ -448,7 +452,7 @@ void TestVideoView::silentSaveTarget()
     }
     m_s->main.clearToasts();
     QCOMPARE(page->_silent_save_target(), QDir(dir).filePath(target));
-    page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("edited"));  // the table's own edit signal
+    page->table()->item(0, 0)->setText(QStringLiteral("edited"));  // the table's own edit signal
     waitSaved(*page);
     QVERIFY(QString::fromUtf8(readFile(QDir(dir).filePath(target))).endsWith(QStringLiteral("edited")));
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
@@ -462,7 +466,7 @@ void TestVideoView::saveKeepsDubbingFieldsOfUnchangedRows()
     writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf({"a", "b", "c"}));
     auto page = makePage(m_s->main, record);
     open(*page, record);
-    page->_DubSubTableWidget->item(1, 1)->setText(QStringLiteral("B2"));
+    page->table()->item(1, 1)->setText(QStringLiteral("B2"));
     waitSaved(*page);
     const QList<srtrow::srt_row> rows = storedList(*page);
     QCOMPARE(rows.size(), 3);
@@ -473,7 +477,7 @@ void TestVideoView::saveKeepsDubbingFieldsOfUnchangedRows()
     QVERIFY(!rows[1].state);
     QCOMPARE(rows[1].voices.value(QStringLiteral("title")).toString(), QStringLiteral("v1"));
     QCOMPARE(rows[2].successpath.value_or(QString()), QStringLiteral("/clips/2.wav"));
-    QCOMPARE(page->quanwen, QStringLiteral("abc"));
+    QCOMPARE(page->full_text(), QStringLiteral("abc"));
     QCOMPARE(QString::fromUtf8(readFile(page->working_file(VideoView::Source::Asr))),
              QStringLiteral("1\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\na\r\n\r\n"
                             "2\r\n00:00:03,000 --> 00:00:04,000\r\nB2\r\nb\r\n\r\n"
@@ -484,18 +488,18 @@ void TestVideoView::emptiedTableEmptiesTheFiles()
 {
     auto page = pageWith(QStringLiteral("emptied"), {QStringLiteral("only")});
     QVERIFY(page);
-    page->_DubSubTableWidget->hover_widget->current_row = 0;
-    page->_DubSubTableWidget->hover_widget->btn_delete->click();
-    QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
-    QVERIFY(page->srt_data_list.isEmpty());
+    page->table()->hover_widget->current_row = 0;
+    page->table()->hover_widget->btn_delete->click();
+    QCOMPARE(page->table()->rowCount(), 0);
+    QVERIFY(page->rows().isEmpty());
     waitSaved(*page);
     QCOMPARE(readFile(page->working_file(VideoView::Source::Asr)), QByteArray());
     QCOMPARE(readFile(page->list_file()).trimmed(), QByteArray("[]"));
 
     // Opened again, the draft has no rows and says so without a failure notice.
     const int notices = m_s->sink.runs;
-    auto again = makePage(m_s->main, page->item);
-    again->add_iteminfo(page->item);
+    auto again = makePage(m_s->main, page->record());
+    again->add_iteminfo(page->record());
     QTRY_VERIFY_WITH_TIMEOUT(again->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->loading->isHidden(), 2000);
     QVERIFY(!again->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->desc->isHidden());
     QCOMPARE(m_s->sink.runs, notices);
@@ -513,7 +517,7 @@ void TestVideoView::emptySubtitleFileIsAReadFailure()
     page->add_iteminfo(record);
     QTRY_COMPARE(m_s->sink.runs, notices + 1);
     QCOMPARE(m_s->sink.content, QStringLiteral("读取字幕文件失败，请检查文件是否异常。"));
-    QVERIFY(page->srt_data_list.isEmpty());
+    QVERIFY(page->rows().isEmpty());
 
     auto loaded = pageWith(QStringLiteral("zero-upload"), {QStringLiteral("kept row")});
     const QString chosen = m_s->tmp.filePath(QStringLiteral("empty.srt"));
@@ -526,8 +530,8 @@ void TestVideoView::emptySubtitleFileIsAReadFailure()
     QCOMPARE(m_s->sink.runs, before + 1);
     QCOMPARE(m_s->sink.content, QStringLiteral("读取字幕文件失败，请检查文件是否异常。"));
     QVERIFY(!QFileInfo::exists(loaded->working_file(VideoView::Source::Upload)));
-    QCOMPARE(texts(loaded->srt_data_list), QStringList{QStringLiteral("kept row")});
-    QCOMPARE(loaded->_DubSubTableWidget->rowCount(), 1);
+    QCOMPARE(texts(loaded->rows()), QStringList{QStringLiteral("kept row")});
+    QCOMPARE(loaded->table()->rowCount(), 1);
 }
 
 void TestVideoView::uploadsNeedTheDraftFolder_data()
@@ -585,7 +589,7 @@ void TestVideoView::failedSaveIsReported()
     QFile::remove(page->working_file(VideoView::Source::Asr));
     QVERIFY(QDir().mkpath(page->working_file(VideoView::Source::Asr)));
     const QByteArray stored = readFile(page->list_file());
-    page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("edited"));
+    page->table()->item(0, 0)->setText(QStringLiteral("edited"));
     QTRY_COMPARE(m_s->main.toasts(kit::InfoBarIcon::ERROR).size(), 1);
     QVERIFY(m_s->main.toasts().isEmpty());
     // A draft's file is saved, not exported.
@@ -615,11 +619,11 @@ void TestVideoView::landedSaveKeepsTheRowEditor()
     CueTextEdit *const text = part<CueTextEdit>(*page, QStringLiteral("LineEdit_3"));
     CueTextEdit *const translation = part<CueTextEdit>(*page, QStringLiteral("LineEdit_4"));
     QSignalSpy saved(page->save_queue(), &SubtitleSaveStep::saved);
-    page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("first"));
+    page->table()->item(1, 0)->setText(QStringLiteral("first"));
     QTRY_COMPARE(saved.size(), 1);
     // The next edit's write waits for the interval (or is under way on a slow machine); the user
     // types meanwhile, and the write lands after.
-    page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("second"));
+    page->table()->item(1, 0)->setText(QStringLiteral("second"));
     QVERIFY(page->save_queue()->pending() || page->save_queue()->running());
     QTest::keyClicks(text, QStringLiteral(" typed"));
     const QString typed = text->text();
@@ -628,7 +632,7 @@ void TestVideoView::landedSaveKeepsTheRowEditor()
     QCoreApplication::processEvents();
     QCOMPARE(text->text(), typed);
     // A field not typed into follows an edit of its row in the table at once; the typed one stays.
-    page->_DubSubTableWidget->item(0, 1)->setText(QStringLiteral("译文"));
+    page->table()->item(0, 1)->setText(QStringLiteral("译文"));
     QCOMPARE(translation->text(), QStringLiteral("译文"));
     QCOMPARE(text->text(), typed);
     // Applied, the typed text is the row's.
@@ -677,18 +681,18 @@ void TestVideoView::clearSettlesThePendingSave()
         waitSaved(*page);
     }
     const QString target = page->working_file(translated ? VideoView::Source::Trans : VideoView::Source::Upload);
-    page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("first"));
+    page->table()->item(0, 0)->setText(QStringLiteral("first"));
     waitSaved(*page);
     QVERIFY(QString::fromUtf8(readFile(target)).contains(QStringLiteral("first")));
-    page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("second"));
+    page->table()->item(1, 0)->setText(QStringLiteral("second"));
     QVERIFY(page->save_queue()->pending() || page->save_queue()->running());  // under way on a slow machine
     page->on_row_changed(1);
-    QVERIFY(!page->subtitle_overlay->_text.isEmpty());
+    QVERIFY(!overlay(*page)->_text.isEmpty());
     QSignalSpy idle(page->save_queue(), &SubtitleSaveStep::idle);
     page->_clear_upsub_file();
-    QCOMPARE(page->_DubSubTableWidget->rowCount(), 0);
+    QCOMPARE(page->table()->rowCount(), 0);
     // Nothing of the removed file stays over the video or in the row editor's reach.
-    QVERIFY(page->subtitle_overlay->_text.isEmpty());
+    QVERIFY(overlay(*page)->_text.isEmpty());
     QVERIFY(!part(*page, QStringLiteral("frame_12"))->isEnabled());
     QTRY_VERIFY(!idle.isEmpty());
     QVERIFY(!page->save_queue()->pending() && !page->save_queue()->running());
@@ -719,14 +723,14 @@ void TestVideoView::closingWritesTheLastChange()
     auto page = pageWith(QStringLiteral("closing"), {QStringLiteral("a"), QStringLiteral("b")});
     QVERIFY(page);
     const QString file = page->working_file(VideoView::Source::Asr);
-    page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("first"));
+    page->table()->item(0, 0)->setText(QStringLiteral("first"));
     waitSaved(*page);
     if (fails) {
         QVERIFY(QFile::remove(file));
         QVERIFY(QDir().mkpath(file));
     }
     const testsupport::HeldSaves held;
-    page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("last"));
+    page->table()->item(1, 0)->setText(QStringLiteral("last"));
     QVERIFY(page->save_queue()->pending());
     m_s->main.clearToasts();
     page.reset();
@@ -762,7 +766,7 @@ void TestVideoView::exportsInTheChosenLayout()
     QFETCH(QString, written);
     auto page = pageWith(QStringLiteral("export"), {QStringLiteral("a"), QStringLiteral("b")});
     QVERIFY(page);
-    page->_DubSubTableWidget->item(0, 1)->setText(QStringLiteral("A"));
+    page->table()->item(0, 1)->setText(QStringLiteral("A"));
     m_s->main.clearToasts();
     part<kit::ComboBox>(*page, QStringLiteral("ComboBox_14"))->setCurrentIndex(layout);
     const QString folder = m_s->tmp.filePath(QStringLiteral("exported"));
@@ -781,7 +785,7 @@ void TestVideoView::exportsInTheChosenLayout()
     waitSaved(*page);
     QVERIFY(QString::fromUtf8(readFile(page->working_file(VideoView::Source::Asr))).contains(QStringLiteral("A\r\na")));
 
-    page->_DubSubTableWidget->setRowCount(0);
+    page->table()->setRowCount(0);
     dialogs.asked.clear();
     page->_save_subtitle_file(fmt);
     QVERIFY(dialogs.asked.isEmpty());
@@ -792,10 +796,10 @@ void TestVideoView::rowEditorAppliesEveryChangedField()
 {
     auto page = pageWith(QStringLiteral("editor"), {QStringLiteral("a"), QStringLiteral("b")});
     QVERIFY(page);
-    page->_DubSubTableWidget->selectRow(1);
+    page->table()->selectRow(1);
     QCOMPARE(part<CueTextEdit>(*page, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("b"));
     auto *save = part<kit::PushButton>(*page, QStringLiteral("PushButton_2"));
-    QSignalSpy edits(page->_DubSubTableWidget, &DubTableWidget::upedit_bus);
+    QSignalSpy edits(page->table(), &DubTableWidget::upedit_bus);
 
     save->click();  // nothing changed: nothing saved
     QVERIFY(m_s->main.toasts().isEmpty());
@@ -805,8 +809,8 @@ void TestVideoView::rowEditorAppliesEveryChangedField()
     save->click();
     QTRY_COMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
     QCOMPARE(edits.size(), 0);
-    QCOMPARE(page->srt_data_list[1].start.value_or(QString()), QStringLiteral("00:00:02"));
-    QCOMPARE(page->srt_data_list[1].translation.value_or(QString()), QStringLiteral("B"));
+    QCOMPARE(page->rows()[1].start.value_or(QString()), QStringLiteral("00:00:02"));
+    QCOMPARE(page->rows()[1].translation.value_or(QString()), QStringLiteral("B"));
     QCOMPARE(cell(*page, 1, 1), QStringLiteral("B"));
     QVERIFY(QString::fromUtf8(readFile(page->working_file(VideoView::Source::Asr)))
                 .endsWith(QStringLiteral("2\r\n00:00:02,000 --> 00:00:02,900\r\nB\r\nb")));
@@ -821,8 +825,8 @@ void TestVideoView::rowEditorKeepsACuesLines()
     writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf({"one", "top\nbottom"}));
     auto page = makePage(m_s->main, record);
     open(*page, record);
-    QTRY_COMPARE(page->_DubSubTableWidget->currentRow(), 0);
-    page->_DubSubTableWidget->selectRow(1);
+    QTRY_COMPARE(page->table()->currentRow(), 0);
+    page->table()->selectRow(1);
     auto *text = part<CueTextEdit>(*page, QStringLiteral("LineEdit_3"));
     auto *translation = part<CueTextEdit>(*page, QStringLiteral("LineEdit_4"));
     QCOMPARE(text->text(), QStringLiteral("top\nbottom"));
@@ -851,8 +855,8 @@ void TestVideoView::rowEditorKeepsACuesLines()
     page.reset();
     auto reopened = makePage(m_s->main, record);
     open(*reopened, record);
-    QTRY_COMPARE(reopened->_DubSubTableWidget->currentRow(), 0);
-    reopened->_DubSubTableWidget->selectRow(1);
+    QTRY_COMPARE(reopened->table()->currentRow(), 0);
+    reopened->table()->selectRow(1);
     QCOMPARE(part<CueTextEdit>(*reopened, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("top\nbottom\nthird"));
     QCOMPARE(part<CueTextEdit>(*reopened, QStringLiteral("LineEdit_4"))->document()->blockCount(), 2);
 }
@@ -865,8 +869,8 @@ void TestVideoView::deleteKeepsTheOtherRows()
     writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf({"a", "b", "c"}));
     auto page = makePage(m_s->main, record);
     open(*page, record);
-    page->_DubSubTableWidget->hover_widget->current_row = 1;
-    page->_DubSubTableWidget->hover_widget->btn_delete->click();
+    page->table()->hover_widget->current_row = 1;
+    page->table()->hover_widget->btn_delete->click();
     waitSaved(*page);
     const QList<srtrow::srt_row> rows = storedList(*page);
     QCOMPARE(texts(rows), (QStringList{"a", "c"}));
@@ -917,10 +921,10 @@ void TestVideoView::splitReplacesTheRowByItsHalves()
     testsupport::SplitAnswer answer;
     answer.textPos = 2;
     const ScopedDialogRunner scope(answer);
-    fresh->_DubSubTableWidget->hover_widget->current_row = 0;
-    fresh->_DubSubTableWidget->hover_widget->btn_cut->click();
+    fresh->table()->hover_widget->current_row = 0;
+    fresh->table()->hover_widget->btn_cut->click();
     QCOMPARE(answer.runs, 1);
-    QCOMPARE(texts(fresh->srt_data_list), (QStringList{"ab", "cd", "ef"}));
+    QCOMPARE(texts(fresh->rows()), (QStringList{"ab", "cd", "ef"}));
     waitSaved(*fresh);
     QCOMPARE(texts(storedList(*fresh)), (QStringList{"ab", "cd", "ef"}));
     QCOMPARE(QString::fromUtf8(readFile(fresh->working_file(VideoView::Source::Asr))).count(QStringLiteral(" --> ")), 3);
@@ -950,13 +954,13 @@ void TestVideoView::stripsPunctuation()
     QFETCH(QString, newTranslation);
     auto page = pageWith(QStringLiteral("marks"), {QStringLiteral("x"), QStringLiteral("y")});
     QVERIFY(page);
-    page->_DubSubTableWidget->item(0, 0)->setText(text);
-    page->_DubSubTableWidget->item(0, 1)->setText(translation);
+    page->table()->item(0, 0)->setText(text);
+    page->table()->item(0, 1)->setText(translation);
     m_s->main.clearToasts();
     page->_on_clear_fuhao(scope);
     QCOMPARE(cell(*page, 0, 0), newText);
     QCOMPARE(cell(*page, 0, 1), newTranslation);
-    QCOMPARE(page->srt_data_list[0].text, newText);
+    QCOMPARE(page->rows()[0].text, newText);
     QCOMPARE(cell(*page, 1, 0), QStringLiteral("y"));
     QTRY_COMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});  // saved once
 }
@@ -972,7 +976,7 @@ void TestVideoView::editedRowsShowThatTheyNeedDubbing()
     writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf({"a", "b。", "c"}));
     auto page = makePage(m_s->main, record);
     open(*page, record);
-    const auto stateKey = [&](int row) { return page->_DubSubTableWidget->item(row, 5)->icon().cacheKey(); };
+    const auto stateKey = [&](int row) { return page->table()->item(row, 5)->icon().cacheKey(); };
     const qint64 done = stateKey(2);
     QCOMPARE(stateKey(0), done);
     QCOMPARE(stateKey(1), done);
@@ -980,13 +984,13 @@ void TestVideoView::editedRowsShowThatTheyNeedDubbing()
 
     page->_on_clear_fuhao(QStringLiteral("text"));
     QCOMPARE(cell(*page, 1, 0), QStringLiteral("b"));
-    QVERIFY(!page->srt_data_list[1].state);
+    QVERIFY(!page->rows()[1].state);
     QVERIFY(stateKey(1) != done);
     QCOMPARE(stateKey(0), done);
     QVERIFY(m_s->main.toasts(kit::InfoBarIcon::WARNING).contains(QStringLiteral("已修改 1 条字幕，需要重新配音")));
 
     m_s->main.clearToasts();
-    page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("a2"));
+    page->table()->item(0, 0)->setText(QStringLiteral("a2"));
     QVERIFY(stateKey(0) != done);
     QCOMPARE(stateKey(2), done);
     QVERIFY(m_s->main.toasts(kit::InfoBarIcon::WARNING).contains(QStringLiteral("已修改 1 条字幕，需要重新配音")));
@@ -1009,7 +1013,7 @@ void TestVideoView::uploadAsksBeforeReplacingRows()
     page->on_upsubtitle_file();
     QCOMPARE(m_s->sink.runs, asked + 1);
     QVERIFY(!QFileInfo::exists(page->working_file(VideoView::Source::Upload)));
-    QCOMPARE(texts(page->srt_data_list), QStringList{QStringLiteral("edited row")});
+    QCOMPARE(texts(page->rows()), QStringList{QStringLiteral("edited row")});
 
     m_s->sink.answer = 1;
     page->on_upsubtitle_file();
@@ -1045,8 +1049,8 @@ void TestVideoView::uploadOverQueuedEdits()
     page->on_upsubtitle_file();
     QTRY_COMPARE_WITH_TIMEOUT(cell(*page, 0, 0), QStringLiteral("first upload"), 2000);
 
-    page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("edited once"));
-    page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("edited twice"));
+    page->table()->item(0, 0)->setText(QStringLiteral("edited once"));
+    page->table()->item(0, 0)->setText(QStringLiteral("edited twice"));
     QVERIFY(page->save_queue()->pending());
     dialogs.answer = {second};
     page->on_upsubtitle_file();
@@ -1095,7 +1099,7 @@ void TestVideoView::unreadableUploadIsRefused()
     QVERIFY(!QFileInfo::exists(page->working_file(VideoView::Source::Upload)));
     QVERIFY(!page->source_flag(VideoView::Source::Upload));
     QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_19"))->text(), QStringLiteral("上传已有字幕"));
-    QCOMPARE(texts(page->srt_data_list), QStringList{QStringLiteral("edited row")});
+    QCOMPARE(texts(page->rows()), QStringList{QStringLiteral("edited row")});
     QCOMPARE(cell(*page, 0, 0), QStringLiteral("edited row"));
 }
 
@@ -1104,19 +1108,19 @@ void TestVideoView::rowEditsAreLockedWhileAJobRuns()
     auto page = pageWith(QStringLiteral("locked"), {QStringLiteral("a"), QStringLiteral("b")});
     QVERIFY(page);
     page->_set_start_view();
-    QVERIFY(page->run_thread);
-    QVERIFY(!page->pivot->isEnabled());
-    page->_DubSubTableWidget->hover_widget->current_row = 0;
-    page->_DubSubTableWidget->hover_widget->btn_delete->click();
-    page->_DubSubTableWidget->hover_widget->btn_cut->click();
-    QCOMPARE(page->_DubSubTableWidget->rowCount(), 2);
-    QCOMPARE(page->srt_data_list.size(), 2);
+    QVERIFY(page->page_busy());
+    QVERIFY(!pivot(*page)->isEnabled());
+    page->table()->hover_widget->current_row = 0;
+    page->table()->hover_widget->btn_delete->click();
+    page->table()->hover_widget->btn_cut->click();
+    QCOMPARE(page->table()->rowCount(), 2);
+    QCOMPARE(page->rows().size(), 2);
     page->_set_stop_view();
-    QVERIFY(page->pivot->isEnabled());
+    QVERIFY(pivot(*page)->isEnabled());
     QVERIFY(part<CueTextEdit>(*page, QStringLiteral("LineEdit_3"))->text().isEmpty());
-    page->_DubSubTableWidget->hover_widget->current_row = 0;
-    page->_DubSubTableWidget->hover_widget->btn_delete->click();
-    QCOMPARE(page->srt_data_list.size(), 1);
+    page->table()->hover_widget->current_row = 0;
+    page->table()->hover_widget->btn_delete->click();
+    QCOMPARE(page->rows().size(), 1);
 }
 
 void TestVideoView::uploadedAudioIsTranscribed()
@@ -1145,14 +1149,14 @@ void TestVideoView::uploadedAudioIsTranscribed()
     const int hints = m_s->sink.runs;
     page->on_upaudio_file();
     QCOMPARE(m_s->sink.runs, hints);
-    auto again = makePage(m_s->main, page->item);
-    again->add_iteminfo(page->item);
+    auto again = makePage(m_s->main, page->record());
+    again->add_iteminfo(page->record());
     QCOMPARE(again->_asr_payload().value("audio_file").toString(), copy);
 
     // A value7 naming a file outside the draft (an edited record) leaves that file alone.
     const QString outside = m_s->tmp.filePath(QStringLiteral("keep.mp3"));
     writeFile(outside, "mine");
-    QVariantMap crafted = page->item;
+    QVariantMap crafted = page->record();
     crafted.insert(QStringLiteral("value7"), outside);
     auto edited = makePage(m_s->main, crafted);
     edited->add_iteminfo(crafted);
@@ -1217,20 +1221,19 @@ void TestVideoView::transcriptionPayload()
 
 void TestVideoView::failedTranscriptionKeepsTheEarlierFiles()
 {
-    auto page = pageWith(QStringLiteral("keep"), {QStringLiteral("earlier")});
+    // The audio the job is given does not exist: the run fails.
+    auto page = pageWith(QStringLiteral("keep"), {QStringLiteral("earlier")}, QStringLiteral("asr_subtitle.srt"),
+                         {{QStringLiteral("audio_path"), m_s->tmp.filePath(QStringLiteral("gone.wav"))}});
     QVERIFY(page);
     writeFile(page->working_file(VideoView::Source::Upload), srtOf({QStringLiteral("uploaded")}));
     const QByteArray asr = readFile(page->working_file(VideoView::Source::Asr));
-    // The audio the job is given does not exist: the run fails.
-    page->audio_path = m_s->tmp.filePath(QStringLiteral("gone.wav"));
-    page->item.insert(QStringLiteral("audio_path"), *page->audio_path);
     part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton"))->click();
-    QVERIFY(page->run_thread);
-    QTRY_VERIFY_WITH_TIMEOUT(!page->run_thread, 60000);
+    QVERIFY(page->page_busy());
+    QTRY_VERIFY_WITH_TIMEOUT(!page->page_busy(), 60000);
     QCOMPARE(m_s->sink.title, QStringLiteral("任务失败"));
     QCOMPARE(readFile(page->working_file(VideoView::Source::Asr)), asr);
     QVERIFY(QFileInfo::exists(page->working_file(VideoView::Source::Upload)));
-    QCOMPARE(texts(page->srt_data_list), QStringList{QStringLiteral("earlier")});
+    QCOMPARE(texts(page->rows()), QStringList{QStringLiteral("earlier")});
     QVERIFY(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
     QVERIFY(!part(*page, QStringLiteral("PrimaryPushButton"))->isHidden());
     QVERIFY(part(*page, QStringLiteral("PushButton_5"))->isHidden());

@@ -37,10 +37,11 @@ using namespace videoviewfixture;
 
 namespace {
 
-// The dubbing page's part of a start: it records what it was asked to dub.
+// The dubbing page's part of a start: it records what it was asked to dub. A dubbing page keeps
+// the workbench's four steps.
 class DubbingPage final : public VideoView {
 public:
-    using VideoView::VideoView;
+    DubbingPage(QWidget *parent, const QVariantMap &record) : VideoView(parent, record) { is_dub = true; }
     void _http_tts_post() override
     {
         ++posts;
@@ -127,14 +128,9 @@ private:
         page->languagedata = VideoView::dubbing_languages();
         for (const LanguageEntry &entry : page->languagedata)
             page->langTitleList << entry.title;
-        page->pivot_data = {{QStringLiteral("video_asr"), QStringLiteral("转写字幕")},
-                            {QStringLiteral("video_trans"), QStringLiteral("翻译字幕")},
-                            {QStringLiteral("video_dub"), QStringLiteral("字幕配音")},
-                            {QStringLiteral("video_out"), QStringLiteral("压制导出")}};
         page->_init_start();
         page->_init_dub();
         page->_init_yinhuaduiqi();
-        page->is_dub = true;
         page->resize(1235, 760);
         page->show();
         open(*page, record);
@@ -161,7 +157,7 @@ void TestVideoViewDub::newDraftShowsTheDefaults()
     QVERIFY(part(*page, QStringLiteral("frame_dub_2"))->isHidden());
     QVERIFY(!part(*page, QStringLiteral("TransparentToolButton_dub_9"))->isHidden());
     QVERIFY(part(*page, QStringLiteral("TransparentToolButton_dub_7"))->isHidden());
-    QVERIFY(page->_DubSubTableWidget->isColumnHidden(6));
+    QVERIFY(page->table()->isColumnHidden(6));
     QVERIFY(!part(*page, QStringLiteral("CheckBox_notsub"))->isHidden());
     QVERIFY(QFileInfo(draftFile(QStringLiteral("success_cut"))).isDir());
     QCOMPARE(lastText(stored, QStringLiteral("value2")), QStringLiteral("{}"));
@@ -178,11 +174,11 @@ void TestVideoViewDub::modesShowTheirControls()
     auto page = dubPage();
     page->dub_panel()->_select_voice_type(QStringLiteral("roles"), QStringLiteral("分角色配音"));
     QVERIFY(part(*page, QStringLiteral("frame_dub_5"))->isHidden());
-    QVERIFY(!page->_DubSubTableWidget->isColumnHidden(6));
+    QVERIFY(!page->table()->isColumnHidden(6));
     QVERIFY(!part(*page, QStringLiteral("stackedWidget_dub"))->isHidden());
     page->dub_panel()->_select_voice_type(QStringLiteral("clone"), QStringLiteral("原声克隆"));
     QVERIFY(part(*page, QStringLiteral("stackedWidget_dub"))->isHidden());
-    QVERIFY(page->_DubSubTableWidget->isColumnHidden(6));
+    QVERIFY(page->table()->isColumnHidden(6));
     page->dub_panel()->_select_voice_type(QStringLiteral("voice"), QStringLiteral("固定音色"));
     page->dub_panel()->_select_emo_type(2, QStringLiteral("上传参考音频情感"));
     QVERIFY(!part(*page, QStringLiteral("frame_dub_2"))->isHidden());
@@ -199,7 +195,7 @@ void TestVideoViewDub::alignmentIsRestored()
     auto page = dubPage({{QStringLiteral("selectid7"), 3}});
     QCOMPARE(part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_5"))->text(),
              QStringLiteral("自然语境模式"));
-    QCOMPARE(page->select_yinhuaduiqi.value("name").toString(), QStringLiteral("borrframe"));
+    QCOMPARE(page->alignment().value("name").toString(), QStringLiteral("borrframe"));
     QCOMPARE(updatesOf(stored, QStringLiteral("selectid7")).last().at(2).toInt(), 3);
 }
 
@@ -214,7 +210,7 @@ void TestVideoViewDub::reopenedDraftRestoresItsChoices()
                                          R"("emotion_text": "用愤怒的语气"})")},
                          {QStringLiteral("value6"), track}});
     QCOMPARE(part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_2"))->text(), QStringLiteral("分角色配音"));
-    QVERIFY(!page->_DubSubTableWidget->isColumnHidden(6));
+    QVERIFY(!page->table()->isColumnHidden(6));
     QCOMPARE(part<kit::LineEdit>(*page, QStringLiteral("LineEdit_dub_1"))->text(), QStringLiteral("用愤怒的语气"));
     QCOMPARE(part<QDoubleSpinBox>(*page, QStringLiteral("DoubleSpinBox_dub_1"))->value(), 0.8);
     QCOMPARE(page->dub_panel()->dub_wav_path(), track);
@@ -303,7 +299,7 @@ void TestVideoViewDub::rowReportsReachListTableAndFile()
     const QString clip = draftFile(QStringLiteral("success_cut/0.wav"));
     writeFile(clip, "RIFF");
     page->dub_panel()->dub_presenter().dub_run_started();
-    QVERIFY(page->run_thread);
+    QVERIFY(page->page_busy());
     QVERIFY(!part(*page, QStringLiteral("frame_dub_runload"))->isHidden());
     page->dub_panel()->dub_presenter().dub_run_progress(40);
     QCOMPARE(part<QLabel>(*page, QStringLiteral("runload_text_dub"))->text(), QStringLiteral("配音进度: 40%"));
@@ -311,18 +307,18 @@ void TestVideoViewDub::rowReportsReachListTableAndFile()
     page->dub_panel()->dub_presenter().dub_row_dubbed(1, clip);
     page->dub_panel()->dub_presenter().dub_row_failed(1, QStringLiteral("<b>服务</b>超时"));
     page->dub_panel()->dub_presenter().dub_row_dubbed(7, clip);  // not a row: dropped
-    QVERIFY(page->srt_data_list[0].state);
-    QCOMPARE(page->srt_data_list[0].successpath, std::optional<QString>(clip));
-    QVERIFY(!page->srt_data_list[1].state);
-    QCOMPARE(page->srt_data_list[1].successpath, std::optional<QString>(QString()));
+    QVERIFY(page->rows()[0].state);
+    QCOMPARE(page->rows()[0].successpath, std::optional<QString>(clip));
+    QVERIFY(!page->rows()[1].state);
+    QCOMPARE(page->rows()[1].successpath, std::optional<QString>(QString()));
     // A failed row no longer shows the clip it had.
-    QCOMPARE(page->_DubSubTableWidget->item(1, 5)->icon().cacheKey() == page->_DubSubTableWidget->item(0, 5)->icon().cacheKey(),
+    QCOMPARE(page->table()->item(1, 5)->icon().cacheKey() == page->table()->item(0, 5)->icon().cacheKey(),
              false);
     waitSaved(*page);
     const std::optional<ojson::Value> stored = JsonManager(page->list_file()).get_json();
     QCOMPARE(srtrow::srt_row::fromJson(stored->at(1)).dub_error, std::optional<QString>(QStringLiteral("<b>服务</b>超时")));
     page->dub_panel()->dub_presenter().dub_run_stopped();
-    QVERIFY(!page->run_thread);
+    QVERIFY(!page->page_busy());
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("配音已停止")));
 
     page->dub_panel()->on_playfile(1);
@@ -343,9 +339,9 @@ void TestVideoViewDub::finishedRunStoresTheTrack()
         const asrviewfixture::HeldRun held(page->dub_panel()->dub_run()->tts());
         page->dub_panel()->dub_run()->start(DubRunInputs{});
         QTRY_VERIFY(page->dub_panel()->dub_run()->reporting());
-        QVERIFY(page->run_thread);
+        QVERIFY(page->page_busy());
         emit page->dub_panel()->dub_run()->tts().run_success(draftFile(QStringLiteral("missing.wav")));
-        QVERIFY(!page->run_thread);
+        QVERIFY(!page->page_busy());
     }
     QCOMPARE(m_s->sink.content, QStringLiteral("写入音频文件失败"));
     QVERIFY(updatesOf(stored, QStringLiteral("value6")).isEmpty());
@@ -377,7 +373,7 @@ void TestVideoViewDub::cancelledPickAssignsNothing()
     QCOMPARE(int(updatesOf(stored, QStringLiteral("value2")).size()), writes);
     page->dub_panel()->_select_voice_type(QStringLiteral("roles"), QStringLiteral("分角色配音"));
     page->dub_panel()->_on_soundselect_Box(1);
-    QCOMPARE(page->srt_data_list[1].voices, ojson::Value::object());
+    QCOMPARE(page->rows()[1].voices, ojson::Value::object());
     QCOMPARE(runner.runs, 3);
 }
 

@@ -69,11 +69,11 @@ void TestVideoViewJob::transcribesTheVideosSpeech()
     // The result's rows are saved once its file has been read, after the run's end.
     const testsupport::SaveMark listSaved(*page->save_queue());
     part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton"))->click();
-    QVERIFY(page->run_thread);
+    QVERIFY(page->page_busy());
     QCOMPARE(s.sink.content, QStringLiteral("当前设备没有英伟达显卡，将尝试使用CPU推理，CPU推理过程较慢。"));
     QCOMPARE(page->transcription_panel->step().asr().payload.value(QStringLiteral("language")).toString(), QStringLiteral("English"));
-    QVERIFY(!page->pivot->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(!page->run_thread, kJobMs);
+    QVERIFY(!pivot(*page)->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!page->page_busy(), kJobMs);
     QTRY_VERIFY_WITH_TIMEOUT(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden(), 5000);
     QVERIFY(listSaved.landed());
 
@@ -81,19 +81,19 @@ void TestVideoViewJob::transcribesTheVideosSpeech()
     const int cues = int(srt.count(QStringLiteral(" --> ")));
     QVERIFY2(cues > 0, qPrintable(srt));
     QVERIFY(!QFileInfo::exists(page->transcription_target()));
-    QCOMPARE(page->_DubSubTableWidget->rowCount(), cues);
-    QCOMPARE(page->srt_data_list.size(), cues);
-    const QString heard = texts(page->srt_data_list).join(QLatin1Char(' ')).toLower();
+    QCOMPARE(page->table()->rowCount(), cues);
+    QCOMPARE(page->rows().size(), cues);
+    const QString heard = texts(page->rows()).join(QLatin1Char(' ')).toLower();
     QVERIFY2(heard.contains(QStringLiteral("hello")) || heard.contains(QStringLiteral("test")), qPrintable(heard));
     QVERIFY(page->source_flag(VideoView::Source::Asr));
     QVERIFY(!page->source_flag(VideoView::Source::Upload));
     QVERIFY(readFile(page->list_file()).contains("\"successpath\": \"\""));
-    QTRY_COMPARE_WITH_TIMEOUT(page->_DubSubTableWidget->currentRow(), 0, 2000);
-    QCOMPARE(page->subtitle_overlay->_text, page->srt_data_list[0].text);
-    QCOMPARE(page->subtitle_overlay->video_real_height, 360);
+    QTRY_COMPARE_WITH_TIMEOUT(page->table()->currentRow(), 0, 2000);
+    QCOMPARE(overlay(*page)->_text, page->rows()[0].text);
+    QCOMPARE(overlay(*page)->video_real_height, 360);
 
     // The play bar lies over the foot of the picture.
-    QVERIFY(page->videoPlayWidget->rect().contains(page->playBar->geometry()));
+    QVERIFY(videoWidget(*page)->rect().contains(playBar(*page)->geometry()));
     s.main.clearToasts();
     testsupport::saveThemedScreenshots(*page, QStringLiteral("videoview-transcribed"));
 }
@@ -116,16 +116,16 @@ void TestVideoViewJob::stopKeepsTheEarlierRowsAndFiles()
     s.sink.answer = 0;
     auto *start = part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton"));
     start->click();
-    QVERIFY(!page->run_thread);
+    QVERIFY(!page->page_busy());
     start->click();
-    QVERIFY(!page->run_thread);
+    QVERIFY(!page->page_busy());
     QCOMPARE(s.sink.content, QStringLiteral("是否清空已上传的字幕，重新转写。如有已配音文件会全部清空。"));
 
     s.sink.answer = 1;
     qputenv("VESK_ENGINE_FAIL", "slow");
     qputenv("VESK_ENGINE_SLOW_MS", "3000");
     start->click();
-    QVERIFY(page->run_thread);
+    QVERIFY(page->page_busy());
     QVERIFY(!part(*page, QStringLiteral("frame_3"))->isEnabled());
     // Stopped while the engine runs, past the audio conversion.
     QTRY_VERIFY_WITH_TIMEOUT(page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->title->text().startsWith(QStringLiteral("正在转写")) &&
@@ -135,14 +135,14 @@ void TestVideoViewJob::stopKeepsTheEarlierRowsAndFiles()
     stop->click();
     QCOMPARE(s.sink.content, QStringLiteral("确定要停止转写吗？"));
     QCOMPARE(stop->text(), QStringLiteral("正在停止"));
-    QTRY_VERIFY_WITH_TIMEOUT(!page->run_thread, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!page->page_busy(), 20000);
     qunsetenv("VESK_ENGINE_FAIL");
     qunsetenv("VESK_ENGINE_SLOW_MS");
     QCOMPARE(s.main.toasts().last(), QStringLiteral("任务已停止"));
     QCOMPARE(stop->text(), QStringLiteral("停止转写"));
     QVERIFY(stop->isHidden());
     QVERIFY(!start->isHidden());
-    QCOMPARE(texts(page->srt_data_list), QStringList{QStringLiteral("uploaded")});
+    QCOMPARE(texts(page->rows()), QStringList{QStringLiteral("uploaded")});
     QVERIFY(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
     waitSaved(*page);
     QCOMPARE(readFile(page->working_file(VideoView::Source::Asr)), asr);

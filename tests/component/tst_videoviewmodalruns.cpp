@@ -11,6 +11,8 @@
 #include "config/voicesdata.h"
 #include "server/export/videoexportworker.h"
 #include "support/modalrun.h"
+#include "support/seamfakes.h"
+#include "utils/messages/filedialogs.h"
 #include "utils/records/voicerecord.h"
 #include "widgets/soundbox.h"
 #include "widgets/soundboxview.h"
@@ -120,12 +122,19 @@ void TestVideoViewModalRuns::uploadRemovalQuestion()
 {
     QFETCH(bool, confirm);
     auto page = loadedPage(false);
-    writeFile(page->working_file(VideoView::Source::Upload), srtOf({"up 0", "up 1", "up 2"}));
-    page->srt_data_list.clear();
-    page->_up_filestatus();
-    QTRY_COMPARE(page->_DubSubTableWidget->rowCount(), 3);
+    // Uploaded through "上传字幕", the rows it replaces given up when asked.
+    const QString chosen = m_s->tmp.filePath(QStringLiteral("up.srt"));
+    writeFile(chosen, srtOf({"up 0", "up 1", "up 2"}));
+    {
+        seamfakes::AnsweringFileDialogs dialogs;
+        dialogs.answer = {chosen};
+        const ScopedFileDialogs scope(dialogs);
+        m_s->sink.answer = 1;
+        part<kit::PushButton>(*page, QStringLiteral("PushButton_19"))->click();
+    }
+    QTRY_COMPARE(page->table()->rowCount(), 3);
     waitSaved(*page);
-    page->_DubSubTableWidget->item(0, 1)->setText(QStringLiteral("译文"));
+    page->table()->item(0, 1)->setText(QStringLiteral("译文"));
     waitSaved(*page);
     ModalMessages modal;
     const ScopedMessageSink real(modal);
@@ -141,9 +150,9 @@ void TestVideoViewModalRuns::uploadRemovalQuestion()
     QCOMPARE(page->source_flag(VideoView::Source::Upload), !confirm);
     QCOMPARE(part<kit::TransparentToolButton>(*page, QStringLiteral("TransparentToolButton"))->isHidden(), confirm);
     // Confirmed, the transcription's rows stand in the upload's place.
-    QTRY_COMPARE(texts(page->srt_data_list),
+    QTRY_COMPARE(texts(page->rows()),
                  confirm ? (QStringList{"line 0", "line 1"}) : (QStringList{"up 0", "up 1", "up 2"}));
-    QCOMPARE(page->srt_data_list[0].translation.value_or(QString()), confirm ? QString() : QStringLiteral("译文"));
+    QCOMPARE(page->rows()[0].translation.value_or(QString()), confirm ? QString() : QStringLiteral("译文"));
 }
 
 void TestVideoViewModalRuns::voicePicker_data()
@@ -234,7 +243,7 @@ void TestVideoViewModalRuns::exportDialog()
     const QList<QVariantList> done = updatesOf(stored, QStringLiteral("status"));
     if (!confirm) {
         QVERIFY(done.isEmpty());
-        QVERIFY(page->item.value(QStringLiteral("status")).isNull());
+        QVERIFY(page->record().value(QStringLiteral("status")).isNull());
         QVERIFY(QDir(folder).isEmpty());
         return;
     }
@@ -244,7 +253,7 @@ void TestVideoViewModalRuns::exportDialog()
     QCOMPARE(done.size(), 1);
     QCOMPARE(done.first().at(0).toString(), QStringLiteral("vid-1"));
     QCOMPARE(done.first().at(2).toInt(), 1);
-    QCOMPARE(page->item.value(QStringLiteral("status")).toInt(), 1);
+    QCOMPARE(page->record().value(QStringLiteral("status")).toInt(), 1);
 }
 
 // Confirmed parameters only reach the diagnostic console: the page stores nothing of them.
@@ -273,7 +282,7 @@ void TestVideoViewModalRuns::advancedParameters()
 void TestVideoViewModalRuns::playDialog()
 {
     auto page = loadedPage(false);
-    writeFile(page->item.value(QStringLiteral("file_path")).toString(), "not decoded by the fake player");
+    writeFile(page->record().value(QStringLiteral("file_path")).toString(), "not decoded by the fake player");
     player(*page).play();
     QVERIFY(player(*page).isPlaying());
     QString title;
@@ -281,7 +290,7 @@ void TestVideoViewModalRuns::playDialog()
         title = dialog.windowTitle();
         dialog.close();
     });
-    page->playBar->skipFullButton->click();
+    playBar(*page)->skipFullButton->click();
 
     QVERIFY(watch.worked);
     QVERIFY(!watch.forced);

@@ -1,10 +1,10 @@
 // The video workbench's player: a selected row in the editor and on the overlay, the preview
 // of the rows from the current one on, one row's clip, the step bar and the search bar.
 #include "component/tables/cuetextedit.h"
-#include "component/tables/gridsearch.h"
 #include "component/videoview/subtitleoverlaylabel.h"
 #include "component/tables/tablesearchbar.h"
 #include "component/videoviewfixture.h"
+#include "views/videos/view/transvideoview.h"
 #include "config/appglobal.h"
 #include "multimedia/mediaplaybarbutton.h"
 #include "multimedia/playbutton.h"
@@ -54,7 +54,7 @@ private:
         auto view = makePage(m_s->main, record);
         view->show();
         open(*view, record);
-        if (!QTest::qWaitFor([&] { return view->_DubSubTableWidget->currentRow() == 0; }, 2000))
+        if (!QTest::qWaitFor([&] { return view->table()->currentRow() == 0; }, 2000))
             return nullptr;
         return view;
     }
@@ -84,16 +84,16 @@ void TestVideoViewPlayback::openingMakesNoSoundAndStandsPaused()
     QVERIFY(!player(*view).playing);
     QVERIFY(!player(*view).isMuted());
     QCOMPARE(mutedWhilePlaying, (QList<bool>{false, false}));  // muted before play, unmuted after the pause
-    QVERIFY(view->subtitle_overlay);
-    QCOMPARE(view->subtitle_overlay->video_real_height, 720);
-    QCOMPARE(view->subtitle_overlay->parentWidget(), view->videoPlayWidget);
+    QVERIFY(overlay(*view));
+    QCOMPARE(overlay(*view)->video_real_height, 720);
+    QCOMPARE(overlay(*view)->parentWidget(), videoWidget(*view));
 }
 
 void TestVideoViewPlayback::selectionFillsTheEditorAndMovesAPausedVideo()
 {
     auto view = page();
     QVERIFY(view);
-    view->_DubSubTableWidget->selectRow(2);
+    view->table()->selectRow(2);
     QCOMPARE(part<kit::LineEdit>(*view, QStringLiteral("LineEdit"))->text(), QStringLiteral("00:00:03,000"));
     QCOMPARE(part<kit::LineEdit>(*view, QStringLiteral("LineEdit_2"))->text(), QStringLiteral("00:00:03,900"));
     QCOMPARE(part<CueTextEdit>(*view, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("r2"));
@@ -102,7 +102,7 @@ void TestVideoViewPlayback::selectionFillsTheEditorAndMovesAPausedVideo()
 
     player(*view).playing = true;
     const qsizetype seeks = player(*view).requested.size();
-    view->_DubSubTableWidget->selectRow(1);
+    view->table()->selectRow(1);
     QCOMPARE(player(*view).requested.size(), seeks);  // a playing video is not moved
     QCOMPARE(part<CueTextEdit>(*view, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("r1"));
 
@@ -130,12 +130,12 @@ void TestVideoViewPlayback::overlayFollowsTheMode()
     QFETCH(QString, shown);
     auto view = page();
     QVERIFY(view);
-    view->_DubSubTableWidget->item(0, 1)->setText(translation);
+    view->table()->item(0, 1)->setText(translation);
     auto *layouts = part<kit::ComboBox>(*view, QStringLiteral("ComboBox_22"));
     layouts->clear();
     layouts->addItems({mode});
     view->on_ComboBox_22_changed(mode);
-    QCOMPARE(view->subtitle_overlay->_text, shown);
+    QCOMPARE(overlay(*view)->_text, shown);
 }
 
 // While the video plays, the preview is the cue at the playhead, whatever row is selected (a
@@ -144,28 +144,31 @@ void TestVideoViewPlayback::overlayFollowsThePlayhead()
 {
     auto view = page();
     QVERIFY(view);
-    view->_DubSubTableWidget->selectRow(1);
-    QCOMPARE(view->subtitle_overlay->_text, QStringLiteral("r1"));
+    view->table()->selectRow(1);
+    QCOMPARE(overlay(*view)->_text, QStringLiteral("r1"));
     QTRY_COMPARE(player(*view).pos, 2000);  // the paused video was moved to the row
-    QTest::mouseClick(view->playBar->playButton, Qt::LeftButton);
+    QTest::mouseClick(playBar(*view)->playButton, Qt::LeftButton);
     QVERIFY(player(*view).playing);
     play(*view, 3500);
-    QCOMPARE(view->subtitle_overlay->_text, QStringLiteral("r2"));
+    QCOMPARE(overlay(*view)->_text, QStringLiteral("r2"));
     play(*view, 3950);
-    QCOMPARE(view->subtitle_overlay->_text, QString());
-    view->_DubSubTableWidget->selectRow(0);
-    QCOMPARE(view->subtitle_overlay->_text, QString());
+    QCOMPARE(overlay(*view)->_text, QString());
+    view->table()->selectRow(0);
+    QCOMPARE(overlay(*view)->_text, QString());
     play(*view, 4100);
-    QCOMPARE(view->subtitle_overlay->_text, QStringLiteral("r3"));
-    // A cue's times changed while it plays: the playhead reads the new ones.
-    view->srt_data_list[3].start = QStringLiteral("00:00:05,000");
+    QCOMPARE(overlay(*view)->_text, QStringLiteral("r3"));
+    // A cue's times changed in the row editor while it plays: the playhead reads the new ones.
+    view->table()->selectRow(3);
+    part<kit::LineEdit>(*view, QStringLiteral("LineEdit"))->setText(QStringLiteral("00:00:05,000"));
+    part<kit::PushButton>(*view, QStringLiteral("PushButton_2"))->click();
+    QCOMPARE(view->rows()[3].start.value_or(QString()), QStringLiteral("00:00:05,000"));
     play(*view, 4200);
-    QCOMPARE(view->subtitle_overlay->_text, QString());
+    QCOMPARE(overlay(*view)->_text, QString());
 
-    QTest::mouseClick(view->playBar->playButton, Qt::LeftButton);
+    QTest::mouseClick(playBar(*view)->playButton, Qt::LeftButton);
     QVERIFY(!player(*view).playing);
-    view->_DubSubTableWidget->selectRow(2);
-    QCOMPARE(view->subtitle_overlay->_text, QStringLiteral("r2"));
+    view->table()->selectRow(2);
+    QCOMPARE(overlay(*view)->_text, QStringLiteral("r2"));
 }
 
 void TestVideoViewPlayback::previewStartRow_data()
@@ -183,7 +186,7 @@ void TestVideoViewPlayback::previewStartRow()
     QFETCH(int, seek);
     auto view = page();
     QVERIFY(view);
-    view->_DubSubTableWidget->setCurrentCell(current, 0);
+    view->table()->setCurrentCell(current, 0);
     auto *preview = part<kit::PushButton>(*view, QStringLiteral("PushButton_11"));
     preview->click();
     QCOMPARE(player(*view).requested.last(), seek);
@@ -199,18 +202,18 @@ void TestVideoViewPlayback::previewSelectsThePlayingRowAndStopsAtTheEnd()
 {
     auto view = page();
     QVERIFY(view);
-    view->_DubSubTableWidget->selectRow(1);
+    view->table()->selectRow(1);
     part<kit::PushButton>(*view, QStringLiteral("PushButton_11"))->click();
     player(*view).playing = true;
     play(*view, 1500);  // before the start row: nothing
-    QCOMPARE(view->_DubSubTableWidget->currentRow(), 1);
+    QCOMPARE(view->table()->currentRow(), 1);
     play(*view, 3100);
-    QCOMPARE(view->_DubSubTableWidget->currentRow(), 2);
-    QCOMPARE(view->subtitle_overlay->_text, QStringLiteral("r2"));
+    QCOMPARE(view->table()->currentRow(), 2);
+    QCOMPARE(overlay(*view)->_text, QStringLiteral("r2"));
     play(*view, 3950);  // between two rows the last one stays
-    QCOMPARE(view->_DubSubTableWidget->currentRow(), 2);
+    QCOMPARE(view->table()->currentRow(), 2);
     play(*view, 4900);
-    QCOMPARE(view->_DubSubTableWidget->currentRow(), 3);
+    QCOMPARE(view->table()->currentRow(), 3);
     QVERIFY(!player(*view).playing);
     // The next preview plays the list from the top again.
     part<kit::PushButton>(*view, QStringLiteral("PushButton_11"))->click();
@@ -228,9 +231,9 @@ void TestVideoViewPlayback::secondClickStopsThePreview()
     play(*view, 2100);
     preview->click();
     QVERIFY(!player(*view).playing);
-    const int row = view->_DubSubTableWidget->currentRow();
+    const int row = view->table()->currentRow();
     play(*view, 3100);  // no longer followed
-    QCOMPARE(view->_DubSubTableWidget->currentRow(), row);
+    QCOMPARE(view->table()->currentRow(), row);
 
     // A draft without subtitles has nothing to preview.
     const QVariantMap empty = videoRecord(m_s->tmp.filePath(QStringLiteral("empty")));
@@ -245,14 +248,14 @@ void TestVideoViewPlayback::clipPlaysOneRow()
 {
     auto view = page();
     QVERIFY(view);
-    view->_on_play(view->srt_data_list[2]);
+    view->_on_play(view->rows()[2]);
     QCOMPARE(player(*view).requested.last(), 3000);
     QVERIFY(player(*view).playing);
     play(*view, 3500);
     QVERIFY(player(*view).playing);
     play(*view, 3900);
     QVERIFY(!player(*view).playing);
-    QCOMPARE(view->playBar->playButton->toolTip(), QStringLiteral("Play"));
+    QCOMPARE(playBar(*view)->playButton->toolTip(), QStringLiteral("Play"));
 }
 
 void TestVideoViewPlayback::fullScreenPausesTheVideo()
@@ -261,7 +264,7 @@ void TestVideoViewPlayback::fullScreenPausesTheVideo()
     QVERIFY(view);
     part<kit::PushButton>(*view, QStringLiteral("PushButton_11"))->click();
     QVERIFY(player(*view).playing);
-    view->playBar->skipFullButton->click();
+    playBar(*view)->skipFullButton->click();
     QVERIFY(!player(*view).playing);
     // The draft's video is not on disk here: the dialog says so instead of opening.
     QCOMPARE(m_s->main.toasts().last(), QStringLiteral("视频文件不见了，请检查是否已删除"));
@@ -272,9 +275,8 @@ void TestVideoViewPlayback::fullScreenPausesTheVideo()
 
 void TestVideoViewPlayback::stepBarShowsPagesByKey()
 {
-    auto view = std::make_unique<VideoView>(&m_s->main.window, videoRecord(m_s->tmp.filePath(QStringLiteral("steps"))));
-    view->pivot_data = {{"video_asr", "转写字幕"}, {"video_trans", "翻译字幕"}, {"video_out", "压制导出"}};
-    view->_init_start();
+    // The translation page's bar: no dubbing step.
+    auto view = std::make_unique<TransVideoView>(&m_s->main.window, videoRecord(m_s->tmp.filePath(QStringLiteral("steps"))));
     auto *pages = part<QStackedWidget>(*view, QStringLiteral("stackedWidget"));
     part<kit::PushButton>(*view, QStringLiteral("TransparentPushButton"))->click();
     QCOMPARE(pages->currentIndex(), 1);
@@ -288,17 +290,21 @@ void TestVideoViewPlayback::searchBarToggles()
 {
     auto view = page();
     QVERIFY(view);
-    QVERIFY(view->findChild<TableSearchBar *>()->isHidden());
-    view->TransparentToolButton_so->click();
-    QVERIFY(!view->findChild<TableSearchBar *>()->isHidden());
-    view->findChild<TableSearchBar *>()->search_input->setText(QStringLiteral("r2"));
-    QCOMPARE(view->_DubSubTableWidget->currentRow(), 2);
-    view->search->replace_all(QStringLiteral("r"), QStringLiteral("row"));
+    auto *bar = view->findChild<TableSearchBar *>();
+    auto *toggle = part<QAbstractButton>(*view, QStringLiteral("TransparentToolButton_so"));
+    QVERIFY(bar->isHidden());
+    toggle->click();
+    QVERIFY(!bar->isHidden());
+    bar->search_input->setText(QStringLiteral("r2"));
+    QCOMPARE(view->table()->currentRow(), 2);
+    bar->search_input->setText(QStringLiteral("r"));
+    bar->replace_input->setText(QStringLiteral("row"));
+    bar->btn_replace_all->click();
     QCOMPARE(cell(*view, 3, 0), QStringLiteral("row3"));
-    QCOMPARE(view->srt_data_list[3].text, QStringLiteral("row3"));
+    QCOMPARE(view->rows()[3].text, QStringLiteral("row3"));
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("替换完成，共替换了 4 处内容")));
-    view->search->toggle();
-    QVERIFY(view->findChild<TableSearchBar *>()->isHidden());
+    toggle->click();
+    QVERIFY(bar->isHidden());
 }
 
 QTEST_MAIN(TestVideoViewPlayback)

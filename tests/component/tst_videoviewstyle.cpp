@@ -15,6 +15,7 @@
 #include "utils/messages/colordialog.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/subtitle/fonts.h"
+#include "views/videos/view/dubvideoview.h"
 #include "widgets/inputbox.h"
 
 #include "kit/checkbox.h"
@@ -40,7 +41,7 @@ const QByteArray kDefaultStyle =
 
 QString styleText(const VideoView &page)
 {
-    return QString::fromUtf8(ojson::dumps(page.export_panel->_get_sub_style_json(), true));
+    return QString::fromUtf8(ojson::dumps(exportPanel(page)->_get_sub_style_json(), true));
 }
 
 // A bold preset with a yellow box and no outline.
@@ -197,13 +198,13 @@ void TestVideoViewStyle::rememberedStyleAndBrokenOnes()
     QFETCH(int, fontSize);
     auto page = loadedPage({{QStringLiteral("value5"), value5}});
     QCOMPARE(part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_2"))->value(), fontSize);
-    QCOMPARE(page->subtitle_overlay->base_font_size, fontSize);
+    QCOMPARE(overlay(*page)->base_font_size, fontSize);
     if (fontSize == 44) {
         // No outline colour: the box shows 0, the overlay keeps the style's own width.
         QCOMPARE(part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_4"))->value(), 0);
-        QCOMPARE(page->subtitle_overlay->outline_width, 4);
+        QCOMPARE(overlay(*page)->outline_width, 4);
         QVERIFY(part<kit::PillToolButton>(*page, QStringLiteral("PillToolButton"))->isChecked());
-        QCOMPARE(page->subtitle_overlay->font_name, QStringLiteral("Noto Sans"));
+        QCOMPARE(overlay(*page)->font_name, QStringLiteral("Noto Sans"));
         // The list is not moved by the style's font_box_index.
         QCOMPARE(part<kit::ComboBox>(*page, QStringLiteral("ComboBox_21"))->currentIndex(), 0);
     }
@@ -214,7 +215,7 @@ void TestVideoViewStyle::quickStyleSetsColoursAndOutlineOnly()
     auto page = loadedPage({{QStringLiteral("value5"), presetContent(true, 44)}});
     const QList<FontPushButton *> swatches = page->findChild<QWidget *>(QStringLiteral("frame_10"))->findChildren<FontPushButton *>();
     swatches.at(1)->click();
-    const QVariantMap style = page->export_panel->_get_sub_style_json().toVariant().toMap();
+    const QVariantMap style = exportPanel(*page)->_get_sub_style_json().toVariant().toMap();
     QCOMPARE(style.value("color_hex").toString(), QStringLiteral("rgb(255,222,0)"));
     QCOMPARE(style.value("bg_color_hex").toString(), QStringLiteral("rgba(0,0,0,0)"));
     QCOMPARE(style.value("outline_width").toInt(), 0);
@@ -225,7 +226,7 @@ void TestVideoViewStyle::quickStyleSetsColoursAndOutlineOnly()
     QVERIFY(part<QPushButton>(*page, QStringLiteral("pushButton_4"))->styleSheet().contains(QStringLiteral("touming")));
     swatches.at(0)->click();
     QCOMPARE(part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_4"))->value(), 3);
-    QCOMPARE(page->subtitle_overlay->outline_color_hex, QStringLiteral("rgb(0,0,0)"));
+    QCOMPARE(overlay(*page)->outline_color_hex, QStringLiteral("rgb(0,0,0)"));
 }
 
 void TestVideoViewStyle::colourDialogWritesRgba_data()
@@ -249,7 +250,7 @@ void TestVideoViewStyle::colourDialogWritesRgba()
     auto page = loadedPage();
     part<QPushButton>(*page, button)->click();
     const QString written = QStringLiteral("rgba(10, 20, 30, %1)").arg(alpha);
-    QCOMPARE(page->export_panel->_get_sub_style_json().value(key).toString(), written);
+    QCOMPARE(exportPanel(*page)->_get_sub_style_json().value(key).toString(), written);
     QCOMPARE(part<QPushButton>(*page, button)->styleSheet().contains(QStringLiteral("touming")), alpha == 0);
     QCOMPARE(dialog.asked.size(), 1);
     QVERIFY(dialog.asked[0].caption.startsWith(QStringLiteral("选择")));
@@ -263,7 +264,7 @@ void TestVideoViewStyle::fontIsRememberedByName()
     auto page = loadedPage();
     auto *fonts = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_15"));
     fonts->setCurrentIndex(2);
-    QCOMPARE(page->subtitle_overlay->font_name, QStringLiteral("DejaVu Serif"));
+    QCOMPARE(overlay(*page)->font_name, QStringLiteral("DejaVu Serif"));
     QCOMPARE(updatesOf(stored, QStringLiteral("selectid6")),
              (QList<QVariantList>{{QStringLiteral("vid-1"), QStringLiteral("selectid6"), QStringLiteral("DejaVu Serif")}}));
     page.reset();
@@ -291,8 +292,8 @@ void TestVideoViewStyle::missingFontShowsItsStandIn()
     QCOMPARE(fonts->currentIndex(), 0);
     QCOMPARE(fonts->currentText(), QStringLiteral("微软雅黑（未安装，以 ") + standIn + QStringLiteral(" 代替）"));
     QCOMPARE(fonts->count(), appglobal.chinese_fonts().size() + 1);
-    QCOMPARE(QFontInfo(page->subtitle_overlay->preview_font()).family(), standIn);
-    const QVariantMap style = page->export_panel->_get_sub_style_json().toVariant().toMap();
+    QCOMPARE(QFontInfo(overlay(*page)->preview_font()).family(), standIn);
+    const QVariantMap style = exportPanel(*page)->_get_sub_style_json().toVariant().toMap();
     QCOMPARE(style.value("font_name").toString(), asked);  // the style keeps its own name
     QVERIFY(videoexport::ass_header(style).value_or(QString()).contains(QStringLiteral("Style: CustomStyle,") + standIn + QLatin1Char(',')));
     QVERIFY(updatesOf(stored, QStringLiteral("selectid6")).isEmpty());
@@ -300,9 +301,9 @@ void TestVideoViewStyle::missingFontShowsItsStandIn()
     // Another font, then the entry of the missing one again: the overlay and the record get names.
     const QString other = appglobal.chinese_fonts().constLast();
     fonts->setCurrentIndex(fonts->count() - 1);
-    QCOMPARE(page->subtitle_overlay->font_name, other);
+    QCOMPARE(overlay(*page)->font_name, other);
     fonts->setCurrentIndex(0);
-    QCOMPARE(page->subtitle_overlay->font_name, asked);
+    QCOMPARE(overlay(*page)->font_name, asked);
     QCOMPARE(updatesOf(stored, QStringLiteral("selectid6")),
              (QList<QVariantList>{{QStringLiteral("vid-1"), QStringLiteral("selectid6"), other},
                                   {QStringLiteral("vid-1"), QStringLiteral("selectid6"), asked}}));
@@ -335,15 +336,15 @@ void TestVideoViewStyle::presetsSavedAndApplied()
     QCOMPARE(updatesOf(saving, QStringLiteral("selectid4")),
              (QList<QVariantList>{{QStringLiteral("vid-1"), QStringLiteral("selectid4"), id}}));
     QCOMPARE(listsRead.count(), 1);
-    QCOMPARE(page->subtitle_overlay->base_font_size, 40);
+    QCOMPARE(overlay(*page)->base_font_size, 40);
 
     // Back to "无": the draft's own (default) style returns, not the one before; then the bold preset.
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
     list->setCurrentIndex(0);
-    QCOMPARE(page->subtitle_overlay->base_font_size, 32);
+    QCOMPARE(overlay(*page)->base_font_size, 32);
     QVERIFY(!part<kit::PillToolButton>(*page, QStringLiteral("PillToolButton"))->isChecked());
     list->setCurrentIndex(1);
-    QCOMPARE(page->subtitle_overlay->base_font_size, 40);
+    QCOMPARE(overlay(*page)->base_font_size, 40);
     QVERIFY(part<kit::PillToolButton>(*page, QStringLiteral("PillToolButton"))->isChecked());
     QCOMPARE(updatesOf(stored, QStringLiteral("selectid4")).last().at(2).toLongLong(), id);
 
@@ -367,7 +368,7 @@ void TestVideoViewStyle::presetIsRememberedById()
     auto page = loadedPage({{QStringLiteral("selectid4"), older}});
     auto *list = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_21"));
     QCOMPARE(list->currentText(), QStringLiteral("旧"));
-    QCOMPARE(page->subtitle_overlay->base_font_size, 44);
+    QCOMPARE(overlay(*page)->base_font_size, 44);
     page.reset();
 
     // A preset that is gone falls back to "无" and the default style, and is stored so.
@@ -376,14 +377,14 @@ void TestVideoViewStyle::presetIsRememberedById()
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
     auto reopened = loadedPage({{QStringLiteral("selectid4"), older}});
     QCOMPARE(part<kit::ComboBox>(*reopened, QStringLiteral("ComboBox_21"))->currentText(), QStringLiteral("无"));
-    QCOMPARE(reopened->subtitle_overlay->base_font_size, 32);
+    QCOMPARE(overlay(*reopened)->base_font_size, 32);
     QCOMPARE(updatesOf(stored, QStringLiteral("selectid4")).last().at(2).toLongLong(), 0);
 }
 
 void TestVideoViewStyle::handOverKeysInOrder()
 {
     auto page = loadedPage();
-    const ojson::Value info = page->export_panel->_export_videoinfo({}, true, false);
+    const ojson::Value info = exportPanel(*page)->_export_videoinfo({}, true, false);
     QStringList keys;
     for (const auto &member : info.members())
         keys << member.first;
@@ -423,13 +424,21 @@ void TestVideoViewStyle::draftIsDoneOnlyWhenTheExportSucceeds()
     QCOMPARE(updatesOf(stored, QStringLiteral("value5")).size(), 1);
     QCOMPARE(updatesOf(stored, QStringLiteral("value5")).first().at(2).toString(), styleText(*page));
     QCOMPARE(updatesOf(stored, QStringLiteral("status")).size(), outcome == 1 ? 1 : 0);
-    QCOMPARE(page->item.value("status").toInt(), outcome == 1 ? 1 : 0);
+    QCOMPARE(page->record().value("status").toInt(), outcome == 1 ? 1 : 0);
 }
 
 void TestVideoViewStyle::dubbedExportAsksAboutUndubbedRows()
 {
-    auto page = loadedPage();
-    page->is_dub = true;
+    // The dubbing page with an alignment chosen, its rows not dubbed yet.
+    const QString dir = m_s->tmp.filePath(QStringLiteral("draft"));
+    QVariantMap record = videoRecord(dir);
+    record.insert(QStringLiteral("selectid7"), 1);
+    writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf({"line 0", "line 1"}));
+    auto page = std::make_unique<DubVideoView>(&m_s->main.window, record);
+    page->resize(1235, 760);
+    page->show();
+    open(*page, record);
+    m_s->main.clearToasts();
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
     m_s->sink.answer = 0;
     part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_3"))->click();
@@ -441,7 +450,7 @@ void TestVideoViewStyle::dubbedExportAsksAboutUndubbedRows()
     part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_3"))->click();
     QCOMPARE(m_export.runs, 1);
     QCOMPARE(m_export.videoinfo.value("is_dub").toBool(), false);
-    QVERIFY(page->is_dub);
+    QVERIFY(page->dubbing());
 }
 
 void TestVideoViewStyle::nothingToExport()
@@ -460,10 +469,10 @@ void TestVideoViewStyle::noSubtitlesSwitch()
     page->on_CheckBox_notsub(true);
     for (const QString &row : {QStringLiteral("frame_11"), QStringLiteral("frame_4"), QStringLiteral("frame_7")})
         QVERIFY(!part(*page, row)->isEnabled());
-    QVERIFY(page->subtitle_overlay->isHidden());
+    QVERIFY(overlay(*page)->isHidden());
     page->on_CheckBox_notsub(false);
     QVERIFY(part(*page, QStringLiteral("frame_4"))->isEnabled());
-    QVERIFY(!page->subtitle_overlay->isHidden());
+    QVERIFY(!overlay(*page)->isHidden());
     QVERIFY(part(*page, QStringLiteral("PrimaryPushButton_3"))->isEnabled());
 }
 

@@ -162,7 +162,7 @@ private:
         m_s->main.clearToasts();
         return page;
     }
-    static void waitIdle(const VideoView &page) { QTRY_VERIFY_WITH_TIMEOUT(!page.run_thread, 20000); }
+    static void waitIdle(const VideoView &page) { QTRY_VERIFY_WITH_TIMEOUT(!page.page_busy(), 20000); }
     // Chinese by default: the stand-in's translations are Chinese.
     static void chooseTarget(VideoView &page, int index = kChinese)
     {
@@ -226,7 +226,7 @@ void TestVideoViewTranslate::setUpRestoresWithoutStoring()
     m_prompt.confirm = false;
     part<kit::PushButton>(*page, QStringLiteral("PushButton_7"))->click();
     QCOMPARE(m_prompt.shown, QStringLiteral("默认校对提示词"));
-    QVERIFY(!page->run_thread);
+    QVERIFY(!page->page_busy());
     m_prompt.confirm = true;
 
     // The local vendor offers its own model; the online one's choice is stored.
@@ -322,32 +322,32 @@ void TestVideoViewTranslate::promptDialogStoresOnlyAChange()
 void TestVideoViewTranslate::workingFileBytes()
 {
     auto page = loadedPage(4);
-    page->_DubSubTableWidget->item(0, 2)->setText(QStringLiteral("00:01:02.5"));
-    page->_DubSubTableWidget->item(1, 2)->setText(QStringLiteral("00:01:03"));
-    page->_DubSubTableWidget->item(2, 0)->setText(QString());
-    page->_DubSubTableWidget->item(3, 0)->setText(QString());
+    page->table()->item(0, 2)->setText(QStringLiteral("00:01:02.5"));
+    page->table()->item(1, 2)->setText(QStringLiteral("00:01:03"));
+    page->table()->item(2, 0)->setText(QString());
+    page->table()->item(3, 0)->setText(QString());
     chooseTarget(*page);
     part<kit::CheckBox>(*page, QStringLiteral("CheckBox_5"))->setChecked(false);
     // Rows without a source are not sent; the client wants every translation filled: rows 1 and 3
     // are blanked afterwards, row 2 gets a translation by hand.
     m_server->enqueue(kPath, ChatServer::chatAnswer(answerText({0, 1})));
     part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
-    QVERIFY(page->run_thread);
+    QVERIFY(page->page_busy());
     QVERIFY(!part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->isHidden());
     QVERIFY(!part(*page, QStringLiteral("frame_8"))->isEnabled());
     waitIdle(*page);
-    QCOMPARE(page->srt_filepath, std::optional<QString>(page->working_file(VideoView::Source::Trans)));
+    QCOMPARE(page->subtitle_file(), std::optional<QString>(page->working_file(VideoView::Source::Trans)));
     QVERIFY(page->source_flag(VideoView::Source::Trans));
-    page->_DubSubTableWidget->item(1, 1)->setText(QString());
-    page->_DubSubTableWidget->item(2, 1)->setText(QStringLiteral("译文2"));
-    page->_DubSubTableWidget->item(3, 1)->setText(QString());
+    page->table()->item(1, 1)->setText(QString());
+    page->table()->item(2, 1)->setText(QStringLiteral("译文2"));
+    page->table()->item(3, 1)->setText(QString());
     waitSaved(*page);
     QCOMPARE(QString::fromUtf8(readFile(page->working_file(VideoView::Source::Trans))),
              QStringLiteral("1\r\n00:01:02,5 --> 00:00:01,900\r\n译文0\r\nline 0\r\n\r\n"
                             "2\r\n00:01:03,000 --> 00:00:02,900\r\nline 1\r\n\r\n"
                             "3\r\n00:00:03,000 --> 00:00:03,900\r\n译文2\r\n\r\n"
                             "4\r\n00:00:04,000 --> 00:00:04,900\r\n"));
-    QCOMPARE(page->srt_data_list[0].translation, std::optional<QString>(translationOf(0)));
+    QCOMPARE(page->rows()[0].translation, std::optional<QString>(translationOf(0)));
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("更新已保存")));
     QCOMPARE(sent(m_server->requests().at(0)).model, QStringLiteral("deepseek-chat"));
 }
@@ -413,17 +413,17 @@ void TestVideoViewTranslate::runSelectsRowsWithoutSeekingTheVideo()
     const testsupport::FakeMediaPlayer &video = player(*page);
     const qsizetype seeks = video.requested.size();
     part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
-    QVERIFY(page->run_thread);
+    QVERIFY(page->page_busy());
     QStringList shown;
     QList<int> translated;
     qsizetype seeks_in_run = 0;
     QTimer look;
     QEventLoop loop;
     connect(&look, &QTimer::timeout, &loop, [&] {
-        if (!page->run_thread)
+        if (!page->page_busy())
             return loop.quit();
         seeks_in_run = video.requested.size() - seeks;
-        const QString text = page->loadtext->BodyLabel->text();
+        const QString text = loadtext(*page)->BodyLabel->text();
         if (shown.isEmpty() || shown.last() != text)
             shown << text;
         int rows = 0;
@@ -435,7 +435,7 @@ void TestVideoViewTranslate::runSelectsRowsWithoutSeekingTheVideo()
     look.start(10);
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     loop.exec();
-    QVERIFY(!page->run_thread);
+    QVERIFY(!page->page_busy());
     QVERIFY2(shown.size() >= 3, qPrintable(shown.join(u'|')));
     QVERIFY(translated.size() >= 3);
     QCOMPARE(seeks_in_run, 0);
@@ -466,11 +466,11 @@ void TestVideoViewTranslate::retranslationChecksBeforeClearing()
         RegWindowSettings.setValueDecode(QStringLiteral("deepseekapi"), QString());
     m_s->sink.content.clear();
     part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
-    QVERIFY(!page->run_thread);
+    QVERIFY(!page->page_busy());
     QCOMPARE(m_s->sink.content, shown);
     for (int r = 0; r < 3; ++r) {
         QCOMPARE(cell(*page, r, 1), QStringLiteral("旧%1").arg(r));
-        QCOMPARE(page->srt_data_list[r].translation, std::optional<QString>(QStringLiteral("旧%1").arg(r)));
+        QCOMPARE(page->rows()[r].translation, std::optional<QString>(QStringLiteral("旧%1").arg(r)));
     }
     QCOMPARE(m_server->requests().size(), 0);
     if (target == 0)
@@ -481,10 +481,9 @@ void TestVideoViewTranslate::retranslationChecksBeforeClearing()
 void TestVideoViewTranslate::fullTextIsTakenAtTheStart()
 {
     auto page = loadedPage(2);
-    page->quanwen.clear();
     {
-        const QSignalBlocker quiet(page->_DubSubTableWidget);
-        page->_DubSubTableWidget->item(1, 0)->setText(QStringLiteral("edited[shuyubiao]"));
+        const QSignalBlocker quiet(page->table());
+        page->table()->item(1, 0)->setText(QStringLiteral("edited[shuyubiao]"));
     }
     chooseTarget(*page, kEnglish);
     // The glossary and the language reach their placeholders in the user's prompt and in the
@@ -525,12 +524,12 @@ void TestVideoViewTranslate::stopEndsOnlyTheRunningClient()
     part<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(true);
     m_server->enqueue(kPath, streamed(answerText({0, 1, 2}), 150));
     part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
-    QVERIFY(page->run_thread);
+    QVERIFY(page->page_busy());
     QTRY_VERIFY_WITH_TIMEOUT(!m_server->requests().isEmpty(), 5000);
     m_s->main.clearToasts();
     part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->click();
     QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->text(), QStringLiteral("正在停止"));
-    QVERIFY(page->run_thread);
+    QVERIFY(page->page_busy());
     waitIdle(*page);
     QVERIFY(page->findChild<TranslationPanel *>()->step()->online_worker()->wait(5000));
     QTest::qWait(100);
@@ -550,14 +549,14 @@ void TestVideoViewTranslate::clearTranslations()
         {"row", 1},
         {"part1", QVariantMap{{"text", "line"}, {"translation", "旧"}, {"start_ms", 2000}, {"end_ms", 2400}}},
         {"part2", QVariantMap{{"text", " 1"}, {"translation", "1"}, {"start_ms", 2400}, {"end_ms", 2900}}}};
-    page->_DubSubTableWidget->hover_widget->current_row = 1;
-    emit page->_DubSubTableWidget->cut_srt_data(split);
-    page->_DubSubTableWidget->_up_cut_data(split);
-    QCOMPARE(page->srt_data_list.size(), 3);
+    page->table()->hover_widget->current_row = 1;
+    emit page->table()->cut_srt_data(split);
+    page->table()->_up_cut_data(split);
+    QCOMPARE(page->rows().size(), 3);
     part<kit::PushButton>(*page, QStringLiteral("PushButton_16"))->click();
     QCOMPARE(m_s->sink.content, QStringLiteral("确定要清空所有译文吗？"));
     QCOMPARE(cell(*page, 0, 1), QString());
-    QCOMPARE(page->srt_data_list[1].translation, std::optional<QString>(QString()));
+    QCOMPARE(page->rows()[1].translation, std::optional<QString>(QString()));
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("已成功清空所有译文")));
     waitSaved(*page);
 
@@ -566,8 +565,8 @@ void TestVideoViewTranslate::clearTranslations()
     auto again = makePage(m_s->main, record);
     again->show();
     open(*again, record);
-    QCOMPARE(again->_DubSubTableWidget->rowCount(), 3);
-    QCOMPARE(texts(again->srt_data_list), (QStringList{"line 0", "line", " 1"}));
+    QCOMPARE(again->table()->rowCount(), 3);
+    QCOMPARE(texts(again->rows()), (QStringList{"line 0", "line", " 1"}));
     for (int r = 0; r < 3; ++r)
         QCOMPARE(cell(*again, r, 1), QString());
     page = std::move(again);
@@ -585,7 +584,7 @@ void TestVideoViewTranslate::noticesShowOutsideTextAsWritten()
     page->findChild<TranslationPanel *>()->_trans_error_occurred(text);
     QCOMPARE(m_s->sink.title, QStringLiteral("翻译异常"));
     QCOMPARE(m_s->sink.content, text);
-    emit page->proofread_panel->step().ended(StepController::End::Failed, text);
+    emit proofreadPanel(*page)->step().ended(StepController::End::Failed, text);
     QCOMPARE(m_s->sink.title, QStringLiteral("校对失败"));
     QCOMPARE(m_s->sink.content, text);
 }
@@ -594,7 +593,7 @@ void TestVideoViewTranslate::noticesShowOutsideTextAsWritten()
 void TestVideoViewTranslate::proofreadingBatchesAndTints()
 {
     auto page = loadedPage(5);
-    page->_DubSubTableWidget->item(0, 0)->setText(QStringLiteral("line 0，"));
+    page->table()->item(0, 0)->setText(QStringLiteral("line 0，"));
     auto *batch = part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_5"));
     batch->setMinimum(1);
     batch->setValue(2);
@@ -604,7 +603,7 @@ void TestVideoViewTranslate::proofreadingBatchesAndTints()
     m_prompt.text = QStringLiteral("去掉口语词");
     part<kit::PushButton>(*page, QStringLiteral("PushButton_7"))->click();
     QCOMPARE(m_prompt.runs, 1);
-    QVERIFY(page->run_thread);
+    QVERIFY(page->page_busy());
     QVERIFY(!part(*page, QStringLiteral("frame"))->isEnabled());
     // The start button stands in the options row a run disables, the stop button outside it.
     QVERIFY(part(*page, QStringLiteral("frame"))->isAncestorOf(part(*page, QStringLiteral("PushButton_7"))));
@@ -620,10 +619,10 @@ void TestVideoViewTranslate::proofreadingBatchesAndTints()
     QCOMPARE(sent(requests[0]).model, QStringLiteral("deepseek-chat"));
     QCOMPARE(cell(*page, 1, 0), QStringLiteral("Line one."));
     QCOMPARE(cell(*page, 4, 0), QStringLiteral("Line four."));
-    QCOMPARE(page->_DubSubTableWidget->item(1, 0)->background().color(), kTint);
-    QCOMPARE(page->_DubSubTableWidget->item(4, 0)->background().color(), kTint);
-    QVERIFY(page->_DubSubTableWidget->item(2, 0)->background().style() == Qt::NoBrush);
-    QCOMPARE(page->srt_data_list[4].text, QStringLiteral("Line four."));
+    QCOMPARE(page->table()->item(1, 0)->background().color(), kTint);
+    QCOMPARE(page->table()->item(4, 0)->background().color(), kTint);
+    QVERIFY(page->table()->item(2, 0)->background().style() == Qt::NoBrush);
+    QCOMPARE(page->rows()[4].text, QStringLiteral("Line four."));
     QTRY_VERIFY(readFile(page->working_file(VideoView::Source::Asr)).contains("Line four."));
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("校对完毕！")));
     QCOMPARE(storedText(settingkeys::correct_prompt), std::optional<QString>(QStringLiteral("去掉口语词")));
@@ -638,10 +637,10 @@ void TestVideoViewTranslate::proofreadingSendsNoGlossaryPlaceholder()
     m_server->enqueue(kPath, corrections({}));
     m_server->enqueue(kPath, corrections({}));
     m_prompt.glossary = 0;
-    page->proofread_panel->start();
+    proofreadPanel(*page)->start();
     waitIdle(*page);
     m_prompt.glossary = 1;
-    page->proofread_panel->start();
+    proofreadPanel(*page)->start();
     waitIdle(*page);
     const auto requests = m_server->requests();
     QCOMPARE(requests.size(), 2);
@@ -662,13 +661,13 @@ void TestVideoViewTranslate::proofreadingStopKeepsEarlierBatches()
         slow.chunks << slow.body.mid(i, 8);
     slow.chunkDelayMs = 100;
     m_server->enqueue(kPath, slow);
-    page->proofread_panel->start();
+    proofreadPanel(*page)->start();
     QTRY_COMPARE_WITH_TIMEOUT(cell(*page, 0, 0), QStringLiteral("Line zero."), 10000);
     part<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->click();
     QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->text(), QStringLiteral("正在停止"));
-    QVERIFY(page->run_thread);
+    QVERIFY(page->page_busy());
     waitIdle(*page);
-    QTRY_VERIFY_WITH_TIMEOUT(!page->proofread_panel->step().online_worker()->isRunning(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!proofreadPanel(*page)->step().online_worker()->isRunning(), 10000);
     QTest::qWait(100);
     QCOMPARE(cell(*page, 3, 0), source(3));
     QCOMPARE(m_s->main.toasts().count(QStringLiteral("已停止校对")), 1);

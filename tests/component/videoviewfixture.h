@@ -4,14 +4,20 @@
 // both stages, a fake player), hosted in a plain window, and the draft files it reads.
 #include "component/asrviewfixture.h"
 #include "component/tables/dubtablewidget.h"
+#include "component/panels/proofreadpanel.h"
+#include "component/panels/styleexportpanel.h"
+#include "component/videoview/subtitleoverlaylabel.h"
 #include "component/videoview/videoview.h"
 #include "config/appglobal.h"
 #include "config/language.h"
 #include "multimedia/standardmediaplaybar.h"
 #include "server/steps/subtitlesavestep.h"
 #include "support/fakemediaplayer.h"
+#include "widgets/loadtextwidget.h"
 
+#include "kit/label.h"
 #include "kit/mediaplayerbase.h"
+#include "kit/pivot.h"
 #include "kit/videowidget.h"
 
 #include <QDir>
@@ -111,14 +117,29 @@ T *part(const VideoView &page, const QString &name)
     return page.findChild<T *>(name);
 }
 
+// The page's parts that tests look at, found as any child of the page is.
+inline kit::VideoWidget *videoWidget(const VideoView &page) { return page.findChild<kit::VideoWidget *>(); }
+inline StandardMediaPlayBar *playBar(const VideoView &page) { return page.findChild<StandardMediaPlayBar *>(); }
+inline SubtitleOverlayLabel *overlay(const VideoView &page) { return page.findChild<SubtitleOverlayLabel *>(); }
+inline kit::SegmentedWidget *pivot(const VideoView &page) { return page.findChild<kit::SegmentedWidget *>(QStringLiteral("pivot")); }
+inline ProofreadPanel *proofreadPanel(const VideoView &page) { return page.findChild<ProofreadPanel *>(); }
+inline StyleExportPanel *exportPanel(const VideoView &page) { return page.findChild<StyleExportPanel *>(); }
+// The busy overlay over the table card, made when first shown.
+inline LoadtextWidget *loadtext(const VideoView &page) { return page.findChild<LoadtextWidget *>(); }
+inline QString loadtextText(const VideoView &page)
+{
+    const LoadtextWidget *overlay = loadtext(page);
+    return overlay ? overlay->BodyLabel->text() : QString();
+}
+
 inline testsupport::FakeMediaPlayer &player(const VideoView &page)
 {
-    return *static_cast<testsupport::FakeMediaPlayer *>(page.playBar->player);
+    return *static_cast<testsupport::FakeMediaPlayer *>(playBar(page)->player);
 }
 
 inline QString cell(const VideoView &page, int row, int column)
 {
-    const QTableWidgetItem *it = page._DubSubTableWidget->item(row, column);
+    const QTableWidgetItem *it = page.table()->item(row, column);
     return it ? it->text() : QString();
 }
 

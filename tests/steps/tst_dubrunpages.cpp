@@ -72,7 +72,7 @@ void fillDubView(DubPage &page, Editor *view, const QString &voice)
     if constexpr (std::is_base_of_v<DubView, Editor>)
         page.rows = [view] { return view->segments(); };
     else
-        page.rows = [view] { return view->srt_data_list; };
+        page.rows = [view] { return view->dub_rows(); };
     page.track = [view] { return view->dub_panel()->dub_wav_path(); };
     page.listen = [view](int row) { view->dub_panel()->on_playfile(row); };
     auto *skip = view->template findChild<QAbstractButton *>(QStringLiteral("CheckBox_dub_1"));
@@ -80,6 +80,15 @@ void fillDubView(DubPage &page, Editor *view, const QString &voice)
         page.skip_done = skip;
     page.table = view->dub_table();
     page.use_bar = [view](SimpleMediaPlayBar &bar, kit::BodyLabel &caption) { view->_init_audiobar(&bar, &caption); };
+}
+
+// The workbench's record names `audio` as the draft's audio track, as its owner hands the record
+// over once it has read it back.
+void nameAudioTrack(VideoView &view, const QString &audio)
+{
+    QVariantMap record = view.record();
+    record.insert(QStringLiteral("audio_path"), audio);
+    view.set_record(record);
 }
 
 // Dubs every row of the page against the stand-in server and waits for the run's end.
@@ -103,12 +112,11 @@ DubPage makePage(const QString &kind, Session &s, const QString &voice, const QV
         view->resize(1235, 760);
         view->show();
         videoviewfixture::open(*view, record);
-        // Translated as the text itself, in the list and in the table alike.
-        const QSignalBlocker quiet(view->_DubSubTableWidget);
-        for (srtrow::srt_row &row : view->srt_data_list) {
-            row.translation = row.text;
-            view->_DubSubTableWidget->item(row.row, 1)->setText(row.text);
-        }
+        // Translated as the text itself in the table; the list follows it.
+        DubTableWidget *table = view->table();
+        for (int r = 0; r < table->rowCount(); ++r)
+            table->item(r, 1)->setText(table->item(r, 0)->text());
+        videoviewfixture::waitSaved(*view);
         fillDubView(page, view, voice);
         page.upload = [view] { dubpart<kit::PushButton>(*view, "PushButton_dub_9")->click(); };
         page.upload_button = view->findChild<kit::PushButton *>(QStringLiteral("PushButton_dub_9"));
@@ -475,7 +483,7 @@ private slots:
         writeFile(leftover, "RIFF");
         writeFile(named, "RIFF");
         if (video)
-            static_cast<VideoView *>(page.widget.get())->item.insert(QStringLiteral("audio_path"), named);
+            nameAudioTrack(*static_cast<VideoView *>(page.widget.get()), named);
         dubAll(page);
         QCOMPARE(s.sink.content, QString());
         QVERIFY(QFileInfo(page.track()).isFile());

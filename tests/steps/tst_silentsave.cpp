@@ -140,16 +140,16 @@ Opened openVideoView(const QTemporaryDir &tmp, int rows, bool translated)
     if (translated) {
         o.edit = [p = page.get()] {
             {
-                const QSignalBlocker quiet(p->_DubSubTableWidget);
-                p->_DubSubTableWidget->item(1, 1)->setText(kEdit);
+                const QSignalBlocker quiet(p->table());
+                p->table()->item(1, 1)->setText(kEdit);
             }
             p->up_subcachepath();
         };
     } else {
-        o.edit = [p = page.get()] { p->_DubSubTableWidget->item(1, 0)->setText(kEdit); };
+        o.edit = [p = page.get()] { p->table()->item(1, 0)->setText(kEdit); };
     }
-    rowActions(o, page->_DubSubTableWidget, 0);
-    o.fullText = [p = page.get()] { return p->quanwen; };
+    rowActions(o, page->table(), 0);
+    o.fullText = [p = page.get()] { return p->full_text(); };
     o.keep = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(main, page);
     return o;
 }

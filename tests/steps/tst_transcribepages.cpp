@@ -99,7 +99,7 @@ TranscriptionPage makePage(const QString &kind)
         page.start = videoviewfixture::part<QAbstractButton>(*view, QStringLiteral("PrimaryPushButton"));
         page.stop = videoviewfixture::part<QAbstractButton>(*view, QStringLiteral("PushButton_5"));
         VideoView *v = view.get();
-        page.busy = [v] { return v->run_thread; };
+        page.busy = [v] { return v->page_busy(); };
         page.widget = std::move(view);
         return page;
     }

@@ -10,6 +10,7 @@
 #include "engine/enginefixture.h"
 #include "multimedia/simplemediaplaybar.h"
 #include "server/engine/asrthread.h"
+#include "server/steps/subtitlesavestep.h"
 #include "server/steps/transcribestep.h"
 #include "server/engine/ttsthread.h"
 #include "support/fakemediaplayer.h"
@@ -33,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QHeaderView>
 #include <QPointer>
 #include <QSignalSpy>
@@ -127,6 +129,21 @@ private:
     // Opens the stored draft as its draft row does; gives the page the section shows.
     HeaderBack *openDraft(VideosView &view, const QString &vid);
     static VideoView *workbench(const HeaderBack &page) { return page.findChild<VideoView *>(); }
+    static kit::SegmentedWidget *stepBar(const VideoView &body)
+    {
+        return body.findChild<kit::SegmentedWidget *>(QStringLiteral("pivot"));
+    }
+    // Writes `rows` as the draft folder's stored list, which the workbench reads when it is made.
+    static void storeList(const QString &folder, const QList<srtrow::srt_row> &rows)
+    {
+        ojson::Value list = ojson::Value::array();
+        for (const srtrow::srt_row &row : rows)
+            list.append(row.toJson());
+        QVERIFY(QDir().mkpath(folder));
+        QFile stored(QDir(folder).filePath(QStringLiteral("srt_dub_data.json")));
+        QVERIFY(stored.open(QIODevice::WriteOnly));
+        stored.write(ojson::dumps(list, false));
+    }
 
     Environment m_env;
     QTemporaryDir m_media{testsupport::testHome() + QStringLiteral("/videopagesXXXXXX")};
@@ -204,15 +221,15 @@ void TestVideoPages::configuresTheWorkbench()
     QCOMPARE(page->objectName(), dub ? QStringLiteral("VideoToDub") : QStringLiteral("VideoToTrans"));
     VideoView *body = workbench(*page);
     QCOMPARE(body->objectName(), dub ? QStringLiteral("DubVideoView") : QStringLiteral("TransVideoView"));
-    QCOMPARE(body->is_dub, dub);
+    QCOMPARE(body->dubbing(), dub);
     QCOMPARE(body->transcription_panel->step().run_title, QStringLiteral("转写字幕"));
     QCOMPARE(body->transcription_panel->stop_text(), QStringLiteral("停止转写"));
 
     QStringList steps{"转写字幕", "翻译字幕", "压制导出"};
     if (dub)
         steps.insert(2, QStringLiteral("字幕配音"));
-    QCOMPARE(pivotTitles(*body->pivot), steps);
-    QCOMPARE(body->pivot->item(QStringLiteral("video_dub")) != nullptr, dub);
+    QCOMPARE(pivotTitles(*stepBar(*body)), steps);
+    QCOMPARE(stepBar(*body)->item(QStringLiteral("video_dub")) != nullptr, dub);
     const QStringList languages = dub ? QStringList{"选择语种", "中文(简体)", "英语"} : language_data.langTitleList;
     QCOMPARE(comboItems(*page->findChild<kit::ComboBox *>(QStringLiteral("ComboBox_4"))), languages);
     QCOMPARE(page->findChild<QWidget *>(QStringLiteral("BodyLabel_12"))->toolTip(),
@@ -220,7 +237,7 @@ void TestVideoPages::configuresTheWorkbench()
 
     // The translation page offers no dubbing: no listen or state column, no one-row dubbing,
     // no alignment row in the export step.
-    const DubTableWidget &table = *body->_DubSubTableWidget;
+    const DubTableWidget &table = *body->table();
     const QStringList headers = dub ? QStringList{"原文字幕(双击可修改)", "译文字幕(双击可修改)", "试听", "状态", "管理"}
                                     : QStringList{"原文字幕(双击可修改)", "译文字幕(双击可修改)", "管理"};
     QCOMPARE(shownHeaders(table), headers);
@@ -246,7 +263,7 @@ void TestVideoPages::configuresTheWorkbench()
     }
 
     // A new draft without subtitle files: the hint, no busy ring, no table and no message.
-    QTRY_COMPARE(body->vid, vid);
+    QTRY_COMPARE(body->draft_vid(), vid);
     QTRY_VERIFY(!body->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->desc->isHidden());
     QCOMPARE(body->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->desc->text(), QStringLiteral("请先转写字幕或上传已有字幕"));
     QVERIFY(body->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->loading->isHidden());
@@ -289,10 +306,10 @@ void TestVideoPages::nextStepFollowsTheSteps()
     QCOMPARE(next->text(), QStringLiteral("下一步"));
     next->click();
     QCOMPARE(stack->currentWidget()->objectName(), to);
-    QCOMPARE(body->pivot->currentRouteKey(), to);
+    QCOMPARE(stepBar(*body)->currentRouteKey(), to);
 
     // The dubbing step stays one click away on the dubbing page's step bar.
-    QAbstractButton *dubStep = body->pivot->item(QStringLiteral("video_dub"));
+    QAbstractButton *dubStep = stepBar(*body)->item(QStringLiteral("video_dub"));
     QCOMPARE(dubStep != nullptr, tool == QLatin1String("video_to_dub"));
     if (dubStep) {
         dubStep->click();
@@ -365,11 +382,11 @@ void TestVideoPages::opensOneWorkingFile()
     QVERIFY(page);
     VideoView *body = workbench(*page);
     QTRY_VERIFY_WITH_TIMEOUT(!page->findChild<QWidget *>(QStringLiteral("CardWidget_tables"))->isHidden(), 3000);
-    QCOMPARE(rowTexts(body->srt_data_list), QStringList{opened});
+    QCOMPARE(rowTexts(body->rows()), QStringList{opened});
     // The filled table's row count goes out on the section's bus.
     QCOMPARE(counted.size(), 1);
     QCOMPARE(counted.first(), (QVariantList{vid, 1}));
-    QCOMPARE(body->srt_filepath.value_or(QString()), QDir(m_folders.value(vid)).filePath(opened));
+    QCOMPARE(body->subtitle_file().value_or(QString()), QDir(m_folders.value(vid)).filePath(opened));
     // Exactly one working file is current, whatever else lies in the folder.
     const QList<bool> flags{body->source_flag(VideoView::Source::Trans), body->source_flag(VideoView::Source::Upload), body->source_flag(VideoView::Source::Asr)};
     QCOMPARE(flags, (QList<bool>{opened == "trans_subtitle_file.srt", opened == "up_subtitle.srt",
@@ -418,7 +435,7 @@ void TestVideoPages::dubRowsOfRun()
     QFETCH(QStringList, expected);
     QFETCH(QString, warning);
     const QString folder = Environment::draftFolder(videos());
-    DubVideoView body(m_env.window.get(), {{"vid", "rows"}, {"draftdir", folder}, {"file_path", m_video}});
+    QList<srtrow::srt_row> list;
     for (int i = 0; i < rows.size(); ++i) {
         const QStringList parts = rows.at(i).split(QLatin1Char('/'));
         srtrow::srt_row row;
@@ -432,13 +449,16 @@ void TestVideoPages::dubRowsOfRun()
         } else if (parts.at(2) == QLatin1String("gone")) {
             row.successpath = QDir(folder).filePath(QStringLiteral("gone.wav"));
         }
-        body.srt_data_list << row;
+        list << row;
     }
+    storeList(folder, list);
+    DubVideoView body(m_env.window.get(), {{"vid", "rows"}, {"draftdir", folder}, {"file_path", m_video}});
+    QCOMPARE(body.rows().size(), list.size());
     body.findChild<QAbstractButton *>(QStringLiteral("CheckBox_dub_1"))->setChecked(skipDubbed);
     body.findChild<QAbstractButton *>(QStringLiteral("CheckBox_dub_3"))->setChecked(speakSource);
 
     const std::optional<srtrow::srt_row> one =
-        single >= 0 ? std::optional<srtrow::srt_row>(body.srt_data_list.at(single)) : std::nullopt;
+        single >= 0 ? std::optional<srtrow::srt_row>(body.rows().at(single)) : std::nullopt;
     const std::optional<QList<srtrow::srt_row>> run = body._rows_of_run(one);
     QCOMPARE(run.has_value(), !expected.isEmpty());
     if (run)
@@ -461,7 +481,7 @@ void TestVideoPages::transcribeGoBackAndReopen()
     HeaderBack *page = openDraft(view, vid);
     QVERIFY(page);
     VideoView *body = workbench(*page);
-    QTRY_COMPARE(body->vid, vid);
+    QTRY_COMPARE(body->draft_vid(), vid);
     QTRY_VERIFY(!body->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->desc->isHidden());
 
     // English speech on the CPU, as the user chooses them.
@@ -470,7 +490,7 @@ void TestVideoPages::transcribeGoBackAndReopen()
     auto *start = page->findChild<QAbstractButton *>(QStringLiteral("PrimaryPushButton"));
     auto *back = page->findChild<QAbstractButton *>(QStringLiteral("header_back_button"));
     start->click();
-    QVERIFY(body->run_thread);
+    QVERIFY(body->page_busy());
     QCOMPARE(body->transcription_panel->step().asr().payload.value(QStringLiteral("language")).toString(), QStringLiteral("English"));
     QCOMPARE(body->transcription_panel->step().asr().payload.value(QStringLiteral("audio_file")).toString(), m_speech);
 
@@ -478,15 +498,15 @@ void TestVideoPages::transcribeGoBackAndReopen()
     back->click();
     QCOMPARE(m_env.toasts(), QStringList{kBusy});
     QCOMPARE(view.stacked_layout->currentWidget(), page);
-    QTRY_VERIFY_WITH_TIMEOUT(!body->run_thread, kJobMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!body->page_busy(), kJobMs);
     QTRY_VERIFY_WITH_TIMEOUT(!page->findChild<QWidget *>(QStringLiteral("CardWidget_tables"))->isHidden(), 5000);
-    const QStringList heard = rowTexts(body->srt_data_list);
+    const QStringList heard = rowTexts(body->rows());
     QVERIFY2(!heard.isEmpty(), qPrintable(sink.content));
     QVERIFY2(heard.join(' ').toLower().contains(QStringLiteral("test")) ||
                  heard.join(' ').toLower().contains(QStringLiteral("hello")),
              qPrintable(heard.join('|')));
     QVERIFY(body->source_flag(VideoView::Source::Asr));
-    QCOMPARE(body->_DubSubTableWidget->rowCount(), heard.size());
+    QCOMPARE(body->table()->rowCount(), heard.size());
     qDeleteAll(m_env.window->findChildren<kit::InfoBar *>());
     testsupport::saveThemedScreenshots(*page, tool == "video_to_dub" ? QStringLiteral("videotodub-transcribed")
                                                                      : QStringLiteral("videototrans-transcribed"));
@@ -514,11 +534,11 @@ void TestVideoPages::transcribeGoBackAndReopen()
     QVERIFY(again && again != left);
     VideoView *reopened = workbench(*again);
     QTRY_VERIFY_WITH_TIMEOUT(!again->findChild<QWidget *>(QStringLiteral("CardWidget_tables"))->isHidden(), 3000);
-    QCOMPARE(rowTexts(reopened->srt_data_list), heard);
+    QCOMPARE(rowTexts(reopened->rows()), heard);
     QVERIFY(reopened->source_flag(VideoView::Source::Asr));
     QCOMPARE(again->findChild<kit::ComboBox *>(QStringLiteral("ComboBox_4"))->currentIndex(), 2);
     QCOMPARE(again->findChild<QAbstractButton *>(QStringLiteral("PushButton_20"))->text(), QStringLiteral("音频已上传"));
-    QCOMPARE(reopened->audio_path.value_or(QString()), uploaded);
+    QCOMPARE(reopened->audio_file().value_or(QString()), uploaded);
     QCOMPARE(reopened->_asr_payload().value(QStringLiteral("audio_file")).toString(), uploaded);
 }
 
@@ -529,13 +549,8 @@ void TestVideoPages::dubsThroughTheSpeechServer()
 {
     VideosView view;
     const QString vid = storeDraft(QStringLiteral("video_to_dub"), draftId("dubrun"));
-    HeaderBack *page = openDraft(view, vid);
-    QVERIFY(page);
-    auto *body = qobject_cast<DubVideoView *>(workbench(*page));
-    QVERIFY(body);
-    QVERIFY(body->dub_panel()->dub_run());
-    QTest::qWait(400);  // the page's delayed load
-    body->srt_data_list.clear();
+    // The draft's stored list: two translated rows.
+    QList<srtrow::srt_row> list;
     for (int i = 0; i < 2; ++i) {
         srtrow::srt_row row;
         row.row = i;
@@ -544,8 +559,27 @@ void TestVideoPages::dubsThroughTheSpeechServer()
         row.text = QStringLiteral("原文 %1").arg(i);
         row.translation = i == 0 ? QStringLiteral("hello world") : QStringLiteral("this is a test");
         row.has_dub_keys = true;
-        body->srt_data_list << row;
+        list << row;
     }
+    storeList(m_folders.value(vid), list);
+    // The transcript the list was made from, which the page opens it with.
+    QFile transcript(QDir(m_folders.value(vid)).filePath(QStringLiteral("asr_subtitle.srt")));
+    QVERIFY(transcript.open(QIODevice::WriteOnly));
+    for (const srtrow::srt_row &row : std::as_const(list))
+        transcript.write(QStringLiteral("%1\r\n%2 --> %3\r\n%4\r\n\r\n")
+                             .arg(row.row + 1)
+                             .arg(row.start.value_or(QString()), row.end.value_or(QString()), row.text)
+                             .toUtf8());
+    transcript.close();
+    HeaderBack *page = openDraft(view, vid);
+    QVERIFY(page);
+    auto *body = qobject_cast<DubVideoView *>(workbench(*page));
+    QVERIFY(body);
+    QVERIFY(body->dub_panel()->dub_run());
+    // The page's delayed load shows the stored rows.
+    QTRY_COMPARE(body->table()->rowCount(), 2);
+    QCOMPARE(body->rows().size(), 2);
+    QTRY_VERIFY(!body->save_queue()->pending() && !body->save_queue()->running());
     body->dub_panel()->choose_voice(ojson::Value::fromVariant(QVariantMap{
         {"id", 1}, {"title", "我的音色"}, {"wavpath", m_speech}, {"wavpath16k", m_speech}, {"content", "hello world"}}));
     body->findChild<QAbstractButton *>(QStringLiteral("CheckBox_dub_1"))->setChecked(false);
@@ -554,7 +588,7 @@ void TestVideoPages::dubsThroughTheSpeechServer()
     QSignalSpy failed(&body->dub_panel()->dub_run()->tts(), &TTSThread::run_error_message);
     QSignalSpy clips(&body->dub_panel()->dub_run()->tts(), &TTSThread::run_item_success);
     body->_http_tts_post();
-    QVERIFY(body->run_thread);
+    QVERIFY(body->page_busy());
     QVERIFY(!body->dub_panel()->get_tts_single());
     QCOMPARE(body->dub_panel()->dub_run()->tts().payload.value(QStringLiteral("select_backend")).toString(),
              body->findChild<kit::ComboBox *>(QStringLiteral("ComboBox_gpu"))->currentText());
@@ -565,7 +599,7 @@ void TestVideoPages::dubsThroughTheSpeechServer()
     for (const QList<QVariant> &clip : std::as_const(clips))
         QVERIFY(QFileInfo(clip.at(1).toString()).isFile());
     QVERIFY(QFileInfo(done.first().first().toString()).isFile());
-    QTRY_VERIFY(!body->run_thread);
+    QTRY_VERIFY(!body->page_busy());
 }
 
 QTEST_MAIN(TestVideoPages)

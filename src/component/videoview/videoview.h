@@ -166,7 +166,6 @@ public:
     void _on_check_clip_end(int current_pos_ms);
 
     // The table and its search and replace (videoview_search.cpp).
-    GridSearch *search = nullptr;
     void _toggle_delete_bar();
 
     // A batch of a translation run's answers, laid into the table.
@@ -174,11 +173,8 @@ public:
 
     // Proofreading of the source texts: the panel runs it, the page lends it its table
     // (videoview_proofread.cpp).
-    ProofreadPanel *proofread_panel = nullptr;
     void _jiaodui_row_batch(int index, const QVariantList &result);
 
-    // The style-and-export step, its own class; _init_export builds it once the overlay exists.
-    StyleExportPanel *export_panel = nullptr;
     // The dubbing step's "不要字幕" switch reaches the panel through here.
     void on_CheckBox_notsub(bool checked);
     // The record a stored JSON text holds; nothing for an empty text or one that is no object.
@@ -212,35 +208,23 @@ public:
     void _set_dub_start_view() override;
     void _set_dub_stop_view() override;
 
-    int zimuCount = 0;
-    int batch_size = 80;
-    bool run_thread = false;
-    bool sep_state = false;
-    QVariantMap item;
-    QString vid;
-    std::optional<QString> audio_path;
-    LoadtextWidget *loadtext = nullptr;
     QList<LanguageEntry> languagedata;
     QStringList langTitleList;
-    SubtitleOverlayLabel *subtitle_overlay = nullptr;
-    bool is_dub = false;
-    std::optional<QString> audio_up_path;
-    QString audio_sep_back;
-    QString audio_sep_voice;
-    QList<srtrow::srt_row> srt_data_list;
-    QString empty_desc_text = QStringLiteral("请先转写字幕或上传已有字幕");
-    QVariantList yinhuaDuiqiList;
-    QVariantMap select_yinhuaduiqi;
-    QList<PivotStep> pivot_data;
-    kit::VideoWidget *videoPlayWidget = nullptr;
-    StandardMediaPlayBar *playBar = nullptr;
-    kit::SegmentedWidget *pivot = nullptr;
-    kit::TransparentToolButton *TransparentToolButton_so = nullptr;
-    DubTableWidget *_DubSubTableWidget = nullptr;
-    std::optional<QString> srt_filepath;
-    QString quanwen;
-    QString deepseekapi;
 
+    // What the page's owner and its tests read of the page's state.
+    const QVariantMap &record() const { return item; }
+    const QString &draft_vid() const { return vid; }
+    const QList<srtrow::srt_row> &rows() const { return srt_data_list; }
+    DubTableWidget *table() const { return _DubSubTableWidget; }
+    bool dubbing() const { return is_dub; }
+    const std::optional<QString> &audio_file() const { return audio_path; }
+    const std::optional<QString> &uploaded_audio() const { return audio_up_path; }
+    // The subtitle file the rows were read from or written to; the export burns it in.
+    const std::optional<QString> &subtitle_file() const { return srt_filepath; }
+    const QString &full_text() const { return quanwen; }
+    const QVariantMap &alignment() const { return select_yinhuaduiqi; }
+    // The owner hands over the record as read back from the database, before it opens it.
+    void set_record(const QVariantMap &record) { item = record; }
 
     // The step page a key shows, whatever steps the bar offers.
     static int page_index(const QString &key);
@@ -260,6 +244,10 @@ signals:
     void upsrt_count(const QString &vid, int count);
 
 protected:
+    // The steps the step bar offers, in order; a page variant sets them before _init_start.
+    QList<PivotStep> pivot_data;
+    // The dubbing page: the export asks about rows not yet dubbed.
+    bool is_dub = false;
     // The style-and-export card's widgets that the other steps place or drive; they are the panel's.
     QFrame *frame_yinhua_13 = nullptr;
     kit::DropDownPushButton *DropDownPushButton_dub_5 = nullptr;
@@ -276,6 +264,34 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    int zimuCount = 0;
+    int batch_size = 80;
+    bool run_thread = false;
+    bool sep_state = false;
+    QVariantMap item;
+    QString vid;
+    std::optional<QString> audio_path;
+    LoadtextWidget *loadtext = nullptr;
+    SubtitleOverlayLabel *subtitle_overlay = nullptr;
+    std::optional<QString> audio_up_path;
+    QString audio_sep_back;
+    QString audio_sep_voice;
+    QList<srtrow::srt_row> srt_data_list;
+    QString empty_desc_text = QStringLiteral("请先转写字幕或上传已有字幕");
+    QVariantList yinhuaDuiqiList;
+    QVariantMap select_yinhuaduiqi;
+    kit::VideoWidget *videoPlayWidget = nullptr;
+    StandardMediaPlayBar *playBar = nullptr;
+    kit::SegmentedWidget *pivot = nullptr;
+    kit::TransparentToolButton *TransparentToolButton_so = nullptr;
+    DubTableWidget *_DubSubTableWidget = nullptr;
+    std::optional<QString> srt_filepath;
+    QString quanwen;
+    QString deepseekapi;
+    GridSearch *search = nullptr;
+    ProofreadPanel *proofread_panel = nullptr;
+    // The style-and-export step, its own class; _init_export builds it once the overlay exists.
+    StyleExportPanel *export_panel = nullptr;
     // Every silent save of the table and its list goes through it (videoview_save.cpp).
     SubtitleSaveStep *save_step = nullptr;
     // Stands in for the table while there are no rows or while they are read ("EmptyView").

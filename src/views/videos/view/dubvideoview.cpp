@@ -43,15 +43,16 @@ DubVideoView::DubVideoView(QWidget *parent, const QVariantMap &item_) : VideoVie
 
 std::optional<QList<srtrow::srt_row>> DubVideoView::_rows_of_run(const std::optional<srtrow::srt_row> &single) const
 {
+    const QList<srtrow::srt_row> &list = rows();
     QList<srtrow::srt_row> rows;
     if (single) {
         rows << *single;
     } else if (!dub_panel()->skips_dubbed()) {
-        rows = srt_data_list;
+        rows = list;
     } else {
         const bool speaks_source = dub_panel()->speaks_source();
-        for (qsizetype position = 0; position < srt_data_list.size(); ++position) {
-            const srtrow::srt_row &row = srt_data_list.at(position);
+        for (qsizetype position = 0; position < list.size(); ++position) {
+            const srtrow::srt_row &row = list.at(position);
             if (!speaks_source && row.translation.value_or(QString()).isEmpty()) {
                 InfoToast(row_refusal(position, QStringLiteral("译文字幕")), kRefusedTitle);
                 return std::nullopt;
@@ -78,7 +79,7 @@ void DubVideoView::_http_tts_post()
     if (!rows)
         return;
     DubRunInputs inputs = dub._run_inputs(*rows, true);
-    inputs.video_path = records::info::file_path(item);
+    inputs.video_path = records::info::file_path(record());
     inputs.payload = {{QStringLiteral("select_backend"), ComboBox_gpu->currentText()}};
     inputs.prames = {{QStringLiteral("audio_sep"), dub.separates_voice()}};
     inputs.dub_source = dub.speaks_source();

@@ -28,7 +28,7 @@ TransVideoView::TransVideoView(QWidget *parent, const QVariantMap &item_) : Vide
     // The workbench's empty-view, busy and stop texts are this page's; only the task word differs.
     transcription_panel->step().run_title = QStringLiteral("转写字幕");
 
-    _DubSubTableWidget->hover_widget->btn_rest->hide();
-    _DubSubTableWidget->hideColumn(kListenColumn);
-    _DubSubTableWidget->hideColumn(kStateColumn);
+    table()->hover_widget->btn_rest->hide();
+    table()->hideColumn(kListenColumn);
+    table()->hideColumn(kStateColumn);
 }

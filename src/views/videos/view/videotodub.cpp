@@ -24,9 +24,9 @@ void VideoToDub::_on_record_read(const QVariantMap &record)
     audio_path = records::info::audio_path(record);
     if (!audio_path.isEmpty())
         audiobar->player->setSource(QUrl::fromLocalFile(audio_path));
-    _DubVideoView->item = record;
+    _DubVideoView->set_record(record);
 }
 
 void VideoToDub::_load_subtables() { _DubVideoView->add_iteminfo(item); }
 
-bool VideoToDub::_job_running() const { return _DubVideoView->run_thread; }
+bool VideoToDub::_job_running() const { return _DubVideoView->page_busy(); }

@@ -9,8 +9,8 @@ VideoToTrans::VideoToTrans(QWidget *parent, const QVariantMap &item_) : VideoFlo
     _add_workbench(_TransVideoView);
 }
 
-void VideoToTrans::_on_record_read(const QVariantMap &record) { _TransVideoView->item = record; }
+void VideoToTrans::_on_record_read(const QVariantMap &record) { _TransVideoView->set_record(record); }
 
 void VideoToTrans::_load_subtables() { _TransVideoView->add_iteminfo(item); }
 
-bool VideoToTrans::_job_running() const { return _TransVideoView->run_thread; }
+bool VideoToTrans::_job_running() const { return _TransVideoView->page_busy(); }
