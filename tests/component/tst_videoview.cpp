@@ -1206,7 +1206,10 @@ void TestVideoView::transcriptionPayload()
     QCOMPARE(part(*page, QStringLiteral("CompactSpinBox"))->isHidden(), mode != 1);
     part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox"))->setValue(length);
     part<kit::ComboBox>(*page, QStringLiteral("ComboBox_gpu"))->setCurrentText(device);
+    m_s->main.clearToasts();
     part<kit::CheckBox>(*page, QStringLiteral("CheckBox_2"))->setChecked(dubbing);
+    // Without separated tracks the switch warns of the cost; the record keeps no separation choice.
+    QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::WARNING).contains(QStringLiteral("开启人声分离功能，可能增加耗时。")), dubbing);
 
     const QVariantMap payload = page->_asr_payload();
     QCOMPARE(payload.value("language").toString(), name);

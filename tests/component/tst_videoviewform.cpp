@@ -17,7 +17,8 @@ namespace {
 constexpr int noLimit = QWIDGETSIZE_MAX;
 
 // The form on a plain widget, as the workbench page builds it onto itself, with the panels'
-// forms where the page places the panels: dubbing in its step's page, style and export in the
+// forms where the page places the panels: the transcription options in their step's rows (the
+// page names the language box ComboBox_4), dubbing in its step's page, style and export in the
 // export step's page.
 class FormHost final : public QWidget, public Ui_VideoViewForm, public Ui_StyleExportPanelForm {
 public:
@@ -25,6 +26,10 @@ public:
     {
         setObjectName(name);
         Ui_VideoViewForm::setupUi(this);
+        auto *asrPanel = new QWidget(video_asr);
+        asr.setupUi(asrPanel);
+        horizontalLayout_6->addWidget(asrPanel);
+        videoviewform::place_transcription_options(*this, asr);
         auto *panel = new QWidget(video_out);
         Ui_StyleExportPanelForm::setupUi(panel);
         video_out_layout->addWidget(panel);
@@ -32,6 +37,7 @@ public:
         dub.setupUi(dubPanel);
         verticalLayout_11->insertWidget(0, dubPanel);
     }
+    Ui_TranscriptionPanelForm asr;
     Ui_DubPanelForm dub;
     template <class T = QWidget>
     T *part(const QString &name) const
@@ -128,7 +134,7 @@ void TestVideoViewForm::formHasItsObjectsClassesAndTexts()
         {"horizontalLayout_13", "QHBoxLayout"},
         {"horizontalLayout_33", "QHBoxLayout"},
         {"BodyLabel_5", "kit::BodyLabel", "视频语种:"},
-        {"ComboBox_4", "kit::ComboBox", ""},
+        {"ComboBox_2", "kit::ComboBox", ""},
         {"horizontalLayout_50", "QHBoxLayout"},
         {"BodyLabel_21", "kit::BodyLabel", "运行设备:"},
         {"ComboBox_gpu", "kit::ComboBox", ""},
@@ -444,7 +450,6 @@ void TestVideoViewForm::sizeLimits_data()
     QTest::newRow("video player card") << "CardWidget_video" << QSize(450, 100) << QSize(450, noLimit);
     QTest::newRow("line breaking") << "ComboBox_3" << QSize(60, 0) << QSize(160, noLimit);
     QTest::newRow("line length") << "CompactSpinBox" << QSize(0, 32) << QSize(noLimit, 32);
-    QTest::newRow("video language") << "ComboBox_4" << QSize(80, 0) << QSize(140, noLimit);
     QTest::newRow("device") << "ComboBox_gpu" << QSize(0, 0) << QSize(80, noLimit);
     QTest::newRow("start time") << "LineEdit" << QSize(120, 33) << QSize(noLimit, noLimit);
     QTest::newRow("end time") << "LineEdit_2" << QSize(120, 33) << QSize(noLimit, noLimit);
@@ -625,7 +630,7 @@ void TestVideoViewForm::rowsHoldTheirControls_data()
     QTest::addColumn<QStringList>("inside");
     QTest::addColumn<QStringList>("outside");
     // The run buttons are the step panels' own, placed by the page after the options frame.
-    const QStringList asrRun{};
+    const QStringList asrRun{"PushButton_5", "PrimaryPushButton"};
     QTest::newRow("subtitle file row") << "frame_3"
                                        << QStringList{"PushButton_19", "TransparentToolButton", "ComboBox_3", "CompactSpinBox",
                                                       "TransparentPushButton"}
@@ -635,7 +640,7 @@ void TestVideoViewForm::rowsHoldTheirControls_data()
                                               "CheckBox_2", "TransparentToolButton_6"}
                                << asrRun;
     QTest::newRow("run options") << "frame"
-                                 << QStringList{"BodyLabel_5", "ComboBox_4", "BodyLabel_21", "ComboBox_gpu"}
+                                 << QStringList{"BodyLabel_5", "ComboBox_2", "BodyLabel_21", "ComboBox_gpu"}
                                  << asrRun;
     QTest::newRow("row editor") << "frame_12"
                                 << QStringList{"CaptionLabel_2", "LineEdit", "CaptionLabel_3", "LineEdit_2", "PushButton_2",
@@ -740,7 +745,7 @@ void TestVideoViewForm::rowsPackLeftAndEndButtonsRight_data()
     QTest::addColumn<QString>("last");    // at the right end of its container
     QTest::addColumn<QString>("container");
     QTest::newRow("upload and next step") << 0 << "PushButton_19" << "TransparentPushButton" << "frame_3";
-    QTest::newRow("transcription options") << 0 << "frame" << "frame" << "CardWidget_3";
+    QTest::newRow("transcription options") << 0 << "frame" << "PrimaryPushButton" << "CardWidget_3";
     QTest::newRow("row editor save") << 0 << "CaptionLabel_2" << "PushButton_2" << "frame_12";
     QTest::newRow("glossary") << 1 << "BodyLabel_15" << "PushButton_15" << "frame_9";
     QTest::newRow("translation panel") << 1 << "trans_panel" << "PrimaryPushButton_2" << "CardWidget_4";

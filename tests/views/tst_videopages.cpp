@@ -232,6 +232,11 @@ void TestVideoPages::configuresTheWorkbench()
     QCOMPARE(stepBar(*body)->item(QStringLiteral("video_dub")) != nullptr, dub);
     const QStringList languages = dub ? QStringList{"选择语种", "中文(简体)", "英语"} : language_data.langTitleList;
     QCOMPARE(comboItems(*page->findChild<kit::ComboBox *>(QStringLiteral("ComboBox_4"))), languages);
+    // The language box keeps the workbench's widths, after its label in the options row.
+    const auto *spoken = page->findChild<kit::ComboBox *>(QStringLiteral("ComboBox_4"));
+    QCOMPARE(spoken->minimumSize(), QSize(80, 0));
+    QCOMPARE(spoken->maximumSize(), QSize(140, QWIDGETSIZE_MAX));
+    QCOMPARE(spoken->parentWidget(), page->findChild<QWidget *>(QStringLiteral("frame")));
     QCOMPARE(page->findChild<QWidget *>(QStringLiteral("BodyLabel_12"))->toolTip(),
              dub ? QStringLiteral("仅支持中英语种配音") : QString());
 

@@ -17,20 +17,8 @@ TranscriptionPanel::TranscriptionPanel(QWidget *parent, const QVariantMap &item,
 {
     setupUi(this);
     // The options stand in the page's own rows, which place them; the panel's row keeps the buttons.
-    for (QWidget *option : std::initializer_list<QWidget *>{ComboBox_2, ComboBox_gpu, CheckBox_2, ComboBox_3, CompactSpinBox}) {
+    for (QWidget *option : std::initializer_list<QWidget *>{ComboBox_2, ComboBox_gpu, CheckBox_2, ComboBox_3, CompactSpinBox})
         transcriptionLayout->removeWidget(option);
-        if (!options.with_options)
-            delete option;
-    }
-    if (!options.with_options) {
-        ComboBox_2 = nullptr;
-        ComboBox_gpu = nullptr;
-        CheckBox_2 = nullptr;
-        ComboBox_3 = nullptr;
-        CompactSpinBox = nullptr;
-        init_run(item, host, options.start_text);
-        return;
-    }
     ComboBox_2->setObjectName(options.language_box_name);
     ComboBox_2->setMinimumWidth(options.language_min_width);
     ComboBox_2->setMaximumWidth(options.language_max_width);

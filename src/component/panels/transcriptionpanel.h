@@ -17,7 +17,8 @@ class EmptyView;
 // split and length), its start and stop buttons, the busy view's texts and the run itself. The
 // page checks and asks before a run and takes its outcome through Host; the panel builds the
 // payload from its options, starts, stops and ends the run. The option controls are placed by
-// the page into its own rows; the start and stop buttons stay in the panel.
+// the page into its own rows (the page keeps the record's choices from the change signals); the
+// start and stop buttons stay in the panel.
 class TranscriptionPanel final : public QWidget, public Ui_TranscriptionPanelForm {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TranscriptionPanel)
@@ -45,8 +46,6 @@ public:
         QString language_box_name = QStringLiteral("ComboBox_2");
         int language_min_width = 101;
         int language_max_width = 160;
-        // False: the page still keeps its own option controls; the panel's are not made.
-        bool with_options = true;
     };
 
     // `item`: the draft record the engine works on.

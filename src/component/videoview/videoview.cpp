@@ -81,6 +81,10 @@ std::optional<QSize> resolution_of(const QString &text, bool exact)
 VideoView::VideoView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdget(parent), item(item_)
 {
     setupUi(this);
+    // The transcription options join the form's rows before anything else is built into the page,
+    // so that the rows measure as the form's own controls do. The run reports to the busy view.
+    EmptyView = new ::EmptyView(this);
+    _init_transcription_panel();
     export_panel = new StyleExportPanel(video_out);
     video_out_layout->addWidget(export_panel);
     const StyleExportPanel::SharedWidgets shared = export_panel->shared_widgets();
@@ -106,10 +110,8 @@ VideoView::VideoView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdge
 
     connect(PushButton_11, &QAbstractButton::clicked, this, &VideoView::_on_play_all);
     _make_dub_panel();
-    for (QCheckBox *box : {static_cast<QCheckBox *>(CheckBox_2), static_cast<QCheckBox *>(CheckBox_bgm)}) {
-        box->setToolTip(QStringLiteral("开启后会增加耗时，有助于提高识别准确率。纯净人声音频无需开启。"));
-        connect(box, &QCheckBox::toggled, this, &VideoView::on_checkbox_2_toggled);
-    }
+    CheckBox_bgm->setToolTip(QStringLiteral("开启后会增加耗时，有助于提高识别准确率。纯净人声音频无需开启。"));
+    connect(CheckBox_bgm, &QCheckBox::toggled, this, &VideoView::on_checkbox_2_toggled);
 
     // Without a draft folder there are no working files: a bare name would land in whatever
     // folder the program runs in.
@@ -145,7 +147,6 @@ VideoView::VideoView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdge
         }
     }
 
-    EmptyView = new ::EmptyView(this);
     EmptyView->setObjectName(QStringLiteral("EmptyView"));
     EmptyView->desc->setText(empty_desc_text);
     verticalLayout->addWidget(EmptyView);
@@ -334,20 +335,6 @@ void VideoView::_init_asr()
     PushButton_19->setToolTip(QStringLiteral("上传原字幕可以获得更精准的翻译效果"));
     TransparentToolButton->hide();
 
-    ComboBox_4->clear();
-    ComboBox_4->addItems(langTitleList);
-    // Restored before the handler is connected, so opening a page stores nothing.
-    ComboBox_4->setCurrentIndex(int(db_taskfields::position(item, db_taskfields::videos::recognition_language)));
-    connect(ComboBox_4, &kit::ComboBox::currentIndexChanged, this, [this](int index) {
-        emit videosBus.up_home_dbdata(vid, db_taskfields::videos::recognition_language, index);
-    });
-
-    CompactSpinBox->hide();
-    CompactSpinBox->setToolTip(QStringLiteral("单行字幕长度超出设定值，将自动切断换行。"));
-    ComboBox_3->clear();
-    ComboBox_3->addItems({QStringLiteral("智能断句"), QStringLiteral("自定义长度"), QStringLiteral("不断句")});
-    connect(ComboBox_3, &kit::ComboBox::currentIndexChanged, this, &VideoView::on_duanju_changed);
-
     if (QFileInfo(asr_subtitle_file).isFile())
         asrfile_state = true;
 
@@ -371,12 +358,10 @@ void VideoView::_init_asr()
     // The previews' icons follow the shared player; the uploaded track's preview is on every page.
     connect(&player_manager(), &SoundPlayerManager::playing_state_changed, this, &VideoView::_on_player_state_changed);
 
-    ComboBox_gpu->clear();
-    ComboBox_gpu->addItems({QStringLiteral("cuda"), QStringLiteral("cpu")});
-    if (appglobal.backend == QLatin1String("cpu"))
-        ComboBox_gpu->setCurrentIndex(1);
-
-    _init_transcription_panel();
+    // The language list is the page variant's, set after the constructor. The vocal separation is
+    // chosen per run here; the record keeps only the language.
+    transcription_panel->restore_options(
+        languagedata, int(db_taskfields::position(item, db_taskfields::videos::recognition_language)), false);
     _init_proofread_panel();
 
     connect(TransparentPushButton, &QAbstractButton::clicked, this,
@@ -407,8 +392,6 @@ void VideoView::on_page_changed(int index)
 {
     dev_log(QStringLiteral("当前页面切换到了索引: ") + QString::number(index));
 }
-
-void VideoView::on_duanju_changed(int index) { CompactSpinBox->setVisible(index == 1); }
 
 void VideoView::on_checkbox_2_toggled(bool checked)
 {

@@ -97,7 +97,6 @@ public:
     void _init_export();
     void on_page_changed(int index);
     void _on_full_video();
-    void on_duanju_changed(int index);
     void on_checkbox_2_toggled(bool checked);
     void showTeachingTip(const QString &message, QWidget *target = nullptr, int duration = 2000,
                          kit::TeachingTipTailPosition tailPosition = kit::TeachingTipTailPosition::TOP);
@@ -154,7 +153,7 @@ public:
     void _done_asr_hide();
     void _set_start_view();
     void _set_stop_view();
-    // The job's payload from the controls as they stand.
+    // The job's payload from the transcription panel's options as they stand.
     QVariantMap _asr_payload() const;
 
     // Row selection, overlay and clip playback (videoview_playback.cpp).

@@ -2,6 +2,7 @@
 // and idle views, which every job of the page shares.
 #include "component/videoview/videoview.h"
 
+#include "bus/videosbus.h"
 #include "component/tables/dubactiongroupwidget.h"
 #include "component/tables/dubtablewidget.h"
 #include "component/steps/stepbinding.h"
@@ -31,14 +32,7 @@
 #include <QFileInfo>
 #include <QShortcut>
 
-QVariantMap VideoView::_asr_payload() const
-{
-    const int position = ComboBox_4->currentIndex();
-    const QString language = position >= 0 && position < languagedata.size() ? languagedata[position].name
-                                                                              : QStringLiteral("Auto");
-    return transcriptionrun::payload(audio_path, new_subtitle_file, ComboBox_gpu->currentText(), language,
-                                     CheckBox_2->isChecked(), ComboBox_3->currentIndex(), CompactSpinBox->value());
-}
+QVariantMap VideoView::_asr_payload() const { return transcription_panel->payload(audio_path, new_subtitle_file); }
 
 void VideoView::_on_tiquzimu()
 {
@@ -46,13 +40,9 @@ void VideoView::_on_tiquzimu()
         return;
     if (!_start_check_result(item))
         return;
-    const int position = ComboBox_4->currentIndex();
-    if (position < 1) {
-        ComboBox_4->showPopup();
-        InfoToast(QStringLiteral("请选择视频的语种"));
+    if (!transcription_panel->language_chosen())
         return;
-    }
-    item.insert(db_taskfields::videos::recognition_language, position);
+    item.insert(db_taskfields::videos::recognition_language, transcription_panel->ComboBox_4->currentIndex());
 
     QString question;
     bool replaces_sources = false;
@@ -88,8 +78,32 @@ void VideoView::_on_tiquzimu()
 
 void VideoView::_init_transcription_panel()
 {
-    transcription_panel = new TranscriptionPanel(this, item, *this, {QStringLiteral("转写字幕"), {}, 0, 0, false});
+    transcription_panel =
+        new TranscriptionPanel(this, item, *this, {QStringLiteral("转写字幕"), QStringLiteral("ComboBox_4"), 80, 140});
     horizontalLayout_6->addWidget(transcription_panel);
+    videoviewform::place_transcription_options(*this, *transcription_panel);
+    connect(transcription_panel, &TranscriptionPanel::language_changed, this, [this](int index) {
+        emit videosBus.up_home_dbdata(vid, db_taskfields::videos::recognition_language, index);
+    });
+    connect(transcription_panel, &TranscriptionPanel::separation_toggled, this, &VideoView::on_checkbox_2_toggled);
+}
+
+void videoviewform::place_transcription_options(Ui_VideoViewForm &form, Ui_TranscriptionPanelForm &options)
+{
+    form.horizontalLayout_3->insertWidget(1, options.ComboBox_3);
+    form.horizontalLayout_3->insertWidget(2, options.CompactSpinBox);
+    form.horizontalLayout_54->insertWidget(0, options.CheckBox_2);
+    form.horizontalLayout_33->addWidget(options.ComboBox_2);
+    form.horizontalLayout_50->addWidget(options.ComboBox_gpu);
+    // The form measured its rows while it was built, without these. Measured again, every row and
+    // layout above them sizes as it would with the options designed in (before the page takes the
+    // rows' borders away, as with the form's own controls).
+    QWidget &page = *form.verticalLayout->parentWidget();
+    for (QWidget *widget : page.findChildren<QWidget *>())
+        widget->updateGeometry();
+    for (QLayout *layout : page.findChildren<QLayout *>())
+        layout->invalidate();
+    form.verticalLayout->minimumSize();
 }
 
 ::EmptyView &VideoView::transcription_progress_view() { return *EmptyView; }

@@ -80,7 +80,7 @@ void DubVideoView::_http_tts_post()
         return;
     DubRunInputs inputs = dub._run_inputs(*rows, true);
     inputs.video_path = records::info::file_path(record());
-    inputs.payload = {{QStringLiteral("select_backend"), ComboBox_gpu->currentText()}};
+    inputs.payload = {{QStringLiteral("select_backend"), transcription_panel->device()}};
     inputs.prames = {{QStringLiteral("audio_sep"), dub.separates_voice()}};
     inputs.dub_source = dub.speaks_source();
     dub.dub_run()->start(std::move(inputs));
