@@ -15,7 +15,6 @@
 #include "component/dubview/dubview.h"
 #include "component/videoview/videoview.h"
 #include "config/appglobal.h"
-#include "config/language.h"
 #include "server/steps/subtitlesave.h"
 #include "server/steps/subtitlesavestep.h"
 #include "utils/records/draftfiles.h"
@@ -199,7 +198,6 @@ void BM_WorkbenchWritesPerTranslatedRow(benchmark::State &state)
                              {QStringLiteral("draftdir"), dir.path()},
                              {QStringLiteral("file_name"), QStringLiteral("film")}};
     VideoView page(nullptr, record);
-    page.languagedata = language_data.languagedata;
     page._init_start();
     page.add_iteminfo(record);
     if (!wait_until([&] { return !subtitleload::reading(page) && page.table()->rowCount() == rows; })) {
@@ -282,7 +280,6 @@ Editor open_workbench(const QTemporaryDir &dir, int rows)
                              {QStringLiteral("draftdir"), dir.path()},
                              {QStringLiteral("file_name"), QStringLiteral("film")}};
     auto page = std::make_shared<VideoView>(nullptr, record);
-    page->languagedata = language_data.languagedata;
     page->_init_start();
     page->add_iteminfo(record);
     auto *grid = page->findChild<DubTableWidget *>();

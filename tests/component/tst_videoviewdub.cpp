@@ -41,7 +41,11 @@ namespace {
 // the workbench's four steps.
 class DubbingPage final : public VideoView {
 public:
-    DubbingPage(QWidget *parent, const QVariantMap &record) : VideoView(parent, record) { is_dub = true; }
+    DubbingPage(QWidget *parent, const QVariantMap &record) : VideoView(parent, record)
+    {
+        is_dub = true;
+        set_languages(dubbing_languages());
+    }
     void _http_tts_post() override
     {
         ++posts;
@@ -125,9 +129,6 @@ private:
             texts << QStringLiteral("line %1").arg(r);
         writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf(texts));
         auto page = std::make_unique<DubbingPage>(&m_s->main.window, record);
-        page->languagedata = VideoView::dubbing_languages();
-        for (const LanguageEntry &entry : page->languagedata)
-            page->langTitleList << entry.title;
         page->_init_start();
         page->_init_dub();
         page->_init_yinhuaduiqi();

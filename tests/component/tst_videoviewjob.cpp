@@ -71,7 +71,7 @@ void TestVideoViewJob::transcribesTheVideosSpeech()
     part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton"))->click();
     QVERIFY(page->page_busy());
     QCOMPARE(s.sink.content, QStringLiteral("当前设备没有英伟达显卡，将尝试使用CPU推理，CPU推理过程较慢。"));
-    QCOMPARE(page->transcription_panel->step().asr().payload.value(QStringLiteral("language")).toString(), QStringLiteral("English"));
+    QCOMPARE(page->transcription_panel()->step().asr().payload.value(QStringLiteral("language")).toString(), QStringLiteral("English"));
     QVERIFY(!pivot(*page)->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!page->page_busy(), kJobMs);
     QTRY_VERIFY_WITH_TIMEOUT(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden(), 5000);
@@ -129,7 +129,7 @@ void TestVideoViewJob::stopKeepsTheEarlierRowsAndFiles()
     QVERIFY(!part(*page, QStringLiteral("frame_3"))->isEnabled());
     // Stopped while the engine runs, past the audio conversion.
     QTRY_VERIFY_WITH_TIMEOUT(page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->title->text().startsWith(QStringLiteral("正在转写")) &&
-                                 page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->title->text() != page->transcription_panel->busy_title(),
+                                 page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->title->text() != page->transcription_panel()->busy_title(),
                              kJobMs);
     auto *stop = part<kit::PushButton>(*page, QStringLiteral("PushButton_5"));
     stop->click();

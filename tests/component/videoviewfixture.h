@@ -66,15 +66,21 @@ inline QVariantMap videoRecord(const QString &draftdir, const QString &vid = QSt
             {QStringLiteral("selectid1"), 2}};
 }
 
+// The plain workbench given its languages as a page variant gives them.
+class LanguagesPage final : public VideoView {
+public:
+    LanguagesPage(QWidget *parent, const QVariantMap &record, const QList<LanguageEntry> &languages)
+        : VideoView(parent, record)
+    {
+        set_languages(languages);
+    }
+};
+
 // A page as the translation variant builds it: the shared languages, then both stages.
 inline std::unique_ptr<VideoView> makePage(asrviewfixture::MainWindow &main, const QVariantMap &record,
                                            const QList<LanguageEntry> &languages = language_data.languagedata)
 {
-    auto page = std::make_unique<VideoView>(&main.window, record);
-    page->languagedata = languages;
-    page->langTitleList.clear();
-    for (const LanguageEntry &entry : languages)
-        page->langTitleList << entry.title;
+    std::unique_ptr<VideoView> page = std::make_unique<LanguagesPage>(&main.window, record, languages);
     page->_init_start();
     page->resize(1235, 760);
     return page;

@@ -95,7 +95,7 @@ TranscriptionPage makePage(const QString &kind)
         view->show();
         view->add_iteminfo(record);
         videoviewfixture::part<kit::ComboBox>(*view, QStringLiteral("ComboBox_4"))->setCurrentIndex(2);
-        page.step = &view->transcription_panel->step();
+        page.step = &view->transcription_panel()->step();
         page.start = videoviewfixture::part<QAbstractButton>(*view, QStringLiteral("PrimaryPushButton"));
         page.stop = videoviewfixture::part<QAbstractButton>(*view, QStringLiteral("PushButton_5"));
         VideoView *v = view.get();

@@ -222,8 +222,8 @@ void TestVideoPages::configuresTheWorkbench()
     VideoView *body = workbench(*page);
     QCOMPARE(body->objectName(), dub ? QStringLiteral("DubVideoView") : QStringLiteral("TransVideoView"));
     QCOMPARE(body->dubbing(), dub);
-    QCOMPARE(body->transcription_panel->step().run_title, QStringLiteral("转写字幕"));
-    QCOMPARE(body->transcription_panel->stop_text(), QStringLiteral("停止转写"));
+    QCOMPARE(body->transcription_panel()->step().run_title, QStringLiteral("转写字幕"));
+    QCOMPARE(body->transcription_panel()->stop_text(), QStringLiteral("停止转写"));
 
     QStringList steps{"转写字幕", "翻译字幕", "压制导出"};
     if (dub)
@@ -496,8 +496,8 @@ void TestVideoPages::transcribeGoBackAndReopen()
     auto *back = page->findChild<QAbstractButton *>(QStringLiteral("header_back_button"));
     start->click();
     QVERIFY(body->page_busy());
-    QCOMPARE(body->transcription_panel->step().asr().payload.value(QStringLiteral("language")).toString(), QStringLiteral("English"));
-    QCOMPARE(body->transcription_panel->step().asr().payload.value(QStringLiteral("audio_file")).toString(), m_speech);
+    QCOMPARE(body->transcription_panel()->step().asr().payload.value(QStringLiteral("language")).toString(), QStringLiteral("English"));
+    QCOMPARE(body->transcription_panel()->step().asr().payload.value(QStringLiteral("audio_file")).toString(), m_speech);
 
     // Going back while the job runs is refused; the page stays.
     back->click();

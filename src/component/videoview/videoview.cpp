@@ -12,6 +12,7 @@
 #include "component/videoview/subtitleoverlaylabel.h"
 #include "component/videoview/videoviewstyle.h"
 #include "config/appglobal.h"
+#include "config/language.h"
 #include "config/devlog.h"
 #include "multimedia/playbutton.h"
 #include "multimedia/mediaplaybarbutton.h"
@@ -80,6 +81,7 @@ std::optional<QSize> resolution_of(const QString &text, bool exact)
 
 VideoView::VideoView(QWidget *parent, const QVariantMap &item_) : VeskBaseQiwdget(parent), item(item_)
 {
+    set_languages(language_data.languagedata);
     setupUi(this);
     // The transcription options join the form's rows before anything else is built into the page,
     // so that the rows measure as the form's own controls do. The run reports to the busy view.
@@ -163,7 +165,7 @@ VideoView::~VideoView()
     saveflush::on_close(*save_step);
     // The job is stopped and waited for before the widgets it reports to go away.
     // Runs still under way are aborted and waited for (bounded) while the page is whole.
-    delete transcription_panel;
+    delete m_transcription_panel;
     delete trans_panel;
     trans_panel = nullptr;
     delete proofread_panel;
@@ -178,6 +180,14 @@ QList<LanguageEntry> VideoView::dubbing_languages()
     return {{QStringLiteral("选择语种"), QStringLiteral("auto"), QString()},
             {QStringLiteral("中文(简体)"), QStringLiteral("zh-cn"), QString()},
             {QStringLiteral("英语"), QStringLiteral("en"), QStringLiteral("English")}};
+}
+
+void VideoView::set_languages(const QList<LanguageEntry> &languages)
+{
+    languagedata = languages;
+    langTitleList.clear();
+    for (const LanguageEntry &entry : languages)
+        langTitleList << entry.title;
 }
 
 std::optional<QString> VideoView::_record_audio() const
@@ -360,7 +370,7 @@ void VideoView::_init_asr()
 
     // The language list is the page variant's, set after the constructor. The vocal separation is
     // chosen per run here; the record keeps only the language.
-    transcription_panel->restore_options(
+    m_transcription_panel->restore_options(
         languagedata, int(db_taskfields::position(item, db_taskfields::videos::recognition_language)), false);
     _init_proofread_panel();
 

@@ -145,7 +145,7 @@ public:
 
     // Transcription and the busy views (videoview_transcribe.cpp): the panel runs it, the page
     // checks, asks and takes its outcome.
-    TranscriptionPanel *transcription_panel = nullptr;
+    TranscriptionPanel *transcription_panel() const { return m_transcription_panel; }
     void _on_tiquzimu() override;
     void _on_Asr_Success(const QString &srtpath) override;
     void _on_Asr_Error(const QString &message) override;
@@ -207,9 +207,6 @@ public:
     void _set_dub_start_view() override;
     void _set_dub_stop_view() override;
 
-    QList<LanguageEntry> languagedata;
-    QStringList langTitleList;
-
     // What the page's owner and its tests read of the page's state.
     const QVariantMap &record() const { return item; }
     const QString &draft_vid() const { return vid; }
@@ -245,6 +242,12 @@ signals:
 protected:
     // The steps the step bar offers, in order; a page variant sets them before _init_start.
     QList<PivotStep> pivot_data;
+    // The languages the page offers (the translation's targets and the source's ids), and their
+    // titles in the same order: the shared list, unless a page variant sets its own before
+    // _init_start.
+    QList<LanguageEntry> languagedata;
+    QStringList langTitleList;
+    void set_languages(const QList<LanguageEntry> &languages);
     // The dubbing page: the export asks about rows not yet dubbed.
     bool is_dub = false;
     // The style-and-export card's widgets that the other steps place or drive; they are the panel's.
@@ -263,6 +266,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    TranscriptionPanel *m_transcription_panel = nullptr;
     int zimuCount = 0;
     int batch_size = 80;
     bool run_thread = false;

@@ -16,7 +16,7 @@ void VideoView::_init_proofread_panel()
     proofread_panel = new ProofreadPanel(this, *this);
     // The start button stands after the language, the stop button beside the run buttons.
     horizontalLayout_13->insertWidget(horizontalLayout_13->indexOf(horizontalLayout_33) + 1, proofread_panel);
-    horizontalLayout_6->insertWidget(horizontalLayout_6->indexOf(transcription_panel), &proofread_panel->stop_button());
+    horizontalLayout_6->insertWidget(horizontalLayout_6->indexOf(m_transcription_panel), &proofread_panel->stop_button());
 }
 
 bool VideoView::proofread_blocked() const { return run_thread; }
@@ -61,14 +61,14 @@ void VideoView::proofread_started()
     frame->setEnabled(false);
     frame_3->setEnabled(false);
     frame_13->setEnabled(true);
-    transcription_panel->set_busy(TranscriptionPanel::Busy::OtherJob);
+    m_transcription_panel->set_busy(TranscriptionPanel::Busy::OtherJob);
 }
 
 void VideoView::proofread_ended()
 {
     _set_stop_view();
     _enable_asr_rows(true);
-    transcription_panel->set_busy(TranscriptionPanel::Busy::Idle);
+    m_transcription_panel->set_busy(TranscriptionPanel::Busy::Idle);
 }
 
 void VideoView::proofread_done()

@@ -32,7 +32,7 @@
 #include <QFileInfo>
 #include <QShortcut>
 
-QVariantMap VideoView::_asr_payload() const { return transcription_panel->payload(audio_path, new_subtitle_file); }
+QVariantMap VideoView::_asr_payload() const { return m_transcription_panel->payload(audio_path, new_subtitle_file); }
 
 void VideoView::_on_tiquzimu()
 {
@@ -40,9 +40,9 @@ void VideoView::_on_tiquzimu()
         return;
     if (!_start_check_result(item))
         return;
-    if (!transcription_panel->language_chosen())
+    if (!m_transcription_panel->language_chosen())
         return;
-    item.insert(db_taskfields::videos::recognition_language, transcription_panel->ComboBox_4->currentIndex());
+    item.insert(db_taskfields::videos::recognition_language, m_transcription_panel->ComboBox_4->currentIndex());
 
     QString question;
     bool replaces_sources = false;
@@ -67,10 +67,10 @@ void VideoView::_on_tiquzimu()
     m_replace_sources = replaces_sources;
     _set_start_view();
     _enable_asr_rows(false);
-    transcription_panel->set_busy(TranscriptionPanel::Busy::Transcribing);
+    m_transcription_panel->set_busy(TranscriptionPanel::Busy::Transcribing);
     utool::delete_draft_file(records::info::draftdir(item), new_subtitle_file);
     // The result replaces these files once it is in: no earlier change may land over it.
-    transcription_panel->step().start(_asr_payload(), {asr_subtitle_file, [this] {
+    m_transcription_panel->step().start(_asr_payload(), {asr_subtitle_file, [this] {
                                                           save_step->discard(
                                                               {asr_subtitle_file, up_subtitle_file, trans_subtitle_file});
                                                       }, {}});
@@ -78,14 +78,14 @@ void VideoView::_on_tiquzimu()
 
 void VideoView::_init_transcription_panel()
 {
-    transcription_panel =
+    m_transcription_panel =
         new TranscriptionPanel(this, item, *this, {QStringLiteral("转写字幕"), QStringLiteral("ComboBox_4"), 80, 140});
-    horizontalLayout_6->addWidget(transcription_panel);
-    videoviewform::place_transcription_options(*this, *transcription_panel);
-    connect(transcription_panel, &TranscriptionPanel::language_changed, this, [this](int index) {
+    horizontalLayout_6->addWidget(m_transcription_panel);
+    videoviewform::place_transcription_options(*this, *m_transcription_panel);
+    connect(m_transcription_panel, &TranscriptionPanel::language_changed, this, [this](int index) {
         emit videosBus.up_home_dbdata(vid, db_taskfields::videos::recognition_language, index);
     });
-    connect(transcription_panel, &TranscriptionPanel::separation_toggled, this, &VideoView::on_checkbox_2_toggled);
+    connect(m_transcription_panel, &TranscriptionPanel::separation_toggled, this, &VideoView::on_checkbox_2_toggled);
 }
 
 void videoviewform::place_transcription_options(Ui_VideoViewForm &form, Ui_TranscriptionPanelForm &options)
@@ -120,7 +120,7 @@ void VideoView::_on_Asr_Success(const QString &srtpath)
     _clear_tables();
     _set_source(Source::Asr);
     _done_asr_hide();
-    _show_cues(asr_subtitle_file, transcription_panel->step().result_cues());
+    _show_cues(asr_subtitle_file, m_transcription_panel->step().result_cues());
 }
 
 void VideoView::_show_cues(const QString &path, const QList<srtparser::SrtCue> &cues)
@@ -156,7 +156,7 @@ void VideoView::_done_asr_hide()
 {
     _set_stop_view();
     _enable_asr_rows(true);
-    transcription_panel->set_busy(TranscriptionPanel::Busy::Idle);
+    m_transcription_panel->set_busy(TranscriptionPanel::Busy::Idle);
 }
 
 void VideoView::_lock_row_edits(bool locked)
@@ -174,7 +174,7 @@ void VideoView::_set_start_view()
     TransparentToolButton_so->setEnabled(false);
     _lock_row_edits(true);
     EmptyView->desc->hide();
-    EmptyView->title->setText(transcription_panel->busy_title());
+    EmptyView->title->setText(m_transcription_panel->busy_title());
     EmptyView->title->show();
     EmptyView->loading->show();
 }

@@ -28,17 +28,14 @@ QString row_refusal(qsizetype position, const QString &what)
 DubVideoView::DubVideoView(QWidget *parent, const QVariantMap &item_) : VideoView(parent, item_)
 {
     setObjectName(QStringLiteral("DubVideoView"));
-    languagedata = dubbing_languages();
-    langTitleList.clear();
-    for (const LanguageEntry &entry : std::as_const(languagedata))
-        langTitleList << entry.title;
+    set_languages(dubbing_languages());
     trans_panel->BodyLabel_12->setToolTip(QStringLiteral("仅支持中英语种配音"));
     _init_start();
     _init_dub();
     _init_yinhuaduiqi();
     is_dub = true;
     // The workbench's empty-view, busy and stop texts are this page's; only the task word differs.
-    transcription_panel->step().run_title = QStringLiteral("转写字幕");
+    transcription_panel()->step().run_title = QStringLiteral("转写字幕");
 }
 
 std::optional<QList<srtrow::srt_row>> DubVideoView::_rows_of_run(const std::optional<srtrow::srt_row> &single) const
@@ -80,7 +77,7 @@ void DubVideoView::_http_tts_post()
         return;
     DubRunInputs inputs = dub._run_inputs(*rows, true);
     inputs.video_path = records::info::file_path(record());
-    inputs.payload = {{QStringLiteral("select_backend"), transcription_panel->device()}};
+    inputs.payload = {{QStringLiteral("select_backend"), transcription_panel()->device()}};
     inputs.prames = {{QStringLiteral("audio_sep"), dub.separates_voice()}};
     inputs.dub_source = dub.speaks_source();
     dub.dub_run()->start(std::move(inputs));

@@ -2,7 +2,6 @@
 
 #include "component/tables/dubactiongroupwidget.h"
 #include "component/tables/dubtablewidget.h"
-#include "config/language.h"
 #include "server/steps/transcribestep.h"
 
 #include "kit/toolbutton.h"
@@ -20,13 +19,11 @@ TransVideoView::TransVideoView(QWidget *parent, const QVariantMap &item_) : Vide
     pivot_data = {{QStringLiteral("video_asr"), QStringLiteral("转写字幕")},
                   {QStringLiteral("video_trans"), QStringLiteral("翻译字幕")},
                   {QStringLiteral("video_out"), QStringLiteral("压制导出")}};
-    languagedata = language_data.languagedata;
-    langTitleList = language_data.langTitleList;
     _init_start();
     frame_yinhua_13->hide();
 
     // The workbench's empty-view, busy and stop texts are this page's; only the task word differs.
-    transcription_panel->step().run_title = QStringLiteral("转写字幕");
+    transcription_panel()->step().run_title = QStringLiteral("转写字幕");
 
     table()->hover_widget->btn_rest->hide();
     table()->hideColumn(kListenColumn);
