@@ -1,6 +1,7 @@
 // What an edit costs the user-interface thread at a long film's size, in each state of the save
 // queue: an edit that starts a write, one that follows at once (the writer still copying the rows),
-// one while a write is held open on the writer, and one while a change waits for its write. Each is
+// one while a write is held open on the writer, one while a change waits for its write, and the first
+// edits of a page whose queue has not written yet. Each is
 // the page's change of one row and its request. Wall time on the calling thread (the user waits for
 // it whatever thread does the work), beside its own CPU time.
 #include "benchtext.h"
@@ -257,6 +258,53 @@ BENCHMARK(BM_EditWhileAWriteWaits)
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
+
+// The lists of its rows a page's load hands its queue, made off the timed thread (a queue without
+// them, as an older tree has, gets none).
+template <typename Step>
+void give_spares(Step &step, const QList<srtrow::srt_row> &rows)
+{
+    if constexpr (requires { step.keep_spares(QList<QList<srtrow::srt_row>>()); }) {
+        QList<QList<srtrow::srt_row>> spares;
+        for (qsizetype i = 0; i < Step::kSpares; ++i)
+            spares.append(QList<srtrow::srt_row>(rows.cbegin(), rows.cend()));
+        step.keep_spares(std::move(spares));
+    }
+}
+
+// The first edits of a page that has just loaded its rows, before its save queue has written any:
+// the first starts a write, the next two come at once (the writer taking its first copy of the
+// rows, then a change waiting for that write having its first copy made). A loaded page hands the
+// queue lists of its rows made on the load's worker, as the editors' loads do; a queue without
+// them, as an older tree has, copies into new memory. Each iteration is a new page; its time is
+// the three edits' wall time, the worst edit's in wall_max_ms.
+void BM_FirstEditsOfAPage(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    EditClock clock;
+    int n = 0;
+    for (auto _ : state) {
+        Page page(count);
+        give_spares(page.step, page.rows);
+        double wall = 0;
+        for (int e = 0; e < 3; ++e) {
+            wall += clock.time([&] {
+                change_row(page.step, page.rows, ++n);
+                page.step.request();
+            });
+        }
+        state.SetIterationTime(wall);
+        const bool started = page.step.writes() == 1 && page.step.pending();
+        page.step.flush();
+        settle(page.step);
+        if (!started || !written(page.list, n)) {
+            state.SkipWithError("the edits did not find the first write under way and a change waiting");
+            return;
+        }
+    }
+    clock.report(state);
+}
+BENCHMARK(BM_FirstEditsOfAPage)->Arg(100000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

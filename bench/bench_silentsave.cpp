@@ -2,7 +2,8 @@
 // (a write due now takes the rows; a change while one is due or running copies none), beside
 // the same edit when it reads every row of the grid as edits did before (second argument 1), the
 // synchronous save every edit used to make, how many writes a run of translated rows makes, and
-// each editor's whole edit path (the cell, the page's rows, the request) at 100,000 rows.
+// each editor's whole edit path (the cell, the page's rows, the request) at 100,000 rows, and
+// its first edits after it has loaded them.
 #include "widgetbenchmain.h"
 #include "benchtext.h"
 #include "benchwait.h"
@@ -386,6 +387,71 @@ void BM_EditorEditPath(benchmark::State &state)
 BENCHMARK(BM_EditorEditPath)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
+
+// The first edits of each editor once it has loaded 100,000 rows: the first, then two at once after
+// it (the first write taking its copy of the rows, then a change waiting for that write), each the
+// cell set as the user's edit sets it. Each iteration opens the editor afresh. range(0): the editor
+// as in BM_EditorEditPath. first_*: the first edit's interface-thread CPU and wall time; next_*:
+// the worst of the two after it. Fails unless the last edit reached the editor's file.
+void BM_FirstEditsAfterALoad(benchmark::State &state)
+{
+    using Open = Editor (*)(const QTemporaryDir &, int);
+    static const Open opens[] = {open_table, open_workbench, open_dubbing, open_transcription};
+    constexpr int kRows = 100000;
+    constexpr int kEdits = 3;
+    double first_cpu = 0;
+    double first_wall = 0;
+    double next_cpu_max = 0;
+    double next_wall_max = 0;
+    int n = 0;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const Editor editor = opens[state.range(0)](dir, kRows);
+        if (!editor.filled || !editor.step) {
+            state.SkipWithError("the editor's grid was not filled");
+            return;
+        }
+        // The user's edit comes once the event loop has turned: what the load let go of is gone.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        const int writes_before = editor.step->writes();
+        double wall_sum = 0;
+        QString text;
+        for (int e = 0; e < kEdits; ++e) {
+            text = QStringLiteral("edit%1").arg(++n);
+            const double cpu_start = thread_cpu_seconds();
+            const auto start = std::chrono::steady_clock::now();
+            editor.edit(n % 100, text);
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double cpu = thread_cpu_seconds() - cpu_start;
+            wall_sum += wall;
+            if (e == 0) {
+                first_cpu += cpu;
+                first_wall += wall;
+            } else {
+                next_cpu_max = std::max(next_cpu_max, cpu);
+                next_wall_max = std::max(next_wall_max, wall);
+            }
+        }
+        state.SetIterationTime(wall_sum);
+        const bool writing = editor.step->writes() > writes_before;
+        editor.step->flush();
+        if (!writing || !read_all(editor.target).contains(text.toUtf8())) {
+            state.SkipWithError("the edits were not written");
+            return;
+        }
+    }
+    const double runs = double(state.iterations());
+    state.counters["first_ui_cpu_ms"] = benchmark::Counter(first_cpu * 1000.0 / runs);
+    state.counters["first_wall_ms"] = benchmark::Counter(first_wall * 1000.0 / runs);
+    state.counters["next_ui_cpu_max_ms"] = benchmark::Counter(next_cpu_max * 1000.0);
+    state.counters["next_wall_max_ms"] = benchmark::Counter(next_wall_max * 1000.0);
+}
+BENCHMARK(BM_FirstEditsAfterALoad)
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
