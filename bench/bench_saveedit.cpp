@@ -7,6 +7,7 @@
 #include "benchtext.h"
 #include "server/steps/subtitlesavestep.h"
 #include "server/steps/subtitlesavethread.h"
+#include "threadinstructions.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -47,17 +48,22 @@ double thread_cpu_seconds()
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// The cost of each edit timed: wall and this thread's CPU time, their mean and the worst edit.
+// The cost of each edit timed: wall and this thread's CPU time and instructions, their mean and the
+// worst edit.
 struct EditClock {
     // Runs `edit`; its wall time in seconds.
     template <typename Edit>
     double time(Edit edit)
     {
+        const std::int64_t counted = instructions.read();
         const double cpu_start = thread_cpu_seconds();
         const auto start = std::chrono::steady_clock::now();
         edit();
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double used = thread_cpu_seconds() - cpu_start;
+        const std::int64_t run = instructions.read() - counted;
+        ran += double(run);
+        ran_max = std::max(ran_max, double(run));
         cpu += used;
         cpu_max = std::max(cpu_max, used);
         wall_max = std::max(wall_max, wall);
@@ -69,7 +75,14 @@ struct EditClock {
         state.counters["ui_cpu_ms"] = benchmark::Counter(edits ? cpu * 1000.0 / edits : 0.0);
         state.counters["ui_cpu_max_ms"] = benchmark::Counter(cpu_max * 1000.0);
         state.counters["wall_max_ms"] = benchmark::Counter(wall_max * 1000.0);
+        if (instructions.read() >= 0) {
+            state.counters["ui_instr_k"] = benchmark::Counter(edits ? ran / 1000.0 / edits : 0.0);
+            state.counters["ui_instr_max_k"] = benchmark::Counter(ran_max / 1000.0);
+        }
     }
+    ThreadInstructions instructions;
+    double ran = 0;
+    double ran_max = 0;
     double cpu = 0;
     double cpu_max = 0;
     double wall_max = 0;
@@ -99,7 +112,21 @@ bool written(const QString &list, int n)
     return f.open(QIODevice::ReadOnly) && f.readAll().contains("\"translation\": \"" + QByteArray::number(n) + '"');
 }
 
-// One page of `count` rows saved to a subtitle file and its row list.
+// The lists of its rows a page's load hands its queue, made off the timed thread (a queue without
+// them, as an older tree has, gets none).
+template <typename Step>
+void give_spares(Step &step, const QList<srtrow::srt_row> &rows)
+{
+    if constexpr (requires { step.keep_spares(QList<QList<srtrow::srt_row>>()); }) {
+        QList<QList<srtrow::srt_row>> spares;
+        for (qsizetype i = 0; i < Step::kSpares; ++i)
+            spares.append(QList<srtrow::srt_row>(rows.cbegin(), rows.cend()));
+        step.keep_spares(std::move(spares));
+    }
+}
+
+// One page of `count` rows saved to a subtitle file and its row list, loaded as an editor loads a
+// long list.
 struct Page {
     explicit Page(int count)
         : rows(film_rows(count)), path(dir.filePath(QStringLiteral("trans_srt.srt"))),
@@ -114,6 +141,7 @@ struct Page {
               },
               nullptr)
     {
+        give_spares(step, rows);
     }
     QTemporaryDir dir;
     QList<srtrow::srt_row> rows;
@@ -176,6 +204,7 @@ void BM_EditStartingAWrite(benchmark::State &state)
             return save;
         },
         nullptr);
+    give_spares(step, page);
     SubtitleSaveWaits no_interval{0};
     const ScopedSubtitleSaveWaits every_edit_writes(no_interval);
     EditClock clock;
@@ -259,23 +288,10 @@ BENCHMARK(BM_EditWhileAWriteWaits)
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
-// The lists of its rows a page's load hands its queue, made off the timed thread (a queue without
-// them, as an older tree has, gets none).
-template <typename Step>
-void give_spares(Step &step, const QList<srtrow::srt_row> &rows)
-{
-    if constexpr (requires { step.keep_spares(QList<QList<srtrow::srt_row>>()); }) {
-        QList<QList<srtrow::srt_row>> spares;
-        for (qsizetype i = 0; i < Step::kSpares; ++i)
-            spares.append(QList<srtrow::srt_row>(rows.cbegin(), rows.cend()));
-        step.keep_spares(std::move(spares));
-    }
-}
-
 // The first edits of a page that has just loaded its rows, before its save queue has written any:
 // the first starts a write, the next two come at once (the writer taking its first copy of the
 // rows, then a change waiting for that write having its first copy made). A loaded page hands the
-// queue lists of its rows made on the load's worker, as the editors' loads do; a queue without
+// queue lists of its rows made off its thread, as the editors' loads do; a queue without
 // them, as an older tree has, copies into new memory. Each iteration is a new page; its time is
 // the three edits' wall time, the worst edit's in wall_max_ms.
 void BM_FirstEditsOfAPage(benchmark::State &state)
@@ -285,7 +301,6 @@ void BM_FirstEditsOfAPage(benchmark::State &state)
     int n = 0;
     for (auto _ : state) {
         Page page(count);
-        give_spares(page.step, page.rows);
         double wall = 0;
         for (int e = 0; e < 3; ++e) {
             wall += clock.time([&] {

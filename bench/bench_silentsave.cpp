@@ -19,6 +19,7 @@
 #include "config/language.h"
 #include "server/steps/subtitlesave.h"
 #include "server/steps/subtitlesavestep.h"
+#include "threadinstructions.h"
 #include "views/home/llmconfig.h"
 
 #include <QApplication>
@@ -392,8 +393,8 @@ BENCHMARK(BM_EditorEditPath)
 // The first edits of each editor once it has loaded 100,000 rows: the first, then two at once after
 // it (the first write taking its copy of the rows, then a change waiting for that write), each the
 // cell set as the user's edit sets it. Each iteration opens the editor afresh. range(0): the editor
-// as in BM_EditorEditPath. first_*: the first edit's interface-thread CPU and wall time; next_*:
-// the worst of the two after it. Fails unless the last edit reached the editor's file.
+// as in BM_EditorEditPath. first_*: the first edit's interface-thread CPU time, wall time and
+// instructions; next_*: the worst of the two after it. Fails unless the last edit reached the editor's file.
 void BM_FirstEditsAfterALoad(benchmark::State &state)
 {
     using Open = Editor (*)(const QTemporaryDir &, int);
@@ -404,6 +405,9 @@ void BM_FirstEditsAfterALoad(benchmark::State &state)
     double first_wall = 0;
     double next_cpu_max = 0;
     double next_wall_max = 0;
+    double first_instr = 0;
+    double next_instr_max = 0;
+    const ThreadInstructions instructions;
     int n = 0;
     for (auto _ : state) {
         QTemporaryDir dir;
@@ -420,22 +424,27 @@ void BM_FirstEditsAfterALoad(benchmark::State &state)
         QString text;
         for (int e = 0; e < kEdits; ++e) {
             text = QStringLiteral("edit%1").arg(++n);
+            const std::int64_t counted = instructions.read();
             const double cpu_start = thread_cpu_seconds();
             const auto start = std::chrono::steady_clock::now();
             editor.edit(n % 100, text);
             const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             const double cpu = thread_cpu_seconds() - cpu_start;
+            const double ran = double(instructions.read() - counted);
             wall_sum += wall;
             if (e == 0) {
                 first_cpu += cpu;
                 first_wall += wall;
+                first_instr += ran;
             } else {
                 next_cpu_max = std::max(next_cpu_max, cpu);
                 next_wall_max = std::max(next_wall_max, wall);
+                next_instr_max = std::max(next_instr_max, ran);
             }
         }
         state.SetIterationTime(wall_sum);
-        const bool writing = editor.step->writes() > writes_before;
+        // Written, under way or waiting for the interval after a write the load made.
+        const bool writing = editor.step->writes() > writes_before || editor.step->pending();
         editor.step->flush();
         if (!writing || !read_all(editor.target).contains(text.toUtf8())) {
             state.SkipWithError("the edits were not written");
@@ -447,6 +456,10 @@ void BM_FirstEditsAfterALoad(benchmark::State &state)
     state.counters["first_wall_ms"] = benchmark::Counter(first_wall * 1000.0 / runs);
     state.counters["next_ui_cpu_max_ms"] = benchmark::Counter(next_cpu_max * 1000.0);
     state.counters["next_wall_max_ms"] = benchmark::Counter(next_wall_max * 1000.0);
+    if (instructions.read() >= 0) {
+        state.counters["first_ui_instr_k"] = benchmark::Counter(first_instr / 1000.0 / runs);
+        state.counters["next_ui_instr_max_k"] = benchmark::Counter(next_instr_max / 1000.0);
+    }
 }
 BENCHMARK(BM_FirstEditsAfterALoad)
     ->DenseRange(0, 3)
