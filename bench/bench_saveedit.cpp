@@ -7,7 +7,7 @@
 #include "benchtext.h"
 #include "server/steps/subtitlesavestep.h"
 #include "server/steps/subtitlesavethread.h"
-#include "threadinstructions.h"
+#include "editclock.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -40,54 +40,6 @@ QList<srtrow::srt_row> film_rows(int count)
     }
     return rows;
 }
-
-double thread_cpu_seconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-// The cost of each edit timed: wall and this thread's CPU time and instructions, their mean and the
-// worst edit.
-struct EditClock {
-    // Runs `edit`; its wall time in seconds.
-    template <typename Edit>
-    double time(Edit edit)
-    {
-        const std::int64_t counted = instructions.read();
-        const double cpu_start = thread_cpu_seconds();
-        const auto start = std::chrono::steady_clock::now();
-        edit();
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double used = thread_cpu_seconds() - cpu_start;
-        const std::int64_t run = instructions.read() - counted;
-        ran += double(run);
-        ran_max = std::max(ran_max, double(run));
-        cpu += used;
-        cpu_max = std::max(cpu_max, used);
-        wall_max = std::max(wall_max, wall);
-        ++edits;
-        return wall;
-    }
-    void report(benchmark::State &state) const
-    {
-        state.counters["ui_cpu_ms"] = benchmark::Counter(edits ? cpu * 1000.0 / edits : 0.0);
-        state.counters["ui_cpu_max_ms"] = benchmark::Counter(cpu_max * 1000.0);
-        state.counters["wall_max_ms"] = benchmark::Counter(wall_max * 1000.0);
-        if (instructions.read() >= 0) {
-            state.counters["ui_instr_k"] = benchmark::Counter(edits ? ran / 1000.0 / edits : 0.0);
-            state.counters["ui_instr_max_k"] = benchmark::Counter(ran_max / 1000.0);
-        }
-    }
-    ThreadInstructions instructions;
-    double ran = 0;
-    double ran_max = 0;
-    double cpu = 0;
-    double cpu_max = 0;
-    double wall_max = 0;
-    int edits = 0;
-};
 
 void settle(SubtitleSaveStep &step)
 {

@@ -19,7 +19,7 @@
 #include "config/language.h"
 #include "server/steps/subtitlesave.h"
 #include "server/steps/subtitlesavestep.h"
-#include "threadinstructions.h"
+#include "editclock.h"
 #include "views/home/llmconfig.h"
 
 #include <QApplication>
@@ -228,13 +228,6 @@ void BM_WorkbenchWritesPerTranslatedRow(benchmark::State &state)
 }
 BENCHMARK(BM_WorkbenchWritesPerTranslatedRow)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-double thread_cpu_seconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 QByteArray read_all(const QString &path)
 {
     QFile f(path);
@@ -355,12 +348,10 @@ void BM_EditorEditPath(benchmark::State &state)
     // rows in step with the grid, so it too reads only its own row.
     int n = 0;
     QString text = QStringLiteral("edit%1").arg(++n);
-    double cpu = thread_cpu_seconds();
-    editor.edit(n % 100, text);
-    state.counters["first_edit_ui_cpu_ms"] = benchmark::Counter((thread_cpu_seconds() - cpu) * 1000.0);
-    cpu = 0;
-    double cpu_max = 0;
-    double wall_max = 0;
+    EditClock first;
+    first.time([&] { editor.edit(n % 100, text); });
+    state.counters["first_edit_ui_cpu_ms"] = benchmark::Counter(first.cpu * 1000.0);
+    EditClock clock;
     for (auto _ : state) {
         if (!back_to_back) {
             state.PauseTiming();
@@ -370,20 +361,12 @@ void BM_EditorEditPath(benchmark::State &state)
             state.ResumeTiming();
         }
         text = QStringLiteral("edit%1").arg(++n);
-        const double cpu_start = thread_cpu_seconds();
-        const auto start = std::chrono::steady_clock::now();
-        editor.edit(n % 100, text);
-        wall_max = std::max(wall_max, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        const double used = thread_cpu_seconds() - cpu_start;
-        cpu += used;
-        cpu_max = std::max(cpu_max, used);
+        clock.time([&] { editor.edit(n % 100, text); });
     }
     editor.step->flush();
     if (!read_all(editor.target).contains(text.toUtf8()))
         state.SkipWithError("the last edit was not written");
-    state.counters["ui_cpu_ms"] = benchmark::Counter(cpu * 1000.0 / double(state.iterations()));
-    state.counters["ui_cpu_max_ms"] = benchmark::Counter(cpu_max * 1000.0);
-    state.counters["wall_max_ms"] = benchmark::Counter(wall_max * 1000.0);
+    clock.report(state);
 }
 BENCHMARK(BM_EditorEditPath)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
@@ -393,21 +376,15 @@ BENCHMARK(BM_EditorEditPath)
 // The first edits of each editor once it has loaded 100,000 rows: the first, then two at once after
 // it (the first write taking its copy of the rows, then a change waiting for that write), each the
 // cell set as the user's edit sets it. Each iteration opens the editor afresh. range(0): the editor
-// as in BM_EditorEditPath. first_*: the first edit's interface-thread CPU time, wall time and
-// instructions; next_*: the worst of the two after it. Fails unless the last edit reached the editor's file.
+// as in BM_EditorEditPath. first_*: the first edit's interface-thread CPU time, wall time (and
+// instructions where counted); next_*: the two after it. Fails unless the last edit reached the editor's file.
 void BM_FirstEditsAfterALoad(benchmark::State &state)
 {
     using Open = Editor (*)(const QTemporaryDir &, int);
     static const Open opens[] = {open_table, open_workbench, open_dubbing, open_transcription};
     constexpr int kRows = 100000;
-    constexpr int kEdits = 3;
-    double first_cpu = 0;
-    double first_wall = 0;
-    double next_cpu_max = 0;
-    double next_wall_max = 0;
-    double first_instr = 0;
-    double next_instr_max = 0;
-    const ThreadInstructions instructions;
+    EditClock first;
+    EditClock next;
     int n = 0;
     for (auto _ : state) {
         QTemporaryDir dir;
@@ -420,29 +397,15 @@ void BM_FirstEditsAfterALoad(benchmark::State &state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         const int writes_before = editor.step->writes();
-        double wall_sum = 0;
         QString text;
-        for (int e = 0; e < kEdits; ++e) {
+        const auto edit = [&] {
             text = QStringLiteral("edit%1").arg(++n);
-            const std::int64_t counted = instructions.read();
-            const double cpu_start = thread_cpu_seconds();
-            const auto start = std::chrono::steady_clock::now();
             editor.edit(n % 100, text);
-            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            const double cpu = thread_cpu_seconds() - cpu_start;
-            const double ran = double(instructions.read() - counted);
-            wall_sum += wall;
-            if (e == 0) {
-                first_cpu += cpu;
-                first_wall += wall;
-                first_instr += ran;
-            } else {
-                next_cpu_max = std::max(next_cpu_max, cpu);
-                next_wall_max = std::max(next_wall_max, wall);
-                next_instr_max = std::max(next_instr_max, ran);
-            }
-        }
-        state.SetIterationTime(wall_sum);
+        };
+        double wall = first.time(edit);
+        wall += next.time(edit);
+        wall += next.time(edit);
+        state.SetIterationTime(wall);
         // Written, under way or waiting for the interval after a write the load made.
         const bool writing = editor.step->writes() > writes_before || editor.step->pending();
         editor.step->flush();
@@ -451,15 +414,8 @@ void BM_FirstEditsAfterALoad(benchmark::State &state)
             return;
         }
     }
-    const double runs = double(state.iterations());
-    state.counters["first_ui_cpu_ms"] = benchmark::Counter(first_cpu * 1000.0 / runs);
-    state.counters["first_wall_ms"] = benchmark::Counter(first_wall * 1000.0 / runs);
-    state.counters["next_ui_cpu_max_ms"] = benchmark::Counter(next_cpu_max * 1000.0);
-    state.counters["next_wall_max_ms"] = benchmark::Counter(next_wall_max * 1000.0);
-    if (instructions.read() >= 0) {
-        state.counters["first_ui_instr_k"] = benchmark::Counter(first_instr / 1000.0 / runs);
-        state.counters["next_ui_instr_max_k"] = benchmark::Counter(next_instr_max / 1000.0);
-    }
+    first.report(state, "first_");
+    next.report(state, "next_");
 }
 BENCHMARK(BM_FirstEditsAfterALoad)
     ->DenseRange(0, 3)
