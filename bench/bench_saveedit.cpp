@@ -1,11 +1,13 @@
 // What an edit costs the user-interface thread at a long film's size, in each state of the save
 // queue: an edit that starts a write, one that follows at once (the writer still copying the rows),
-// one while a write is held open on the writer, and one while a change waits for its write. Each is
+// one while a write is held open on the writer, one while a change waits for its write, and the first
+// edits of a page whose queue has not written yet. Each is
 // the page's change of one row and its request. Wall time on the calling thread (the user waits for
 // it whatever thread does the work), beside its own CPU time.
 #include "benchtext.h"
 #include "server/steps/subtitlesavestep.h"
 #include "server/steps/subtitlesavethread.h"
+#include "editclock.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -39,42 +41,6 @@ QList<srtrow::srt_row> film_rows(int count)
     return rows;
 }
 
-double thread_cpu_seconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-// The cost of each edit timed: wall and this thread's CPU time, their mean and the worst edit.
-struct EditClock {
-    // Runs `edit`; its wall time in seconds.
-    template <typename Edit>
-    double time(Edit edit)
-    {
-        const double cpu_start = thread_cpu_seconds();
-        const auto start = std::chrono::steady_clock::now();
-        edit();
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double used = thread_cpu_seconds() - cpu_start;
-        cpu += used;
-        cpu_max = std::max(cpu_max, used);
-        wall_max = std::max(wall_max, wall);
-        ++edits;
-        return wall;
-    }
-    void report(benchmark::State &state) const
-    {
-        state.counters["ui_cpu_ms"] = benchmark::Counter(edits ? cpu * 1000.0 / edits : 0.0);
-        state.counters["ui_cpu_max_ms"] = benchmark::Counter(cpu_max * 1000.0);
-        state.counters["wall_max_ms"] = benchmark::Counter(wall_max * 1000.0);
-    }
-    double cpu = 0;
-    double cpu_max = 0;
-    double wall_max = 0;
-    int edits = 0;
-};
-
 void settle(SubtitleSaveStep &step)
 {
     while (step.running() || step.pending())
@@ -98,7 +64,21 @@ bool written(const QString &list, int n)
     return f.open(QIODevice::ReadOnly) && f.readAll().contains("\"translation\": \"" + QByteArray::number(n) + '"');
 }
 
-// One page of `count` rows saved to a subtitle file and its row list.
+// The lists of its rows a page's load hands its queue, made off the timed thread (a queue without
+// them, as an older tree has, gets none).
+template <typename Step>
+void give_spares(Step &step, const QList<srtrow::srt_row> &rows)
+{
+    if constexpr (requires { step.keep_spares(QList<QList<srtrow::srt_row>>()); }) {
+        QList<QList<srtrow::srt_row>> spares;
+        for (qsizetype i = 0; i < Step::kSpares; ++i)
+            spares.append(QList<srtrow::srt_row>(rows.cbegin(), rows.cend()));
+        step.keep_spares(std::move(spares));
+    }
+}
+
+// One page of `count` rows saved to a subtitle file and its row list, loaded as an editor loads a
+// long list.
 struct Page {
     explicit Page(int count)
         : rows(film_rows(count)), path(dir.filePath(QStringLiteral("trans_srt.srt"))),
@@ -113,6 +93,7 @@ struct Page {
               },
               nullptr)
     {
+        give_spares(step, rows);
     }
     QTemporaryDir dir;
     QList<srtrow::srt_row> rows;
@@ -175,6 +156,7 @@ void BM_EditStartingAWrite(benchmark::State &state)
             return save;
         },
         nullptr);
+    give_spares(step, page);
     SubtitleSaveWaits no_interval{0};
     const ScopedSubtitleSaveWaits every_edit_writes(no_interval);
     EditClock clock;
@@ -257,6 +239,39 @@ BENCHMARK(BM_EditWhileAWriteWaits)
     ->UseManualTime()
     ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
+
+// The first edits of a page that has just loaded its rows, before its save queue has written any:
+// the first starts a write, the next two come at once (the writer taking its first copy of the
+// rows, then a change waiting for that write having its first copy made). A loaded page hands the
+// queue lists of its rows made off its thread, as the editors' loads do; a queue without
+// them, as an older tree has, copies into new memory. Each iteration is a new page; its time is
+// the three edits' wall time, the worst edit's in wall_max_ms.
+void BM_FirstEditsOfAPage(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    EditClock clock;
+    int n = 0;
+    for (auto _ : state) {
+        Page page(count);
+        double wall = 0;
+        for (int e = 0; e < 3; ++e) {
+            wall += clock.time([&] {
+                change_row(page.step, page.rows, ++n);
+                page.step.request();
+            });
+        }
+        state.SetIterationTime(wall);
+        const bool started = page.step.writes() == 1 && page.step.pending();
+        page.step.flush();
+        settle(page.step);
+        if (!started || !written(page.list, n)) {
+            state.SkipWithError("the edits did not find the first write under way and a change waiting");
+            return;
+        }
+    }
+    clock.report(state);
+}
+BENCHMARK(BM_FirstEditsOfAPage)->Arg(100000)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,7 +2,8 @@
 // (a write due now takes the rows; a change while one is due or running copies none), beside
 // the same edit when it reads every row of the grid as edits did before (second argument 1), the
 // synchronous save every edit used to make, how many writes a run of translated rows makes, and
-// each editor's whole edit path (the cell, the page's rows, the request) at 100,000 rows.
+// each editor's whole edit path (the cell, the page's rows, the request) at 100,000 rows, and
+// its first edits after it has loaded them.
 #include "widgetbenchmain.h"
 #include "benchtext.h"
 #include "benchwait.h"
@@ -17,6 +18,7 @@
 #include "config/appglobal.h"
 #include "server/steps/subtitlesave.h"
 #include "server/steps/subtitlesavestep.h"
+#include "editclock.h"
 #include "utils/records/draftfiles.h"
 #include "views/home/llmconfig.h"
 
@@ -225,13 +227,6 @@ void BM_WorkbenchWritesPerTranslatedRow(benchmark::State &state)
 }
 BENCHMARK(BM_WorkbenchWritesPerTranslatedRow)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-double thread_cpu_seconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 QByteArray read_all(const QString &path)
 {
     QFile f(path);
@@ -349,12 +344,10 @@ void BM_EditorEditPath(benchmark::State &state)
     // rows in step with the grid, so it too reads only its own row.
     int n = 0;
     QString text = QStringLiteral("edit%1").arg(++n);
-    double cpu = thread_cpu_seconds();
-    editor.edit(n % 100, text);
-    state.counters["first_edit_ui_cpu_ms"] = benchmark::Counter((thread_cpu_seconds() - cpu) * 1000.0);
-    cpu = 0;
-    double cpu_max = 0;
-    double wall_max = 0;
+    EditClock first;
+    first.time([&] { editor.edit(n % 100, text); });
+    state.counters["first_edit_ui_cpu_ms"] = benchmark::Counter(first.cpu * 1000.0);
+    EditClock clock;
     for (auto _ : state) {
         if (!back_to_back) {
             state.PauseTiming();
@@ -364,24 +357,66 @@ void BM_EditorEditPath(benchmark::State &state)
             state.ResumeTiming();
         }
         text = QStringLiteral("edit%1").arg(++n);
-        const double cpu_start = thread_cpu_seconds();
-        const auto start = std::chrono::steady_clock::now();
-        editor.edit(n % 100, text);
-        wall_max = std::max(wall_max, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        const double used = thread_cpu_seconds() - cpu_start;
-        cpu += used;
-        cpu_max = std::max(cpu_max, used);
+        clock.time([&] { editor.edit(n % 100, text); });
     }
     editor.step->flush();
     if (!read_all(editor.target).contains(text.toUtf8()))
         state.SkipWithError("the last edit was not written");
-    state.counters["ui_cpu_ms"] = benchmark::Counter(cpu * 1000.0 / double(state.iterations()));
-    state.counters["ui_cpu_max_ms"] = benchmark::Counter(cpu_max * 1000.0);
-    state.counters["wall_max_ms"] = benchmark::Counter(wall_max * 1000.0);
+    clock.report(state);
 }
 BENCHMARK(BM_EditorEditPath)
     ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->Iterations(8)
+    ->Unit(benchmark::kMillisecond);
+
+// The first edits of each editor once it has loaded 100,000 rows: the first, then two at once after
+// it (the first write taking its copy of the rows, then a change waiting for that write), each the
+// cell set as the user's edit sets it. Each iteration opens the editor afresh. range(0): the editor
+// as in BM_EditorEditPath. first_*: the first edit's interface-thread CPU time, wall time (and
+// instructions where counted); next_*: the two after it. Fails unless the last edit reached the editor's file.
+void BM_FirstEditsAfterALoad(benchmark::State &state)
+{
+    using Open = Editor (*)(const QTemporaryDir &, int);
+    static const Open opens[] = {open_table, open_workbench, open_dubbing, open_transcription};
+    constexpr int kRows = 100000;
+    EditClock first;
+    EditClock next;
+    int n = 0;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const Editor editor = opens[state.range(0)](dir, kRows);
+        if (!editor.filled || !editor.step) {
+            state.SkipWithError("the editor's grid was not filled");
+            return;
+        }
+        // The user's edit comes once the event loop has turned: what the load let go of is gone.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        const int writes_before = editor.step->writes();
+        QString text;
+        const auto edit = [&] {
+            text = QStringLiteral("edit%1").arg(++n);
+            editor.edit(n % 100, text);
+        };
+        double wall = first.time(edit);
+        wall += next.time(edit);
+        wall += next.time(edit);
+        state.SetIterationTime(wall);
+        // Written, under way or waiting for the interval after a write the load made.
+        const bool writing = editor.step->writes() > writes_before || editor.step->pending();
+        editor.step->flush();
+        if (!writing || !read_all(editor.target).contains(text.toUtf8())) {
+            state.SkipWithError("the edits were not written");
+            return;
+        }
+    }
+    first.report(state, "first_");
+    next.report(state, "next_");
+}
+BENCHMARK(BM_FirstEditsAfterALoad)
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

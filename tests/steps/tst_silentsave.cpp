@@ -10,6 +10,7 @@
 #include "component/tables/actiongroupwidget.h"
 #include "component/tables/gridrowsync.h"
 #include "component/tables/subtablewidget.h"
+#include "component/steps/answergrid.h"
 #include "component/steps/subtitleload.h"
 #include "support/savewait.h"
 #include "support/splitanswer.h"
@@ -323,6 +324,47 @@ private slots:
             QTest::newRow(qPrintable(QStringLiteral("%1, edit during the fill").arg(QLatin1String(name)))) << open << true;
         }
     }
+    // A run's results laid into the page's rows while a change waits for its write (its copy made
+    // on the thread pool): the save lets go of the list first, so no row is copied on this thread,
+    // and the next write carries them.
+    void runResultsCopyNoRow()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("trans.srt"));
+        QWidget page;
+        auto *grid = new QTableWidget(40000, 4, &page);
+        QList<srtrow::srt_row> list;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            srtrow::srt_row row;
+            row.row = r;
+            row.start = QStringLiteral("00:00:01,000");
+            row.end = QStringLiteral("00:00:02,000");
+            row.text = QStringLiteral("line %1").arg(r);
+            list << row;
+        }
+        auto *step = new SubtitleSaveStep(
+            [&] {
+                SubtitleSave save;
+                save.path = path;
+                save.layout = QStringLiteral("译文在上");
+                save.rows = list;
+                return save;
+            },
+            &page);
+        const testsupport::HeldSaves paced;
+        step->request();  // written at once
+        QTRY_VERIFY(!step->running());
+        step->request();
+        QVERIFY(step->pending());
+        const srtrow::srt_row *own = list.constData();
+        answergrid::lay_translations(*grid, 3, list, {{5, QStringLiteral("第五行")}});
+        QCOMPARE(list.constData(), own);
+        QCOMPARE(grid->item(5, 3)->text(), QStringLiteral("第五行"));
+        step->request();
+        QVERIFY(step->flush().ok());
+        QVERIFY(readAll(path).contains(QStringLiteral("第五行").toUtf8()));
+    }
+
     // A second file, too large for one piece, opened in an editor that held a first: an edit made
     // while its fill goes on in pieces, or the first edit after it, reaches the file, which holds
     // the second file's rows alone and is what reading every row of the grid writes.

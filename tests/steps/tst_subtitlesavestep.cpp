@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +65,10 @@ public:
     void starting(const SubtitleSave &save) override
     {
         note(QStringLiteral("start ") + save.rows.value(0).text);
+        {
+            const QMutexLocker lock(&m_mutex);
+            m_rows_seen << save.rows.constData();
+        }
         m_started.fetchAndAddRelease(1);
         m_go.acquire();
     }
@@ -74,6 +79,12 @@ public:
     {
         const QMutexLocker lock(&m_mutex);
         return m_events;
+    }
+    // The memory of each write's rows, in order.
+    QList<const srtrow::srt_row *> rowsSeen() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_rows_seen;
     }
 
 private:
@@ -87,6 +98,7 @@ private:
     QSemaphore m_go;
     mutable QMutex m_mutex;
     QStringList m_events;
+    QList<const srtrow::srt_row *> m_rows_seen;
 };
 
 ojson::Value listOf(const QList<srtrow::srt_row> &rows)
@@ -263,9 +275,10 @@ private slots:
         QVERIFY(list.isDetached());
     }
 
-    // Neither a write under way nor changes waiting for their write hold the page's list: its
-    // next change copies no row, and each write still carries the rows of its moment. The
-    // writer makes its copy on its own thread before it writes.
+    // Neither a write under way nor changes waiting for their write hold the page's list once it
+    // lets them go: its next change copies no row, and each write still carries the rows of its
+    // moment. The writer makes its copy on its own thread before it writes, a waiting change on
+    // the thread pool.
     void writesShareNoRowsWithThePage()
     {
         QTemporaryDir tmp;
@@ -287,6 +300,7 @@ private slots:
         list[0].text = QStringLiteral("v2-0");  // the one copy of the interval
         for (int v = 3; v <= 5; ++v) {
             step.request();
+            step.let_go_of_rows();
             QVERIFY(list.isDetached());
             list[0].text = QStringLiteral("v%1-0").arg(v);
         }
@@ -444,6 +458,66 @@ private slots:
         QCOMPARE(step.writes(), 3);
         QVERIFY(readAll(tmp.filePath(QStringLiteral("up.srt"))).contains("edited0"));
         QVERIFY(readAll(path).contains("other0"));
+    }
+
+    // Changes coalesced while a write is due, then the page moves on to another file (a clear, a
+    // draft switch) without a word: the file it left gets the rows of its last change, not those
+    // of the first change of the interval.
+    void theLastChangeReachesTheFileLeft()
+    {
+        QTemporaryDir tmp;
+        const QString up = tmp.filePath(QStringLiteral("up.srt"));
+        QString path = up;
+        QList<srtrow::srt_row> list = rows(3, QStringLiteral("v0-"));
+        SubtitleSaveStep step(pageOf(path, list), nullptr);
+        const testsupport::HeldSaves paced;
+        step.request();  // written at once
+        QTRY_VERIFY(!step.running());
+        for (int v = 1; v <= 3; ++v) {
+            step.let_go_of_rows();
+            list[0].text = QStringLiteral("v%1-0").arg(v);
+            step.request();
+        }
+        QVERIFY(step.pending());
+        step.let_go_of_rows();
+        path = tmp.filePath(QStringLiteral("asr.srt"));
+        list = rows(3, QStringLiteral("other"));
+        QVERIFY(step.flush().ok());
+        QVERIFY(readAll(up).contains("v3-0"));
+        QVERIFY(!readAll(up).contains("other"));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    // Lists the page hands over as it loads a long list: the first write and a change waiting
+    // meanwhile lay their copies over them, in memory of their own, and write what the page held.
+    void copiesAreLaidOverTheSparesGiven()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("a.srt"));
+        QList<srtrow::srt_row> list = rows(20000, QStringLiteral("v0-"));
+        QList<QList<srtrow::srt_row>> spares;
+        QSet<const srtrow::srt_row *> given;
+        for (int i = 0; i < 2; ++i) {
+            spares.append(QList<srtrow::srt_row>(list.cbegin(), list.cend()));
+            given.insert(spares.last().constData());
+        }
+        SubtitleSaveStep step(pageOf(path, list), nullptr);
+        step.keep_spares(std::move(spares));
+        HeldWrites held;
+        const ScopedSeam<SubtitleWriteHooks> holding(held);
+        const auto letAllGo = qScopeGuard([&held] { held.letGo(16); });
+        step.request();
+        QTRY_COMPARE_WITH_TIMEOUT(held.started(), 1, 10000);
+        step.let_go_of_rows();
+        list[0].text = QStringLiteral("v1-0");
+        step.request();  // waits for the write under way
+        step.let_go_of_rows();
+        list[0].text = QStringLiteral("v2-0");
+        held.letGo(16);
+        QVERIFY(step.flush().ok());
+        const QList<const srtrow::srt_row *> seen = held.rowsSeen();
+        QCOMPARE(QSet<const srtrow::srt_row *>(seen.cbegin(), seen.cend()), given);
+        QVERIFY(readAll(path).contains("v2-0"));
     }
 
     // A file about to be deleted: its queued change goes with it, the write under way ends first,

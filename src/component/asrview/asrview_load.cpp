@@ -68,8 +68,8 @@ void AsrView::_show_loaded(const subtitlefiles::LoadResult &loaded)
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     const QList<srtrow::srt_row> rows = loaded.rows;
-    subtitleload::fill_in_pieces(
-        *this, *_SubTableWidget, rows.size(),
+    subtitleload::fill_rows_in_pieces(
+        *this, *_SubTableWidget, rows, save_step,
         [this, rows](qsizetype first, qsizetype end) {
             const QSignalBlocker quiet(_SubTableWidget);
             for (qsizetype i = first; i < end; ++i) {
@@ -77,14 +77,14 @@ void AsrView::_show_loaded(const subtitlefiles::LoadResult &loaded)
                 _SubTableWidget->add_data(row.start.value_or(QString()), row.end.value_or(QString()), row.text);
             }
         },
-        [this, loaded, clock] {
+        [this, notes = loaded.notes, clock](QList<srtrow::srt_row> own) {
             _SubTableWidget->fit_all_rows();
-            zimudata = loaded.rows;
+            zimudata = std::move(own);
             current_subtitle_file = file_path;
             QTimer::singleShot(300, this, [this] { _select_table_row(); });
             dev_log(QStringLiteral("加载字幕耗时: %1 ms").arg(clock->elapsed()));
             const int count = int(zimudata.size());
-            subtitleload::shown(count, *EmptyView, *CardWidget_tables, loaded.notes);
+            subtitleload::shown(count, *EmptyView, *CardWidget_tables, notes);
             emit upsrt_count(vid, count);
         });
 }

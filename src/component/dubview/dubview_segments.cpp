@@ -104,14 +104,17 @@ void DubView::init_data()
         return;
     _DubSubTableWidget->setRowCount(0);
     const QList<srtrow::srt_row> rows = srt_data_list;
-    subtitleload::fill_in_pieces(
-        *this, *_DubSubTableWidget, rows.size(),
+    subtitleload::fill_rows_in_pieces(
+        *this, *_DubSubTableWidget, rows, save_step,
         [this, rows](qsizetype first, qsizetype end) {
             const QSignalBlocker blocker(_DubSubTableWidget);
             for (qsizetype i = first; i < end; ++i)
                 _DubSubTableWidget->add_data(rows.at(i));
         },
-        [this] {
+        [this, rows](QList<srtrow::srt_row> own) {
+            // The list the fill showed, unless it changed meanwhile, is the page's own from now on.
+            if (srt_data_list.isSharedWith(rows))
+                srt_data_list = std::move(own);
             GridRowSync::of(*_DubSubTableWidget).invalidate();  // the cells read back differ from the list
             _DubSubTableWidget->fit_all_rows();
             QTimer::singleShot(300, this, [this] { _select_table_row(0); });

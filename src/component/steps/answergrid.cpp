@@ -1,6 +1,7 @@
 #include "component/steps/answergrid.h"
 
 #include "formats/srtrow.h"
+#include "server/steps/subtitlesavestep.h"
 #include "utils/subtitle/videoviewrows.h"
 
 #include <QSignalBlocker>
@@ -28,12 +29,21 @@ void respeak(QList<srtrow::srt_row> &rows, int row, const std::function<void(srt
         undubbed->append(row);
 }
 
+// The rows are changed in place: a save under way or waiting that shares them takes its own copy
+// first, off this thread, so the change copies no row.
+void let_go_of_rows(const QTableWidget &table)
+{
+    if (SubtitleSaveStep *step = SubtitleSaveStep::nearest(table))
+        step->let_go_of_rows();
+}
+
 }  // namespace
 
 int lay_translations(QTableWidget &table, int column, QList<srtrow::srt_row> &rows, const QList<TranslationJob::Answer> &answers,
                      QList<int> *undubbed)
 {
     const QSignalBlocker quiet(&table);
+    let_go_of_rows(table);
     int last = -1;
     for (const TranslationJob::Answer &a : answers) {
         if (a.row >= table.rowCount())
@@ -49,6 +59,7 @@ int lay_corrections(QTableWidget &table, int column, QList<srtrow::srt_row> &row
                     QList<int> *undubbed)
 {
     const QSignalBlocker quiet(&table);
+    let_go_of_rows(table);
     int last = -1;
     for (const ProofreadStep::Correction &c : answers) {
         // Rows cannot be split or deleted while the run lasts, so a sent row still names its grid row.

@@ -4,6 +4,7 @@
 #include "server/steps/dubrunstep.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -90,6 +91,9 @@ private:
     void _drop_track(const QString &earlier);
 
     Page m;
+    // The page the run reports to (bind's context): its save queue lets go of the rows before a
+    // row's result changes them.
+    QPointer<QObject> m_context;
     // The run going on has reported a row since the last run ended.
     bool m_rows_reported = false;
 };

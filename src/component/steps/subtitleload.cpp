@@ -1,6 +1,7 @@
 #include "component/steps/subtitleload.h"
 
 #include "component/tables/gridrowsync.h"
+#include "server/steps/subtitlesavestep.h"
 #include "utils/messages/message.h"
 #include "utils/subtitle/subtitlefiles.h"
 #include "widgets/emptyview.h"
@@ -153,6 +154,34 @@ void fill_in_pieces(QWidget &page, QTableWidget &grid, qsizetype count, std::fun
         return;
     }
     (new PieceFill(page, grid, count, std::move(piece), std::move(ended)))->next();
+}
+
+void fill_rows_in_pieces(QWidget &page, QTableWidget &grid, const QList<srtrow::srt_row> &rows, SubtitleSaveStep *step,
+                         std::function<void(qsizetype, qsizetype)> add, std::function<void(QList<srtrow::srt_row>)> done)
+{
+    if (rows.size() <= fill_piece_rows) {
+        fill_in_pieces(page, grid, rows.size(), std::move(add), [rows, done = std::move(done)] { done(rows); });
+        return;
+    }
+    // Copied into new memory, a film's list takes tens of milliseconds: long for an edit to wait,
+    // short beside the fill.
+    struct Copies {
+        QList<srtrow::srt_row> own;
+        QList<QList<srtrow::srt_row>> spares;
+    };
+    auto copies = std::make_shared<Copies>();
+    QFuture<void> copying = QtConcurrent::run([rows, copies] {
+        copies->own = QList<srtrow::srt_row>(rows.cbegin(), rows.cend());
+        for (qsizetype i = 0; i < SubtitleSaveStep::kSpares; ++i)
+            copies->spares.append(QList<srtrow::srt_row>(rows.cbegin(), rows.cend()));
+    });
+    QPointer<SubtitleSaveStep> kept = step;
+    fill_in_pieces(page, grid, rows.size(), std::move(add), [copying, copies, kept, done = std::move(done)]() mutable {
+        copying.waitForFinished();
+        if (kept)
+            kept->keep_spares(std::exchange(copies->spares, {}));
+        done(std::exchange(copies->own, {}));
+    });
 }
 
 void read_in_background(QObject &context, std::function<subtitlefiles::LoadResult()> read,

@@ -9,6 +9,7 @@
 
 class EmptyView;
 class QObject;
+class SubtitleSaveStep;
 class QTableWidget;
 class QWidget;
 
@@ -50,6 +51,14 @@ void read_in_background(QObject &context, std::function<subtitlefiles::LoadResul
 // drop_read, or rows taken out of `grid` (a clear) stop it where it is.
 void fill_in_pieces(QWidget &page, QTableWidget &grid, qsizetype count,
                     std::function<void(qsizetype first, qsizetype end)> add, std::function<void()> done);
+// The same for a fill of `rows`, which the page keeps as its list once they are in: `done(own)`
+// hands it a list of them whose data nothing else shares, so that its first edit copies no row,
+// and `step` gets lists to lay its first copies over (see SubtitleSaveStep::keep_spares). For a
+// fill of more than one piece they are made on the thread pool while the pieces go in; a shorter
+// list is handed over as it is, its copies being short.
+void fill_rows_in_pieces(QWidget &page, QTableWidget &grid, const QList<srtrow::srt_row> &rows, SubtitleSaveStep *step,
+                         std::function<void(qsizetype first, qsizetype end)> add,
+                         std::function<void(QList<srtrow::srt_row> own)> done);
 // The rows a fill puts in at once, and in each later piece.
 inline constexpr qsizetype fill_piece_rows = 8000;
 // The read of `context` under way, if any, is left to end on its thread; its result is dropped.

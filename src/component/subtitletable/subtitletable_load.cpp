@@ -109,8 +109,8 @@ void SubtitleTable::_show_loaded(const subtitlefiles::LoadResult &loaded)
     elapsed->start();
     quanwen.clear();
     const QList<srtrow::srt_row> rows = loaded.rows;
-    subtitleload::fill_in_pieces(
-        *this, *_SubTableWidget, rows.size(),
+    subtitleload::fill_rows_in_pieces(
+        *this, *_SubTableWidget, rows, save_step,
         [this, rows](qsizetype first, qsizetype end) {
             const QSignalBlocker quiet(_SubTableWidget);
             for (qsizetype i = first; i < end; ++i) {
@@ -120,13 +120,13 @@ void SubtitleTable::_show_loaded(const subtitlefiles::LoadResult &loaded)
                                           r.translation.value_or(QString()));
             }
         },
-        [this, loaded, elapsed] {
+        [this, notes = loaded.notes, elapsed](QList<srtrow::srt_row> own) {
             _SubTableWidget->fit_all_rows();
-            zimudata = loaded.rows;
+            zimudata = std::move(own);
             QTimer::singleShot(300, this, [this] { _select_table_row(); });
             dev_log(QStringLiteral("字幕加载耗时 %1 ms").arg(elapsed->elapsed()));
             const int count = int(zimudata.size());
-            Toast(subtitlefiles::loaded_count(count, loaded.notes));
+            Toast(subtitlefiles::loaded_count(count, notes));
             emit upsrt_count(vid, count);
             EmptyView->loading->hide();
             EmptyView->hide();

@@ -186,8 +186,8 @@ void VideoView::init_data()
     }
     _DubSubTableWidget->setRowCount(0);
     const QList<srtrow::srt_row> rows = srt_data_list;
-    subtitleload::fill_in_pieces(
-        *this, *_DubSubTableWidget, rows.size(),
+    subtitleload::fill_rows_in_pieces(
+        *this, *_DubSubTableWidget, rows, save_step,
         [this, rows](qsizetype first, qsizetype end) {
             const QSignalBlocker quiet(_DubSubTableWidget);
             for (qsizetype i = first; i < end; ++i) {
@@ -198,7 +198,10 @@ void VideoView::init_data()
                 _DubSubTableWidget->add_data(shown);
             }
         },
-        [this] {
+        [this, rows](QList<srtrow::srt_row> own) {
+            // The list the fill showed, unless it changed meanwhile, is the page's own from now on.
+            if (srt_data_list.isSharedWith(rows))
+                srt_data_list = std::move(own);
             GridRowSync::of(*_DubSubTableWidget).invalidate();  // the first sync also builds the full text
             _DubSubTableWidget->fit_all_rows();
             QTimer::singleShot(300, this, [this] { _select_table_row(); });

@@ -85,17 +85,10 @@ SubtitleSaveStep::~SubtitleSaveStep()
 
 void SubtitleSaveStep::request()
 {
-    SubtitleSave save = m_snapshot();
-    // A change for files that already wait keeps the rows they wait with: taking the page's list
-    // again would make its next change copy every row. The write takes the page's rows when it
-    // is due; the held ones are for a page that has moved on to other files by then.
-    for (const Queued &queued : std::as_const(m_queue)) {
-        if (queued.snapshot_due && same_files(queued.save, save) && !save.rows.isEmpty()) {
-            save.rows = queued.save.rows;
-            break;
-        }
-    }
-    _enqueue({std::move(save), true});
+    // The page's rows of this moment, also when an earlier change for its files waits: the rows
+    // written are the page's when the write is due, these when the page has moved on to other
+    // files by then (its copy is laid on the thread pool over the earlier change's).
+    _enqueue({m_snapshot(), true});
 }
 
 void SubtitleSaveStep::request(SubtitleSave save)
@@ -113,7 +106,7 @@ void SubtitleSaveStep::_enqueue(Queued queued)
     // The latest state of these files wins over a change still queued for them.
     for (qsizetype i = m_queue.size() - 1; i >= 0; --i) {
         if (same_files(m_queue[i].save, save)) {
-            m_queue.removeAt(i);
+            _keep_spare(m_queue.takeAt(i).save.rows);
             break;
         }
     }
@@ -173,7 +166,7 @@ void SubtitleSaveStep::_dispatch()
     m_writing = {save, next.snapshot_due};
     m_writing.save.rows = QList<srtrow::srt_row>();  // clear() would allocate a list of the same capacity
     // Shared with the page until the writer has made its copy, first thing on its thread.
-    m_thread->copy_into = held.isEmpty() ? std::exchange(m_spare_rows, QList<srtrow::srt_row>()) : std::move(held);
+    m_thread->copy_into = held.isEmpty() ? _take_spare() : std::move(held);
     m_thread->rows_taken.store(false);
     m_thread->input = std::move(save);
     m_in_flight = true;
@@ -191,7 +184,7 @@ std::optional<ExportResult> SubtitleSaveStep::_take_result()
     const ExportResult result = as_save(std::exchange(m_thread->output, ExportResult{}));
     QList<srtrow::srt_row> written = std::exchange(m_thread->written_rows, QList<srtrow::srt_row>());
     if (result.status != ExportResult::Status::WriteFailed) {
-        m_spare_rows = std::move(written);
+        _keep_spare(std::move(written));
         if (result.ok()) {
             m_failure.reset();
             m_failure_told = false;
@@ -341,7 +334,7 @@ void SubtitleSaveStep::_copy_held()
         return;
     m_copy = std::make_shared<HeldCopy>();
     m_copy->source = held->save.rows;
-    m_copy->into = std::exchange(m_spare_rows, QList<srtrow::srt_row>());
+    m_copy->into = _take_spare();
     m_copy_watch->setFuture(QtConcurrent::run([copy = m_copy] { subtitlesavecopy::lay_over(copy->source, copy->into); }));
 }
 
@@ -358,8 +351,41 @@ void SubtitleSaveStep::_end_copy()
             taken = true;
         }
     }
-    if (!taken && m_spare_rows.isEmpty())
-        m_spare_rows = std::move(copy->into);
+    // The copy is the change's alone, to be laid over again by its write.
+    if (taken)
+        copy->into = QList<srtrow::srt_row>();
+    else
+        _keep_spare(std::move(copy->into));
     copy->source = QList<srtrow::srt_row>();
     _copy_held();
+}
+
+SubtitleSaveStep *SubtitleSaveStep::nearest(const QObject &inside)
+{
+    for (const QObject *at = &inside; at; at = at->parent()) {
+        if (auto *step = at->findChild<SubtitleSaveStep *>(QString(), Qt::FindDirectChildrenOnly))
+            return step;
+    }
+    return nullptr;
+}
+
+void SubtitleSaveStep::keep_spares(QList<QList<srtrow::srt_row>> spares)
+{
+    for (QList<srtrow::srt_row> &rows : spares)
+        _keep_spare(std::move(rows));
+}
+
+QList<srtrow::srt_row> SubtitleSaveStep::_take_spare()
+{
+    return m_spares.isEmpty() ? QList<srtrow::srt_row>() : m_spares.takeLast();
+}
+
+void SubtitleSaveStep::_keep_spare(QList<srtrow::srt_row> rows)
+{
+    // A list shared with the page (or a change) would be copied by the first write into it.
+    if (rows.isEmpty() || !rows.isDetached())
+        return;
+    if (m_spares.size() == kSpares)
+        m_spares.removeFirst();
+    m_spares.append(std::move(rows));
 }

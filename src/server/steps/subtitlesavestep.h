@@ -45,7 +45,8 @@ public:
     ~SubtitleSaveStep() override;
 
     // The list changed: its snapshot is written now when no write ran in the last interval, else
-    // once the interval is over, with the rows the page holds then for the same files.
+    // once the interval is over, with the rows the page holds then for the same files, or the rows
+    // of this request when the page shows other files by then.
     void request();
     // The same for a save the page built itself (another set of its files), with its rows.
     void request(SubtitleSave save);
@@ -71,6 +72,16 @@ public:
     // change shares its list (their copies, made off this thread, are short), so the change copies
     // no row.
     void let_go_of_rows();
+    // Lists of the page's rows that share their data with nothing (made off this thread as a long
+    // list is loaded): the queue's next copies are laid over them, reading each row, instead of
+    // copying the list into new memory, which at a film's length takes long enough for an edit to
+    // wait behind it.
+    void keep_spares(QList<QList<srtrow::srt_row>> spares);
+    // The lists kept: one for the writer's copy and one for a change waiting meanwhile.
+    static constexpr qsizetype kSpares = 2;
+    // The save queue of the page that holds `inside` (a widget of the page, or the page itself):
+    // the first one among the children of `inside` and then of each of its parents; else none.
+    static SubtitleSaveStep *nearest(const QObject &inside);
 
 signals:
     void saved(const subtitlefiles::ExportResult &result);
@@ -101,6 +112,10 @@ private:
     void _copy_held();
     // Waits for the copy under way and hands it to the changes that shared its rows with the page.
     void _end_copy();
+    // A list to lay the next copy over (the last written rows, or a spare), else an empty one.
+    QList<srtrow::srt_row> _take_spare();
+    // Keeps a list no one else holds for a later copy; the oldest goes when enough are kept.
+    void _keep_spare(QList<srtrow::srt_row> rows);
 
     Snapshot m_snapshot;
     SubtitleSaveThread *m_thread = nullptr;
@@ -117,8 +132,9 @@ private:
     // The failure of the last write, while its change waits; told once.
     std::optional<subtitlefiles::ExportResult> m_failure;
     bool m_failure_told = false;
-    // The rows the writer had last, kept for the next copy.
-    QList<srtrow::srt_row> m_spare_rows;
+    // Lists of earlier copies (the rows the writer had last, a waiting change's replaced copy),
+    // kept for the next copies.
+    QList<QList<srtrow::srt_row>> m_spares;
     // The copy of a waiting change's rows under way, and its end.
     struct HeldCopy;
     std::shared_ptr<HeldCopy> m_copy;
