@@ -69,7 +69,7 @@ void AsrView::_show_loaded(const subtitlefiles::LoadResult &loaded)
     clock->start();
     const QList<srtrow::srt_row> rows = loaded.rows;
     subtitleload::fill_rows_in_pieces(
-        *this, *_SubTableWidget, rows, save_step,
+        *this, *_SubTableWidget, rows, m_save_step,
         [this, rows](qsizetype first, qsizetype end) {
             const QSignalBlocker quiet(_SubTableWidget);
             for (qsizetype i = first; i < end; ++i) {
