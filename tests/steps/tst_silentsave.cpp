@@ -357,7 +357,7 @@ private slots:
         step->request();
         QVERIFY(step->pending());
         const srtrow::srt_row *own = list.constData();
-        answergrid::lay_translations(*grid, 3, list, {{5, QStringLiteral("第五行")}});
+        answergrid::lay_translations(*grid, 3, list, step, {{5, QStringLiteral("第五行")}});
         QCOMPARE(list.constData(), own);
         QCOMPARE(grid->item(5, 3)->text(), QStringLiteral("第五行"));
         step->request();

@@ -41,7 +41,7 @@ void AsrView::_on_row_batch(int index, const QVariantList &result)
     if (!proofreadrun::batch_wanted(result, *_SubTableWidget))
         return;
     ProofreadStep &step = m_proofread_panel->step();
-    proofreadrun::lay_batch(step, index, result, step.percent_after(index), *_SubTableWidget, 2, zimudata, loadtext);
+    proofreadrun::lay_batch(step, index, result, step.percent_after(index), *_SubTableWidget, 2, zimudata, m_save_step, loadtext);
     _on_uptable_clicked();
 }
 

@@ -97,6 +97,7 @@ public:
     // The panel's page (dubview_job.cpp): the rows, the record and the run's hooks.
     DubTableWidget *dub_table() override;
     void save_dub_rows() override;
+    void let_go_of_dub_rows() override;
     const QVariantMap &dub_record() const override { return item; }
     void store_dub_choice(const QString &field, const QVariant &value) override;
     bool may_start_dub() override;

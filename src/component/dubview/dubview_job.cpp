@@ -11,6 +11,8 @@ DubTableWidget *DubView::dub_table() { return _DubSubTableWidget; }
 
 void DubView::save_dub_rows() { save_step->request(); }
 
+void DubView::let_go_of_dub_rows() { save_step->let_go_of_rows(); }
+
 void DubView::store_dub_choice(const QString &field, const QVariant &value)
 {
     emit dubsBus.up_home_dbdata(vid, field, value);

@@ -152,6 +152,7 @@ void DubPanel::bind(DubPanelPage &page, const QString &draftdir)
         .track = m_track,
         .clip_dir = m_clip_dir,
         .table = [this] { return m_page->dub_table(); },
+        .let_go = [this] { m_page->let_go_of_dub_rows(); },
         .save = [this] { m_page->save_dub_rows(); },
         .busy = [this] { _show_busy(); },
         .progress = [this](int percent) { _show_progress(percent); },

@@ -23,6 +23,8 @@ public:
     virtual DubTableWidget *dub_table() = 0;
     // The list changed (a dubbed row, a row's voice): the page saves it.
     virtual void save_dub_rows() = 0;
+    // The list is about to change in place: a save of the page that shares it lets go of it first.
+    virtual void let_go_of_dub_rows() = 0;
     // The draft record the page opened.
     virtual const QVariantMap &dub_record() const = 0;
     // A dubbing choice or the finished track changed: the page stores `value` in `field` of its

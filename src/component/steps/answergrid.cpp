@@ -29,21 +29,15 @@ void respeak(QList<srtrow::srt_row> &rows, int row, const std::function<void(srt
         undubbed->append(row);
 }
 
-// The rows are changed in place: a save under way or waiting that shares them takes its own copy
-// first, off this thread, so the change copies no row.
-void let_go_of_rows(const QTableWidget &table)
-{
-    if (SubtitleSaveStep *step = SubtitleSaveStep::nearest(table))
-        step->let_go_of_rows();
-}
-
 }  // namespace
 
-int lay_translations(QTableWidget &table, int column, QList<srtrow::srt_row> &rows, const QList<TranslationJob::Answer> &answers,
+int lay_translations(QTableWidget &table, int column, QList<srtrow::srt_row> &rows, SubtitleSaveStep *save,
+                     const QList<TranslationJob::Answer> &answers,
                      QList<int> *undubbed)
 {
     const QSignalBlocker quiet(&table);
-    let_go_of_rows(table);
+    if (save)
+        save->let_go_of_rows();
     int last = -1;
     for (const TranslationJob::Answer &a : answers) {
         if (a.row >= table.rowCount())
@@ -55,11 +49,13 @@ int lay_translations(QTableWidget &table, int column, QList<srtrow::srt_row> &ro
     return last;
 }
 
-int lay_corrections(QTableWidget &table, int column, QList<srtrow::srt_row> &rows, const QList<ProofreadStep::Correction> &answers,
+int lay_corrections(QTableWidget &table, int column, QList<srtrow::srt_row> &rows, SubtitleSaveStep *save,
+                    const QList<ProofreadStep::Correction> &answers,
                     QList<int> *undubbed)
 {
     const QSignalBlocker quiet(&table);
-    let_go_of_rows(table);
+    if (save)
+        save->let_go_of_rows();
     int last = -1;
     for (const ProofreadStep::Correction &c : answers) {
         // Rows cannot be split or deleted while the run lasts, so a sent row still names its grid row.

@@ -3,7 +3,6 @@
 #include "component/steps/dubrunview.h"
 #include "component/tables/dubtablewidget.h"
 #include "config/devlog.h"
-#include "server/steps/subtitlesavestep.h"
 #include "utils/media/dubclips.h"
 #include "utils/media/fileutil.h"
 #include "utils/media/retryremove.h"
@@ -25,11 +24,7 @@ DubRunPresenter::DubRunPresenter(Page page) : m(std::move(page)) {}
 
 DubRunPresenter::~DubRunPresenter() = default;
 
-void DubRunPresenter::bind(DubRunStep &run, QObject *context)
-{
-    m_context = context;
-    run.bind(context, *this);
-}
+void DubRunPresenter::bind(DubRunStep &run, QObject *context) { run.bind(context, *this); }
 
 void DubRunPresenter::dub_run_started() { m.busy(); }
 
@@ -64,9 +59,7 @@ void DubRunPresenter::_take_row(int row, bool dubbed, const QString &clip_or_err
             table->mark_failed(row, clip_or_error);
     }
     m_rows_reported = true;
-    // The list changes in place: a save that shares it takes its own copy first, off this thread.
-    if (SubtitleSaveStep *step = m_context ? SubtitleSaveStep::nearest(*m_context) : nullptr)
-        step->let_go_of_rows();
+    m.let_go();
     srtrow::srt_row &entry = m.rows[row];
     entry.has_dub_keys = true;
     entry.state = dubbed;

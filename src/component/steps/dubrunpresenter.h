@@ -4,7 +4,6 @@
 #include "server/steps/dubrunstep.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -26,7 +25,8 @@ public:
         const QString &clip_dir;
         // The table of the rows; none on the text page.
         std::function<DubTableWidget *()> table;
-        // The list changed: the page saves it.
+        // The list is about to change in place, and it changed: the page saves it.
+        std::function<void()> let_go;
         std::function<void()> save;
         // The page's busy view as a run begins, its progress and its texts while it goes.
         std::function<void()> busy;
@@ -91,9 +91,6 @@ private:
     void _drop_track(const QString &earlier);
 
     Page m;
-    // The page the run reports to (bind's context): its save queue lets go of the rows before a
-    // row's result changes them.
-    QPointer<QObject> m_context;
     // The run going on has reported a row since the last run ended.
     bool m_rows_reported = false;
 };

@@ -99,11 +99,12 @@ bool batch_wanted(const QVariantList &result, const QTableWidget &table)
 }
 
 void lay_batch(ProofreadStep &step, int index, const QVariantList &result, double percent, QTableWidget &table,
-               int column, QList<srtrow::srt_row> &rows, LoadtextWidget *loadtext, QList<int> *undubbed)
+               int column, QList<srtrow::srt_row> &rows, SubtitleSaveStep *save, LoadtextWidget *loadtext,
+               QList<int> *undubbed)
 {
     if (loadtext)
         loadtext->showText(QStringLiteral("字幕校对进度:") + QString::number(percent, 'f', 1) + QLatin1Char('%'));
-    const int last = answergrid::lay_corrections(table, column, rows, step.corrections(index, result), undubbed);
+    const int last = answergrid::lay_corrections(table, column, rows, save, step.corrections(index, result), undubbed);
     answergrid::show_row(table, last, 3);
 }
 

@@ -12,6 +12,7 @@
 
 class LoadtextWidget;
 class QTableWidget;
+class SubtitleSaveStep;
 class QWidget;
 namespace srtrow {
 struct srt_row;
@@ -49,8 +50,9 @@ bool start(ProofreadStep &step, const QVariantMap &result_data, const QString &c
 bool batch_wanted(const QVariantList &result, const QTableWidget &table);
 
 // Shows `percent` and lays batch `index`'s corrections into `column` and `rows`, the last shown;
-// dubbed rows whose text changed are added to `undubbed`.
+// dubbed rows whose text changed are added to `undubbed`; `save` is the page's queue of `rows`.
 void lay_batch(ProofreadStep &step, int index, const QVariantList &result, double percent, QTableWidget &table,
-               int column, QList<srtrow::srt_row> &rows, LoadtextWidget *loadtext, QList<int> *undubbed = nullptr);
+               int column, QList<srtrow::srt_row> &rows, SubtitleSaveStep *save, LoadtextWidget *loadtext,
+               QList<int> *undubbed = nullptr);
 
 }  // namespace proofreadrun

@@ -94,7 +94,7 @@ void SubtitleTable::_trans_row_item(int row, const QString &translation_text)
 
 void SubtitleTable::_trans_row_batch(int, const QList<TranslationJob::Answer> &answers)
 {
-    answergrid::show_row(*_SubTableWidget, answergrid::lay_translations(*_SubTableWidget, 3, zimudata, answers), 3);
+    answergrid::show_row(*_SubTableWidget, answergrid::lay_translations(*_SubTableWidget, 3, zimudata, save_step, answers), 3);
     up_subcachepath();
 }
 

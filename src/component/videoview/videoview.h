@@ -197,6 +197,7 @@ public:
     QList<srtrow::srt_row> &dub_rows() override { return srt_data_list; }
     DubTableWidget *dub_table() override { return _DubSubTableWidget; }
     void save_dub_rows() override;
+    void let_go_of_dub_rows() override;
     const QVariantMap &dub_record() const override { return item; }
     void store_dub_choice(const QString &field, const QVariant &value) override;
     QStringList dub_named_paths() const override;

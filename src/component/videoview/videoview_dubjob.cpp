@@ -4,10 +4,13 @@
 
 #include "bus/videosbus.h"
 #include "config/appglobal.h"
+#include "server/steps/subtitlesavestep.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/messages/message.h"
 
 void VideoView::save_dub_rows() { _save_list(); }
+
+void VideoView::let_go_of_dub_rows() { save_step->let_go_of_rows(); }
 
 void VideoView::store_dub_choice(const QString &field, const QVariant &value)
 {

@@ -50,7 +50,7 @@ void VideoView::_jiaodui_row_batch(int index, const QVariantList &result)
     const double percent = step.percent_after(index);
     dev_log(QStringLiteral("校对批次 %1 进度 %2").arg(index).arg(percent));
     QList<int> undubbed;
-    proofreadrun::lay_batch(step, index, result, percent, *_DubSubTableWidget, 0, srt_data_list, loadtext, &undubbed);
+    proofreadrun::lay_batch(step, index, result, percent, *_DubSubTableWidget, 0, srt_data_list, save_step, loadtext, &undubbed);
     redubnotice::show(_DubSubTableWidget, undubbed);
     _on_uptable_clicked();
 }

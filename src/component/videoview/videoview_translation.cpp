@@ -98,7 +98,7 @@ void VideoView::_trans_row_batch(int, const QList<TranslationJob::Answer> &answe
 {
     QList<int> undubbed;
     answergrid::show_row(*_DubSubTableWidget,
-                         answergrid::lay_translations(*_DubSubTableWidget, 1, srt_data_list, answers, &undubbed), 3);
+                         answergrid::lay_translations(*_DubSubTableWidget, 1, srt_data_list, save_step, answers, &undubbed), 3);
     redubnotice::show(_DubSubTableWidget, undubbed);
     up_subcachepath();
 }

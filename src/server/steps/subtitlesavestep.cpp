@@ -360,15 +360,6 @@ void SubtitleSaveStep::_end_copy()
     _copy_held();
 }
 
-SubtitleSaveStep *SubtitleSaveStep::nearest(const QObject &inside)
-{
-    for (const QObject *at = &inside; at; at = at->parent()) {
-        if (auto *step = at->findChild<SubtitleSaveStep *>(QString(), Qt::FindDirectChildrenOnly))
-            return step;
-    }
-    return nullptr;
-}
-
 void SubtitleSaveStep::keep_spares(QList<QList<srtrow::srt_row>> spares)
 {
     for (QList<srtrow::srt_row> &rows : spares)

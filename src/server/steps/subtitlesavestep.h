@@ -79,9 +79,6 @@ public:
     void keep_spares(QList<QList<srtrow::srt_row>> spares);
     // The lists kept: one for the writer's copy and one for a change waiting meanwhile.
     static constexpr qsizetype kSpares = 2;
-    // The save queue of the page that holds `inside` (a widget of the page, or the page itself):
-    // the first one among the children of `inside` and then of each of its parents; else none.
-    static SubtitleSaveStep *nearest(const QObject &inside);
 
 signals:
     void saved(const subtitlefiles::ExportResult &result);
