@@ -4,6 +4,7 @@
 #include "config/gui/startup.h"
 #include "config/gui/veskapplication.h"
 #include "config/resourcesrc.h"
+#include "kit/theme.h"
 #include "kit/videowidget.h"
 #include "multimedia/standardmediaplaybar.h"
 #include "utils/media/folders.h"
@@ -13,6 +14,7 @@
 #include "views/home/programhooks.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QStringList>
 
 #include <memory>
@@ -31,6 +33,17 @@ std::unique_ptr<QWidget> buildHomeWindow()
     cleanProgramLeftovers();
     window->setMicaEffectEnabled(true);
     return window;
+}
+
+// Chinese text in a widget that keeps the default font is drawn with the kit's Chinese face, the
+// one the kit's widgets use, and not with the face the locale's fallback picks: outside a Chinese
+// locale that is another face of the same collection, with Japanese glyph forms, loaded beside
+// the first (about 2.6 MiB more at start). Latin text keeps the system's family.
+void useKitFacesForDefaultFont()
+{
+    QFont font = QApplication::font();
+    font.setFamilies(QStringList{font.family()} + kit::fontFamilies());
+    QApplication::setFont(font);
 }
 
 }  // namespace
@@ -53,6 +66,7 @@ int main(int argc, char *argv[])
             return *code;
         VeskApplication app(argc, argv);
         startup.setUpApplication(app);
+        useKitFacesForDefaultFont();
         if (const auto code = startup.buildUserInterface())
             return *code;
         const int code = app.exec();
