@@ -14,7 +14,6 @@
 #include "views/home/programhooks.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QStringList>
 
 #include <memory>
@@ -35,15 +34,11 @@ std::unique_ptr<QWidget> buildHomeWindow()
     return window;
 }
 
-// Chinese text in a widget that keeps the default font is drawn with the kit's Chinese face, the
-// one the kit's widgets use, and not with the face the locale's fallback picks: outside a Chinese
-// locale that is another face of the same collection, with Japanese glyph forms, loaded beside
-// the first (about 2.6 MiB more at start). Latin text keeps the system's family.
-void useKitFacesForDefaultFont()
+// Chinese text in widgets that keep the default font is drawn in the kit's Chinese face, which the
+// first page opens anyway, and not in a second face of the same collection.
+void useKitChineseFaceByDefault()
 {
-    QFont font = QApplication::font();
-    font.setFamilies(QStringList{font.family()} + kit::fontFamilies());
-    QApplication::setFont(font);
+    QApplication::setFont(kit::withKitChineseFace(QApplication::font()));
 }
 
 }  // namespace
@@ -66,7 +61,7 @@ int main(int argc, char *argv[])
             return *code;
         VeskApplication app(argc, argv);
         startup.setUpApplication(app);
-        useKitFacesForDefaultFont();
+        useKitChineseFaceByDefault();
         if (const auto code = startup.buildUserInterface())
             return *code;
         const int code = app.exec();
