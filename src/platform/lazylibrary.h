@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // A system library opened on its first use instead of at program start, so that a start that never
@@ -27,3 +28,8 @@ private:
     void *m_handle = nullptr;
     mutable QString m_error;
 };
+
+// Where one of the program's own modules (`fileName`) lies: in the folder lib beside the folder of
+// the library or program that holds this code, which every build's program, tests and benchmarks
+// share (build/src, build/bin, build/tests, build/bench all have build/lib beside them).
+QByteArray ownModulePath(const char *fileName);

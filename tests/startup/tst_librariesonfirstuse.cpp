@@ -1,3 +1,4 @@
+#include "formats/langdetect.h"
 #include "formats/legacyencoding.h"
 #include "platform/lazylibrary.h"
 #include "server/engine/refaudio.h"
@@ -22,8 +23,8 @@ bool loaded(const QString &fileName)
 
 }  // namespace
 
-// The encoding detector, the file-type check and the resampler are opened by their first call, so
-// a start that makes none loads none of them.
+// The encoding detector, the file-type check, the language detector and the resampler are opened by
+// their first call, so a start that makes none loads none of them.
 class TestLibrariesOnFirstUse : public QObject {
     Q_OBJECT
 private slots:
@@ -59,6 +60,12 @@ void TestLibrariesOnFirstUse::loadedByTheFirstCall_data()
                                             sf_writef_float(file.get(), silence.data(), sf_count_t(silence.size()));
                                             return file.close() && utool::check_media_type(path) == QStringLiteral("audio");
                                         });
+    QTest::newRow("language detector") << QStringLiteral("libcld2.so")
+                                       << std::function<bool(const QString &)>([](const QString &) {
+                                              return langdetect::detect(QStringLiteral(
+                                                         "This line is written in plain English words.")) ==
+                                                     QStringLiteral("en");
+                                          });
     QTest::newRow("resampler") << QStringLiteral("libsoxr.so")
                                << std::function<bool(const QString &)>([](const QString &) {
                                       const std::vector<float> second(48000, 0.25f);
