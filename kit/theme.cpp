@@ -1,5 +1,6 @@
 #include "kit/theme.h"
 
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QWidget>
@@ -60,6 +61,13 @@ QFont font(int pixelSize, QFont::Weight weight)
 void setFont(QWidget *widget, int pixelSize, QFont::Weight weight)
 {
     widget->setFont(font(pixelSize, weight));
+}
+
+QFont withKitChineseFace(const QFont &font)
+{
+    QFont out = font;
+    out.setFamilies(QStringList{QFontInfo(font).family()} + fontFamilies());
+    return out;
 }
 
 }  // namespace kit

@@ -57,5 +57,9 @@ void setCustomStyleSheet(QWidget *widget, const QString &lightQss, const QString
 QStringList fontFamilies();
 QFont font(int pixelSize = 14, QFont::Weight weight = QFont::Normal);
 void setFont(QWidget *widget, int pixelSize = 14, QFont::Weight weight = QFont::Normal);
+// `font` drawing Latin text in the family it resolves to now, and Chinese text in the kit's Chinese
+// face rather than the one the locale's fallback picks (outside a Chinese locale another face of
+// the same collection, with Japanese glyph forms, opened beside the kit's).
+QFont withKitChineseFace(const QFont &font);
 
 }  // namespace kit

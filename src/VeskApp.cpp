@@ -4,6 +4,7 @@
 #include "config/gui/startup.h"
 #include "config/gui/veskapplication.h"
 #include "config/resourcesrc.h"
+#include "kit/theme.h"
 #include "kit/videowidget.h"
 #include "multimedia/standardmediaplaybar.h"
 #include "utils/media/folders.h"
@@ -33,6 +34,13 @@ std::unique_ptr<QWidget> buildHomeWindow()
     return window;
 }
 
+// Chinese text in widgets that keep the default font is drawn in the kit's Chinese face, which the
+// first page opens anyway, and not in a second face of the same collection.
+void useKitChineseFaceByDefault()
+{
+    QApplication::setFont(kit::withKitChineseFace(QApplication::font()));
+}
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -53,6 +61,7 @@ int main(int argc, char *argv[])
             return *code;
         VeskApplication app(argc, argv);
         startup.setUpApplication(app);
+        useKitChineseFaceByDefault();
         if (const auto code = startup.buildUserInterface())
             return *code;
         const int code = app.exec();

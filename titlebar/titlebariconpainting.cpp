@@ -1,5 +1,6 @@
 #include "titlebar/titlebariconpainting.h"
 
+#include "kit/theme.h"
 #include "titlebar/titlebarbutton.h"
 
 #include <QPainter>
@@ -45,8 +46,7 @@ void paintLabelledIcon(TitleBarButton *button, QSvgRenderer &icon, const QString
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     if (icon.isValid())
         icon.render(&painter, iconRect);
-    QFont font(QStringLiteral("Arial"), 10, QFont::Normal);
-    painter.setFont(font);
+    painter.setFont(kit::withKitChineseFace(QFont(QStringLiteral("Arial"), 10, QFont::Normal)));
     painter.setPen(QPen(textColor));
     const qreal left = iconRect.right() + 8 - 5;
     painter.drawText(QRectF(left, 0, w - left - 8, h), Qt::AlignLeft | Qt::AlignVCenter, text);

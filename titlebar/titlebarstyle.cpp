@@ -1,5 +1,26 @@
 #include "titlebar/titlebarstyle.h"
 
+#include "kit/theme.h"
+
+#include <QFont>
+#include <QStringList>
+
+namespace {
+
+// The title's families with the kit's Chinese face behind them, so that Chinese text in it opens no
+// second face.
+QString titleFont()
+{
+    QFont asked;
+    asked.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Microsoft YaHei")});
+    QStringList quoted;
+    for (const QString &family : kit::withKitChineseFace(asked).families())
+        quoted << QLatin1Char('\'') + family + QLatin1Char('\'');
+    return QStringLiteral(" font: 13px %1; }").arg(quoted.join(QStringLiteral(", ")));
+}
+
+}  // namespace
+
 QString titleBarStyleSheet(bool dark)
 {
     if (dark) {
@@ -19,8 +40,8 @@ QString titleBarStyleSheet(bool dark)
             " qproperty-normalBackgroundColor: transparent;"
             " qproperty-hoverBackgroundColor: rgb(232, 17, 35);"
             " qproperty-pressedBackgroundColor: rgb(241, 112, 122); }"
-            "QLabel#titleLabel { color: white; background: transparent; padding: 0 4px;"
-            " font: 13px 'Segoe UI', 'Microsoft YaHei'; }");
+            "QLabel#titleLabel { color: white; background: transparent; padding: 0 4px;") +
+               titleFont();
     }
     return QStringLiteral(
         "TitleBarButton {"
@@ -37,6 +58,6 @@ QString titleBarStyleSheet(bool dark)
         " qproperty-normalBackgroundColor: transparent;"
         " qproperty-hoverBackgroundColor: rgb(232, 17, 35);"
         " qproperty-pressedBackgroundColor: rgb(241, 112, 122); }"
-        "QLabel#titleLabel { color: black; background: transparent; padding: 0 4px;"
-        " font: 13px 'Segoe UI', 'Microsoft YaHei'; }");
+        "QLabel#titleLabel { color: black; background: transparent; padding: 0 4px;") +
+           titleFont();
 }

@@ -1,6 +1,7 @@
 #include "formats/legacyencoding.h"
 
 #include "formats/strictdecode.h"
+#include "platform/lazylibrary.h"
 
 #include <uchardet.h>
 #include <unicode/ucsdet.h>
@@ -38,13 +39,42 @@ QByteArray sample_of(QByteArrayView bytes)
     return sample;
 }
 
+// The detector's calls, looked up when the first file needs a guess; all null when the library is
+// missing, and a file then goes without the detector's guess.
+struct Detector {
+    decltype(&uchardet_new) create = nullptr;
+    decltype(&uchardet_delete) destroy = nullptr;
+    decltype(&uchardet_handle_data) feed = nullptr;
+    decltype(&uchardet_data_end) end = nullptr;
+    decltype(&uchardet_get_charset) charset = nullptr;
+};
+
+const Detector &detector_calls()
+{
+    static const Detector calls = [] {
+        static const LazyLibrary library("libuchardet.so.0");
+        Detector found{library.function<decltype(uchardet_new)>("uchardet_new"),
+                       library.function<decltype(uchardet_delete)>("uchardet_delete"),
+                       library.function<decltype(uchardet_handle_data)>("uchardet_handle_data"),
+                       library.function<decltype(uchardet_data_end)>("uchardet_data_end"),
+                       library.function<decltype(uchardet_get_charset)>("uchardet_get_charset")};
+        if (!found.create || !found.destroy || !found.feed || !found.end || !found.charset)
+            found = {};
+        return found;
+    }();
+    return calls;
+}
+
 QByteArray guess_of_sample(const QByteArray &sample)
 {
-    const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(uchardet_new(), uchardet_delete);
-    if (!detector || uchardet_handle_data(detector.get(), sample.constData(), size_t(sample.size())) != 0)
+    const Detector &calls = detector_calls();
+    if (!calls.create)
         return {};
-    uchardet_data_end(detector.get());
-    return QByteArray(uchardet_get_charset(detector.get())).toUpper();
+    const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(calls.create(), calls.destroy);
+    if (!detector || calls.feed(detector.get(), sample.constData(), size_t(sample.size())) != 0)
+        return {};
+    calls.end(detector.get());
+    return QByteArray(calls.charset(detector.get())).toUpper();
 }
 
 bool has_c1_bytes(QByteArrayView bytes)

@@ -1,5 +1,6 @@
 #include "bus/signalbus.h"
 #include "config/appglobal.h"
+#include "config/voicesdata.h"
 #include "config/gui/failurehook.h"
 #include "kit/messagebox.h"
 #include "kit/navigationpushbutton.h"
@@ -17,6 +18,8 @@
 #include "titlebar/ruloqunbutton.h"
 #include "titlebar/ruloservicebtn.h"
 #include "titlebar/rulourlbutton.h"
+#include "utils/clock.h"
+#include "utils/database/dbdatabase.h"
 #include "utils/messages/message.h"
 #include "utils/settings/regsettings.h"
 #include "views/about/aboutview.h"
@@ -25,7 +28,9 @@
 #include "views/home/windowplacement.h"
 #include "views/mores/moresview.h"
 #include "views/settings/settingsview.h"
+#include "views/settings/view/shuyukuview.h"
 #include "views/sounds/soundsview.h"
+#include "views/sounds/view/myaddsoundview.h"
 #include "views/videos/videosview.h"
 #include "widgets/contactusui.h"
 #include "widgets/loadtextwidget.h"
@@ -142,6 +147,7 @@ private slots:
     void railOfEachBuild();
     void pageBuiltWhenFirstShown_data();
     void pageBuiltWhenFirstShown();
+    void startPublishesTheListsOfUnbuiltPages();
     void noticeThatEndsTheProgram();
     void laterKeyMissingSkipsOnlyItsStep_data();
     void laterKeyMissingSkipsOnlyItsStep();
@@ -306,7 +312,7 @@ void TestHomeWindow::railOfEachBuild()
     QCOMPARE(window->stackedWidget->currentWidget(), window->VideoViewface);
     QCOMPARE(appglobal.llmconfig.value(QStringLiteral("models")).toList().size(), vendors);
 
-    window->switchTo(window->SettingsViewface);
+    window->switchTo(window->settingsPage());
     emit signalBus.homeBtn();
     QCOMPARE(window->stackedWidget->currentWidget(), window->VideoViewface);
     QCOMPARE(rail->currentItem()->text(), QStringLiteral("视频翻译"));
@@ -322,6 +328,8 @@ void TestHomeWindow::pageBuiltWhenFirstShown_data()
     QTest::addColumn<QString>("routeKey");
     QTest::newRow("subtitles") << QStringLiteral("字幕") << QStringLiteral("SubtitlesView");
     QTest::newRow("dubbing") << QStringLiteral("配音") << QStringLiteral("DubsView");
+    QTest::newRow("voices") << QStringLiteral("音色库") << QStringLiteral("SoundsView");
+    QTest::newRow("settings") << QStringLiteral("设置") << QStringLiteral("SettingsView");
     QTest::newRow("more") << QStringLiteral("更多") << QStringLiteral("MoresView");
     QTest::newRow("about") << QStringLiteral("关于") << QStringLiteral("AboutView");
 }
@@ -355,13 +363,44 @@ void TestHomeWindow::pageBuiltWhenFirstShown()
     QCOMPARE(rail->currentItem(), button);
 
     // Away and back: the same page, not a second one.
-    QTest::mouseClick(rail->widget(QStringLiteral("SettingsView")), Qt::LeftButton);
-    QCOMPARE(window->stackedWidget->currentWidget(), window->SettingsViewface);
+    QTest::mouseClick(rail->widget(QStringLiteral("VideosView")), Qt::LeftButton);
+    QCOMPARE(window->stackedWidget->currentWidget(), window->VideoViewface);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(named(routeKey), QList<QWidget *>{page});
     QCOMPARE(window->stackedWidget->currentWidget(), page);
     emit signalBus.homeBtn();
     QCOMPARE(window->stackedWidget->currentWidget(), window->VideoViewface);
+}
+
+// The voice pickers and the glossary choices of the editors read lists that the voice library and
+// the settings publish; the start publishes them while neither page is built.
+void TestHomeWindow::startPublishesTheListsOfUnbuiltPages()
+{
+    const qint64 voice = DbDatabse().add_sounds(QStringLiteral("我的音色"), QStringLiteral("参考文本"),
+                                                 QDir(appglobal.APPDATA).filePath(QStringLiteral("voice.wav")), 0, 0);
+    const qint64 glossary = DbDatabse().add_glossary(QStringLiteral("术语"), QStringLiteral("算力=Computing Power"), 0,
+                                                     qint64(unix_time()));
+    QVERIFY(voice > 0 && glossary > 0);
+    voice_data.myvoicesList.clear();
+    appglobal.shuyukulist.clear();
+    WebService service;
+    Outside outside;
+    auto window = startAccepted();
+    QVERIFY(window);
+    QVERIFY(window->findChildren<SoundsView *>().isEmpty());
+    QVERIFY(window->findChildren<SettingsView *>().isEmpty());
+    QCOMPARE(voice_data.myvoicesList.size(), 1);
+    QCOMPARE(voice_data.myvoicesList.first().value(QStringLiteral("title")).toString(), QStringLiteral("我的音色"));
+    QCOMPARE(appglobal.shuyukulist.size(), 2);
+    QCOMPARE(appglobal.shuyukulist.first().toMap().value(QStringLiteral("title")).toString(), QStringLiteral("无"));
+    QCOMPARE(appglobal.shuyukulist.last().toMap().value(QStringLiteral("title")).toString(), QStringLiteral("术语"));
+    // The pages, once built, list the same rows.
+    QCOMPARE(window->soundsPage()->my_sound->datalist, voice_data.myvoicesList);
+    QCOMPARE(window->settingsPage()->shuyuku_view->datalist.size(), 1);
+    window.reset();
+    QVERIFY(DbDatabse().delete_sounds(voice));
+    QVERIFY(DbDatabse().delete_glossary(glossary));
+    voice_data.myvoicesList.clear();
 }
 
 void TestHomeWindow::noticeThatEndsTheProgram()

@@ -2,6 +2,7 @@
 
 #include "config/devlog.h"
 #include "formats/srttime.h"
+#include "platform/lazylibrary.h"
 #include "utils/media/childprocess.h"
 #include "utils/media/ffmpegoutput.h"
 #include "utils/media/mediautil.h"
@@ -83,6 +84,27 @@ qint64 frame_at(qint64 ms, int rate, qint64 total_frames)
     return std::min(std::clamp(ms, qint64(0), last_ms) * rate / 1000, total_frames);
 }
 
+// The resampler's calls, looked up on the first resampling; null when the library is missing.
+struct Resampler {
+    decltype(&soxr_io_spec) io_spec = nullptr;
+    decltype(&soxr_oneshot) oneshot = nullptr;
+};
+
+const Resampler &resampler_calls()
+{
+    static const Resampler calls = [] {
+        static const LazyLibrary library("libsoxr.so.0");
+        Resampler found{library.function<decltype(soxr_io_spec)>("soxr_io_spec"),
+                        library.function<decltype(soxr_oneshot)>("soxr_oneshot")};
+        if (!found.io_spec || !found.oneshot) {
+            dev_log(QStringLiteral("resampler unavailable: ") + library.error());
+            found = {};
+        }
+        return found;
+    }();
+    return calls;
+}
+
 }  // namespace
 
 std::optional<Sound> sound_format(const QString &path)
@@ -118,9 +140,12 @@ std::vector<float> resample(const float *in, size_t frames, int channels, int fr
         return {};
     std::vector<float> out(out_frames * size_t(channels));
     size_t done = 0;
-    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    if (const soxr_error_t err = soxr_oneshot(from_rate, to_rate, unsigned(channels), in, frames, nullptr, out.data(),
-                                              out_frames, &done, &io, nullptr, nullptr))
+    const Resampler &calls = resampler_calls();
+    if (!calls.oneshot)
+        throw std::runtime_error("resampling failed: the resampler library is missing");
+    const soxr_io_spec_t io = calls.io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    if (const soxr_error_t err = calls.oneshot(from_rate, to_rate, unsigned(channels), in, frames, nullptr, out.data(),
+                                               out_frames, &done, &io, nullptr, nullptr))
         throw std::runtime_error(std::string("resampling failed: ") + err);
     out.resize(done * size_t(channels));
     return out;

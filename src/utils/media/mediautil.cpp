@@ -2,6 +2,7 @@
 
 #include "config/appglobal.h"
 #include "config/devlog.h"
+#include "platform/lazylibrary.h"
 #include "platform/partialfile.h"
 #include "utils/media/childprocess.h"
 #include "utils/media/ffmpegoutput.h"
@@ -43,16 +44,41 @@ QString kindOfMime(const QString &mime)
     return {};
 }
 
-struct MagicClose {
-    void operator()(magic_set *m) const { magic_close(m); }
+// The content sniffer's calls, looked up on the first file that needs them; all null when the
+// library is missing, and a file is then told by its name alone.
+struct Sniffer {
+    decltype(&magic_open) open = nullptr;
+    decltype(&magic_close) close = nullptr;
+    decltype(&magic_load) load = nullptr;
+    decltype(&magic_file) file = nullptr;
 };
+
+const Sniffer &sniffer_calls()
+{
+    static const Sniffer calls = [] {
+        static const LazyLibrary library("libmagic.so.1");
+        Sniffer found{library.function<decltype(magic_open)>("magic_open"),
+                      library.function<decltype(magic_close)>("magic_close"),
+                      library.function<decltype(magic_load)>("magic_load"),
+                      library.function<decltype(magic_file)>("magic_file")};
+        if (!found.open || !found.close || !found.load || !found.file) {
+            dev_log(QStringLiteral("file-type check unavailable: ") + library.error());
+            found = {};
+        }
+        return found;
+    }();
+    return calls;
+}
 
 QString sniffMime(const QString &path)
 {
-    std::unique_ptr<magic_set, MagicClose> cookie(magic_open(MAGIC_MIME_TYPE | MAGIC_SYMLINK));
-    if (!cookie || magic_load(cookie.get(), nullptr) != 0)
+    const Sniffer &calls = sniffer_calls();
+    if (!calls.open)
         return {};
-    const char *mime = magic_file(cookie.get(), QFile::encodeName(path).constData());
+    std::unique_ptr<magic_set, decltype(calls.close)> cookie(calls.open(MAGIC_MIME_TYPE | MAGIC_SYMLINK), calls.close);
+    if (!cookie || calls.load(cookie.get(), nullptr) != 0)
+        return {};
+    const char *mime = calls.file(cookie.get(), QFile::encodeName(path).constData());
     return mime ? QString::fromLatin1(mime) : QString();
 }
 

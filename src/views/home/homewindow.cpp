@@ -18,7 +18,9 @@
 #include "views/dubs/dubsview.h"
 #include "views/mores/moresview.h"
 #include "views/settings/settingsview.h"
+#include "views/settings/view/shuyukuview.h"
 #include "views/sounds/soundsview.h"
+#include "views/sounds/view/myaddsoundview.h"
 #include "views/subtitles/subtitlesview.h"
 #include "views/videos/videosview.h"
 #include "widgets/loadtextwidget.h"
@@ -85,10 +87,7 @@ void homeWindow::bindClick()
     connect(&signalBus, &MainSignalBus::modeldowndone, this, &homeWindow::model_down_done);
     connect(&signalBus, &MainSignalBus::mainSignal, this, &homeWindow::on_mainSignal);
     connect(&signalBus, &MainSignalBus::hideEditor, this, &homeWindow::on_hide_editor);
-    connect(&signalBus, &MainSignalBus::openVoiceLibrary, this, [this] {
-        if (SoundsViewface)
-            switchTo(SoundsViewface);
-    });
+    connect(&signalBus, &MainSignalBus::openVoiceLibrary, this, [this] { switchTo(soundsPage()); });
     connect(&signalBus, &MainSignalBus::taskbarProgress, this, &homeWindow::update_taskbar_progress);
 }
 
@@ -97,8 +96,9 @@ void homeWindow::on_interface()
     // Pages that nothing needs before the user opens them are built then: their rows are on the rail
     // from the start, and a page built later shows what it would have shown from the start.
     VideoViewface = new VideosView(this);
-    SoundsViewface = new SoundsView(this);
-    SettingsViewface = new SettingsView(this);
+    // What other sections' editors list before the voice library or the settings are opened.
+    MyAddSoundView::publish_voices();
+    ShuyukuView::publish_glossaries();
     loading = new LoadtextWidget(this);
     initNavigation();
     taskbar = platform::TaskbarProgress::create();
@@ -121,13 +121,14 @@ void homeWindow::initNavigation()
                  [](homeWindow &w) -> QWidget * { return w.subtitlesPage(); });
     addLaterPage(QStringLiteral("DubsView"), FluentIcon::MICROPHONE, QStringLiteral("配音"), Position::TOP,
                  [](homeWindow &w) -> QWidget * { return w.dubsPage(); });
-    addSubInterface(SoundsViewface, FluentIcon::VOLUME, QStringLiteral("音色库"), Position::TOP, FluentIcon::VOLUME);
+    addLaterPage(QStringLiteral("SoundsView"), FluentIcon::VOLUME, QStringLiteral("音色库"), Position::TOP,
+                 [](homeWindow &w) -> QWidget * { return w.soundsPage(); });
     m_hasMoresRow = !appglobal.app_is_exe;
     if (m_hasMoresRow)
         addLaterPage(QStringLiteral("MoresView"), FluentIcon::MORE, QStringLiteral("更多"), Position::TOP,
                      [](homeWindow &w) -> QWidget * { return w.moresPage(); });
-    addSubInterface(SettingsViewface, FluentIcon::SETTING, QStringLiteral("设置"), Position::BOTTOM,
-                    FluentIcon::SETTING);
+    addLaterPage(QStringLiteral("SettingsView"), FluentIcon::SETTING, QStringLiteral("设置"), Position::BOTTOM,
+                 [](homeWindow &w) -> QWidget * { return w.settingsPage(); });
     addLaterPage(QStringLiteral("AboutView"), FluentIcon::INFO, QStringLiteral("关于"), Position::BOTTOM,
                  [](homeWindow &w) -> QWidget * { return w.aboutPage(); });
     navigationInterface->setCurrentItem(VideoViewface->objectName());
@@ -146,6 +147,10 @@ Page *homeWindow::_builtPage(Page *&page)
 SubtitlesView *homeWindow::subtitlesPage() { return _builtPage(SubtitlesViewface); }
 
 DubsView *homeWindow::dubsPage() { return _builtPage(DubsViewface); }
+
+SoundsView *homeWindow::soundsPage() { return _builtPage(SoundsViewface); }
+
+SettingsView *homeWindow::settingsPage() { return _builtPage(SettingsViewface); }
 
 MoresView *homeWindow::moresPage() { return m_hasMoresRow ? _builtPage(MoresViewface) : nullptr; }
 

@@ -54,6 +54,8 @@ public:
     // their first call; moresPage is nullptr in the packaged build, whose rail has no such row.
     SubtitlesView *subtitlesPage();
     DubsView *dubsPage();
+    SoundsView *soundsPage();
+    SettingsView *settingsPage();
     MoresView *moresPage();
     AboutView *aboutPage();
     FluentTitleBar *appTitleBar() const;
@@ -107,9 +109,8 @@ public:
     std::unique_ptr<platform::TaskbarProgress> taskbar;
     QColor _darkBackgroundColor{32, 32, 32};
 
-    // Built by on_interface: the first page shown, and the two whose construction publishes what
-    // other sections' editors list (the user's voices, the glossaries). The others stay nullptr
-    // until their accessor builds them.
+    // Built by on_interface: the first page shown. The others stay nullptr until their accessor
+    // builds them.
     VideosView *VideoViewface = nullptr;
     SubtitlesView *SubtitlesViewface = nullptr;
     DubsView *DubsViewface = nullptr;

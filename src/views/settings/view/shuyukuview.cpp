@@ -32,13 +32,19 @@ QString ShuyukuView::empty_text() const { return QStringLiteral("还没有任何
 
 void ShuyukuView::_reload_shuyuku()
 {
-    datalist = newest_rows(DbDatabse().get_glossary());
+    datalist = publish_glossaries();
+}
+
+QList<QVariantMap> ShuyukuView::publish_glossaries()
+{
+    const QList<QVariantMap> rows = newest_rows(DbDatabse().get_glossary());
     QVariantList choices;
-    choices.reserve(datalist.size() + 1);
+    choices.reserve(rows.size() + 1);
     choices << QVariantMap{{row::keys::title, QStringLiteral("无")}, {row::keys::content, QString()}};
-    for (auto it = datalist.crbegin(); it != datalist.crend(); ++it)
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it)
         choices << *it;
     appglobal.shuyukulist = choices;
+    return rows;
 }
 
 QWidget *ShuyukuView::make_card(const QVariantMap &entry)

@@ -15,6 +15,9 @@ public:
 
     // Rereads the glossaries and publishes the choices: "无" first, then ascending id.
     void _reload_shuyuku() override;
+    // The same without a page (the start publishes the choices before the tab is built); returns
+    // the rows the tab lists.
+    static QList<QVariantMap> publish_glossaries();
     void add_db_item(const QVariantMap &result_data);
     void on_totop_view(const QString &name, int id, const QString &objname);
     void on_deleteItem(int id, const QString &objname);

@@ -13,6 +13,11 @@ MyAddSoundView::MyAddSoundView(QWidget *parent) : SoundCommonView(parent)
 
 void MyAddSoundView::get_data_list()
 {
-    datalist = DbDatabse().get_sounds();
-    voice_data.myvoicesList = datalist;
+    datalist = publish_voices();
+}
+
+QList<QVariantMap> MyAddSoundView::publish_voices()
+{
+    voice_data.myvoicesList = DbDatabse().get_sounds();
+    return voice_data.myvoicesList;
 }

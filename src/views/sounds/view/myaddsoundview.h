@@ -10,4 +10,6 @@ public:
     explicit MyAddSoundView(QWidget *parent = nullptr);
 
     void get_data_list() override;
+    // Reads the user's voices into voice_data.myvoicesList, also while no library page exists.
+    static QList<QVariantMap> publish_voices();
 };
