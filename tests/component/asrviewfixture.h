@@ -7,6 +7,7 @@
 #include "config/appglobal.h"
 #include "server/engine/asrthread.h"
 #include "server/steps/transcribestep.h"
+#include "support/formpart.h"
 #include "support/seamfakes.h"
 #include "widgets/emptyview.h"
 
@@ -119,7 +120,7 @@ inline std::unique_ptr<AsrView> makeView(MainWindow &main, const QVariantMap &re
 inline void load(AsrView &view, const QString &path)
 {
     view._jiexi_srtfile(path);
-    QTRY_VERIFY_WITH_TIMEOUT(!view.CardWidget_tables->isHidden(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!testsupport::formPart<kit::CardWidget>(view, "CardWidget_tables")->isHidden(), 3000);
 }
 
 // The view's shortcut for `keys`; null when it has none.

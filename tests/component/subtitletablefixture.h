@@ -8,6 +8,7 @@
 #include "component/subtitletable/subtitletable.h"
 #include "config/appglobal.h"
 #include "config/language.h"
+#include "support/formpart.h"
 #include "support/seamfakes.h"
 #include "support/subtitlefixtures.h"
 #include "utils/records/draftfiles.h"
@@ -27,11 +28,7 @@
 namespace tablefixture {
 
 // A control of the editor's form, found by its object name.
-template <class T>
-T *formPart(const QObject &editor, const char *name)
-{
-    return editor.findChild<T *>(QString::fromLatin1(name));
-}
+using testsupport::formPart;
 
 // SRT text of `rows` cues: "Line <i>" as source, with "第<i>行" above it where translated.
 inline QByteArray srtText(int rows, const QList<int> &untranslated = {}, bool bilingual = true)

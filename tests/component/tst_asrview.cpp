@@ -25,6 +25,7 @@
 #include <QTest>
 
 using namespace asrviewfixture;
+using testsupport::formPart;
 namespace payload = records::payload::keys;
 
 namespace {
@@ -316,13 +317,13 @@ void TestAsrView::confirmationBeforeReplacing()
         view->_on_tiquzimu();
     }
     QVERIFY(view->job_running());
-    QVERIFY(view->CardWidget_tables->isHidden());
+    QVERIFY(formPart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden());
     QVERIFY(!view->empty_view()->isHidden());
     finishJob(*view);
 
     QCOMPARE(m_s->sink.title, QStringLiteral("任务失败"));
     QCOMPARE(view->subtitle_table()->rowCount(), uploaded ? 2 : 0);
-    QCOMPARE(view->CardWidget_tables->isHidden(), !uploaded);
+    QCOMPARE(formPart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden(), !uploaded);
     QCOMPARE(QFileInfo::exists(view->transcription_file()), transcribed);
     if (transcribed)
         QCOMPARE(readFile(view->transcription_file()), result);
@@ -459,8 +460,8 @@ void TestAsrView::failureAndStopGoBackToIdle()
     QCOMPARE(view->transcription_panel()->PushButton_5->text(), QStringLiteral("停止转写"));
     QVERIFY(!view->transcription_panel()->PrimaryPushButton->isHidden());
     QVERIFY(view->transcription_panel()->PrimaryPushButton->isEnabled());
-    QVERIFY(view->frame_2->isEnabled());
-    QVERIFY(view->frame_3->isEnabled());
+    QVERIFY(formPart<QFrame>(*view, "frame_2")->isEnabled());
+    QVERIFY(formPart<QFrame>(*view, "frame_3")->isEnabled());
     if (stopped) {
         QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("任务已停止")});
         QCOMPARE(m_s->sink.runs, 0);

@@ -24,6 +24,7 @@
 #include <QTest>
 
 using namespace asrviewfixture;
+using testsupport::formPart;
 
 namespace {
 
@@ -79,7 +80,7 @@ private:
         auto view = openView();
         writeFile(view->transcription_file(), srtOf(texts));
         view->add_iteminfo(view->record());
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(!view->CardWidget_tables->isHidden(), 3000); }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!formPart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden(), 3000); }();
         m_s->main.clearToasts();
         return view;
     }
@@ -128,7 +129,7 @@ void TestAsrViewFiles::opensDraftWithAResult()
     QCOMPARE(counted.first(), (QList<QVariant>{QStringLiteral("v12"), 12}));
     QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("共加载 12 条字幕")});
     QVERIFY(view->empty_view()->isHidden());
-    QVERIFY(!view->CardWidget_tables->isHidden());
+    QVERIFY(!formPart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden());
     // A cue's lines stay together, leading blanks included.
     QCOMPARE(cell(*view, 11), QStringLiteral("  第一行\n  第二行"));
     QCOMPARE(cell(*view, 3, 0), QStringLiteral("00:00:04,000"));
@@ -151,7 +152,7 @@ void TestAsrViewFiles::opensDraftWithoutAResult()
     QVERIFY(!view->empty_view()->desc->isHidden());
     QCOMPARE(view->empty_view()->desc->text(), QStringLiteral("请先转写字幕"));
     QCOMPARE(m_s->sink.runs, 0);
-    QVERIFY(view->CardWidget_tables->isHidden());
+    QVERIFY(formPart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden());
 }
 
 void TestAsrViewFiles::missingOrUnreadableFiles_data()
@@ -179,7 +180,7 @@ void TestAsrViewFiles::missingOrUnreadableFiles()
     QTRY_COMPARE_WITH_TIMEOUT(m_s->sink.runs, 1, 2000);
     QCOMPARE(m_s->sink.content, message);
     QCOMPARE(m_s->sink.cancel, QStringLiteral("取消"));
-    QVERIFY(view->CardWidget_tables->isHidden());
+    QVERIFY(formPart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden());
     QCOMPARE(view->subtitle_table()->rowCount(), 0);
     // A file that was there but could not be read ends the loading it had begun.
     if (create) {
@@ -229,8 +230,8 @@ void TestAsrViewFiles::uploadCopiesAndSavesEditsToTheCopy()
     m_files->answer = {chosen};
     view->on_upsubtitle_file();
     QVERIFY(view->has_upload());
-    QCOMPARE(view->PushButton_8->text(), QStringLiteral("字幕已上传"));
-    QVERIFY(!view->TransparentToolButton->isHidden());
+    QCOMPARE(formPart<kit::PushButton>(*view, "PushButton_8")->text(), QStringLiteral("字幕已上传"));
+    QVERIFY(!formPart<kit::TransparentToolButton>(*view, "TransparentToolButton")->isHidden());
     QCOMPARE(readFile(view->upload_file()), kGbkCue);
     QCOMPARE(QFileInfo(view->upload_file()).lastModified(), QDateTime(QDate(2020, 5, 6), QTime(7, 8, 9)));
     QTRY_COMPARE_WITH_TIMEOUT(cell(*view, 0), QStringLiteral("你好"), 2000);
@@ -318,21 +319,21 @@ void TestAsrViewFiles::removingTheUpload()
     view->subtitle_table()->item(0, 2)->setText(QStringLiteral("改二"));
     QVERIFY(view->save_step()->pending());
     QSignalSpy idle(view->save_step(), &SubtitleSaveStep::idle);
-    view->TransparentToolButton->click();
+    formPart<kit::TransparentToolButton>(*view, "TransparentToolButton")->click();
     QVERIFY(!QFileInfo::exists(view->upload_file()));
     QTRY_VERIFY(!idle.isEmpty());
     QVERIFY(!view->save_step()->running() && !view->save_step()->pending());
     QVERIFY(!QFileInfo::exists(view->upload_file()));
     QVERIFY(!view->has_upload());
-    QCOMPARE(view->PushButton_8->text(), QStringLiteral("上传已有字幕"));
-    QVERIFY(view->TransparentToolButton->isHidden());
+    QCOMPARE(formPart<kit::PushButton>(*view, "PushButton_8")->text(), QStringLiteral("上传已有字幕"));
+    QVERIFY(formPart<kit::TransparentToolButton>(*view, "TransparentToolButton")->isHidden());
     if (transcribed) {
         QVERIFY(view->has_transcription());
         QTRY_COMPARE_WITH_TIMEOUT(view->subtitle_table()->rowCount(), 2, 2000);
         QCOMPARE(cell(*view, 1), QStringLiteral("转写二"));
     } else {
         QCOMPARE(view->subtitle_table()->rowCount(), 0);
-        QVERIFY(view->CardWidget_tables->isHidden());
+        QVERIFY(formPart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden());
         QVERIFY(!view->empty_view()->desc->isHidden());
     }
 }
@@ -356,7 +357,7 @@ void TestAsrViewFiles::clearingTheList()
         writeFile(view->transcription_file(), "x");
     QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
     m_s->sink.answer = answer;
-    view->PushButton_9->click();
+    formPart<kit::PushButton>(*view, "PushButton_9")->click();
     if (!rows) {
         QCOMPARE(m_s->sink.runs, 0);
         QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("没有可清空的内容")});
@@ -373,7 +374,7 @@ void TestAsrViewFiles::clearingTheList()
     if (cleared) {
         QCOMPARE(stored.first(), (QList<QVariant>{QStringLiteral("vid-1"), QStringLiteral("status"), 0}));
         QCOMPARE(m_s->main.toasts(), QStringList{QStringLiteral("表格已清空")});
-        QVERIFY(view->CardWidget_tables->isHidden());
+        QVERIFY(formPart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden());
         QVERIFY(!view->empty_view()->desc->isHidden());
         QVERIFY(view->rows().isEmpty());
         QVERIFY(!view->has_transcription());
@@ -488,7 +489,7 @@ void TestAsrViewFiles::exportFormats()
     }
     const QString target = m_s->tmp.filePath(QStringLiteral("out.any"));
     m_files->answer = {target};
-    const QMenu *menu = view->DropDownPushButton->menu();
+    const QMenu *menu = formPart<kit::DropDownPushButton>(*view, "DropDownPushButton")->menu();
     for (QAction *action : menu->actions()) {
         if (action->text() == fmt + QStringLiteral(" 格式"))
             action->trigger();
@@ -545,7 +546,7 @@ void TestAsrViewFiles::punctuationRemoval()
         view->subtitle_table()->item(2, 2)->setBackground(QColor(40, 167, 69, 60));
         view->subtitle_table()->setItem(1, 3, new QTableWidgetItem());
     }
-    view->PushButton_10->click();
+    formPart<kit::PushButton>(*view, "PushButton_10")->click();
     QCOMPARE(cell(*view, 0), QStringLiteral("你好"));
     QCOMPARE(cell(*view, 1), QStringLiteral("，保留"));
     QCOMPARE(cell(*view, 2), QStringLiteral("无标点"));
@@ -554,7 +555,7 @@ void TestAsrViewFiles::punctuationRemoval()
     QVERIFY(readFile(view->transcription_file()).contains("你好\r\n"));
 
     const auto empty = openView(QStringLiteral("e"));
-    empty->PushButton_10->click();
+    formPart<kit::PushButton>(*empty, "PushButton_10")->click();
     QCOMPARE(m_s->main.toasts().last(), QStringLiteral("没有字幕内容"));
 }
 
@@ -565,7 +566,7 @@ void TestAsrViewFiles::searchBarToggles()
     view->show();
     view->findChild<TableSearchBar *>()->search_input->setText(QStringLiteral("甲"));
     QVERIFY(view->findChild<TableSearchBar *>()->isHidden());
-    view->TransparentToolButton_2->click();
+    formPart<kit::TransparentToolButton>(*view, "TransparentToolButton_2")->click();
     QVERIFY(!view->findChild<TableSearchBar *>()->isHidden());
     testsupport::saveScreenshot(*view, QStringLiteral("asrview-search"));
     QCOMPARE(view->findChild<TableSearchBar *>()->search_input->selectedText(), QStringLiteral("甲"));

@@ -16,6 +16,7 @@
 #include <QTest>
 
 using namespace asrviewfixture;
+using testsupport::formPart;
 
 namespace {
 
@@ -183,26 +184,27 @@ private slots:
         QTemporaryDir tmp;
         MainWindow main;
         const auto view = makeView(main, draftRecord(tmp.filePath(QStringLiteral("d"))));
-        QCOMPARE(view->verticalLayout->contentsMargins(), QMargins());
-        QCOMPARE(view->verticalLayout->spacing(), 9);
-        QCOMPARE(view->verticalLayout->itemAt(1)->widget(), view->findChild<TableSearchBar *>());
-        QCOMPARE(view->verticalLayout->itemAt(2)->widget(), view->CardWidget_tables);
-        QCOMPARE(view->verticalLayout->itemAt(3)->widget(), view->empty_view());
-        QCOMPARE(view->verticalLayout_2->itemAt(0)->widget(), view->subtitle_table());
+        const QVBoxLayout *column = formPart<QVBoxLayout>(*view, "verticalLayout");
+        QCOMPARE(column->contentsMargins(), QMargins());
+        QCOMPARE(column->spacing(), 9);
+        QCOMPARE(column->itemAt(1)->widget(), view->findChild<TableSearchBar *>());
+        QCOMPARE(column->itemAt(2)->widget(), formPart<kit::CardWidget>(*view, "CardWidget_tables"));
+        QCOMPARE(column->itemAt(3)->widget(), view->empty_view());
+        QCOMPARE(formPart<QVBoxLayout>(*view, "verticalLayout_2")->itemAt(0)->widget(), view->subtitle_table());
 
         // The proofreading panel stands where its start button stood, its stop button beside the
         // run buttons, outside the frame that a job disables.
-        QCOMPARE(itemsOf(view->horizontalLayout),
+        QCOMPARE(itemsOf(formPart<QHBoxLayout>(*view, "horizontalLayout")),
                  (QStringList{"horizontalLayout_2", "horizontalLayout_6", "ProofreadPanel", "PushButton_10", "PushButton_9",
                               "PushButton_11", "CheckBox_2"}));
-        QCOMPARE(itemsOf(view->horizontalLayout_5),
+        QCOMPARE(itemsOf(formPart<QHBoxLayout>(*view, "horizontalLayout_5")),
                  (QStringList{"frame_2", "spacer", "PushButton_6", "TranscriptionPanel"}));
         // The run buttons stay usable when the two frames are disabled.
-        QCOMPARE(view->proofread_panel()->PushButton_6->parentWidget(), view->CardWidget_3);
-        QCOMPARE(view->transcription_panel()->parentWidget(), view->CardWidget_3);
-        for (QWidget *w : QList<QWidget *>{view->PushButton_8, view->TransparentToolButton, view->frame, view->transcription_panel()->PushButton_5,
-                                           view->proofread_panel()->PushButton_6, view->PushButton_11, view->transcription_panel()->CompactSpinBox,
-                                           view->CardWidget_tables, view->findChild<TableSearchBar *>()})
+        QCOMPARE(view->proofread_panel()->PushButton_6->parentWidget(), formPart<kit::CardWidget>(*view, "CardWidget_3"));
+        QCOMPARE(view->transcription_panel()->parentWidget(), formPart<kit::CardWidget>(*view, "CardWidget_3"));
+        for (QWidget *w : QList<QWidget *>{formPart<kit::PushButton>(*view, "PushButton_8"), formPart<kit::TransparentToolButton>(*view, "TransparentToolButton"), formPart<QFrame>(*view, "frame"), view->transcription_panel()->PushButton_5,
+                                           view->proofread_panel()->PushButton_6, formPart<kit::PushButton>(*view, "PushButton_11"), view->transcription_panel()->CompactSpinBox,
+                                           formPart<kit::CardWidget>(*view, "CardWidget_tables"), view->findChild<TableSearchBar *>()})
             QVERIFY2(w->isHidden(), qPrintable(w->objectName()));
         QVERIFY(view->subtitle_table()->isColumnHidden(3));
         QCOMPARE(view->subtitle_table()->columnWidth(4), 110);
@@ -221,16 +223,16 @@ private slots:
         QCOMPARE(view->transcription_panel()->ComboBox_3->currentText(), QStringLiteral("智能断句"));
         QCOMPARE(view->transcription_panel()->ComboBox_3->itemText(2), QStringLiteral("不断句"));
 
-        QMenu *menu = view->DropDownPushButton->menu();
+        QMenu *menu = formPart<kit::DropDownPushButton>(*view, "DropDownPushButton")->menu();
         QVERIFY(menu);
         QStringList actions;
         for (const QAction *a : menu->actions())
             actions << a->text();
         QCOMPARE(actions, (QStringList{"srt 格式", "vtt 格式", "txt 格式"}));
 
-        QCOMPARE(view->TransparentToolButton_2->toolTip(), QStringLiteral("按下键盘Ctrl+F 快速调出搜索替换"));
+        QCOMPARE(formPart<kit::TransparentToolButton>(*view, "TransparentToolButton_2")->toolTip(), QStringLiteral("按下键盘Ctrl+F 快速调出搜索替换"));
         QCOMPARE(view->proofread_panel()->PushButton_7->toolTip(), QStringLiteral("使用AI智能修复字幕中的错别字"));
-        QCOMPARE(view->PushButton_10->toolTip(), QStringLiteral("去掉字幕中的逗号、句号等"));
+        QCOMPARE(formPart<kit::PushButton>(*view, "PushButton_10")->toolTip(), QStringLiteral("去掉字幕中的逗号、句号等"));
         QCOMPARE(view->transcription_panel()->CompactSpinBox->toolTip(), QStringLiteral("单行字幕长度超出设定值，将自动切断换行。"));
         QCOMPARE(view->transcription_panel()->CheckBox_2->toolTip(), QStringLiteral("开启后会增加耗时，有助于提高识别准确率。纯净人声音频无需开启。"));
         QCOMPARE(view->empty_view()->desc->text(), QStringLiteral("请先转写字幕"));

@@ -22,6 +22,7 @@
 #include <QTest>
 
 using namespace asrviewfixture;
+using testsupport::formPart;
 
 namespace {
 
@@ -68,7 +69,7 @@ private:
     static void waitForRows(AsrView &view)
     {
         QTRY_VERIFY_WITH_TIMEOUT(!view.job_running(), kJobMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!view.CardWidget_tables->isHidden(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!formPart<kit::CardWidget>(view, "CardWidget_tables")->isHidden(), 5000);
     }
 
     QTemporaryDir m_tmp;
@@ -118,7 +119,7 @@ void TestAsrViewJob::transcribesSpeechIntoTheGrid()
     // The CPU notice of this editor came first, once.
     QCOMPARE(m_s->sink.content, QStringLiteral("当前设备没有英伟达显卡，将尝试使用CPU推理，CPU推理过程较慢。"));
     QVERIFY(!view->transcription_panel()->PushButton_5->isHidden());
-    QVERIFY(!view->frame_2->isEnabled());
+    QVERIFY(!formPart<QFrame>(*view, "frame_2")->isEnabled());
     waitForRows(*view);
     QCOMPARE(m_s->sink.runs, 1);
     QVERIFY(fullReports > 0);
@@ -185,7 +186,7 @@ void TestAsrViewJob::stopKeepsTheEarlierResult()
     QTRY_VERIFY_WITH_TIMEOUT(!view->job_running(), 10000);
     QCOMPARE(m_s->main.toasts().last(), QStringLiteral("任务已停止"));
     QCOMPARE(gridTexts(*view), QStringList{QStringLiteral("earlier result")});
-    QVERIFY(!view->CardWidget_tables->isHidden());
+    QVERIFY(!formPart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden());
     QCOMPARE(readFile(view->transcription_file()), earlier);
     QVERIFY(!QFileInfo::exists(view->transcription_target()));
 }
@@ -210,7 +211,7 @@ void TestAsrViewJob::startRightAfterARunWaitsForTheWorker()
     cleaned.release();
     QTRY_COMPARE_WITH_TIMEOUT(results.size(), 2, kJobMs);
     QTRY_VERIFY_WITH_TIMEOUT(!view->job_running(), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!view->CardWidget_tables->isHidden(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!formPart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden(), 5000);
 }
 
 void TestAsrViewJob::closingStopsTheJob()

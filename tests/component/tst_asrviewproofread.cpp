@@ -27,6 +27,7 @@
 using namespace asrviewfixture;
 using testsupport::ChatServer;
 using testsupport::ScriptedReply;
+using testsupport::formPart;
 
 namespace {
 
@@ -261,7 +262,7 @@ void TestAsrViewProofread::threeBatchesTintCorrectedRows()
     QVERIFY(!view->proofread_panel()->PushButton_6->isHidden());
     QVERIFY(view->transcription_panel()->PushButton_5->isHidden());
     QVERIFY(view->transcription_panel()->PrimaryPushButton->isHidden());
-    QVERIFY(!view->frame_2->isEnabled());
+    QVERIFY(!formPart<QFrame>(*view, "frame_2")->isEnabled());
     QVERIFY(!view->progress_overlay()->isHidden());
     testsupport::saveScreenshot(*view, QStringLiteral("asrview-proofread"));
     waitIdle(*view);
@@ -299,7 +300,7 @@ void TestAsrViewProofread::threeBatchesTintCorrectedRows()
     QVERIFY(m_s->main.toasts(kit::InfoBarIcon::ERROR).isEmpty());
     QVERIFY(view->proofread_complete());
     QVERIFY(view->proofread_panel()->PushButton_6->isHidden());
-    QVERIFY(view->frame_2->isEnabled());
+    QVERIFY(formPart<QFrame>(*view, "frame_2")->isEnabled());
     QVERIFY(!view->transcription_panel()->PrimaryPushButton->isHidden());
     // The prompt is stored at every confirmation, also unchanged.
     QCOMPARE(RegWindowSettings.getValueDecode(QStringLiteral("correct_prompt")).toString(), QStringLiteral("默认校对提示词"));

@@ -134,7 +134,7 @@ private slots:
         // Read from the subtitle file, the list would hold its cues now; a fill only shows them.
         QVERIFY(reopened->segments().isEmpty());
         QCOMPARE(reopened->dub_table()->rowCount(), 0);
-        QVERIFY(reopened->CardWidget_tables->isHidden());
+        QVERIFY(dubpart<kit::CardWidget>(*reopened, "CardWidget_tables")->isHidden());
         QCOMPARE(emptyView(*reopened)->desc->text(), QStringLiteral("字幕已全部删除"));
         QVERIFY(!emptyView(*reopened)->desc->isHidden() && emptyView(*reopened)->loading->isHidden());
         QCOMPARE(readFile(list), QByteArray("[]"));
@@ -173,7 +173,7 @@ private slots:
         QVERIFY(emptyView(*view)->loading->isHidden());
         QCOMPARE(emptyView(*view)->desc->text(), failed);
         QVERIFY(!emptyView(*view)->desc->isHidden());
-        QVERIFY(view->CardWidget_tables->isHidden());
+        QVERIFY(dubpart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden());
     }
 
     // A film's subtitles are read on a worker thread: the editor shows it is loading and fills the
@@ -190,9 +190,9 @@ private slots:
         QVERIFY(held.startedElsewhere());
         QVERIFY(subtitleload::reading(*view));
         QVERIFY(!emptyView(*view)->loading->isHidden());
-        QVERIFY(view->CardWidget_tables->isHidden());
+        QVERIFY(dubpart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden());
         held.letGo();
-        QTRY_VERIFY_WITH_TIMEOUT(!view->CardWidget_tables->isHidden(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dubpart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden(), 60000);
         QCOMPARE(view->dub_table()->rowCount(), cues);
         QCOMPARE(view->segments().last().text, QStringLiteral("Line 5000 of a long film"));
         QVERIFY(emptyView(*view)->isHidden());
@@ -225,7 +225,7 @@ private slots:
         } else {
             writeFile(list, "[{\"row\": 0, \"start\": \"00:00:01,000\", \"end\": \"00:00:02,000\", \"text\": \"short\"}]");
             QVERIFY(view->_load_segments(film));
-            QTRY_VERIFY(!view->CardWidget_tables->isHidden());
+            QTRY_VERIFY(!dubpart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden());
         }
         testsupport::settleBackgroundReads();
         QVERIFY(!s.main.toasts().contains(QStringLiteral("共加载 5000 条字幕")));

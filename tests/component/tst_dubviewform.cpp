@@ -138,7 +138,7 @@ private slots:
         QVERIFY(dubpart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->isVisible());
         QVERIFY(dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_1")->isVisible());
         QVERIFY(emptyView(*view)->loading->isVisible());
-        for (QWidget *hidden : {static_cast<QWidget *>(view->CardWidget_tables), static_cast<QWidget *>(dubpart<QFrame>(*view, "frame_dub_runload")),
+        for (QWidget *hidden : {static_cast<QWidget *>(dubpart<kit::CardWidget>(*view, "CardWidget_tables")), static_cast<QWidget *>(dubpart<QFrame>(*view, "frame_dub_runload")),
                                 static_cast<QWidget *>(dubpart<kit::PushButton>(*view, "PushButton_dub_5")), static_cast<QWidget *>(dubpart<QStackedWidget>(*view, "stackedWidget_dub")),
                                 static_cast<QWidget *>(dubpart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_9")),
                                 static_cast<QWidget *>(dubpart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_10")),
@@ -149,10 +149,11 @@ private slots:
             QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
         QVERIFY(QFileInfo(s.tmp.filePath("d1/success_cut")).isDir());
         // Order from the top: options, search bar, table card, placeholder.
-        QCOMPARE(view->verticalLayout->itemAt(0)->widget(), view->dub_panel());
-        QCOMPARE(view->verticalLayout->itemAt(1)->widget(), view->findChild<TableSearchBar *>());
-        QCOMPARE(view->verticalLayout->itemAt(2)->widget(), view->CardWidget_tables);
-        QCOMPARE(view->verticalLayout->itemAt(3)->widget(), emptyView(*view));
+        const QVBoxLayout *column = dubpart<QVBoxLayout>(*view, "verticalLayout");
+        QCOMPARE(column->itemAt(0)->widget(), view->dub_panel());
+        QCOMPARE(column->itemAt(1)->widget(), view->findChild<TableSearchBar *>());
+        QCOMPARE(column->itemAt(2)->widget(), dubpart<kit::CardWidget>(*view, "CardWidget_tables"));
+        QCOMPARE(column->itemAt(3)->widget(), emptyView(*view));
 
         QStringList labels;
         for (const QAction *action : dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_1")->menu()->actions())

@@ -72,7 +72,7 @@ private slots:
             view->_up_filestatus();
             QTRY_COMPARE(view->subtitle_table()->rowCount(), 2);
             upload = view->upload_file();
-            remove = view->TransparentToolButton;
+            remove = testsupport::formPart<QAbstractButton>(*view, "TransparentToolButton");
             rows = [v = view.get()] { return v->subtitle_table()->rowCount(); };
             shown = std::move(view);
         } else {

@@ -89,7 +89,7 @@ Opened openAsrView(const QTemporaryDir &tmp, int rows)
     std::shared_ptr<AsrView> view = asrviewfixture::makeView(*main, record);
     asrviewfixture::writeFile(view->transcription_file(), cues(rows));
     view->add_iteminfo(view->record());
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(!view->CardWidget_tables->isHidden(), 3000); }();
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(!testsupport::formPart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden(), 3000); }();
     Opened o;
     o.target = view->transcription_file();
     o.saves = view->save_step();

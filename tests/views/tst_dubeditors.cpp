@@ -73,7 +73,7 @@ private slots:
             SrtDubView view(&s.main.window, srtRecord(draft, original));
             QCOMPARE(view.objectName(), QStringLiteral("SrtDubView"));
             QVERIFY(view.add_iteminfo(srtRecord(draft, original)));
-            QTRY_VERIFY(!view.CardWidget_tables->isHidden());
+            QTRY_VERIFY(!dubpart<kit::CardWidget>(view, "CardWidget_tables")->isHidden());
             QCOMPARE(view.segments().size(), 2);
             testsupport::saveThemedScreenshots(view, QStringLiteral("srtdubview-loaded"));
         }

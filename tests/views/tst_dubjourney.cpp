@@ -219,7 +219,7 @@ private slots:
         const QPointer<SrtToDub> first = page;  // its address may come again for the next page
         const QString vid = page->item.value("vid").toString();
         DubView &editor = *page->SrtDubView;
-        QTRY_VERIFY_WITH_TIMEOUT(editor.CardWidget_tables->isVisible(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(dubpart<kit::CardWidget>(editor, "CardWidget_tables")->isVisible(), 3000);
         QCOMPARE(editor.dub_table()->rowCount(), 2);
 
         j.dub(editor);
@@ -241,7 +241,7 @@ private slots:
             return;
         auto *again = j.page<SrtToDub>();
         QVERIFY(again && !first);  // a page of its own, the first one gone
-        QTRY_VERIFY_WITH_TIMEOUT(again->SrtDubView->CardWidget_tables->isVisible(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(dubpart<kit::CardWidget>(*again->SrtDubView, "CardWidget_tables")->isVisible(), 3000);
         QCOMPARE(again->SrtDubView->dub_panel()->dub_wav_path(), finished);
         QCOMPARE(again->audiobar->player->source(), QUrl::fromLocalFile(finished));
         QVERIFY(again->audiobar->isVisible());

@@ -25,6 +25,7 @@ using namespace pagefixture;
 using asrviewfixture::readFile;
 using asrviewfixture::srtOf;
 using asrviewfixture::writeFile;
+using testsupport::formPart;
 
 namespace {
 
@@ -73,10 +74,10 @@ private slots:
         QCOMPARE(payload.value("duanmaxcount").toInt(), 50);
         QCOMPARE(payload.value("srt_state").toBool(), true);
         QCOMPARE(view.transcription_panel()->step().asr().run_title, QStringLiteral("对齐文稿"));
-        QVERIFY(!view.frame_3->isEnabled());  // the script button with it
+        QVERIFY(!formPart<QFrame>(view, "frame_3")->isEnabled());  // the script button with it
         QCOMPARE(view.transcription_panel()->PushButton_5->text(), QStringLiteral("停止匹配"));
         QTRY_VERIFY_WITH_TIMEOUT(!view.job_running(), kJobMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!view.CardWidget_tables->isHidden(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!formPart<kit::CardWidget>(view, "CardWidget_tables")->isHidden(), 5000);
         const QStringList recognised = gridTexts(view);
         QVERIFY(!recognised.isEmpty());
         QVERIFY2(recognised.join(QString()).contains(QRegularExpression(QStringLiteral("[a-z]"))), qPrintable(recognised.join('|')));
@@ -126,7 +127,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!view.job_running(), kJobMs);
         QCOMPARE(s.sink.title, QStringLiteral("任务失败"));
         QCOMPARE(gridTexts(view), QStringList{QStringLiteral("earlier aligned line")});
-        QVERIFY(!view.CardWidget_tables->isHidden());
+        QVERIFY(!formPart<kit::CardWidget>(view, "CardWidget_tables")->isHidden());
         QCOMPARE(readFile(result), earlier);
         QVERIFY(!QFileInfo::exists(view.transcription_target()));
         // Edits still go into the result file.

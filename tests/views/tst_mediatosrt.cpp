@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 
 using namespace pagefixture;
+using testsupport::formPart;
 
 class TestMediaToSrt : public QObject {
     Q_OBJECT
@@ -44,7 +45,7 @@ private slots:
         QCOMPARE(s.main.toasts(kit::InfoBarIcon::WARNING).last(), QStringLiteral("线程正在运行，请停止后再返回。"));
 
         QTRY_VERIFY_WITH_TIMEOUT(!view.job_running(), 120000);
-        QTRY_VERIFY_WITH_TIMEOUT(!view.CardWidget_tables->isHidden(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!formPart<kit::CardWidget>(view, "CardWidget_tables")->isHidden(), 5000);
         QVERIFY(titles.contains(QStringLiteral("正在转写字幕，请稍等··")));
         QVERIFY(view.subtitle_table()->rowCount() > 0);
         QCOMPARE(counts.last(), (QVariantList{draft.vid, view.subtitle_table()->rowCount()}));

@@ -27,6 +27,7 @@ using namespace pagefixture;
 using asrviewfixture::readFile;
 using asrviewfixture::writeFile;
 using testsupport::ChatServer;
+using testsupport::formPart;
 
 namespace {
 
@@ -203,7 +204,7 @@ private slots:
         MediaTxtView &view = *page->_MediaTxtView;
         QVERIFY(QDir().mkpath(view.transcript_file()));  // a folder where the file belongs
         view.text_editor()->setPlainText(QStringLiteral("新的文稿"));
-        view.PushButton_11->click();
+        formPart<kit::PushButton>(view, "PushButton_11")->click();
         QCOMPARE(s.sink.title, QStringLiteral("保存失败"));
         QVERIFY(s.sink.content.startsWith(QStringLiteral("内容保存失败")));
         QVERIFY(!s.main.toasts().contains(QStringLiteral("内容已保存")));
@@ -252,12 +253,12 @@ private slots:
         PageSession s;
         const auto page = openPage(s, speechDraft(s));
         MediaTxtView &view = *page->_MediaTxtView;
-        view.PushButton_11->click();
-        view.PushButton_10->click();
+        formPart<kit::PushButton>(view, "PushButton_11")->click();
+        formPart<kit::PushButton>(view, "PushButton_10")->click();
         QCOMPARE(s.main.toasts(), (QStringList{"没有可保存的内容", "没有可复制的内容"}));
         QVERIFY(!QFileInfo::exists(view.transcript_file()));
         view.text_editor()->setPlainText(QStringLiteral("一段文字"));
-        view.PushButton_9->click();
+        formPart<kit::PushButton>(view, "PushButton_9")->click();
         QCOMPARE(view.text_editor()->toPlainText(), QString());
         QCOMPARE(s.sink.runs, 0);
     }

@@ -35,6 +35,7 @@ using namespace pagefixture;
 using asrviewfixture::readFile;
 using asrviewfixture::srtOf;
 using asrviewfixture::writeFile;
+using testsupport::formPart;
 
 namespace {
 
@@ -176,7 +177,7 @@ private slots:
         auto *view = page->findChild<AsrView *>();
         QTRY_VERIFY_WITH_TIMEOUT(view->empty_view()->desc->isVisible(), 2000);
         QCOMPARE(view->empty_view()->desc->text(), description);
-        QVERIFY(view->CardWidget_tables->isHidden());
+        QVERIFY(formPart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden());
     }
 
     void draftWithoutAudioHasNoPlayBar()
@@ -419,7 +420,7 @@ private slots:
         MediaAlignView &view = *page->_MediaAlignView;
         QCOMPARE(view.script(), QStringLiteral("大家好，欢迎收看。"));
         QCOMPARE(view.script_button()->text(), QStringLiteral("编辑文稿"));
-        QVERIFY(!view.frame->isHidden());
+        QVERIFY(!formPart<QFrame>(view, "frame")->isHidden());
         QCOMPARE(view.transcription_panel()->PrimaryPushButton->text(), QStringLiteral("开始匹配"));
 
         // The script button shows the script; a confirmed one is stored trimmed.
@@ -440,9 +441,9 @@ private slots:
         writeFile(QDir(draft.draftdir).filePath(draftfiles::txt_subtitle), "第一行\r\n第二行\r\n");
         const auto page = open<MediaToTxt>(s.main, draft);
         MediaTxtView &view = *page->_MediaTxtView;
-        QVERIFY(view.CardWidget_tables->isHidden());
-        QVERIFY(view.frame_3->isHidden());
-        QCOMPARE(view.PushButton_11->text(), QStringLiteral("保存"));
+        QVERIFY(formPart<kit::CardWidget>(view, "CardWidget_tables")->isHidden());
+        QVERIFY(formPart<QFrame>(view, "frame_3")->isHidden());
+        QCOMPARE(formPart<kit::PushButton>(view, "PushButton_11")->text(), QStringLiteral("保存"));
         QTRY_VERIFY_WITH_TIMEOUT(view.text_editor()->isVisible(), 2000);
         QCOMPARE(view.text_editor()->toPlainText(), QStringLiteral("第一行\n第二行\n"));
         QCOMPARE(view.saved_text(), view.text_editor()->toPlainText());

@@ -42,7 +42,7 @@ class EmptyView;
 // workers and every connection. The subtitle pages' views override the virtual hooks; the
 // connections reach their overrides. The code spans asrview_<job>.cpp, one file per job.
 class AsrView : public VeskBaseQiwdget,
-                public Ui_AsrViewForm,
+                protected Ui_AsrViewForm,
                 protected ProofreadPanel::Rows,
                 protected TranscriptionPanel::Host {
     Q_OBJECT
@@ -100,6 +100,8 @@ public:
 
     // Synchronised playback (asrview_playback.cpp).
     virtual void _init_audiobar(MediaPlayBarBase *audiobar);
+    // A draft without audio has nothing for the rows' play buttons to play.
+    void hide_row_play();
     void _on_play_button();
     void _on_play_all();
     void _on_check_clip_progress(int current_pos_ms);

@@ -1,6 +1,7 @@
 // AsrView: playing the draft's audio with the grid, the whole list or one row's span.
 #include "component/asrview/asrview.h"
 
+#include "component/tables/actiongroupwidget.h"
 #include "component/tables/subtablewidget.h"
 #include "formats/srttime.h"
 #include "multimedia/mediaplaybarbase.h"
@@ -9,6 +10,7 @@
 #include "utils/subtitle/previewplan.h"
 
 #include "kit/mediaplayerbase.h"
+#include "kit/toolbutton.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ void AsrView::_init_audiobar(MediaPlayBarBase *audiobar_)
     disconnect(audiobar->playButton, &QAbstractButton::clicked, nullptr, nullptr);
     connect(audiobar->playButton, &QAbstractButton::clicked, this, &AsrView::_on_play_button);
 }
+
+void AsrView::hide_row_play() { _SubTableWidget->hover_widget->btn_play->hide(); }
 
 void AsrView::_on_play_button()
 {

@@ -44,7 +44,7 @@ class TransparentToolButton;
 //
 // The dubbing pages subclass it and implement `_http_tts_post`; only the subtitle page calls
 // `init_tables`. The code spans dubview_<job>.cpp, one file per job.
-class DubView : public VeskBaseQiwdget, public DubPanelPage, public Ui_DubViewForm {
+class DubView : public VeskBaseQiwdget, public DubPanelPage, protected Ui_DubViewForm {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(DubView)
 public:

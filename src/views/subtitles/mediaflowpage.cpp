@@ -2,12 +2,9 @@
 
 #include "bus/subtitlesbus.h"
 #include "component/asrview/asrview.h"
-#include "component/tables/actiongroupwidget.h"
-#include "component/tables/subtablewidget.h"
 #include "utils/records/info.h"
 
 #include "kit/mediaplayerbase.h"
-#include "kit/toolbutton.h"
 #include "multimedia/simplemediaplaybar.h"
 
 #include <QUrl>
@@ -26,7 +23,7 @@ void MediaFlowPage::_on_record_read(const QVariantMap &record)
 {
     audio_path = records::info::audio_path(record);
     if (audio_path.isEmpty()) {
-        m_view->subtitle_table()->hover_widget->btn_play->hide();
+        m_view->hide_row_play();
         return;
     }
     if (!audiobar)
