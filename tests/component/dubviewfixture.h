@@ -11,7 +11,7 @@
 #include "config/resourcesrc.h"
 #include "engine/enginefixture.h"
 #include "multimedia/simplemediaplaybar.h"
-#include "support/dubpanelparts.h"
+#include "support/formpart.h"
 #include "server/steps/subtitlesavestep.h"
 #include "utils/records/draftfiles.h"
 #include "widgets/emptyview.h"
@@ -54,7 +54,7 @@ inline std::unique_ptr<DubView> makeEditor(asrviewfixture::MainWindow &main, con
 inline void loadSegments(DubView &view, const QString &srt)
 {
     QVERIFY(view._load_segments(srt));
-    QTRY_VERIFY_WITH_TIMEOUT(!dubpart<kit::CardWidget>(view, "CardWidget_tables")->isHidden(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!testsupport::formPart<kit::CardWidget>(view, "CardWidget_tables")->isHidden(), 3000);
     QTRY_VERIFY(!view.save_queue()->pending() && !view.save_queue()->running());
 }
 

@@ -3,7 +3,7 @@
 #include "component/tables/gridsearch.h"
 #include "component/panels/dubpanel.h"
 #include "component/steps/dubrunpresenter.h"
-#include "support/dubpanelparts.h"
+#include "support/formpart.h"
 #include "bus/dubsbus.h"
 #include "component/tables/dubactiongroupwidget.h"
 #include "component/dubviewfixture.h"
@@ -134,7 +134,7 @@ private slots:
         // Read from the subtitle file, the list would hold its cues now; a fill only shows them.
         QVERIFY(reopened->segments().isEmpty());
         QCOMPARE(reopened->dub_table()->rowCount(), 0);
-        QVERIFY(dubpart<kit::CardWidget>(*reopened, "CardWidget_tables")->isHidden());
+        QVERIFY(testsupport::formPart<kit::CardWidget>(*reopened, "CardWidget_tables")->isHidden());
         QCOMPARE(emptyView(*reopened)->desc->text(), QStringLiteral("字幕已全部删除"));
         QVERIFY(!emptyView(*reopened)->desc->isHidden() && emptyView(*reopened)->loading->isHidden());
         QCOMPARE(readFile(list), QByteArray("[]"));
@@ -173,7 +173,7 @@ private slots:
         QVERIFY(emptyView(*view)->loading->isHidden());
         QCOMPARE(emptyView(*view)->desc->text(), failed);
         QVERIFY(!emptyView(*view)->desc->isHidden());
-        QVERIFY(dubpart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden());
+        QVERIFY(testsupport::formPart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden());
     }
 
     // A film's subtitles are read on a worker thread: the editor shows it is loading and fills the
@@ -190,9 +190,9 @@ private slots:
         QVERIFY(held.startedElsewhere());
         QVERIFY(subtitleload::reading(*view));
         QVERIFY(!emptyView(*view)->loading->isHidden());
-        QVERIFY(dubpart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden());
+        QVERIFY(testsupport::formPart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden());
         held.letGo();
-        QTRY_VERIFY_WITH_TIMEOUT(!dubpart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!testsupport::formPart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden(), 60000);
         QCOMPARE(view->dub_table()->rowCount(), cues);
         QCOMPARE(view->segments().last().text, QStringLiteral("Line 5000 of a long film"));
         QVERIFY(emptyView(*view)->isHidden());
@@ -225,7 +225,7 @@ private slots:
         } else {
             writeFile(list, "[{\"row\": 0, \"start\": \"00:00:01,000\", \"end\": \"00:00:02,000\", \"text\": \"short\"}]");
             QVERIFY(view->_load_segments(film));
-            QTRY_VERIFY(!dubpart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden());
+            QTRY_VERIFY(!testsupport::formPart<kit::CardWidget>(*view, "CardWidget_tables")->isHidden());
         }
         testsupport::settleBackgroundReads();
         QVERIFY(!s.main.toasts().contains(QStringLiteral("共加载 5000 条字幕")));
@@ -442,7 +442,7 @@ private slots:
         view->dub_panel()->_select_voice_type("roles", "分角色配音");
         RecordSpy stored;
 
-        dubpart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->click();  // confirmed
+        testsupport::formPart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->click();  // confirmed
         QVERIFY(QFileInfo::exists(old_track));
         QVERIFY(bar.isHidden());
         view->dub_panel()->dub_presenter().dub_run_failed(QStringLiteral("配音服务未启动"));
@@ -522,7 +522,7 @@ private slots:
         s.sink.answer = 0;
         const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
         view->dub_panel()->restore({.mode = ojson::Value::object({{"name", ""}})});
-        dubpart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->click();
+        testsupport::formPart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->click();
         appglobal.backend = QStringLiteral("cuda");
         QCOMPARE(s.sink.content, QStringLiteral("当前设备没有英伟达显卡，将尝试使用CPU推理，CPU推理过程较慢。"));
         QVERIFY(s.main.toasts(kit::InfoBarIcon::ERROR).isEmpty());
@@ -535,16 +535,16 @@ private slots:
         s.main.window.show();
         view->show();
         view->dub_panel()->dub_presenter().dub_run_started();
-        QCOMPARE(dubpart<kit::BodyLabel>(*view, "runload_text_dub")->text(), QStringLiteral("正在配音"));
-        QVERIFY(view->run_thread() && !dubpart<QFrame>(*view, "frame_dub_4")->isEnabled() && dubpart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->isHidden());
+        QCOMPARE(testsupport::formPart<kit::BodyLabel>(*view, "runload_text_dub")->text(), QStringLiteral("正在配音"));
+        QVERIFY(view->run_thread() && !testsupport::formPart<QFrame>(*view, "frame_dub_4")->isEnabled() && testsupport::formPart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->isHidden());
         view->dub_panel()->dub_presenter().dub_run_progress(40);
-        QCOMPARE(dubpart<kit::ProgressRing>(*view, "ProgressRing_dub_1")->value(), 40);
-        QCOMPARE(dubpart<kit::BodyLabel>(*view, "runload_text_dub")->text(), QStringLiteral("配音进度: 40%"));
+        QCOMPARE(testsupport::formPart<kit::ProgressRing>(*view, "ProgressRing_dub_1")->value(), 40);
+        QCOMPARE(testsupport::formPart<kit::BodyLabel>(*view, "runload_text_dub")->text(), QStringLiteral("配音进度: 40%"));
         view->dub_panel()->on_tts_sinle_bus(0);
         QVERIFY(s.main.toasts(kit::InfoBarIcon::ERROR).contains(QStringLiteral("已有配音线程正在运行")));
-        dubpart<kit::PushButton>(*view, "PushButton_dub_5")->click();  // not running: the worker reports the stop at once
-        QVERIFY(!view->run_thread() && dubpart<QFrame>(*view, "frame_dub_4")->isEnabled() && dubpart<QFrame>(*view, "frame_dub_runload")->isHidden());
-        QCOMPARE(dubpart<kit::PushButton>(*view, "PushButton_dub_5")->text(), QStringLiteral("正在停止"));
+        testsupport::formPart<kit::PushButton>(*view, "PushButton_dub_5")->click();  // not running: the worker reports the stop at once
+        QVERIFY(!view->run_thread() && testsupport::formPart<QFrame>(*view, "frame_dub_4")->isEnabled() && testsupport::formPart<QFrame>(*view, "frame_dub_runload")->isHidden());
+        QCOMPARE(testsupport::formPart<kit::PushButton>(*view, "PushButton_dub_5")->text(), QStringLiteral("正在停止"));
     }
 
     // Each use of a picker is a fresh choice: closing it without a click changes nothing.
@@ -568,7 +568,7 @@ private slots:
         // The last voice picked for a segment is the fixed voice "voice" shows, stored in its
         // own key order with escapes.
         view->dub_panel()->_select_voice_type("voice", "固定音色");
-        QCOMPARE(dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_3")->text(), QStringLiteral("小明"));
+        QCOMPARE(testsupport::formPart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_3")->text(), QStringLiteral("小明"));
         QCOMPARE(stored.last("value2"),
                  QStringLiteral("{\"id\": 3, \"title\": \"\\u5c0f\\u660e\", \"content\": \"\", \"fav\": 0, \"lang\": 0, "
                                 "\"add_time\": 1700000000, \"wavpath\": \"/v/3.wav\", \"wavpath16k\": \"/v/3.wav\"}"));
@@ -585,10 +585,10 @@ private slots:
         seamfakes::AnsweringFileDialogs dialogs;
         const ScopedFileDialogs scope(dialogs);
         dialogs.answer = {makeClip(s.tmp.filePath("speech.mp3.wav"), 0.1)};
-        dubpart<kit::PushButton>(*view, "PushButton_dub_8")->click();
+        testsupport::formPart<kit::PushButton>(*view, "PushButton_dub_8")->click();
         const QString copy = draft + "/up_clone.wav";
         QCOMPARE(readFile(copy), readFile(dialogs.answer.first()));
-        QCOMPARE(dubpart<kit::PushButton>(*view, "PushButton_dub_8")->text(), QStringLiteral("使用克隆音频"));
+        QCOMPARE(testsupport::formPart<kit::PushButton>(*view, "PushButton_dub_8")->text(), QStringLiteral("使用克隆音频"));
         QCOMPARE(view->dub_panel()->clone_wav_path(), copy);
         QCOMPARE(dialogs.asked.last().caption, QStringLiteral("上传参考音频"));
 
@@ -597,20 +597,20 @@ private slots:
         // Cancelling a second upload says so and forgets the reference; its copy stays.
         dialogs.answer.clear();
         RecordSpy stored;
-        dubpart<kit::PushButton>(*view, "PushButton_dub_8")->click();
+        testsupport::formPart<kit::PushButton>(*view, "PushButton_dub_8")->click();
         QCOMPARE(s.main.toasts(kit::InfoBarIcon::ERROR), QStringList{QStringLiteral("上传克隆音频失败")});
         QVERIFY(view->dub_panel()->clone_wav_path().isEmpty());
-        QCOMPARE(dubpart<kit::PushButton>(*view, "PushButton_dub_8")->text(), QStringLiteral("上传克隆音频"));
-        QVERIFY(dubpart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_0")->isHidden());
+        QCOMPARE(testsupport::formPart<kit::PushButton>(*view, "PushButton_dub_8")->text(), QStringLiteral("上传克隆音频"));
+        QVERIFY(testsupport::formPart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_0")->isHidden());
         QCOMPARE(stored.last("value3"), cleared);
         QVERIFY(QFileInfo::exists(copy));
 
         dialogs.answer = {makeClip(s.tmp.filePath("again.wav"), 0.1)};
-        dubpart<kit::PushButton>(*view, "PushButton_dub_8")->click();
+        testsupport::formPart<kit::PushButton>(*view, "PushButton_dub_8")->click();
         QCOMPARE(view->dub_panel()->clone_wav_path(), copy);
-        dubpart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_0")->click();
+        testsupport::formPart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_0")->click();
         QVERIFY(!QFileInfo::exists(copy));
-        QCOMPARE(dubpart<kit::PushButton>(*view, "PushButton_dub_8")->text(), QStringLiteral("上传克隆音频"));
+        QCOMPARE(testsupport::formPart<kit::PushButton>(*view, "PushButton_dub_8")->text(), QStringLiteral("上传克隆音频"));
         QCOMPARE(stored.last("value3"), cleared);
     }
 
@@ -623,15 +623,15 @@ private slots:
         seamfakes::AnsweringFileDialogs dialogs;
         const ScopedFileDialogs scope(dialogs);
         dialogs.answer = {makeClip(s.tmp.filePath("feel.wav"), 0.1)};
-        dubpart<kit::PushButton>(*view, "PushButton_dub_9")->click();
+        testsupport::formPart<kit::PushButton>(*view, "PushButton_dub_9")->click();
         const QString copy = draft + "/up_emo_clone.wav";
         QCOMPARE(records::emo_json::audio(view->dub_panel()->emo_json()), copy);
         dialogs.answer.clear();
         RecordSpy stored;
-        dubpart<kit::PushButton>(*view, "PushButton_dub_9")->click();
+        testsupport::formPart<kit::PushButton>(*view, "PushButton_dub_9")->click();
         QCOMPARE(dialogs.asked.size(), 2);
         QCOMPARE(records::emo_json::audio(view->dub_panel()->emo_json()), copy);
-        QCOMPARE(dubpart<kit::PushButton>(*view, "PushButton_dub_9")->text(), QStringLiteral("使用情感参考音频"));
+        QCOMPARE(testsupport::formPart<kit::PushButton>(*view, "PushButton_dub_9")->text(), QStringLiteral("使用情感参考音频"));
         QVERIFY(stored.spy.isEmpty());
         QVERIFY(s.main.toasts(kit::InfoBarIcon::ERROR).isEmpty());
     }
@@ -650,21 +650,21 @@ private slots:
             return DubPanel::Stored{.emotion = ojson::Value::object({{"index", 2}, {"audio", path}})};
         };
         view->dub_panel()->restore(clone_of(outside));
-        dubpart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_0")->click();
+        testsupport::formPart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_0")->click();
         QVERIFY(QFileInfo::exists(outside));
         view->dub_panel()->restore(clone_of(draft + "/../mine.wav"));
-        dubpart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_0")->click();
+        testsupport::formPart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_0")->click();
         QVERIFY(QFileInfo::exists(outside));
         const QString inside = makeClip(draft + "/up_emo_clone.wav", 0.1);
         view->dub_panel()->restore(emotion_of(inside));
-        dubpart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_7")->click();
+        testsupport::formPart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_7")->click();
         QVERIFY(!QFileInfo::exists(inside));
         // A crafted draftdir (here the draft root itself) widens nothing.
         const auto crafted = makeEditor(s.main, dubRecord(s.tmp.path()));
         crafted->dub_panel()->restore(emotion_of(outside));
-        dubpart<kit::TransparentToolButton>(*crafted, "TransparentToolButton_dub_7")->click();
+        testsupport::formPart<kit::TransparentToolButton>(*crafted, "TransparentToolButton_dub_7")->click();
         crafted->dub_panel()->restore(clone_of(outside));
-        dubpart<kit::TransparentToolButton>(*crafted, "TransparentToolButton_dub_0")->click();
+        testsupport::formPart<kit::TransparentToolButton>(*crafted, "TransparentToolButton_dub_0")->click();
         QVERIFY(QFileInfo::exists(outside));
     }
 
@@ -695,16 +695,16 @@ private slots:
         view->show();
         RecordSpy stored;
         view->dub_panel()->_select_emo_type(3, "使用文本情感控制");
-        QVERIFY(dubpart<QFrame>(*view, "frame_dub_emo_text")->isVisible() && dubpart<QFrame>(*view, "frame_dub_2")->isVisible());
-        QVERIFY(!dubpart<QFrame>(*view, "frame_dub_emo_audio")->isVisible());
+        QVERIFY(testsupport::formPart<QFrame>(*view, "frame_dub_emo_text")->isVisible() && testsupport::formPart<QFrame>(*view, "frame_dub_2")->isVisible());
+        QVERIFY(!testsupport::formPart<QFrame>(*view, "frame_dub_emo_audio")->isVisible());
         QCOMPARE(stored.last("value4"), QStringLiteral("{\"index\": 3, \"title\": \"\\u4f7f\\u7528\\u6587\\u672c\\u60c5\\u611f\\u63a7\\u5236\", "
                                                          "\"emotion_alpha\": 0.6, \"audio\": null, \"emotion_text\": \"\"}"));
-        dubpart<kit::CompactDoubleSpinBox>(*view, "DoubleSpinBox_dub_1")->setValue(0.0);
+        testsupport::formPart<kit::CompactDoubleSpinBox>(*view, "DoubleSpinBox_dub_1")->setValue(0.0);
         QVERIFY(stored.last("value4").contains("\"emotion_alpha\": 0.0"));
-        dubpart<kit::CompactDoubleSpinBox>(*view, "DoubleSpinBox_dub_1")->stepBy(3);
+        testsupport::formPart<kit::CompactDoubleSpinBox>(*view, "DoubleSpinBox_dub_1")->stepBy(3);
         QVERIFY(stored.last("value4").contains("\"emotion_alpha\": 0.3,"));
         view->dub_panel()->_select_emo_type(5, "x");  // unknown: nothing changes
-        QCOMPARE(dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_4")->text(), QStringLiteral("使用文本情感控制"));
+        QCOMPARE(testsupport::formPart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_4")->text(), QStringLiteral("使用文本情感控制"));
     }
 
     // An empty record opens in the fixed-voice mode and stores the defaults in their byte form.
@@ -723,9 +723,9 @@ private slots:
                  QStringLiteral("{\"index\": 0, \"title\": \"\\u4e0e\\u97f3\\u8272\\u60c5\\u611f\\u76f8\\u540c\", "
                                 "\"emotion_alpha\": 0.6, \"audio\": null, \"emotion_text\": \"\"}"));
         // The button names the choice as its menu item does.
-        QCOMPARE(dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_4")->text(), QStringLiteral("与音色情感相同"));
-        QVERIFY(!dubpart<QFrame>(*view, "frame_dub_2")->isVisible() && !dubpart<QFrame>(*view, "frame_dub_emo_audio")->isVisible() && !dubpart<QFrame>(*view, "frame_dub_emo_text")->isVisible());
-        QVERIFY(dubpart<QStackedWidget>(*view, "stackedWidget_dub")->isVisible() && dubpart<QStackedWidget>(*view, "stackedWidget_dub")->currentIndex() == 0);
+        QCOMPARE(testsupport::formPart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_4")->text(), QStringLiteral("与音色情感相同"));
+        QVERIFY(!testsupport::formPart<QFrame>(*view, "frame_dub_2")->isVisible() && !testsupport::formPart<QFrame>(*view, "frame_dub_emo_audio")->isVisible() && !testsupport::formPart<QFrame>(*view, "frame_dub_emo_text")->isVisible());
+        QVERIFY(testsupport::formPart<QStackedWidget>(*view, "stackedWidget_dub")->isVisible() && testsupport::formPart<QStackedWidget>(*view, "stackedWidget_dub")->currentIndex() == 0);
         QVERIFY(view->dub_panel()->clone_wav_path().isEmpty());
     }
 
@@ -743,14 +743,14 @@ private slots:
         record.insert("value5", draft + "/gone.wav");
         RecordSpy stored;
         QVERIFY(view->add_iteminfo(record));
-        QCOMPARE(dubpart<kit::LineEdit>(*view, "LineEdit_dub_1")->text(), QStringLiteral("用惊恐的语气"));
-        QCOMPARE(dubpart<kit::CompactDoubleSpinBox>(*view, "DoubleSpinBox_dub_1")->value(), 0.0);
+        QCOMPARE(testsupport::formPart<kit::LineEdit>(*view, "LineEdit_dub_1")->text(), QStringLiteral("用惊恐的语气"));
+        QCOMPARE(testsupport::formPart<kit::CompactDoubleSpinBox>(*view, "DoubleSpinBox_dub_1")->value(), 0.0);
         QCOMPARE(records::emo_json::title(view->dub_panel()->emo_json()), QStringLiteral("使用文本情感控制"));
-        QCOMPARE(dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_4")->text(), QStringLiteral("使用文本情感控制"));
+        QCOMPARE(testsupport::formPart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_4")->text(), QStringLiteral("使用文本情感控制"));
         QVERIFY(stored.last("value4").contains("\"emotion_alpha\": 0.0,"));
-        QCOMPARE(dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_2")->text(), QStringLiteral("原声克隆"));
-        QCOMPARE(dubpart<kit::PushButton>(*view, "PushButton_dub_8")->text(), QStringLiteral("使用克隆音频"));
-        QVERIFY(dubpart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_0")->isVisible());
+        QCOMPARE(testsupport::formPart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_2")->text(), QStringLiteral("原声克隆"));
+        QCOMPARE(testsupport::formPart<kit::PushButton>(*view, "PushButton_dub_8")->text(), QStringLiteral("使用克隆音频"));
+        QVERIFY(testsupport::formPart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_0")->isVisible());
         QVERIFY(view->dub_panel()->dub_wav_path().isEmpty());
     }
 

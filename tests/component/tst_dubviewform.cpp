@@ -2,7 +2,7 @@
 #include "component/dubviewfixture.h"
 #include "component/panels/dubpanel.h"
 #include "component/steps/dubrunpresenter.h"
-#include "support/dubpanelparts.h"
+#include "support/formpart.h"
 #include "component/tables/tablesearchbar.h"
 #include "component/panels/dubpanel.h"
 #include "support/formcheck.h"
@@ -135,36 +135,36 @@ private slots:
         view->show();
         QCOMPARE(view->objectName(), QStringLiteral("DubView"));
         QCOMPARE(formcheck::autoConnectedHooks(*view), QStringList());
-        QVERIFY(dubpart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->isVisible());
-        QVERIFY(dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_1")->isVisible());
+        QVERIFY(testsupport::formPart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->isVisible());
+        QVERIFY(testsupport::formPart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_1")->isVisible());
         QVERIFY(emptyView(*view)->loading->isVisible());
-        for (QWidget *hidden : {static_cast<QWidget *>(dubpart<kit::CardWidget>(*view, "CardWidget_tables")), static_cast<QWidget *>(dubpart<QFrame>(*view, "frame_dub_runload")),
-                                static_cast<QWidget *>(dubpart<kit::PushButton>(*view, "PushButton_dub_5")), static_cast<QWidget *>(dubpart<QStackedWidget>(*view, "stackedWidget_dub")),
-                                static_cast<QWidget *>(dubpart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_9")),
-                                static_cast<QWidget *>(dubpart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_10")),
-                                static_cast<QWidget *>(dubpart<kit::CheckBox>(*view, "CheckBox_dub_2")), static_cast<QWidget *>(dubpart<kit::CheckBox>(*view, "CheckBox_dub_3")),
-                                static_cast<QWidget *>(dubpart<kit::PushButton>(*view, "PushButton_dub_11")),
-                                static_cast<QWidget *>(dubpart<kit::TransparentToolButton>(*view, "TransparentToolButton_3")),
+        for (QWidget *hidden : {static_cast<QWidget *>(testsupport::formPart<kit::CardWidget>(*view, "CardWidget_tables")), static_cast<QWidget *>(testsupport::formPart<QFrame>(*view, "frame_dub_runload")),
+                                static_cast<QWidget *>(testsupport::formPart<kit::PushButton>(*view, "PushButton_dub_5")), static_cast<QWidget *>(testsupport::formPart<QStackedWidget>(*view, "stackedWidget_dub")),
+                                static_cast<QWidget *>(testsupport::formPart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_9")),
+                                static_cast<QWidget *>(testsupport::formPart<kit::TransparentToolButton>(*view, "TransparentToolButton_dub_10")),
+                                static_cast<QWidget *>(testsupport::formPart<kit::CheckBox>(*view, "CheckBox_dub_2")), static_cast<QWidget *>(testsupport::formPart<kit::CheckBox>(*view, "CheckBox_dub_3")),
+                                static_cast<QWidget *>(testsupport::formPart<kit::PushButton>(*view, "PushButton_dub_11")),
+                                static_cast<QWidget *>(testsupport::formPart<kit::TransparentToolButton>(*view, "TransparentToolButton_3")),
                                 static_cast<QWidget *>(view->findChild<TableSearchBar *>())})
             QVERIFY2(!hidden->isVisible(), qPrintable(hidden->objectName()));
         QVERIFY(QFileInfo(s.tmp.filePath("d1/success_cut")).isDir());
         // Order from the top: options, search bar, table card, placeholder.
-        const QVBoxLayout *column = dubpart<QVBoxLayout>(*view, "verticalLayout");
+        const QVBoxLayout *column = testsupport::formPart<QVBoxLayout>(*view, "verticalLayout");
         QCOMPARE(column->itemAt(0)->widget(), view->dub_panel());
         QCOMPARE(column->itemAt(1)->widget(), view->findChild<TableSearchBar *>());
-        QCOMPARE(column->itemAt(2)->widget(), dubpart<kit::CardWidget>(*view, "CardWidget_tables"));
+        QCOMPARE(column->itemAt(2)->widget(), testsupport::formPart<kit::CardWidget>(*view, "CardWidget_tables"));
         QCOMPARE(column->itemAt(3)->widget(), emptyView(*view));
 
         QStringList labels;
-        for (const QAction *action : dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_1")->menu()->actions())
+        for (const QAction *action : testsupport::formPart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_1")->menu()->actions())
             labels << action->text();
         QCOMPARE(labels, QStringList({".wav", ".mp3", ".m4a", ".flac", ".aac", ".wma", ".aiff", ".ogg"}));
         QStringList modes;
-        for (const QAction *action : dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_2")->menu()->actions())
+        for (const QAction *action : testsupport::formPart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_2")->menu()->actions())
             modes << action->text();
         QCOMPARE(modes, QStringList({"固定音色", "原声克隆", "分角色配音"}));
         QStringList emotions;
-        for (const QAction *action : dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_4")->menu()->actions())
+        for (const QAction *action : testsupport::formPart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_4")->menu()->actions())
             emotions << action->text();
         QCOMPARE(emotions, QStringList({"与音色情感相同", "使用参考音频情感", "使用文本情感控制"}));
     }
@@ -174,7 +174,7 @@ private slots:
     {
         Session s;
         const auto first = makeEditor(s.main, dubRecord(s.tmp.filePath("a")));
-        dubpart<kit::CompactDoubleSpinBox>(*first, "DoubleSpinBox_dub_1")->setValue(0.2);
+        testsupport::formPart<kit::CompactDoubleSpinBox>(*first, "DoubleSpinBox_dub_1")->setValue(0.2);
         QCOMPARE(first->dub_panel()->emo_json().value("emotion_alpha").toDouble(), 0.2);
         const auto second = makeEditor(s.main, dubRecord(s.tmp.filePath("b")));
         QCOMPARE(second->dub_panel()->emo_json().value("emotion_alpha").toDouble(), 0.6);

@@ -2,7 +2,7 @@
 #include "bus/dubsbus.h"
 #include "component/panels/dubpanel.h"
 #include "component/steps/dubrunpresenter.h"
-#include "support/dubpanelparts.h"
+#include "support/formpart.h"
 #include "component/dubviewfixture.h"
 #include "config/appglobal.h"
 #include "multimedia/simplemediaplaybar.h"
@@ -93,12 +93,12 @@ private slots:
         QStringList texts;
         // Connected after the editor's own slots, so each lambda reads what the slot showed.
         connect(&view->dub_panel()->dub_run()->tts(), &TTSThread::run_ing_message, view,
-                [&texts, view] { texts << dubpart<kit::BodyLabel>(*view, "runload_text_dub")->text(); });
+                [&texts, view] { texts << testsupport::formPart<kit::BodyLabel>(*view, "runload_text_dub")->text(); });
         connect(&view->dub_panel()->dub_run()->tts(), &TTSThread::run_progress, view,
-                [&texts, view] { texts << dubpart<kit::BodyLabel>(*view, "runload_text_dub")->text(); });
+                [&texts, view] { texts << testsupport::formPart<kit::BodyLabel>(*view, "runload_text_dub")->text(); });
         QSignalSpy records(&dubsBus, &SectionSignalBus::up_home_dbdata);
 
-        dubpart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->click();
+        testsupport::formPart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->click();
         QVERIFY(view->run_thread());
         QTRY_VERIFY_WITH_TIMEOUT(!view->run_thread(), 180000);
         QCOMPARE(s.sink.content, QString());  // no failure notice

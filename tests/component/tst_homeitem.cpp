@@ -1,4 +1,5 @@
 #include "component/section/homeitem.h"
+#include "support/formpart.h"
 #include "config/appglobal.h"
 #include "config/resourcesrc.h"
 #include "config/gui/myfluenticon.h"
@@ -62,11 +63,7 @@ Value textCard()
                   Value::object({{"title", "输入文本"}, {"placeholderText", "请输入需要配音的文稿"}, {"content", ""}})}});
 }
 
-template <typename T>
-T *part(const QObject &owner, const char *name)
-{
-    return owner.findChild<T *>(QLatin1String(name));
-}
+using testsupport::formPart;
 
 QStringList keysOf(const Value &record)
 {
@@ -154,31 +151,31 @@ void TestHomeItem::formHasItsPartsAndTexts()
     QCOMPARE(item.maximumHeight(), 200);
     QCOMPARE(item.sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
     QCOMPARE(item.cursor().shape(), Qt::PointingHandCursor);
-    auto *layout = part<QVBoxLayout>(item, "verticalLayout");
+    auto *layout = formPart<QVBoxLayout>(item, "verticalLayout");
     QCOMPARE(layout->spacing(), 9);
     QCOMPARE(layout->contentsMargins(), QMargins(15, 18, 15, 15));
-    QCOMPARE(part<QVBoxLayout>(item, "verticalLayout_2")->spacing(), 5);
-    QCOMPARE(part<QHBoxLayout>(item, "horizontalLayout_4")->spacing(), 0);
+    QCOMPARE(formPart<QVBoxLayout>(item, "verticalLayout_2")->spacing(), 5);
+    QCOMPARE(formPart<QHBoxLayout>(item, "horizontalLayout_4")->spacing(), 0);
 
-    auto *tile = part<kit::ToolButton>(item, "ToolButton");
+    auto *tile = formPart<kit::ToolButton>(item, "ToolButton");
     QCOMPARE(tile->minimumSize(), QSize(40, 40));
     QCOMPARE(tile->maximumSize(), QSize(40, 40));
     QCOMPARE(tile->iconSize(), QSize(20, 20));
-    auto *desc = part<kit::CaptionLabel>(item, "CaptionLabel");
+    auto *desc = formPart<kit::CaptionLabel>(item, "CaptionLabel");
     QVERIFY(desc->wordWrap());
     QCOMPARE(desc->maximumHeight(), 30);
     QCOMPARE(desc->lightColor(), QColor(0x66, 0x66, 0x66));
     QCOMPARE(desc->darkColor(), QColor(0xaa, 0xaa, 0xaa));
-    QCOMPARE(part<QWidget>(item, "HorizontalSeparator")->maximumHeight(), 1);
+    QCOMPARE(formPart<QWidget>(item, "HorizontalSeparator")->maximumHeight(), 1);
 
-    auto *arrow = part<kit::ToolButton>(item, "TransparentToolButton");
+    auto *arrow = formPart<kit::ToolButton>(item, "TransparentToolButton");
     QVERIFY(!arrow->isEnabled());
     QCOMPARE(arrow->maximumSize(), QSize(20, 24));
     QCOMPARE(arrow->iconSize(), QSize(13, 13));
     QCOMPARE(arrow->kitIcon().fluent()->path(), kit::FluentIcon::RIGHT_ARROW.path());
     QCOMPARE(arrow->kitIcon().fluent()->fillFor(false, {}), QColor(0x99, 0x99, 0x99));
     for (const auto &[name, tip] : {std::pair{"PillPushButton", "输入类型"}, std::pair{"PillPushButton_2", "输出结果类型"}}) {
-        auto *pill = part<QPushButton>(item, name);
+        auto *pill = formPart<QPushButton>(item, name);
         QVERIFY(!pill->isEnabled());
         QCOMPARE(pill->toolTip(), QString::fromUtf8(tip));
         QCOMPARE(pill->maximumHeight(), 24);
@@ -208,15 +205,15 @@ void TestHomeItem::binding()
     HomeItemWidget item;
     item.add_data(record);
     QCOMPARE(item.objectName(), record.value("flow_name").toString());
-    QCOMPARE(part<QLabel>(item, "StrongBodyLabel")->text(), QStringLiteral("媒体转字幕"));
-    QCOMPARE(part<QLabel>(item, "CaptionLabel")->text(), QStringLiteral("上传音视频，一键生成字幕。"));
-    auto *inPill = part<QPushButton>(item, "PillPushButton");
-    auto *outPill = part<QPushButton>(item, "PillPushButton_2");
+    QCOMPARE(formPart<QLabel>(item, "StrongBodyLabel")->text(), QStringLiteral("媒体转字幕"));
+    QCOMPARE(formPart<QLabel>(item, "CaptionLabel")->text(), QStringLiteral("上传音视频，一键生成字幕。"));
+    auto *inPill = formPart<QPushButton>(item, "PillPushButton");
+    auto *outPill = formPart<QPushButton>(item, "PillPushButton_2");
     QCOMPARE(inPill->isHidden(), input.isEmpty());
     if (!input.isEmpty())
         QCOMPARE(inPill->text(), input);
     QCOMPARE(outPill->isHidden(), output.isEmpty());
-    QCOMPARE(part<QWidget>(item, "TransparentToolButton")->isHidden(), output.isEmpty());
+    QCOMPARE(formPart<QWidget>(item, "TransparentToolButton")->isHidden(), output.isEmpty());
     if (!output.isEmpty())
         QCOMPARE(outPill->text(), output);
     QCOMPARE(item.item, record);
@@ -226,7 +223,7 @@ void TestHomeItem::tileFromTheRecord()
 {
     HomeItemWidget item;
     item.add_data(card({{"flow_color", "#ffba73"}, {"flow_icon", "VIDEOTOCLIP"}}));
-    auto *tile = part<kit::ToolButton>(item, "ToolButton");
+    auto *tile = formPart<kit::ToolButton>(item, "ToolButton");
     QVERIFY(tile->styleSheet().endsWith(QStringLiteral("rgba(255, 186, 115, 0.1); }")));
     QCOMPARE(tile->kitIcon().fluent()->path(), MyFluentIcon::VIDEOTOCLIP.path());
     QCOMPARE(tile->kitIcon().fluent()->fillFor(false, {}), QColor("#ffba73"));

@@ -1,4 +1,5 @@
 #include "component/section/homeitem.h"
+#include "support/formpart.h"
 #include "component/section/homelist.h"
 #include "component/section/recorditem.h"
 #include "config/appglobal.h"
@@ -132,11 +133,7 @@ QVariantMap record(const QVariant &vid, const QString &draftdir = QString())
             {"flow_icon", "AUDIOTOSUB"}, {"flow_color", "#ffba73"}, {"draftdir", draftdir}};
 }
 
-template <typename T>
-T *part(const QObject &owner, const char *name)
-{
-    return owner.findChild<T *>(QLatin1String(name));
-}
+using testsupport::formPart;
 
 void runDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -221,40 +218,40 @@ void TestHomeList::formHasItsPartsAndTexts()
         {"verticalLayout_6", 0, QMargins(0, 0, 0, 0)}, {"horizontalLayout_2", 9, QMargins(0, 0, 0, 0)},
     };
     for (const auto &[name, spacing, margins] : layouts) {
-        auto *layout = part<QLayout>(home, name);
+        auto *layout = formPart<QLayout>(home, name);
         QCOMPARE(layout->spacing(), spacing);
         QCOMPARE(layout->contentsMargins(), margins);
     }
-    QCOMPARE(part<QLayout>(home, "verticalLayout_3")->spacing(), 16);
-    QCOMPARE(part<QLayout>(home, "verticalLayout_3")->contentsMargins().bottom(), 60);
+    QCOMPARE(formPart<QLayout>(home, "verticalLayout_3")->spacing(), 16);
+    QCOMPARE(formPart<QLayout>(home, "verticalLayout_3")->contentsMargins().bottom(), 60);
 
-    auto *caption = part<kit::CaptionLabel>(home, "CaptionLabel_2");
+    auto *caption = formPart<kit::CaptionLabel>(home, "CaptionLabel_2");
     QCOMPARE(caption->lightColor(), QColor(153, 153, 153));
     QCOMPARE(caption->darkColor(), QColor(102, 102, 102));
-    auto *emptyCaption = part<kit::CaptionLabel>(home, "CaptionLabel");
+    auto *emptyCaption = formPart<kit::CaptionLabel>(home, "CaptionLabel");
     QCOMPARE(emptyCaption->lightColor(), QColor(102, 102, 102));
     QCOMPARE(emptyCaption->darkColor(), QColor(180, 180, 180));
     QCOMPARE(emptyCaption->alignment(), Qt::AlignCenter);
-    auto *bar = part<kit::HyperlinkLabel>(home, "HyperlinkLabel");
+    auto *bar = formPart<kit::HyperlinkLabel>(home, "HyperlinkLabel");
     QCOMPARE(bar->font().family(), QStringLiteral("Microsoft YaHei"));
     QCOMPARE(bar->font().pointSize(), 12);
     QVERIFY(bar->font().bold());
     QVERIFY(!bar->font().underline());
     QCOMPARE(bar->cursor().shape(), Qt::ArrowCursor);
     QCOMPARE(bar->maximumHeight(), 17);
-    QCOMPARE(part<QWidget>(home, "HorizontalSeparator")->maximumHeight(), 1);
-    auto *list = part<QScrollArea>(home, "SingleDirectionScrollArea");
+    QCOMPARE(formPart<QWidget>(home, "HorizontalSeparator")->maximumHeight(), 1);
+    auto *list = formPart<QScrollArea>(home, "SingleDirectionScrollArea");
     QVERIFY(list->widgetResizable());
     QVERIFY(list->styleSheet().endsWith(QStringLiteral("background-color: rgba(255, 255, 255, 0);border:none;")));
 
     // After construction: the empty view, no batch controls, no card and no draft.
     QVERIFY(list->isHidden());
-    QVERIFY(!part<QWidget>(home, "widget_empty")->isHidden());
+    QVERIFY(!formPart<QWidget>(home, "widget_empty")->isHidden());
     for (const char *batch : {"CheckBox", "PushButton_2", "PushButton"})
-        QVERIFY(part<QWidget>(home, batch)->isHidden());
-    QCOMPARE(part<kit::PushButton>(home, "PushButton_3")->kitIcon().fluent()->path(), kit::FluentIcon::DELETE.path());
-    QCOMPARE(part<kit::PushButton>(home, "PushButton")->kitIcon().fluent()->path(), kit::FluentIcon::ALIGNMENT.path());
-    QCOMPARE(part<QGridLayout>(home, "gridLayout")->count(), 0);
+        QVERIFY(formPart<QWidget>(home, batch)->isHidden());
+    QCOMPARE(formPart<kit::PushButton>(home, "PushButton_3")->kitIcon().fluent()->path(), kit::FluentIcon::DELETE.path());
+    QCOMPARE(formPart<kit::PushButton>(home, "PushButton")->kitIcon().fluent()->path(), kit::FluentIcon::ALIGNMENT.path());
+    QCOMPARE(formPart<QGridLayout>(home, "gridLayout")->count(), 0);
     QVERIFY(home.recordlist.isEmpty());
     QVERIFY(!home.alldelete_state);
     QCOMPARE(home.flowlist.size(), 1);
@@ -335,7 +332,7 @@ void TestHomeList::clearing()
 
     seamfakes::AnsweringMessageSink sink(answer);
     const ScopedMessageSink scope(sink);
-    QTest::mouseClick(part<QPushButton>(home, "PushButton_3"), Qt::LeftButton);
+    QTest::mouseClick(formPart<QPushButton>(home, "PushButton_3"), Qt::LeftButton);
     QCOMPARE(sink.runs, 1);
     QCOMPARE(sink.content, QStringLiteral("确定要清空全部草稿吗？"));
     QVERIFY(sink.danger);

@@ -3,7 +3,7 @@
 #include "bus/videosbus.h"
 #include "component/panels/dubpanel.h"
 #include "component/steps/dubrunpresenter.h"
-#include "support/dubpanelparts.h"
+#include "support/formpart.h"
 #include "component/tables/dubactiongroupwidget.h"
 #include "component/tables/cuetextedit.h"
 #include "component/videoviewfixture.h"
@@ -567,7 +567,7 @@ void TestVideoView::uploadsNeedTheDraftFolder()
     else if (upload == 1)
         page->on_upaudio_file();
     else
-        dubpart<kit::PushButton>(*page, "PushButton_dub_9")->click();
+        testsupport::formPart<kit::PushButton>(*page, "PushButton_dub_9")->click();
     const QStringList left = QDir(work).entryList(QDir::Files | QDir::Hidden);
     QVERIFY(QDir::setCurrent(previous));
     QCOMPARE(left, QStringList());

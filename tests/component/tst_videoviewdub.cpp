@@ -3,7 +3,7 @@
 #include "bus/videosbus.h"
 #include "component/panels/dubpanel.h"
 #include "component/steps/dubrunpresenter.h"
-#include "support/dubpanelparts.h"
+#include "support/formpart.h"
 #include "component/videoviewfixture.h"
 #include "config/appglobal.h"
 #include "config/resourcesrc.h"
@@ -387,7 +387,7 @@ void TestVideoViewDub::emotionUploadKeepsItsExtension()
     dialogs.answer = {mp3};
     const ScopedFileDialogs scope(dialogs);
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
-    dubpart<kit::PushButton>(*page, "PushButton_dub_9")->click();
+    testsupport::formPart<kit::PushButton>(*page, "PushButton_dub_9")->click();
     const QString copy = draftFile(QStringLiteral("up_emo_clone.mp3"));
     QCOMPARE(readFile(copy), QByteArray("ID3-mp3-content"));
     QCOMPARE(records::emo_json::audio(page->dub_panel()->emo_json()), copy);
@@ -400,7 +400,7 @@ void TestVideoViewDub::emotionUploadKeepsItsExtension()
     const QString wav = m_s->tmp.filePath(QStringLiteral("calm.wav"));
     writeFile(wav, "RIFF-wav-content");
     dialogs.answer = {wav};
-    dubpart<kit::PushButton>(*page, "PushButton_dub_9")->click();
+    testsupport::formPart<kit::PushButton>(*page, "PushButton_dub_9")->click();
     const QString second = draftFile(QStringLiteral("up_emo_clone.wav"));
     QCOMPARE(records::emo_json::audio(page->dub_panel()->emo_json()), second);
     QCOMPARE(readFile(second), QByteArray("RIFF-wav-content"));
@@ -409,11 +409,11 @@ void TestVideoViewDub::emotionUploadKeepsItsExtension()
     // Clearing leaves no copy, also none an earlier version left behind.
     const QString stale = draftFile(QStringLiteral("up_emo_clone.ogg"));
     writeFile(stale, "OggS");
-    dubpart<kit::TransparentToolButton>(*page, "TransparentToolButton_dub_7")->click();
+    testsupport::formPart<kit::TransparentToolButton>(*page, "TransparentToolButton_dub_7")->click();
     QTRY_VERIFY(!QFileInfo::exists(second) && !QFileInfo::exists(stale));
     // A record naming a file elsewhere does not get that file deleted.
     page->dub_panel()->restore({.emotion = ojson::Value::object({{"index", 2}, {"audio", mp3}})});
-    dubpart<kit::TransparentToolButton>(*page, "TransparentToolButton_dub_7")->click();
+    testsupport::formPart<kit::TransparentToolButton>(*page, "TransparentToolButton_dub_7")->click();
     QVERIFY(QFileInfo::exists(mp3));
     QVERIFY(lastText(stored, QStringLiteral("value4")).contains(QStringLiteral("\"audio\": null")));
     QVERIFY(part(*page, QStringLiteral("TransparentToolButton_dub_7"))->isHidden());
@@ -425,7 +425,7 @@ void TestVideoViewDub::emotionUploadCopyErrorIsShown()
     seamfakes::AnsweringFileDialogs dialogs;
     dialogs.answer = {m_s->tmp.filePath(QStringLiteral("gone.wav"))};
     const ScopedFileDialogs scope(dialogs);
-    dubpart<kit::PushButton>(*page, "PushButton_dub_9")->click();
+    testsupport::formPart<kit::PushButton>(*page, "PushButton_dub_9")->click();
     QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::ERROR).size(), 1);
     QVERIFY(m_s->main.toasts(kit::InfoBarIcon::ERROR).first().startsWith(QStringLiteral("复制参考音频失败")));
     QVERIFY(records::emo_json::audio(page->dub_panel()->emo_json()).isEmpty());

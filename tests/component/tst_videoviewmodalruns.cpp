@@ -3,7 +3,7 @@
 #include "bus/videosbus.h"
 #include "component/panels/dubpanel.h"
 #include "component/steps/dubrunpresenter.h"
-#include "support/dubpanelparts.h"
+#include "support/formpart.h"
 #include "component/videoview/savevideobox.h"
 #include "component/videoview/savevideowidget.h"
 #include "component/videoviewfixture.h"
@@ -186,7 +186,7 @@ void TestVideoViewModalRuns::voicePicker()
         if (auto *voice = qobject_cast<SoundSplitPushButton *>(list->itemAt(pick)->widget()))
             emit voice->clicked();
     });
-    dubpart<kit::DropDownPushButton>(*page, "DropDownPushButton_dub_3")->click();
+    testsupport::formPart<kit::DropDownPushButton>(*page, "DropDownPushButton_dub_3")->click();
 
     QVERIFY(choose.worked);
     QVERIFY(!choose.forced);

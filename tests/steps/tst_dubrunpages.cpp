@@ -3,7 +3,7 @@
 #include "support/envguard.h"
 #include "component/panels/dubpanel.h"
 #include "component/steps/dubrunpresenter.h"
-#include "support/dubpanelparts.h"
+#include "support/formpart.h"
 #include "component/dubviewfixture.h"
 #include "component/tables/dubtablewidget.h"
 #include "component/videoviewfixture.h"
@@ -118,7 +118,7 @@ DubPage makePage(const QString &kind, Session &s, const QString &voice, const QV
             table->item(r, 1)->setText(table->item(r, 0)->text());
         videoviewfixture::waitSaved(*view);
         fillDubView(page, view, voice);
-        page.upload = [view] { dubpart<kit::PushButton>(*view, "PushButton_dub_9")->click(); };
+        page.upload = [view] { testsupport::formPart<kit::PushButton>(*view, "PushButton_dub_9")->click(); };
         page.upload_button = view->findChild<kit::PushButton *>(QStringLiteral("PushButton_dub_9"));
         page.uploaded = [view] { return records::emo_json::audio(view->dub_panel()->emo_json()); };
         return page;
@@ -145,12 +145,12 @@ DubPage makePage(const QString &kind, Session &s, const QString &voice, const QV
     fillDubView(page, view, voice);
     if (kind == QLatin1String("dub_clone")) {
         view->dub_panel()->_select_voice_type("clone", "原声克隆");
-        page.upload = [view] { dubpart<kit::PushButton>(*view, "PushButton_dub_8")->click(); };
-        page.upload_button = dubpart<kit::PushButton>(*view, "PushButton_dub_8");
+        page.upload = [view] { testsupport::formPart<kit::PushButton>(*view, "PushButton_dub_8")->click(); };
+        page.upload_button = testsupport::formPart<kit::PushButton>(*view, "PushButton_dub_8");
         page.uploaded = [view] { return records::tts_type::clone_path(view->dub_panel()->_tts_type()); };
     } else {
-        page.upload = [view] { dubpart<kit::PushButton>(*view, "PushButton_dub_9")->click(); };
-        page.upload_button = dubpart<kit::PushButton>(*view, "PushButton_dub_9");
+        page.upload = [view] { testsupport::formPart<kit::PushButton>(*view, "PushButton_dub_9")->click(); };
+        page.upload_button = testsupport::formPart<kit::PushButton>(*view, "PushButton_dub_9");
         page.uploaded = [view] { return records::emo_json::audio(view->dub_panel()->emo_json()); };
     }
     return page;

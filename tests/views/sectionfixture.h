@@ -4,6 +4,7 @@
 // folders inside the draft root, a main window that catches toasts, and a small workflow page.
 
 #include "bus/dubsbus.h"
+#include "support/formpart.h"
 #include "bus/subtitlesbus.h"
 #include "bus/videosbus.h"
 #include "component/section/drafttable.h"
@@ -82,11 +83,7 @@ inline void addSectionRows()
 
 inline void runDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-template <typename T>
-T *part(const QObject &owner, const char *name)
-{
-    return owner.findChild<T *>(QLatin1String(name));
-}
+using testsupport::formPart;
 
 // A workflow page that reads its draft the way every page does and goes home when asked.
 class ProbePage final : public HeaderBack {
@@ -253,7 +250,7 @@ private:
 inline QStringList listEntries(const SectionHomeView &home)
 {
     QStringList entries;
-    const auto *layout = part<QLayout>(home, "verticalLayout_6");
+    const auto *layout = formPart<QLayout>(home, "verticalLayout_6");
     for (int i = 0; i < layout->count(); ++i) {
         QLayoutItem *entry = layout->itemAt(i);
         if (auto *row = qobject_cast<RecordItem *>(entry->widget()))
@@ -267,7 +264,7 @@ inline QStringList listEntries(const SectionHomeView &home)
 inline QString countLabel(const SectionHomeView &home)
 {
     // The cards have labels of that name too.
-    const QWidget *cards = part<QWidget>(home, "widget_items");
+    const QWidget *cards = formPart<QWidget>(home, "widget_items");
     for (const QLabel *label : home.findChildren<QLabel *>(QStringLiteral("StrongBodyLabel"))) {
         if (!cards->isAncestorOf(label))
             return label->text();

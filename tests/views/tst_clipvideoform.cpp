@@ -1,5 +1,6 @@
 // The silence-clipping form: its widget tree, texts and fixed settings.
 #include "support/formcheck.h"
+#include "support/formpart.h"
 #include "views/videos/view/clipvideoview.h"
 
 #include "kit/label.h"
@@ -9,11 +10,7 @@
 
 namespace {
 
-template <typename T>
-T *part(const QObject &owner, const char *name)
-{
-    return owner.findChild<T *>(QLatin1String(name));
-}
+using testsupport::formPart;
 
 }  // namespace
 

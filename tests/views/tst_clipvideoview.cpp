@@ -1,6 +1,7 @@
 // The silence-clipping view: its video card, log, states and questions (the stand-in engine
 // runs the detections it starts).
 #include "config/appglobal.h"
+#include "support/formpart.h"
 #include "engine/enginefixture.h"
 #include "multimedia/playbutton.h"
 #include "multimedia/standardmediaplaybar.h"
@@ -28,15 +29,11 @@
 
 namespace {
 
-template <typename T>
-T *part(const QObject &owner, const char *name)
-{
-    return owner.findChild<T *>(QLatin1String(name));
-}
+using testsupport::formPart;
 
 QStringList logLines(const ClipVideoView &view)
 {
-    return part<QPlainTextEdit>(view, "PlainTextEdit")->toPlainText().split(QLatin1Char('\n'));
+    return formPart<QPlainTextEdit>(view, "PlainTextEdit")->toPlainText().split(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -137,23 +134,23 @@ void TestClipVideoView::builtPausedWithItsButtonsAndIcons()
     QVERIFY(!view.run_thread);
     QCOMPARE(view.audio_path_16k, m_dir.filePath(QStringLiteral("built/16k_audio_path.wav")));
     QCOMPARE(view.video_clip_json, m_dir.filePath(QStringLiteral("built/video_clip_json.json")));
-    QCOMPARE(part<QWidget>(view, "CardWidget_video")->size(), QSize(550, 14));
-    QCOMPARE(part<QWidget>(view, "frame_2")->maximumHeight(), 14);
-    QCOMPARE(part<QWidget>(view, "frame_2")->minimumHeight(), 14);
+    QCOMPARE(formPart<QWidget>(view, "CardWidget_video")->size(), QSize(550, 14));
+    QCOMPARE(formPart<QWidget>(view, "frame_2")->maximumHeight(), 14);
+    QCOMPARE(formPart<QWidget>(view, "frame_2")->minimumHeight(), 14);
 
-    QVERIFY(part<QWidget>(view, "PrimaryPushButton_3")->isHidden());
-    QVERIFY(part<QWidget>(view, "PushButton_17")->isHidden());
-    QVERIFY(!part<QWidget>(view, "PrimaryPushButton_2")->isHidden());
-    QVERIFY(part<QPlainTextEdit>(view, "PlainTextEdit")->isReadOnly());
+    QVERIFY(formPart<QWidget>(view, "PrimaryPushButton_3")->isHidden());
+    QVERIFY(formPart<QWidget>(view, "PushButton_17")->isHidden());
+    QVERIFY(!formPart<QWidget>(view, "PrimaryPushButton_2")->isHidden());
+    QVERIFY(formPart<QPlainTextEdit>(view, "PlainTextEdit")->isReadOnly());
     for (const char *group : {"frame_2", "widget_step", "frame_9"})
-        QCOMPARE(part<QFrame>(view, group)->frameShape(), QFrame::NoFrame);
-    QCOMPARE(part<kit::TransparentToolButton>(view, "TransparentToolButton_dub_9")->kitIcon().fluent()->path(),
+        QCOMPARE(formPart<QFrame>(view, group)->frameShape(), QFrame::NoFrame);
+    QCOMPARE(formPart<kit::TransparentToolButton>(view, "TransparentToolButton_dub_9")->kitIcon().fluent()->path(),
              kit::FluentIcon::CHEVRON_RIGHT.path());
-    QCOMPARE(part<kit::PushButton>(view, "PrimaryPushButton_2")->kitIcon().fluent()->path(), kit::FluentIcon::SYNC.path());
-    QCOMPARE(part<kit::PushButton>(view, "PrimaryPushButton_3")->kitIcon().fluent()->path(), kit::FluentIcon::SAVE.path());
+    QCOMPARE(formPart<kit::PushButton>(view, "PrimaryPushButton_2")->kitIcon().fluent()->path(), kit::FluentIcon::SYNC.path());
+    QCOMPARE(formPart<kit::PushButton>(view, "PrimaryPushButton_3")->kitIcon().fluent()->path(), kit::FluentIcon::SAVE.path());
 
     // The card holds the draft's video, paused at its start, with the sound on again.
-    QVERIFY(view.videoPlayWidget->parentWidget() == part<QWidget>(view, "CardWidget_video"));
+    QVERIFY(view.videoPlayWidget->parentWidget() == formPart<QWidget>(view, "CardWidget_video"));
     QCOMPARE(m_player->source(), QUrl::fromLocalFile(m_video));
     QVERIFY(!m_player->isPlaying());
     QVERIFY(!m_player->isMuted());
@@ -178,7 +175,7 @@ void TestClipVideoView::logPutsTheNewestLineOnTop()
     seamfakes::FixedClock clock(QDateTime(QDate(2026, 3, 4), QTime(7, 8, 9)).toSecsSinceEpoch());
     const ScopedClock at(clock);
     ClipVideoView view(nullptr, draft(QStringLiteral("log")));
-    auto *log = part<QPlainTextEdit>(view, "PlainTextEdit");
+    auto *log = formPart<QPlainTextEdit>(view, "PlainTextEdit");
     view.prepend_message(std::nullopt);
     QCOMPARE(log->toPlainText(), QString());
     view.prepend_message(QStringLiteral("first"));
@@ -203,14 +200,14 @@ void TestClipVideoView::startOnADetectedDraftAsksFirst()
     QFile(view.video_clip_json).open(QIODevice::WriteOnly);
     seamfakes::AnsweringMessageSink sink(0);
     const ScopedMessageSink scope(sink);
-    part<QPushButton>(view, "PrimaryPushButton_2")->click();
+    formPart<QPushButton>(view, "PrimaryPushButton_2")->click();
     QCOMPARE(sink.runs, 1);
     QCOMPARE(sink.content, QStringLiteral("识别已完成，请导出视频即可完成。"));
     QCOMPARE(sink.yes, QStringLiteral("重新识别"));
     QCOMPARE(sink.cancel, QStringLiteral("取消"));
-    QVERIFY(!part<QWidget>(view, "PrimaryPushButton_3")->isHidden());
+    QVERIFY(!formPart<QWidget>(view, "PrimaryPushButton_3")->isHidden());
     QVERIFY(!view.run_thread);
-    QCOMPARE(part<QPlainTextEdit>(view, "PlainTextEdit")->toPlainText(), QString());
+    QCOMPARE(formPart<QPlainTextEdit>(view, "PlainTextEdit")->toPlainText(), QString());
     QVERIFY(!view._VadThread->isRunning());
 }
 
@@ -231,9 +228,9 @@ void TestClipVideoView::exportBeforeDetectionOffersIt()
     QCOMPARE(sink.runs, 2);
     QVERIFY(view.run_thread);
     QVERIFY(logLines(view).first().endsWith(QStringLiteral("] 模型正在识别中··")));
-    QVERIFY(!part<QWidget>(view, "frame_9")->isEnabled());
-    QVERIFY(!part<QWidget>(view, "PrimaryPushButton_2")->isEnabled());
-    QVERIFY(!part<QWidget>(view, "PushButton_17")->isHidden());
+    QVERIFY(!formPart<QWidget>(view, "frame_9")->isEnabled());
+    QVERIFY(!formPart<QWidget>(view, "PrimaryPushButton_2")->isEnabled());
+    QVERIFY(!formPart<QWidget>(view, "PushButton_17")->isHidden());
     QTRY_VERIFY_WITH_TIMEOUT(!view.run_thread, 60000);
     QCOMPARE(view.item.value(QStringLiteral("status")), QVariant(1));
 }
@@ -246,22 +243,22 @@ void TestClipVideoView::fillingShowsAnEarlierDetection()
     view.add_iteminfo(stored);
     QCOMPARE(view.vid, QStringLiteral("stored-vid"));
     QCOMPARE(view.video_path, std::optional<QString>(m_video));
-    QCOMPARE(part<QPushButton>(view, "PrimaryPushButton_2")->text(), QStringLiteral("识别检测"));
-    QVERIFY(part<QWidget>(view, "PrimaryPushButton_3")->isHidden());
+    QCOMPARE(formPart<QPushButton>(view, "PrimaryPushButton_2")->text(), QStringLiteral("识别检测"));
+    QVERIFY(formPart<QWidget>(view, "PrimaryPushButton_3")->isHidden());
 
     QFile(view.video_clip_json).open(QIODevice::WriteOnly);
     view.add_iteminfo(stored);
-    QCOMPARE(part<QPushButton>(view, "PrimaryPushButton_2")->text(), QStringLiteral("重新识别"));
-    QVERIFY(!part<QWidget>(view, "PrimaryPushButton_3")->isHidden());
+    QCOMPARE(formPart<QPushButton>(view, "PrimaryPushButton_2")->text(), QStringLiteral("重新识别"));
+    QVERIFY(!formPart<QWidget>(view, "PrimaryPushButton_3")->isHidden());
 }
 
 void TestClipVideoView::exportJobCarriesTheOptions()
 {
     ClipVideoView view(nullptr, draft(QStringLiteral("job")));
     view.add_iteminfo(view.item);
-    part<QDoubleSpinBox>(view, "DoubleSpinBox")->setValue(0.3);
-    part<QSpinBox>(view, "SpinBox")->setValue(150);
-    part<QCheckBox>(view, "CheckBox_8")->setChecked(true);
+    formPart<QDoubleSpinBox>(view, "DoubleSpinBox")->setValue(0.3);
+    formPart<QSpinBox>(view, "SpinBox")->setValue(150);
+    formPart<QCheckBox>(view, "CheckBox_8")->setChecked(true);
     const QVariantMap job = view.clip_videoinfo();
     QCOMPARE(job.value("is_clip"), QVariant(true));
     QCOMPARE(job.value("item").toMap(), view.item);

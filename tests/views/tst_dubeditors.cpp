@@ -3,7 +3,7 @@
 #include "bus/dubsbus.h"
 #include "component/panels/dubpanel.h"
 #include "component/steps/dubrunpresenter.h"
-#include "support/dubpanelparts.h"
+#include "support/formpart.h"
 #include "component/dubviewfixture.h"
 #include "config/appglobal.h"
 #include "multimedia/simplemediaplaybar.h"
@@ -73,7 +73,7 @@ private slots:
             SrtDubView view(&s.main.window, srtRecord(draft, original));
             QCOMPARE(view.objectName(), QStringLiteral("SrtDubView"));
             QVERIFY(view.add_iteminfo(srtRecord(draft, original)));
-            QTRY_VERIFY(!dubpart<kit::CardWidget>(view, "CardWidget_tables")->isHidden());
+            QTRY_VERIFY(!testsupport::formPart<kit::CardWidget>(view, "CardWidget_tables")->isHidden());
             QCOMPARE(view.segments().size(), 2);
             testsupport::saveThemedScreenshots(view, QStringLiteral("srtdubview-loaded"));
         }
@@ -127,7 +127,7 @@ private slots:
             return out;
         };
         QCOMPARE(texts(view._rows_to_dub(std::nullopt)), QStringList({"a", "c"}));
-        dubpart<kit::CheckBox>(view, "CheckBox_dub_1")->setChecked(false);
+        testsupport::formPart<kit::CheckBox>(view, "CheckBox_dub_1")->setChecked(false);
         QCOMPARE(texts(view._rows_to_dub(std::nullopt)), QStringList({"a", "b", "c"}));
         QCOMPARE(texts(view._rows_to_dub(view.segments()[1])), QStringList({"b"}));
     }
@@ -150,7 +150,7 @@ private slots:
         view.dub_panel()->_init_success_wav(true);
         view.dub_panel()->_select_voice_type("roles", "分角色配音");
         const int asked = s.sink.runs;
-        dubpart<kit::PrimaryPushButton>(view, "PrimaryPushButton_dub")->click();
+        testsupport::formPart<kit::PrimaryPushButton>(view, "PrimaryPushButton_dub")->click();
         QVERIFY(s.main.toasts().contains(QStringLiteral("所有配音都已全部完成")));
         QCOMPARE(s.sink.runs, asked);
         QVERIFY(!bar.isHidden());
@@ -171,9 +171,9 @@ private slots:
         QSignalSpy records(&dubsBus, &SectionSignalBus::up_home_dbdata);
         QVERIFY(view->add_iteminfo(textRecord(draft, "created with this")));
         QCOMPARE(typedText(*view)->toPlainText(), QStringLiteral("created with this"));
-        QVERIFY(dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_2")->menu() == nullptr);
-        QCOMPARE(dubpart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_2")->text(), QStringLiteral("固定音色"));
-        QVERIFY(dubpart<QFrame>(*view, "frame_dub_5")->isHidden() && emptyView(*view)->isHidden());
+        QVERIFY(testsupport::formPart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_2")->menu() == nullptr);
+        QCOMPARE(testsupport::formPart<kit::DropDownPushButton>(*view, "DropDownPushButton_dub_2")->text(), QStringLiteral("固定音色"));
+        QVERIFY(testsupport::formPart<QFrame>(*view, "frame_dub_5")->isHidden() && emptyView(*view)->isHidden());
         for (const QList<QVariant> &call : records)
             QVERIFY(call.at(1).toString() != QLatin1String("value3"));
         testsupport::saveThemedScreenshots(page.window, QStringLiteral("textdubview-loaded"));
@@ -182,7 +182,7 @@ private slots:
         view->dub_panel()->_select_voice_type({}, {});
         typedText(*view)->setPlainText(QStringLiteral("good evening everyone"));
         records.clear();
-        dubpart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->click();
+        testsupport::formPart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->click();
         QVERIFY(view->run_thread());
         QTRY_VERIFY_WITH_TIMEOUT(!view->run_thread(), 180000);
         QCOMPARE(s.sink.content, QString());

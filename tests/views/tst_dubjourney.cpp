@@ -4,7 +4,7 @@
 #include "bus/dubsbus.h"
 #include "component/panels/dubpanel.h"
 #include "component/steps/dubrunpresenter.h"
-#include "support/dubpanelparts.h"
+#include "support/formpart.h"
 #include "component/asrviewfixture.h"
 #include "component/tables/dubsubtablewidget.h"
 #include "component/dubviewfixture.h"
@@ -115,10 +115,10 @@ class TestDubJourney : public QObject {
         // Picks the voice, starts and waits for the run's end without a failure notice.
         void dub(DubView &editor)
         {
-            dubpart<kit::DropDownPushButton>(editor, "DropDownPushButton_dub_3")->click();
+            testsupport::formPart<kit::DropDownPushButton>(editor, "DropDownPushButton_dub_3")->click();
             QCOMPARE(dialogs.pickerRuns, 1);
-            QCOMPARE(dubpart<kit::DropDownPushButton>(editor, "DropDownPushButton_dub_3")->text(), QStringLiteral("my voice"));
-            dubpart<kit::PrimaryPushButton>(editor, "PrimaryPushButton_dub")->click();
+            QCOMPARE(testsupport::formPart<kit::DropDownPushButton>(editor, "DropDownPushButton_dub_3")->text(), QStringLiteral("my voice"));
+            testsupport::formPart<kit::PrimaryPushButton>(editor, "PrimaryPushButton_dub")->click();
             QVERIFY(editor.run_thread());
             QTRY_VERIFY_WITH_TIMEOUT(!editor.run_thread(), 180000);
             QCOMPARE(s.sink.content, QString());
@@ -147,7 +147,7 @@ class TestDubJourney : public QObject {
             files.answer = {target};
             const ScopedFileDialogs scope(files);
             QAction *wav = nullptr;
-            for (QAction *action : dubpart<kit::DropDownPushButton>(editor, "DropDownPushButton_dub_1")->menu()->actions())
+            for (QAction *action : testsupport::formPart<kit::DropDownPushButton>(editor, "DropDownPushButton_dub_1")->menu()->actions())
                 if (action->text() == QLatin1String(".wav"))
                     wav = action;
             QVERIFY(wav);
@@ -219,7 +219,7 @@ private slots:
         const QPointer<SrtToDub> first = page;  // its address may come again for the next page
         const QString vid = page->item.value("vid").toString();
         DubView &editor = *page->SrtDubView;
-        QTRY_VERIFY_WITH_TIMEOUT(dubpart<kit::CardWidget>(editor, "CardWidget_tables")->isVisible(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::formPart<kit::CardWidget>(editor, "CardWidget_tables")->isVisible(), 3000);
         QCOMPARE(editor.dub_table()->rowCount(), 2);
 
         j.dub(editor);
@@ -241,11 +241,11 @@ private slots:
             return;
         auto *again = j.page<SrtToDub>();
         QVERIFY(again && !first);  // a page of its own, the first one gone
-        QTRY_VERIFY_WITH_TIMEOUT(dubpart<kit::CardWidget>(*again->SrtDubView, "CardWidget_tables")->isVisible(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::formPart<kit::CardWidget>(*again->SrtDubView, "CardWidget_tables")->isVisible(), 3000);
         QCOMPARE(again->SrtDubView->dub_panel()->dub_wav_path(), finished);
         QCOMPARE(again->audiobar->player->source(), QUrl::fromLocalFile(finished));
         QVERIFY(again->audiobar->isVisible());
-        QCOMPARE(dubpart<kit::DropDownPushButton>(*again->SrtDubView, "DropDownPushButton_dub_3")->text(), QStringLiteral("my voice"));
+        QCOMPARE(testsupport::formPart<kit::DropDownPushButton>(*again->SrtDubView, "DropDownPushButton_dub_3")->text(), QStringLiteral("my voice"));
         QCOMPARE(again->SrtDubView->segments().size(), 2);
         for (const srtrow::srt_row &row : again->SrtDubView->segments())
             QVERIFY(row.state);
@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(reopened.dub_panel()->dub_wav_path(), finished);
         QCOMPARE(again->audiobar->player->source(), QUrl::fromLocalFile(finished));
         QVERIFY(again->audiobar->isVisible());
-        QCOMPARE(dubpart<kit::DropDownPushButton>(reopened, "DropDownPushButton_dub_3")->text(), QStringLiteral("my voice"));
+        QCOMPARE(testsupport::formPart<kit::DropDownPushButton>(reopened, "DropDownPushButton_dub_3")->text(), QStringLiteral("my voice"));
     }
 
     // What is typed is the draft's text, never dubbed or not: kept when the user leaves before the

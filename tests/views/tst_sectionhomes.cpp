@@ -30,7 +30,7 @@ void recordFailure(const QString &kind, const QString &message, const QString &)
 
 bool listShown(const SectionHomeView &home)
 {
-    return !part<QWidget>(home, "SingleDirectionScrollArea")->isHidden() && part<QWidget>(home, "widget_empty")->isHidden();
+    return !formPart<QWidget>(home, "SingleDirectionScrollArea")->isHidden() && formPart<QWidget>(home, "widget_empty")->isHidden();
 }
 
 // What a card hands over for a new draft of the section's first tool.
@@ -101,7 +101,7 @@ void TestSectionHomes::cardsAndTitle()
     const Section &s = sections().at(section);
     std::unique_ptr<SectionHomeView> home(s.makeHome());
     QCOMPARE(home->objectName(), s.homeName);
-    QCOMPARE(part<QLabel>(*home, "StrongBodyLabel_3")->text(), s.homeTitle);
+    QCOMPARE(formPart<QLabel>(*home, "StrongBodyLabel_3")->text(), s.homeTitle);
     QStringList names;
     for (const ojson::Value &card : home->flowlist) {
         names << card.value("flow_name").toString();
@@ -121,7 +121,7 @@ void TestSectionHomes::cardsAndTitle()
         QCOMPARE(card.contains("flow_inputjson"), tool == "text_to_dub");
     }
     // One card widget per tool, in the first row.
-    const auto *grid = part<QGridLayout>(*home, "gridLayout");
+    const auto *grid = formPart<QGridLayout>(*home, "gridLayout");
     for (int i = 0; i < s.tools.size(); ++i)
         QCOMPARE(grid->itemAtPosition(0, i)->widget()->objectName(), s.tools.at(i));
     QCOMPARE(countLabel(*home), QStringLiteral("本地草稿（0）"));
@@ -263,7 +263,7 @@ void TestSectionHomes::changeTriple()
     }
     // The row shows only a stored state.
     const auto *row = home->findChild<RecordItem *>(QStringLiteral("RecordItem_t1"));
-    QCOMPARE(part<QLabel>(*row, "BodyLabel_2")->text(),
+    QCOMPARE(formPart<QLabel>(*row, "BodyLabel_2")->text(),
              stored && column == QLatin1String("status") ? QStringLiteral("已完成") : QStringLiteral("未完成"));
 }
 
@@ -284,14 +284,14 @@ void TestSectionHomes::deletingAndClearing()
     seamfakes::AnsweringMessageSink declines(0);
     {
         const ScopedMessageSink scope(declines);
-        QTest::mouseClick(part<QWidget>(*home, "PushButton_3"), Qt::LeftButton);
+        QTest::mouseClick(formPart<QWidget>(*home, "PushButton_3"), Qt::LeftButton);
     }
     QCOMPARE(s.table().list().size(), 2);
     QCOMPARE(home->recordlist.size(), 2);
 
     seamfakes::AnsweringMessageSink confirms(1);
     const ScopedMessageSink scope(confirms);
-    QTest::mouseClick(part<QWidget>(*home, "PushButton_3"), Qt::LeftButton);
+    QTest::mouseClick(formPart<QWidget>(*home, "PushButton_3"), Qt::LeftButton);
     QCOMPARE(confirms.content, QStringLiteral("确定要清空全部草稿吗？"));
     QVERIFY(s.table().list().isEmpty());
     QVERIFY(home->recordlist.isEmpty());
@@ -320,7 +320,7 @@ void TestSectionHomes::clearingRemovesEveryDraftsFolder()
     QCOMPARE(home->recordlist.size(), 100);
     seamfakes::AnsweringMessageSink confirms(1);
     const ScopedMessageSink scope(confirms);
-    QTest::mouseClick(part<QWidget>(*home, "PushButton_3"), Qt::LeftButton);
+    QTest::mouseClick(formPart<QWidget>(*home, "PushButton_3"), Qt::LeftButton);
     QVERIFY(s.table().list().isEmpty());
     for (const QString &folder : std::as_const(folders))
         QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
@@ -380,19 +380,19 @@ void TestSectionHomes::dubBatchToggle()
 {
     DubHomeView home;
     QSignalSpy toggled(&dubsBus, &SectionSignalBus::alldeleteBus);
-    auto *button = part<kit::PushButton>(home, "PushButton");
+    auto *button = formPart<kit::PushButton>(home, "PushButton");
     home.on_openAllEdit();
     QCOMPARE(button->text(), QStringLiteral("退出批量管理"));
     QCOMPARE(button->kitIcon().fluent()->path(), kit::FluentIcon::LEFT_ARROW.path());
     QVERIFY(home.alldelete_state);
-    QVERIFY(!part<QWidget>(home, "CheckBox")->isHidden());
-    QVERIFY(!part<QWidget>(home, "PushButton_2")->isHidden());
+    QVERIFY(!formPart<QWidget>(home, "CheckBox")->isHidden());
+    QVERIFY(!formPart<QWidget>(home, "PushButton_2")->isHidden());
     home.on_openAllEdit();
     QCOMPARE(button->text(), QStringLiteral("批量管理"));
     QCOMPARE(button->kitIcon().fluent()->path(), kit::FluentIcon::ALIGNMENT.path());
     QVERIFY(!home.alldelete_state);
-    QVERIFY(part<QWidget>(home, "CheckBox")->isHidden());
-    QVERIFY(part<QWidget>(home, "PushButton_2")->isHidden());
+    QVERIFY(formPart<QWidget>(home, "CheckBox")->isHidden());
+    QVERIFY(formPart<QWidget>(home, "PushButton_2")->isHidden());
     QCOMPARE(toggled.size(), 2);
     QCOMPARE(toggled.at(0).first().toBool(), false);
     QCOMPARE(toggled.at(1).first().toBool(), true);

@@ -103,7 +103,7 @@ void TestSectionRows::deleting()
 
     seamfakes::AnsweringMessageSink sink(confirm ? 1 : 0);
     const ScopedMessageSink scope(sink);
-    QTest::mouseClick(part<QWidget>(*row, "TransparentToolButton"), Qt::LeftButton);
+    QTest::mouseClick(formPart<QWidget>(*row, "TransparentToolButton"), Qt::LeftButton);
     QCOMPARE(sink.title, QStringLiteral("确认删除"));
     QCOMPARE(sink.content, QStringLiteral("del.mp4"));
     QCOMPARE(sink.yes, QStringLiteral("确定"));
@@ -220,8 +220,8 @@ void TestSectionRows::followsStoredChanges()
     SectionRecordItem *row = rowOf(*home, QStringLiteral("r1"));
     SectionRecordItem *other = rowOf(*home, QStringLiteral("r2"));
     const auto texts = [](const RecordItem &r) {
-        return QStringList{part<QLabel>(r, "BodyLabel")->text(), part<QLabel>(r, "BodyLabel_3")->text(),
-                           part<QLabel>(r, "BodyLabel_2")->text()};
+        return QStringList{formPart<QLabel>(r, "BodyLabel")->text(), formPart<QLabel>(r, "BodyLabel_3")->text(),
+                           formPart<QLabel>(r, "BodyLabel_2")->text()};
     };
     const QStringList before = texts(*row);
     QCOMPARE(before, (QStringList{"r1.mp4", "刚刚", "未完成"}));
@@ -246,7 +246,7 @@ void TestSectionRows::opening()
     std::unique_ptr<SectionHomeView> home(s.makeHome());
     QSignalSpy opened(s.bus, &SectionSignalBus::opentoedit);
     SectionRecordItem *row = rowOf(*home, QStringLiteral("o1"));
-    QTest::mouseClick(part<QWidget>(*row, "PushButton"), Qt::LeftButton);
+    QTest::mouseClick(formPart<QWidget>(*row, "PushButton"), Qt::LeftButton);
     QTest::mouseDClick(row, Qt::LeftButton);
     QCOMPARE(opened.size(), 2);
     QCOMPARE(opened.first().first().toMap(), row->item);
@@ -257,7 +257,7 @@ void TestSectionRows::opening()
     appglobal.serviceisdown = false;
     AnsweringFlowDialogs dialogs;
     const ScopedDialogRunner scope(dialogs);
-    QTest::mouseClick(part<QWidget>(*row, "PushButton"), Qt::LeftButton);
+    QTest::mouseClick(formPart<QWidget>(*row, "PushButton"), Qt::LeftButton);
     QCOMPARE(dialogs.opened, QStringList{"modeldownWidget"});
     QCOMPARE(opened.size(), 2);
 }
@@ -296,14 +296,14 @@ void TestSectionRows::dubTextDraftNameOpensIt()
     QSignalSpy opened(&dubsBus, &SectionSignalBus::opentoedit);
     DubRecordItem text;
     text.add_data({{"vid", "t1"}, {"inputtext", "你好"}, {"flow_name", "text_to_dub"}});
-    QTest::mouseClick(part<QWidget>(text, "BodyLabel"), Qt::LeftButton);
+    QTest::mouseClick(formPart<QWidget>(text, "BodyLabel"), Qt::LeftButton);
     QCOMPARE(opened.size(), 1);
     QVERIFY(dialogs.opened.isEmpty());
 
     // A subtitle draft's name reveals its file instead of opening it.
     DubRecordItem subtitle;
     subtitle.add_data({{"vid", "s1"}, {"base_name", "a.srt"}, {"file_path", "/nowhere/a.srt"}, {"flow_name", "srt_to_dub"}});
-    QTest::mouseClick(part<QWidget>(subtitle, "BodyLabel"), Qt::LeftButton);
+    QTest::mouseClick(formPart<QWidget>(subtitle, "BodyLabel"), Qt::LeftButton);
     QCOMPARE(opened.size(), 1);
 }
 

@@ -152,12 +152,12 @@ void TestSectionViews::opensAndGoesHome()
         QCOMPARE(page->handed, handed);
         // The page works on the draft as stored, the header on what was handed over.
         QCOMPARE(page->record.value("title").toString(), QStringLiteral("talk b2"));
-        QCOMPARE(part<QLabel>(*page, "header_title")->text(), QStringLiteral("打开的工具"));
-        QCOMPARE(part<QLabel>(*page, "header_file_text")->text(), QStringLiteral("/data/b2.mp4"));
+        QCOMPARE(formPart<QLabel>(*page, "header_title")->text(), QStringLiteral("打开的工具"));
+        QCOMPARE(formPart<QLabel>(*page, "header_file_text")->text(), QStringLiteral("/data/b2.mp4"));
 
         // Its back button asks the section to go home; the page goes only on the event loop.
         QPointer<HeaderBack> alive(page);
-        QTest::mouseClick(part<QWidget>(*page, "header_back_button"), Qt::LeftButton);
+        QTest::mouseClick(formPart<QWidget>(*page, "header_back_button"), Qt::LeftButton);
         QCOMPARE(view->stacked_layout->count(), 1);
         QCOMPARE(view->stacked_layout->currentWidget(), view->home_page);
         QVERIFY(!view->workflow_page);

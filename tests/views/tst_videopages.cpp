@@ -4,7 +4,7 @@
 #include "component/tables/dubactiongroupwidget.h"
 #include "component/panels/dubpanel.h"
 #include "component/steps/dubrunpresenter.h"
-#include "support/dubpanelparts.h"
+#include "support/formpart.h"
 #include "component/tables/dubtablewidget.h"
 #include "config/resourcesrc.h"
 #include "engine/enginefixture.h"

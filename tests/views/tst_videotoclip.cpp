@@ -2,6 +2,7 @@
 // opened, detected by the stand-in engine, stopped, detected again, exported without its silent
 // stretches and opened again, over a real database in the test's data folder.
 #include "bus/videosbus.h"
+#include "support/formpart.h"
 #include "component/videoview/savevideobox.h"
 #include "component/videoview/savevideowidget.h"
 #include "config/appglobal.h"
@@ -39,15 +40,11 @@
 
 namespace {
 
-template <typename T>
-T *part(const QObject &owner, const char *name)
-{
-    return owner.findChild<T *>(QLatin1String(name));
-}
+using testsupport::formPart;
 
 QStringList logLines(const QObject &page)
 {
-    QStringList lines = part<QPlainTextEdit>(page, "PlainTextEdit")->toPlainText().split(QLatin1Char('\n'));
+    QStringList lines = formPart<QPlainTextEdit>(page, "PlainTextEdit")->toPlainText().split(QLatin1Char('\n'));
     for (QString &line : lines)
         line = line.section(QStringLiteral("] "), 1);  // without the time stamp
     return lines;
@@ -192,17 +189,17 @@ void TestVideoToClip::opensTheStoredRecordAndFillsItsViewLater()
     QFile(m_dir.filePath(QStringLiteral("stored/video_clip_json.json"))).open(QIODevice::WriteOnly);
     VideoToClip page(&m_window, handed);
     QCOMPARE(page.objectName(), QStringLiteral("VideoToClip"));
-    QCOMPARE(part<QLabel>(page, "header_title")->text(), QStringLiteral("视频静音剪辑"));
-    QCOMPARE(part<QLabel>(page, "header_file_text")->text(), m_video);
+    QCOMPARE(formPart<QLabel>(page, "header_title")->text(), QStringLiteral("视频静音剪辑"));
+    QCOMPARE(formPart<QLabel>(page, "header_file_text")->text(), m_video);
     QVERIFY(page.init_iteminfo(QStringLiteral("stored")));
     // The stored record, with the task columns the handed one lacks, is on the page and its view.
     QVERIFY(page.item.contains(QStringLiteral("status")));
     QCOMPARE(page._ClipVideoView->item, page.item);
-    auto *start = part<QPushButton>(page, "PrimaryPushButton_2");
+    auto *start = formPart<QPushButton>(page, "PrimaryPushButton_2");
     QCOMPARE(start->text(), QStringLiteral("识别检测"));
-    QVERIFY(part<QWidget>(page, "PrimaryPushButton_3")->isHidden());
+    QVERIFY(formPart<QWidget>(page, "PrimaryPushButton_3")->isHidden());
     QTRY_COMPARE(start->text(), QStringLiteral("重新识别"));
-    QVERIFY(!part<QWidget>(page, "PrimaryPushButton_3")->isHidden());
+    QVERIFY(!formPart<QWidget>(page, "PrimaryPushButton_3")->isHidden());
     QCOMPARE(page._ClipVideoView->vid, QStringLiteral("stored"));
     DbDatabse().delete_video(QStringLiteral("stored"));
 }
@@ -215,7 +212,7 @@ void TestVideoToClip::backOnlyWhenIdle()
         // Back before the load: home, and the view is never filled.
         auto page = std::make_unique<VideoToClip>(&m_window, handed);
         QVERIFY(page->init_iteminfo(QStringLiteral("back")));
-        part<QPushButton>(*page, "header_back_button")->click();
+        formPart<QPushButton>(*page, "header_back_button")->click();
         QCOMPARE(home.size(), 1);
         page.reset();
         QTest::qWait(400);
@@ -223,13 +220,13 @@ void TestVideoToClip::backOnlyWhenIdle()
     VideoToClip page(&m_window, handed);
     QVERIFY(page.init_iteminfo(QStringLiteral("back")));
     page._ClipVideoView->_set_start();
-    part<QPushButton>(page, "header_back_button")->click();
+    formPart<QPushButton>(page, "header_back_button")->click();
     QCOMPARE(home.size(), 1);
     const QList<kit::InfoBar *> bars = m_window.findChildren<kit::InfoBar *>();
     QCOMPARE(bars.size(), 1);
     QCOMPARE(bars.first()->content(), QStringLiteral("线程正在运行，请停止后再返回。"));
     page._ClipVideoView->_set_stop();
-    part<QPushButton>(page, "header_back_button")->click();
+    formPart<QPushButton>(page, "header_back_button")->click();
     QCOMPARE(home.size(), 2);
     DbDatabse().delete_video(QStringLiteral("back"));
 }
@@ -245,9 +242,9 @@ void TestVideoToClip::detectStopRerunExportAndReopen()
     QVERIFY(page->init_iteminfo(vid));
     ClipVideoView &view = *page->_ClipVideoView;
     QTRY_COMPARE(view.vid, vid);
-    auto *start = part<QPushButton>(*page, "PrimaryPushButton_2");
-    auto *stop = part<QPushButton>(*page, "PushButton_17");
-    auto *exportButton = part<QPushButton>(*page, "PrimaryPushButton_3");
+    auto *start = formPart<QPushButton>(*page, "PrimaryPushButton_2");
+    auto *stop = formPart<QPushButton>(*page, "PushButton_17");
+    auto *exportButton = formPart<QPushButton>(*page, "PrimaryPushButton_3");
 
     // Detection.
     start->click();
@@ -329,16 +326,16 @@ void TestVideoToClip::detectStopRerunExportAndReopen()
 
     // Back home, then the draft opened again shows it as it was left.
     QSignalSpy home(&videosBus, &VideosSignalBus::opentohome);
-    part<QPushButton>(*page, "header_back_button")->click();
+    formPart<QPushButton>(*page, "header_back_button")->click();
     QCOMPARE(home.size(), 1);
     page.reset();
     VideoToClip again(&m_window, handed);
     QVERIFY(again.init_iteminfo(vid));
     QCOMPARE(again.item.value(QStringLiteral("status")).toInt(), 1);
-    auto *againStart = part<QPushButton>(again, "PrimaryPushButton_2");
+    auto *againStart = formPart<QPushButton>(again, "PrimaryPushButton_2");
     QTRY_COMPARE(againStart->text(), QStringLiteral("重新识别"));
-    QVERIFY(!part<QWidget>(again, "PrimaryPushButton_3")->isHidden());
-    QCOMPARE(part<QPlainTextEdit>(again, "PlainTextEdit")->toPlainText(), QString());
+    QVERIFY(!formPart<QWidget>(again, "PrimaryPushButton_3")->isHidden());
+    QCOMPARE(formPart<QPlainTextEdit>(again, "PlainTextEdit")->toPlainText(), QString());
 }
 
 QTEST_MAIN(TestVideoToClip)
