@@ -411,6 +411,63 @@ private slots:
         QVERIFY(!followed.contains("line 5 words"));
         QCOMPARE(writtenReadingEveryRow(editor, 1, edit), followed);
     }
+
+    void editsWhileTheGridIsReadAhead_data()
+    {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<bool>("midway");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("removeFirst");
+        const QList<std::pair<const char *, Opener>> editors{
+            {"VideoView", [](const QTemporaryDir &t, int rows) { return openVideoView(t, rows, false); }},
+            {"DubView", openDubView},
+        };
+        const int unread = GridRowSync::read_ahead_rows + 100;
+        for (const auto &[name, open] : editors) {
+            const auto row = [name = name](const char *when) {
+                return qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(when)));
+            };
+            QTest::newRow(row("edit before the first piece")) << open << false << 1 << false;
+            QTest::newRow(row("edit of a row read ahead")) << open << true << 1 << false;
+            QTest::newRow(row("edit of a row not read yet")) << open << true << unread << false;
+            QTest::newRow(row("deletion, then an edit")) << open << true << unread << true;
+        }
+    }
+    // An editor whose grid is read ahead of its first edit, in pieces between events: a change that
+    // lands before the read ends reaches the file, which is what reading every row then writes.
+    void editsWhileTheGridIsReadAhead()
+    {
+        QFETCH(Opener, open);
+        QFETCH(bool, midway);
+        QFETCH(int, row);
+        QFETCH(bool, removeFirst);
+        QTemporaryDir tmp;
+        seamfakes::AnsweringMessageSink sink{1};
+        const ScopedMessageSink sinkScope{sink};
+        const Opened editor = open(tmp, GridRowSync::read_ahead_rows + 500);
+        QTableWidget &grid = *editor.grid;
+        GridRowSync &tracker = GridRowSync::of(grid);
+        QTRY_VERIFY(!tracker.reading_ahead());
+        // As a load leaves it; its first piece runs from the event loop.
+        tracker.invalidate(4);
+        const QString edit = QStringLiteral("edited while read ahead");
+        bool landed = false;
+        const auto land = [&] {
+            QVERIFY(tracker.reading_ahead());
+            if (removeFirst)
+                editor.remove(2);
+            grid.item(row, editor.textColumn)->setText(edit);
+            landed = true;
+        };
+        if (midway)
+            QTimer::singleShot(0, &grid, land);  // after the first piece, before the next
+        else
+            land();
+        QTRY_VERIFY(landed);
+        QTRY_VERIFY(readAll(editor.target).contains(edit.toUtf8()) && !editor.saves->pending() && !editor.saves->running());
+        const QByteArray followed = readAll(editor.target);
+        QCOMPARE(writtenReadingEveryRow(editor, row, edit), followed);
+    }
 };
 
 QTEST_MAIN(TestSilentSave)
