@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +38,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -237,6 +239,7 @@ QByteArray read_all(const QString &path)
 // the edit is saved to.
 struct Editor {
     std::shared_ptr<void> keep;
+    QTableWidget *grid = nullptr;
     std::function<void(int, const QString &)> edit;
     SubtitleSaveStep *step = nullptr;
     QString target;
@@ -250,17 +253,30 @@ void write_file(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
+// Whether `page` opened its `rows` rows in `grid` and has done what it left to do between events
+// after them (the fill, the read of the grid ahead of the first edit).
+bool opened(const QObject &page, QTableWidget *grid, int rows)
+{
+    return grid && wait_until([&] {
+        return !subtitleload::reading(page) && grid->rowCount() == rows && !GridRowSync::of(*grid).reading_ahead();
+    });
+}
+
 template <typename Grid>
 void edit_cell(Grid *grid, int column, int row, const QString &text)
 {
     grid->item(row, column)->setText(text);
 }
 
-Editor open_table(const QTemporaryDir &, int rows)
+// Each opening below runs `making` once the editor's file is written (the subtitle table writes its
+// own as it is made), as its page is about to be made.
+Editor open_table(const QTemporaryDir &, int rows, const std::function<void()> &making)
 {
+    making();
     auto table = std::make_shared<Table>(rows);
     Editor e;
     e.filled = table->filled;
+    e.grid = table->grid();
     e.step = &table->step();
     e.target = table->working_copy();
     e.edit = [t = table.get()](int row, const QString &text) { t->edit(row, text, false); };
@@ -268,9 +284,10 @@ Editor open_table(const QTemporaryDir &, int rows)
     return e;
 }
 
-Editor open_workbench(const QTemporaryDir &dir, int rows)
+Editor open_workbench(const QTemporaryDir &dir, int rows, const std::function<void()> &making)
 {
     write_file(dir.filePath(QStringLiteral("asr_subtitle.srt")), benchtext::bilingualSrt(rows));
+    making();
     const QVariantMap record{{QStringLiteral("vid"), QStringLiteral("bench")},
                              {QStringLiteral("draftdir"), dir.path()},
                              {QStringLiteral("file_name"), QStringLiteral("film")}};
@@ -279,7 +296,8 @@ Editor open_workbench(const QTemporaryDir &dir, int rows)
     page->add_iteminfo(record);
     auto *grid = page->findChild<DubTableWidget *>();
     Editor e;
-    e.filled = grid && wait_until([&] { return !subtitleload::reading(*page) && grid->rowCount() == rows; });
+    e.filled = opened(*page, grid, rows);
+    e.grid = grid;
     e.step = page->findChild<SubtitleSaveStep *>();
     e.target = dir.filePath(QStringLiteral("asr_subtitle.srt"));
     e.edit = [grid](int row, const QString &text) { edit_cell(grid, 0, row, text); };
@@ -287,9 +305,10 @@ Editor open_workbench(const QTemporaryDir &dir, int rows)
     return e;
 }
 
-Editor open_dubbing(const QTemporaryDir &dir, int rows)
+Editor open_dubbing(const QTemporaryDir &dir, int rows, const std::function<void()> &making)
 {
     write_file(dir.filePath(QStringLiteral("film.srt")), benchtext::bilingualSrt(rows));
+    making();
     auto view = std::make_shared<DubView>(
         nullptr, QVariantMap{{QStringLiteral("vid"), QStringLiteral("bench")},
                              {QStringLiteral("draftdir"), dir.path()},
@@ -298,7 +317,8 @@ Editor open_dubbing(const QTemporaryDir &dir, int rows)
     view->_load_segments(dir.filePath(QStringLiteral("film.srt")));
     auto *grid = view->findChild<DubTableWidget *>();
     Editor e;
-    e.filled = grid && wait_until([&] { return !subtitleload::reading(*view) && grid->rowCount() == rows; });
+    e.filled = opened(*view, grid, rows);
+    e.grid = grid;
     e.step = view->findChild<SubtitleSaveStep *>();
     e.target = QDir(dir.path()).filePath(draftfiles::srt_dub_data);
     e.edit = [grid](int row, const QString &text) { edit_cell(grid, 0, row, text); };
@@ -306,22 +326,27 @@ Editor open_dubbing(const QTemporaryDir &dir, int rows)
     return e;
 }
 
-Editor open_transcription(const QTemporaryDir &dir, int rows)
+Editor open_transcription(const QTemporaryDir &dir, int rows, const std::function<void()> &making)
 {
     write_file(dir.filePath(QStringLiteral("asr_subtitle.srt")), benchtext::bilingualSrt(rows));
+    making();
     auto view = std::make_shared<AsrView>(nullptr, QVariantMap{{QStringLiteral("vid"), QStringLiteral("bench")},
                                                                {QStringLiteral("draftdir"), dir.path()}});
     view->_init_start();
     view->add_iteminfo(view->record());
     auto *grid = view->findChild<SubTableWidget *>();
     Editor e;
-    e.filled = grid && wait_until([&] { return !subtitleload::reading(*view) && grid->rowCount() == rows; });
+    e.filled = opened(*view, grid, rows);
+    e.grid = grid;
     e.step = view->findChild<SubtitleSaveStep *>();
     e.target = view->transcription_file();
     e.edit = [grid](int row, const QString &text) { edit_cell(grid, 2, row, text); };
     e.keep = view;
     return e;
 }
+
+using Open = Editor (*)(const QTemporaryDir &, int, const std::function<void()> &);
+const Open kOpens[] = {open_table, open_workbench, open_dubbing, open_transcription};
 
 // Each editor's whole edit path: the cell set as the user's edit sets it, the page bringing its
 // rows in step, the request. range(0): the editor (the subtitle table, the workbench, dubbing,
@@ -330,11 +355,9 @@ Editor open_transcription(const QTemporaryDir &dir, int rows)
 // ui_cpu_ms: the interface thread's CPU time of one edit.
 void BM_EditorEditPath(benchmark::State &state)
 {
-    using Open = Editor (*)(const QTemporaryDir &, int);
-    static const Open opens[] = {open_table, open_workbench, open_dubbing, open_transcription};
     constexpr int kRows = 100000;
     QTemporaryDir dir;
-    const Editor editor = opens[state.range(0)](dir, kRows);
+    const Editor editor = kOpens[state.range(0)](dir, kRows, [] {});
     if (!editor.filled || !editor.step) {
         state.SkipWithError("the editor's grid was not filled");
         return;
@@ -369,26 +392,62 @@ BENCHMARK(BM_EditorEditPath)
     ->Iterations(8)
     ->Unit(benchmark::kMillisecond);
 
+// The interface thread's longest stretch without turning its event loop from its making on: a
+// timer due at every turn notes the gaps between its runs.
+class LongestStretch {
+public:
+    LongestStretch()
+    {
+        m_clock.start();
+        m_tick.setInterval(0);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+            ++m_turns;
+        });
+        m_tick.start();
+    }
+    double longest_ms() const { return double(m_longest) / 1e6; }
+    int turns() const { return m_turns; }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_tick;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+    int m_turns = 0;
+};
+
 // The first edits of each editor once it has loaded 100,000 rows: the first, then two at once after
 // it (the first write taking its copy of the rows, then a change waiting for that write), each the
 // cell set as the user's edit sets it. Each iteration opens the editor afresh. range(0): the editor
 // as in BM_EditorEditPath. first_*: the first edit's interface-thread CPU time, wall time (and
-// instructions where counted); next_*: the two after it. Fails unless the last edit reached the editor's file.
+// instructions where counted); next_*: the two after it; open_longest_ms: the interface thread's
+// longest stretch without an event-loop turn while the file opened (its making, read, fill and
+// what the page did after), the worst iteration. Fails unless the last edit reached the editor's
+// file, or when the event loop never turned while the file opened.
 void BM_FirstEditsAfterALoad(benchmark::State &state)
 {
-    using Open = Editor (*)(const QTemporaryDir &, int);
-    static const Open opens[] = {open_table, open_workbench, open_dubbing, open_transcription};
     constexpr int kRows = 100000;
     EditClock first;
     EditClock next;
     int n = 0;
+    double open_longest_ms = 0;
     for (auto _ : state) {
         QTemporaryDir dir;
-        const Editor editor = opens[state.range(0)](dir, kRows);
+        std::optional<LongestStretch> opening;
+        const Editor editor = kOpens[state.range(0)](dir, kRows, [&] { opening.emplace(); });
         if (!editor.filled || !editor.step) {
             state.SkipWithError("the editor's grid was not filled");
             return;
         }
+        if (!opening || opening->turns() == 0) {
+            state.SkipWithError("the event loop never turned while the file opened");
+            return;
+        }
+        open_longest_ms = std::max(open_longest_ms, opening->longest_ms());
+        opening.reset();
         // The user's edit comes once the event loop has turned: what the load let go of is gone.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
@@ -412,6 +471,7 @@ void BM_FirstEditsAfterALoad(benchmark::State &state)
     }
     first.report(state, "first_");
     next.report(state, "next_");
+    state.counters["open_longest_ms"] = benchmark::Counter(open_longest_ms);
 }
 BENCHMARK(BM_FirstEditsAfterALoad)
     ->DenseRange(0, 3)

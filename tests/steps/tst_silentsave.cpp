@@ -10,7 +10,9 @@
 #include "component/tables/actiongroupwidget.h"
 #include "component/tables/gridrowsync.h"
 #include "component/tables/subtablewidget.h"
+#include "component/panels/dubpanel.h"
 #include "component/steps/answergrid.h"
+#include "component/steps/dubrunpresenter.h"
 #include "component/steps/subtitleload.h"
 #include "support/savewait.h"
 #include "support/splitanswer.h"
@@ -50,7 +52,17 @@ struct Opened {
     // Opens another file of cues in the editor, as the user does; the page reading it.
     std::function<void(const QByteArray &)> reload;
     QObject *page = nullptr;
+    // Where the page keeps its rows' dubbing, and a run's clip laid into a row as a run lays it.
+    QString listFile;
+    std::function<void(int row, const QString &clip)> dubbed;
 };
+
+template <typename Page>
+void dubbing(Opened &o, Page *page, const QString &listFile)
+{
+    o.listFile = listFile;
+    o.dubbed = [page](int row, const QString &clip) { page->dub_panel()->dub_presenter().dub_row_dubbed(row, clip); };
+}
 
 using Opener = std::function<Opened(const QTemporaryDir &, int)>;
 
@@ -150,6 +162,7 @@ Opened openVideoView(const QTemporaryDir &tmp, int rows, bool translated)
         o.edit = [p = page.get()] { p->table()->item(1, 0)->setText(kEdit); };
     }
     rowActions(o, page->table(), 0);
+    dubbing(o, page.get(), page->list_file());
     o.fullText = [p = page.get()] { return p->full_text(); };
     o.keep = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(main, page);
     return o;
@@ -171,6 +184,7 @@ Opened openDubView(const QTemporaryDir &tmp, int rows)
     // The split reads the draft's audio only through the dialog, which the test answers.
     view->dub_table()->videoinfo.insert(QStringLiteral("audio_path"), srt);
     rowActions(o, view->dub_table(), 0);
+    dubbing(o, view.get(), o.target);
     o.keep = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(main, view);
     return o;
 }
@@ -410,6 +424,75 @@ private slots:
         const QByteArray followed = readAll(editor.target);
         QVERIFY(!followed.contains("line 5 words"));
         QCOMPARE(writtenReadingEveryRow(editor, 1, edit), followed);
+    }
+
+    void editsWhileTheGridIsReadAhead_data()
+    {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<bool>("midway");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("first");
+        const QList<std::pair<const char *, Opener>> editors{
+            {"VideoView", [](const QTemporaryDir &t, int rows) { return openVideoView(t, rows, false); }},
+            {"DubView", openDubView},
+        };
+        const int unread = GridRowSync::read_ahead_rows + 100;
+        for (const auto &[name, open] : editors) {
+            const auto row = [name = name](const char *when) {
+                return qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(when)));
+            };
+            QTest::newRow(row("edit before the first piece")) << open << false << 1 << QString();
+            QTest::newRow(row("edit of a row read ahead")) << open << true << 1 << QString();
+            QTest::newRow(row("edit of a row not read yet")) << open << true << unread << QString();
+            QTest::newRow(row("deletion, then an edit")) << open << true << unread << QStringLiteral("remove");
+            QTest::newRow(row("a run's clips, then an edit")) << open << true << unread << QStringLiteral("dub");
+        }
+    }
+    // An editor whose grid is read ahead of its first edit, in pieces between events: a change that
+    // lands before the read ends (a run's clips among them) reaches the files, which are what
+    // reading every row then writes.
+    void editsWhileTheGridIsReadAhead()
+    {
+        QFETCH(Opener, open);
+        QFETCH(bool, midway);
+        QFETCH(int, row);
+        QFETCH(QString, first);
+        QTemporaryDir tmp;
+        seamfakes::AnsweringMessageSink sink{1};
+        const ScopedMessageSink sinkScope{sink};
+        const Opened editor = open(tmp, GridRowSync::read_ahead_rows + 500);
+        QTableWidget &grid = *editor.grid;
+        GridRowSync &tracker = GridRowSync::of(grid);
+        QTRY_VERIFY(!tracker.reading_ahead());
+        // As a load leaves it; its first piece runs from the event loop.
+        tracker.invalidate(4);
+        const QString edit = QStringLiteral("edited while read ahead");
+        const QString clip = tmp.filePath(QStringLiteral("clip.wav"));
+        asrviewfixture::writeFile(clip, "RIFF");
+        bool landed = false;
+        const auto land = [&] {
+            QVERIFY(tracker.reading_ahead());
+            if (first == QLatin1String("remove"))
+                editor.remove(2);
+            if (first == QLatin1String("dub")) {
+                editor.dubbed(0, clip);
+                editor.dubbed(row + 1, clip);
+            }
+            grid.item(row, editor.textColumn)->setText(edit);
+            landed = true;
+        };
+        if (midway)
+            QTimer::singleShot(0, &grid, land);  // after the first piece, before the next
+        else
+            land();
+        QTRY_VERIFY(landed);
+        QTRY_VERIFY(readAll(editor.target).contains(edit.toUtf8()) && !editor.saves->pending() && !editor.saves->running());
+        const QByteArray followed = readAll(editor.target);
+        const QByteArray listFollowed = readAll(editor.listFile);
+        if (first == QLatin1String("dub"))
+            QCOMPARE(listFollowed.count(clip.toUtf8()), 2);
+        QCOMPARE(writtenReadingEveryRow(editor, row, edit), followed);
+        QCOMPARE(readAll(editor.listFile), listFollowed);
     }
 };
 

@@ -115,7 +115,8 @@ void DubView::init_data()
             // The list the fill showed, unless it changed meanwhile, is the page's own from now on.
             if (srt_data_list.isSharedWith(rows))
                 srt_data_list = std::move(own);
-            GridRowSync::of(*_DubSubTableWidget).invalidate();  // the cells read back differ from the list
+            // The cells read back differ from the list; the first sync's read of them is done ahead.
+            GridRowSync::of(*_DubSubTableWidget).invalidate(4);
             _DubSubTableWidget->fit_all_rows();
             QTimer::singleShot(300, this, [this] { _select_table_row(0); });
             Toast(subtitlefiles::loaded_count(srt_data_list.size(), std::exchange(m_read_notes, {})),
@@ -183,23 +184,20 @@ void DubView::_on_cut_srt_data(const QVariantMap &data)
 
 void DubView::_rows_from_table()
 {
-    const auto cell = [this](int r, int c) {
-        const QTableWidgetItem *it = _DubSubTableWidget->item(r, c);
-        return it ? it->text() : QString();
-    };
     // A write that shares the list has its own copy first: the changed rows alone are written here.
     save_step->let_go_of_rows();
     // The page moves its entries itself (deletion, split); the cells are laid over them. The editors
     // speak the text: a changed one needs dubbing again.
     QList<int> undone;
-    GridRowSync::of(*_DubSubTableWidget).sync(srt_data_list, false, [&cell, &undone](srtrow::srt_row &row, int r) {
-        const QString text = cell(r, 0);
+    GridRowSync &tracker = GridRowSync::of(*_DubSubTableWidget);
+    tracker.sync(srt_data_list, false, [&tracker, &undone](srtrow::srt_row &row, int r) {
+        const QString text = tracker.text(r, 0);
         if (row.text != text && videoviewrows::undub(row))
             undone.append(r);
         row.text = text;
-        row.translation = cell(r, 1);
-        row.start = cell(r, 2);
-        row.end = cell(r, 3);
+        row.translation = tracker.text(r, 1);
+        row.start = tracker.text(r, 2);
+        row.end = tracker.text(r, 3);
     });
     redubnotice::show(_DubSubTableWidget, undone);
 }

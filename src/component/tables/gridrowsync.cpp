@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QTableWidget>
+#include <QTimer>
 
 GridRowSync &GridRowSync::of(QTableWidget &table)
 {
@@ -11,7 +12,7 @@ GridRowSync &GridRowSync::of(QTableWidget &table)
 }
 
 GridRowSync::GridRowSync(QTableWidget &table)
-    : QObject(&table), m_model(table.model()), m_changed(size_t(m_model->rowCount()), 1)
+    : QObject(&table), m_table(&table), m_model(table.model()), m_changed(size_t(m_model->rowCount()), 1)
 {
     QAbstractItemModel *model = m_model;
     // The table announces an edit to its own handlers before the model's later receivers hear
@@ -36,6 +37,9 @@ void GridRowSync::_on_data_changed(const QModelIndex &top_left, const QModelInde
     const int last = qMin(bottom_right.row(), int(m_changed.size()) - 1);
     for (int r = qMax(0, top_left.row()); r <= last; ++r)
         m_changed[size_t(r)] = 1;
+    const int last_ahead = qMin(bottom_right.row(), int(m_ahead_read.size()) - 1);
+    for (int r = qMax(0, top_left.row()); r <= last_ahead; ++r)
+        m_ahead_read[size_t(r)] = 0;
     _spoil_fill(top_left.row(), top_left.column());
 }
 
@@ -43,7 +47,58 @@ void GridRowSync::_mark(int row, int column)
 {
     if (row >= 0 && row < int(m_changed.size()))
         m_changed[size_t(row)] = 1;
+    if (row >= 0 && row < int(m_ahead_read.size()))
+        m_ahead_read[size_t(row)] = 0;
     _spoil_fill(row, column);
+}
+
+void GridRowSync::invalidate(int read_ahead_columns)
+{
+    m_all = true;
+    _drop_read_ahead();
+    if (read_ahead_columns <= 0 || m_model->rowCount() == 0)
+        return;
+    m_ahead_columns = read_ahead_columns;
+    m_ahead.resize(size_t(m_model->rowCount()) * size_t(read_ahead_columns));
+    m_ahead_read.assign(size_t(m_model->rowCount()), 0);
+    // From the event loop: the caller is often the end of a fill, itself a piece.
+    QTimer::singleShot(0, this, [this, generation = m_ahead_generation] { _read_ahead_piece(generation); });
+}
+
+void GridRowSync::_read_ahead_piece(quint64 generation)
+{
+    if (generation != m_ahead_generation)
+        return;
+    const qsizetype end = qMin(qsizetype(m_ahead_read.size()), m_ahead_next + read_ahead_rows);
+    const auto columns = size_t(m_ahead_columns);
+    for (qsizetype r = m_ahead_next; r < end; ++r) {
+        QString *texts = m_ahead.data() + size_t(r) * columns;
+        for (int c = 0; c < m_ahead_columns; ++c) {
+            const QTableWidgetItem *cell = m_table->item(int(r), c);
+            texts[c] = cell ? cell->text() : QString();
+        }
+        m_ahead_read[size_t(r)] = 1;
+    }
+    m_ahead_next = end;
+    if (reading_ahead())
+        QTimer::singleShot(0, this, [this, generation] { _read_ahead_piece(generation); });
+}
+
+void GridRowSync::_drop_read_ahead()
+{
+    ++m_ahead_generation;
+    m_ahead_columns = 0;
+    m_ahead = {};
+    m_ahead_read = {};
+    m_ahead_next = 0;
+}
+
+QString GridRowSync::text(int row, int column) const
+{
+    if (column < m_ahead_columns && row >= 0 && row < int(m_ahead_read.size()) && m_ahead_read[size_t(row)])
+        return m_ahead[size_t(row) * size_t(m_ahead_columns) + size_t(column)];
+    const QTableWidgetItem *cell = m_table->item(row, column);
+    return cell ? cell->text() : QString();
 }
 
 void GridRowSync::_spoil_fill(int row, int column)
@@ -60,6 +115,7 @@ void GridRowSync::begin_fill()
     // Rows already in the table are not the fill's: whether they match the list is not known.
     m_fill = m_model->rowCount() == 0 ? FillState::Clean : FillState::Spoiled;
     m_edited_in_fill = {};
+    _drop_read_ahead();
 }
 
 void GridRowSync::fill_piece(const std::function<void()> &add)
@@ -85,6 +141,7 @@ void GridRowSync::_on_rows_inserted(const QModelIndex &parent, int first, int la
     if (parent.isValid() || first > int(m_changed.size()))
         return _on_reset();
     _spoil_fill(-1, -1);
+    _drop_read_ahead();
     const int count = last - first + 1;
     m_changed.insert(m_changed.begin() + first, size_t(count), 1);
     m_moves.push_back({true, first, count});
@@ -96,6 +153,7 @@ void GridRowSync::_on_rows_removed(const QModelIndex &parent, int first, int las
     if (parent.isValid() || last >= int(m_changed.size()))
         return _on_reset();
     _spoil_fill(-1, -1);
+    _drop_read_ahead();
     m_changed.erase(m_changed.begin() + first, m_changed.begin() + last + 1);
     m_moves.push_back({false, first, last - first + 1});
     m_first_moved = m_first_moved < 0 ? first : qMin(m_first_moved, first);
@@ -106,6 +164,7 @@ void GridRowSync::_on_reset()
     m_all = true;
     m_changed.assign(size_t(m_model->rowCount()), 1);
     _spoil_fill(-1, -1);
+    _drop_read_ahead();
 }
 
 bool GridRowSync::_replay(QList<srtrow::srt_row> &list) const
@@ -131,6 +190,7 @@ void GridRowSync::_clear(qsizetype synced_size)
     m_first_moved = -1;
     m_synced_size = synced_size;
     m_all = false;
+    _drop_read_ahead();  // taken, or read into the list since
 }
 
 GridRowSync::Result GridRowSync::sync(QList<srtrow::srt_row> &list, bool mirror, const Fill &fill)

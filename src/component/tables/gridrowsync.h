@@ -41,8 +41,16 @@ public:
     // the page moves its entries itself and an entry keeps what the table does not show. Every
     // row is read when in doubt: after a reset, or when the list's length does not fit.
     Result sync(QList<srtrow::srt_row> &list, bool mirror, const Fill &fill);
-    // The next sync reads every row.
-    void invalidate() { m_all = true; }
+    // The next sync reads every row. With `read_ahead_columns`, the texts of that many first
+    // columns of every row are read meanwhile, in pieces between events, and that sync takes from
+    // text() what no change touched since instead of reading the cell then.
+    void invalidate(int read_ahead_columns = 0);
+    // Cell (row, column)'s text: as read ahead while nothing has changed it since, else the cell's.
+    QString text(int row, int column) const;
+    // A read ahead is still in pieces (benchmarks and tests wait for its end).
+    bool reading_ahead() const { return m_ahead_next < qsizetype(m_ahead_read.size()); }
+    // The rows a read ahead reads in each piece.
+    static constexpr int read_ahead_rows = 4000;
 
     // A fill of the table from the list beside it: begin_fill, then each piece of rows run through
     // fill_piece, then end_fill once the page holds in its list the rows the fill showed. The rows
@@ -74,11 +82,14 @@ private:
     void _clear(qsizetype synced_size);
 
     void _mark(int row, int column);
+    void _read_ahead_piece(quint64 generation);
+    void _drop_read_ahead();
     // A change of the table from outside a fill piece.
     void _spoil_fill(int row, int column);
 
     enum class FillState { None, Clean, Spoiled };
 
+    QTableWidget *m_table;
     QAbstractItemModel *m_model;
     // One flag per table row: its cells changed since the last sync.
     std::vector<char> m_changed;
@@ -89,4 +100,11 @@ private:
     FillState m_fill = FillState::None;
     bool m_in_piece = false;
     Cell m_edited_in_fill;
+    // The read ahead: `m_ahead_columns` texts per row, row by row; a row's are taken while its flag
+    // holds (read, and unchanged since). A piece of an earlier generation finds it dropped.
+    int m_ahead_columns = 0;
+    std::vector<QString> m_ahead;
+    std::vector<char> m_ahead_read;
+    qsizetype m_ahead_next = 0;
+    quint64 m_ahead_generation = 0;
 };

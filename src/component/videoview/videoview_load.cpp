@@ -202,7 +202,8 @@ void VideoView::init_data()
             // The list the fill showed, unless it changed meanwhile, is the page's own from now on.
             if (srt_data_list.isSharedWith(rows))
                 srt_data_list = std::move(own);
-            GridRowSync::of(*_DubSubTableWidget).invalidate();  // the first sync also builds the full text
+            // The first sync also builds the full text; the cells it reads are read ahead meanwhile.
+            GridRowSync::of(*_DubSubTableWidget).invalidate(4);
             _DubSubTableWidget->fit_all_rows();
             QTimer::singleShot(300, this, [this] { _select_table_row(); });
             const int count = _DubSubTableWidget->rowCount();

@@ -18,16 +18,6 @@
 #include <QDir>
 #include <QTableWidgetItem>
 
-namespace {
-
-QString cell_text(const QTableWidget &table, int row, int column)
-{
-    const QTableWidgetItem *cell = table.item(row, column);
-    return cell ? cell->text() : QString();
-}
-
-}  // namespace
-
 QList<srtrow::srt_row> VideoView::_rows_from_table()
 {
     if (!_DubSubTableWidget)
@@ -37,15 +27,11 @@ QList<srtrow::srt_row> VideoView::_rows_from_table()
         save_step->let_go_of_rows();
     // The page moves its entries itself (deletion, split); the cells are laid over them.
     QList<int> undone;
-    const GridRowSync::Result synced = GridRowSync::of(*_DubSubTableWidget)
-                                           .sync(srt_data_list, false, [&](srtrow::srt_row &entry, int r) {
-                                               if (videoviewrows::lay_cells(
-                                                       entry, {cell_text(*_DubSubTableWidget, r, 0),
-                                                               cell_text(*_DubSubTableWidget, r, 1),
-                                                               cell_text(*_DubSubTableWidget, r, 2),
-                                                               cell_text(*_DubSubTableWidget, r, 3)}))
-                                                   undone.append(r);
-                                           });
+    GridRowSync &tracker = GridRowSync::of(*_DubSubTableWidget);
+    const GridRowSync::Result synced = tracker.sync(srt_data_list, false, [&](srtrow::srt_row &entry, int r) {
+        if (videoviewrows::lay_cells(entry, {tracker.text(r, 0), tracker.text(r, 1), tracker.text(r, 2), tracker.text(r, 3)}))
+            undone.append(r);
+    });
     fulltext::follow(quanwen, srt_data_list, synced);
     // An edited row lost its clip: its status cell and the user must know it needs dubbing again.
     redubnotice::show(_DubSubTableWidget, undone);
