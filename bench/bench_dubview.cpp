@@ -4,6 +4,7 @@
 // recording (target: the recording is read in a stream, peak memory under 200 MB).
 #include "widgetbenchmain.h"
 #include "benchwait.h"
+#include "threadclock.h"
 #include "component/dubview/dubview.h"
 #include "component/panels/dubpanel.h"
 #include "component/steps/dubrunpresenter.h"
@@ -25,7 +26,6 @@
 
 #include <sndfile.h>
 
-#include <ctime>
 
 namespace {
 
@@ -110,12 +110,7 @@ void BM_RunOf1000RowsDraftWrites(benchmark::State &state)
 }
 BENCHMARK(BM_RunOf1000RowsDraftWrites)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-double thread_cpu_ms()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+double thread_cpu_ms() { return thread_cpu_seconds() * 1e3; }
 
 // A fast run's 1,000 results, one a millisecond, through the run's row batching (argument: its
 // interval; 0 hands each row on at once), into the shown editor's hooks. Counts the user

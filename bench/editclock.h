@@ -1,5 +1,6 @@
 #pragma once
 
+#include "threadclock.h"
 #include "threadinstructions.h"
 
 #include <benchmark/benchmark.h>
@@ -7,15 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <string>
-
-inline double thread_cpu_seconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 // The cost of each edit timed on the calling thread: wall time (the user waits for it whatever
 // thread does the work), this thread's CPU time and instructions; their mean and the worst edit.

@@ -7,6 +7,7 @@
 // see its share. With VESK_SCREENSHOT_DIR set, the page is also pictured halfway through the run
 // and, in both themes, after it (the pictures cost the measured thread their time).
 // scripts/measure-translate.sh makes the video and runs it under Xvfb.
+#include "threadclock.h"
 #include "component/tables/dubtablewidget.h"
 #include "component/videoview/subtitleoverlaylabel.h"
 #include "component/panels/translationpanel.h"
@@ -39,7 +40,6 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
 namespace {
@@ -47,12 +47,7 @@ namespace {
 using testsupport::ChatServer;
 using testsupport::ScriptedReply;
 
-double thread_cpu_ms()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
+double thread_cpu_ms() { return thread_cpu_seconds() * 1e3; }
 
 // Runs the event loop until `done` holds or `timeout_ms` passes; false on the time-out. The loop
 // sleeps between its looks, so the wait itself keeps the thread no busier than the program.

@@ -55,6 +55,8 @@ struct Opened {
     // Where the page keeps its rows' dubbing, and a run's clip laid into a row as a run lays it.
     QString listFile;
     std::function<void(int row, const QString &clip)> dubbed;
+    // The page's own list of rows, where it keeps one beside the grid.
+    std::function<const QList<srtrow::srt_row> &()> rows;
 };
 
 template <typename Page>
@@ -164,6 +166,7 @@ Opened openVideoView(const QTemporaryDir &tmp, int rows, bool translated)
     rowActions(o, page->table(), 0);
     dubbing(o, page.get(), page->list_file());
     o.fullText = [p = page.get()] { return p->full_text(); };
+    o.rows = [p = page.get()]() -> const QList<srtrow::srt_row> & { return p->rows(); };
     o.keep = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(main, page);
     return o;
 }
@@ -185,6 +188,7 @@ Opened openDubView(const QTemporaryDir &tmp, int rows)
     view->dub_table()->videoinfo.insert(QStringLiteral("audio_path"), srt);
     rowActions(o, view->dub_table(), 0);
     dubbing(o, view.get(), o.target);
+    o.rows = [v = view.get()]() -> const QList<srtrow::srt_row> & { return v->segments(); };
     o.keep = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(main, view);
     return o;
 }
@@ -377,6 +381,31 @@ private slots:
         step->request();
         QVERIFY(step->flush().ok());
         QVERIFY(readAll(path).contains(QStringLiteral("第五行").toUtf8()));
+    }
+
+    void aDeletionCopiesNoRow_data()
+    {
+        QTest::addColumn<Opener>("open");
+        QTest::newRow("VideoView") << Opener([](const QTemporaryDir &t, int rows) { return openVideoView(t, rows, false); });
+        QTest::newRow("DubView") << Opener(openDubView);
+    }
+    // A row deleted while a change waits for its write, which shares the page's list until its
+    // own copy is made: the save lets go of the list first, so the deletion copies no row.
+    void aDeletionCopiesNoRow()
+    {
+        QFETCH(Opener, open);
+        QTemporaryDir tmp;
+        seamfakes::AnsweringMessageSink sink{1};
+        const ScopedMessageSink sinkScope{sink};
+        const Opened editor = open(tmp, 40);
+        const testsupport::HeldSaves paced;
+        editor.edit();  // the load's write was the last: this change waits
+        QVERIFY(editor.saves->pending());
+        const srtrow::srt_row *own = editor.rows().constData();
+        editor.remove(3);
+        QCOMPARE(editor.grid->rowCount(), 39);
+        QCOMPARE(editor.rows().size(), 39);
+        QCOMPARE(editor.rows().constData(), own);
     }
 
     // A second file, too large for one piece, opened in an editor that held a first: an edit made

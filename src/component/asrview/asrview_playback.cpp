@@ -98,7 +98,7 @@ void AsrView::on_playfile(int row)
 {
     // Without audio the page gives no bar, and rows past the list have nothing to play.
     if (audiobar && row >= 0 && row < zimudata.size())
-        _on_play(zimudata[row]);
+        _on_play(zimudata.at(row));
 }
 
 void AsrView::_on_play(const srtrow::srt_row &row)

@@ -130,6 +130,7 @@ void DubPanel::_on_soundselect_Box(int index)
 {
     if (!m_page || !dubvoice::pick_into(m_voice))
         return;
+    m_page->let_go_of_dub_rows();
     if (dubvoice::set_row_voice(m_page->dub_rows(), m_page->dub_table(), m_voice, index))
         m_page->save_dub_rows();
 }

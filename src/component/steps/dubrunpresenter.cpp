@@ -137,7 +137,7 @@ void DubRunPresenter::listen(int row) const
 {
     if (row < 0 || row >= m.rows.size())
         return;
-    const srtrow::srt_row &entry = m.rows[row];
+    const srtrow::srt_row &entry = m.rows.at(row);
     if (const QString error = entry.dub_error.value_or(QString()); !error.isEmpty()) {
         pageMessage(QStringLiteral("当前字幕配音失败，原因：\n") + error, QStringLiteral("配音失败"));
         return;
@@ -155,7 +155,7 @@ bool DubRunPresenter::confirm_row(bool running, int row, bool by_translation) co
 {
     if (!dubrunview::may_dub_row(running, row, m.rows.size()))
         return false;
-    const srtrow::srt_row &entry = m.rows[row];
+    const srtrow::srt_row &entry = m.rows.at(row);
     const QString translation = by_translation ? entry.translation.value_or(QString()) : QString();
     const QString words = translation.isEmpty() ? entry.text : translation;
     if (!showMessage(QStringLiteral("为[") + words + QStringLiteral("]生成单条配音吗？")))

@@ -8,6 +8,7 @@
 #include "component/tables/subtablewidget.h"
 #include "component/subtitletable/subtitletable.h"
 #include "config/language.h"
+#include "server/steps/subtitlesavestep.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/messages/message.h"
 #include "widgets/loadtextwidget.h"
@@ -85,8 +86,10 @@ void SubtitleTable::_trans_row_item(int row, const QString &translation_text)
 {
     if (row >= _SubTableWidget->rowCount())
         return;
-    if (row < zimudata.size())
+    if (row < zimudata.size()) {
+        save_step->let_go_of_rows();
         zimudata[row].translation = translation_text;
+    }
     // A new cell reports itself through upedit_bus, which saves (at most once per interval).
     _SubTableWidget->setItem(row, 3, new QTableWidgetItem(translation_text));
     _select_table_row(row);
@@ -110,6 +113,7 @@ void SubtitleTable::_trans_finished_all()
 void SubtitleTable::clear_translations()
 {
     const QSignalBlocker quiet(_SubTableWidget);
+    save_step->let_go_of_rows();
     for (int r = 0; r < _SubTableWidget->rowCount(); ++r) {
         if (r < zimudata.size())
             zimudata[r].translation = QString();

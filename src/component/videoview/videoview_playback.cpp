@@ -36,7 +36,7 @@ void VideoView::on_row_changed(int row)
         dev_log(QStringLiteral("没有可显示的字幕行: ") + QString::number(row));
         return;
     }
-    const srtrow::srt_row &entry = srt_data_list[row];
+    const srtrow::srt_row &entry = srt_data_list.at(row);
     LineEdit->setText(entry.start.value_or(QString()));
     LineEdit_2->setText(entry.end.value_or(QString()));
     LineEdit_3->setText(entry.text);
@@ -65,7 +65,7 @@ void VideoView::_on_playhead(int position_ms)
         return;
     cuemarkup::Cue cue;
     if (const std::optional<int> row = m_playhead.row_at(srt_data_list, position_ms)) {
-        const srtrow::srt_row &entry = srt_data_list[*row];
+        const srtrow::srt_row &entry = srt_data_list.at(*row);
         cue = videoviewrows::overlay_cue(export_panel->layout_text(), entry.text, entry.translation.value_or(QString()));
     }
     // Most reports fall inside the cue already shown.
@@ -84,7 +84,7 @@ void VideoView::_follow_row_editor()
     const int row = _DubSubTableWidget ? _DubSubTableWidget->currentRow() : -1;
     if (row < 0 || row >= srt_data_list.size())
         return;
-    const srtrow::srt_row &entry = srt_data_list[row];
+    const srtrow::srt_row &entry = srt_data_list.at(row);
     // A field the user has typed into keeps what was typed.
     const auto follow = [](auto *field, const QString &stored) {
         if (!field->isModified() && field->text() != stored)

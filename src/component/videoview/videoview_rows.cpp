@@ -4,6 +4,7 @@
 #include "component/tables/cuetextedit.h"
 #include "component/tables/dubtablewidget.h"
 #include "config/devlog.h"
+#include "server/steps/subtitlesavestep.h"
 #include "utils/subtitle/videoviewrows.h"
 #include "utils/messages/message.h"
 #include "utils/records/subtitlesplit.h"
@@ -22,7 +23,7 @@ void VideoView::_on_PushButton_2()
     const int row = _DubSubTableWidget->currentRow();
     if (row < 0 || row >= srt_data_list.size())
         return;
-    const srtrow::srt_row &entry = srt_data_list[row];
+    const srtrow::srt_row &entry = srt_data_list.at(row);
     // Field, stored value and table column; every field that differs is applied.
     const struct {
         QString typed;
@@ -59,6 +60,7 @@ void VideoView::_on_delete_clicked(int del_row)
 {
     if (del_row < 0 || del_row >= srt_data_list.size())
         return;
+    save_step->let_go_of_rows();
     srt_data_list.removeAt(del_row);
     _on_uptable_clicked();
 }

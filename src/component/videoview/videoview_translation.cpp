@@ -7,6 +7,7 @@
 #include "component/steps/redubnotice.h"
 #include "component/steps/subtitleexport.h"
 #include "component/tables/dubtablewidget.h"
+#include "server/steps/subtitlesavestep.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/messages/message.h"
 #include "utils/subtitle/videoviewrows.h"
@@ -108,6 +109,7 @@ void VideoView::clear_translations()
     QList<int> undubbed;
     {
         const QSignalBlocker quiet(_DubSubTableWidget);
+        save_step->let_go_of_rows();
         for (int r = 0; r < _DubSubTableWidget->rowCount(); ++r) {
             if (r < srt_data_list.size() && !srt_data_list[r].translation.value_or(QString()).isEmpty()) {
                 srt_data_list[r].translation = QString();

@@ -2,6 +2,7 @@
 
 #include "component/panels/dubpanel.h"
 #include "server/engine/ttsthread.h"
+#include "server/steps/subtitlesavestep.h"
 #include "utils/messages/message.h"
 #include "utils/records/info.h"
 
@@ -59,6 +60,7 @@ void SrtDubView::_http_tts_post()
     if (rows.isEmpty())
         return;
     // The worker speaks the translation; these rows are dubbed from their own text.
+    save_step->let_go_of_rows();
     for (srtrow::srt_row &row : rows) {
         row.translation = row.text;
         if (row.row >= 0 && row.row < srt_data_list.size())
