@@ -80,9 +80,35 @@ void IndeterminateProgressRing::setAngle(int angle)
     update();
 }
 
-void IndeterminateProgressRing::start() { m_spin->start(); }
-void IndeterminateProgressRing::stop() { m_spin->stop(); }
-bool IndeterminateProgressRing::isSpinning() const { return m_spin->state() == QAbstractAnimation::Running; }
+// A hidden ring keeps its wish to spin but not its animation, which would wake the event loop at
+// frame rate for nothing: pages keep their spinners hidden between waits.
+void IndeterminateProgressRing::start()
+{
+    m_spinning = true;
+    if (isVisible())
+        m_spin->start();
+}
+
+void IndeterminateProgressRing::stop()
+{
+    m_spinning = false;
+    m_spin->stop();
+}
+
+bool IndeterminateProgressRing::isSpinning() const { return m_spinning; }
+
+void IndeterminateProgressRing::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_spinning && m_spin->state() != QAbstractAnimation::Running)
+        m_spin->start();
+}
+
+void IndeterminateProgressRing::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_spin->stop();
+}
 
 void IndeterminateProgressRing::paintEvent(QPaintEvent *)
 {

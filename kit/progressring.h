@@ -7,8 +7,8 @@ class QPropertyAnimation;
 namespace kit {
 
 // Progress bars of the kit. ProgressRing: a ring filled clockwise to the value, with an
-// optional percentage text; IndeterminateProgressRing spins until stopped; ProgressBar a thin
-// rounded bar.
+// optional percentage text; IndeterminateProgressRing spins until stopped (its animation runs only
+// while it is visible); ProgressBar a thin rounded bar.
 class ProgressRing : public QProgressBar {
     Q_OBJECT
     Q_PROPERTY(int strokeWidth READ strokeWidth WRITE setStrokeWidth)
@@ -42,9 +42,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     QPropertyAnimation *m_spin;
+    bool m_spinning = false;
     int m_stroke = 6;
     int m_angle = 0;
 };

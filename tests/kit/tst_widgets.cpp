@@ -6,12 +6,14 @@
 #include "kit/messagebox.h"
 #include "kit/messageboxbase.h"
 #include "kit/pivot.h"
+#include "kit/progressring.h"
 #include "kit/pushbutton.h"
 #include "kit/roundmenu.h"
 #include "kit/slider.h"
 #include "kit/switchbutton.h"
 #include "kit/tablewidget.h"
 
+#include <QAbstractAnimation>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -374,6 +376,31 @@ private slots:
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(table.viewport(), &wheel);
         QVERIFY(table.verticalScrollBar()->value() > 0);  // moved at once, no animation pending
+    }
+
+    // A spinner kept hidden between waits costs no frames; shown, it turns; stopped, it stays still.
+    void spinnerAnimatesOnlyWhileShown()
+    {
+        QWidget page;
+        auto *ring = new kit::IndeterminateProgressRing(&page);
+        auto *animation = ring->findChild<QAbstractAnimation *>();
+        QVERIFY(animation);
+        QVERIFY(ring->isSpinning());
+        QCOMPARE(animation->state(), QAbstractAnimation::Stopped);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(animation->state(), QAbstractAnimation::Running);
+        QTRY_VERIFY(ring->angle() != 0);
+        page.hide();
+        QVERIFY(ring->isSpinning());
+        QCOMPARE(animation->state(), QAbstractAnimation::Stopped);
+        ring->stop();
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(!ring->isSpinning());
+        QCOMPARE(animation->state(), QAbstractAnimation::Stopped);
+        ring->start();
+        QCOMPARE(animation->state(), QAbstractAnimation::Running);
     }
 };
 
