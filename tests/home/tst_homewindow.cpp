@@ -541,6 +541,10 @@ void TestHomeWindow::trayMenuAndRestart()
     QCOMPARE(texts, (QStringList{QStringLiteral("显示主界面"), QStringLiteral("深色主题"), QStringLiteral("反馈/客服"),
                                  QStringLiteral("重启客户端"), QStringLiteral("退出")}));
     QCOMPARE(window->tray_menu->itemHeight(), 45);
+    // The window, the tray and its first entry share one decoded icon instead of a copy each.
+    const qint64 icon = window->windowIcon().cacheKey();
+    QCOMPARE(window->tray_icon->icon().cacheKey(), icon);
+    QCOMPARE(window->tray_menu->actions().at(0)->icon().cacheKey(), icon);
 
     // Theme from the tray: the entry then offers the other theme, and the setting follows.
     window->tray_menu_theme->trigger();

@@ -7,6 +7,7 @@
 #include "bus/subtitlesbus.h"
 #include "bus/videosbus.h"
 #include "config/appglobal.h"
+#include "config/gui/appicon.h"
 #include "config/devbuild.h"
 #include "config/gui/appmessage.h"
 #include "config/jobrunner.h"
@@ -192,7 +193,7 @@ void StartupSequence::setUpApplication(QApplication &app) const
     app.setApplicationName(kProgramName);
     app.setApplicationDisplayName(kProgramName);
     app.setStyleSheet(QStringLiteral("QFrame{border:none;outline:none;}"));
-    app.setWindowIcon(QIcon(QStringLiteral(":/icons/ico")));
+    app.setWindowIcon(applicationIcon());
     if (!qttranslations::install(app))
         m_hooks.console(QStringLiteral("Qt 的中文翻译无法载入：") + qttranslations::file());
 }

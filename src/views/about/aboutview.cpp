@@ -1,6 +1,7 @@
 #include "views/about/aboutview.h"
 
 #include "config/appglobal.h"
+#include "config/gui/appicon.h"
 #include "kit/fluenticon.h"
 #include "views/about/aboutviewstyle.h"
 #include "widgets/homelinks.h"
@@ -16,7 +17,7 @@ AboutView::AboutView(QWidget *parent) : QWidget(parent)
 void AboutView::_init_ui()
 {
     setupUi(this);
-    iconWidget->setIcon(QIcon(QStringLiteral(":/icons/ico")));
+    iconWidget->setIcon(applicationIcon());
     badgeLabel->setStyleSheet(aboutviewstyle::badge());
     stageLabel->setTextColor(QColor(appglobal.color), QColor(appglobal.color));
     deviceLabel->setText(deviceLabel->text() + appglobal.deviceId);

@@ -2,6 +2,7 @@
 #include "views/home/homewindow.h"
 
 #include "config/appglobal.h"
+#include "config/gui/appicon.h"
 #include "config/devlog.h"
 #include "utils/settings/regsettings.h"
 #include "views/home/windowplacement.h"
@@ -25,7 +26,7 @@ void homeWindow::initWindow()
     const int w = win_resize.first;
     const int h = win_resize.second;
     dev_log(QStringLiteral("设置窗口宽高：%1x%2").arg(w).arg(h));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/ico")));
+    setWindowIcon(applicationIcon());
     appglobal.windowWidth = w;
     appglobal.windowHeight = h;
     QRect available;

@@ -5,6 +5,7 @@
 #include "component/steps/saveflush.h"
 #include "config/appglobal.h"
 #include "config/devlog.h"
+#include "config/gui/appicon.h"
 #include "kit/fluenticon.h"
 #include "kit/roundmenu.h"
 #include "kit/theme.h"
@@ -28,7 +29,7 @@
 
 void homeWindow::add_tray_icon()
 {
-    const QIcon appIcon(QStringLiteral(":/icons/ico"));
+    const QIcon appIcon = applicationIcon();
     tray_icon = new QSystemTrayIcon(appIcon, this);
     connect(tray_icon, &QSystemTrayIcon::activated, this, &homeWindow::trayActivated);
     tray_menu = new kit::RoundMenu(QStringLiteral("VeskAI"), this);

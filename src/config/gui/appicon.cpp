@@ -1,0 +1,9 @@
+#include "config/gui/appicon.h"
+
+#include <QString>
+
+QIcon applicationIcon()
+{
+    static const QIcon icon(QStringLiteral(":/icons/ico"));
+    return icon;
+}
