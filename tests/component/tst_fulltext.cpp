@@ -23,6 +23,25 @@ QString grid_text(const QTableWidget &table)
 
 void set(QTableWidget &table, int row, const QString &text) { table.item(row, 0)->setText(text); }
 
+// A grid of `kRows` rows, "<label(r)>" each, the row list a page keeps beside it and their text.
+struct Page {
+    explicit Page(const std::function<QString(int)> &label) : table(kRows, 1)
+    {
+        for (int r = 0; r < kRows; ++r)
+            table.setItem(r, 0, new QTableWidgetItem(label(r)));
+    }
+    // The page's save: the list brought in step with the grid, the text following it.
+    void sync()
+    {
+        text.follow(rows, GridRowSync::of(table).sync(rows, true, [this](srtrow::srt_row &entry, int r) {
+            entry.text = table.item(r, 0)->text();
+        }));
+    }
+    QTableWidget table;
+    QList<srtrow::srt_row> rows;
+    FullText text;
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Change)
@@ -74,43 +93,28 @@ private slots:
         QFETCH(bool, readBefore);
         QFETCH(Change, change);
         QFETCH(Change, then);
-        QTableWidget table(kRows, 1);
-        for (int r = 0; r < kRows; ++r)
-            table.setItem(r, 0, new QTableWidgetItem(QStringLiteral("row %1;").arg(r)));
-        QList<srtrow::srt_row> rows;
-        FullText text;
-        const auto sync = [&] {
-            text.follow(rows, GridRowSync::of(table).sync(rows, true, [&](srtrow::srt_row &entry, int r) {
-                entry.text = table.item(r, 0)->text();
-            }));
-        };
-        sync();
+        Page p([](int r) { return QStringLiteral("row %1;").arg(r); });
+        p.sync();
         if (readBefore)
-            QCOMPARE(text.text(rows), grid_text(table));
-        change(table, text);
-        sync();
-        QCOMPARE(text.text(rows), grid_text(table));
-        then(table, text);
-        sync();
-        QCOMPARE(text.text(rows), grid_text(table));
-        QCOMPARE(text.text(rows), FullText::join(rows));
+            QCOMPARE(p.text.text(p.rows), grid_text(p.table));
+        change(p.table, p.text);
+        p.sync();
+        QCOMPARE(p.text.text(p.rows), grid_text(p.table));
+        then(p.table, p.text);
+        p.sync();
+        QCOMPARE(p.text.text(p.rows), grid_text(p.table));
+        QCOMPARE(p.text.text(p.rows), FullText::join(p.rows));
     }
 
     // The page empties or replaces its rows after a sync left the text to be joined: kept first,
     // it still holds the rows it had.
     void keptBeforeTheRowsGo()
     {
-        QTableWidget table(kRows, 1);
-        for (int r = 0; r < kRows; ++r)
-            table.setItem(r, 0, new QTableWidgetItem(QString::number(r)));
-        QList<srtrow::srt_row> rows;
-        FullText text;
-        text.follow(rows, GridRowSync::of(table).sync(rows, true, [&](srtrow::srt_row &entry, int r) {
-            entry.text = table.item(r, 0)->text();
-        }));
-        text.keep(rows);
-        rows.clear();
-        QCOMPARE(text.text(rows), QStringLiteral("01234567"));
+        Page p([](int r) { return QString::number(r); });
+        p.sync();
+        p.text.keep(p.rows);
+        p.rows.clear();
+        QCOMPARE(p.text.text(p.rows), QStringLiteral("01234567"));
     }
 };
 
