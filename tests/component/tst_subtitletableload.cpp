@@ -124,6 +124,25 @@ private slots:
         QTRY_COMPARE(t.grid().currentRow(), 0);
     }
 
+    // The full text is the rows' as last saved: emptying the grid and a file that cannot be read
+    // leave it, also when the save before them moved rows (its text is joined only when read).
+    void fullTextOutlivesAClearAndAFailedRead()
+    {
+        Table t;
+        t.load(kBilingual);
+        t.grid().removeRow(0);
+        t.table->up_subcachepath();
+        const QString saved = QStringLiteral("This is the English source text of line 1"
+                                             "This is the English source text of line 2");
+        t.table->_clear_tables();
+        QCOMPARE(t.table->full_text(), saved);
+        t.load(QByteArray(), QStringLiteral("e.txt"));
+        QCOMPARE(t.sink.content, QStringLiteral("读取字幕文件失败，请检查文件是否异常。"));
+        QCOMPARE(t.table->full_text(), saved);
+        t.load(tablefixture::srtText(1));
+        QCOMPARE(t.table->full_text(), QStringLiteral("This is the English source text of line 0"));
+    }
+
     // A film's subtitles are read on a worker thread: the grid fills once the read has ended, and
     // a read the editor no longer wants (cleared meanwhile) fills nothing.
     void filmSizedFileIsReadOffTheInterfaceThread()

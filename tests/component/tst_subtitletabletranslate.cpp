@@ -345,6 +345,24 @@ private slots:
         QCOMPARE(sent(server->requests().at(1)).rows, (QList<int>{0, 1}));
     }
 
+    // After a row's removal and an edit, "带全文" sends the page's full text: the rows as they
+    // are, joined.
+    void fullTextSentAfterEdits()
+    {
+        Table t;
+        t.load(tablefixture::srtText(3, {}, false));
+        t.grid().removeRow(0);
+        t.grid().item(1, 2)->setText(QStringLiteral("edited"));
+        const QString joined = QStringLiteral("This is the English source text of line 1edited");
+        QCOMPARE(t.table->full_text(), joined);
+        t.table->translation_panel()->ComboBox_9->setCurrentIndex(2);
+        t.table->translation_panel()->CheckBox_5->setChecked(false);
+        server->enqueue(kPath, plain({0, 1}));
+        t.table->on_start_translate();
+        QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
+        QVERIFY(sent(server->requests().at(0)).system.endsWith(QStringLiteral("\n\n# 全文参考\n") + joined));
+    }
+
     void startChecks()
     {
         Table t;

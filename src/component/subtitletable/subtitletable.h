@@ -1,6 +1,7 @@
 #pragma once
 
 #include "component/panels/translationrows.h"
+#include "component/tables/fulltext.h"
 #include "component/veskbase.h"
 #include "formats/srtrow.h"
 #include "utils/subtitle/subtitlefiles.h"
@@ -89,7 +90,7 @@ public:
     bool busy() const { return run_thread; }
     // The grid's rows as last read or saved, and their source text joined.
     const QList<srtrow::srt_row> &rows() const { return zimudata; }
-    const QString &full_text() const { return quanwen; }
+    const QString &full_text() const { return quanwen.text(zimudata); }
     // The rows come from the draft's working copy rather than its source.
     bool reads_working_copy() const { return srt_state; }
     bool translated_before() const override { return trans_state; }
@@ -117,7 +118,7 @@ protected:
 private:
     bool srt_state = false;
     bool trans_state = false;
-    QString quanwen;
+    FullText quanwen;
     LoadtextWidget *loadtext = nullptr;
     ::EmptyView *EmptyView = nullptr;
     SubTableWidget *_SubTableWidget = nullptr;

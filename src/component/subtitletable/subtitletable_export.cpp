@@ -1,7 +1,6 @@
 // Export of the subtitle table and the automatic save of its bilingual working file.
 #include "component/steps/subtitleexport.h"
 #include "component/subtitletable/subtitletable.h"
-#include "component/tables/fulltext.h"
 #include "component/tables/gridrowsync.h"
 #include "component/tables/subtablewidget.h"
 #include "config/appglobal.h"
@@ -48,7 +47,7 @@ void SubtitleTable::_rebuild_rows_from_grid()
             subtitleexport::read_cue(row, *_SubTableWidget, r);
             row.translation = subtitleexport::cell_text(*_SubTableWidget, r, 3);
         });
-    fulltext::follow(quanwen, zimudata, synced);
+    quanwen.follow(zimudata, synced);
 }
 
 subtitlefiles::ExportResult SubtitleTable::_write_grid(const QString &path, const QString &fmt, const QString &style)

@@ -115,7 +115,7 @@ void SubtitleTable::_show_loaded(const subtitlefiles::LoadResult &loaded)
             const QSignalBlocker quiet(_SubTableWidget);
             for (qsizetype i = first; i < end; ++i) {
                 const srtrow::srt_row &r = rows.at(i);
-                quanwen += r.text;
+                quanwen.append(r.text);
                 _SubTableWidget->add_data(r.start.value_or(QString()), r.end.value_or(QString()), r.text,
                                           r.translation.value_or(QString()));
             }
@@ -141,6 +141,8 @@ void SubtitleTable::_select_table_row(int row)
 
 void SubtitleTable::_clear_tables()
 {
+    // The full text outlives the rows: joined now when a sync left it to be.
+    quanwen.keep(zimudata);
     zimudata.clear();
     rows_as_read.clear();
     _SubTableWidget->setRowCount(0);

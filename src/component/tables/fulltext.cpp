@@ -1,8 +1,6 @@
 #include "component/tables/fulltext.h"
 
-namespace fulltext {
-
-QString join(const QList<srtrow::srt_row> &rows)
+QString FullText::join(const QList<srtrow::srt_row> &rows)
 {
     qsizetype size = 0;
     for (const srtrow::srt_row &row : rows)
@@ -14,24 +12,41 @@ QString join(const QList<srtrow::srt_row> &rows)
     return text;
 }
 
-void follow(QString &text, const QList<srtrow::srt_row> &rows, const GridRowSync::Result &synced)
+const QString &FullText::text(const QList<srtrow::srt_row> &rows) const
 {
-    if (synced.full || synced.moved) {
-        text = join(rows);
+    if (m_stale) {
+        m_text = join(rows);
+        m_stale = false;
+    }
+    return m_text;
+}
+
+void FullText::follow(const QList<srtrow::srt_row> &rows, const GridRowSync::Result &synced)
+{
+    // A text to be joined anyway is joined from the rows as they are then, these changes included.
+    if (m_stale || synced.full || synced.moved) {
+        m_stale = true;
+        m_text.clear();
         return;
     }
-    // Rows before a changed one already hold their new text, in `rows` and in `text` alike.
+    // Rows before a changed one already hold their new text, in `rows` and in the text alike.
     qsizetype offset = 0;
     qsizetype counted = 0;
     for (const auto &[row, before] : synced.texts) {
         for (; counted < row; ++counted)
             offset += rows[counted].text.size();
-        if (offset + before.size() > text.size() || QStringView(text).mid(offset, before.size()) != before) {
-            text = join(rows);  // set elsewhere since: it does not hold the rows
+        if (offset + before.size() > m_text.size() || QStringView(m_text).mid(offset, before.size()) != before) {
+            // Set elsewhere since: it does not hold the rows.
+            m_stale = true;
+            m_text.clear();
             return;
         }
-        text.replace(offset, before.size(), rows[row].text);
+        m_text.replace(offset, before.size(), rows[row].text);
     }
 }
 
-}  // namespace fulltext
+void FullText::clear()
+{
+    m_text.clear();
+    m_stale = false;
+}

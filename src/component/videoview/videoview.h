@@ -11,6 +11,7 @@
 #include "component/videoview/videoviewform.h"
 #include "component/panels/dubpanelpage.h"
 #include "component/panels/styleexportpanel.h"
+#include "component/tables/fulltext.h"
 #include "config/language.h"
 #include "utils/subtitle/playheadcue.h"
 #include "utils/subtitle/rowtimeline.h"
@@ -218,7 +219,7 @@ public:
     const std::optional<QString> &uploaded_audio() const { return audio_up_path; }
     // The subtitle file the rows were read from or written to; the export burns it in.
     const std::optional<QString> &subtitle_file() const { return srt_filepath; }
-    const QString &full_text() const { return quanwen; }
+    const QString &full_text() const { return quanwen.text(srt_data_list); }
     const QVariantMap &alignment() const { return select_yinhuaduiqi; }
     // The owner hands over the record as read back from the database, before it opens it.
     void set_record(const QVariantMap &record) { item = record; }
@@ -290,7 +291,7 @@ private:
     kit::TransparentToolButton *TransparentToolButton_so = nullptr;
     DubTableWidget *_DubSubTableWidget = nullptr;
     std::optional<QString> srt_filepath;
-    QString quanwen;
+    FullText quanwen;
     QString deepseekapi;
     GridSearch *search = nullptr;
     ProofreadPanel *proofread_panel = nullptr;

@@ -4,7 +4,6 @@
 #include "component/steps/redubnotice.h"
 #include "component/steps/subtitleexport.h"
 #include "component/tables/dubtablewidget.h"
-#include "component/tables/fulltext.h"
 #include "component/tables/gridrowsync.h"
 #include "config/devlog.h"
 #include "utils/subtitle/subtitlefiles.h"
@@ -32,7 +31,7 @@ QList<srtrow::srt_row> VideoView::_rows_from_table()
         if (videoviewrows::lay_cells(entry, {tracker.text(r, 0), tracker.text(r, 1), tracker.text(r, 2), tracker.text(r, 3)}))
             undone.append(r);
     });
-    fulltext::follow(quanwen, srt_data_list, synced);
+    quanwen.follow(srt_data_list, synced);
     // An edited row lost its clip: its status cell and the user must know it needs dubbing again.
     redubnotice::show(_DubSubTableWidget, undone);
     return srt_data_list;
