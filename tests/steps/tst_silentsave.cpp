@@ -57,6 +57,8 @@ struct Opened {
     std::function<void(int row, const QString &clip)> dubbed;
     // The page's own list of rows, where it keeps one beside the grid.
     std::function<const QList<srtrow::srt_row> &()> rows;
+    // Fills the grid again from the page's list, as a second load of it does.
+    std::function<void()> refill;
 };
 
 template <typename Page>
@@ -167,6 +169,8 @@ Opened openVideoView(const QTemporaryDir &tmp, int rows, bool translated)
     dubbing(o, page.get(), page->list_file());
     o.fullText = [p = page.get()] { return p->full_text(); };
     o.rows = [p = page.get()]() -> const QList<srtrow::srt_row> & { return p->rows(); };
+    o.refill = [p = page.get()] { p->init_data(); };
+    o.page = page.get();
     o.keep = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(main, page);
     return o;
 }
@@ -189,6 +193,8 @@ Opened openDubView(const QTemporaryDir &tmp, int rows)
     rowActions(o, view->dub_table(), 0);
     dubbing(o, view.get(), o.target);
     o.rows = [v = view.get()]() -> const QList<srtrow::srt_row> & { return v->segments(); };
+    o.refill = [v = view.get()] { v->init_data(); };
+    o.page = view.get();
     o.keep = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(main, view);
     return o;
 }
@@ -493,7 +499,7 @@ private slots:
         QTableWidget &grid = *editor.grid;
         GridRowSync &tracker = GridRowSync::of(grid);
         QTRY_VERIFY(!tracker.reading_ahead());
-        // As a load leaves it; its first piece runs from the event loop.
+        // As a load that did not end in step leaves it; its first piece runs from the event loop.
         tracker.invalidate(4);
         const QString edit = QStringLiteral("edited while read ahead");
         const QString clip = tmp.filePath(QStringLiteral("clip.wav"));
@@ -520,6 +526,93 @@ private slots:
         const QByteArray listFollowed = readAll(editor.listFile);
         if (first == QLatin1String("dub"))
             QCOMPARE(listFollowed.count(clip.toUtf8()), 2);
+        QCOMPARE(writtenReadingEveryRow(editor, row, edit), followed);
+        QCOMPARE(readAll(editor.listFile), listFollowed);
+    }
+
+    void editsAfterAFill_data()
+    {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<QString>("during");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("inStep");
+        const QList<std::pair<const char *, Opener>> editors{
+            {"VideoView", [](const QTemporaryDir &t, int rows) { return openVideoView(t, rows, false); }},
+            {"DubView", openDubView},
+        };
+        for (const auto &[name, open] : editors) {
+            const auto row = [name = name](const char *when) {
+                return qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(when)));
+            };
+            QTest::newRow(row("the first edit after the open")) << open << QString() << QString() << true;
+            QTest::newRow(row("a run's clips, then an edit")) << open << QString() << QStringLiteral("dub") << true;
+            QTest::newRow(row("a deletion, then an edit")) << open << QString() << QStringLiteral("remove") << true;
+            QTest::newRow(row("a fill begun again midway")) << open << QStringLiteral("refill") << QString() << true;
+            QTest::newRow(row("a cell set midway")) << open << QStringLiteral("edit") << QString() << true;  // the edit, told again at the end, reads every row
+            QTest::newRow(row("a run's clips midway")) << open << QStringLiteral("dub") << QString() << false;
+        }
+    }
+    // A fill too long for one piece hands the page its rows as the grid shows them: its tracker is
+    // in step, unless the grid or the list changed while the pieces went in. Whatever lands
+    // before or after, the first edit's files are what reading every row then writes.
+    void editsAfterAFill()
+    {
+        QFETCH(Opener, open);
+        QFETCH(QString, during);
+        QFETCH(QString, after);
+        QFETCH(bool, inStep);
+        QTemporaryDir tmp;
+        seamfakes::AnsweringMessageSink sink{1};
+        const ScopedMessageSink sinkScope{sink};
+        const int rows = int(subtitleload::fill_piece_rows) + 500;
+        const Opened editor = open(tmp, rows);
+        QTableWidget &grid = *editor.grid;
+        GridRowSync &tracker = GridRowSync::of(grid);
+        const QString clip = tmp.filePath(QStringLiteral("clip.wav"));
+        asrviewfixture::writeFile(clip, "RIFF");
+        const int row = int(subtitleload::fill_piece_rows) + 100;
+        const auto dub = [&] {
+            editor.dubbed(0, clip);
+            editor.dubbed(1, clip);
+        };
+        if (!during.isEmpty()) {
+            bool landed = false;
+            // Once the first piece is in, the change comes from the event loop before the next one.
+            QObject::connect(grid.model(), &QAbstractItemModel::rowsInserted, &grid, [&] {
+                if (landed || grid.rowCount() != int(subtitleload::fill_piece_rows))
+                    return;
+                landed = true;
+                QTimer::singleShot(0, &grid, [&] {
+                    QVERIFY(subtitleload::reading(*editor.page));
+                    if (during == QLatin1String("refill"))
+                        editor.refill();
+                    else if (during == QLatin1String("dub"))
+                        dub();
+                    else
+                        grid.item(1, editor.textColumn)->setText(QStringLiteral("set midway"));
+                });
+            });
+            editor.refill();
+            QTRY_VERIFY_WITH_TIMEOUT(landed && !subtitleload::reading(*editor.page) && grid.rowCount() == rows, 20000);
+        }
+        QCOMPARE(tracker.in_step(), inStep);
+        if (after == QLatin1String("dub"))
+            dub();
+        if (after == QLatin1String("remove"))
+            editor.remove(2);
+        const QString edit = QStringLiteral("the first edit");
+        grid.item(row, editor.textColumn)->setText(edit);
+        QTRY_VERIFY(readAll(editor.target).contains(edit.toUtf8()) && !editor.saves->pending() && !editor.saves->running());
+        const QByteArray followed = readAll(editor.target);
+        const QByteArray listFollowed = readAll(editor.listFile);
+        if (during == QLatin1String("dub") || after == QLatin1String("dub"))
+            QCOMPARE(listFollowed.count(clip.toUtf8()), 2);
+        if (editor.fullText) {
+            QString joined;
+            for (int r = 0; r < grid.rowCount(); ++r)
+                joined += grid.item(r, editor.textColumn)->text();
+            QCOMPARE(editor.fullText(), joined);
+        }
         QCOMPARE(writtenReadingEveryRow(editor, row, edit), followed);
         QCOMPARE(readAll(editor.listFile), listFollowed);
     }
