@@ -199,6 +199,22 @@ Opened openDubView(const QTemporaryDir &tmp, int rows)
     return o;
 }
 
+// The editors whose list keeps more than their grid shows (each row's dubbing).
+const QList<std::pair<QString, Opener>> &listKeepingEditors()
+{
+    static const QList<std::pair<QString, Opener>> editors{
+        {QStringLiteral("VideoView"), [](const QTemporaryDir &t, int rows) { return openVideoView(t, rows, false); }},
+        {QStringLiteral("DubView"), openDubView},
+    };
+    return editors;
+}
+
+// A data row of one editor's case, named "<editor>, <case>".
+QTestData &caseOf(const QString &editor, const char *when)
+{
+    return QTest::newRow(qPrintable(editor + QStringLiteral(", ") + QLatin1String(when)));
+}
+
 QStringList notices(const QWidget &window, kit::InfoBarIcon severity)
 {
     QStringList out;
@@ -467,20 +483,13 @@ private slots:
         QTest::addColumn<bool>("midway");
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("first");
-        const QList<std::pair<const char *, Opener>> editors{
-            {"VideoView", [](const QTemporaryDir &t, int rows) { return openVideoView(t, rows, false); }},
-            {"DubView", openDubView},
-        };
         const int unread = GridRowSync::read_ahead_rows + 100;
-        for (const auto &[name, open] : editors) {
-            const auto row = [name = name](const char *when) {
-                return qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(when)));
-            };
-            QTest::newRow(row("edit before the first piece")) << open << false << 1 << QString();
-            QTest::newRow(row("edit of a row read ahead")) << open << true << 1 << QString();
-            QTest::newRow(row("edit of a row not read yet")) << open << true << unread << QString();
-            QTest::newRow(row("deletion, then an edit")) << open << true << unread << QStringLiteral("remove");
-            QTest::newRow(row("a run's clips, then an edit")) << open << true << unread << QStringLiteral("dub");
+        for (const auto &[name, open] : listKeepingEditors()) {
+            caseOf(name, "edit before the first piece") << open << false << 1 << QString();
+            caseOf(name, "edit of a row read ahead") << open << true << 1 << QString();
+            caseOf(name, "edit of a row not read yet") << open << true << unread << QString();
+            caseOf(name, "deletion, then an edit") << open << true << unread << QStringLiteral("remove");
+            caseOf(name, "a run's clips, then an edit") << open << true << unread << QStringLiteral("dub");
         }
     }
     // An editor whose grid is read ahead of its first edit, in pieces between events: a change that
@@ -536,20 +545,13 @@ private slots:
         QTest::addColumn<QString>("during");
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("inStep");
-        const QList<std::pair<const char *, Opener>> editors{
-            {"VideoView", [](const QTemporaryDir &t, int rows) { return openVideoView(t, rows, false); }},
-            {"DubView", openDubView},
-        };
-        for (const auto &[name, open] : editors) {
-            const auto row = [name = name](const char *when) {
-                return qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(when)));
-            };
-            QTest::newRow(row("the first edit after the open")) << open << QString() << QString() << true;
-            QTest::newRow(row("a run's clips, then an edit")) << open << QString() << QStringLiteral("dub") << true;
-            QTest::newRow(row("a deletion, then an edit")) << open << QString() << QStringLiteral("remove") << true;
-            QTest::newRow(row("a fill begun again midway")) << open << QStringLiteral("refill") << QString() << true;
-            QTest::newRow(row("a cell set midway")) << open << QStringLiteral("edit") << QString() << true;  // the edit, told again at the end, reads every row
-            QTest::newRow(row("a run's clips midway")) << open << QStringLiteral("dub") << QString() << false;
+        for (const auto &[name, open] : listKeepingEditors()) {
+            caseOf(name, "the first edit after the open") << open << QString() << QString() << true;
+            caseOf(name, "a run's clips, then an edit") << open << QString() << QStringLiteral("dub") << true;
+            caseOf(name, "a deletion, then an edit") << open << QString() << QStringLiteral("remove") << true;
+            caseOf(name, "a fill begun again midway") << open << QStringLiteral("refill") << QString() << true;
+            caseOf(name, "a cell set midway") << open << QStringLiteral("edit") << QString() << true;  // the edit, told again at the end, reads every row
+            caseOf(name, "a run's clips midway") << open << QStringLiteral("dub") << QString() << false;
         }
     }
     // A fill too long for one piece hands the page its rows as the grid shows them: its tracker is

@@ -183,8 +183,9 @@ void fill_copies_in_pieces(QWidget &page, QTableWidget &grid, const QList<srtrow
         copies->own = QList<srtrow::srt_row>(rows.cbegin(), rows.cend());
         if (lay)
             std::for_each(copies->own.begin(), copies->own.end(), lay);
+        // Equal to the page's list, the first copies laid over them only read it.
         for (qsizetype i = 0; i < SubtitleSaveStep::kSpares; ++i)
-            copies->spares.append(QList<srtrow::srt_row>(rows.cbegin(), rows.cend()));
+            copies->spares.append(QList<srtrow::srt_row>(copies->own.cbegin(), copies->own.cend()));
     });
     QPointer<SubtitleSaveStep> kept = step;
     fill_in_pieces(page, grid, rows.size(), std::move(add), [copying, copies, kept, done = std::move(done)]() mutable {
