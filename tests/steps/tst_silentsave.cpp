@@ -249,6 +249,25 @@ QByteArray writtenReadingEveryRow(const Opened &editor, int row, const QString &
     return readAll(editor.target);
 }
 
+// Once the edit of `row` to `text` is written: the page's full text joins the grid's, and both
+// files (holding two rows dubbed into `clip`, if given) are what reading every row then writes.
+void filesAsReadingEveryRowWrites(const Opened &editor, int row, const QString &text, const QString &clip)
+{
+    QTRY_VERIFY(readAll(editor.target).contains(text.toUtf8()) && !editor.saves->pending() && !editor.saves->running());
+    const QByteArray followed = readAll(editor.target);
+    const QByteArray listFollowed = readAll(editor.listFile);
+    if (!clip.isEmpty())
+        QCOMPARE(listFollowed.count(clip.toUtf8()), 2);
+    if (editor.fullText) {
+        QString joined;
+        for (int r = 0; r < editor.grid->rowCount(); ++r)
+            joined += editor.grid->item(r, editor.textColumn)->text();
+        QCOMPARE(editor.fullText(), joined);
+    }
+    QCOMPARE(writtenReadingEveryRow(editor, row, text), followed);
+    QCOMPARE(readAll(editor.listFile), listFollowed);
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Opener)
@@ -530,13 +549,7 @@ private slots:
         else
             land();
         QTRY_VERIFY(landed);
-        QTRY_VERIFY(readAll(editor.target).contains(edit.toUtf8()) && !editor.saves->pending() && !editor.saves->running());
-        const QByteArray followed = readAll(editor.target);
-        const QByteArray listFollowed = readAll(editor.listFile);
-        if (first == QLatin1String("dub"))
-            QCOMPARE(listFollowed.count(clip.toUtf8()), 2);
-        QCOMPARE(writtenReadingEveryRow(editor, row, edit), followed);
-        QCOMPARE(readAll(editor.listFile), listFollowed);
+        filesAsReadingEveryRowWrites(editor, row, edit, first == QLatin1String("dub") ? clip : QString());
     }
 
     void editsAfterAFill_data()
@@ -604,19 +617,8 @@ private slots:
             editor.remove(2);
         const QString edit = QStringLiteral("the first edit");
         grid.item(row, editor.textColumn)->setText(edit);
-        QTRY_VERIFY(readAll(editor.target).contains(edit.toUtf8()) && !editor.saves->pending() && !editor.saves->running());
-        const QByteArray followed = readAll(editor.target);
-        const QByteArray listFollowed = readAll(editor.listFile);
-        if (during == QLatin1String("dub") || after == QLatin1String("dub"))
-            QCOMPARE(listFollowed.count(clip.toUtf8()), 2);
-        if (editor.fullText) {
-            QString joined;
-            for (int r = 0; r < grid.rowCount(); ++r)
-                joined += grid.item(r, editor.textColumn)->text();
-            QCOMPARE(editor.fullText(), joined);
-        }
-        QCOMPARE(writtenReadingEveryRow(editor, row, edit), followed);
-        QCOMPARE(readAll(editor.listFile), listFollowed);
+        filesAsReadingEveryRowWrites(editor, row, edit,
+                                     during == QLatin1String("dub") || after == QLatin1String("dub") ? clip : QString());
     }
 };
 
