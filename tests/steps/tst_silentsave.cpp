@@ -57,6 +57,8 @@ struct Opened {
     std::function<void(int row, const QString &clip)> dubbed;
     // The page's own list of rows, where it keeps one beside the grid.
     std::function<const QList<srtrow::srt_row> &()> rows;
+    // Fills the grid again from the page's list, as a second load of it does.
+    std::function<void()> refill;
 };
 
 template <typename Page>
@@ -167,6 +169,8 @@ Opened openVideoView(const QTemporaryDir &tmp, int rows, bool translated)
     dubbing(o, page.get(), page->list_file());
     o.fullText = [p = page.get()] { return p->full_text(); };
     o.rows = [p = page.get()]() -> const QList<srtrow::srt_row> & { return p->rows(); };
+    o.refill = [p = page.get()] { p->init_data(); };
+    o.page = page.get();
     o.keep = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(main, page);
     return o;
 }
@@ -189,8 +193,26 @@ Opened openDubView(const QTemporaryDir &tmp, int rows)
     rowActions(o, view->dub_table(), 0);
     dubbing(o, view.get(), o.target);
     o.rows = [v = view.get()]() -> const QList<srtrow::srt_row> & { return v->segments(); };
+    o.refill = [v = view.get()] { v->init_data(); };
+    o.page = view.get();
     o.keep = std::make_shared<std::pair<std::shared_ptr<void>, std::shared_ptr<void>>>(main, view);
     return o;
+}
+
+// The editors whose list keeps more than their grid shows (each row's dubbing).
+const QList<std::pair<QString, Opener>> &listKeepingEditors()
+{
+    static const QList<std::pair<QString, Opener>> editors{
+        {QStringLiteral("VideoView"), [](const QTemporaryDir &t, int rows) { return openVideoView(t, rows, false); }},
+        {QStringLiteral("DubView"), openDubView},
+    };
+    return editors;
+}
+
+// A data row of one editor's case, named "<editor>, <case>".
+QTestData &caseOf(const QString &editor, const char *when)
+{
+    return QTest::newRow(qPrintable(editor + QStringLiteral(", ") + QLatin1String(when)));
 }
 
 QStringList notices(const QWidget &window, kit::InfoBarIcon severity)
@@ -225,6 +247,25 @@ QByteArray writtenReadingEveryRow(const Opened &editor, int row, const QString &
     grid.item(row, editor.textColumn)->setText(text);
     [&] { QTRY_VERIFY(readAll(editor.target).contains(text.toUtf8())); }();
     return readAll(editor.target);
+}
+
+// Once the edit of `row` to `text` is written: the page's full text joins the grid's, and both
+// files (holding two rows dubbed into `clip`, if given) are what reading every row then writes.
+void filesAsReadingEveryRowWrites(const Opened &editor, int row, const QString &text, const QString &clip)
+{
+    QTRY_VERIFY(readAll(editor.target).contains(text.toUtf8()) && !editor.saves->pending() && !editor.saves->running());
+    const QByteArray followed = readAll(editor.target);
+    const QByteArray listFollowed = readAll(editor.listFile);
+    if (!clip.isEmpty())
+        QCOMPARE(listFollowed.count(clip.toUtf8()), 2);
+    if (editor.fullText) {
+        QString joined;
+        for (int r = 0; r < editor.grid->rowCount(); ++r)
+            joined += editor.grid->item(r, editor.textColumn)->text();
+        QCOMPARE(editor.fullText(), joined);
+    }
+    QCOMPARE(writtenReadingEveryRow(editor, row, text), followed);
+    QCOMPARE(readAll(editor.listFile), listFollowed);
 }
 
 }  // namespace
@@ -461,20 +502,13 @@ private slots:
         QTest::addColumn<bool>("midway");
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("first");
-        const QList<std::pair<const char *, Opener>> editors{
-            {"VideoView", [](const QTemporaryDir &t, int rows) { return openVideoView(t, rows, false); }},
-            {"DubView", openDubView},
-        };
         const int unread = GridRowSync::read_ahead_rows + 100;
-        for (const auto &[name, open] : editors) {
-            const auto row = [name = name](const char *when) {
-                return qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(when)));
-            };
-            QTest::newRow(row("edit before the first piece")) << open << false << 1 << QString();
-            QTest::newRow(row("edit of a row read ahead")) << open << true << 1 << QString();
-            QTest::newRow(row("edit of a row not read yet")) << open << true << unread << QString();
-            QTest::newRow(row("deletion, then an edit")) << open << true << unread << QStringLiteral("remove");
-            QTest::newRow(row("a run's clips, then an edit")) << open << true << unread << QStringLiteral("dub");
+        for (const auto &[name, open] : listKeepingEditors()) {
+            caseOf(name, "edit before the first piece") << open << false << 1 << QString();
+            caseOf(name, "edit of a row read ahead") << open << true << 1 << QString();
+            caseOf(name, "edit of a row not read yet") << open << true << unread << QString();
+            caseOf(name, "deletion, then an edit") << open << true << unread << QStringLiteral("remove");
+            caseOf(name, "a run's clips, then an edit") << open << true << unread << QStringLiteral("dub");
         }
     }
     // An editor whose grid is read ahead of its first edit, in pieces between events: a change that
@@ -493,7 +527,7 @@ private slots:
         QTableWidget &grid = *editor.grid;
         GridRowSync &tracker = GridRowSync::of(grid);
         QTRY_VERIFY(!tracker.reading_ahead());
-        // As a load leaves it; its first piece runs from the event loop.
+        // As a load that did not end in step leaves it; its first piece runs from the event loop.
         tracker.invalidate(4);
         const QString edit = QStringLiteral("edited while read ahead");
         const QString clip = tmp.filePath(QStringLiteral("clip.wav"));
@@ -515,13 +549,76 @@ private slots:
         else
             land();
         QTRY_VERIFY(landed);
-        QTRY_VERIFY(readAll(editor.target).contains(edit.toUtf8()) && !editor.saves->pending() && !editor.saves->running());
-        const QByteArray followed = readAll(editor.target);
-        const QByteArray listFollowed = readAll(editor.listFile);
-        if (first == QLatin1String("dub"))
-            QCOMPARE(listFollowed.count(clip.toUtf8()), 2);
-        QCOMPARE(writtenReadingEveryRow(editor, row, edit), followed);
-        QCOMPARE(readAll(editor.listFile), listFollowed);
+        filesAsReadingEveryRowWrites(editor, row, edit, first == QLatin1String("dub") ? clip : QString());
+    }
+
+    void editsAfterAFill_data()
+    {
+        QTest::addColumn<Opener>("open");
+        QTest::addColumn<QString>("during");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("inStep");
+        for (const auto &[name, open] : listKeepingEditors()) {
+            caseOf(name, "the first edit after the open") << open << QString() << QString() << true;
+            caseOf(name, "a run's clips, then an edit") << open << QString() << QStringLiteral("dub") << true;
+            caseOf(name, "a deletion, then an edit") << open << QString() << QStringLiteral("remove") << true;
+            caseOf(name, "a fill begun again midway") << open << QStringLiteral("refill") << QString() << true;
+            caseOf(name, "a cell set midway") << open << QStringLiteral("edit") << QString() << true;  // the edit, told again at the end, reads every row
+            caseOf(name, "a run's clips midway") << open << QStringLiteral("dub") << QString() << false;
+        }
+    }
+    // A fill too long for one piece hands the page its rows as the grid shows them: its tracker is
+    // in step, unless the grid or the list changed while the pieces went in. Whatever lands
+    // before or after, the first edit's files are what reading every row then writes.
+    void editsAfterAFill()
+    {
+        QFETCH(Opener, open);
+        QFETCH(QString, during);
+        QFETCH(QString, after);
+        QFETCH(bool, inStep);
+        QTemporaryDir tmp;
+        seamfakes::AnsweringMessageSink sink{1};
+        const ScopedMessageSink sinkScope{sink};
+        const int rows = int(subtitleload::fill_piece_rows) + 500;
+        const Opened editor = open(tmp, rows);
+        QTableWidget &grid = *editor.grid;
+        GridRowSync &tracker = GridRowSync::of(grid);
+        const QString clip = tmp.filePath(QStringLiteral("clip.wav"));
+        asrviewfixture::writeFile(clip, "RIFF");
+        const int row = int(subtitleload::fill_piece_rows) + 100;
+        const auto dub = [&] {
+            editor.dubbed(0, clip);
+            editor.dubbed(1, clip);
+        };
+        if (!during.isEmpty()) {
+            bool landed = false;
+            // Once the first piece is in, the change comes from the event loop before the next one.
+            QObject::connect(grid.model(), &QAbstractItemModel::rowsInserted, &grid, [&] {
+                if (landed || grid.rowCount() != int(subtitleload::fill_piece_rows))
+                    return;
+                landed = true;
+                QTimer::singleShot(0, &grid, [&] {
+                    QVERIFY(subtitleload::reading(*editor.page));
+                    if (during == QLatin1String("refill"))
+                        editor.refill();
+                    else if (during == QLatin1String("dub"))
+                        dub();
+                    else
+                        grid.item(1, editor.textColumn)->setText(QStringLiteral("set midway"));
+                });
+            });
+            editor.refill();
+            QTRY_VERIFY_WITH_TIMEOUT(landed && !subtitleload::reading(*editor.page) && grid.rowCount() == rows, 20000);
+        }
+        QCOMPARE(tracker.in_step(), inStep);
+        if (after == QLatin1String("dub"))
+            dub();
+        if (after == QLatin1String("remove"))
+            editor.remove(2);
+        const QString edit = QStringLiteral("the first edit");
+        grid.item(row, editor.textColumn)->setText(edit);
+        filesAsReadingEveryRowWrites(editor, row, edit,
+                                     during == QLatin1String("dub") || after == QLatin1String("dub") ? clip : QString());
     }
 };
 

@@ -21,6 +21,22 @@
 
 namespace split = records::subtitle_split;
 
+namespace {
+
+// Lays a row's cells over its segment. The editor speaks the text: a changed one needs dubbing
+// again (true when the segment thereby lost a result).
+bool lay_segment_cells(srtrow::srt_row &segment, const videoviewrows::Cells &cells)
+{
+    const bool undone = segment.text != cells.text && videoviewrows::undub(segment);
+    segment.text = cells.text;
+    segment.translation = cells.translation;
+    segment.start = cells.start;
+    segment.end = cells.end;
+    return undone;
+}
+
+}  // namespace
+
 SubtitleSave DubView::_draft_save() const
 {
     // The list is the editor's file; flow_srt_path is not written. An empty list is written too:
@@ -104,19 +120,15 @@ void DubView::init_data()
         return;
     _DubSubTableWidget->setRowCount(0);
     const QList<srtrow::srt_row> rows = srt_data_list;
-    subtitleload::fill_rows_in_pieces(
-        *this, *_DubSubTableWidget, rows, save_step,
+    subtitleload::fill_shown_rows_in_pieces(
+        *this, *_DubSubTableWidget, srt_data_list, save_step,
+        [](srtrow::srt_row &entry) { lay_segment_cells(entry, DubTableWidget::shown_cells(entry)); },
         [this, rows](qsizetype first, qsizetype end) {
             const QSignalBlocker blocker(_DubSubTableWidget);
             for (qsizetype i = first; i < end; ++i)
                 _DubSubTableWidget->add_data(rows.at(i));
         },
-        [this, rows](QList<srtrow::srt_row> own) {
-            // The list the fill showed, unless it changed meanwhile, is the page's own from now on.
-            if (srt_data_list.isSharedWith(rows))
-                srt_data_list = std::move(own);
-            // The cells read back differ from the list; the first sync's read of them is done ahead.
-            GridRowSync::of(*_DubSubTableWidget).invalidate(4);
+        [this] {
             _DubSubTableWidget->fit_all_rows();
             QTimer::singleShot(300, this, [this] { _select_table_row(0); });
             Toast(subtitlefiles::loaded_count(srt_data_list.size(), std::exchange(m_read_notes, {})),
@@ -126,7 +138,8 @@ void DubView::init_data()
             EmptyView->desc->hide();
             EmptyView->loading->hide();
             EmptyView->hide();
-        });
+        },
+        DubTableWidget::shown_columns);
 }
 
 void DubView::_select_table_row(int row)
@@ -191,13 +204,8 @@ void DubView::_rows_from_table()
     QList<int> undone;
     GridRowSync &tracker = GridRowSync::of(*_DubSubTableWidget);
     tracker.sync(srt_data_list, false, [&tracker, &undone](srtrow::srt_row &row, int r) {
-        const QString text = tracker.text(r, 0);
-        if (row.text != text && videoviewrows::undub(row))
+        if (lay_segment_cells(row, {tracker.text(r, 0), tracker.text(r, 1), tracker.text(r, 2), tracker.text(r, 3)}))
             undone.append(r);
-        row.text = text;
-        row.translation = tracker.text(r, 1);
-        row.start = tracker.text(r, 2);
-        row.end = tracker.text(r, 3);
     });
     redubnotice::show(_DubSubTableWidget, undone);
 }

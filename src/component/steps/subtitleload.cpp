@@ -156,11 +156,20 @@ void fill_in_pieces(QWidget &page, QTableWidget &grid, qsizetype count, std::fun
     (new PieceFill(page, grid, count, std::move(piece), std::move(ended)))->next();
 }
 
-void fill_rows_in_pieces(QWidget &page, QTableWidget &grid, const QList<srtrow::srt_row> &rows, SubtitleSaveStep *step,
-                         std::function<void(qsizetype, qsizetype)> add, std::function<void(QList<srtrow::srt_row>)> done)
+namespace {
+
+// fill_rows_in_pieces, `lay` (if any) run over each row of the page's copy.
+void fill_copies_in_pieces(QWidget &page, QTableWidget &grid, const QList<srtrow::srt_row> &rows,
+                           SubtitleSaveStep *step, std::function<void(srtrow::srt_row &)> lay,
+                           std::function<void(qsizetype, qsizetype)> add, std::function<void(QList<srtrow::srt_row>)> done)
 {
     if (rows.size() <= fill_piece_rows) {
-        fill_in_pieces(page, grid, rows.size(), std::move(add), [rows, done = std::move(done)] { done(rows); });
+        fill_in_pieces(page, grid, rows.size(), std::move(add), [rows, lay = std::move(lay), done = std::move(done)] {
+            QList<srtrow::srt_row> own = rows;
+            if (lay)
+                std::for_each(own.begin(), own.end(), lay);
+            done(std::move(own));
+        });
         return;
     }
     // Copied into new memory, a film's list takes tens of milliseconds: long for an edit to wait,
@@ -170,10 +179,13 @@ void fill_rows_in_pieces(QWidget &page, QTableWidget &grid, const QList<srtrow::
         QList<QList<srtrow::srt_row>> spares;
     };
     auto copies = std::make_shared<Copies>();
-    QFuture<void> copying = QtConcurrent::run([rows, copies] {
+    QFuture<void> copying = QtConcurrent::run([rows, copies, lay = std::move(lay)] {
         copies->own = QList<srtrow::srt_row>(rows.cbegin(), rows.cend());
+        if (lay)
+            std::for_each(copies->own.begin(), copies->own.end(), lay);
+        // Equal to the page's list, the first copies laid over them only read it.
         for (qsizetype i = 0; i < SubtitleSaveStep::kSpares; ++i)
-            copies->spares.append(QList<srtrow::srt_row>(rows.cbegin(), rows.cend()));
+            copies->spares.append(QList<srtrow::srt_row>(copies->own.cbegin(), copies->own.cend()));
     });
     QPointer<SubtitleSaveStep> kept = step;
     fill_in_pieces(page, grid, rows.size(), std::move(add), [copying, copies, kept, done = std::move(done)]() mutable {
@@ -182,6 +194,37 @@ void fill_rows_in_pieces(QWidget &page, QTableWidget &grid, const QList<srtrow::
             kept->keep_spares(std::exchange(copies->spares, {}));
         done(std::exchange(copies->own, {}));
     });
+}
+
+}  // namespace
+
+void fill_rows_in_pieces(QWidget &page, QTableWidget &grid, const QList<srtrow::srt_row> &rows, SubtitleSaveStep *step,
+                         std::function<void(qsizetype, qsizetype)> add, std::function<void(QList<srtrow::srt_row>)> done)
+{
+    fill_copies_in_pieces(page, grid, rows, step, nullptr, std::move(add), std::move(done));
+}
+
+void fill_shown_rows_in_pieces(QWidget &page, QTableWidget &grid, QList<srtrow::srt_row> &list, SubtitleSaveStep *step,
+                               std::function<void(srtrow::srt_row &)> lay, std::function<void(qsizetype, qsizetype)> add,
+                               std::function<void()> done, int read_ahead_columns)
+{
+    // `list` is the page's: the fill, a child of the page, ends before it goes.
+    const QList<srtrow::srt_row> rows = list;
+    QPointer<QTableWidget> table = &grid;
+    fill_copies_in_pieces(
+        page, grid, rows, step, std::move(lay), std::move(add),
+        [&list, rows, table, done = std::move(done), read_ahead_columns](QList<srtrow::srt_row> own) {
+            // A list changed while the fill went on no longer shares the rows shown.
+            const bool shown = list.isSharedWith(rows);
+            if (shown)
+                list = std::move(own);
+            if (table) {
+                GridRowSync &sync = GridRowSync::of(*table);
+                if (!shown || !sync.in_step())
+                    sync.invalidate(read_ahead_columns);
+            }
+            done();
+        });
 }
 
 void read_in_background(QObject &context, std::function<subtitlefiles::LoadResult()> read,

@@ -59,6 +59,17 @@ void fill_in_pieces(QWidget &page, QTableWidget &grid, qsizetype count,
 void fill_rows_in_pieces(QWidget &page, QTableWidget &grid, const QList<srtrow::srt_row> &rows, SubtitleSaveStep *step,
                          std::function<void(qsizetype first, qsizetype end)> add,
                          std::function<void(QList<srtrow::srt_row> own)> done);
+// For a page whose list keeps more than its grid shows, its sync laying the cells read over each
+// entry: `lay` makes of an entry what that sync makes of it from the cells the fill shows (it may
+// run on the thread pool: it touches no widget). The rows of `list` go into `grid` through `add` as
+// above; once they are in, `list`, unless it changed meanwhile, becomes a copy of them laid so, whose
+// data nothing else shares, and the grid's tracker stays in step with it: the first edit reads its
+// own row alone. Otherwise (the list or the grid changed while the fill went on) the next sync reads
+// every row, the first `read_ahead_columns` columns read ahead meanwhile. Then `done`.
+void fill_shown_rows_in_pieces(QWidget &page, QTableWidget &grid, QList<srtrow::srt_row> &list, SubtitleSaveStep *step,
+                               std::function<void(srtrow::srt_row &entry)> lay,
+                               std::function<void(qsizetype first, qsizetype end)> add, std::function<void()> done,
+                               int read_ahead_columns);
 // The rows a fill puts in at once, and in each later piece.
 inline constexpr qsizetype fill_piece_rows = 8000;
 // The read of `context` under way, if any, is left to end on its thread; its result is dropped.

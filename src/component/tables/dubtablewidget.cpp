@@ -16,9 +16,12 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include <utility>
+
 namespace {
 
 enum Column { ColText, ColTranslation, ColStart, ColEnd, ColListen, ColState, ColVoice, ColManage, ColumnCount };
+static_assert(ColEnd + 1 == DubTableWidget::shown_columns);
 
 const QColor kGreyLight(QStringLiteral("#666666"));
 const QColor kGreyDark(QStringLiteral("#aaaaaa"));
@@ -152,6 +155,11 @@ void DubTableWidget::add_data(const srtrow::srt_row &data)
     _insert_add_data(row, data);
 }
 
+videoviewrows::Cells DubTableWidget::shown_cells(const srtrow::srt_row &data)
+{
+    return {data.text, data.translation.value_or(QString()), data.start.value_or(QString()), data.end.value_or(QString())};
+}
+
 void DubTableWidget::_insert_add_data(int row, const srtrow::srt_row &data)
 {
     QTableWidgetItem *manage = fixed_cell();
@@ -167,10 +175,11 @@ void DubTableWidget::_insert_add_data(int row, const srtrow::srt_row &data)
                                     : records::voice_record::title(records::voice_record::placeholder());
     QTableWidgetItem *voice_cell = fixed_cell(voice, sound_icon());
 
-    setItem(row, ColStart, new QTableWidgetItem(data.start.value_or(QString())));
-    setItem(row, ColEnd, new QTableWidgetItem(data.end.value_or(QString())));
-    setItem(row, ColText, new QTableWidgetItem(data.text));
-    setItem(row, ColTranslation, new QTableWidgetItem(data.translation.value_or(QString())));
+    videoviewrows::Cells shown = shown_cells(data);
+    setItem(row, ColStart, new QTableWidgetItem(std::move(shown.start)));
+    setItem(row, ColEnd, new QTableWidgetItem(std::move(shown.end)));
+    setItem(row, ColText, new QTableWidgetItem(std::move(shown.text)));
+    setItem(row, ColTranslation, new QTableWidgetItem(std::move(shown.translation)));
     setItem(row, ColListen, listen);
     setItem(row, ColState, state);
     setItem(row, ColVoice, voice_cell);

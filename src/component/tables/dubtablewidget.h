@@ -3,6 +3,7 @@
 #include "component/tables/textsearchtable.h"
 
 #include "formats/srtrow.h"
+#include "utils/subtitle/videoviewrows.h"
 
 #include <QColor>
 #include <QVariantMap>
@@ -35,6 +36,10 @@ public:
     dubtable::ActionGroupWidget *hover_widget;
 
     void add_data(const srtrow::srt_row &data);
+    // The texts a row added from `data` shows, in its first `shown_columns` columns (text,
+    // translation, start, end); pure, so a list can be laid as shown off this thread.
+    static videoviewrows::Cells shown_cells(const srtrow::srt_row &data);
+    static constexpr int shown_columns = 4;
     void _insert_add_data(int row, const srtrow::srt_row &data);
     // `row` -1: every row.
     void update_column_status(bool state, int row = -1);

@@ -45,6 +45,9 @@ public:
     // columns of every row are read meanwhile, in pieces between events, and that sync takes from
     // text() what no change touched since instead of reading the cell then.
     void invalidate(int read_ahead_columns = 0);
+    // Nothing since the last sync, or since a fill that ended in step, has the next one read every
+    // row (a list whose length does not fit still does).
+    bool in_step() const { return !m_all; }
     // Cell (row, column)'s text: as read ahead while nothing has changed it since, else the cell's.
     QString text(int row, int column) const;
     // A read ahead is still in pieces (benchmarks and tests wait for its end).

@@ -1,6 +1,5 @@
 // VideoView: opening the record, reading a subtitle file into the list and filling the table.
 #include "component/videoview/videoview.h"
-#include "component/tables/gridrowsync.h"
 
 #include "component/tables/dubtablewidget.h"
 #include "component/steps/subtitleload.h"
@@ -15,6 +14,7 @@
 #include "utils/records/recordref.h"
 #include "utils/database/db_taskfields.h"
 #include "utils/subtitle/subtitlefiles.h"
+#include "utils/subtitle/videoviewrows.h"
 
 #include <utility>
 #include "widgets/emptyview.h"
@@ -29,6 +29,15 @@
 namespace {
 
 const QString kListUnreadable = QStringLiteral("字幕列表文件已损坏，已从字幕文件重新读取");
+
+// A row as the table shows it: with its dubbing keys, and a translation cell where it has none.
+srtrow::srt_row shown_row(srtrow::srt_row row)
+{
+    row.has_dub_keys = true;
+    if (!row.translation)
+        row.translation = QString();
+    return row;
+}
 
 }  // namespace
 
@@ -185,32 +194,29 @@ void VideoView::init_data()
         return;
     }
     _DubSubTableWidget->setRowCount(0);
+    // Built as the rows go in: the first sync then replaces only the text of its row.
+    quanwen.clear();
     const QList<srtrow::srt_row> rows = srt_data_list;
-    subtitleload::fill_rows_in_pieces(
-        *this, *_DubSubTableWidget, rows, save_step,
+    subtitleload::fill_shown_rows_in_pieces(
+        *this, *_DubSubTableWidget, srt_data_list, save_step,
+        [](srtrow::srt_row &entry) { videoviewrows::lay_cells(entry, DubTableWidget::shown_cells(shown_row(entry))); },
         [this, rows](qsizetype first, qsizetype end) {
             const QSignalBlocker quiet(_DubSubTableWidget);
             for (qsizetype i = first; i < end; ++i) {
-                srtrow::srt_row shown = rows.at(i);
-                shown.has_dub_keys = true;
-                if (!shown.translation)
-                    shown.translation = QString();
-                _DubSubTableWidget->add_data(shown);
+                const srtrow::srt_row &row = rows.at(i);
+                quanwen += row.text;
+                _DubSubTableWidget->add_data(shown_row(row));
             }
         },
-        [this, rows](QList<srtrow::srt_row> own) {
-            // The list the fill showed, unless it changed meanwhile, is the page's own from now on.
-            if (srt_data_list.isSharedWith(rows))
-                srt_data_list = std::move(own);
-            // The first sync also builds the full text; the cells it reads are read ahead meanwhile.
-            GridRowSync::of(*_DubSubTableWidget).invalidate(4);
+        [this] {
             _DubSubTableWidget->fit_all_rows();
             QTimer::singleShot(300, this, [this] { _select_table_row(); });
             const int count = _DubSubTableWidget->rowCount();
             subtitleload::shown(count, *EmptyView, *CardWidget_tables, std::exchange(m_read_notes, {}));
             emit upsrt_count(vid, count);
             frame_12->setEnabled(true);
-        });
+        },
+        DubTableWidget::shown_columns);
 }
 
 void VideoView::_select_table_row(int row) { _DubSubTableWidget->selectRow(row); }
