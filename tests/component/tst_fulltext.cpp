@@ -116,6 +116,35 @@ private slots:
         p.rows.clear();
         QCOMPARE(p.text.text(p.rows), QStringLiteral("01234567"));
     }
+
+    // A load puts other rows into the grid and the list, in step, while the text holds the old
+    // ones: an edit of a row whose old text was empty must not be laid into the old text.
+    void replacedRowsAreTheTextsFromThen()
+    {
+        Page p([](int r) { return QStringLiteral("row %1;").arg(r); });
+        p.sync();
+        QCOMPARE(p.text.text(p.rows), grid_text(p.table));
+        p.table.setRowCount(0);
+        GridRowSync &tracker = GridRowSync::of(p.table);
+        tracker.begin_fill();
+        p.rows.clear();
+        tracker.fill_piece([&p] {
+            p.table.setRowCount(kRows);
+            for (int r = 0; r < kRows; ++r) {
+                const QString text = r == 0 ? QString() : QStringLiteral("new %1;").arg(r);
+                p.table.setItem(r, 0, new QTableWidgetItem(text));
+                srtrow::srt_row entry;
+                entry.text = text;
+                entry.row = r;
+                p.rows.append(entry);
+            }
+        });
+        QCOMPARE(tracker.end_fill().row, -1);
+        p.text.rows_replaced();
+        set(p.table, 0, QStringLiteral("first;"));
+        p.sync();
+        QCOMPARE(p.text.text(p.rows), grid_text(p.table));
+    }
 };
 
 QTEST_MAIN(TestFullText)

@@ -22,6 +22,12 @@ public:
     // The page is about to change `rows` other than by a sync (empty or replace them): the text
     // stays theirs.
     void keep(const QList<srtrow::srt_row> &rows) { text(rows); }
+    // The page put other rows in its list: the text is theirs from now on, joined when read.
+    void rows_replaced()
+    {
+        m_text.clear();
+        m_stale = true;
+    }
 
     // A text built row by row, as a load shows its rows.
     void clear();

@@ -194,8 +194,7 @@ void VideoView::init_data()
         return;
     }
     _DubSubTableWidget->setRowCount(0);
-    // Built as the rows go in: the first sync then replaces only the text of its row.
-    quanwen.clear();
+    quanwen.rows_replaced();
     const QList<srtrow::srt_row> rows = srt_data_list;
     subtitleload::fill_shown_rows_in_pieces(
         *this, *_DubSubTableWidget, srt_data_list, save_step,
@@ -203,9 +202,7 @@ void VideoView::init_data()
         [this, rows](qsizetype first, qsizetype end) {
             const QSignalBlocker quiet(_DubSubTableWidget);
             for (qsizetype i = first; i < end; ++i) {
-                const srtrow::srt_row &row = rows.at(i);
-                quanwen += row.text;
-                _DubSubTableWidget->add_data(shown_row(row));
+                _DubSubTableWidget->add_data(shown_row(rows.at(i)));
             }
         },
         [this] {
