@@ -135,6 +135,7 @@ Opened openSubtitleTable(const QTemporaryDir &, int rows)
     o.page = table->table.get();
     rowActions(o, &table->grid(), 2);
     o.fullText = [t = table.get()] { return t->table->full_text(); };
+    o.listFile = table->table->rows_filepath();
     o.keep = table;
     return o;
 }
@@ -492,8 +493,11 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(whole() && !editor.saves->pending() && !editor.saves->running(), 20000);
         const QByteArray followed = readAll(editor.target);
+        const QByteArray listFollowed = editor.listFile.isEmpty() ? QByteArray() : readAll(editor.listFile);
         QVERIFY(!followed.contains("line 5 words"));
         QCOMPARE(writtenReadingEveryRow(editor, 1, edit), followed);
+        if (!editor.listFile.isEmpty())
+            QCOMPARE(readAll(editor.listFile), listFollowed);
     }
 
     void editsWhileTheGridIsReadAhead_data()
