@@ -145,6 +145,7 @@ private:
     void _refuseStart(const QString &message);
     void _cacheSupportPicture(const QVariantMap &data);
     void _connectTitleBarButtons(const QVariantMap &appInfo);
+    void _prepareFirstShow();
 
     template <class Page>
     Page *_builtPage(Page *&page);

@@ -32,6 +32,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QLayout>
 #include <QTimer>
 
 namespace {
@@ -167,6 +169,22 @@ void homeWindow::_on_http_ok(const QVariantMap &res)
     _applyTheme(appglobal.theme == QLatin1String("DARK"));
     if (appglobal.hideprivacy)
         appTitleBar()->RuloUrlBtn->hide();
+    _prepareFirstShow();
+}
+
+void homeWindow::_prepareFirstShow()
+{
+    // What the first show would do at once is done in the wait before it, on the hidden window:
+    // style, layout at its size, the native window (not mapped), and, by a paint that nobody
+    // sees, the text layouts, glyphs and icons that the first frame draws. show_app then maps.
+    ensurePolished();
+    if (QLayout *frame = layout())
+        frame->activate();
+    create();
+    const qreal ratio = devicePixelRatio();
+    QImage offscreen(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    offscreen.setDevicePixelRatio(ratio);
+    render(&offscreen);
 }
 
 void homeWindow::_cacheSupportPicture(const QVariantMap &data)
