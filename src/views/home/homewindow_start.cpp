@@ -97,6 +97,8 @@ void homeWindow::_on_gpu_queried(const utool::GpuRecord &record)
         if (!m_answered)
             _on_http_err(QStringLiteral("timeout"));
     });
+    // Needs nothing of the answer: built while the request is out, the answer finds it ready.
+    buildFrame();
 }
 
 void homeWindow::_refuseStart(const QString &message)
@@ -134,6 +136,7 @@ void homeWindow::_on_http_ok(const QVariantMap &res)
     case startup_answer::Verdict::Accepted:
         break;
     }
+    buildFrame();
     // The window is shown 200 ms after the accepted answer: the pages are built within the wait
     // rather than before it, and it fires only once they are, on this thread.
     QTimer::singleShot(200, this, &homeWindow::show_app);
