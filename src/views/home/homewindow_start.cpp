@@ -181,8 +181,8 @@ void homeWindow::_prepareFirstShow()
     // style, layout at its size, the native window (not mapped), and, by a paint that nobody
     // sees, the text layouts, glyphs and icons that the first frame draws. show_app then maps.
     ensurePolished();
-    if (QLayout *frame = layout())
-        frame->activate();
+    if (QLayout *outer = layout())
+        outer->activate();
     create();
     const qreal ratio = devicePixelRatio();
     QImage offscreen(size() * ratio, QImage::Format_ARGB32_Premultiplied);
