@@ -50,8 +50,10 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QGuiApplication>
+#include <QWindow>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -142,6 +144,7 @@ private slots:
     void refusedStarts_data();
     void refusedStarts();
     void firstRunOpensCentredAndStoresSize();
+    void startKeepsItsOrder();
     void sizeBelowTheMinimumIsNeitherKeptNorRestored();
     void railOfEachBuild_data();
     void railOfEachBuild();
@@ -252,6 +255,58 @@ void TestHomeWindow::firstRunOpensCentredAndStoresSize()
     QVERIFY(window->appTitleBar()->RuloServiceBtn->isHidden());
     QVERIFY(!window->appTitleBar()->RuloUrlBtn->isHidden());
     QVERIFY(outside.nativeMessages.isEmpty());
+}
+
+// The window is readied for its first show in the wait after the answer, yet nothing of it
+// appears before show_app; the start-up checks come only after the show.
+void TestHomeWindow::startKeepsItsOrder()
+{
+    WebService service;
+    Outside outside;
+    homeWindow window;
+    struct State {
+        bool seen = false;
+        bool prepared = false;
+        bool visible = true;
+        bool trayVisible = true;
+        bool uiReady = true;
+        bool checksRan = true;
+        int launcherEnds = -1;
+    };
+    const auto now = [&] {
+        return State{true,
+                     window.testAttribute(Qt::WA_WState_Created),
+                     window.isVisible() || (window.windowHandle() && window.windowHandle()->isVisible()),
+                     window.tray_icon && window.tray_icon->isVisible(),
+                     appglobal.UiReady,
+                     window._getFolderSizeThread != nullptr,
+                     outside.launcherEnds};
+    };
+    // The first page joins the stack while the answer is applied: the state is taken just after
+    // that, still inside the wait before the show.
+    State afterAnswer;
+    State atShow;
+    connect(window.stackedWidget, &QStackedWidget::currentChanged, &window,
+            [&] { QTimer::singleShot(0, &window, [&] { afterAnswer = now(); }); }, Qt::SingleShotConnection);
+    connect(&window, &homeWindow::appShown, &window, [&] { atShow = now(); });
+    QSignalSpy shown(&window, &homeWindow::appShown);
+    window.init_app_widget();
+    QVERIFY(shown.wait(15000));
+
+    QVERIFY(afterAnswer.seen);
+    QVERIFY(afterAnswer.prepared);
+    QVERIFY(!afterAnswer.visible);
+    QVERIFY(!afterAnswer.trayVisible);
+    QVERIFY(!afterAnswer.uiReady);
+    QCOMPARE(afterAnswer.launcherEnds, 0);
+
+    QVERIFY(atShow.visible);
+    QVERIFY(atShow.trayVisible);
+    QVERIFY(atShow.uiReady);
+    QCOMPARE(atShow.launcherEnds, 1);
+    QVERIFY(!atShow.checksRan);
+    QTRY_VERIFY_WITH_TIMEOUT(window._getFolderSizeThread, 5000);
+    QVERIFY(window.themeListener);
 }
 
 // 400 x 300, where the rail and the title bar overlap: a window system without a manager can

@@ -43,8 +43,6 @@ constexpr int kFolderSizeExitWaitMs = kEncoderStepTimeoutMs + 2000;
 
 homeWindow::homeWindow()
 {
-    setTitleBar(new FluentTitleBar(this));
-    setNavigationInterface(new NavigationBar(this));
     hide();
     resize(win_resize.first, win_resize.second);
     const QString tempDir = QDir(appglobal.APPDATA).filePath(QStringLiteral("Temp"));
@@ -68,6 +66,14 @@ homeWindow::~homeWindow()
     }
     if (appglobal.app_self == this)
         appglobal.app_self = nullptr;
+}
+
+void homeWindow::buildFrame()
+{
+    if (titleBar)
+        return;
+    setTitleBar(new FluentTitleBar(this));
+    setNavigationInterface(new NavigationBar(this));
 }
 
 FluentTitleBar *homeWindow::appTitleBar() const

@@ -45,7 +45,9 @@ public:
     homeWindow();
     ~homeWindow() override;
 
-    // Frame, pages and navigation.
+    // Frame, pages and navigation. The title bar and the rail are built once the start-up request
+    // is out, and at the latest when its answer is applied; until then both are nullptr.
+    void buildFrame();
     void bindClick();
     void on_interface();
     void initNavigation();
@@ -145,6 +147,7 @@ private:
     void _refuseStart(const QString &message);
     void _cacheSupportPicture(const QVariantMap &data);
     void _connectTitleBarButtons(const QVariantMap &appInfo);
+    void _prepareFirstShow();
 
     template <class Page>
     Page *_builtPage(Page *&page);

@@ -32,6 +32,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QLayout>
 #include <QTimer>
 
 namespace {
@@ -95,6 +97,8 @@ void homeWindow::_on_gpu_queried(const utool::GpuRecord &record)
         if (!m_answered)
             _on_http_err(QStringLiteral("timeout"));
     });
+    // Needs nothing of the answer: built while the request is out, the answer finds it ready.
+    buildFrame();
 }
 
 void homeWindow::_refuseStart(const QString &message)
@@ -132,6 +136,7 @@ void homeWindow::_on_http_ok(const QVariantMap &res)
     case startup_answer::Verdict::Accepted:
         break;
     }
+    buildFrame();
     // The window is shown 200 ms after the accepted answer: the pages are built within the wait
     // rather than before it, and it fires only once they are, on this thread.
     QTimer::singleShot(200, this, &homeWindow::show_app);
@@ -167,6 +172,22 @@ void homeWindow::_on_http_ok(const QVariantMap &res)
     _applyTheme(appglobal.theme == QLatin1String("DARK"));
     if (appglobal.hideprivacy)
         appTitleBar()->RuloUrlBtn->hide();
+    _prepareFirstShow();
+}
+
+void homeWindow::_prepareFirstShow()
+{
+    // What the first show would do at once is done in the wait before it, on the hidden window:
+    // style, layout at its size, the native window (not mapped), and, by a paint that nobody
+    // sees, the text layouts, glyphs and icons that the first frame draws. show_app then maps.
+    ensurePolished();
+    if (QLayout *outer = layout())
+        outer->activate();
+    create();
+    const qreal ratio = devicePixelRatio();
+    QImage offscreen(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    offscreen.setDevicePixelRatio(ratio);
+    render(&offscreen);
 }
 
 void homeWindow::_cacheSupportPicture(const QVariantMap &data)

@@ -158,10 +158,12 @@ void homeWindow::_onThemeChangedFinished()
         tray_menu_theme->setText(dark ? QStringLiteral("浅色主题") : QStringLiteral("深色主题"));
         tray_menu_theme->setIcon(dark ? kit::FluentIcon::BRIGHTNESS : kit::FluentIcon::QUIET_HOURS);
     }
-    FluentTitleBar *bar = appTitleBar();
-    bar->RuloThemeBtn->toggleTheme(name);
-    bar->RuloUrlBtn->toggleTheme(name);
-    bar->RuloQunBtn->toggleTheme(name);
+    // No title bar before the frame is built; the answer applies the theme to it once it is.
+    if (FluentTitleBar *bar = appTitleBar()) {
+        bar->RuloThemeBtn->toggleTheme(name);
+        bar->RuloUrlBtn->toggleTheme(name);
+        bar->RuloQunBtn->toggleTheme(name);
+    }
     emit signalBus.themeBus(dark);
     RegWindowSettings.setValue(QLatin1String(settingkeys::theme), name);
     update();
