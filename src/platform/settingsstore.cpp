@@ -218,10 +218,14 @@ bool SettingsStore::write(const QString &name, const QVariant &value, QString *e
     }
     return change(error, [&](Entries &entries) {
         const int i = indexOf(entries, name);
-        if (i >= 0)
-            entries[i].second = stored;
-        else
+        if (i < 0) {
             entries.append({name, stored});
+            return true;
+        }
+        // The file already holds it: no rewrite, no flush to disk (the start writes a few every time).
+        if (entries[i].second.typeId() == stored.typeId() && entries[i].second == stored)
+            return false;
+        entries[i].second = stored;
         return true;
     });
 }

@@ -1,3 +1,4 @@
+#include "config/gui/appicon.h"
 #include "config/gui/myfluenticon.h"
 #include "config/resourcesrc.h"
 
@@ -7,6 +8,9 @@
 #include <QPainter>
 #include <QResource>
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -135,6 +139,11 @@ void TestIcons::applicationIconAndCheckerboard()
         sizes.append(ico.read().width());
     }
     QCOMPARE(sizes, (QList<int>{256, 128, 96, 64, 32, 20, 16}));
+    QList<int> held;
+    for (const QSize &size : applicationIcon().availableSizes())
+        held.append(size.width());
+    std::sort(held.begin(), held.end(), std::greater<>());
+    QCOMPARE(held, sizes);
 
     QImageReader touming(QStringLiteral(":/icons/touming"));
     QCOMPARE(touming.format(), QByteArray("jpeg"));

@@ -3,6 +3,7 @@
 #include "support/testsupport.h"
 #include "utils/settings/regsettings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,6 +79,7 @@ private slots:
     void leftoverTempFilesAreRemovedAtStart();
     void shortWriteReportsItsCause();
     void twoProcessesKeepEachOthersValues();
+    void unchangedValueLeavesTheFile();
 
 private:
     QByteArray storedBytes(const QString &key) const;
@@ -422,3 +424,28 @@ void TestRegSettings::twoProcessesKeepEachOthersValues()
 
 QTEST_GUILESS_MAIN(TestRegSettings)
 #include "tst_regsettings.moc"
+
+// A value the file already holds is not written again; the same digits as another kind are.
+void TestRegSettings::unchangedValueLeavesTheFile()
+{
+    QVERIFY(store.setValue("gpusize", 8));
+    QVERIFY(store.setValue("gpuinfo", QStringLiteral("显卡")));
+    const auto age = [this] {
+        QFile f(store.storeFile());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime));
+    };
+    const auto untouched = [this] {
+        return QFileInfo(store.storeFile()).lastModified() == QDateTime(QDate(2020, 1, 1), QTime(0, 0));
+    };
+    age();
+    QVERIFY(store.setValue("gpusize", 8));
+    QVERIFY(store.setValue("gpuinfo", QStringLiteral("显卡")));
+    QVERIFY(untouched());
+    QVERIFY(store.setValue("gpusize", QStringLiteral("8")));
+    QVERIFY(!untouched());
+    QCOMPARE(store.getValue("gpusize", 0), QVariant(QStringLiteral("8")));
+    age();
+    QVERIFY(store.setValue("gpuinfo", QStringLiteral("显卡2")));
+    QVERIFY(!untouched());
+}
