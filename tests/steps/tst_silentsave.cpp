@@ -428,8 +428,8 @@ private slots:
     void aDeletionCopiesNoRow_data()
     {
         QTest::addColumn<Opener>("open");
-        QTest::newRow("VideoView") << Opener([](const QTemporaryDir &t, int rows) { return openVideoView(t, rows, false); });
-        QTest::newRow("DubView") << Opener(openDubView);
+        for (const auto &[name, open] : listKeepingEditors())
+            QTest::newRow(qPrintable(name)) << open;
     }
     // A row deleted while a change waits for its write, which shares the page's list until its
     // own copy is made: the save lets go of the list first, so the deletion copies no row.

@@ -198,7 +198,7 @@ void VideoView::init_data()
     const QList<srtrow::srt_row> rows = srt_data_list;
     subtitleload::fill_shown_rows_in_pieces(
         *this, *_DubSubTableWidget, srt_data_list, save_step,
-        [](srtrow::srt_row &entry) { videoviewrows::lay_cells(entry, DubTableWidget::shown_cells(shown_row(entry))); },
+        [](srtrow::srt_row &entry) { videoviewrows::lay_cells(entry, DubTableWidget::shown_cells(entry)); },
         [this, rows](qsizetype first, qsizetype end) {
             const QSignalBlocker quiet(_DubSubTableWidget);
             for (qsizetype i = first; i < end; ++i) {
