@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTest>
 #include <QTimer>
 
@@ -99,6 +100,36 @@ private:
     mutable QMutex m_mutex;
     QStringList m_events;
     QList<const srtrow::srt_row *> m_rows_seen;
+};
+
+// Holds each writer's thread before it copies its rows, as a thread the system is slow to run; it
+// gives up after a while, so that a step that waits for the writer fails instead of hanging.
+class SlowStarts final : public SubtitleWriteHooks {
+public:
+    void begun() override
+    {
+        m_held.fetchAndAddRelease(1);
+        m_go.tryAcquire(1, 20000);
+        m_held.fetchAndAddRelease(-1);
+    }
+    void starting(const SubtitleSave &save) override
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_first_texts << save.rows.value(0).text;
+    }
+    int held() const { return m_held.loadAcquire(); }
+    void letGo() { m_go.release(); }
+    QStringList firstTexts() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_first_texts;
+    }
+
+private:
+    QAtomicInt m_held;
+    QSemaphore m_go;
+    mutable QMutex m_mutex;
+    QStringList m_first_texts;
 };
 
 ojson::Value listOf(const QList<srtrow::srt_row> &rows)
@@ -316,31 +347,41 @@ private slots:
     void copiesAreLaidOverTheLastRows_data()
     {
         using Change = RowChange;
+        QTest::addColumn<int>("count");
         QTest::addColumn<Change>("change");
-        QTest::newRow("a text") << Change([](QList<srtrow::srt_row> &r) { r[3].text = QStringLiteral("新的"); });
-        QTest::newRow("the same text, another string") << Change([](QList<srtrow::srt_row> &r) { r[3].text = QString(r[3].text.data(), r[3].text.size()); });
-        QTest::newRow("times gone") << Change([](QList<srtrow::srt_row> &r) { r[0].start.reset(); r[0].end.reset(); });
-        QTest::newRow("a translation gone") << Change([](QList<srtrow::srt_row> &r) { r[5].translation.reset(); });
-        QTest::newRow("dubbing keys") << Change([](QList<srtrow::srt_row> &r) {
+        QTest::newRow("a text") << 10 << Change([](QList<srtrow::srt_row> &r) { r[3].text = QStringLiteral("新的"); });
+        QTest::newRow("the same text, another string") << 10 << Change([](QList<srtrow::srt_row> &r) { r[3].text = QString(r[3].text.data(), r[3].text.size()); });
+        QTest::newRow("times gone") << 10 << Change([](QList<srtrow::srt_row> &r) { r[0].start.reset(); r[0].end.reset(); });
+        QTest::newRow("a translation gone") << 10 << Change([](QList<srtrow::srt_row> &r) { r[5].translation.reset(); });
+        QTest::newRow("dubbing keys") << 10 << Change([](QList<srtrow::srt_row> &r) {
             r[2].has_dub_keys = true;
             r[2].voices = ojson::Value::object({{QStringLiteral("voice"), QStringLiteral("a")}});
             r[2].state = true;
             r[2].successpath.reset();
             r[2].dub_error = QStringLiteral("失败");
         });
-        QTest::newRow("rows renumbered") << Change([](QList<srtrow::srt_row> &r) { r[1].row = 9; });
-        QTest::newRow("a row inserted") << Change([](QList<srtrow::srt_row> &r) { r.insert(1, rows(1, QStringLiteral("new")).first()); });
-        QTest::newRow("rows removed") << Change([](QList<srtrow::srt_row> &r) { r.remove(0, 4); });
-        QTest::newRow("rows added") << Change([](QList<srtrow::srt_row> &r) { r.append(rows(20000, QStringLiteral("more"))); });
-        QTest::newRow("all gone") << Change([](QList<srtrow::srt_row> &r) { r.clear(); });
+        QTest::newRow("rows renumbered") << 10 << Change([](QList<srtrow::srt_row> &r) { r[1].row = 9; });
+        QTest::newRow("a row inserted") << 10 << Change([](QList<srtrow::srt_row> &r) { r.insert(1, rows(1, QStringLiteral("new")).first()); });
+        QTest::newRow("rows removed") << 10 << Change([](QList<srtrow::srt_row> &r) { r.remove(0, 4); });
+        QTest::newRow("rows added") << 10 << Change([](QList<srtrow::srt_row> &r) { r.append(rows(20000, QStringLiteral("more"))); });
+        QTest::newRow("all gone") << 10 << Change([](QList<srtrow::srt_row> &r) { r.clear(); });
+        // A long list is laid in pieces, by several threads.
+        constexpr int kLong = 3 * 8192 + 5;
+        QTest::newRow("a long list, at its pieces' edges") << kLong << Change([](QList<srtrow::srt_row> &r) {
+            for (const qsizetype i : {qsizetype(0), qsizetype(8191), qsizetype(8192), qsizetype(16384), r.size() - 1})
+                r[i].text = QStringLiteral("改") + QString::number(i);
+        });
+        QTest::newRow("a long list cut short") << kLong << Change([](QList<srtrow::srt_row> &r) { r.remove(9000, 15000); });
+        QTest::newRow("a long list grown") << kLong << Change([](QList<srtrow::srt_row> &r) { r.append(rows(9000, QStringLiteral("more"))); });
     }
 
     // The writer's copy is laid over the last write's rows: whatever changed since, it holds the
     // page's rows, in a list of its own.
     void copiesAreLaidOverTheLastRows()
     {
+        QFETCH(int, count);
         QFETCH(RowChange, change);
-        QList<srtrow::srt_row> page = rows(10);
+        QList<srtrow::srt_row> page = rows(count);
         QList<srtrow::srt_row> copy = page;
         copy.detach();
         change(page);
@@ -400,6 +441,48 @@ private slots:
         QVERIFY(!readAll(up).contains("other"));
         QVERIFY(readAll(path).contains("other0"));
         QVERIFY(readAll(path).contains("other1"));
+    }
+
+    // A page about to change its list does not wait for a writer that has yet to run, nor for pool
+    // threads: it makes the writer's copy itself, and the write still carries the rows of its moment.
+    void anEditDoesNotWaitForTheWritersStart()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("a.srt"));
+        QList<srtrow::srt_row> list = rows(40000, QStringLiteral("v0-"));
+        SubtitleSaveStep step(pageOf(path, list), nullptr);
+        SlowStarts slow;
+        const ScopedSeam<SubtitleWriteHooks> holding(slow);
+        // Nor is a thread of the pool free to help.
+        QThreadPool *pool = QThreadPool::globalInstance();
+        QSemaphore poolGo;
+        QAtomicInt busy;
+        for (int i = 0; i < pool->maxThreadCount(); ++i) {
+            pool->start([&] {
+                busy.fetchAndAddRelease(1);
+                poolGo.tryAcquire(1, 20000);
+            });
+        }
+        const auto letAllGo = qScopeGuard([&] {
+            slow.letGo();
+            slow.letGo();
+            poolGo.release(pool->maxThreadCount());
+            pool->waitForDone();
+        });
+        QTRY_COMPARE(busy.loadAcquire(), pool->maxThreadCount());
+        const testsupport::HeldSaves paced;
+        step.request();  // written at once, by a thread held before its copy
+        QTRY_COMPARE(slow.held(), 1);
+        step.let_go_of_rows();
+        QCOMPARE(slow.held(), 1);
+        QVERIFY(list.isDetached());
+        list[0].text = QStringLiteral("v1-0");
+        step.request();
+        slow.letGo();
+        slow.letGo();
+        QVERIFY(step.flush().ok());
+        QCOMPARE(slow.firstTexts(), QStringList({QStringLiteral("v0-0"), QStringLiteral("v1-0")}));
+        QVERIFY(readAll(path).contains("v1-0"));
     }
 
     // Changes that come in while a write is due are written together, with the rows of the last.

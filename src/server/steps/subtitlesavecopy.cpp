@@ -1,8 +1,9 @@
 #include "server/steps/subtitlesavecopy.h"
 
-#include <QtConcurrent/QtConcurrentMap>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -38,20 +39,82 @@ void lay_piece(const srtrow::srt_row *from, srtrow::srt_row *to, qsizetype count
 
 namespace subtitlesavecopy {
 
+RowCopy::RowCopy(QList<srtrow::srt_row> source, QList<srtrow::srt_row> into)
+    : m_source(std::move(source)),
+      m_into(std::move(into)),
+      m_from(m_source.constData()),
+      m_count(m_source.size()),
+      m_pieces(m_count < 2 * kPiece ? 1 : (m_count + kPiece - 1) / kPiece)
+{
+}
+
+std::shared_ptr<RowCopy> RowCopy::start(QList<srtrow::srt_row> source, QList<srtrow::srt_row> into)
+{
+    auto copy = std::make_shared<RowCopy>(std::move(source), std::move(into));
+    // The thread that finishes the copy takes a piece too. Only threads free now: the work never queues behind other tasks. A helper holds the copy
+    // while it runs, however late it starts.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    for (qsizetype helper = 1; helper < copy->m_pieces; ++helper) {
+        if (!pool->tryStart([copy] { copy->_work(); }))
+            break;
+    }
+    return copy;
+}
+
+void RowCopy::_size_the_copy()
+{
+    // Sized once, by the first thread at work: a fresh list of a film's length takes a while.
+    std::call_once(m_sized, [this] {
+        m_into.resize(m_count);
+        m_to = m_into.data();
+    });
+}
+
+void RowCopy::_work()
+{
+    // The rows are touched only under a piece taken, so a helper that comes after the last one
+    // leaves them alone.
+    for (qsizetype p = m_next.fetch_add(1, std::memory_order_relaxed); p < m_pieces;
+         p = m_next.fetch_add(1, std::memory_order_relaxed)) {
+        _size_the_copy();
+        const qsizetype first = p * kPiece;
+        const qsizetype count = p + 1 == m_pieces ? m_count - first : kPiece;
+        lay_piece(m_from + first, m_to + first, count);
+        if (m_done.fetch_add(1, std::memory_order_acq_rel) + 1 == m_pieces)
+            m_done.notify_all();
+    }
+}
+
+void RowCopy::finish()
+{
+    _work();
+    for (qsizetype done = m_done.load(std::memory_order_acquire); done < m_pieces;
+         done = m_done.load(std::memory_order_acquire))
+        m_done.wait(done, std::memory_order_acquire);
+}
+
+bool RowCopy::copies(const QList<srtrow::srt_row> &rows) const
+{
+    const std::lock_guard lock(m_source_lock);
+    return !m_source.isEmpty() && m_source.isSharedWith(rows);
+}
+
+void RowCopy::let_go_of_source()
+{
+    const std::lock_guard lock(m_source_lock);
+    m_source = QList<srtrow::srt_row>();
+}
+
+QList<srtrow::srt_row> RowCopy::take()
+{
+    return std::exchange(m_into, QList<srtrow::srt_row>());
+}
+
 void lay_over(const QList<srtrow::srt_row> &rows, QList<srtrow::srt_row> &copy)
 {
-    copy.resize(rows.size());
-    const srtrow::srt_row *from = rows.constData();
-    srtrow::srt_row *to = copy.data();
-    const qsizetype count = rows.size();
-    if (count < 2 * kPiece)
-        return lay_piece(from, to, count);
-    QList<qsizetype> firsts;
-    for (qsizetype first = 0; first < count; first += kPiece)
-        firsts.append(first);
-    QtConcurrent::blockingMap(firsts, [from, to, count](qsizetype first) {
-        lay_piece(from + first, to + first, std::min(kPiece, count - first));
-    });
+    const std::shared_ptr<RowCopy> laying = RowCopy::start(rows, std::move(copy));
+    laying->finish();
+    copy = laying->take();
 }
 
 }  // namespace subtitlesavecopy

@@ -50,13 +50,6 @@ ExportResult not_in_time()
 
 }  // namespace
 
-// Made on the thread pool; read on this thread once the copy has ended. The page's list is let go
-// here, not on the pool, so that the changes sharing it are known by it.
-struct SubtitleSaveStep::HeldCopy {
-    QList<srtrow::srt_row> source;
-    QList<srtrow::srt_row> into;
-};
-
 SubtitleSaveStep::SubtitleSaveStep(Snapshot snapshot, QObject *parent)
     : QObject(parent), m_snapshot(std::move(snapshot))
 {
@@ -69,7 +62,11 @@ SubtitleSaveStep::SubtitleSaveStep(Snapshot snapshot, QObject *parent)
     m_retry->setSingleShot(true);
     connect(m_retry, &QTimer::timeout, this, &SubtitleSaveStep::_schedule);
     m_copy_watch = new QFutureWatcher<void>(this);
-    connect(m_copy_watch, &QFutureWatcher<void>::finished, this, &SubtitleSaveStep::_end_copy);
+    // The copy under way may be a later one than the task that ended, finished by this thread.
+    connect(m_copy_watch, &QFutureWatcher<void>::finished, this, [this] {
+        if (m_copy && m_copy->finished())
+            _end_copy();
+    });
 }
 
 SubtitleSaveStep::~SubtitleSaveStep()
@@ -165,9 +162,9 @@ void SubtitleSaveStep::_dispatch()
     }
     m_writing = {save, next.snapshot_due};
     m_writing.save.rows = QList<srtrow::srt_row>();  // clear() would allocate a list of the same capacity
-    // Shared with the page until the writer has made its copy, first thing on its thread.
-    m_thread->copy_into = held.isEmpty() ? _take_spare() : std::move(held);
-    m_thread->rows_taken.store(false);
+    // Shared with the page until the copy is whole, first thing on the writer's thread.
+    m_thread->copy = subtitlesavecopy::RowCopy::start(std::exchange(save.rows, QList<srtrow::srt_row>()),
+                                                      held.isEmpty() ? _take_spare() : std::move(held));
     m_thread->input = std::move(save);
     m_in_flight = true;
     m_last_write.start();
@@ -181,6 +178,7 @@ std::optional<ExportResult> SubtitleSaveStep::_take_result()
     if (!m_in_flight || m_thread->isRunning())
         return std::nullopt;
     m_in_flight = false;
+    m_thread->copy.reset();
     const ExportResult result = as_save(std::exchange(m_thread->output, ExportResult{}));
     QList<srtrow::srt_row> written = std::exchange(m_thread->written_rows, QList<srtrow::srt_row>());
     if (result.status != ExportResult::Status::WriteFailed) {
@@ -314,8 +312,11 @@ void SubtitleSaveStep::abandon()
 
 void SubtitleSaveStep::let_go_of_rows()
 {
-    if (m_in_flight)
-        m_thread->rows_taken.wait(false, std::memory_order_acquire);
+    // The copies are finished here rather than waited for: their threads may not have started.
+    if (m_in_flight && m_thread->copy) {
+        m_thread->copy->finish();
+        m_thread->copy->let_go_of_source();
+    }
     // Ending one copy may start the next, for another change that shares the page's list.
     while (m_copy)
         _end_copy();
@@ -332,31 +333,28 @@ void SubtitleSaveStep::_copy_held()
     const auto held = std::find_if(m_queue.cbegin(), m_queue.cend(), shared);
     if (held == m_queue.cend())
         return;
-    m_copy = std::make_shared<HeldCopy>();
-    m_copy->source = held->save.rows;
-    m_copy->into = _take_spare();
-    m_copy_watch->setFuture(QtConcurrent::run([copy = m_copy] { subtitlesavecopy::lay_over(copy->source, copy->into); }));
+    m_copy = subtitlesavecopy::RowCopy::start(held->save.rows, _take_spare());
+    m_copy_watch->setFuture(QtConcurrent::run([copy = m_copy] { copy->finish(); }));
 }
 
 void SubtitleSaveStep::_end_copy()
 {
     if (!m_copy)
         return;
-    m_copy_watch->waitForFinished();
-    const std::shared_ptr<HeldCopy> copy = std::exchange(m_copy, nullptr);
+    const std::shared_ptr<subtitlesavecopy::RowCopy> copy = std::exchange(m_copy, nullptr);
+    copy->finish();
+    QList<srtrow::srt_row> rows = copy->take();
     bool taken = false;
     for (Queued &queued : m_queue) {
-        if (queued.save.rows.isSharedWith(copy->source)) {
-            queued.save.rows = copy->into;
+        if (copy->copies(queued.save.rows)) {
+            queued.save.rows = rows;
             taken = true;
         }
     }
+    copy->let_go_of_source();
     // The copy is the change's alone, to be laid over again by its write.
-    if (taken)
-        copy->into = QList<srtrow::srt_row>();
-    else
-        _keep_spare(std::move(copy->into));
-    copy->source = QList<srtrow::srt_row>();
+    if (!taken)
+        _keep_spare(std::move(rows));
     _copy_held();
 }
 

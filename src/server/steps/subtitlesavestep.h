@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/steps/subtitlesave.h"
+#include "server/steps/subtitlesavecopy.h"
 #include "platform/seam.h"
 
 #include <QElapsedTimer>
@@ -69,8 +70,8 @@ public:
     // Writes handed to the worker so far.
     int writes() const { return m_writes; }
     // The page is about to change its rows in place: returns once neither the writer nor a waiting
-    // change shares its list (their copies, made off this thread, are short), so the change copies
-    // no row.
+    // change shares its list, so the change copies no row. What is left of their copies is laid
+    // on this thread too, and only pieces under way are waited for.
     void let_go_of_rows();
     // Lists of the page's rows that share their data with nothing (made off this thread as a long
     // list is loaded): the queue's next copies are laid over them, reading each row, instead of
@@ -107,7 +108,7 @@ private:
     void _drop(const QStringList &files);
     // Starts the copy of the rows of a queued change that shares them with the page, unless one runs.
     void _copy_held();
-    // Waits for the copy under way and hands it to the changes that shared its rows with the page.
+    // Finishes the copy under way and hands it to the changes that shared its rows with the page.
     void _end_copy();
     // A list to lay the next copy over (the last written rows, or a spare), else an empty one.
     QList<srtrow::srt_row> _take_spare();
@@ -133,8 +134,7 @@ private:
     // kept for the next copies.
     QList<QList<srtrow::srt_row>> m_spares;
     // The copy of a waiting change's rows under way, and its end.
-    struct HeldCopy;
-    std::shared_ptr<HeldCopy> m_copy;
+    std::shared_ptr<subtitlesavecopy::RowCopy> m_copy;
     QFutureWatcher<void> *m_copy_watch = nullptr;
     int m_writes = 0;
 };
