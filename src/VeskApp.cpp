@@ -8,6 +8,7 @@
 #include "kit/videowidget.h"
 #include "multimedia/standardmediaplaybar.h"
 #include "utils/media/folders.h"
+#include "utils/settings/gpuquerythread.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/webapisettings.h"
 #include "views/home/homewindow.h"
@@ -23,9 +24,17 @@ namespace {
 
 std::unique_ptr<QWidget> buildHomeWindow()
 {
+    // The start-up request waits for the GPU query, which waits on a child process: it runs while
+    // the database is opened.
+    auto gpuQuery = std::make_unique<GpuQueryThread>();
+    gpuQuery->start();
     // The pages stand on the database: it comes with the window's code.
     openProgramDatabase();
+    // Over before the window puts the engine's folder first in PATH: the query's program is the
+    // system's, and its child never reads the environment while it changes.
+    gpuQuery->wait();
     auto window = std::make_unique<homeWindow>();
+    window->takeGpuQuery(gpuQuery.release());
     window->init_app_widget();
     // Only one instance runs on this data folder and no job has started yet: what a killed run left
     // is ours to clear, in the folders that no other instance uses.
