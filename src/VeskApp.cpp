@@ -7,6 +7,7 @@
 #include "kit/theme.h"
 #include "kit/videowidget.h"
 #include "multimedia/standardmediaplaybar.h"
+#include "platform/sessionbus.h"
 #include "utils/media/folders.h"
 #include "utils/settings/gpuquerythread.h"
 #include "utils/settings/regsettings.h"
@@ -69,6 +70,7 @@ int main(int argc, char *argv[])
         if (const auto code = startup.beforeApplication(arguments))
             return *code;
         VeskApplication app(argc, argv);
+        const platform::SessionBusWarmUp sessionBus;
         startup.setUpApplication(app);
         useKitChineseFaceByDefault();
         if (const auto code = startup.buildUserInterface())
