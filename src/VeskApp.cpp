@@ -36,10 +36,11 @@ std::unique_ptr<QWidget> buildHomeWindow()
     gpuQuery->wait();
     auto window = std::make_unique<homeWindow>();
     window->takeGpuQuery(gpuQuery.release());
+    // Only one instance runs on this data folder and no job can start before the window is shown:
+    // what a killed run left is ours to clear, in the folders that no other instance uses. It is
+    // done in the wait before the show, off the way to the start-up answer.
+    QObject::connect(window.get(), &homeWindow::answerAccepted, window.get(), [] { cleanProgramLeftovers(); });
     window->init_app_widget();
-    // Only one instance runs on this data folder and no job has started yet: what a killed run left
-    // is ours to clear, in the folders that no other instance uses.
-    cleanProgramLeftovers();
     window->setMicaEffectEnabled(true);
     return window;
 }

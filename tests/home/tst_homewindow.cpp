@@ -300,6 +300,9 @@ void TestHomeWindow::startKeepsItsOrder()
     connect(window.stackedWidget, &QStackedWidget::currentChanged, &window,
             [&] { QTimer::singleShot(0, &window, [&] { afterAnswer = now(); }); }, Qt::SingleShotConnection);
     connect(&window, &homeWindow::appShown, &window, [&] { atShow = now(); });
+    // Told once the answer is accepted, before the first page is built.
+    bool acceptedBeforePages = false;
+    connect(&window, &homeWindow::answerAccepted, &window, [&] { acceptedBeforePages = !window.VideoViewface; });
     QSignalSpy shown(&window, &homeWindow::appShown);
     window.init_app_widget();
     // The request is out when init_app_widget returns, before any event is handled, with the GPU
@@ -314,6 +317,7 @@ void TestHomeWindow::startKeepsItsOrder()
     QVERIFY(!afterAnswer.seen);
     QVERIFY(shown.wait(15000));
 
+    QVERIFY(acceptedBeforePages);
     QVERIFY(afterAnswer.seen);
     QVERIFY(afterAnswer.prepared);
     QVERIFY(!afterAnswer.visible);

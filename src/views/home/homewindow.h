@@ -137,6 +137,8 @@ public:
     int startupTimeoutMs = 30000;
 
 signals:
+    // The start-up answer is accepted and the wait before the show has begun; no page is built yet.
+    void answerAccepted();
     void appShown();
 
 protected:

@@ -149,6 +149,7 @@ void homeWindow::_on_http_ok(const QVariantMap &res)
     // The window is shown 200 ms after the accepted answer: the pages are built within the wait
     // rather than before it, and it fires only once they are, on this thread.
     QTimer::singleShot(200, this, &homeWindow::show_app);
+    emit answerAccepted();
     const QVariantMap data = res.value(QStringLiteral("data")).toMap();
     const QVariantMap appInfo = record(data, "appInfo");
 
