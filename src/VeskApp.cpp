@@ -1,4 +1,5 @@
 #include "config/appglobal.h"
+#include "config/gui/appicon.h"
 #include "config/gui/appmessage.h"
 #include "config/gui/failurehook.h"
 #include "config/gui/startup.h"
@@ -72,8 +73,10 @@ int main(int argc, char *argv[])
             return *code;
         VeskApplication app(argc, argv);
         const platform::SessionBusWarmUp sessionBus;
-        startup.setUpApplication(app);
+        // The icon is decoded while the default font is resolved; setUpApplication takes it up.
+        prepareApplicationIcon();
         useKitChineseFaceByDefault();
+        startup.setUpApplication(app);
         if (const auto code = startup.buildUserInterface())
             return *code;
         const int code = app.exec();
