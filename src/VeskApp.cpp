@@ -1,4 +1,5 @@
 #include "config/appglobal.h"
+#include "config/gui/appicon.h"
 #include "config/gui/appmessage.h"
 #include "config/gui/failurehook.h"
 #include "config/gui/startup.h"
@@ -7,7 +8,9 @@
 #include "kit/theme.h"
 #include "kit/videowidget.h"
 #include "multimedia/standardmediaplaybar.h"
+#include "platform/sessionbus.h"
 #include "utils/media/folders.h"
+#include "utils/settings/gpuquerythread.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/webapisettings.h"
 #include "views/home/homewindow.h"
@@ -23,13 +26,22 @@ namespace {
 
 std::unique_ptr<QWidget> buildHomeWindow()
 {
+    // The start-up request waits for the GPU query, which waits on a child process: it runs while
+    // the database is opened.
+    auto gpuQuery = std::make_unique<GpuQueryThread>();
+    gpuQuery->start();
     // The pages stand on the database: it comes with the window's code.
     openProgramDatabase();
+    // Over before the window puts the engine's folder first in PATH: the query's program is the
+    // system's, and its child never reads the environment while it changes.
+    gpuQuery->wait();
     auto window = std::make_unique<homeWindow>();
+    window->takeGpuQuery(gpuQuery.release());
+    // Only one instance runs on this data folder and no job can start before the window is shown:
+    // what a killed run left is ours to clear, in the folders that no other instance uses. It is
+    // done in the wait before the show, off the way to the start-up answer.
+    QObject::connect(window.get(), &homeWindow::answerAccepted, window.get(), [] { cleanProgramLeftovers(); });
     window->init_app_widget();
-    // Only one instance runs on this data folder and no job has started yet: what a killed run left
-    // is ours to clear, in the folders that no other instance uses.
-    cleanProgramLeftovers();
     window->setMicaEffectEnabled(true);
     return window;
 }
@@ -60,8 +72,11 @@ int main(int argc, char *argv[])
         if (const auto code = startup.beforeApplication(arguments))
             return *code;
         VeskApplication app(argc, argv);
-        startup.setUpApplication(app);
+        const platform::SessionBusWarmUp sessionBus;
+        // The icon is decoded while the default font is resolved; setUpApplication takes it up.
+        prepareApplicationIcon();
         useKitChineseFaceByDefault();
+        startup.setUpApplication(app);
         if (const auto code = startup.buildUserInterface())
             return *code;
         const int code = app.exec();

@@ -139,6 +139,8 @@ void TestIcons::applicationIconAndCheckerboard()
         sizes.append(ico.read().width());
     }
     QCOMPARE(sizes, (QList<int>{256, 128, 96, 64, 32, 20, 16}));
+    // Decoded as the program does it, on a worker started ahead.
+    prepareApplicationIcon();
     QList<int> held;
     for (const QSize &size : applicationIcon().availableSizes())
         held.append(size.width());

@@ -21,6 +21,7 @@
 #include "utils/clock.h"
 #include "utils/database/dbdatabase.h"
 #include "utils/messages/message.h"
+#include "utils/settings/gpuquerythread.h"
 #include "utils/settings/regsettings.h"
 #include "views/about/aboutview.h"
 #include "views/home/homehooks.h"
@@ -39,6 +40,7 @@
 #include "kit/hyperlinklabel.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -48,6 +50,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QGuiApplication>
 #include <QWindow>
@@ -263,7 +266,15 @@ void TestHomeWindow::startKeepsItsOrder()
 {
     WebService service;
     Outside outside;
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("PATH", QByteArray(VESK_TEST_SOURCE_DIR) + "/../standins/gpu:" + savedPath);
+    const auto restorePath = qScopeGuard([&] { qputenv("PATH", savedPath); });
+    appglobal.gpusize = -1;
+    // As the program starts it: the query runs before the window exists.
+    auto query = std::make_unique<GpuQueryThread>();
+    query->start();
     homeWindow window;
+    window.takeGpuQuery(query.release());
     struct State {
         bool seen = false;
         bool prepared = false;
@@ -289,10 +300,24 @@ void TestHomeWindow::startKeepsItsOrder()
     connect(window.stackedWidget, &QStackedWidget::currentChanged, &window,
             [&] { QTimer::singleShot(0, &window, [&] { afterAnswer = now(); }); }, Qt::SingleShotConnection);
     connect(&window, &homeWindow::appShown, &window, [&] { atShow = now(); });
+    // Told once the answer is accepted, before the first page is built.
+    bool acceptedBeforePages = false;
+    connect(&window, &homeWindow::answerAccepted, &window, [&] { acceptedBeforePages = !window.VideoViewface; });
     QSignalSpy shown(&window, &homeWindow::appShown);
     window.init_app_widget();
+    // The request is out when init_app_widget returns, before any event is handled, with the GPU
+    // facts in its envelope; the title bar is built while it is.
+    QCOMPARE(appglobal.gpusize, 8);
+    QVERIFY(window.appTitleBar());
+    QDeadlineTimer deadline(10000);
+    while (service.fields(0).isEmpty() && !deadline.hasExpired())
+        QThread::msleep(5);
+    const auto fields = service.fields(0);
+    QVERIFY(fields.contains({QStringLiteral("gpusize"), QStringLiteral("8")}));
+    QVERIFY(!afterAnswer.seen);
     QVERIFY(shown.wait(15000));
 
+    QVERIFY(acceptedBeforePages);
     QVERIFY(afterAnswer.seen);
     QVERIFY(afterAnswer.prepared);
     QVERIFY(!afterAnswer.visible);

@@ -385,8 +385,11 @@ void TestStartup::deviceRecordFailureEndsTheStart()
     Recorder rec;
     rec.deviceFailure = QStringLiteral("the device record cannot be built: no volume");
     StartupSequence startup(rec.hooks(m_launcherFolder.path()));
-    const std::optional<int> code = startup.beforeApplication({QStringLiteral("VeskApp")});
+    QCOMPARE(startup.beforeApplication({QStringLiteral("VeskApp")}), std::nullopt);
+    // Told before anything of the user interface: no token read, no window.
+    const std::optional<int> code = startup.buildUserInterface();
     QVERIFY(code.has_value() && *code != 0);
+    QCOMPARE(rec.steps, (QStringList{"upkeep", "device"}));
     QCOMPARE(rec.exits, QList<int>{kFailureExitCode});
     QCOMPARE(rec.logs.size(), 1);
     QVERIFY2(rec.logs.first().contains(*rec.deviceFailure), qPrintable(rec.logs.first()));

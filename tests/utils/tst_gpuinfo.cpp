@@ -124,6 +124,8 @@ void TestGpuInfo::workerLeavesTakingInToTheReceiver()
     QCOMPARE(threads.first(), thread());
     QCOMPARE(records.first().name, QString("NVIDIA GeForce RTX 4090 23.99GB"));
     QVERIFY(records.first().found);
+    QVERIFY(worker.wait(10000));
+    QCOMPARE(worker.record().name, records.first().name);
     QCOMPARE(appglobal.backend, QString("cpu"));
     QVERIFY(!RegWindowSettings.getValue("gpuinfo").isValid());
 
@@ -145,6 +147,7 @@ void TestGpuInfo::stoppedWorkerEndsTheQuery()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(started), 10000);
     QVERIFY(worker.stopAndWait(10000));
     QCOMPARE(queried.size(), 0);
+    QVERIFY(!worker.record().found);
     QCOMPARE(appglobal.backend, QString("cpu"));
 }
 

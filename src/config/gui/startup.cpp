@@ -140,10 +140,9 @@ std::optional<int> StartupSequence::beforeApplication(const QStringList &argumen
 
     // Told once the application object exists, so the box needs no stand-in of its own.
     m_settingsNotice = m_hooks.settingsUpkeep();
-    if (const std::optional<QString> failure = m_hooks.prepareDeviceIdentity()) {
-        global_exception_hook(QStringLiteral("OSError"), *failure, QString());
-        return kFailureExitCode;
-    }
+    // It reads the system and derives the payload keys, milliseconds that the application
+    // object's construction covers; nothing reads its results before buildUserInterface.
+    m_deviceIdentity = std::async(std::launch::async, m_hooks.prepareDeviceIdentity);
     return std::nullopt;
 }
 
@@ -200,6 +199,12 @@ void StartupSequence::setUpApplication(QApplication &app) const
 
 std::optional<int> StartupSequence::buildUserInterface()
 {
+    if (m_deviceIdentity.valid()) {
+        if (const std::optional<QString> failure = m_deviceIdentity.get()) {
+            global_exception_hook(QStringLiteral("OSError"), *failure, QString());
+            return kFailureExitCode;
+        }
+    }
     if (lockState() == platform::SingleInstanceLock::State::AlreadyExists) {
         m_hooks.endLauncher();
         m_hooks.console(kSecondInstance + QStringLiteral(" error -1000"));

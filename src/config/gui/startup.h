@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -27,7 +28,8 @@ struct StartupHooks {
     // Upkeep of the settings store before its first use; a text for the user when something was wrong.
     std::function<std::optional<QString>()> settingsUpkeep;
     // Computes the device record and id into appglobal and readies the web-API cipher;
-    // the failure text when the device record cannot be built.
+    // the failure text when the device record cannot be built. Runs on a worker thread while the
+    // application object is built: it touches nothing else the start uses meanwhile.
     std::function<std::optional<QString>()> prepareDeviceIdentity;
     // A text setting read through the protected store, with its default.
     std::function<QString(const QString &key, const QString &fallback)> readSettingText;
@@ -60,11 +62,12 @@ public:
     StartupSequence(const StartupSequence &) = delete;
     StartupSequence &operator=(const StartupSequence &) = delete;
 
-    // Everything before the application object: state, launcher hand-over, data folder, lock.
+    // Everything before the application object: state, launcher hand-over, data folder, lock;
+    // starts the device identity.
     std::optional<int> beforeApplication(const QStringList &arguments);
     // Names and the application-wide style of the application object.
     void setUpApplication(QApplication &app) const;
-    // Second-instance test and the main window.
+    // The device identity's end (its failure ends the start), second-instance test, main window.
     std::optional<int> buildUserInterface();
 
     QString mutexName() const { return m_mutexName; }
@@ -83,4 +86,5 @@ private:
     std::unique_ptr<platform::SingleInstanceLock> m_lock;
     std::unique_ptr<QWidget> m_mainWindow;
     std::optional<QString> m_settingsNotice;
+    std::future<std::optional<QString>> m_deviceIdentity;
 };

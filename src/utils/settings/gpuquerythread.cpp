@@ -2,7 +2,10 @@
 
 void GpuQueryThread::job()
 {
+    m_record = {};
     const utool::GpuRecord record = utool::query_gpu(&stopFlag());
-    if (!stopRequested())
-        emit queried(record);
+    if (stopRequested())
+        return;
+    m_record = record;
+    emit queried(record);
 }

@@ -73,6 +73,9 @@ public:
 
     // Start-up data and the start sequence.
     void init_app_widget();
+    // A GPU query started before the window was built, for init_app_widget to take its record
+    // from; the window owns it from here.
+    void takeGpuQuery(GpuQueryThread *query);
     void _on_gpu_queried(const utool::GpuRecord &record);
     void _on_http_ok(const QVariantMap &res);
     void _on_http_err(const QString &msg);
@@ -134,6 +137,8 @@ public:
     int startupTimeoutMs = 30000;
 
 signals:
+    // The start-up answer is accepted and the wait before the show has begun; no page is built yet.
+    void answerAccepted();
     void appShown();
 
 protected:

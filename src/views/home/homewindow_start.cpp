@@ -36,6 +36,8 @@
 #include <QLayout>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 QString secondsSinceStart()
@@ -72,14 +74,21 @@ void homeWindow::init_app_widget()
     win_resize = {int(settingInt(settingkeys::windowWidth)), int(settingInt(settingkeys::windowHeight))};
 
     m_answered = false;
-    // The query waits on a child process: it runs on a worker while the rest of the start goes on
-    // here, and the request waits for its record, whose facts travel in the request's envelope.
-    if (!_gpuQuery) {
-        _gpuQuery = new GpuQueryThread(this);
-        connect(_gpuQuery, &GpuQueryThread::queried, this, &homeWindow::_on_gpu_queried);
-    }
-    if (!_gpuQuery->isRunning())
+    // The query's facts travel in the request's envelope: the request is posted here, once its
+    // record is in. The query waits on a child process, so it runs on a worker, started by the
+    // start before the database and the window (takeGpuQuery) or here.
+    if (!_gpuQuery)
+        takeGpuQuery(new GpuQueryThread);
+    if (!_gpuQuery->isRunning() && !_gpuQuery->isFinished())
         _gpuQuery->start();
+    _gpuQuery->wait();
+    _on_gpu_queried(_gpuQuery->record());
+}
+
+void homeWindow::takeGpuQuery(GpuQueryThread *query)
+{
+    delete std::exchange(_gpuQuery, query);
+    query->setParent(this);
 }
 
 void homeWindow::_on_gpu_queried(const utool::GpuRecord &record)
@@ -140,6 +149,7 @@ void homeWindow::_on_http_ok(const QVariantMap &res)
     // The window is shown 200 ms after the accepted answer: the pages are built within the wait
     // rather than before it, and it fires only once they are, on this thread.
     QTimer::singleShot(200, this, &homeWindow::show_app);
+    emit answerAccepted();
     const QVariantMap data = res.value(QStringLiteral("data")).toMap();
     const QVariantMap appInfo = record(data, "appInfo");
 
