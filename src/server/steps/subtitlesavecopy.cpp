@@ -48,24 +48,17 @@ RowCopy::RowCopy(QList<srtrow::srt_row> source, QList<srtrow::srt_row> into)
 {
 }
 
-std::shared_ptr<RowCopy> RowCopy::make(QList<srtrow::srt_row> source, QList<srtrow::srt_row> into)
+std::shared_ptr<RowCopy> RowCopy::start(QList<srtrow::srt_row> source, QList<srtrow::srt_row> into)
 {
-    return std::make_shared<RowCopy>(std::move(source), std::move(into));
-}
-
-void RowCopy::_call_helpers()
-{
-    // By the first thread at work, not the one that made the copy: waking threads takes the
-    // interface thread's time. Only threads free now, so the work never queues behind other
-    // tasks; a helper holds the copy while it runs, however late it starts.
-    if (m_pieces == 1 || m_helpers_called.test_and_set(std::memory_order_relaxed))
-        return;
+    auto copy = std::make_shared<RowCopy>(std::move(source), std::move(into));
+    // The thread that finishes the copy takes a piece too. Only threads free now: the work never queues behind other tasks. A helper holds the copy
+    // while it runs, however late it starts.
     QThreadPool *pool = QThreadPool::globalInstance();
-    const std::shared_ptr<RowCopy> self = shared_from_this();
-    for (qsizetype helper = 1; helper < m_pieces; ++helper) {
-        if (!pool->tryStart([self] { self->_work(); }))
+    for (qsizetype helper = 1; helper < copy->m_pieces; ++helper) {
+        if (!pool->tryStart([copy] { copy->_work(); }))
             break;
     }
+    return copy;
 }
 
 void RowCopy::_size_the_copy()
@@ -94,7 +87,6 @@ void RowCopy::_work()
 
 void RowCopy::finish()
 {
-    _call_helpers();
     _work();
     for (qsizetype done = m_done.load(std::memory_order_acquire); done < m_pieces;
          done = m_done.load(std::memory_order_acquire))
@@ -120,7 +112,7 @@ QList<srtrow::srt_row> RowCopy::take()
 
 void lay_over(const QList<srtrow::srt_row> &rows, QList<srtrow::srt_row> &copy)
 {
-    const std::shared_ptr<RowCopy> laying = RowCopy::make(rows, std::move(copy));
+    const std::shared_ptr<RowCopy> laying = RowCopy::start(rows, std::move(copy));
     laying->finish();
     copy = laying->take();
 }

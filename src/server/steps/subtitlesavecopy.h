@@ -18,11 +18,10 @@ namespace subtitlesavecopy {
 // an edit to wait behind it).
 class RowCopy : public std::enable_shared_from_this<RowCopy> {
 public:
-    // Held shared, as its helpers hold it too; nothing is laid before a thread calls finish().
-    static std::shared_ptr<RowCopy> make(QList<srtrow::srt_row> source, QList<srtrow::srt_row> into);
+    // Made, with the pool's free threads already at work on it; one piece is left for finish().
+    static std::shared_ptr<RowCopy> start(QList<srtrow::srt_row> source, QList<srtrow::srt_row> into);
 
-    // Asks the pool's free threads to help (the first caller), lays pieces until none is left to
-    // take, then waits for those under way: the copy is whole.
+    // Lays pieces until none is left to take, then waits for those under way: the copy is whole.
     void finish();
     bool finished() const { return m_done.load(std::memory_order_acquire) == m_pieces; }
     // Whether `rows` are the list being copied (until it is let go).
@@ -35,7 +34,6 @@ public:
     RowCopy(QList<srtrow::srt_row> source, QList<srtrow::srt_row> into);
 
 private:
-    void _call_helpers();
     void _work();
     void _size_the_copy();
 
@@ -47,7 +45,6 @@ private:
     qsizetype m_count = 0;
     qsizetype m_pieces = 0;
     std::once_flag m_sized;
-    std::atomic_flag m_helpers_called;
     std::atomic<qsizetype> m_next{0};
     std::atomic<qsizetype> m_done{0};
 };

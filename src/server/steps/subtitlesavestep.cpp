@@ -163,7 +163,7 @@ void SubtitleSaveStep::_dispatch()
     m_writing = {save, next.snapshot_due};
     m_writing.save.rows = QList<srtrow::srt_row>();  // clear() would allocate a list of the same capacity
     // Shared with the page until the copy is whole, first thing on the writer's thread.
-    m_thread->copy = subtitlesavecopy::RowCopy::make(std::exchange(save.rows, QList<srtrow::srt_row>()),
+    m_thread->copy = subtitlesavecopy::RowCopy::start(std::exchange(save.rows, QList<srtrow::srt_row>()),
                                                       held.isEmpty() ? _take_spare() : std::move(held));
     m_thread->input = std::move(save);
     m_in_flight = true;
@@ -333,7 +333,7 @@ void SubtitleSaveStep::_copy_held()
     const auto held = std::find_if(m_queue.cbegin(), m_queue.cend(), shared);
     if (held == m_queue.cend())
         return;
-    m_copy = subtitlesavecopy::RowCopy::make(held->save.rows, _take_spare());
+    m_copy = subtitlesavecopy::RowCopy::start(held->save.rows, _take_spare());
     m_copy_watch->setFuture(QtConcurrent::run([copy = m_copy] { copy->finish(); }));
 }
 
