@@ -16,9 +16,10 @@ namespace subtitlesavecopy {
 // thread that needs the copy lays pieces itself and then waits only for those under way, never
 // for a helper still to start (a woken pool thread can take milliseconds to run, long enough for
 // an edit to wait behind it).
-class RowCopy : public std::enable_shared_from_this<RowCopy> {
+class RowCopy {
 public:
-    // Made, with the pool's free threads already at work on it; one piece is left for finish().
+    // Made, and the pool's free threads woken to help at once, so that they are at work by the
+    // time a thread needs the copy; held shared, as they hold it too.
     static std::shared_ptr<RowCopy> start(QList<srtrow::srt_row> source, QList<srtrow::srt_row> into);
 
     // Lays pieces until none is left to take, then waits for those under way: the copy is whole.
