@@ -8,6 +8,7 @@
 namespace {
 
 constexpr qsizetype kPiece = 8192;
+constexpr qsizetype kHelpers = 4;
 
 // Strings of one copy share their data: equal at a glance, without reading the characters.
 bool same(const QString &a, const QString &b)
@@ -51,10 +52,13 @@ RowCopy::RowCopy(QList<srtrow::srt_row> source, QList<srtrow::srt_row> into)
 std::shared_ptr<RowCopy> RowCopy::start(QList<srtrow::srt_row> source, QList<srtrow::srt_row> into)
 {
     auto copy = std::make_shared<RowCopy>(std::move(source), std::move(into));
-    // The thread that finishes the copy takes a piece too. Only threads free now: the work never queues behind other tasks. A helper holds the copy
-    // while it runs, however late it starts.
+    // Woken here, so that they are at work before a thread needs the copy. Only threads free now,
+    // so the work never queues behind other tasks; a helper holds the copy while it runs, however
+    // late it starts. A few are enough: the pieces read memory, and each one woken costs this
+    // thread its waking.
     QThreadPool *pool = QThreadPool::globalInstance();
-    for (qsizetype helper = 1; helper < copy->m_pieces; ++helper) {
+    const qsizetype helpers = std::min(copy->m_pieces - 1, kHelpers);
+    for (qsizetype helper = 0; helper < helpers; ++helper) {
         if (!pool->tryStart([copy] { copy->_work(); }))
             break;
     }
