@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 // The one save path of the editors: the bytes each editor's files hold, coalesced writes off the
 // calling thread, the outcome of every write, and the flush of a closing page.
@@ -385,7 +386,13 @@ private slots:
         QList<srtrow::srt_row> copy = page;
         copy.detach();
         change(page);
-        subtitlesavecopy::lay_over(page, copy);
+        const std::shared_ptr<subtitlesavecopy::RowCopy> laying =
+            subtitlesavecopy::RowCopy::start(page, std::exchange(copy, QList<srtrow::srt_row>()));
+        laying->finish();
+        QVERIFY(laying->copies(page) || page.isEmpty());
+        laying->let_go_of_source();
+        QVERIFY(!laying->copies(page));
+        copy = laying->take();
         QVERIFY(!copy.isSharedWith(page) || page.isEmpty());
         QCOMPARE(copy.size(), page.size());
         for (qsizetype i = 0; i < page.size(); ++i)

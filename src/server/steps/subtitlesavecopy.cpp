@@ -114,11 +114,4 @@ QList<srtrow::srt_row> RowCopy::take()
     return std::exchange(m_into, QList<srtrow::srt_row>());
 }
 
-void lay_over(const QList<srtrow::srt_row> &rows, QList<srtrow::srt_row> &copy)
-{
-    const std::shared_ptr<RowCopy> laying = RowCopy::start(rows, std::move(copy));
-    laying->finish();
-    copy = laying->take();
-}
-
 }  // namespace subtitlesavecopy

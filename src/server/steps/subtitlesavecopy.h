@@ -50,7 +50,4 @@ private:
     std::atomic<qsizetype> m_done{0};
 };
 
-// Lays `rows` over `copy`, which then holds the same rows in a list of its own.
-void lay_over(const QList<srtrow::srt_row> &rows, QList<srtrow::srt_row> &copy);
-
 }  // namespace subtitlesavecopy
