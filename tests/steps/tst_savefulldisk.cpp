@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -133,8 +134,10 @@ void TestSaveFullDisk::anEditWaitsForRoom()
 
 void TestSaveFullDisk::writersLeaveNothingBehind()
 {
-    const QString outside = testsupport::testHome() + QStringLiteral("/outside");
-    QVERIFY(QDir().mkpath(outside));
+    // A folder of this run's own: another run of this test must not rewrite the source mid-copy.
+    const QTemporaryDir outsideDir(testsupport::testHome() + QStringLiteral("/outsideXXXXXX"));
+    QVERIFY(outsideDir.isValid());
+    const QString outside = outsideDir.path();
     const QString source = outside + QStringLiteral("/source.bin");
     {
         QFile file(source);

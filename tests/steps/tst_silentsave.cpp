@@ -421,7 +421,7 @@ private slots:
         QCOMPARE(list.constData(), own);
         QCOMPARE(grid->item(5, 3)->text(), QStringLiteral("第五行"));
         step->request();
-        QVERIFY(step->flush().ok());
+        QVERIFY(step->flush(testsupport::kFlushWaitMs).ok());
         QVERIFY(readAll(path).contains(QStringLiteral("第五行").toUtf8()));
     }
 

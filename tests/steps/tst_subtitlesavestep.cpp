@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 // The one save path of the editors: the bytes each editor's files hold, coalesced writes off the
@@ -443,7 +444,7 @@ private slots:
         list[1].text = QStringLiteral("other1");
         QCOMPARE(list.constData(), own);  // no row was copied on this thread
         held.letGo(16);
-        QVERIFY(step.flush().ok());
+        QVERIFY(step.flush(testsupport::kFlushWaitMs).ok());
         QVERIFY(readAll(up).contains("v1-0"));
         QVERIFY(!readAll(up).contains("other"));
         QVERIFY(readAll(path).contains("other0"));
@@ -487,7 +488,7 @@ private slots:
         step.request();
         slow.letGo();
         slow.letGo();
-        QVERIFY(step.flush().ok());
+        QVERIFY(step.flush(testsupport::kFlushWaitMs).ok());
         QCOMPARE(slow.firstTexts(), QStringList({QStringLiteral("v0-0"), QStringLiteral("v1-0")}));
         QVERIFY(readAll(path).contains("v1-0"));
     }
@@ -572,7 +573,7 @@ private slots:
         step.let_go_of_rows();
         path = tmp.filePath(QStringLiteral("asr.srt"));
         list = rows(3, QStringLiteral("other"));
-        QVERIFY(step.flush().ok());
+        QVERIFY(step.flush(testsupport::kFlushWaitMs).ok());
         QVERIFY(readAll(up).contains("v3-0"));
         QVERIFY(!readAll(up).contains("other"));
         QVERIFY(!QFileInfo::exists(path));
@@ -604,7 +605,7 @@ private slots:
         step.let_go_of_rows();
         list[0].text = QStringLiteral("v2-0");
         held.letGo(16);
-        QVERIFY(step.flush().ok());
+        QVERIFY(step.flush(testsupport::kFlushWaitMs).ok());
         const QList<const srtrow::srt_row *> seen = held.rowsSeen();
         QCOMPARE(QSet<const srtrow::srt_row *>(seen.cbegin(), seen.cend()), given);
         QVERIFY(readAll(path).contains("v2-0"));
@@ -701,7 +702,7 @@ private slots:
         prefix = QStringLiteral("last");
         step->request();
         QVERIFY(step->pending());
-        QCOMPARE(step->flush().status, ExportResult::Status::Written);
+        QCOMPARE(step->flush(testsupport::kFlushWaitMs).status, ExportResult::Status::Written);
         QVERIFY(!step->pending());
         QVERIFY(readAll(path).contains("last0"));
         QCOMPARE(step->flush().status, ExportResult::Status::NoTarget);  // nothing left
@@ -845,7 +846,7 @@ private slots:
         if (retry == QLatin1String("change")) {
             step.request();
         } else if (retry == QLatin1String("flush")) {
-            QCOMPARE(step.flush().status, ExportResult::Status::Written);
+            QCOMPARE(step.flush(testsupport::kFlushWaitMs).status, ExportResult::Status::Written);
         }
         if (retry != QLatin1String("flush")) {
             QTRY_COMPARE(saved.size(), 3);
@@ -854,6 +855,92 @@ private slots:
         QVERIFY(!step.pending() && !step.failing());
         QVERIFY(readAll(path).contains("edited too"));
         QVERIFY(readAll(listPath).contains("edited too"));
+    }
+
+    // A failed change stays failing while it is tried again: the state a closing page asks by
+    // does not lapse while a retry is under way, only once a write lands.
+    void aFailureLastsThroughItsRetry()
+    {
+        SubtitleSaveWaits pace;
+        pace.interval_ms = 0;
+        pace.retry_ms = 60000;
+        const ScopedSubtitleSaveWaits paced(pace);
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("a.srt"));
+        QList<srtrow::srt_row> list = rows(2);
+        HeldWrites held;
+        const ScopedSeam<SubtitleWriteHooks> holding(held);
+        SubtitleSaveStep step(pageOf(path, list), nullptr);
+        const auto letAllGo = qScopeGuard([&held] { held.letGo(16); });
+        QSignalSpy saved(&step, &SubtitleSaveStep::saved);
+        FullDisk full(0, false);
+        std::optional<platform::ScopedFileWrites> disk(std::in_place, full);
+        held.letGo();
+        step.request();
+        QTRY_COMPARE(saved.size(), 1);
+        QVERIFY(step.failing());
+
+        for (const bool room : {false, true}) {
+            if (room)
+                disk.reset();
+            list[0].text = room ? QStringLiteral("landed") : QStringLiteral("still failing");
+            const int before = held.started();
+            step.request();
+            QTRY_COMPARE_WITH_TIMEOUT(held.started(), before + 1, 10000);
+            QVERIFY(step.running() && !step.pending());
+            QVERIFY(step.failing());
+            held.letGo();
+            QTRY_VERIFY_WITH_TIMEOUT(!step.running(), 10000);
+            QCOMPARE(step.failing(), !room);
+        }
+        QVERIFY(readAll(path).contains("landed"));
+    }
+
+    // A flush that runs out of time keeps every change it could not write: one that failed in
+    // it is tried again later with the one still under way.
+    void aFlushOutOfTimeKeepsItsFailures()
+    {
+        SubtitleSaveWaits pace;
+        pace.interval_ms = 60000;
+        pace.retry_ms = 60000;
+        const ScopedSubtitleSaveWaits paced(pace);
+        QTemporaryDir tmp;
+        const QString first = tmp.filePath(QStringLiteral("a.srt"));
+        const QString second = tmp.filePath(QStringLiteral("b.srt"));
+        QList<srtrow::srt_row> list = rows(2, QStringLiteral("old"));
+        HeldWrites held;
+        const ScopedSeam<SubtitleWriteHooks> holding(held);
+        SubtitleSaveStep step(pageOf(first, list), nullptr);
+        const auto letAllGo = qScopeGuard([&held] { held.letGo(16); });
+        held.letGo();
+        step.request();
+        QTRY_VERIFY(!step.running());
+        QVERIFY(readAll(first).contains("old0"));
+
+        FullDisk full(0, false);
+        std::optional<platform::ScopedFileWrites> disk(std::in_place, full);
+        list = rows(2, QStringLiteral("edited"));
+        step.request();
+        SubtitleSave other;
+        other.path = second;
+        other.rows = rows(1, QStringLiteral("other"));
+        step.request(other);
+        QVERIFY(step.pending() && !step.running());
+        // The first write goes through to the full disk; the second is held past the flush's time.
+        held.letGo();
+        QCOMPARE(step.flush(200).status, ExportResult::Status::WriteFailed);
+        QCOMPARE(held.started(), 3);
+        QVERIFY(step.failing());
+        QVERIFY(step.pending());
+        held.letGo();
+        QTRY_VERIFY_WITH_TIMEOUT(!step.running(), 10000);
+
+        disk.reset();
+        held.letGo(16);
+        QCOMPARE(step.flush(testsupport::kFlushWaitMs).status, ExportResult::Status::Written);
+        QVERIFY(!step.pending() && !step.failing());
+        QVERIFY(readAll(first).contains("edited0"));
+        QVERIFY(readAll(second).contains("other0"));
     }
 
     // The row list is what a draft opens with: it is written first, and a subtitle file that

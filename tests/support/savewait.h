@@ -6,6 +6,10 @@
 
 namespace testsupport {
 
+// The wait of a flush whose deadline a test does not check: the real close wait is a bound a
+// loaded machine can outlast, this one only a write that hangs.
+inline constexpr int kFlushWaitMs = 60000;
+
 // Nothing is queued or under way: every save asked for so far is on disk and reported.
 inline bool savesSettled(const SubtitleSaveStep &step)
 {

@@ -285,8 +285,11 @@ ExportResult SubtitleSaveStep::flush(int wait_ms)
         while (m_in_flight || !m_queue.isEmpty()) {
             if (!m_in_flight)
                 _dispatch();
-            if (!m_thread->wait(deadline))
+            if (!m_thread->wait(deadline)) {
+                // The changes that failed in this flush are tried again with the others.
+                m_queue = std::exchange(m_flush_failed, QList<Queued>()) + m_queue;
                 return not_in_time();
+            }
             if (const std::optional<ExportResult> result = _take_result()) {
                 last = *result;
                 if (last.status == ExportResult::Status::WriteFailed && !failure)

@@ -53,8 +53,9 @@ public:
     void request(SubtitleSave save);
     // A change is waiting for its write (a failed one too).
     bool pending() const { return !m_queue.isEmpty(); }
-    // The last write failed and its change waits to be tried again.
-    bool failing() const { return m_failure.has_value() && pending(); }
+    // The last write failed and its change has not landed since: it waits to be tried again or is
+    // being tried. A retry under way does not end the failure; only a write that lands does.
+    bool failing() const { return m_failure.has_value() && (pending() || m_in_flight); }
     // A write is under way on the worker.
     bool running() const { return m_in_flight; }
     // Before `files` are deleted or replaced: the changes queued for them are dropped, and a write
