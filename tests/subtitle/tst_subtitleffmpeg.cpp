@@ -94,7 +94,8 @@ const Difference differences[] = {
      .edits = {{R"(\nText\n(?=00:02\.000 -->))", "\nText\n\n"}, {R"(00:08\.000\n(?=00:06\.000))", "00:08.000\n\n"}},
      .dropped = {"3 6000 8000 "}},
     {.file = "moz_file-layout_header-no-new-line.vtt", .why = kVttBlocks, .edits = {{R"(\AWEBVTT\n)", "WEBVTT\n\n"}}},
-    {.file = "moz_file-layout_tab-after-bom-before-header.vtt", .why = kVttBlocks, .edits = {{"\\A\uFEFF?\tWEBVTT", "\uFEFFWEBVTT"}}},
+    {.file = "moz_file-layout_tab-after-bom-before-header.vtt", .why = kVttBlocks,
+     .edits = {{"\\A\uFEFF?\tWEBVTT", "\uFEFFWEBVTT"}}},
     {.file = "moz_integration_arrows.vtt",
      .why = "the \"-->\" line after the time line is no cue text but a failed time line (WebVTT parser); ffmpeg keeps it as text",
      .texts = {"1 "}},
@@ -134,7 +135,8 @@ const Difference differences[] = {
      .edits = {{" ->", " -->"}}, .trimmed = {2}},
     {.file = "pysubs2_win1250.srt", .why = kEncoding, .charset = "windows-1250"},
     {.file = "subsrt_sample.vtt", .why = kVttBlocks, .edits = {kNoStyles}},
-    {.file = "w3c_arrows.vtt", .why = kVttTimeLine, .edits = {{R"(\n(?:[^\n]*-->[^\n]*\n)?(?=00:00:00\.000 --> 00:00:01\.000\n))", "\n\n"}}},
+    {.file = "w3c_arrows.vtt", .why = kVttTimeLine,
+     .edits = {{R"(\n(?:[^\n]*-->[^\n]*\n)?(?=00:00:00\.000 --> 00:00:01\.000\n))", "\n\n"}}},
     {.file = "w3c_cue_entities.vtt", .why = kVttText,
      .texts = {"7 a\u200Eb", "8 a\u200Fb", "9 \"", "10 ", "15 &<", "16 &<c", "17 ", "18 "}},
     {.file = "w3c_cue_tags.vtt", .why = kVttText, .texts = {"1 <", "2 <<", "3 <", "4 <", "5 <", "6 <.", "7 <c.", "8 </"}},
@@ -152,7 +154,8 @@ const Difference differences[] = {
     {.file = "w3c_regions-scroll.vtt", .why = kVttBlocks, .edits = {kNoRegions}, .merged = 5},
     {.file = "w3c_regions-viewportanchor.vtt", .why = kVttBlocks, .edits = {kNoRegions}, .merged = 19},
     {.file = "w3c_settings-region.vtt", .why = kVttBlocks, .edits = {kNoRegions}},
-    {.file = "w3c_stylesheets.vtt", .why = kVttBlocks, .edits = {{R"((?s)\AWEBVTT\n\n.*?\n\n(?=foo\n))", "WEBVTT\n\n"}}, .merged = 1},
+    {.file = "w3c_stylesheets.vtt", .why = kVttBlocks, .edits = {{R"((?s)\AWEBVTT\n\n.*?\n\n(?=foo\n))", "WEBVTT\n\n"}},
+     .merged = 1},
     {.file = "w3c_timings-60.vtt", .why = kVttStrict,
      .extra = {"1 0 60000 invalid", "2 0 3600000 invalid", "4 60000 3600000 invalid", "5 3600000 216000000 invalid"}},
     {.file = "w3c_timings-negative.vtt", .why = kVttEndsFirst,
@@ -263,7 +266,8 @@ bool takeStated(QList<CorpusCue> &cues, const QStringList &stated)
     for (const QString &s : stated) {
         const auto [i, cue] = statedCue(s, true);
         if (i < 0 || i >= cues.size() || cues[i] != cue) {
-            qWarning("no cue %s: %s", qPrintable(s), i >= 0 && i < cues.size() ? qPrintable(testsupport::describedCues({cues[i]}).first()) : "none");
+            const QString there = i >= 0 && i < cues.size() ? testsupport::describedCues({cues[i]}).first() : QStringLiteral("none");
+            qWarning("no cue %s, but %s", qPrintable(s), qPrintable(there));
             return false;
         }
         at.append(i);
