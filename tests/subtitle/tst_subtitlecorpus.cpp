@@ -1,10 +1,8 @@
 // Every shared file from other projects' parser suites, read by each editor as it reads a file the
 // user brings, against the reading a user expects (judged from mature readers' readings, or one
-// of the other sound readings it lists): every line of every cue in the row's cells, in the
-// right column, with the cue's times.
+// of the other sound readings it lists; for a few files a reading stated here by eye): every line
+// of every cue in the row's cells, in the right column, with the cue's times as the row keeps them.
 #include "component/steps/subtitleloadoptions.h"
-#include "formats/srttime.h"
-#include "formats/subtitlelanguage.h"
 #include "support/subtitlecorpus.h"
 #include "utils/subtitle/subtitlefiles.h"
 
@@ -19,32 +17,36 @@ using testsupport::CorpusCue;
 
 namespace {
 
-// Files the program reads otherwise on purpose, and why.
-struct Judged {
+// Files whose shipped reading a user would not expect, read here by eye instead: the cues
+// "start end text" as the file shows them, or none where a user expects it refused.
+struct ReadByEye {
     const char *file;
     const char *why;
-    // The reading the program gives instead, "start end text" per cue; none: refused.
     QStringList cues;
 };
-const Judged judged_otherwise[] = {
+const ReadByEye read_by_eye[] = {
     {"nwv_malformed.vtt",
-     "its one cue holds no text: a file whose cues are all empty is no subtitle file, and is refused with that reason "
-     "rather than opened as an empty table",
+     "its one time line (01:45:13.056 --> 01:45:14.390) is followed by three blank lines, so its cue has no text, and "
+     "\"...mission.\" stands alone below them with no time; nothing in the file can be shown, translated or dubbed "
+     "(ffmpeg too takes no cue)",
      {}},
-    {"moz_integration_arrows.vtt", "its one cue lasts 0 ms and holds no text: refused as nwv_malformed.vtt", {}},
+    {"moz_integration_arrows.vtt",
+     "its one time line is 00:00.000 --> 00:00.000, a cue that never shows, and the \"-->\" line under it is a failed "
+     "time line, not words: nothing to show",
+     {}},
     {"wvpy_missing_timeframe.srt",
-     "block 2 (\"2\" / \"Caption text #2\") has no time line; expected.json keeps it as text of cue 1, which would be "
-     "burned in and dubbed as cue 1's words. A number line after a blank line is never cue text: the block is left "
-     "out and the notice counts it",
+     "block 2 (\"2\" / \"Caption text #2\") is numbered as a cue of its own but has no time line: it holds no words "
+     "of cue 1 (the shipped reading puts \"2\" and its text on screen as cue 1's), so it is left out and the others "
+     "stand as they are",
      {QStringLiteral("500 7000 Caption text #1"), QStringLiteral("11890 16320 Caption text #3"),
       QStringLiteral("16320 21580 Caption text #4"), QStringLiteral("21580 23880 Caption text #5")}},
 };
 
-const Judged *judged_for(const QString &file)
+const ReadByEye *read_by_eye_for(const QString &file)
 {
-    for (const Judged &j : judged_otherwise)
-        if (file == QLatin1String(j.file))
-            return &j;
+    for (const ReadByEye &r : read_by_eye)
+        if (file == QLatin1String(r.file))
+            return &r;
     return nullptr;
 }
 
@@ -66,11 +68,11 @@ Reading reading_of(const QJsonObject &o)
 // The expected reading first, then the others it accepts.
 QList<Reading> sound_readings(const QString &file, const QJsonObject &expected)
 {
-    if (const Judged *j = judged_for(file)) {
-        if (j->cues.isEmpty())
+    if (const ReadByEye *r = read_by_eye_for(file)) {
+        if (r->cues.isEmpty())
             return {std::nullopt};
         QList<CorpusCue> cues;
-        for (const QString &c : j->cues) {
+        for (const QString &c : r->cues) {
             const QStringList parts = c.split(u' ');
             cues.append({parts[0].toLongLong(), parts[1].toLongLong(), parts.mid(2).join(u' ')});
         }
@@ -88,23 +90,36 @@ struct Editor {
     bool by_language;  // rows of source and translation, from each cue's non-blank lines
 };
 
+// "HH:MM:SS,mmm", the form a row keeps its times in.
+QString srt_time(qint64 ms)
+{
+    return QString::asprintf("%02lld:%02lld:%02lld,%03lld", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+}
+
 // A row as its cue should show in it: the times, and "text|translation". By language, a cue of a
 // monolingual file is all source, its lines trimmed and the blank ones left out; whole, the text
 // as it stands.
 QString row_of(const CorpusCue &cue, bool by_language)
 {
-    const QString text = by_language ? subtitlelanguage::non_blank_lines(cue.text).join(u'\n') : cue.text;
-    return QStringLiteral("%1 %2 %3|").arg(cue.start).arg(cue.end).arg(text);
+    QString text = cue.text;
+    if (by_language) {
+        QStringList lines;
+        for (const QString &line : cue.text.split(u'\n'))
+            if (const QString t = line.trimmed(); !t.isEmpty())
+                lines.append(t);
+        text = lines.join(u'\n');
+    }
+    return QStringLiteral("%1 %2 %3|").arg(srt_time(cue.start), srt_time(cue.end), text);
 }
 
 QStringList rows_of(const QList<srtrow::srt_row> &rows, bool by_language)
 {
     QStringList out;
     for (const srtrow::srt_row &r : rows) {
-        const qint64 start = srttime::parse_time(r.start.value_or(QString())).value_or(-1);
-        const qint64 end = srttime::parse_time(r.end.value_or(QString())).value_or(-1);
         const QString text = by_language ? r.text : testsupport::corpusText(r.text);
-        out.append(QStringLiteral("%1 %2 %3|%4").arg(start).arg(end).arg(text, r.translation.value_or(QString())));
+        out.append(QStringLiteral("%1 %2 %3|%4")
+                       .arg(r.start.value_or(QStringLiteral("none")), r.end.value_or(QStringLiteral("none")), text,
+                            r.translation.value_or(QString())));
     }
     return out;
 }
