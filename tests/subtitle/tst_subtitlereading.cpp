@@ -137,7 +137,18 @@ void TestSubtitleReading::kinds_data()
                                << QStringList{two + QString::fromUtf8("こんにちは、世界。今日はいい天気ですね"),
                                               "00:00:03,000|00:00:04,000|" + QString::fromUtf8("ありがとうございます")}
                                << 0 << 0;
+    QTest::newRow("iso-2022-jp") << "a.srt" << encoded("ISO-2022-JP", japanese) << Status::Ok
+                                 << QStringList{two + QString::fromUtf8("こんにちは、世界。今日はいい天気ですね"),
+                                                "00:00:03,000|00:00:04,000|" + QString::fromUtf8("ありがとうございます")}
+                                 << 0 << 0;
+    // GBK pairs that are UTF-8 sequences too (谢 is D0 BB, "л" in UTF-8) are GBK's.
+    QTest::newRow("gbk pairs that read as utf-8") << "a.srt" << encoded("GBK", QString::fromUtf8("1\n00:00:01,000 --> 00:00:02,000\n谢谢。\n"))
+                                                  << Status::Ok << QStringList{two + QString::fromUtf8("谢谢。")} << 0 << 0;
     QTest::newRow("encoding not told") << "a.srt" << QByteArray("1\n\x81\x20\n") << Status::UnknownEncoding << QStringList{} << 0 << 0;
+    // As many bytes that do not read as sequences that do is no UTF-8 file with a fault, and no
+    // set reads it: refused, not shown with its characters replaced.
+    QTest::newRow("one 0x92 beside one letter that reads")
+        << "a.srt" << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nCaf\xC3\xA9\x92\n") << Status::UnknownEncoding << QStringList{} << 0 << 0;
     QTest::newRow("time field not whole")
         << "a.srt" << QByteArray("1\n00:00:1d.890 --> 00:00:03,000\nx\n\n2\n00:00:04,000 --> 00:00:05,000\ny\n") << Status::Ok
         << QStringList{"00:00:04,000|00:00:05,000|y"} << 1 << 2;
@@ -333,7 +344,6 @@ void TestSubtitleReading::utf8WithAFewBadBytes_data()
     QTest::newRow("chinese, middle") << QString::fromUtf8("今天我们一起去公园散步吧") << 200 << 99 << QByteArray("\xFF\xFE\xC3");
     QTest::newRow("16 in the first cue") << QString::fromUtf8("Café au lait") << 200 << 0 << QByteArray(16, '\xE9');
     QTest::newRow("at the end") << QString::fromUtf8("Café au lait") << 200 << 199 << QByteArray("\x92\x93");
-    QTest::newRow("one 0x92 beside one letter that reads") << QString::fromUtf8("Café") << 1 << 0 << QByteArray("\x92");
 }
 
 void TestSubtitleReading::utf8WithAFewBadBytes()
