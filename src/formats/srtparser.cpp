@@ -497,7 +497,8 @@ private:
         qsizetype j = t + 1;
         for (; j < m_n; ++j) {
             const QStringView line = m_lines[size_t(j)];
-            if (is_blank(line))
+            // Only an empty line ends a WebVTT cue: a line of spaces is one of its lines.
+            if (line.isEmpty())
                 break;
             // A line holding "-->" is never cue text: it begins the next block, whose time line
             // it is, read or not.

@@ -152,6 +152,14 @@ void TestSubtitleReading::kinds_data()
     QTest::newRow("time field not whole")
         << "a.srt" << QByteArray("1\n00:00:1d.890 --> 00:00:03,000\nx\n\n2\n00:00:04,000 --> 00:00:05,000\ny\n") << Status::Ok
         << QStringList{"00:00:04,000|00:00:05,000|y"} << 1 << 2;
+    // A voice span opens the cue's text; a first line of spaces is a line of the cue, as the
+    // WebVTT algorithm and ffmpeg read them.
+    QTest::newRow("webvtt cue opening with a voice span")
+        << "a.vtt" << QByteArray("WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n<v Roger Bingham>We are in New York City\n") << Status::Ok
+        << QStringList{two + "<v Roger Bingham>We are in New York City"} << 0 << 0;
+    QTest::newRow("webvtt cue whose first line is spaces")
+        << "a.vtt" << QByteArray("WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n   \n[Music]\n") << Status::Ok
+        << QStringList{two + "\n[Music]"} << 0 << 0;
     QTest::newRow("minutes of three digits") << "a.vtt" << QByteArray("WEBVTT\n\n120:00.000 --> 120:01.000\nx\n") << Status::Ok
                                              << QStringList{} << 1 << 3;
     QTest::newRow("ends before it starts")
