@@ -312,6 +312,12 @@ void TestSubtitleReading::everyEditorKeepsEveryLine()
     } else {
         QCOMPARE(bi.rows[0].text, zh1 + "\nLet us take a walk in the park\ntoday, the weather is fine");
     }
+
+    // A WebVTT cue opening with a voice span keeps its text.
+    const subtitlefiles::LoadResult voice = subtitlefiles::load_subtitle_file(
+        writeFile("voice.vtt", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n<v Roger Bingham>We are in New York City\n"), options);
+    QVERIFY(voice.ok());
+    QCOMPARE(voice.rows.value(0).text, QStringLiteral("<v Roger Bingham>We are in New York City"));
 }
 
 void TestSubtitleReading::noCueSaysWhy_data()
