@@ -157,6 +157,11 @@ void TestSubtitleReading::kinds_data()
     QTest::newRow("webvtt cue opening with a voice span")
         << "a.vtt" << QByteArray("WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n<v Roger Bingham>We are in New York City\n") << Status::Ok
         << QStringList{two + "<v Roger Bingham>We are in New York City"} << 0 << 0;
+    // Tags WebVTT does not define are dropped, as ffmpeg and the WebVTT algorithm drop them; its
+    // own stay as written, and a "<" that begins no tag is text.
+    QTest::newRow("webvtt tags it does not define")
+        << "a.vtt" << QByteArray("WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nOne<br/>two <ibu>three</i/b/u> <i>four</i> <fourth> &lt;b&gt; 1 < 2\n")
+        << Status::Ok << QStringList{two + "Onetwo three <i>four</i>  <b> 1 < 2"} << 0 << 0;
     QTest::newRow("webvtt cue whose first line is spaces")
         << "a.vtt" << QByteArray("WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n   \n[Music]\n") << Status::Ok
         << QStringList{two + "\n[Music]"} << 0 << 0;
