@@ -1,7 +1,9 @@
 #include "formats/legacyencoding.h"
 
+#include "formats/readingjudge.h"
 #include "formats/strictdecode.h"
 #include "platform/lazylibrary.h"
+#include "platform/seam.h"
 
 #include <uchardet.h>
 #include <unicode/ucsdet.h>
@@ -10,32 +12,44 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace legacyencoding {
 
 namespace {
 
 // What the detector and the judgement look at: the lines that hold bytes above ASCII, up to this
-// much. A film's time lines and numbers say nothing of its encoding.
+// much, taken from the whole file: a film's time lines and numbers say nothing of its encoding.
 constexpr qsizetype kSampleBytes = 8 * 1024;
 
 QByteArray sample_of(QByteArrayView bytes)
 {
-    QByteArray sample;
+    struct Line {
+        qsizetype start, size;
+    };
+    QList<Line> lines;
+    qsizetype total = 0;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-    const auto *const end = p + bytes.size();
+    const qsizetype n = bytes.size();
     // Lines end at LF or CR, which no multi-byte sequence of these sets holds.
-    while (p < end && sample.size() < kSampleBytes) {
-        const unsigned char *line_end = p;
+    for (qsizetype i = 0; i < n;) {
+        qsizetype end = i;
         bool high = false;
-        while (line_end < end && *line_end != '\n' && *line_end != '\r') {
-            high = high || *line_end >= 0x80;
-            ++line_end;
+        while (end < n && p[end] != '\n' && p[end] != '\r') {
+            high = high || p[end] >= 0x80;
+            ++end;
         }
-        if (high)
-            sample.append(reinterpret_cast<const char *>(p), line_end - p).append('\n');
-        p = line_end < end ? line_end + 1 : end;
+        if (high) {
+            lines.append({i, end - i});
+            total += end - i + 1;
+        }
+        i = end + 1;
     }
+    // Every line of a short file; of a long one, lines evenly spread over it.
+    const qsizetype step = std::max<qsizetype>(1, (total + kSampleBytes - 1) / kSampleBytes);
+    QByteArray sample;
+    for (qsizetype k = 0; k < lines.size(); k += step)
+        sample.append(bytes.sliced(lines[k].start, lines[k].size)).append('\n');
     return sample;
 }
 
@@ -65,7 +79,13 @@ const Detector &detector_calls()
     return calls;
 }
 
-QByteArray guess_of_sample(const QByteArray &sample)
+// The detector of the library, which may be missing.
+class LibraryDetector final : public EncodingDetector {
+public:
+    QByteArray guess(const QByteArray &sample) const override;
+};
+
+QByteArray LibraryDetector::guess(const QByteArray &sample) const
 {
     const Detector &calls = detector_calls();
     if (!calls.create)
@@ -77,17 +97,9 @@ QByteArray guess_of_sample(const QByteArray &sample)
     return QByteArray(calls.charset(detector.get())).toUpper();
 }
 
-bool has_c1_bytes(QByteArrayView bytes)
-{
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F)
-            return true;
-    return false;
-}
-
 struct Reading {
-    QByteArray icu;    // the converter's name
-    QString shown;     // the name users know
+    QByteArray icu;  // the converter's name
+    QString shown;   // the name users know
 };
 
 Reading windows(int page) { return {"windows-" + QByteArray::number(page), QStringLiteral("Windows-%1").arg(page)}; }
@@ -110,8 +122,7 @@ int windows_twin_of_iso(int part)
     }
 }
 
-// The Windows set of the script of a Mac or DOS set; 1252 stands for the Latin ones, whose
-// Windows set ICU's language statistics pick (see latin_windows_sets).
+// The Windows set of the script of a Mac or DOS set; 1252 stands for the Latin ones.
 int windows_twin_of_mac_or_dos(const QByteArray &name)
 {
     static const struct {
@@ -126,72 +137,8 @@ int windows_twin_of_mac_or_dos(const QByteArray &name)
     return name.startsWith("MAC") || name.startsWith("IBM") || name.startsWith("CP8") ? 1252 : 0;
 }
 
-// The two Windows Latin sets, the one ICU's language statistics find likelier first: a Mac or
-// DOS guess names a Latin script, not which of its sets.
-QList<Reading> latin_windows_sets(QByteArrayView sample)
-{
-    QList<Reading> out{windows(1252), windows(1250)};
-    UErrorCode status = U_ZERO_ERROR;
-    UCharsetDetector *detector = ucsdet_open(&status);
-    if (U_FAILURE(status))
-        return out;
-    ucsdet_setText(detector, sample.data(), static_cast<int32_t>(sample.size()), &status);
-    int32_t count = 0;
-    const UCharsetMatch **matches = ucsdet_detectAll(detector, &count, &status);
-    for (int32_t i = 0; U_SUCCESS(status) && i < count; ++i) {
-        const QByteArray name = ucsdet_getName(matches[i], &status);
-        if (name == "ISO-8859-1" || name == "windows-1252")
-            break;
-        if (name == "ISO-8859-2" || name == "windows-1250") {
-            out.swapItemsAt(0, 1);
-            break;
-        }
-    }
-    ucsdet_close(detector);
-    return out;
-}
-
-// Chinese GBK text pairs two high bytes; Latin text holds its accented letters among plain ones.
-bool high_bytes_pair_up(QByteArrayView bytes)
-{
-    qsizetype pairs = 0, low_trail = 0;
-    for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x81 || lead == 0xFF)
-            continue;
-        ++pairs;
-        low_trail += static_cast<unsigned char>(bytes[i + 1]) < 0x80;
-        ++i;
-    }
-    return pairs > 0 && low_trail * 10 <= pairs;
-}
-
-bool is_latin_windows_set(int page) { return page == 1250 || page == 1252 || page == 1254 || page == 1257; }
-
-QList<Reading> readings_of_guess(const QByteArray &guess, QByteArrayView sample);
-
-// The readings a guess stands for, the likelier first. A few words of Chinese give the detector
-// little to go on: for bytes that pair up as GBK's do, GBK comes before a Latin guess (whose
-// reading of them is letters too), and after a guess of another single-byte set.
-QList<Reading> readings_of(const QByteArray &guess, QByteArrayView sample)
-{
-    QList<Reading> out = readings_of_guess(guess, sample);
-    const bool single_byte = std::any_of(out.cbegin(), out.cend(), [](const Reading &r) {
-        return r.icu.startsWith("windows-") && r.icu.mid(8).toInt() > 1000;
-    });
-    if (!single_byte || !high_bytes_pair_up(sample))
-        return out;
-    const bool latin = std::any_of(out.cbegin(), out.cend(), [](const Reading &r) {
-        return r.icu.startsWith("windows-") && is_latin_windows_set(r.icu.mid(8).toInt());
-    });
-    if (latin)
-        out.prepend({"GBK", QStringLiteral("GBK")});
-    else
-        out.append({"GBK", QStringLiteral("GBK")});
-    return out;
-}
-
-QList<Reading> readings_of_guess(const QByteArray &guess, QByteArrayView sample)
+// The readings a guess of the detector stands for.
+QList<Reading> readings_of_guess(const QByteArray &guess)
 {
     const QString shown = QString::fromLatin1(guess);
     if (guess.startsWith("WINDOWS-"))
@@ -204,13 +151,10 @@ QList<Reading> readings_of_guess(const QByteArray &guess, QByteArrayView sample)
             return {windows(twin)};
         if (twin == 0)
             return {{guess, shown}};
-        const Reading iso{part == 11 ? QByteArray("iso-8859_11-2001") : guess, shown};
-        if (has_c1_bytes(sample))
-            return {windows(twin), iso};
-        return {iso, windows(twin)};
+        return {windows(twin), {part == 11 ? QByteArray("iso-8859_11-2001") : guess, shown}};
     }
     if (guess == "TIS-620")
-        return has_c1_bytes(sample) ? QList<Reading>{windows(874)} : QList<Reading>{{"windows-874", shown}};
+        return {windows(874)};
     if (guess == "KOI8-R")
         return {{guess, shown}, {"KOI8-U", QStringLiteral("KOI8-U")}};
     if (guess == "GB18030")
@@ -224,137 +168,262 @@ QList<Reading> readings_of_guess(const QByteArray &guess, QByteArrayView sample)
     if (const int twin = windows_twin_of_mac_or_dos(guess); twin != 0) {
         // Windows sets are what subtitle files are written in: a Mac or DOS guess is checked
         // against the Windows set of its script first.
-        QList<Reading> out = twin == 1252 ? latin_windows_sets(sample) : QList<Reading>{windows(twin)};
-        out.append({guess, shown});
-        return out;
+        return {windows(twin), {guess, shown}};
     }
     if (guess.isEmpty() || guess == "ASCII" || guess.startsWith("UTF-"))
         return {};
     return {{guess, shown}};
 }
 
-bool is_ascii_letter(char16_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
-// East Asian writing mixes its scripts within a word; they count as one here.
-QChar::Script script_group(QChar::Script s)
+// The sets subtitle files are written in, by script, the likelier of a script first: each is
+// judged whatever the detector guesses, as a few lines give the detector too little to go on.
+// A superset after its base set (GB18030 after GBK, Big5-HKSCS after Big5) reads what the base
+// one cannot; where both read, they give the same text.
+const QList<Reading> &common_sets()
 {
-    switch (s) {
-    case QChar::Script_Hiragana:
-    case QChar::Script_Katakana:
-    case QChar::Script_Hangul:
-    case QChar::Script_Bopomofo:
-        return QChar::Script_Han;
-    default:
-        return s;
+    static const QList<Reading> sets = [] {
+        QList<Reading> out{{"GBK", QStringLiteral("GBK")},
+                           {"GB18030", QStringLiteral("GB18030")},
+                           {"Big5", QStringLiteral("Big5")},
+                           {"Big5-HKSCS", QStringLiteral("Big5-HKSCS")},
+                           {"Shift_JIS", QStringLiteral("Shift_JIS")},
+                           {"windows-31j", QStringLiteral("Shift_JIS")},
+                           {"EUC-JP", QStringLiteral("EUC-JP")},
+                           {"windows-949", QStringLiteral("EUC-KR")}};
+        for (int page : {1252, 1250, 1251, 1253, 1254, 1255, 1256, 1257, 1258, 874})
+            out.append(windows(page));
+        out.append({{"KOI8-R", QStringLiteral("KOI8-R")},
+                    {"KOI8-U", QStringLiteral("KOI8-U")},
+                    {"ISO-8859-2", QStringLiteral("ISO-8859-2")},
+                    {"ISO-8859-5", QStringLiteral("ISO-8859-5")},
+                    {"ISO-8859-7", QStringLiteral("ISO-8859-7")},
+                    {"ISO-8859-13", QStringLiteral("ISO-8859-13")},
+                    {"ISO-8859-15", QStringLiteral("ISO-8859-15")}});
+        return out;
+    }();
+    return sets;
+}
+
+readingjudge::Script script_of(const QByteArray &icu)
+{
+    using readingjudge::Script;
+    const QByteArray name = icu.toUpper();
+    if (name.startsWith("GB"))
+        return Script::SimplifiedChinese;
+    if (name.startsWith("BIG5"))
+        return Script::TraditionalChinese;
+    if (name == "SHIFT_JIS" || name == "WINDOWS-31J" || name == "EUC-JP" || name.startsWith("ISO-2022-JP"))
+        return Script::Japanese;
+    if (name == "WINDOWS-949" || name == "EUC-KR")
+        return Script::Korean;
+    if (name == "WINDOWS-1251" || name.startsWith("KOI8") || name == "ISO-8859-5" || name == "IBM866" || name == "IBM855"
+        || name == "MAC-CYRILLIC")
+        return Script::Cyrillic;
+    if (name == "WINDOWS-1253" || name == "ISO-8859-7" || name == "IBM737" || name == "IBM869" || name == "MAC-GREEK")
+        return Script::Greek;
+    if (name == "WINDOWS-1255" || name.startsWith("ISO-8859-8") || name == "IBM862" || name == "MAC-HEBREW")
+        return Script::Hebrew;
+    if (name == "WINDOWS-1256" || name == "ISO-8859-6" || name == "IBM864" || name == "MAC-ARABIC")
+        return Script::Arabic;
+    if (name == "WINDOWS-874" || name == "TIS-620" || name.startsWith("ISO-8859_11"))
+        return Script::Thai;
+    return Script::Latin;
+}
+
+// The detector's readings first, then the common sets, each once.
+QList<Reading> candidates(const QByteArray &guess)
+{
+    QList<Reading> out = readings_of_guess(guess);
+    for (const Reading &r : common_sets())
+        if (std::none_of(out.cbegin(), out.cend(), [&r](const Reading &o) { return o.icu.compare(r.icu, Qt::CaseInsensitive) == 0; }))
+            out.append(r);
+    return out;
+}
+
+// Sets ICU does not tell apart from each other share its confidence: the judgement does.
+QByteArray family_of(const QByteArray &icu)
+{
+    const QByteArray name = icu.toUpper();
+    if (name.startsWith("KOI8"))
+        return "KOI8";
+    if (name.startsWith("GB"))
+        return "GB";
+    if (name.startsWith("BIG5"))
+        return "BIG5";
+    if (name == "SHIFT_JIS" || name == "WINDOWS-31J")
+        return "SHIFT_JIS";
+    if (name == "EUC-KR" || name == "WINDOWS-949")
+        return "EUC-KR";
+    if (name.startsWith("ISO-8859-") && name != "ISO-8859-5")
+        if (const int twin = windows_twin_of_iso(name.mid(9).split('-').first().toInt()); twin != 0)
+            return "WINDOWS-" + QByteArray::number(twin);
+    return name;
+}
+
+// ICU's confidence, from its statistics of each language's frequent characters and byte
+// sequences, for the families of the sets it reports (family_of).
+struct Confidence {
+    QByteArray name;
+    int confidence;
+};
+QList<Confidence> icu_confidences(QByteArrayView sample)
+{
+    QList<Confidence> out;
+    UErrorCode status = U_ZERO_ERROR;
+    UCharsetDetector *detector = ucsdet_open(&status);
+    if (U_FAILURE(status))
+        return out;
+    ucsdet_setText(detector, sample.data(), static_cast<int32_t>(sample.size()), &status);
+    int32_t count = 0;
+    const UCharsetMatch **matches = ucsdet_detectAll(detector, &count, &status);
+    for (int32_t i = 0; U_SUCCESS(status) && i < count; ++i) {
+        const QByteArray name = ucsdet_getName(matches[i], &status);
+        out.append({family_of(name), ucsdet_getConfidence(matches[i], &status)});
     }
+    ucsdet_close(detector);
+    return out;
 }
 
-bool is_letter_like(QChar c) { return is_ascii_letter(c.unicode()) || (c.unicode() >= 0x80 && (c.isLetter() || c.isMark())); }
-
-// Punctuation that stands inside words of real text: apostrophes, hyphens, dashes, the middle dot,
-// Hebrew's geresh and gershayim.
-bool inside_word_punctuation(char16_t c)
+int confidence_for(const QList<Confidence> &confidences, const QByteArray &icu)
 {
-    switch (c) {
-    case 0x2019: case 0x2018: case 0x02BC: case 0x00B7: case 0x2010: case 0x2011: case 0x2013: case 0x2014:
-    case 0x2026: case 0x05F3: case 0x05F4: case 0x00AD:
-        return true;
-    default:
-        return false;
-    }
+    const QByteArray family = family_of(icu);
+    int best = 0;
+    for (const Confidence &c : confidences)
+        if (c.name == family)
+            best = std::max(best, c.confidence);
+    return best;
 }
 
-// Chinese and Japanese text set Latin words beside their own characters without a space.
-bool latin_beside_han(QChar::Script a, QChar::Script b)
+// Vietnamese Windows text spells many letters with a combining tone mark.
+QString composed(const Reading &r, QString text)
 {
-    return (a == QChar::Script_Latin && b == QChar::Script_Han) || (a == QChar::Script_Han && b == QChar::Script_Latin);
+    if (r.icu == "windows-1258")
+        text = text.normalized(QString::NormalizationForm_C);
+    return text;
 }
 
-struct Judgement {
-    qsizetype odd = 0;        // signs of a wrong set
-    qsizetype non_ascii = 0;  // characters it could show in
-    qsizetype telling = 0;    // of them, letters and typographic quotes and dashes
+// A reading of the sample: its text and how well it reads.
+struct Judged {
+    const Reading *reading;
+    QString text;
+    double score;
+    double base;           // the score without ICU's confidence
+    qsizetype odd;         // signs of a wrong set
+    qsizetype characters;  // beyond ASCII: the evidence
 };
 
-// What text decoded with a wrong set shows: C1 control characters; a word whose letters mix
-// scripts (Latin beside Cyrillic or Greek, as Czech read as Latin-1); a symbol between two letters
-// (a letter of the right set that the wrong one holds as a sign: "lu»ou", "Ä¤").
-Judgement judged(QStringView text)
+// A set of two-byte characters: that bytes of a single-byte set pair up into its common
+// characters is a coincidence, that a two-byte set's bytes read in a single-byte set as letters
+// is not (a few Chinese characters read as Thai or Greek).
+bool is_double_byte(const QByteArray &icu)
 {
-    Judgement j;
-    QChar::Script word_script = QChar::Script_Unknown;
-    bool mixed = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const char16_t u = c.unicode();
-        if (u >= 0x80)
-            ++j.non_ascii;
-        if (u >= 0x80 && u < 0xA0) {
-            ++j.odd;
-            word_script = QChar::Script_Unknown;
-            continue;
-        }
-        if (is_ascii_letter(u) || (u >= 0x80 && c.isLetter())) {
-            j.telling += u >= 0x80;
-            QChar::Script script = u < 0x80 ? QChar::Script_Latin : script_group(c.script());
-            if (script == QChar::Script_Common || script == QChar::Script_Inherited)
-                continue;
-            if (word_script == QChar::Script_Unknown) {
-                word_script = script;
-                mixed = false;
-            } else if (script != word_script && !mixed && !latin_beside_han(script, word_script)) {
-                ++j.odd;
-                mixed = true;
-            }
-            continue;
-        }
-        if (c.isMark())
-            continue;
-        word_script = QChar::Script_Unknown;
-        j.telling += u >= 0x2010 && u <= 0x2026;
-        // A sign of the Latin, Greek, Cyrillic, Hebrew or Arabic ranges, or a box-drawing or
-        // mathematical one, between two letters.
-        if (u >= 0xA0 && u < 0x3000 && !c.isSpace() && !inside_word_punctuation(u) && i > 0 && i + 1 < text.size()
-            && is_letter_like(text[i - 1]) && is_letter_like(text[i + 1]))
-            ++j.odd;
-    }
-    return j;
+    const QByteArray name = icu.toUpper();
+    return name.startsWith("GB") || name.startsWith("BIG5") || name == "SHIFT_JIS" || name == "WINDOWS-31J"
+        || name == "EUC-JP" || name == "WINDOWS-949";
 }
 
-// Sound: letters or typographic punctuation (what the text is written with, not signs alone), and
-// no sign of a wrong set, or one in fifty characters at most (a stray sign of the text's own).
-bool sound(const Judgement &j) { return j.telling > 0 && j.odd * 50 <= j.non_ascii; }
+// Where a few characters cannot tell sound readings apart, the one two-byte reading among them
+// is taken when it reads at least as well as each: "你好" is GBK, not Thai. A file holding more
+// than this many characters beyond ASCII tells its set by them or is refused.
+constexpr qsizetype kFewCharacters = 40;
+
+// The head of the sample looked at first, and the score there below which a set is not read
+// further: a right set reads the head nearly as well as the whole.
+constexpr qsizetype kHeadBytes = 1024;
+constexpr double kHopeless = 0.2;
+// The least score of a reading taken: most of its characters its script's common ones.
+constexpr double kSoundScore = 0.5;
+// How far the best reading must lead the next one that reads otherwise: by this much of its
+// score, or by signs of a wrong set in the other, at least four and four times its own.
+constexpr double kLead = 0.15;
+bool clearly_ahead(const Judged &best, const Judged &next)
+{
+    return best.score - next.score >= kLead || (best.score > next.score && next.odd >= 4 * best.odd + 4);
+}
+// How much ICU's confidence (0-100) adds to a score.
+constexpr double kConfidenceWeight = 0.4;
 
 }  // namespace
+
+QByteArray detector_guess(const QByteArray &sample)
+{
+    static LibraryDetector library;
+    return Seam<EncodingDetector>::get(library).guess(sample);
+}
 
 std::optional<LegacyText> decode(QByteArrayView bytes)
 {
     const QByteArray sample = sample_of(bytes);
-    // The readings whose sample is sound, the one with the fewest signs of a wrong set first (the
-    // likelier on a tie): KOI8-R and KOI8-U differ in a few letters only.
-    struct Sound {
-        const Reading *reading;
-        qsizetype odd;
-    };
-    const QList<Reading> readings = readings_of(guess_of_sample(sample), sample);
-    QList<Sound> sound_readings;
+    const QList<Reading> readings = candidates(detector_guess(sample));
+    const QList<Confidence> confidences = icu_confidences(sample);
+    QList<Judged> sound;
+    // A first look at the sample's head: most sets read a file's bytes as plain nonsense there.
+    const qsizetype head_end = sample.indexOf('\n', std::min<qsizetype>(kHeadBytes, sample.size() - 1)) + 1;
+    const QByteArrayView head = QByteArrayView(sample).first(head_end > 0 ? head_end : sample.size());
     for (const Reading &r : readings) {
-        const std::optional<QString> text_of_sample = strictdecode::decode(r.icu.constData(), sample);
-        if (!text_of_sample)
-            continue;
-        const Judgement j = judged(*text_of_sample);
-        if (sound(j))
-            sound_readings.append({&r, j.odd});
-    }
-    std::stable_sort(sound_readings.begin(), sound_readings.end(), [](const Sound &a, const Sound &b) { return a.odd < b.odd; });
-    for (const Sound &s : sound_readings) {
-        std::optional<QString> text = strictdecode::decode(s.reading->icu.constData(), bytes);
+        if (head.size() < sample.size()) {
+            const std::optional<QString> head_text = strictdecode::decode(r.icu.constData(), head);
+            if (!head_text || readingjudge::judged(composed(r, *head_text), script_of(r.icu)).score() < kHopeless)
+                continue;
+        }
+        std::optional<QString> text = strictdecode::decode(r.icu.constData(), sample);
         if (!text)
             continue;
-        // Vietnamese Windows text spells many letters with a combining tone mark.
-        if (s.reading->icu == "windows-1258")
-            *text = text->normalized(QString::NormalizationForm_C);
-        return LegacyText{std::move(*text), s.reading->shown};
+        QString shown = composed(r, std::move(*text));
+        const readingjudge::Judgement j = readingjudge::judged(shown, script_of(r.icu));
+        if (j.score() < kSoundScore)
+            continue;
+        const double score = j.score() + kConfidenceWeight * confidence_for(confidences, r.icu) / 100.0;
+        sound.append({&r, std::move(shown), score, j.score(), j.odd, j.characters});
+    }
+    std::stable_sort(sound.begin(), sound.end(), [](const Judged &a, const Judged &b) { return a.score > b.score; });
+    // The best reading that decodes the whole file, taken when no reading close to it that also
+    // decodes the whole file gives another text; among close ones of a few characters, the one
+    // of the likeliest tier when it is alone there.
+    while (!sound.isEmpty()) {
+        const Judged best = sound.takeFirst();
+        std::optional<QString> text = strictdecode::decode(best.reading->icu.constData(), bytes);
+        if (!text)
+            continue;
+        QList<const Judged *> close{&best};
+        bool agreed = false;  // another set gives the same text
+        for (qsizetype k = 0; k < sound.size();) {
+            const Judged &next = sound[k];
+            // Sorted: the ones after it are behind by as much.
+            if (best.score - next.score >= kLead)
+                break;
+            if (clearly_ahead(best, next) || next.text == best.text) {
+                agreed = agreed || next.text == best.text;
+                ++k;
+                continue;
+            }
+            if (!strictdecode::decode(next.reading->icu.constData(), bytes)) {
+                sound.removeAt(k);
+                continue;
+            }
+            close.append(&next);
+            ++k;
+        }
+        // One character alone is no evidence of a set, unless the sets that read it agree.
+        if (best.characters < 2 && !agreed)
+            return std::nullopt;
+        const Judged *taken = close.size() == 1 ? &best : nullptr;
+        if (!taken && best.characters <= kFewCharacters) {
+            const auto double_byte = [](const Judged *j) { return is_double_byte(j->reading->icu); };
+            const auto found = std::find_if(close.cbegin(), close.cend(), double_byte);
+            if (found != close.cend() && std::count_if(close.cbegin(), close.cend(), double_byte) == 1
+                && (*found)->characters >= 2
+                && std::all_of(close.cbegin(), close.cend(), [found](const Judged *j) { return (*found)->base >= j->base; }))
+                taken = *found;
+        }
+        if (!taken)
+            return std::nullopt;
+        if (taken != &best)
+            text = strictdecode::decode(taken->reading->icu.constData(), bytes);
+        if (!text)
+            return std::nullopt;
+        return LegacyText{composed(*taken->reading, std::move(*text)), taken->reading->shown};
     }
     return std::nullopt;
 }

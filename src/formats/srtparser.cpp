@@ -4,6 +4,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -178,6 +179,36 @@ Timing parse_vtt_time_line(QStringView line, qsizetype at)
     return checked(parse_vtt_time(start_text), parse_vtt_time(end_text, &used));
 }
 
+// WebVTT cue text without the tags WebVTT does not define ("<br/>", "<ibu>", "</i/b/u>"), which
+// its readers drop: a tag whose name begins with a letter and which closes on its line. Its own
+// tags stay as written, and a "<" that begins no such tag stays text.
+QString without_unknown_tags(QStringView line)
+{
+    static const QLatin1StringView known[] = {QLatin1StringView("c"), QLatin1StringView("i"), QLatin1StringView("b"),
+                                              QLatin1StringView("u"), QLatin1StringView("v"), QLatin1StringView("lang"),
+                                              QLatin1StringView("ruby"), QLatin1StringView("rt")};
+    QString out;
+    out.reserve(line.size());
+    qsizetype from = 0;
+    for (qsizetype at = line.indexOf(u'<'); at >= 0; at = line.indexOf(u'<', at + 1)) {
+        const qsizetype name_at = at + 1 + (at + 1 < line.size() && line[at + 1] == u'/');
+        const qsizetype close = line.indexOf(u'>', name_at);
+        if (name_at >= line.size() || !line[name_at].isLetter() || close < 0)
+            continue;
+        qsizetype name_end = name_at;
+        while (name_end < close && !line[name_end].isSpace() && line[name_end] != u'.')
+            ++name_end;
+        const QStringView name = line.sliced(name_at, name_end - name_at);
+        if (std::any_of(std::begin(known), std::end(known), [name](QLatin1StringView k) { return name.compare(k, Qt::CaseInsensitive) == 0; }))
+            continue;
+        out += line.sliced(from, at - from);
+        from = close + 1;
+        at = close;
+    }
+    out += line.sliced(from);
+    return out;
+}
+
 // Character references of WebVTT cue text: the named ones WebVTT writers use, and numeric ones.
 void append_unescaped(QString &out, QStringView text)
 {
@@ -277,7 +308,12 @@ public:
         for (qsizetype i = 0; i < m_text.size(); ++i) {
             if (i > 0)
                 m_cue.content += u'\n';
-            const QStringView l = right_trimmed(m_text[i]);
+            QStringView l = right_trimmed(m_text[i]);
+            QString known_tags;
+            if (m_vtt && l.contains(u'<')) {
+                known_tags = without_unknown_tags(l);
+                l = known_tags;
+            }
             if (m_vtt && l.contains(u'&'))
                 append_unescaped(m_cue.content, l);
             else
@@ -497,7 +533,8 @@ private:
         qsizetype j = t + 1;
         for (; j < m_n; ++j) {
             const QStringView line = m_lines[size_t(j)];
-            if (is_blank(line))
+            // Only an empty line ends a WebVTT cue: a line of spaces is one of its lines.
+            if (line.isEmpty())
                 break;
             // A line holding "-->" is never cue text: it begins the next block, whose time line
             // it is, read or not.

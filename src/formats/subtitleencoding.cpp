@@ -107,6 +107,18 @@ Utf8Count count_utf8(QByteArrayView bytes)
     return count;
 }
 
+// A UTF-8 file with a few bad bytes: at least ten sequences that read for each byte that does not.
+bool is_faulty_utf8(const Utf8Count &count) { return count.valid >= 10 && count.invalid * 10 <= count.valid; }
+
+// ISO-2022-JP: seven bits only, with the escapes that switch to JIS X 0208 or 0212.
+bool is_iso_2022_jp(QByteArrayView bytes)
+{
+    // One pass for the escape byte first: most files hold none.
+    if (!bytes.contains('\x1B') || (!bytes.contains("\x1B$B") && !bytes.contains("\x1B$@") && !bytes.contains("\x1B$(D")))
+        return false;
+    return std::none_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
 // UTF-8 with what does not read replaced by U+FFFD, and how many replacements were made.
 DecodeResult lenient_utf8(QByteArrayView bytes)
 {
@@ -164,16 +176,25 @@ DecodeResult decode_keeping_line_ends(const QByteArray &bytes, Origin origin)
     QByteArrayView body(bytes);
     if (body.startsWith("\xEF\xBB\xBF"))
         body = body.sliced(3);
+    // Seven-bit bytes pass as UTF-8: a Japanese file in ISO-2022-JP is told by its escapes first.
+    if (origin == Origin::AnyEncoding && is_iso_2022_jp(body)) {
+        if (std::optional<QString> text = decode("ISO-2022-JP", body)) {
+            result.status = DecodeResult::Status::Ok;
+            result.text = std::move(*text);
+            result.encoding = QStringLiteral("ISO-2022-JP");
+            return result;
+        }
+    }
     if (std::optional<QString> text = strict_utf8(body)) {
         result.status = DecodeResult::Status::Ok;
         result.text = std::move(*text);
         return result;
     }
-    // Bytes that do not read: a UTF-8 file with a few faults wherever they stand (more sequences
-    // that read than bytes that do not), or WebVTT, which is UTF-8 by definition, keeps them
-    // replaced; else the bytes are in a legacy set.
-    const Utf8Count count = count_utf8(body);
-    if (origin == Origin::Utf8Only || count.valid >= count.invalid)
+    // Bytes that do not read: a UTF-8 file with a few faults among many sequences that read, or
+    // WebVTT, which is UTF-8 by definition, keeps them replaced (and counted for the notice);
+    // else the bytes are in a legacy set. Pairs of a legacy set read as UTF-8 sequences by
+    // chance, so more sequences that read than bytes that do not says nothing.
+    if (origin == Origin::Utf8Only || is_faulty_utf8(count_utf8(body)))
         return lenient_utf8(body);
     if (std::optional<legacyencoding::LegacyText> legacy = legacyencoding::decode(body)) {
         result.status = DecodeResult::Status::Ok;
@@ -181,11 +202,8 @@ DecodeResult decode_keeping_line_ends(const QByteArray &bytes, Origin origin)
         result.encoding = std::move(legacy->encoding);
         return result;
     }
-    // No set reads it soundly: text that is partly UTF-8 shows its faults replaced, rather than
-    // a guess's mojibake.
-    if (count.valid > 0)
-        return lenient_utf8(body);
-    result.text.clear();
+    // No set reads it soundly: the file is refused, not shown as another set's text or with its
+    // characters replaced.
     result.status = DecodeResult::Status::UnknownEncoding;
     return result;
 }

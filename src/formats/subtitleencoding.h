@@ -17,11 +17,12 @@ struct DecodeResult {
 };
 // Where the bytes come from: any subtitle file, or WebVTT, which is UTF-8 by definition.
 enum class Origin { AnyEncoding, Utf8Only };
-// UTF-16 or UTF-32 by their byte-order mark, else by the pattern of their NUL bytes; else UTF-8
-// (a mark dropped), also with bytes that do not read (replaced) where more sequences read than
-// not, or whatever the count for Utf8Only; else the legacy set legacyencoding::decode tells; else
-// UTF-8 with its faults replaced where any sequence reads. Line ends become "\n". Undecodable: a
-// marked Unicode file with an illegal sequence; UnknownEncoding: no encoding could be told.
+// UTF-16 or UTF-32 by their byte-order mark, else by the pattern of their NUL bytes; else
+// ISO-2022-JP for seven-bit bytes with its escapes; else UTF-8 (a mark dropped), also with bytes
+// that do not read (replaced and counted) where they are a few among many sequences that read,
+// or whatever the count for Utf8Only; else the legacy set legacyencoding::decode tells. Line ends
+// become "\n". Undecodable: a marked Unicode file with an illegal sequence; UnknownEncoding: no
+// set reads the bytes soundly.
 DecodeResult decode_subtitle_text(const QByteArray &bytes, Origin origin = Origin::AnyEncoding);
 // The same without the line ends made "\n": the cue reader takes CR LF and a lone CR as they come.
 DecodeResult decode_keeping_line_ends(const QByteArray &bytes, Origin origin = Origin::AnyEncoding);

@@ -2,6 +2,7 @@
 
 #include "config/devlog.h"
 #include "formats/langdetect.h"
+#include "formats/srttags.h"
 #include "formats/textlines.h"
 
 #include <algorithm>
@@ -17,27 +18,52 @@ constexpr int kNoScript = -1;
 constexpr int kJapanese = QChar::ScriptCount + 1;
 constexpr int kKorean = QChar::ScriptCount + 2;
 
-// The script most of a line's letters are in; kNoScript for digits, punctuation and symbols.
+// A line's words without its markup: styling tags and ASS override blocks ("{\\fn...}") are no
+// text, and their letters say nothing of the line's language.
+QString words_of(const QString &line)
+{
+    QString plain = srttags::plain(line);
+    for (qsizetype open = plain.indexOf(u"{\\"); open >= 0; open = plain.indexOf(u"{\\", open)) {
+        const qsizetype close = plain.indexOf(u'}', open);
+        if (close < 0)
+            break;
+        plain.remove(open, close + 1 - open);
+    }
+    return plain;
+}
+
+// The script most of a line's words are in; kNoScript for digits, punctuation and symbols. A Han,
+// kana or Hangul character counts as a word, a run of letters of an alphabet as one: Latin names
+// in a Chinese line do not outvote its Chinese.
 int line_script(const QString &line)
 {
     std::map<int, int> counts;
     bool kana = false, hangul = false;
-    textlines::for_each_code_point(line, [&](char32_t c) {
-        if (!QChar::isLetter(c))
+    int previous = kNoScript;
+    textlines::for_each_code_point(words_of(line), [&](char32_t c) {
+        if (!QChar::isLetter(c)) {
+            previous = kNoScript;
             return;
+        }
         const QChar::Script script = QChar::script(c);
         kana = kana || script == QChar::Script_Hiragana || script == QChar::Script_Katakana;
         hangul = hangul || script == QChar::Script_Hangul;
-        if (script != QChar::Script_Common && script != QChar::Script_Inherited)
+        if (script == QChar::Script_Common || script == QChar::Script_Inherited)
+            return;
+        const bool syllabic = script == QChar::Script_Han || script == QChar::Script_Hiragana
+            || script == QChar::Script_Katakana || script == QChar::Script_Hangul;
+        if (syllabic || script != previous)
             ++counts[script];
+        previous = script;
     });
     if (kana)
         return kJapanese;
     if (hangul)
         return kKorean;
+    // On a tie Han wins: a Chinese character is a word, a Latin word a name beside it.
     int best = kNoScript, most = 0;
     for (const auto &[script, count] : counts) {
-        if (count > most) {
+        if (count > most || (count == most && script == QChar::Script_Han)) {
             best = script;
             most = count;
         }
@@ -133,8 +159,8 @@ int sampled_language(const QList<QStringList> &cue_lines)
         if (lines.size() < 2)
             return Monolingual;
         const Parts parts = two_parts(lines, u"");
-        a += parts.first;
-        b += parts.second;
+        a += words_of(parts.first);
+        b += words_of(parts.second);
         ++sampled;
         if (textlines::code_point_count(a) > 50)
             break;
@@ -179,6 +205,50 @@ ScriptPair script_pair(const QList<QStringList> &cue_lines)
     const qsizetype both = most + (in_pair == pairs.end() ? 0 : in_pair->second);
     out.most_cues = both * 2 >= lettered;
     return out;
+}
+
+// A cue split between the columns keeps its markup whole in each: a tag opened in the first part
+// and closed in the second ("<i>中文" / "English</i>") is closed at the end of the first part and
+// opened again at the start of the second, so neither column holds half a pair.
+// The parts are given and returned top first: `translation` above `text`.
+CueParts balanced(QString translation, QString text)
+{
+    struct Open {
+        srttags::Piece::Kind kind;
+        QString tag;   // as written
+        QString name;  // lower case
+    };
+    QList<Open> open;
+    srttags::scan(translation, [&open](const srttags::Piece &p) {
+        if (p.kind == srttags::Piece::Kind::Text || p.name.isEmpty())
+            return;
+        const QString name = p.name.toString().toLower();
+        if (!p.closing) {
+            open.append({p.kind, p.text.toString(), name});
+            return;
+        }
+        for (qsizetype k = open.size() - 1; k >= 0; --k)
+            if (open[k].name == name) {
+                open.remove(k, open.size() - k);
+                break;
+            }
+    });
+    // Only pairs the second part closes: markup left open by the file stays as written.
+    QList<QString> closed_later;
+    srttags::scan(text, [&closed_later](const srttags::Piece &p) {
+        if (p.closing && !p.name.isEmpty())
+            closed_later.append(p.name.toString().toLower());
+    });
+    QString reopened;
+    for (qsizetype k = 0; k < open.size(); ++k) {
+        if (!closed_later.contains(open[k].name))
+            continue;
+        reopened += open[k].tag;
+    }
+    for (qsizetype k = open.size() - 1; k >= 0; --k)
+        if (closed_later.contains(open[k].name))
+            translation += QStringLiteral("</") + open[k].name + u'>';
+    return {translation, reopened + text};
 }
 
 }  // namespace
@@ -240,9 +310,11 @@ CueParts CueReading::split(const QStringList &lines) const
     if (m_translation_script != kNoScript && runs.size() == 2) {
         const QString first = joined(lines, 0, runs[0].count), second = joined(lines, runs[1].from, runs[1].count);
         if (runs[0].script == m_translation_script && runs[1].script == m_source_script)
-            return {first, second};
-        if (runs[0].script == m_source_script && runs[1].script == m_translation_script)
-            return {second, first};
+            return balanced(first, second);
+        if (runs[0].script == m_source_script && runs[1].script == m_translation_script) {
+            const CueParts top_first = balanced(first, second);
+            return {top_first.text, top_first.translation};
+        }
     }
     const auto lettered = [](const QString &line) { return line_script(line) != kNoScript; };
     if (m_translation_script != kNoScript && runs.size() == 1 && std::all_of(lines.begin(), lines.end(), lettered)) {
@@ -255,7 +327,7 @@ CueParts CueReading::split(const QStringList &lines) const
     }
     if (lines.size() < 2)
         return {QString(), lines.first()};
-    return {lines.first(), joined(lines, 1, lines.size() - 1)};
+    return balanced(lines.first(), joined(lines, 1, lines.size() - 1));
 }
 
 }  // namespace subtitlelanguage

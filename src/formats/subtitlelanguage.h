@@ -12,7 +12,8 @@
 // splits a bilingual file's cues into translation and source. Where a cue's lines are in two
 // scripts (Chinese lines above English ones), the parts are the two runs of lines, so a
 // translation or source of several lines stays whole; else the first line is one part and the
-// other lines the other.
+// other lines the other. Styling tags and ASS override blocks never count as a line's words, and a
+// tag pair a split would cut is closed and opened again on each side.
 namespace subtitlelanguage {
 
 constexpr int Monolingual = 1;

@@ -192,6 +192,23 @@ void TestBilingualReading::cueSplits_data()
     for (const QString &cue : std::as_const(film))
         filmRead.append(cue + u'|');
     QTest::newRow("film in one language, credits in two scripts") << film << QStringLiteral("zh-cn") << filmRead;
+
+    // Markup is no text: a Chinese film whose two-line cues are wrapped in a font tag or carry an
+    // override block is monolingual, each cue whole; a credit's Latin nicknames do not make its
+    // line English.
+    const QString font = QStringLiteral("<font color=\"#ffffff\">"), fn = QStringLiteral("{\\fnMicrosoft YaHei\\fs20}");
+    QStringList wrapped;
+    for (int i = 0; i < 6; ++i)
+        wrapped.append(i % 2 ? fn + zh1 + "\n" + zh2 : font + zh1 + "\n" + zh2 + "</font>");
+    wrapped.append(QString::fromUtf8("翻译：SweetieYuan MoonlightRabbit\n校对：DarkKnightRider"));
+    QStringList wrappedRead;
+    for (const QString &cue : std::as_const(wrapped))
+        wrappedRead.append(cue + u'|');
+    QTest::newRow("chinese film in markup, a credit with nicknames") << wrapped << QString() << wrappedRead;
+    // A bilingual cue wrapped in one pair: each column holds the pair whole.
+    QTest::newRow("bilingual cue in one pair")
+        << QStringList{"<i>" + zh1 + "\n" + en1 + "</i>", font + zh2 + "\n" + en2 + "</font>"} << QString()
+        << QStringList{"<i>" + en1 + "</i>|<i>" + zh1 + "</i>", font + en2 + "</font>|" + font + zh2 + "</font>"};
 }
 
 void TestBilingualReading::cueSplits()

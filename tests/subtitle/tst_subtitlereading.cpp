@@ -137,10 +137,34 @@ void TestSubtitleReading::kinds_data()
                                << QStringList{two + QString::fromUtf8("こんにちは、世界。今日はいい天気ですね"),
                                               "00:00:03,000|00:00:04,000|" + QString::fromUtf8("ありがとうございます")}
                                << 0 << 0;
+    QTest::newRow("iso-2022-jp") << "a.srt" << encoded("ISO-2022-JP", japanese) << Status::Ok
+                                 << QStringList{two + QString::fromUtf8("こんにちは、世界。今日はいい天気ですね"),
+                                                "00:00:03,000|00:00:04,000|" + QString::fromUtf8("ありがとうございます")}
+                                 << 0 << 0;
+    // GBK pairs that are UTF-8 sequences too (谢 is D0 BB, "л" in UTF-8) are GBK's.
+    QTest::newRow("gbk pairs that read as utf-8") << "a.srt" << encoded("GBK", QString::fromUtf8("1\n00:00:01,000 --> 00:00:02,000\n谢谢。\n"))
+                                                  << Status::Ok << QStringList{two + QString::fromUtf8("谢谢。")} << 0 << 0;
     QTest::newRow("encoding not told") << "a.srt" << QByteArray("1\n\x81\x20\n") << Status::UnknownEncoding << QStringList{} << 0 << 0;
+    // As many bytes that do not read as sequences that do is no UTF-8 file with a fault, and no
+    // set reads it: refused, not shown with its characters replaced.
+    QTest::newRow("one 0x92 beside one letter that reads")
+        << "a.srt" << QByteArray("1\n00:00:01,000 --> 00:00:02,000\nCaf\xC3\xA9\x92\n") << Status::UnknownEncoding << QStringList{} << 0 << 0;
     QTest::newRow("time field not whole")
         << "a.srt" << QByteArray("1\n00:00:1d.890 --> 00:00:03,000\nx\n\n2\n00:00:04,000 --> 00:00:05,000\ny\n") << Status::Ok
         << QStringList{"00:00:04,000|00:00:05,000|y"} << 1 << 2;
+    // A voice span opens the cue's text; a first line of spaces is a line of the cue, as the
+    // WebVTT algorithm and ffmpeg read them.
+    QTest::newRow("webvtt cue opening with a voice span")
+        << "a.vtt" << QByteArray("WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n<v Roger Bingham>We are in New York City\n") << Status::Ok
+        << QStringList{two + "<v Roger Bingham>We are in New York City"} << 0 << 0;
+    // Tags WebVTT does not define are dropped, as ffmpeg and the WebVTT algorithm drop them; its
+    // own stay as written, and a "<" that begins no tag is text.
+    QTest::newRow("webvtt tags it does not define")
+        << "a.vtt" << QByteArray("WEBVTT\n\n00:00:01.000 --> 00:00:02.000\nOne<br/>two <ibu>three</i/b/u> <i>four</i> <fourth> &lt;b&gt; 1 < 2\n")
+        << Status::Ok << QStringList{two + "Onetwo three <i>four</i>  <b> 1 < 2"} << 0 << 0;
+    QTest::newRow("webvtt cue whose first line is spaces")
+        << "a.vtt" << QByteArray("WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n   \n[Music]\n") << Status::Ok
+        << QStringList{two + "\n[Music]"} << 0 << 0;
     QTest::newRow("minutes of three digits") << "a.vtt" << QByteArray("WEBVTT\n\n120:00.000 --> 120:01.000\nx\n") << Status::Ok
                                              << QStringList{} << 1 << 3;
     QTest::newRow("ends before it starts")
@@ -293,6 +317,12 @@ void TestSubtitleReading::everyEditorKeepsEveryLine()
     } else {
         QCOMPARE(bi.rows[0].text, zh1 + "\nLet us take a walk in the park\ntoday, the weather is fine");
     }
+
+    // A WebVTT cue opening with a voice span keeps its text.
+    const subtitlefiles::LoadResult voice = subtitlefiles::load_subtitle_file(
+        writeFile("voice.vtt", "WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n<v Roger Bingham>We are in New York City\n"), options);
+    QVERIFY(voice.ok());
+    QCOMPARE(voice.rows.value(0).text, QStringLiteral("<v Roger Bingham>We are in New York City"));
 }
 
 void TestSubtitleReading::noCueSaysWhy_data()
@@ -333,7 +363,6 @@ void TestSubtitleReading::utf8WithAFewBadBytes_data()
     QTest::newRow("chinese, middle") << QString::fromUtf8("今天我们一起去公园散步吧") << 200 << 99 << QByteArray("\xFF\xFE\xC3");
     QTest::newRow("16 in the first cue") << QString::fromUtf8("Café au lait") << 200 << 0 << QByteArray(16, '\xE9');
     QTest::newRow("at the end") << QString::fromUtf8("Café au lait") << 200 << 199 << QByteArray("\x92\x93");
-    QTest::newRow("one 0x92 beside one letter that reads") << QString::fromUtf8("Café") << 1 << 0 << QByteArray("\x92");
 }
 
 void TestSubtitleReading::utf8WithAFewBadBytes()
