@@ -147,9 +147,11 @@ void TestPartialAnswers::translation()
     QFETCH(int, sent);
     QFETCH(QString, says);
     server->answerRows(kPath, following(plan));
-    // The batch's budget, short enough for the slow gateway's case to spend it.
+    // The batch's budget, short enough for the slow gateway's case to spend it; each of its
+    // attempts counts as long as the gateway holds it, however long the machine takes.
     LlmWaits waits = llmWaits();
     waits.wait_budget = 3;
+    waits.attempt_seconds = plan.first().n / 1000.0;
     std::optional<ScopedLlmWaits> shortBudget;
     if (plan.first().answer == RowAnswer::GatewayTimeout)
         shortBudget.emplace(waits);

@@ -67,13 +67,18 @@ ScriptedReply streamed(const QString &answer, int pieceSize, bool withDone = tru
     return r;
 }
 
+// A client over rows 0 to `rows` - 1 (rowsFrom) and what it tells while it runs.
 struct Run {
-    explicit Run(LLMClientThread &t)
-        : rowItem(&t, &LLMClientThread::row_item), rowBatch(&t, &LLMClientThread::row_batch),
-          error(&t, &LLMClientThread::error_occurred), all(&t, &LLMClientThread::finished_all),
-          stopped(&t, &LLMClientThread::finished_stop), notice(&t, &LLMClientThread::retry_notice),
-          waiting(&t, &LLMClientThread::waiting_notice)
+    explicit Run(int rows = 0, bool stream = false)
     {
+        t.subtitles = rowsFrom(0, rows);
+        t.llm_Stream = stream;
+    }
+    // Starts the run; true once it ended within `ms` and its worker is through (its log written).
+    [[nodiscard]] bool finish(int ms = 20000)
+    {
+        t.start();
+        return QTest::qWaitFor([this] { return ended(); }, ms) && t.wait(QDeadlineTimer(ms));
     }
     bool ended() const { return error.size() + all.size() + stopped.size() > 0; }
     QStringList notices() const
@@ -97,7 +102,11 @@ struct Run {
             out << args.at(0).toString();
         return out;
     }
-    QSignalSpy rowItem, rowBatch, error, all, stopped, notice, waiting;
+    LLMClientThread t;
+    QSignalSpy rowItem{&t, &LLMClientThread::row_item}, rowBatch{&t, &LLMClientThread::row_batch},
+        error{&t, &LLMClientThread::error_occurred}, all{&t, &LLMClientThread::finished_all},
+        stopped{&t, &LLMClientThread::finished_stop}, notice{&t, &LLMClientThread::retry_notice},
+        waiting{&t, &LLMClientThread::waiting_notice};
 };
 
 // The waits of these tests: a second of waiting lasts 10 ms, the idle limit is one second, a
@@ -179,16 +188,13 @@ void TestLlmClientThread::requestBodyBytes()
 
 void TestLlmClientThread::batchesOf30()
 {
-    LLMClientThread t;
-    t.api_key = QStringLiteral("sk-secret-123");
-    t.model = QStringLiteral("deepseek-chat");
-    t.subtitles = rowsFrom(0, 65);
+    Run run(65);
+    run.t.api_key = QStringLiteral("sk-secret-123");
+    run.t.model = QStringLiteral("deepseek-chat");
     server->enqueue(kPath, translated(rowsFrom(0, 30)));
     server->enqueue(kPath, translated(rowsFrom(30, 30)));
     server->enqueue(kPath, translated(rowsFrom(60, 5)));
-    Run run(t);
-    t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    QVERIFY(run.finish());
     QCOMPARE(run.all.size(), 1);
     QCOMPARE(run.rowBatch.size(), 3);
     const QList<int> sizes{30, 30, 5};
@@ -206,7 +212,6 @@ void TestLlmClientThread::batchesOf30()
         QCOMPARE(requests[i].headers.value("authorization"), QByteArray("Bearer sk-secret-123"));
         QVERIFY(!requests[i].body.contains("sk-secret"));
     }
-    t.wait();
 }
 
 void TestLlmClientThread::failuresSayWhy_data()
@@ -296,13 +301,9 @@ void TestLlmClientThread::failuresSayWhy()
             return key == QLatin1String("llm_api_base") ? QVariant(closed) : QVariant();
         });
     }
-    LLMClientThread t;
-    t.api_key = QStringLiteral("sk-secret-123");
-    t.subtitles = rowsFrom(0, 2);
-    t.llm_Stream = stream;
-    Run run(t);
-    t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    Run run(2, stream);
+    run.t.api_key = QStringLiteral("sk-secret-123");
+    QVERIFY(run.finish());
     QCOMPARE(run.error.size(), 1);
     const QString text = run.error.at(0).at(0).toString();
     QVERIFY2(text.startsWith(message), qPrintable(text));
@@ -322,7 +323,6 @@ void TestLlmClientThread::failuresSayWhy()
             QVERIFY2(requests[i + 1].atMs - requests[i].atMs >= waits[i] * quick.second_ms,
                      qPrintable(QString::number(requests[i + 1].atMs - requests[i].atMs)));
     }
-    t.wait();
 }
 
 void TestLlmClientThread::badAnswersAreRetried_data()
@@ -355,12 +355,9 @@ void TestLlmClientThread::badAnswersAreRetried()
     QFETCH(QString, message);
     QFETCH(int, requests);
     server->setDefault(kPath, ChatServer::chatAnswer(content));
-    LLMClientThread t;
-    t.subtitles = rowsFrom(0, 2);
-    t.check_value = check;
-    Run run(t);
-    t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    Run run(2);
+    run.t.check_value = check;
+    QVERIFY(run.finish());
     QCOMPARE(run.error.size(), 1);
     QVERIFY2(run.error.at(0).at(0).toString().startsWith(message), qPrintable(run.error.at(0).at(0).toString()));
     QCOMPARE(run.notices(), QStringList({QString::fromUtf8("回答有误，1 秒后重试（第 1 次）"),
@@ -372,7 +369,6 @@ void TestLlmClientThread::badAnswersAreRetried()
     for (const auto &args : run.rowBatch)
         kept += args.at(1).toList().size();
     QCOMPARE(kept, requests - 3);
-    t.wait();
 }
 
 void TestLlmClientThread::answerTextsReadAlikeInBothModes_data()
@@ -403,12 +399,8 @@ void TestLlmClientThread::answerTextsReadAlikeInBothModes()
     QFETCH(bool, stream);
     QFETCH(QString, content);
     server->setDefault(kPath, stream ? streamed(content, 9) : ChatServer::chatAnswer(content));
-    LLMClientThread t;
-    t.subtitles = rowsFrom(0, 2);
-    t.llm_Stream = stream;
-    Run run(t);
-    t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    Run run(2, stream);
+    QVERIFY(run.finish());
     QCOMPARE(run.all.size(), 1);
     QCOMPARE(server->requests().size(), 1);
     // Each row once, whatever order the answer gave them in.
@@ -420,25 +412,20 @@ void TestLlmClientThread::answerTextsReadAlikeInBothModes()
     }
     std::sort(rows.begin(), rows.end());
     QCOMPARE(rows, QList<int>({0, 1}));
-    t.wait();
 }
 
 void TestLlmClientThread::laterBatchFailureKeepsEarlierRows()
 {
     server->enqueue(kPath, translated(rowsFrom(0, 2)));
     server->setDefault(kPath, status(500));
-    LLMClientThread t;
-    t.subtitles = rowsFrom(0, 4);
-    t.batch_size = 2;
-    Run run(t);
-    t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    Run run(4);
+    run.t.batch_size = 2;
+    QVERIFY(run.finish());
     QCOMPARE(run.rowBatch.size(), 1);
     QCOMPARE(run.error.at(0).at(0).toString(),
              QString::fromUtf8("第 2 批翻译连续失败 8 次，停止处理。\n服务出错 (HTTP 500)，请稍后再试。本批已等待 120 秒。\n"
                                "服务返回：rejected"));
     QCOMPARE(run.all.size() + run.stopped.size(), 0);
-    t.wait();
 }
 
 void TestLlmClientThread::streamRowsInOrder()
@@ -448,19 +435,14 @@ void TestLlmClientThread::streamRowsInOrder()
         R"({"row": 99, "text": "x", "translation": "not sent"}, {"row": 2, "text": "第2行", "translation": "d"}]})");
     // Events of 5 characters cut inside member names, strings and between quote and brace.
     server->enqueue(kPath, streamed(answer, 5));
-    LLMClientThread t;
-    t.subtitles = rowsFrom(0, 3);
-    t.llm_Stream = true;
-    Run run(t);
-    t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    Run run(3, true);
+    QVERIFY(run.finish());
     QCOMPARE(run.all.size(), 1);
     QCOMPARE(run.rowItem.size(), 3);  // the row that was not sent is refused
     for (int i = 0; i < 3; ++i)
         QCOMPARE(run.rowItem.at(i).at(0).toMap().value("row").toInt(), i);
     QCOMPARE(run.rowItem.at(0).at(0).toMap().value("translation").toString(), QStringLiteral("a{b}"));
     QCOMPARE(server->requests().size(), 1);
-    t.wait();
 }
 
 void TestLlmClientThread::streamEndsAtDone()
@@ -476,21 +458,16 @@ void TestLlmClientThread::streamEndsAtDone()
     patient.idle_ms = 20000;
     patient.answer_ms = 20000;
     const ScopedLlmWaits inForce(patient);
-    LLMClientThread t;
-    t.subtitles = rowsFrom(0, 1);
-    t.llm_Stream = true;
-    Run run(t);
+    Run run(1, true);
     // What the service had sent when the batch ended, read on the worker as it ends: the late
     // piece comes six seconds after the answer.
     std::atomic<qint64> sentAtTheEnd{-1};
-    connect(&t, &LLMClientThread::finished_all, &t, [&] { sentAtTheEnd = server->bytesSent(); }, Qt::DirectConnection);
-    t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 60000);
+    connect(&run.t, &LLMClientThread::finished_all, &run.t, [&] { sentAtTheEnd = server->bytesSent(); }, Qt::DirectConnection);
+    QVERIFY(run.finish(60000));
     QCOMPARE(run.all.size(), 1);
     QCOMPARE(run.rowItem.size(), 1);
     QVERIFY2(sentAtTheEnd.load() >= 0 && sentAtTheEnd.load() <= reply.chunks.first().size(),
              qPrintable(QString::number(sentAtTheEnd.load())));
-    t.wait();
 }
 
 void TestLlmClientThread::plainAnswerAfterAWaitIsRead_data()
@@ -526,11 +503,8 @@ void TestLlmClientThread::plainAnswerAfterAWaitIsRead()
         server->answerRows(kPath, [](int) { return testsupport::RowCase{testsupport::RowAnswer::Trickle, 100}; });
     else
         server->enqueue(kPath, reply);
-    LLMClientThread t;
-    t.subtitles = rowsFrom(0, 2);
-    Run run(t);
-    t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    Run run(2);
+    QVERIFY(run.finish());
     QCOMPARE(run.all.size(), 1);
     QCOMPARE(run.rowBatch.size(), 1);
     QCOMPARE(server->requests().size(), 1);
@@ -538,7 +512,6 @@ void TestLlmClientThread::plainAnswerAfterAWaitIsRead()
     const QStringList told = run.waitings();
     QVERIFY2(told.contains(QString::fromUtf8("等待服务返回结果… 2 秒")), qPrintable(told.join(u'|')));
     QCOMPARE(told.last(), QString());
-    t.wait();
 }
 
 void TestLlmClientThread::busySpellIsWaitedOut_data()
@@ -566,12 +539,8 @@ void TestLlmClientThread::busySpellIsWaitedOut()
     const QString answer = QString::fromUtf8(
         R"({"r": [{"row": 0, "text": "第0行", "translation": "a"}, {"row": 1, "text": "第1行", "translation": "b"}]})");
     server->enqueue(kPath, stream ? streamed(answer, 10) : ChatServer::chatAnswer(answer));
-    LLMClientThread t;
-    t.subtitles = rowsFrom(0, 2);
-    t.llm_Stream = stream;
-    Run run(t);
-    t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    Run run(2, stream);
+    QVERIFY(run.finish());
     QCOMPARE(run.all.size(), 1);
     QCOMPARE(run.error.size(), 0);
     if (stream)
@@ -589,7 +558,6 @@ void TestLlmClientThread::busySpellIsWaitedOut()
     // Each wait counted down to its end.
     QVERIFY(run.waitings().contains(run.notices().last()));
     QVERIFY(run.waitings().contains(QStringLiteral("服务繁忙，1 秒后重试（第 %1 次）").arg(waits.size())));
-    t.wait();
 }
 
 void TestLlmClientThread::overtimeIsToldAsSuch()
@@ -604,17 +572,12 @@ void TestLlmClientThread::overtimeIsToldAsSuch()
     endless.repeat = 200;
     endless.chunkDelayMs = 100;
     server->setDefault(kPath, endless);
-    LLMClientThread t;
-    t.subtitles = rowsFrom(0, 1);
-    t.llm_Stream = true;
-    Run run(t);
-    t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    Run run(1, true);
+    QVERIFY(run.finish());
     QCOMPARE(run.error.size(), 1);
     QCOMPARE(run.error.at(0).at(0).toString(),
              QString::fromUtf8("第 1 批翻译失败，停止处理。\n回答 2 秒仍未完成，请减小分批数量后再试。"));
     QCOMPARE(server->requests().size(), 1);
-    t.wait();
 }
 
 void TestLlmClientThread::echoedKeyIsHiddenBeforeTheCut_data()
@@ -642,17 +605,13 @@ void TestLlmClientThread::echoedKeyIsHiddenBeforeTheCut()
     refused.status = 401;
     refused.body = ojson::dumps(ojson::Value::object({{"error", ojson::Value::object({{"message", message}})}}), false);
     server->setDefault(kPath, refused);
-    LLMClientThread t;
-    t.api_key = key;
-    t.subtitles = rowsFrom(0, 1);
-    Run run(t);
-    t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    Run run(1);
+    run.t.api_key = key;
+    QVERIFY(run.finish());
     QCOMPARE(run.error.size(), 1);
     const QString text = run.error.at(0).at(0).toString();
     QVERIFY2(!text.contains(hidden), qPrintable(text));
     QVERIFY2(text.contains(kept), qPrintable(text));
-    t.wait();
 }
 
 void TestLlmClientThread::refusedCertificateIsNotRepeated()
@@ -662,18 +621,14 @@ void TestLlmClientThread::refusedCertificateIsNotRepeated()
     webapi_settings::setReader([base](const QString &key) {
         return key == QLatin1String("llm_api_base") ? QVariant(base) : QVariant();
     });
-    LLMClientThread t;
-    t.subtitles = rowsFrom(0, 1);
-    Run run(t);
-    t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    Run run(1);
+    QVERIFY(run.finish());
     QCOMPARE(run.error.size(), 1);
     const QString text = run.error.at(0).at(0).toString();
     QVERIFY2(text.startsWith(QString::fromUtf8("第 1 批翻译失败，停止处理。\n服务的证书未通过验证，请检查服务地址和系统时间。")),
              qPrintable(text));
     QCOMPARE(run.notice.size(), 0);
     QCOMPARE(tls.handshakesStarted(), 1);
-    t.wait();
 }
 
 void TestLlmClientThread::streamBrokenOrShortIsRetried_data()
@@ -691,12 +646,8 @@ void TestLlmClientThread::streamBrokenOrShortIsRetried()
     const QString partial = full.left(full.indexOf(QStringLiteral("{\"row\": 1")));
     server->enqueue(kPath, streamed(partial, 6, !breakOff, breakOff));
     server->enqueue(kPath, streamed(full, 6));
-    LLMClientThread t;
-    t.subtitles = rowsFrom(0, 2);
-    t.llm_Stream = true;
-    Run run(t);
-    t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    Run run(2, true);
+    QVERIFY(run.finish());
     QCOMPARE(server->requests().size(), 2);
     QCOMPARE(run.all.size(), 1);
     // Row 0 came in both attempts and reached the receiver once.
@@ -704,7 +655,6 @@ void TestLlmClientThread::streamBrokenOrShortIsRetried()
     // The rest was asked for at once, alone.
     QCOMPARE(run.notice.size(), 0);
     QCOMPARE(ChatServer::requestRows(server->requests().at(1).body).size(), 1);
-    t.wait();
 }
 
 void TestLlmClientThread::streamRowWithoutTranslationIsRetried()
@@ -715,12 +665,8 @@ void TestLlmClientThread::streamRowWithoutTranslationIsRetried()
         R"({"r": [{"row": 0, "text": "第0行", "translation": "x"}, {"row": 1, "text": "第1行", "translation": "b"}]})");
     server->enqueue(kPath, streamed(empty, 8));
     server->enqueue(kPath, streamed(full, 8));
-    LLMClientThread t;
-    t.subtitles = rowsFrom(0, 2);
-    t.llm_Stream = true;
-    Run run(t);
-    t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    Run run(2, true);
+    QVERIFY(run.finish());
     QCOMPARE(run.all.size(), 1);
     QCOMPARE(server->requests().size(), 2);
     QCOMPARE(run.rows(), QList<int>({0, 1}));
@@ -730,18 +676,12 @@ void TestLlmClientThread::streamRowWithoutTranslationIsRetried()
 
     // Always without it: the batch fails as rows short, like a plain answer that fails its check.
     server->setDefault(kPath, streamed(empty, 8));
-    LLMClientThread again;
-    again.subtitles = rowsFrom(0, 2);
-    again.llm_Stream = true;
-    Run failed(again);
-    again.start();
-    QTRY_VERIFY_WITH_TIMEOUT(failed.ended(), 20000);
+    Run failed(2, true);
+    QVERIFY(failed.finish());
     QCOMPARE(failed.error.size(), 1);
     QCOMPARE(failed.error.at(0).at(0).toString(),
              QString::fromUtf8("第 1 批翻译连续失败 3 次，停止处理。\n回答缺少部分字幕的译文。\n详情：第 1 项 translation 为空或格式不正确"));
     QCOMPARE(failed.rows(), QList<int>{0});
-    again.wait();
-    t.wait();
 }
 
 void TestLlmClientThread::dataFieldWithoutBlankAndBaseWithSlash()
@@ -754,17 +694,12 @@ void TestLlmClientThread::dataFieldWithoutBlankAndBaseWithSlash()
     for (QByteArray &chunk : reply.chunks)
         chunk.replace("data: ", "data:");
     server->enqueue(kPath, reply);
-    LLMClientThread t;
-    t.subtitles = rowsFrom(0, 1);
-    t.llm_Stream = true;
-    Run run(t);
-    t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    Run run(1, true);
+    QVERIFY(run.finish());
     QCOMPARE(run.all.size(), 1);
     QCOMPARE(run.rows(), QList<int>{0});
     QCOMPARE(server->requests().size(), 1);
     QCOMPARE(server->requests().at(0).path, QByteArray("/chat/completions"));
-    t.wait();
 }
 
 void TestLlmClientThread::stopAndEmptyRuns()
@@ -774,29 +709,23 @@ void TestLlmClientThread::stopAndEmptyRuns()
     idle.stop();
     QCOMPARE(stopped.size(), 1);
 
-    LLMClientThread empty;
-    Run run(empty);
-    empty.start();
-    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 5000);
+    Run run;
+    QVERIFY(run.finish(5000));
     QCOMPARE(run.all.size(), 1);
     QCOMPARE(server->requests().size(), 0);
-    empty.wait();
 
     // A stop during a plain request drops its answer.
     ScriptedReply slow = translated(rowsFrom(0, 1));
     slow.chunks = {slow.body};
     slow.chunkDelayMs = 500;
     server->enqueue(kPath, slow);
-    LLMClientThread busy;
-    busy.subtitles = rowsFrom(0, 1);
-    Run busyRun(busy);
-    busy.start();
+    Run busyRun(1);
+    busyRun.t.start();
     QTRY_COMPARE_WITH_TIMEOUT(server->requests().size(), 1, 5000);
-    busy.stop();
+    busyRun.t.stop();
     QTRY_VERIFY_WITH_TIMEOUT(busyRun.ended(), 5000);
     QCOMPARE(busyRun.stopped.size(), 1);
     QCOMPARE(busyRun.rowBatch.size(), 0);
-    busy.wait();
 }
 
 void TestLlmClientThread::stopEndsWaitsAndSilentRequests()
@@ -807,17 +736,14 @@ void TestLlmClientThread::stopEndsWaitsAndSilentRequests()
     slow.wait_budget = 100;
     const ScopedLlmWaits inForce(slow);
     server->setDefault(kPath, ChatServer::failing(ChatFailure::Overloaded, false));
-    LLMClientThread waiting;
-    waiting.subtitles = rowsFrom(0, 1);
-    Run run(waiting);
-    waiting.start();
+    Run run(1);
+    run.t.start();
     QTRY_COMPARE_WITH_TIMEOUT(run.notice.size(), 1, 20000);
-    waiting.stop();
+    run.t.stop();
     // Well short of the wait it ends.
     QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 30000);
     QCOMPARE(run.stopped.size(), 1);
     QCOMPARE(server->requests().size(), 1);
-    waiting.wait();
 
     // A request to a service that keeps the connection open without content ends on stop() too.
     LlmWaits patient = quickWaits();
@@ -825,16 +751,12 @@ void TestLlmClientThread::stopEndsWaitsAndSilentRequests()
     patient.answer_ms = 60000;
     const ScopedLlmWaits longIdle(patient);
     server->setDefault(kPath, ChatServer::failing(ChatFailure::KeepAliveOnly, true));
-    LLMClientThread silent;
-    silent.subtitles = rowsFrom(0, 1);
-    silent.llm_Stream = true;
-    Run silentRun(silent);
-    silent.start();
+    Run silentRun(1, true);
+    silentRun.t.start();
     QTRY_COMPARE_WITH_TIMEOUT(server->requests().size(), 2, 20000);
-    silent.stop();
+    silentRun.t.stop();
     QTRY_VERIFY_WITH_TIMEOUT(silentRun.ended(), 30000);
     QCOMPARE(silentRun.stopped.size(), 1);
-    silent.wait();
 }
 
 void TestLlmClientThread::endlessAnswersFail_data()
@@ -856,17 +778,12 @@ void TestLlmClientThread::endlessAnswersFail()
     if (stream)
         endless.contentType = "text/event-stream";
     server->setDefault(kPath, endless);
-    LLMClientThread t;
-    t.subtitles = rowsFrom(0, 1);
-    t.llm_Stream = stream;
-    Run run(t);
-    t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 60000);
+    Run run(1, stream);
+    QVERIFY(run.finish(60000));
     QCOMPARE(run.error.size(), 1);
     QCOMPARE(server->requests().size(), 3);
     // Each attempt hung up long before the service's 128 MiB were through.
     QVERIFY2(server->bytesSent() < 3 * qint64(64) << 20, qPrintable(QString::number(server->bytesSent())));
-    t.wait();
 }
 
 void TestLlmClientThread::streamedCorrectionsGoOnPastTheOutputLimit()
@@ -877,21 +794,17 @@ void TestLlmClientThread::streamedCorrectionsGoOnPastTheOutputLimit()
     ojson::Value rows = ojson::Value::array();
     for (int i = 0; i < 10; ++i)
         rows.append(ojson::Value::object({{"row", i}, {"text", QStringLiteral("第%1行").arg(i)}}));
-    LLMClientThread t;
-    t.subtitles = rows;
-    t.batch_size = 10;
-    t.check_value = QStringLiteral("correct");
-    t.llm_Stream = true;
-    Run run(t);
-    t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    Run run(0, true);
+    run.t.subtitles = rows;
+    run.t.batch_size = 10;
+    run.t.check_value = QStringLiteral("correct");
+    QVERIFY(run.finish());
     QCOMPARE(run.all.size(), 1);
     QCOMPARE(run.rows(), QList<int>({0, 2, 4, 6, 8}));
     QList<int> sizes;
     for (const auto &request : server->requests())
         sizes << int(ChatServer::requestRows(request.body).size());
     QCOMPARE(sizes, QList<int>({10, 3, 3, 1}));
-    t.wait();
 }
 
 void TestLlmClientThread::retryAfterBeyondWhatIsLeftSaysWhatIsLeft()
@@ -902,18 +815,14 @@ void TestLlmClientThread::retryAfterBeyondWhatIsLeftSaysWhatIsLeft()
     ScriptedReply later = ChatServer::failing(ChatFailure::RateLimited, false);
     later.headers = {{QByteArray("Retry-After"), QByteArray("115")}};
     server->enqueue(kPath, later);
-    LLMClientThread t;
-    t.subtitles = rowsFrom(0, 1);
-    Run run(t);
-    t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
+    Run run(1);
+    QVERIFY(run.finish());
     QCOMPARE(run.error.size(), 1);
     const QString text = run.error.at(0).at(0).toString();
     const QRegularExpressionMatch m =
         QRegularExpression(QString::fromUtf8("服务要求 115 秒后再试，超过本批剩余的 (\\d+) 秒等待时间")).match(text);
     QVERIFY2(m.hasMatch() && m.captured(1).toInt() == 113, qPrintable(text));
     QCOMPARE(server->requests().size(), 4);
-    t.wait();
 }
 
 void TestLlmClientThread::refusedStreamRowIsLoggedWithoutTheKey()
@@ -929,14 +838,9 @@ void TestLlmClientThread::refusedStreamRowIsLoggedWithoutTheKey()
     const QString answer = QStringLiteral(R"([{"row": 0, "text": "第0行", "translation": "a"}, {"row": 7, "text": ")") + key
                            + QStringLiteral(R"(", "translation": "b"}])");
     server->enqueue(kPath, streamed(answer, 9));
-    LLMClientThread t;
-    t.api_key = key;
-    t.subtitles = rowsFrom(0, 1);
-    t.llm_Stream = true;
-    Run run(t);
-    t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(run.ended(), 20000);
-    t.wait();
+    Run run(1, true);
+    run.t.api_key = key;
+    QVERIFY(run.finish());
     std::fflush(stderr);
     dup2(saved, STDERR_FILENO);
     close(saved);

@@ -362,7 +362,7 @@ void LLMClientThread::_run(bool stream)
             took_timer.start();
             Failure why;
             Attempt outcome = stream ? _stream_attempt(index, request, &why) : _plain_attempt(index, request, &why);
-            const double took = double(took_timer.elapsed()) / 1000.0;
+            const double took = m_waits.attempt_seconds.value_or(double(took_timer.elapsed()) / 1000.0);
             spent += took;
             if (outcome == Attempt::Stopped || !_is_running) {
                 emit finished_stop();

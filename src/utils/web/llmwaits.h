@@ -2,6 +2,8 @@
 
 #include "platform/seam.h"
 
+#include <optional>
+
 // How long the chat client waits: between the attempts of a batch and for an answer's content.
 // Tests put shorter waits in force with ScopedLlmWaits instead of sleeping for real back-off times.
 struct LlmWaits {
@@ -16,6 +18,9 @@ struct LlmWaits {
     // Seconds of waiting between attempts a batch may spend in all: the last wait is shortened to
     // fit, and a Retry-After beyond what is left ends the batch at once.
     int wait_budget = 120;
+    // When set, the seconds each attempt counts against wait_budget in place of its wall time,
+    // so a test that spends the budget by attempts gets the same count on a loaded machine.
+    std::optional<double> attempt_seconds;
     // A streamed attempt that receives no content for this long ends (keep-alives and empty
     // events are no content); a plain answer, once it comes, ends when no byte came for this long.
     int idle_ms = 60000;
