@@ -225,7 +225,9 @@ void LLMClientThread::job()
         _run(llm_Stream);
     } catch (const std::exception &e) {
         _is_running = false;
-        emit error_occurred(QString::fromUtf8(e.what()));
+        // The exception's own words are for the developer.
+        dev_log(QStringLiteral("❌ 请求线程异常: ") + QString::fromUtf8(e.what()));
+        emit error_occurred(QStringLiteral("处理字幕时出现内部错误，请重试。"));
     }
 }
 

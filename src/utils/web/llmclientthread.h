@@ -20,10 +20,12 @@
 
 // Sends subtitle rows batch by batch to the online chat-completions service; plain mode
 // hands over the rows of each answer that pass their check, streamed mode hands over rows as they
-// complete, each row once per run. Rows that did not come back right are asked for again, alone:
-// at once when the answer brought rows (an answer cut by the service's output limit: in smaller
-// requests), after a growing wait otherwise (llmWaits()), within the batch's time budget. The
-// run's failure says why.
+// complete (again when the answer gives a row anew). Each row is judged on its own, on the final
+// answer: rows that did not come back right are asked for again, alone: at once when the answer
+// brought rows or rows left untranslated (an answer cut by the service's output limit, or a batch
+// too large for the service: in smaller requests), after a growing wait otherwise (llmWaits()),
+// within the batch's time budget. Rows still untranslated after one repeat are named at the
+// run's end, never handed over. The run's failure says why.
 class LLMClientThread final : public JobThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LLMClientThread)
