@@ -173,6 +173,7 @@ private slots:
     void tooLargeBatchGoesOnInHalves();
     void baseAddressAsPasted_data();
     void baseAddressAsPasted();
+    void failureNamesRowsGivenUpBefore();
 
 private:
     std::unique_ptr<ChatServer> server;
@@ -1203,6 +1204,38 @@ void TestLlmClientThread::baseAddressAsPasted()
     QCOMPARE(run.all.size(), 1);
     QCOMPARE(server->requests().size(), 1);
     QCOMPARE(QString::fromUtf8(server->requests().at(0).path), path);
+}
+
+// A run that fails in a later batch still names the rows an earlier one left untranslated.
+void TestLlmClientThread::failureNamesRowsGivenUpBefore()
+{
+    server->setResponder(kPath, [](const testsupport::RecordedRequest &request, int n) {
+        if (n >= 2)
+            return ChatServer::failing(ChatFailure::KeyRefused, false);
+        ojson::Value rows = ojson::Value::array();
+        for (const ojson::Value &sent : ChatServer::requestRows(request.body)) {
+            const int r = int(sent.value("row").toInt());
+            rows.append(answerRow(r, r == 0 ? englishSource(r) : ChatServer::translationOf(r)));
+        }
+        return ChatServer::chatAnswer(QString::fromUtf8(ojson::dumps(ojson::Value::object({{"result", rows}}), false)));
+    });
+    Run run;
+    ojson::Value subtitles = ojson::Value::array();
+    for (int r = 0; r < 4; ++r)
+        subtitles.append(ojson::Value::object({{"row", r}, {"text", englishSource(r)}, {"translation", ""}}));
+    run.t.subtitles = subtitles;
+    run.t.batch_size = 2;
+    run.t.target_language = QStringLiteral("zh-cn");
+    QVERIFY(run.finish());
+    QCOMPARE(run.error.size(), 1);
+    const QString text = run.error.at(0).at(0).toString();
+    QVERIFY2(text.startsWith(QString::fromUtf8("第 2 批翻译失败，停止处理。\n服务拒绝了 APIKey (HTTP 401)")), qPrintable(text));
+    QVERIFY2(text.endsWith(QString::fromUtf8("\n第 1 条（共 1 条）译文与原文相同，重新请求后仍是如此，这些字幕没有翻译。")), qPrintable(text));
+    // Row 0 was asked for once more, alone; row 1 came and stayed.
+    QCOMPARE(ChatServer::requestRows(server->requests().at(1).body).size(), 1);
+    QCOMPARE(run.rowBatch.size(), 2);
+    QCOMPARE(run.rowBatch.at(0).at(1).toList().size(), 1);
+    QCOMPARE(run.rowBatch.at(1).at(1).toList().size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLlmClientThread)

@@ -303,6 +303,23 @@ void LLMClientThread::_conclude(int index)
     dev_log(QStringLiteral("✅ 第 %1 批次 收到 %2 行").arg(index).arg(rows.size()));
 }
 
+QString LLMClientThread::_left_text() const
+{
+    if (m_left.isEmpty())
+        return {};
+    QStringList told;
+    for (auto it = m_left.cbegin(); it != m_left.cend(); ++it)
+        told << llmfailure::rows_text(it.value()) + it.key();
+    return told.join(QStringLiteral("；")) + QStringLiteral("，重新请求后仍是如此，这些字幕没有翻译。");
+}
+
+void LLMClientThread::_fail(const QString &text)
+{
+    _is_running = false;
+    // Rows earlier batches gave up are said too: nothing else names them.
+    emit error_occurred(m_left.isEmpty() ? text : text + u'\n' + _left_text());
+}
+
 bool LLMClientThread::_give_up_untranslated(QList<ojson::Value> &pending)
 {
     // Each row is asked once more, with the others of its kind; then it is said by its number.
@@ -382,12 +399,11 @@ void LLMClientThread::_run(bool stream)
             if (translation) {
                 pending.removeIf([this](const ojson::Value &r) { return m_answer.has(r); });
                 if (_give_up_untranslated(pending)) {
-                    _is_running = false;
                     QList<int> rows;
                     for (const QList<int> &some : std::as_const(m_batch_left))
                         rows += some;
                     why = failure(llmfailure::Cause::Untranslated, llmfailure::rows_text(rows) + m_batch_left.firstKey());
-                    emit error_occurred(llmfailure::run_failure_text(index + 1, attempts, why, task));
+                    _fail(llmfailure::run_failure_text(index + 1, attempts, why, task));
                     return;
                 }
             } else if (outcome == Attempt::Answered) {
@@ -411,9 +427,8 @@ void LLMClientThread::_run(bool stream)
                 if (got == 0 && m_try.request.size() == 1) {
                     why = failure(llmfailure::Cause::OutputLimit);
                     why.service = host;
-                    _is_running = false;
                     // Smaller requests are no failed attempts: the batch failed once, here.
-                    emit error_occurred(llmfailure::run_failure_text(index + 1, 1, why, task));
+                    _fail(llmfailure::run_failure_text(index + 1, 1, why, task));
                     return;
                 }
                 // What the cut answer held fits the limit; nothing of it: half as many rows.
@@ -471,10 +486,9 @@ void LLMClientThread::_run(bool stream)
                 giveUp = true;
             }
             if (giveUp) {
-                _is_running = false;
                 why.waited = int(std::lround(spent));
                 // The user counts batches from 1.
-                emit error_occurred(llmfailure::run_failure_text(index + 1, attempts, why, task));
+                _fail(llmfailure::run_failure_text(index + 1, attempts, why, task));
                 return;
             }
             const int backoff = m_waits.first_wait << std::clamp(attempts - 1, 0, 16);
@@ -489,12 +503,8 @@ void LLMClientThread::_run(bool stream)
         for (auto it = m_batch_left.cbegin(); it != m_batch_left.cend(); ++it)
             m_left[it.key()] += it.value();
     }
-    if (!m_left.isEmpty()) {
-        QStringList told;
-        for (auto it = m_left.cbegin(); it != m_left.cend(); ++it)
-            told << llmfailure::rows_text(it.value()) + it.key();
-        emit rows_untranslated(told.join(QStringLiteral("；")) + QStringLiteral("，重新请求后仍是如此，这些字幕没有翻译。"));
-    }
+    if (!m_left.isEmpty())
+        emit rows_untranslated(_left_text());
     if (_is_running.exchange(false))
         emit finished_all();
     else

@@ -120,6 +120,10 @@ private:
     // Rows the answer left untranslated once more are given up: out of `pending`, kept for the
     // run's end. True when the batch gave up every row so, none translated.
     bool _give_up_untranslated(QList<ojson::Value> &pending);
+    // The rows of the run given up so, and why; empty when none.
+    QString _left_text() const;
+    // Ends the run with `text`, naming the rows given up so far.
+    void _fail(const QString &text);
     // A whole answer body: a plain answer, or a streamed request answered without events.
     Attempt _read_whole(const QByteArray &body, Failure *failure);
     Failure _limit_failure(const Watch &w) const;
