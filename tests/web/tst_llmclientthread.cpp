@@ -1118,6 +1118,11 @@ void TestLlmClientThread::refusalIsSaidOnce()
 // second by second until its answer begins, and the answer is read.
 void TestLlmClientThread::reasoningWaitIsShown()
 {
+    // Past the first content's limit of 1.5 s; the idle limit is generous, so a loaded machine's
+    // late events do not end the answer.
+    LlmWaits waits = quickWaits();
+    waits.idle_ms = 10000;
+    const ScopedLlmWaits inForce(waits);
     server->answerRows(kPath, [](int) { return RowCase{RowAnswer::Reasoning, 2500}; });
     Run run(2, true);
     QVERIFY(run.finish());
