@@ -98,6 +98,8 @@ void TestPartialAnswers::translation_data()
         // Each batch: 99 rows, then the missing one alone.
         row("a row missing") << QList<RowCase>{{RowAnswer::MissingRow, 3}} << true << kRows << 6 << 303 << QString();
         row("row numbers as strings") << QList<RowCase>{{RowAnswer::StringRows}} << true << kRows << 3 << 300 << QString();
+        // Every batch numbered afresh from 1: read by place, the echoes matching.
+        row("batches numbered from 1") << QList<RowCase>{{RowAnswer::Renumbered}} << true << kRows << 3 << 300 << QString();
         // Rows 101-200 come back as their source, asked again once: said, the rows named.
         row("second batch unchanged") << QList<RowCase>{whole, {RowAnswer::Unchanged}} << false << kBatch << 3 << 300
                                       << QString::fromUtf8("第 101-200 条（共 100 条）译文与原文相同");

@@ -353,7 +353,9 @@ ScriptedReply ChatServer::rowAnswer(const QByteArray &requestBody, RowCase rowCa
         }
         if (rowCase.answer == RowAnswer::MissingRow && i == rowCase.n)
             continue;
-        const ojson::Value number = rowCase.answer == RowAnswer::StringRows ? ojson::Value(QString::number(row)) : ojson::Value(row);
+        const ojson::Value number = rowCase.answer == RowAnswer::StringRows   ? ojson::Value(QString::number(row))
+                                    : rowCase.answer == RowAnswer::Renumbered ? ojson::Value(qint64(i + 1))
+                                                                              : ojson::Value(row);
         if (correction) {
             if (row % 2 == 0)
                 rows.append(ojson::Value::object({{"row", number}, {"text", in.value("text").toString() + QString::fromUtf8("（校）")}}));

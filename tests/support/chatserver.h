@@ -86,6 +86,7 @@ enum class RowAnswer {
     Reasoning,      // reasoning for `n` ms, then every row (streamed: an event every 100 ms; plain: the delay)
     LiteralBreaks,  // every row, its line breaks written as "\n" in the echo and the translation
     KeepFirst,      // every row, those numbered below `n` with their source as their translation
+    Renumbered,     // every row, numbered by its place in the request from 1
 };
 struct RowCase {
     RowAnswer answer = RowAnswer::Whole;

@@ -386,13 +386,17 @@ BatchAnswer::Take BatchAnswer::take(const ojson::Value &ans, int position, QStri
             at = i;
     }
     // A batch the model numbered afresh (from 1, or from 0) is read by place where the echo shows
-    // the place is right: only a translation echoes its source.
+    // the place is right, also where the number names another row: only a translation echoes
+    // its source.
     const ojson::Value echoed = ans.value(QStringLiteral("text"));
-    if (at < 0 && translation && row.kind() == ojson::Value::Kind::Int && echoed.isString()) {
+    const auto echoes = [&](qsizetype i) {
+        const ojson::Value text = m_sent.at(i).value(QStringLiteral("text"));
+        return echoed.isString() && text.isString() && same_source(echoed.toString(), text.toString());
+    };
+    if (translation && row.kind() == ojson::Value::Kind::Int && (at < 0 || !echoes(at))) {
         for (const qint64 from : {1, 0}) {
             const qint64 i = row.toInt() - from;
-            if (at < 0 && i >= 0 && i < m_sent.size() && m_sent.at(i).value(QStringLiteral("text")).isString()
-                && same_source(echoed.toString(), m_sent.at(i).value(QStringLiteral("text")).toString()))
+            if ((at < 0 || !echoes(at)) && i >= 0 && i < m_sent.size() && echoes(i))
                 at = i;
         }
     }
