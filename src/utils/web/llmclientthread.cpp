@@ -293,9 +293,9 @@ void LLMClientThread::_offer(const ojson::Value &row, int position)
 
 void LLMClientThread::_conclude(int index)
 {
-    // An answer without rows is handed over too: a proofreading batch may need no correction.
     if (m_try.streaming)
         return;
+    // An answer without rows is handed over too: a proofreading batch may need no correction.
     QVariantList rows;
     for (const ojson::Value &row : std::as_const(m_try.fresh))
         rows.append(row.toVariant());
