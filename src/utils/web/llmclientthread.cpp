@@ -41,6 +41,15 @@ bool redirected(int status)
     return status >= 300 && status < 400;
 }
 
+// Rows given up, by why: "第 5、9 条（共 2 条）译文与原文相同；第 7 条（共 1 条）译文不是目标语言".
+QString rows_by_why(const QMap<QString, QList<int>> &rows)
+{
+    QStringList told;
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        told << llmfailure::rows_text(it.value()) + it.key();
+    return told.join(QStringLiteral("；"));
+}
+
 QString service_host()
 {
     return QUrl(webapi_settings::chatApiBase().trimmed()).host();
@@ -307,10 +316,7 @@ QString LLMClientThread::_left_text() const
 {
     if (m_left.isEmpty())
         return {};
-    QStringList told;
-    for (auto it = m_left.cbegin(); it != m_left.cend(); ++it)
-        told << llmfailure::rows_text(it.value()) + it.key();
-    return told.join(QStringLiteral("；")) + QStringLiteral("，重新请求后仍是如此，这些字幕没有翻译。");
+    return rows_by_why(m_left) + QStringLiteral("，重新请求后仍是如此，这些字幕没有翻译。");
 }
 
 void LLMClientThread::_fail(const QString &text)
@@ -399,10 +405,7 @@ void LLMClientThread::_run(bool stream)
             if (translation) {
                 pending.removeIf([this](const ojson::Value &r) { return m_answer.has(r); });
                 if (_give_up_untranslated(pending)) {
-                    QList<int> rows;
-                    for (const QList<int> &some : std::as_const(m_batch_left))
-                        rows += some;
-                    why = failure(llmfailure::Cause::Untranslated, llmfailure::rows_text(rows) + m_batch_left.firstKey());
+                    why = failure(llmfailure::Cause::Untranslated, rows_by_why(m_batch_left));
                     _fail(llmfailure::run_failure_text(index + 1, attempts, why, task));
                     return;
                 }
