@@ -23,6 +23,8 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+
 using tablefixture::Table;
 using testsupport::ChatServer;
 using testsupport::ScriptedReply;
@@ -53,19 +55,24 @@ SentRequest sent(const testsupport::RecordedRequest &request)
 QString translationOf(int row) { return QStringLiteral("译文%1").arg(row); }
 // The target the runs choose: the stand-in's translations are Chinese.
 constexpr int kChinese = 1;
+// The other target some runs choose, its stand-in translations in English.
+constexpr int kEnglish = 2;
+QString englishOf(int row) { return QStringLiteral("The English translation of line %1, in plain words.").arg(row); }
 
 // The answer rows for `rows` of the grid, source texts as loaded by srtText.
-QString answerText(const QList<int> &rows, const QList<int> &emptyTranslations = {})
+QString answerText(const QList<int> &rows, const QList<int> &emptyTranslations = {},
+                   const std::function<QString(int)> &translated = translationOf)
 {
     ojson::Value list = ojson::Value::array();
     for (const int r : rows)
         list.append(ojson::Value::object({{"row", r},
                                           {"text", QStringLiteral("This is the English source text of line %1").arg(r)},
-                                          {"translation", emptyTranslations.contains(r) ? QString() : translationOf(r)}}));
+                                          {"translation", emptyTranslations.contains(r) ? QString() : translated(r)}}));
     return QString::fromUtf8(ojson::dumps(ojson::Value::object({{"result", list}}), false));
 }
 
 ScriptedReply plain(const QList<int> &rows) { return ChatServer::chatAnswer(answerText(rows)); }
+ScriptedReply plainInEnglish(const QList<int> &rows) { return ChatServer::chatAnswer(answerText(rows, {}, englishOf)); }
 
 // The answer streamed a row at a time; `delayMs` between pieces.
 ScriptedReply streamed(const QList<int> &rows, const QList<int> &emptyTranslations = {}, int delayMs = 0)
@@ -318,9 +325,9 @@ private slots:
         t.table->translation_panel()->offer_glossaries(0);
         t.table->translation_panel()->ComboBox_12->setCurrentIndex(1);
         appglobal.shuyukulist = glossaries;
-        t.table->translation_panel()->ComboBox_9->setCurrentIndex(2);
+        t.table->translation_panel()->ComboBox_9->setCurrentIndex(kEnglish);
         t.table->translation_panel()->CheckBox_5->setChecked(false);
-        server->enqueue(kPath, plain({0, 1}));
+        server->enqueue(kPath, plainInEnglish({0, 1}));
         t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
         const QString system = sent(server->requests().at(0)).system;
@@ -334,7 +341,7 @@ private slots:
         t.table->translation_panel()->CheckBox_6->setChecked(false);
         t.table->translation_panel()->ComboBox_12->setCurrentIndex(0);
         t.table->translation_panel()->CheckBox_4->setChecked(false);
-        server->enqueue(kPath, plain({0, 1}));
+        server->enqueue(kPath, plainInEnglish({0, 1}));
         t.table->on_start_translate();  // trans_state is set: the confirmation clears first
         QCOMPARE(t.sink.content, QStringLiteral("重新翻译将清空现有的译文，确定要继续吗？"));
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
@@ -355,9 +362,9 @@ private slots:
         t.grid().item(1, 2)->setText(QStringLiteral("edited"));
         const QString joined = QStringLiteral("This is the English source text of line 1edited");
         QCOMPARE(t.table->full_text(), joined);
-        t.table->translation_panel()->ComboBox_9->setCurrentIndex(2);
+        t.table->translation_panel()->ComboBox_9->setCurrentIndex(kEnglish);
         t.table->translation_panel()->CheckBox_5->setChecked(false);
-        server->enqueue(kPath, plain({0, 1}));
+        server->enqueue(kPath, plainInEnglish({0, 1}));
         t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
         QVERIFY(sent(server->requests().at(0)).system.endsWith(QStringLiteral("\n\n# 全文参考\n") + joined));

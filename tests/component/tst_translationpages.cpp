@@ -35,6 +35,8 @@
 
 using testsupport::ChatFailure;
 using testsupport::ChatServer;
+using testsupport::RowAnswer;
+using testsupport::RowCase;
 using testsupport::ScriptedReply;
 
 namespace {
@@ -48,6 +50,8 @@ public:
     // Loads `rows` rows, every one translated already.
     virtual void loadTranslated(int rows) = 0;
     virtual void chooseTarget() = 0;
+    // "目标语言": its items are the language table's titles.
+    virtual kit::ComboBox *targets() = 0;
     virtual void chooseLocal() = 0;
     virtual QPushButton *startButton() = 0;
     virtual QPushButton *stopButton() = 0;
@@ -97,6 +101,7 @@ public:
         t->table->translation_panel()->CheckBox_4->setChecked(false);  // re-translate: the confirmation would clear
     }
     void chooseTarget() override { t->table->translation_panel()->ComboBox_9->setCurrentIndex(2); }
+    kit::ComboBox *targets() override { return t->table->translation_panel()->ComboBox_9; }
     void chooseLocal() override { t->table->translation_panel()->ComboBox_10->setCurrentIndex(1); }
     QPushButton *startButton() override { return t->table->translation_panel()->PrimaryPushButton_2; }
     QPushButton *stopButton() override { return t->table->translation_panel()->PushButton_17; }
@@ -143,6 +148,7 @@ public:
         videoviewfixture::part<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(false);
     }
     void chooseTarget() override { videoviewfixture::part<kit::ComboBox>(*page, QStringLiteral("ComboBox_9"))->setCurrentIndex(2); }
+    kit::ComboBox *targets() override { return videoviewfixture::part<kit::ComboBox>(*page, QStringLiteral("ComboBox_9")); }
     void chooseLocal() override { videoviewfixture::part<kit::ComboBox>(*page, QStringLiteral("ComboBox_10"))->setCurrentIndex(1); }
     QPushButton *startButton() override { return videoviewfixture::part<QPushButton>(*page, QStringLiteral("PrimaryPushButton_2")); }
     QPushButton *stopButton() override { return videoviewfixture::part<QPushButton>(*page, QStringLiteral("PushButton_17")); }
@@ -384,6 +390,59 @@ private slots:
         QCOMPARE(p->translation(0), QStringLiteral("新0"));
         QCOMPARE(p->translation(2), QStringLiteral("新2"));
         QVERIFY(p->translation(1) != QStringLiteral("新1"));
+    }
+
+    // A film that opens with a credit line and a web address, which the service rightly keeps as
+    // they are: each row is judged on its own, so the batch goes on and the run ends done in either
+    // mode. A line it keeps that has something to translate is asked for again alone, then named;
+    // the other rows stay translated.
+    void filmOpeningWithCredits_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("stream");
+        QTest::addColumn<int>("kept");  // the first rows the service keeps as they are
+        for (const char *page : {"table", "workbench"}) {
+            for (const bool stream : {false, true}) {
+                QTest::addRow("%s %s, credits kept", page, stream ? "stream" : "plain") << QString::fromLatin1(page) << stream << 2;
+                QTest::addRow("%s %s, a line kept too", page, stream ? "stream" : "plain") << QString::fromLatin1(page) << stream << 3;
+            }
+        }
+    }
+    void filmOpeningWithCredits()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, stream);
+        QFETCH(int, kept);
+        constexpr int kCues = 30;
+        const auto p = makePage(page);
+        p->loadTranslated(kCues);
+        const QStringList opening{QStringLiteral("VESK FILMS PRESENTS"), QStringLiteral("www.veskfilms.example"),
+                                  QStringLiteral("Subtitles by the fan team")};
+        for (int r = 0; r < opening.size(); ++r)
+            p->setSource(r, opening.at(r));
+        p->targets()->setCurrentIndex(p->targets()->findText(QString::fromUtf8("中文(简体)")));
+        p->setStream(stream);
+        p->setBatchSize(10);
+        server->answerRows(kPath, [kept](int) { return RowCase{RowAnswer::KeepFirst, kept}; });
+        p->startButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!p->busy(), 30000);
+        QCOMPARE(p->translation(0), opening.at(0));
+        QCOMPARE(p->translation(1), opening.at(1));
+        for (int r = 3; r < kCues; ++r)
+            QCOMPARE(p->translation(r), ChatServer::translationOf(r));
+        if (kept == 2) {
+            QCOMPARE(p->translation(2), ChatServer::translationOf(2));
+            // The one message was the re-translation's confirmation: the run ended done.
+            QCOMPARE(p->messageShown(), QString::fromUtf8("重新翻译将清空现有的译文，确定要继续吗？"));
+            QCOMPARE(server->requests().size(), 3);
+        } else {
+            QVERIFY(p->translation(2) != opening.at(2));
+            QCOMPARE(p->messageShown(), QString::fromUtf8("第 3 条（共 1 条）译文与原文相同，重新请求后仍是如此，这些字幕没有翻译。\n"
+                                                          "有 1 条字幕没有收到译文，请勾选“跳过已翻译”后重新翻译。"));
+            // The kept line alone was asked for again.
+            QCOMPARE(server->requests().size(), 4);
+            QCOMPARE(ChatServer::requestRows(server->requests().at(1).body).size(), 1);
+        }
     }
 
     // Cues without text are not sent: they keep an empty translation, count as answered, and the

@@ -98,6 +98,8 @@ void TestPartialAnswers::translation_data()
         // Each batch: 99 rows, then the missing one alone.
         row("a row missing") << QList<RowCase>{{RowAnswer::MissingRow, 3}} << true << kRows << 6 << 303 << QString();
         row("row numbers as strings") << QList<RowCase>{{RowAnswer::StringRows}} << true << kRows << 3 << 300 << QString();
+        // Every batch numbered afresh from 1: read by place, the echoes matching.
+        row("batches numbered from 1") << QList<RowCase>{{RowAnswer::Renumbered}} << true << kRows << 3 << 300 << QString();
         // Rows 101-200 come back as their source, asked again once: said, the rows named.
         row("second batch unchanged") << QList<RowCase>{whole, {RowAnswer::Unchanged}} << false << kBatch << 3 << 300
                                       << QString::fromUtf8("第 101-200 条（共 100 条）译文与原文相同");
@@ -108,17 +110,27 @@ void TestPartialAnswers::translation_data()
         row("second batch in French") << QList<RowCase>{whole, {RowAnswer::ThirdLanguage}} << false << kBatch << 3 << 300
                                       << QString::fromUtf8("第 101-200 条（共 100 条）译文不是目标语言（中文(简体)）");
         row("French once") << QList<RowCase>{whole, {RowAnswer::ThirdLanguage}, whole} << true << kRows << 4 << 400 << QString();
-        // Past the first rows a stream shows early: judged with the whole answer all the same;
-        // the rows shown stay right until then (101-103), the repeat replaces the rest.
-        const int early = stream ? 3 : 0;
-        row("second batch unchanged past row 103") << QList<RowCase>{whole, {RowAnswer::Unchanged, 3}} << false
-                                                   << kBatch + early << 3 << 300
-                                                   << QString::fromUtf8("第 101-200 条（共 100 条）译文与原文相同");
-        row("second batch in French past row 103") << QList<RowCase>{whole, {RowAnswer::ThirdLanguage, 3}} << false
-                                                   << kBatch + early << 3 << 300
-                                                   << QString::fromUtf8("第 101-200 条（共 100 条）译文不是目标语言（中文(简体)）");
-        row("in English past row 103 once") << QList<RowCase>{whole, {RowAnswer::WrongLanguage, 3}, whole} << true << kRows
-                                            << 4 << 400 << QString();
+        // Each row is judged on its own, in both modes: in every answer from the second on, the
+        // first three rows are translated and the rest kept (or French); those are asked again
+        // once, alone, and then said by their numbers while the run goes on to its end.
+        const QString keptRows = QString::fromUtf8("第 107-200、207-300 条（共 188 条）");
+        row("second batch on unchanged past 3 rows") << QList<RowCase>{whole, {RowAnswer::Unchanged, 3}} << false
+                                                     << kBatch + 12 << 5 << 494
+                                                     << keptRows + QString::fromUtf8("译文与原文相同");
+        row("second batch on in French past 3 rows") << QList<RowCase>{whole, {RowAnswer::ThirdLanguage, 3}} << false
+                                                     << kBatch + 12 << 5 << 494
+                                                     << keptRows + QString::fromUtf8("译文不是目标语言（中文(简体)）");
+        // Only the 97 rows left in English are asked for again.
+        row("in English past 3 rows once") << QList<RowCase>{whole, {RowAnswer::WrongLanguage, 3}, whole} << true << kRows
+                                           << 4 << 397 << QString();
+        // Drafts (in reasoning and in prose) give way to the final rows; content in parts and rows
+        // written as a tool call's arguments read as plain content does.
+        row("drafted") << QList<RowCase>{{RowAnswer::Drafted}} << true << kRows << 3 << 300 << QString();
+        row("content in parts") << QList<RowCase>{{RowAnswer::Parts}} << true << kRows << 3 << 300 << QString();
+        row("rows in a tool call") << QList<RowCase>{{RowAnswer::ToolCall}} << true << kRows << 3 << 300 << QString();
+        // A refusal is said in the model's words after one request.
+        row("refused") << QList<RowCase>{{RowAnswer::Refusal}} << false << 0 << 1 << 100
+                       << QString::fromUtf8("模型拒绝处理这一批字幕，请检查提示词和字幕内容后再试。\n服务返回：") + ChatServer::refusalWords();
         // Short lines, names, numbers and mixed text are a translation.
         row("short lines and names") << QList<RowCase>{{RowAnswer::ShortLines}} << true << kRows << 3 << 300 << QString();
         // The answer's end is its choice's finish_reason, whether "[DONE]" comes or not.
@@ -126,7 +138,7 @@ void TestPartialAnswers::translation_data()
         // A gateway that answers 504 after 0.7 s, against a budget of 3 s: the budget covers the
         // attempts as well as the waits, so after 0.7 + 1 + 0.7 s a third attempt would pass it.
         row("504 after a delay") << QList<RowCase>{{RowAnswer::GatewayTimeout, 700}} << false << 0 << 2 << 200
-                                 << QString::fromUtf8("第 1 批翻译连续失败 2 次，停止处理。\n服务出错 (HTTP 504)，请稍后再试。本批已等待 2 秒。");
+                                 << QString::fromUtf8("第 1 批翻译连续失败 2 次，停止处理。\n服务等待回答超时 (HTTP 504)，请稍后再试，或减小分批数量。本批已等待 2 秒。");
         row("status 200, error body") << QList<RowCase>{{RowAnswer::ErrorBody}} << false << 0 << 1 << 100
                                       << QString::fromUtf8("服务拒绝了 APIKey，请在设置页面检查 127.0.0.1 的 APIKey。");
         row("status 200, code and msg") << QList<RowCase>{{RowAnswer::CodeMsgBody}, whole} << true << kRows << 4 << 400 << QString();
@@ -215,6 +227,9 @@ void TestPartialAnswers::proofreading_data()
         row("output limit below one row") << QList<RowCase>{{RowAnswer::CutAt, 0}} << false << 0 << 7
                                           << QString::fromUtf8("第 1 批校对失败，停止处理。\n回答超出了服务的输出长度上限");
         row("row numbers as strings") << QList<RowCase>{{RowAnswer::StringRows}} << true << kRows / 2 << 3 << QString();
+        row("drafted") << QList<RowCase>{{RowAnswer::Drafted}} << true << kRows / 2 << 3 << QString();
+        row("content in parts") << QList<RowCase>{{RowAnswer::Parts}} << true << kRows / 2 << 3 << QString();
+        row("rows in a tool call") << QList<RowCase>{{RowAnswer::ToolCall}} << true << kRows / 2 << 3 << QString();
     }
 }
 

@@ -253,16 +253,64 @@ QString ChatServer::shortTranslationOf(int row)
     return QString(lines.at(row % lines.size())).replace(QStringLiteral("%1"), QString::number(row));
 }
 
+QString ChatServer::draftOf(const QString &answer)
+{
+    return QString::fromUtf8("（草稿）DRAFT ") + answer;
+}
+
+QString ChatServer::refusalWords()
+{
+    return QStringLiteral("I'm sorry, but I can't help with that request.");
+}
+
 namespace {
 
+// The message (or delta) of `rowCase` that carries `content`: as a string, as text parts, as a
+// tool call's arguments, or a refusal instead.
+ojson::Value messageOf(RowAnswer shape, const QString &content)
+{
+    ojson::Value message = ojson::Value::object({{"role", "assistant"}});
+    switch (shape) {
+    case RowAnswer::Parts: {
+        const qsizetype half = content.size() / 2;
+        message.insert(QStringLiteral("content"),
+                       ojson::Value::array({ojson::Value::object({{"type", "text"}, {"text", content.left(half)}}),
+                                            ojson::Value::object({{"type", "text"}, {"text", content.mid(half)}})}));
+        break;
+    }
+    case RowAnswer::ToolCall:
+        message.insert(QStringLiteral("content"), ojson::Value());
+        message.insert(QStringLiteral("tool_calls"),
+                       ojson::Value::array({ojson::Value::object(
+                           {{"index", 0},
+                            {"type", "function"},
+                            {"function", ojson::Value::object({{"name", "subtitle_rows"}, {"arguments", content}})}})}));
+        break;
+    case RowAnswer::Refusal:
+        message.insert(QStringLiteral("content"), ojson::Value());
+        message.insert(QStringLiteral("refusal"), content);
+        break;
+    default:
+        message.insert(QStringLiteral("content"), content);
+        break;
+    }
+    return message;
+}
+
 // One chat answer chunk or message, with its finish reason.
-ojson::Value choiceOf(bool stream, const QString &content, const char *finish)
+ojson::Value choiceOf(bool stream, const QString &content, const char *finish, RowAnswer shape = RowAnswer::Whole)
 {
     ojson::Value choice = ojson::Value::object({{"index", 0}});
-    choice.insert(stream ? QStringLiteral("delta") : QStringLiteral("message"),
-                  ojson::Value::object({{"role", "assistant"}, {"content", content}}));
+    choice.insert(stream ? QStringLiteral("delta") : QStringLiteral("message"), messageOf(shape, content));
     choice.insert(QStringLiteral("finish_reason"), finish ? ojson::Value(finish) : ojson::Value());
     return ojson::Value::object({{"choices", ojson::Value::array({choice})}});
+}
+
+QByteArray reasoningEvent(const QString &thought)
+{
+    const ojson::Value delta = ojson::Value::object({{"role", "assistant"}, {"content", ojson::Value()}, {"reasoning_content", thought}});
+    const ojson::Value chunk = ojson::Value::object({{"choices", ojson::Value::array({ojson::Value::object({{"index", 0}, {"delta", delta}})})}});
+    return "data: " + ojson::dumps(chunk, false) + "\n\n";
 }
 
 }  // namespace
@@ -305,7 +353,9 @@ ScriptedReply ChatServer::rowAnswer(const QByteArray &requestBody, RowCase rowCa
         }
         if (rowCase.answer == RowAnswer::MissingRow && i == rowCase.n)
             continue;
-        const ojson::Value number = rowCase.answer == RowAnswer::StringRows ? ojson::Value(QString::number(row)) : ojson::Value(row);
+        const ojson::Value number = rowCase.answer == RowAnswer::StringRows   ? ojson::Value(QString::number(row))
+                                    : rowCase.answer == RowAnswer::Renumbered ? ojson::Value(qint64(i + 1))
+                                                                              : ojson::Value(row);
         if (correction) {
             if (row % 2 == 0)
                 rows.append(ojson::Value::object({{"row", number}, {"text", in.value("text").toString() + QString::fromUtf8("（校）")}}));
@@ -313,7 +363,13 @@ ScriptedReply ChatServer::rowAnswer(const QByteArray &requestBody, RowCase rowCa
         }
         QString translation = rowCase.answer == RowAnswer::ShortLines ? shortTranslationOf(row) : translationOf(row);
         const bool from = i >= rowCase.n;
-        if (rowCase.answer == RowAnswer::Unchanged && from)
+        if (rowCase.answer == RowAnswer::LiteralBreaks) {
+            const QString written = QString(in.value("text").toString()).replace(u'\n', QStringLiteral("\\n"));
+            rows.append(ojson::Value::object({{"row", number}, {"text", written},
+                                              {"translation", translation + QStringLiteral("\\n") + translation}}));
+            continue;
+        }
+        if ((rowCase.answer == RowAnswer::Unchanged && from) || (rowCase.answer == RowAnswer::KeepFirst && row < rowCase.n))
             translation = in.value("text").toString();
         else if (rowCase.answer == RowAnswer::WrongLanguage && from)
             translation = QStringLiteral("This is line %1, and the model wrote it in English instead.").arg(row);
@@ -325,9 +381,21 @@ ScriptedReply ChatServer::rowAnswer(const QByteArray &requestBody, RowCase rowCa
     // An answer cut by the output limit ends inside its next row.
     if (cut)
         content = content.chopped(2) + QStringLiteral(R"(, {"row": )");
+    if (rowCase.answer == RowAnswer::Drafted && rows.size() > 0) {
+        ojson::Value draft = rows.at(0);
+        const QString field = correction ? QStringLiteral("text") : QStringLiteral("translation");
+        draft.insert(field, draftOf(draft.value(field).toString()));
+        const QString drafted = QString::fromUtf8(ojson::dumps(draft, false));
+        content = QStringLiteral("<think>First try: ") + drafted + QStringLiteral("</think>\nDraft: ") + drafted
+                  + QStringLiteral("\nFinal:\n") + content;
+    }
+    if (rowCase.answer == RowAnswer::Refusal)
+        content = refusalWords();
     const char *finish = cut ? "length" : "stop";
     if (!stream) {
-        r.body = ojson::dumps(choiceOf(false, content, finish), false);
+        r.body = ojson::dumps(choiceOf(false, content, finish, rowCase.answer), false);
+        if (rowCase.answer == RowAnswer::Reasoning)
+            r.delayMs = rowCase.n;
         if (rowCase.answer == RowAnswer::Trickle) {
             r.contentType = "application/octet-stream";
             for (qsizetype i = 0; i < r.body.size(); i += 16)
@@ -339,8 +407,14 @@ ScriptedReply ChatServer::rowAnswer(const QByteArray &requestBody, RowCase rowCa
     }
     r.contentType = "text/event-stream";
     r.chunks << ": keep-alive\n\n";
+    if (rowCase.answer == RowAnswer::Reasoning) {
+        // Every event 100 ms after the one before, the answer's too: meant for a few rows.
+        for (int ms = 0; ms < rowCase.n; ms += 100)
+            r.chunks << reasoningEvent(QStringLiteral("Thinking about the rows... "));
+        r.chunkDelayMs = 100;
+    }
     for (qsizetype i = 0; i < content.size(); i += 40)
-        r.chunks << "data: " + ojson::dumps(choiceOf(true, content.mid(i, 40), nullptr), false) + "\n\n";
+        r.chunks << "data: " + ojson::dumps(choiceOf(true, content.mid(i, 40), nullptr, rowCase.answer), false) + "\n\n";
     r.chunks << "data: " + ojson::dumps(choiceOf(true, QString(), finish), false) + "\n\n";
     if (rowCase.answer == RowAnswer::HeldOpen)
         r.holdOpenMs = 10000;

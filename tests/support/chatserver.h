@@ -79,6 +79,14 @@ enum class RowAnswer {
     ErrorBody,      // status 200 and {"error": {...}} (a refused key) as the body, whatever the mode
     CodeMsgBody,    // status 200 and {"code": 429, "msg": ...} as the body, whatever the mode
     CodeMsgEvent,   // streamed: an event {"code": 401, "msg": ...} without an error member
+    Drafted,        // every row, after a draft of the first row in a <think> block and in prose
+    Parts,          // every row, the content given as a list of text parts
+    ToolCall,       // every row, written as the arguments of a tool call, no content
+    Refusal,        // no content: the model's refusal (refusalWords)
+    Reasoning,      // reasoning for `n` ms, then every row (streamed: an event every 100 ms; plain: the delay)
+    LiteralBreaks,  // every row, its line breaks written as "\n" in the echo and the translation
+    KeepFirst,      // every row, those numbered below `n` with their source as their translation
+    Renumbered,     // every row, numbered by its place in the request from 1
 };
 struct RowCase {
     RowAnswer answer = RowAnswer::Whole;
@@ -131,6 +139,10 @@ public:
     static QList<ojson::Value> requestRows(const QByteArray &requestBody);
     // The translation the stand-in gives a row's text, in Chinese.
     static QString translationOf(int row);
+    // The draft the Drafted case gives a row before its translation (proofreading: its correction).
+    static QString draftOf(const QString &answer);
+    // The words of the Refusal case.
+    static QString refusalWords();
     // The translation of ShortLines: short Chinese lines among names, numbers and mixed text.
     static QString shortTranslationOf(int row);
     // The reply of one failure, for a streamed or a plain request, from one table of cases.

@@ -110,24 +110,36 @@ private slots:
     }
 
     // The field is empty as the page opens, a key stored or not: saving it untouched, or with
-    // only white space, keeps the key.
-    void blankFieldKeepsTheKey_data()
+    // only white space, keeps the key. A key pasted with a line break or an unseen character
+    // inside would go out cut short: it is refused, and what was typed stays to be mended.
+    void unsavedFieldKeepsTheKey_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::newRow("untouched") << QString();
-        QTest::newRow("white space") << QStringLiteral("  \t ");
+        QTest::addColumn<QString>("toast");
+        const QString blank = QStringLiteral("未输入新的APIKEY，已保存的APIKEY保持不变");
+        const QString unseen = QStringLiteral("APIKEY中含有换行、空格或不可见字符，请重新复制后再粘贴。");
+        QTest::newRow("untouched") << QString() << blank;
+        QTest::newRow("white space") << QStringLiteral("  \t ") << blank;
+        QTest::newRow("line break") << QStringLiteral("sk-new-0123\n456789") << unseen;
+        QTest::newRow("carriage return") << QStringLiteral("sk-new-0123\r\n456789") << unseen;
+        QTest::newRow("tab") << QStringLiteral("sk-new-0123\t456789") << unseen;
+        QTest::newRow("blank") << QStringLiteral("sk-new-0123 456789") << unseen;
+        QTest::newRow("zero-width space") << QStringLiteral("sk-new-0123") + QChar(0x200B) + QStringLiteral("456789") << unseen;
+        QTest::newRow("control character") << QStringLiteral("sk-new-0123") + QChar(0x7F) + QStringLiteral("456789") << unseen;
     }
-    void blankFieldKeepsTheKey()
+    void unsavedFieldKeepsTheKey()
     {
         QFETCH(QString, typed);
+        QFETCH(QString, toast);
         testsupport::MainWindowStandIn window;
         QVERIFY(RegWindowSettings.setValueDecode(kKey, kSecret));
         LlmconfigView page;
         page.PasswordLineEdit->setText(typed);
         page.PrimaryPushButton->click();
         QCOMPARE(RegWindowSettings.getValueDecode(kKey).toString(), kSecret);
-        QCOMPARE(lastToast(window)->content(), QStringLiteral("未输入新的APIKEY，已保存的APIKEY保持不变"));
+        QCOMPARE(lastToast(window)->content(), toast);
         QCOMPARE(page.PasswordLineEdit->placeholderText(), LlmconfigView::stored_key_hint(kSecret));
+        QCOMPARE(page.PasswordLineEdit->text(), typed);
     }
 
     // Removal is its own step, shown only while a key is stored and confirmed first.

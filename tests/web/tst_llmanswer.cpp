@@ -22,6 +22,9 @@ private slots:
     void translationCheck();
     void correctCheck_data();
     void correctCheck();
+    void lastCopyOfAnAnswerStands();
+    void contentShapes_data();
+    void contentShapes();
 };
 
 void TestLlmAnswer::streamRows_data()
@@ -55,6 +58,13 @@ void TestLlmAnswer::streamRows_data()
         << QStringList{R"(Rows {as asked]: [{"row": 0}, {"row": 1}])"} << QStringList{R"({"row": 0})", R"({"row": 1})"};
     QTest::newRow("rows one by one, text between")
         << QStringList{R"({"row": 0} "and" {"row": 1})"} << QStringList{R"({"row": 0})", R"({"row": 1})"};
+    // Reasoning is no answer, whatever rows it drafts; its tags may be cut anywhere.
+    QTest::newRow("reasoning block") << QStringList{R"(<think>Maybe [{"row": 0, "text": "draft"}]</think>[{"row": 0, "text": "a"}])"}
+                                     << QStringList{R"({"row": 0, "text": "a"})"};
+    QTest::newRow("reasoning tags split") << QStringList{"<thi", R"(nk>{"row": 9}</th)", R"(ink>[{"row": 0}])"}
+                                          << QStringList{R"({"row": 0})"};
+    QTest::newRow("tag-like text is text") << QStringList{R"(<b>[{"row": 0}] <thinking)", R"(> [{"row": 1}])"}
+                                           << QStringList{R"({"row": 0})", R"({"row": 1})"};
 }
 
 void TestLlmAnswer::streamRows()
@@ -111,6 +121,8 @@ void TestLlmAnswer::answerTextReadAsStreamed_data()
     // A bracketed number that reads as JSON is prose, not the answer.
     QTest::newRow("bracketed number in prose before") << QStringLiteral("Here are the rows [1] you asked for ") + rows;
     QTest::newRow("bare array after a bracketed number") << QStringLiteral(R"(See [1]: [{"row": 0, "text": "a"}, {"row": 1, "text": "b}"}])");
+    QTest::newRow("after reasoning with a draft")
+        << QStringLiteral(R"(<think>{"result": [{"row": 0, "text": "draft"}]}</think>)") + rows;
 }
 
 void TestLlmAnswer::answerTextReadAsStreamed()
@@ -118,6 +130,7 @@ void TestLlmAnswer::answerTextReadAsStreamed()
     QFETCH(QString, text);
     llmanswer::StreamRows stream;
     ojson::Value streamed = ojson::Value::array();
+    QVERIFY(!text.contains(QStringLiteral("<think>")) || !llmanswer::without_reasoning(text).contains(QStringLiteral("draft")));
     for (const auto &row : stream.add(text))
         streamed.append(row);
     const auto value = llmanswer::answer_rows(text);
@@ -161,13 +174,35 @@ void TestLlmAnswer::translationCheck_data()
     // A number written as a string is that number (some models write them so).
     QTest::newRow("row as string") << R"([{"row": "3", "text": "你好", "translation": "x"}, {}])" << false
                                    << QString::fromUtf8("第 1 项缺失必要字段(row/text/translation)");
+    // The common ways of writing a row number.
+    for (const char *written : {"3.", "3)", "[3]", "#3", " 3 ", "(3)", "3:"})
+        QTest::addRow("row written %s", written)
+            << QStringLiteral(R"([{"row": "%1", "text": "你好", "translation": "x"}, {"row": 4, "text": "b", "translation": "y"}])")
+                   .arg(QString::fromUtf8(written))
+            << true << ok;
+    QTest::newRow("row written as a circled number")
+        << QString::fromUtf8(R"([{"row": "③", "text": "你好", "translation": "x"}, {"row": "④", "text": "b", "translation": "y"}])")
+        << true << ok;
+    QTest::newRow("row written as a negative number")
+        << R"([{"row": "-3", "text": "你好", "translation": "x"}, {}])" << false << QString::fromUtf8("第 0 项 row 不在本批次中: -3");
+    // A batch numbered afresh is read by place where the echoes match, else refused.
+    QTest::newRow("numbered from 1")
+        << R"([{"row": 1, "text": "你好", "translation": "x"}, {"row": 2, "text": "b", "translation": "y"}])" << true << ok;
+    QTest::newRow("numbered from 0")
+        << R"([{"row": 0, "text": "你好", "translation": "x"}, {"row": 1, "text": "b", "translation": "y"}])" << true << ok;
+    QTest::newRow("numbered from 1, out of place")
+        << R"([{"row": 1, "text": "b", "translation": "y"}, {"row": 2, "text": "你好", "translation": "x"}])" << false
+        << QString::fromUtf8("第 1 项 row 不在本批次中: 2");
     QTest::newRow("row null") << R"([{"row": null, "text": "你好", "translation": "x"}, {}])" << false
                               << QString::fromUtf8("第 0 项 row 不在本批次中: None");
     // An echo normalised by the model still names its row; other words do not.
     QTest::newRow("echo with other spaces, punctuation and case")
         << R"([{"row": 3, "text": " 你好！", "translation": "x"}, {"row": 4, "text": "B.", "translation": "y"}])" << true << ok;
+    // A line break the model wrote out as "\n" is the line break it echoes.
+    QTest::newRow("echo with a written-out line break")
+        << R"([{"row": 3, "text": "你\\n好", "translation": "x"}, {"row": 4, "text": "b", "translation": "y"}])" << true << ok;
     QTest::newRow("text changed") << R"([{"row": 3, "text": "你们好", "translation": "x"}, {}])" << false
-                                  << QString::fromUtf8("第 0 项 text 不匹配:\n期望: 你好\n实际: 你们好");
+                                  << QString::fromUtf8("第 0 项 text 不匹配:\n期望: 你\n好\n实际: 你们好");
     QTest::newRow("empty translation") << R"([{"row": 3, "text": "你好", "translation": ""}, {}])" << false
                                        << QString::fromUtf8("第 0 项 translation 为空或格式不正确");
     QTest::newRow("number translation")
@@ -181,7 +216,7 @@ void TestLlmAnswer::translationCheck()
     QFETCH(bool, ok);
     QFETCH(QString, message);
     const ojson::Value batch =
-        parse(R"([{"row": 3, "text": "你好", "translation": ""}, {"row": 4, "text": "b", "translation": ""}])");
+        parse(R"([{"row": 3, "text": "你\n好", "translation": ""}, {"row": 4, "text": "b", "translation": ""}])");
     const auto got = llmanswer::validate_translation_result(batch, parse(result.toUtf8().constData()));
     QCOMPARE(got.second, message);
     QCOMPARE(got.first, ok);
@@ -220,6 +255,62 @@ void TestLlmAnswer::correctCheck()
     const auto got = llmanswer::validate_correct_result(parse(batch.toUtf8().constData()), parse(result.toUtf8().constData()));
     QCOMPARE(got.second, message);
     QCOMPARE(got.first, ok);
+}
+
+void TestLlmAnswer::lastCopyOfAnAnswerStands()
+{
+    const ojson::Value batch = parse(R"([{"row": 0, "text": "a\nb", "translation": ""}, {"row": 1, "text": "c", "translation": ""}])");
+    // The judge refuses the translation "c": it is its source.
+    llmanswer::BatchAnswer answer(batch, llmanswer::BatchAnswer::Kind::Translation, [](const ojson::Value &row) {
+        return row.value("translation").toString() == QLatin1String("c") ? QStringLiteral("same") : QString();
+    });
+    using Take = llmanswer::BatchAnswer::Take;
+    QCOMPARE(answer.take(parse(R"({"row": 0, "text": "a b", "translation": "draft"})"), 0), Take::Taken);
+    QCOMPARE(answer.take(parse(R"({"row": 0, "text": "a\\nb", "translation": "x\\ny"})"), 1), Take::Replaced);
+    // A later copy that is no translation does not undo the one that was.
+    QCOMPARE(answer.take(parse(R"({"row": 0, "text": "a b", "translation": "c"})"), 2), Take::Repeated);
+    QString why;
+    QCOMPARE(answer.take(parse(R"({"row": 1, "text": "c", "translation": "c"})"), 3, &why), Take::Untranslated);
+    QCOMPARE(why, QStringLiteral("same"));
+    QCOMPARE(answer.missing(), 1);
+    QCOMPARE(answer.taken().size(), 1);
+    QCOMPARE(answer.taken().at(0).value("translation").toString(), QStringLiteral("x\ny"));
+    // The next answer asks again: what the last one took stays.
+    answer.settle();
+    QCOMPARE(answer.take(parse(R"({"row": 0, "text": "a b", "translation": "later"})"), 0), Take::Repeated);
+    QCOMPARE(answer.take(parse(R"({"row": 1, "text": "c", "translation": "d"})"), 1), Take::Taken);
+    QCOMPARE(answer.taken().at(0).value("translation").toString(), QStringLiteral("x\ny"));
+    QCOMPARE(answer.missing(), 0);
+}
+
+void TestLlmAnswer::contentShapes_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("string") << R"({"content": "[1]"})" << true << "[1]" << "";
+    QTest::newRow("parts") << R"({"content": [{"type": "text", "text": "[1"}, {"type": "text", "text": "]"}]})" << true << "[1]" << "";
+    QTest::newRow("refusal part") << R"({"content": [{"type": "refusal", "refusal": "No."}]})" << true << "" << "No.";
+    QTest::newRow("refusal") << R"({"content": null, "refusal": "I can't."})" << true << "" << "I can't.";
+    QTest::newRow("tool call") << R"({"content": null, "tool_calls": [{"function": {"name": "f", "arguments": "[2]"}}]})" << true
+                               << "[2]" << "";
+    QTest::newRow("no content") << R"({"role": "assistant"})" << true << "" << "";
+    QTest::newRow("number content") << R"({"content": 5})" << false << "" << "";
+}
+
+void TestLlmAnswer::contentShapes()
+{
+    QFETCH(QString, message);
+    QFETCH(bool, read);
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    const auto said = llmanswer::message_text(parse(message.toUtf8().constData()));
+    QCOMPARE(bool(said), read);
+    if (said) {
+        QCOMPARE(said->text, text);
+        QCOMPARE(said->refusal, refusal);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLlmAnswer)

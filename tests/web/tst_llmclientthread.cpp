@@ -4,19 +4,24 @@
 #include "utils/settings/webapisettings.h"
 #include "utils/web/llmwaits.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryFile>
 #include <QTest>
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <cstdio>
 
 #include <unistd.h>
 
 using testsupport::ChatFailure;
 using testsupport::ChatServer;
+using testsupport::RowAnswer;
+using testsupport::RowCase;
 using testsupport::ScriptedReply;
 
 namespace {
@@ -106,7 +111,7 @@ struct Run {
     QSignalSpy rowItem{&t, &LLMClientThread::row_item}, rowBatch{&t, &LLMClientThread::row_batch},
         error{&t, &LLMClientThread::error_occurred}, all{&t, &LLMClientThread::finished_all},
         stopped{&t, &LLMClientThread::finished_stop}, notice{&t, &LLMClientThread::retry_notice},
-        waiting{&t, &LLMClientThread::waiting_notice};
+        waiting{&t, &LLMClientThread::waiting_notice}, untranslated{&t, &LLMClientThread::rows_untranslated};
 };
 
 // The waits of these tests: a second of waiting lasts 10 ms, the idle limit is one second, a
@@ -157,6 +162,18 @@ private slots:
     void streamedCorrectionsGoOnPastTheOutputLimit();
     void retryAfterBeyondWhatIsLeftSaysWhatIsLeft();
     void refusedStreamRowIsLoggedWithoutTheKey();
+    void rowsAreJudgedOneByOne_data();
+    void rowsAreJudgedOneByOne();
+    void answerShapesAreRead_data();
+    void answerShapesAreRead();
+    void refusalIsSaidOnce_data();
+    void refusalIsSaidOnce();
+    void reasoningWaitIsShown();
+    void tooLargeBatchGoesOnInHalves_data();
+    void tooLargeBatchGoesOnInHalves();
+    void baseAddressAsPasted_data();
+    void baseAddressAsPasted();
+    void failureNamesRowsGivenUpBefore();
 
 private:
     std::unique_ptr<ChatServer> server;
@@ -850,6 +867,380 @@ void TestLlmClientThread::refusedStreamRowIsLoggedWithoutTheKey()
     const QByteArray written = log.readAll();
     QVERIFY2(written.contains("row 不在本批次中: 7"), written.constData());
     QVERIFY2(!written.contains(key.toUtf8()), written.constData());
+}
+
+namespace {
+
+// What a generated answer does with one row, each time it is asked for.
+enum class Fate { Good, Missing, Drafted, Twice, Kept, Traditional, English };
+
+QString englishSource(int row)
+{
+    return QStringLiteral("Line %1: we should leave before the storm reaches the harbour.").arg(row);
+}
+
+QString traditionalOf(int row)
+{
+    return QString::fromUtf8("這是第%1行的中文譯文，意思已經說清楚了。").arg(row);
+}
+
+QString englishOf(int row)
+{
+    return QStringLiteral("This is line %1, and the model wrote all of it in English instead of Chinese, as nobody asked.").arg(row);
+}
+
+ojson::Value answerRow(int row, const QString &translation)
+{
+    return ojson::Value::object({{"row", row}, {"text", englishSource(row)}, {"translation", translation}});
+}
+
+}  // namespace
+
+void TestLlmClientThread::rowsAreJudgedOneByOne_data()
+{
+    QTest::addColumn<bool>("stream");
+    QTest::addColumn<int>("seed");
+    for (const bool stream : {false, true}) {
+        for (int seed = 1; seed <= 12; ++seed)
+            QTest::addRow("%s, answers %d", stream ? "stream" : "plain", seed) << stream << seed;
+    }
+}
+
+// Generated answers: each row is answered well, left out, drafted first, given twice, kept as
+// its source, or put in the wrong script or language, and asked again so once more. Whatever the
+// mix, each row ends in its final translation or named as untranslated, never in a draft or a
+// refused copy, and a request asks only for rows not yet taken.
+void TestLlmClientThread::rowsAreJudgedOneByOne()
+{
+    QFETCH(bool, stream);
+    QFETCH(int, seed);
+    constexpr int kRows = 24;
+    constexpr int kBatch = 12;
+    QRandomGenerator random{quint32(seed)};
+    // The fates of each row's first and second request; later ones answer it well.
+    QList<QList<Fate>> fates;
+    for (int r = 0; r < kRows; ++r) {
+        const Fate first = Fate(random.bounded(7));
+        const Fate second = QList<Fate>{Fate::Good, Fate::Kept, Fate::Traditional, Fate::Drafted}.at(random.bounded(4));
+        fates.append({first, second});
+    }
+    auto asked = std::make_shared<QMap<int, int>>();
+    server->setResponder(kPath, [=](const testsupport::RecordedRequest &request, int) {
+        QString think;
+        QString before;
+        ojson::Value rows = ojson::Value::array();
+        for (const ojson::Value &sent : ChatServer::requestRows(request.body)) {
+            const int r = int(sent.value("row").toInt());
+            const int n = (*asked)[r]++;
+            const QString good = ChatServer::translationOf(r);
+            const ojson::Value draft = answerRow(r, ChatServer::draftOf(good));
+            switch (n < 2 ? fates[r][n] : Fate::Good) {
+            case Fate::Missing: continue;
+            case Fate::Drafted:
+                think += QString::fromUtf8(ojson::dumps(draft, false));
+                before += QStringLiteral("Draft: ") + QString::fromUtf8(ojson::dumps(draft, false)) + u'\n';
+                rows.append(answerRow(r, good));
+                break;
+            case Fate::Twice:
+                before += QString::fromUtf8(ojson::dumps(answerRow(r, QString::fromUtf8("先写的译文，后来改了。")), false));
+                rows.append(answerRow(r, good));
+                break;
+            case Fate::Kept: rows.append(answerRow(r, englishSource(r))); break;
+            case Fate::Traditional: rows.append(answerRow(r, traditionalOf(r))); break;
+            case Fate::English: rows.append(answerRow(r, englishOf(r))); break;
+            case Fate::Good: rows.append(answerRow(r, good)); break;
+            }
+        }
+        const QString content = (think.isEmpty() ? QString() : QStringLiteral("<think>") + think + QStringLiteral("</think>\n"))
+                                + before + QStringLiteral("Final:\n")
+                                + QString::fromUtf8(ojson::dumps(ojson::Value::object({{"result", rows}}), false));
+        return stream ? ChatServer::streamedAnswer(content, 7) : ChatServer::chatAnswer(content);
+    });
+
+    // What each row comes to: translated (at its first good answer), or given up once it was
+    // answered untranslated twice. A batch none of whose rows is translated ends the run.
+    QSet<int> named;
+    bool failed = false;
+    for (int b = 0; b < kRows / kBatch && !failed; ++b) {
+        int given = 0;
+        for (int r = b * kBatch; r < (b + 1) * kBatch; ++r) {
+            int untranslated = 0;
+            for (const Fate f : fates[r]) {
+                if (f == Fate::Kept || f == Fate::Traditional || f == Fate::English)
+                    ++untranslated;
+                else if (f != Fate::Missing)
+                    break;
+            }
+            if (untranslated == 2) {
+                named.insert(r);
+                ++given;
+            }
+        }
+        failed = given == kBatch;
+    }
+
+    Run run(0, stream);
+    ojson::Value subtitles = ojson::Value::array();
+    for (int r = 0; r < kRows; ++r)
+        subtitles.append(ojson::Value::object({{"row", r}, {"text", englishSource(r)}, {"translation", ""}}));
+    run.t.subtitles = subtitles;
+    run.t.batch_size = kBatch;
+    run.t.target_language = QStringLiteral("zh-cn");
+    run.t.target_title = QString::fromUtf8("中文(简体)");
+    QVERIFY(run.finish());
+    QCOMPARE(run.error.size(), failed ? 1 : 0);
+    QCOMPARE(run.all.size(), failed ? 0 : 1);
+
+    // The last copy each row was handed over in.
+    QMap<int, QString> shown;
+    for (const auto &args : run.rowItem)
+        shown[args.at(0).toMap().value("row").toInt()] = args.at(0).toMap().value("translation").toString();
+    for (const auto &args : run.rowBatch) {
+        for (const QVariant &row : args.at(1).toList())
+            shown[row.toMap().value("row").toInt()] = row.toMap().value("translation").toString();
+    }
+    const int sentRows = failed ? kBatch : kRows;
+    for (int r = 0; r < sentRows; ++r) {
+        if (named.contains(r))
+            QVERIFY2(!shown.contains(r), qPrintable(QStringLiteral("row %1: %2").arg(r).arg(shown.value(r))));
+        else
+            QCOMPARE(shown.value(r), ChatServer::translationOf(r));
+    }
+    // The rows given up are said, with their count.
+    if (!failed) {
+        QCOMPARE(run.untranslated.size(), named.isEmpty() ? 0 : 1);
+        int said = 0;
+        if (!named.isEmpty()) {
+            const QString text = run.untranslated.at(0).at(0).toString();
+            auto counts = QRegularExpression(QString::fromUtf8("共 (\\d+) 条")).globalMatch(text);
+            while (counts.hasNext())
+                said += counts.next().captured(1).toInt();
+        }
+        QCOMPARE(said, int(named.size()));
+    }
+    // Each row was asked for until its first good answer (given up: twice), never after.
+    for (int r = 0; r < sentRows; ++r) {
+        int expected = 2;
+        if (!named.contains(r)) {
+            expected = 3;
+            for (int k = 0; k < 2 && expected == 3; ++k) {
+                const Fate f = fates[r][k];
+                if (f == Fate::Good || f == Fate::Drafted || f == Fate::Twice)
+                    expected = k + 1;
+            }
+        }
+        QCOMPARE(asked->value(r), expected);
+    }
+}
+
+void TestLlmClientThread::answerShapesAreRead_data()
+{
+    QTest::addColumn<bool>("stream");
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<int>("shape");
+    for (const bool stream : {false, true}) {
+        const char *mode = stream ? "stream" : "plain";
+        for (const char *check : {"translation", "correct"}) {
+            QTest::addRow("%s %s, drafted", mode, check) << stream << QString::fromLatin1(check) << int(RowAnswer::Drafted);
+            QTest::addRow("%s %s, parts", mode, check) << stream << QString::fromLatin1(check) << int(RowAnswer::Parts);
+            QTest::addRow("%s %s, tool call", mode, check) << stream << QString::fromLatin1(check) << int(RowAnswer::ToolCall);
+        }
+        QTest::addRow("%s translation, written-out line breaks", mode) << stream << QStringLiteral("translation")
+                                                                     << int(RowAnswer::LiteralBreaks);
+    }
+}
+
+// However the service shapes its answer, each row is read once, in its final copy, from one request.
+void TestLlmClientThread::answerShapesAreRead()
+{
+    QFETCH(bool, stream);
+    QFETCH(QString, check);
+    QFETCH(int, shape);
+    server->answerRows(kPath, [shape](int) { return RowCase{RowAnswer(shape), 0}; });
+    const bool translation = check == QLatin1String("translation");
+    ojson::Value subtitles = ojson::Value::array();
+    for (int r = 0; r < 4; ++r) {
+        const QString text = QStringLiteral("Line %1\nwe should leave now.").arg(r);
+        subtitles.append(translation ? ojson::Value::object({{"row", r}, {"text", text}, {"translation", ""}})
+                                     : ojson::Value::object({{"row", r}, {"text", text}}));
+    }
+    Run run(0, stream);
+    run.t.subtitles = subtitles;
+    run.t.check_value = check;
+    run.t.target_language = QStringLiteral("zh-cn");
+    QVERIFY(run.finish());
+    QVERIFY2(run.all.size() == 1, qPrintable(run.error.isEmpty() ? QString() : run.error.at(0).at(0).toString()));
+    QCOMPARE(server->requests().size(), 1);
+    QMap<int, QString> shown;
+    const QString field = translation ? QStringLiteral("translation") : QStringLiteral("text");
+    for (const auto &args : run.rowItem)
+        shown[args.at(0).toMap().value("row").toInt()] = args.at(0).toMap().value(field).toString();
+    for (const auto &args : run.rowBatch) {
+        for (const QVariant &row : args.at(1).toList())
+            shown[row.toMap().value("row").toInt()] = row.toMap().value(field).toString();
+    }
+    // Proofreading: the stand-in corrects every second row.
+    QMap<int, QString> expected;
+    for (int r = 0; r < 4; ++r) {
+        if (translation)
+            expected[r] = shape == int(RowAnswer::LiteralBreaks)
+                              ? ChatServer::translationOf(r) + u'\n' + ChatServer::translationOf(r)
+                              : ChatServer::translationOf(r);
+        else if (r % 2 == 0)
+            expected[r] = subtitles.at(r).value("text").toString() + QString::fromUtf8("（校）");
+    }
+    QCOMPARE(shown, expected);
+}
+
+void TestLlmClientThread::refusalIsSaidOnce_data()
+{
+    QTest::addColumn<bool>("stream");
+    QTest::newRow("plain") << false;
+    QTest::newRow("stream") << true;
+}
+
+// A model that declines says so in its own words, once: asking again would be paid for nothing.
+void TestLlmClientThread::refusalIsSaidOnce()
+{
+    QFETCH(bool, stream);
+    server->answerRows(kPath, [](int) { return RowCase{RowAnswer::Refusal, 0}; });
+    Run run(2, stream);
+    QVERIFY(run.finish());
+    QCOMPARE(run.error.size(), 1);
+    QCOMPARE(run.error.at(0).at(0).toString(),
+             QString::fromUtf8("第 1 批翻译失败，停止处理。\n模型拒绝处理这一批字幕，请检查提示词和字幕内容后再试。\n服务返回：")
+                 + ChatServer::refusalWords());
+    QCOMPARE(server->requests().size(), 1);
+    QCOMPARE(run.notice.size(), 0);
+}
+
+// A reasoning model thinks for longer than a plain answer's first byte may take: the wait is told
+// second by second until its answer begins, and the answer is read.
+void TestLlmClientThread::reasoningWaitIsShown()
+{
+    // Past the first content's limit of 1.5 s; the idle limit is generous, so a loaded machine's
+    // late events do not end the answer.
+    LlmWaits waits = quickWaits();
+    waits.idle_ms = 10000;
+    const ScopedLlmWaits inForce(waits);
+    server->answerRows(kPath, [](int) { return RowCase{RowAnswer::Reasoning, 2500}; });
+    Run run(2, true);
+    QVERIFY(run.finish());
+    QCOMPARE(run.all.size(), 1);
+    QCOMPARE(run.rows(), QList<int>({0, 1}));
+    QVERIFY2(run.waitings().contains(QString::fromUtf8("等待服务返回结果… 2 秒")), qPrintable(run.waitings().join(u'|')));
+    QCOMPARE(run.waitings().last(), QString());
+}
+
+void TestLlmClientThread::tooLargeBatchGoesOnInHalves_data()
+{
+    QTest::addColumn<bool>("stream");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("notice");  // the first split's
+    for (const bool stream : {false, true}) {
+        const char *mode = stream ? "stream" : "plain";
+        QTest::addRow("%s 413", mode) << stream << 413
+                                      << QString::fromUtf8("请求内容过大 (HTTP 413)，本批剩余的 8 条改为每次 4 条继续请求");
+        // A gateway that gave up after most of the batch's budget.
+        QTest::addRow("%s 524 after 100 s", mode) << stream << 524
+                                                  << QString::fromUtf8("服务等待回答超时 (HTTP 524)，本批剩余的 8 条改为每次 4 条继续请求");
+    }
+}
+
+// A request the service finds too large, or gives up waiting on after most of the budget, goes on
+// in halves until the rows fit; the user is told, and no row is lost.
+void TestLlmClientThread::tooLargeBatchGoesOnInHalves()
+{
+    QFETCH(bool, stream);
+    QFETCH(int, status);
+    QFETCH(QString, notice);
+    LlmWaits waits = quickWaits();
+    // Every attempt counts 100 s of the 120 s budget.
+    waits.attempt_seconds = 100;
+    const ScopedLlmWaits inForce(waits);
+    server->setResponder(kPath, [status](const testsupport::RecordedRequest &request, int) {
+        if (ChatServer::requestRows(request.body).size() > 2) {
+            ScriptedReply refused;
+            refused.status = status;
+            refused.contentType = "text/html";
+            refused.body = "<html>no</html>";
+            return refused;
+        }
+        return ChatServer::rowAnswer(request.body, RowCase{});
+    });
+    Run run(8, stream);
+    QVERIFY(run.finish());
+    QVERIFY2(run.all.size() == 1, qPrintable(run.error.isEmpty() ? QString() : run.error.at(0).at(0).toString()));
+    QList<int> sizes;
+    for (const auto &request : server->requests())
+        sizes << int(ChatServer::requestRows(request.body).size());
+    QCOMPARE(sizes, QList<int>({8, 4, 2, 2, 2, 2}));
+    QCOMPARE(run.notices().size(), 2);
+    QCOMPARE(run.notices().first(), notice);
+    qsizetype rows = run.rowItem.size();
+    for (const auto &args : run.rowBatch)
+        rows += args.at(1).toList().size();
+    QCOMPARE(rows, 8);
+}
+
+void TestLlmClientThread::baseAddressAsPasted_data()
+{
+    QTest::addColumn<QString>("suffix");  // after the stand-in's address
+    QTest::addColumn<QString>("path");    // the request's path
+    QTest::newRow("trailing slash") << "/" << "/chat/completions";
+    QTest::newRow("the whole endpoint") << "/chat/completions" << "/chat/completions";
+    QTest::newRow("the whole endpoint, slash") << "/v1/chat/completions/" << "/v1/chat/completions";
+    QTest::newRow("version twice") << "/v1/v1" << "/v1/chat/completions";
+    QTest::newRow("version twice, endpoint") << "/v1/v1/chat/completions" << "/v1/chat/completions";
+}
+
+// The service's address as users paste it: the base, the whole endpoint or its version twice.
+void TestLlmClientThread::baseAddressAsPasted()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, path);
+    const QString base = server->baseUrl() + suffix;
+    webapi_settings::setReader([base](const QString &key) {
+        return key == QLatin1String("llm_api_base") ? QVariant(base) : QVariant();
+    });
+    server->enqueue(path, translated(rowsFrom(0, 1)));
+    Run run(1);
+    QVERIFY(run.finish());
+    QCOMPARE(run.all.size(), 1);
+    QCOMPARE(server->requests().size(), 1);
+    QCOMPARE(QString::fromUtf8(server->requests().at(0).path), path);
+}
+
+// A run that fails in a later batch still names the rows an earlier one left untranslated.
+void TestLlmClientThread::failureNamesRowsGivenUpBefore()
+{
+    server->setResponder(kPath, [](const testsupport::RecordedRequest &request, int n) {
+        if (n >= 2)
+            return ChatServer::failing(ChatFailure::KeyRefused, false);
+        ojson::Value rows = ojson::Value::array();
+        for (const ojson::Value &sent : ChatServer::requestRows(request.body)) {
+            const int r = int(sent.value("row").toInt());
+            rows.append(answerRow(r, r == 0 ? englishSource(r) : ChatServer::translationOf(r)));
+        }
+        return ChatServer::chatAnswer(QString::fromUtf8(ojson::dumps(ojson::Value::object({{"result", rows}}), false)));
+    });
+    Run run;
+    ojson::Value subtitles = ojson::Value::array();
+    for (int r = 0; r < 4; ++r)
+        subtitles.append(ojson::Value::object({{"row", r}, {"text", englishSource(r)}, {"translation", ""}}));
+    run.t.subtitles = subtitles;
+    run.t.batch_size = 2;
+    run.t.target_language = QStringLiteral("zh-cn");
+    QVERIFY(run.finish());
+    QCOMPARE(run.error.size(), 1);
+    const QString text = run.error.at(0).at(0).toString();
+    QVERIFY2(text.startsWith(QString::fromUtf8("第 2 批翻译失败，停止处理。\n服务拒绝了 APIKey (HTTP 401)")), qPrintable(text));
+    QVERIFY2(text.endsWith(QString::fromUtf8("\n第 1 条（共 1 条）译文与原文相同，重新请求后仍是如此，这些字幕没有翻译。")), qPrintable(text));
+    // Row 0 was asked for once more, alone; row 1 came and stayed.
+    QCOMPARE(ChatServer::requestRows(server->requests().at(1).body).size(), 1);
+    QCOMPARE(run.rowBatch.size(), 2);
+    QCOMPARE(run.rowBatch.at(0).at(1).toList().size(), 1);
+    QCOMPARE(run.rowBatch.at(1).at(1).toList().size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLlmClientThread)

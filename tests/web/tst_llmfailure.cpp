@@ -12,6 +12,8 @@ private slots:
     void serverMessage();
     void errorsReadByCodeTypeAndStatus_data();
     void errorsReadByCodeTypeAndStatus();
+    void smallerRequestsWhereTheBatchIsTooLarge_data();
+    void smallerRequestsWhereTheBatchIsTooLarge();
 };
 
 void TestLlmFailure::retryAfter_data()
@@ -97,6 +99,11 @@ void TestLlmFailure::errorsReadByCodeTypeAndStatus_data()
         Cause::ContextTooLong, false);
     row("400 other", 400, R"({"error": {"message": "rejected", "type": "invalid_request_error"}})", Cause::Refused, false);
     row("502 from a proxy page", 502, "<html>Bad Gateway</html>", Cause::ServerError, true);
+    // Time-outs are waited out; a request too large is made smaller, not sent again.
+    row("408", 408, "", Cause::TimedOut, true);
+    row("504 from a gateway", 504, "<html>504 Gateway Time-out</html>", Cause::TimedOut, true);
+    row("524 from a gateway", 524, "<html>A timeout occurred</html>", Cause::TimedOut, true);
+    row("413", 413, "<html>413 Request Entity Too Large</html>", Cause::TooLarge, false);
 }
 
 void TestLlmFailure::errorsReadByCodeTypeAndStatus()
@@ -109,6 +116,28 @@ void TestLlmFailure::errorsReadByCodeTypeAndStatus()
         status ? llmfailure::of_status(status, body, std::nullopt) : llmfailure::of_error_object(body);
     QCOMPARE(int(f.cause), cause);
     QCOMPARE(llmfailure::worth_repeating(f), repeated);
+    QVERIFY(llmfailure::is_busy(f) || f.cause != llmfailure::Cause::TimedOut);
+}
+
+void TestLlmFailure::smallerRequestsWhereTheBatchIsTooLarge_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<double>("took");  // seconds of the budget's 120
+    QTest::addColumn<bool>("smaller");
+    QTest::newRow("413 at once") << 413 << 0.2 << true;
+    QTest::newRow("524 at once") << 524 << 1.0 << false;
+    QTest::newRow("524 after 100 s") << 524 << 100.0 << true;
+    QTest::newRow("504 after 60 s") << 504 << 60.0 << true;
+    QTest::newRow("503 after 100 s") << 503 << 100.0 << false;
+}
+
+void TestLlmFailure::smallerRequestsWhereTheBatchIsTooLarge()
+{
+    QFETCH(int, status);
+    QFETCH(double, took);
+    QFETCH(bool, smaller);
+    const llmfailure::Failure f = llmfailure::of_status(status, {}, std::nullopt);
+    QCOMPARE(llmfailure::calls_for_smaller_requests(f, took, 120), smaller);
 }
 
 QTEST_GUILESS_MAIN(TestLlmFailure)

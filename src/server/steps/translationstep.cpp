@@ -46,7 +46,8 @@ void TranslationStep::_on_worker_done(const QThread *from)
     if (worker() != from)
         return;
     if (reporting() && m_job.missing() > 0)
-        finish(End::Failed, missing_text(m_job.missing()));
+        finish(End::Failed, m_untranslated.isEmpty() ? missing_text(m_job.missing())
+                                                     : m_untranslated + u'\n' + missing_text(m_job.missing()));
     else
         finish(End::Done);
 }
@@ -75,6 +76,10 @@ LLMClientThread *TranslationStep::_online()
         connect(w, &LLMClientThread::error_occurred, this, [this](const QString &message) {
             if (worker() == m_online)
                 finish(End::Failed, message);
+        });
+        connect(w, &LLMClientThread::rows_untranslated, this, [this](const QString &text) {
+            if (worker() == m_online)
+                m_untranslated = text;
         });
         connect(w, &LLMClientThread::finished_all, this, [this, w] { _on_worker_done(w); });
         connect(w, &LLMClientThread::finished_stop, this, [this] {
@@ -139,6 +144,7 @@ bool TranslationStep::start(Run run)
     }
     m_job.begin(rows, texts, run.grid_rows);
     m_rows->clear();
+    m_untranslated.clear();
     m_reported = m_job.answered();
     m_engine = run.engine;
     m_batch_size = std::max(1, run.batch_size);

@@ -111,4 +111,6 @@ private:
     RowReportBatch *m_rows;
     // Rows answered, as far as the page has heard.
     int m_reported = 0;
+    // The online worker's words on the rows the service left untranslated.
+    QString m_untranslated;
 };

@@ -20,6 +20,77 @@ bool JsonStrings::step(char16_t ch)
     return inside;
 }
 
+namespace {
+const QString kThinkOpen = QStringLiteral("<think>");
+const QString kThinkClose = QStringLiteral("</think>");
+}  // namespace
+
+std::optional<MessageText> message_text(const ojson::Value &message)
+{
+    MessageText out;
+    const ojson::Value content = message.value(QStringLiteral("content"));
+    if (content.isString()) {
+        out.text = content.toString();
+    } else if (content.isArray()) {
+        for (const ojson::Value &part : content.items()) {
+            const QString type = part.value(QStringLiteral("type")).toString();
+            if (part.isString())
+                out.text += part.toString();
+            else if (type == QLatin1String("refusal"))
+                out.refusal += part.value(QStringLiteral("refusal")).toString();
+            else if (part.value(QStringLiteral("text")).isString())
+                out.text += part.value(QStringLiteral("text")).toString();
+        }
+    } else if (!content.isNull()) {
+        return std::nullopt;
+    }
+    const ojson::Value calls = message.value(QStringLiteral("tool_calls"));
+    if (calls.isArray()) {
+        for (const ojson::Value &call : calls.items()) {
+            const ojson::Value arguments = call.value(QStringLiteral("function")).value(QStringLiteral("arguments"));
+            if (arguments.isString())
+                out.text += arguments.toString();
+            else if (arguments.isObject() || arguments.isArray())
+                out.text += QString::fromUtf8(ojson::dumps(arguments, false));
+        }
+    }
+    if (message.value(QStringLiteral("refusal")).isString())
+        out.refusal += message.value(QStringLiteral("refusal")).toString();
+    return out;
+}
+
+QString without_reasoning(const QString &text)
+{
+    QString out;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        const qsizetype open = text.indexOf(kThinkOpen, from, Qt::CaseInsensitive);
+        if (open < 0) {
+            out += QStringView(text).mid(from);
+            break;
+        }
+        out += QStringView(text).mid(from, open - from);
+        const qsizetype close = text.indexOf(kThinkClose, open + kThinkOpen.size(), Qt::CaseInsensitive);
+        if (close < 0)
+            break;
+        from = close + kThinkClose.size();
+    }
+    return out;
+}
+
+bool StreamRows::skipTag(const QString &tag, bool *wait)
+{
+    const QStringView rest = QStringView(m_text).mid(m_pos);
+    if (rest.size() < tag.size() && tag.startsWith(rest, Qt::CaseInsensitive)) {
+        *wait = true;
+        return false;
+    }
+    if (!rest.startsWith(tag, Qt::CaseInsensitive))
+        return false;
+    m_pos += tag.size() - 1;
+    return true;
+}
+
 QList<ojson::Value> StreamRows::add(const QString &piece)
 {
     QList<ojson::Value> rows;
@@ -27,8 +98,16 @@ QList<ojson::Value> StreamRows::add(const QString &piece)
     for (; m_pos < m_text.size(); ++m_pos) {
         const char16_t ch = m_text.at(m_pos).unicode();
         if (m_open.empty()) {
+            bool wait = false;
+            if (ch == u'<' && skipTag(m_thinking ? kThinkClose : kThinkOpen, &wait)) {
+                m_thinking = !m_thinking;
+                continue;
+            }
+            // A tag cut by the piece's end is read once the rest of it comes.
+            if (wait)
+                break;
             // Outside every object only an opening brace counts: free text may hold anything.
-            if (ch == u'{')
+            if (ch == u'{' && !m_thinking)
                 m_open.push_back({u'{', m_pos, true, false});
             continue;
         }
@@ -68,6 +147,7 @@ void StreamRows::clear()
 {
     m_text.clear();
     m_pos = 0;
+    m_thinking = false;
     forgetOpen();
 }
 
@@ -80,8 +160,9 @@ void StreamRows::forgetOpen()
 
 void StreamRows::dropUnneededText()
 {
-    // Only a row not yet complete needs its text: the outermost one decides how much stays.
-    qsizetype keep = m_text.size();
+    // Only a row not yet complete needs its text, the outermost one deciding how much stays, and
+    // a tag not yet whole.
+    qsizetype keep = m_pos;
     for (const Open &o : m_open) {
         if (o.row && !o.holdsRow && o.start >= 0) {
             keep = o.start;
@@ -131,8 +212,9 @@ std::optional<ojson::Value> answer_json(const QString &text, QString *error)
     return std::nullopt;
 }
 
-std::optional<ojson::Value> answer_rows(const QString &text, QString *error)
+std::optional<ojson::Value> answer_rows(const QString &answer, QString *error)
 {
+    const QString text = without_reasoning(answer);
     if (auto whole = ojson::loads(text.trimmed().toUtf8(), error))
         return rows_of_answer(*whole);
     StreamRows reader;
@@ -173,11 +255,17 @@ ojson::Value rows_of_answer(const ojson::Value &content)
 
 namespace {
 
+// "\n" written out, as a model may write the line break of the text it was sent.
+QString with_line_breaks(const QString &text)
+{
+    return text.contains(QLatin1String("\\n")) ? QString(text).replace(QLatin1String("\\n"), QStringLiteral("\n")) : text;
+}
+
 QString source_core(const QString &text)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
+    for (const QChar c : with_line_breaks(text)) {
         if (!c.isSpace() && !c.isPunct())
             out.append(c);
     }
@@ -195,9 +283,19 @@ ojson::Value row_number(const ojson::Value &row)
 {
     if (!row.isString())
         return row;
+    QString text = row.toString().trimmed();
+    // A circled number stands alone.
+    if (text.size() == 1 && text.at(0).category() == QChar::Number_Other && text.at(0).digitValue() >= 0)
+        return ojson::Value(qint64(text.at(0).digitValue()));
+    if (text.size() > 2 && ((text.startsWith(u'[') && text.endsWith(u']')) || (text.startsWith(u'(') && text.endsWith(u')'))))
+        text = text.mid(1, text.size() - 2).trimmed();
+    if (text.startsWith(u'#'))
+        text = text.mid(1);
+    if (text.size() > 1 && (text.endsWith(u'.') || text.endsWith(u')') || text.endsWith(u':')))
+        text.chop(1);
     bool ok = false;
-    const qint64 number = row.toString().trimmed().toLongLong(&ok);
-    return ok ? ojson::Value(number) : row;
+    const qint64 number = text.toLongLong(&ok);
+    return ok && text.at(0).isDigit() ? ojson::Value(number) : row;
 }
 
 QList<ojson::Value> batch_rows(const ojson::Value &batch)
@@ -255,12 +353,19 @@ bool json_equal(const ojson::Value &a, const ojson::Value &b)
     return a == b;
 }
 
-BatchAnswer::BatchAnswer(const ojson::Value &batch, Kind kind) : m_kind(kind), m_sent(batch_rows(batch))
+BatchAnswer::BatchAnswer(const ojson::Value &batch, Kind kind, Judge judge)
+    : m_kind(kind), m_sent(batch_rows(batch)), m_judge(std::move(judge))
 {
     m_done.assign(size_t(m_sent.size()), 0);
+    m_settled.assign(size_t(m_sent.size()), 0);
 }
 
-BatchAnswer::Take BatchAnswer::take(const ojson::Value &ans, int position, QString *refusal)
+void BatchAnswer::settle()
+{
+    m_settled = m_done;
+}
+
+BatchAnswer::Take BatchAnswer::take(const ojson::Value &ans, int position, QString *refusal, ojson::Value *number)
 {
     const auto refuse = [&](const QString &why) {
         if (refusal)
@@ -280,9 +385,26 @@ BatchAnswer::Take BatchAnswer::take(const ojson::Value &ans, int position, QStri
         if (sent.isObject() && sent.contains(QStringLiteral("row")) && json_equal(sent.value(QStringLiteral("row")), row))
             at = i;
     }
+    // A batch the model numbered afresh (from 1, or from 0) is read by place where the echo shows
+    // the place is right, also where the number names another row: only a translation echoes
+    // its source.
+    const ojson::Value echoed = ans.value(QStringLiteral("text"));
+    const auto echoes = [&](qsizetype i) {
+        const ojson::Value text = m_sent.at(i).value(QStringLiteral("text"));
+        return echoed.isString() && text.isString() && same_source(echoed.toString(), text.toString());
+    };
+    if (translation && row.kind() == ojson::Value::Kind::Int && (at < 0 || !echoes(at))) {
+        for (const qint64 from : {1, 0}) {
+            const qint64 i = row.toInt() - from;
+            if ((at < 0 || !echoes(at)) && i >= 0 && i < m_sent.size() && echoes(i))
+                at = i;
+        }
+    }
     if (at < 0)
         return refuse(QStringLiteral("第 %1 项 row 不在本批次中: %2").arg(position).arg(value_text(row)));
-    if (m_done[size_t(at)])
+    if (number)
+        *number = m_sent.at(at).value(QStringLiteral("row"));
+    if (m_settled[size_t(at)])
         return Take::Repeated;
     const ojson::Value text = ans.value(QStringLiteral("text"));
     if (translation) {
@@ -296,9 +418,29 @@ BatchAnswer::Take BatchAnswer::take(const ojson::Value &ans, int position, QStri
     } else if (!is_set(text)) {
         return refuse(QStringLiteral("第 %1 项 text 为空了 %2").arg(position).arg(value_text(text)));
     }
-    m_done[size_t(at)] = 1;
     ojson::Value kept = ans;
-    kept.insert(QStringLiteral("row"), row);
+    kept.insert(QStringLiteral("row"), m_sent.at(at).value(QStringLiteral("row")));
+    if (translation)
+        kept.insert(QStringLiteral("translation"), with_line_breaks(ans.value(QStringLiteral("translation")).toString()));
+    const QString untranslated = m_judge ? m_judge(kept) : QString();
+    const bool again = m_done[size_t(at)];
+    if (!untranslated.isEmpty()) {
+        if (refusal)
+            *refusal = untranslated;
+        // A copy that passed stands against a later one that is no translation.
+        return again ? Take::Repeated : Take::Untranslated;
+    }
+    if (again) {
+        for (ojson::Value &earlier : m_taken) {
+            if (!json_equal(earlier.value(QStringLiteral("row")), kept.value(QStringLiteral("row"))))
+                continue;
+            if (earlier == kept)
+                return Take::Repeated;
+            earlier = kept;
+        }
+        return Take::Replaced;
+    }
+    m_done[size_t(at)] = 1;
     m_taken.append(kept);
     return Take::Taken;
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -21,11 +22,25 @@ struct JsonStrings {
     bool step(char16_t ch);
 };
 
+// What a chat message (or a streamed delta) says: its content, as a string or as parts, with
+// the arguments of its tool calls after it (a model told to call a tool writes its rows there),
+// and its refusal. Nothing when its content is of another kind.
+struct MessageText {
+    QString text;
+    QString refusal;
+};
+std::optional<MessageText> message_text(const ojson::Value &message);
+
+// The answer text without the model's reasoning: `<think>` blocks (one left open runs to the
+// text's end) are no part of the answer, whatever they hold.
+QString without_reasoning(const QString &text);
+
 // Takes row records out of streamed answer text as it arrives. A row is an object that
 // stands alone or is an element of an array; objects inside a row belong to that row, and a
 // wrapping object whose array holds the rows is not a row itself. Quotes count only inside
 // an object, so free text in front of the answer cannot turn its rows into a string. Each
-// character is looked at once, and only the text of an object still open is kept.
+// character is looked at once, and only the text of an object still open is kept. Text inside a
+// `<think>` block outside every object is reasoning, never rows.
 class StreamRows {
 public:
     // Rows that `piece` completes, in order. An object that does not read as JSON is dropped,
@@ -47,9 +62,14 @@ private:
 
     QString m_text;
     qsizetype m_pos = 0;
+    // Outside every object: true when the text at m_pos opens (or, thinking, closes) a
+    // reasoning block, which it then skips; false when the text there cannot yet tell.
+    bool skipTag(const QString &tag, bool *wait);
+
     std::vector<Open> m_open;
     int m_openRows = 0;  // row candidates open below the outermost object
     JsonStrings m_strings;
+    bool m_thinking = false;  // inside a reasoning block
 };
 
 // The JSON value of an answer's text: the whole text, or else the first object or array in it
@@ -72,11 +92,11 @@ enum class RowFault { None, MissingFields, EmptyTranslation };
 RowFault translation_row_fault(const ojson::Value &answer);
 
 // An echo of a source text: equal but for white space, punctuation and case, which a model
-// may normalise.
+// may normalise; a line break written as the two characters "\n" is a line break.
 bool same_source(const QString &echo, const QString &source);
 
-// A row number as the answer gives it: a whole number written as a string ("3", as some models
-// write them) becomes that number; any other value stays as it is.
+// A row number as the answer gives it: a whole number written as a string in the common forms
+// ("3", "3.", "3)", "[3]", "#3", "③") becomes that number; any other value stays as it is.
 ojson::Value row_number(const ojson::Value &row);
 
 // The request rows of a batch (a batch may be a single row record).
@@ -87,16 +107,22 @@ bool row_in_batch(const ojson::Value &row, const ojson::Value &batch);
 // The one rule by which both modes take the answer rows of a batch. A row counts when it names a
 // row of the batch and has its fields: a translation also echoes that row's text (same_source)
 // and has a translation, a correction has a text. Rows are matched by number (row_number), in any
-// order, and each row number is taken once: a repeated row adds nothing. A row is kept with its
-// number as a number.
+// order. A row answered twice in one answer keeps its last copy that passes (a draft before the
+// final rows gives way); a row taken by an earlier answer stays as it was. A row is kept with its
+// number as a number, and a translation's "\n" as a line break.
 class BatchAnswer {
 public:
     enum class Kind { Translation, Correction };
-    enum class Take { Taken, Repeated, Refused };
+    enum class Take { Taken, Replaced, Repeated, Refused, Untranslated };
+    // Why a translation row that passed the format is no translation; empty when it is one.
+    using Judge = std::function<QString(const ojson::Value &row)>;
 
-    BatchAnswer(const ojson::Value &batch, Kind kind);
-    // `position` is the row's place in the answer, for the refusal's text.
-    Take take(const ojson::Value &row, int position, QString *refusal = nullptr);
+    BatchAnswer(const ojson::Value &batch, Kind kind, Judge judge = nullptr);
+    // `position` is the row's place in the answer, for the refusal's text (an untranslated row:
+    // the judge's words); `number` gets the number of the batch row it answers, when it names one.
+    Take take(const ojson::Value &row, int position, QString *refusal = nullptr, ojson::Value *number = nullptr);
+    // A new answer begins: the rows taken so far stay as they are.
+    void settle();
     const QList<ojson::Value> &taken() const { return m_taken; }
     // True once the row of `record` (a request row) is taken.
     bool has(const ojson::Value &record) const;
@@ -107,7 +133,9 @@ private:
     Kind m_kind;
     QList<ojson::Value> m_sent;
     QList<ojson::Value> m_taken;
-    std::vector<char> m_done;  // per sent row
+    Judge m_judge;
+    std::vector<char> m_done;     // per sent row
+    std::vector<char> m_settled;  // taken by an earlier answer
 };
 
 // A whole answer checked by that rule: a translation passes once every row of the batch is

@@ -41,9 +41,14 @@ bool redirected(int status)
     return status >= 300 && status < 400;
 }
 
-// Streamed rows are kept back until the first few of a request are judged a translation, so the
-// rows still show as they come; the whole answer is judged once it is in.
-constexpr qsizetype kJudgedStreamRows = translationcheck::kJudgedRows;
+// Rows given up, by why: "第 5、9 条（共 2 条）译文与原文相同；第 7 条（共 1 条）译文不是目标语言".
+QString rows_by_why(const QMap<QString, QList<int>> &rows)
+{
+    QStringList told;
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        told << llmfailure::rows_text(it.value()) + it.key();
+    return told.join(QStringLiteral("；"));
+}
 
 QString service_host()
 {
@@ -128,9 +133,16 @@ QByteArray LLMClientThread::request_body(const ojson::Value &batch, bool stream,
 
 HttpRequest LLMClientThread::_request(int index, const ojson::Value &batch, bool stream) const
 {
-    QString base = webapi_settings::chatApiBase();
+    // The address as users paste it: the whole endpoint, or its version twice.
+    QString base = webapi_settings::chatApiBase().trimmed();
     while (base.endsWith(u'/'))
         base.chop(1);
+    if (base.endsWith(kPath, Qt::CaseInsensitive))
+        base.chop(kPath.size());
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    while (base.contains(QLatin1String("/v1/v1"), Qt::CaseInsensitive))
+        base.replace(QLatin1String("/v1/v1"), QLatin1String("/v1"), Qt::CaseInsensitive);
     HttpRequest req = HttpClient::jsonPost(base + kPath, request_body(batch, stream, index));
     req.addHeader("Authorization", "Bearer " + api_key.toUtf8());
     req.connectTimeout = m_waits.connect_seconds;
@@ -159,7 +171,8 @@ bool LLMClientThread::_watch(Watch &w, const QElapsedTimer &content, bool answer
             emit waiting_notice(llmfailure::waiting_text(seconds));
         }
     }
-    if (answering) {
+    // A reasoning model thinks aloud before it answers: alive while its reasoning comes.
+    if (answering || (!plain && m_reasoning)) {
         if (content.elapsed() > m_waits.idle_ms) {
             w.silent = true;
             return false;
@@ -179,6 +192,13 @@ LLMClientThread::Failure LLMClientThread::_limit_failure(const Watch &w) const
     Failure f = failure(w.overtime ? llmfailure::Cause::Overtime
                                    : (w.slow ? llmfailure::Cause::Slow : llmfailure::Cause::Silent));
     f.idle_seconds = seconds_of(w.overtime ? m_waits.total_ms : (w.slow ? m_waits.answer_ms : m_waits.idle_ms));
+    return f;
+}
+
+LLMClientThread::Failure LLMClientThread::_refusal_failure(const QString &words) const
+{
+    Failure f = failure(llmfailure::Cause::Declined, _outside(words));
+    f.from_server = !f.detail.isEmpty();
     return f;
 }
 
@@ -214,7 +234,9 @@ void LLMClientThread::job()
         _run(llm_Stream);
     } catch (const std::exception &e) {
         _is_running = false;
-        emit error_occurred(QString::fromUtf8(e.what()));
+        // The exception's own words are for the developer.
+        dev_log(QStringLiteral("❌ 请求线程异常: ") + QString::fromUtf8(e.what()));
+        emit error_occurred(QStringLiteral("处理字幕时出现内部错误，请重试。"));
     }
 }
 
@@ -235,16 +257,14 @@ void LLMClientThread::_begin_try(const ojson::Value &request, bool streaming)
     m_try = Try();
     m_try.request = llmanswer::batch_rows(request);
     m_try.streaming = streaming;
-    m_try.before = m_answer;
-    // Proofreading returns only the rows it corrects: there is nothing to judge.
-    m_try.judged = _answer_kind() == llmanswer::BatchAnswer::Kind::Correction;
+    m_answer.settle();
 }
 
 void LLMClientThread::_offer(const ojson::Value &row, int position)
 {
-    if (m_try.untranslated)
-        return;
-    const ojson::Value number = llmanswer::row_number(row.isObject() ? row.value(QStringLiteral("row")) : ojson::Value());
+    QString refusal;
+    ojson::Value number = llmanswer::row_number(row.isObject() ? row.value(QStringLiteral("row")) : ojson::Value());
+    const auto taken = m_answer.take(row, position, &refusal, &number);
     qsizetype at = -1;
     for (qsizetype i = 0; i < m_try.request.size() && at < 0; ++i) {
         if (llmanswer::json_equal(m_try.request.at(i).value(QStringLiteral("row")), number))
@@ -252,8 +272,6 @@ void LLMClientThread::_offer(const ojson::Value &row, int position)
     }
     if (at >= 0)
         m_try.covered = std::max(m_try.covered, at + 1);
-    QString refusal;
-    const auto taken = m_answer.take(row, position, &refusal);
     if (taken == llmanswer::BatchAnswer::Take::Refused) {
         dev_log(QStringLiteral("返回的行未通过校验，已拒绝: ") + refusal + u' '
                 + mask_secret(QString::fromUtf8(ojson::dumps(row, false)), api_key));
@@ -263,71 +281,71 @@ void LLMClientThread::_offer(const ojson::Value &row, int position)
             m_try.refused.append(at);
         return;
     }
-    if (taken != llmanswer::BatchAnswer::Take::Taken)
+    if (taken == llmanswer::BatchAnswer::Take::Untranslated) {
+        m_try.untranslated.insert(int(number.toInt()), refusal);
         return;
-    const ojson::Value kept = m_answer.taken().last();
+    }
+    if (taken == llmanswer::BatchAnswer::Take::Repeated)
+        return;
+    ojson::Value kept;
+    for (const ojson::Value &r : m_answer.taken()) {
+        if (llmanswer::json_equal(r.value(QStringLiteral("row")), number))
+            kept = r;
+    }
+    m_try.untranslated.remove(int(number.toInt()));
+    if (taken == llmanswer::BatchAnswer::Take::Replaced)
+        m_try.fresh.removeIf([&](const ojson::Value &r) { return llmanswer::json_equal(r.value(QStringLiteral("row")), number); });
     m_try.fresh.append(kept);
-    if (!m_try.streaming)
-        return;
-    if (m_try.judged) {
+    if (m_try.streaming)
         emit row_item(kept.toVariant().toMap());
-        return;
-    }
-    m_try.held.append(kept);
-    if (m_try.held.size() >= std::min(kJudgedStreamRows, m_try.request.size()))
-        _conclude(-1, false);
 }
 
-bool LLMClientThread::_judge(const QList<ojson::Value> &rows)
+void LLMClientThread::_conclude(int index)
 {
-    const translationcheck::Verdict verdict = translationcheck::judge(rows, target_language, target_title);
-    if (verdict.ok)
-        return true;
-    // The whole answer is asked for again: its rows are the ones named.
-    QList<int> asked;
-    for (const ojson::Value &r : std::as_const(m_try.request))
-        asked << int(llmanswer::row_number(r.value(QStringLiteral("row"))).toInt());
-    Failure why = failure(llmfailure::Cause::Untranslated, llmfailure::rows_text(asked) + verdict.why);
-    m_try.untranslated = why;
-    m_answer = m_try.before;
-    m_try.fresh.clear();
-    m_try.held.clear();
-    return false;
-}
-
-void LLMClientThread::_conclude(int index, bool answered)
-{
-    if (m_try.untranslated)
+    if (m_try.streaming)
         return;
-    if (m_try.streaming) {
-        if (!m_try.judged && !m_try.held.isEmpty()) {
-            m_try.judged = true;
-            m_try.early = m_try.held.size();
-            if (!_judge(m_try.held))
-                return;
-            for (const ojson::Value &row : std::as_const(m_try.held))
-                emit row_item(row.toVariant().toMap());
-            m_try.held.clear();
-        }
-        // The rows shown early stand until the repeat of a refused answer replaces them.
-        if (index >= 0 && m_try.early > 0 && m_try.fresh.size() > m_try.early)
-            _judge(m_try.fresh);
-        return;
-    }
-    if (!m_try.judged) {
-        m_try.judged = true;
-        if (!_judge(m_try.fresh))
-            return;
-    }
     // An answer without rows is handed over too: a proofreading batch may need no correction.
-    if (answered) {
-        QVariantList rows;
-        for (const ojson::Value &row : std::as_const(m_try.fresh))
-            rows.append(row.toVariant());
-        emit row_batch(index, rows);
-        m_try.fresh.clear();
-        dev_log(QStringLiteral("✅ 第 %1 批次 收到 %2 行").arg(index).arg(rows.size()));
+    QVariantList rows;
+    for (const ojson::Value &row : std::as_const(m_try.fresh))
+        rows.append(row.toVariant());
+    emit row_batch(index, rows);
+    dev_log(QStringLiteral("✅ 第 %1 批次 收到 %2 行").arg(index).arg(rows.size()));
+}
+
+QString LLMClientThread::_left_text() const
+{
+    if (m_left.isEmpty())
+        return {};
+    return rows_by_why(m_left) + QStringLiteral("，重新请求后仍是如此，这些字幕没有翻译。");
+}
+
+void LLMClientThread::_fail(const QString &text)
+{
+    _is_running = false;
+    // Rows earlier batches gave up are said too: nothing else names them.
+    emit error_occurred(m_left.isEmpty() ? text : text + u'\n' + _left_text());
+}
+
+bool LLMClientThread::_give_up_untranslated(QList<ojson::Value> &pending)
+{
+    // Each row is asked once more, with the others of its kind; then it is said by its number.
+    constexpr int kAnswersPerRow = 2;
+    QMap<QString, QList<int>> given;
+    for (auto it = m_try.untranslated.cbegin(); it != m_try.untranslated.cend(); ++it) {
+        if (++m_untranslated_times[it.key()] >= kAnswersPerRow)
+            given[it.value()].append(it.key());
     }
+    if (given.isEmpty())
+        return false;
+    int count = 0;
+    for (auto it = given.cbegin(); it != given.cend(); ++it) {
+        m_batch_left[it.key()] += it.value();
+        count += int(it.value().size());
+        for (const int row : it.value())
+            pending.removeIf([row](const ojson::Value &r) { return r.value(QStringLiteral("row")).toInt() == row; });
+    }
+    dev_log(QStringLiteral("⚠️ %1 行重新请求后仍没有译文，已放弃").arg(count));
+    return m_answer.taken().isEmpty() && pending.isEmpty();
 }
 
 void LLMClientThread::_run(bool stream)
@@ -335,6 +353,7 @@ void LLMClientThread::_run(bool stream)
     _is_running = true;
     m_client.resetAbort();
     m_waits = llmWaits();
+    m_left.clear();
     if (stream)
         streamcontent.clear();
     const bool translation = _answer_kind() == llmanswer::BatchAnswer::Kind::Translation;
@@ -343,12 +362,21 @@ void LLMClientThread::_run(bool stream)
     const QList<ojson::Value> batches = _batches();
     for (int index = 0; index < batches.size(); ++index) {
         m_batch = batches[index];
-        m_answer = llmanswer::BatchAnswer(m_batch, _answer_kind());
+        llmanswer::BatchAnswer::Judge judge;
+        if (translation) {
+            judge = [this](const ojson::Value &row) {
+                return translationcheck::row_fault(row.value(QStringLiteral("text")).toString(),
+                                                   row.value(QStringLiteral("translation")).toString(), target_language,
+                                                   target_title);
+            };
+        }
+        m_answer = llmanswer::BatchAnswer(m_batch, _answer_kind(), judge);
+        m_untranslated_times.clear();
+        m_batch_left.clear();
         QList<ojson::Value> pending = llmanswer::batch_rows(m_batch);
         qsizetype chunk = pending.size();
         int attempts = 0;      // since the batch last got rows
         int faults = 0;        // of them, those that failed other than by a busy spell
-        int untranslated = 0;  // answers that were no translation
         // Seconds spent since the batch last got rows: its attempts (wall time) and the waits
         // between them (in llmWaits' seconds, which tests shorten). The batch's budget covers both.
         double spent = 0;
@@ -368,16 +396,19 @@ void LLMClientThread::_run(bool stream)
                 emit finished_stop();
                 return;
             }
-            _conclude(index, outcome == Attempt::Answered);
-            if (m_try.untranslated) {
-                why = *m_try.untranslated;
-                outcome = Attempt::Failed;
-            }
+            if (outcome == Attempt::Answered)
+                _conclude(index);
             ++attempts;
             // What is left of the batch.
             const qsizetype before = pending.size();
+            const bool judged = !m_try.untranslated.isEmpty();
             if (translation) {
                 pending.removeIf([this](const ojson::Value &r) { return m_answer.has(r); });
+                if (_give_up_untranslated(pending)) {
+                    why = failure(llmfailure::Cause::Untranslated, rows_by_why(m_batch_left));
+                    _fail(llmfailure::run_failure_text(index + 1, attempts, why, task));
+                    return;
+                }
             } else if (outcome == Attempt::Answered) {
                 const qsizetype through = m_try.cut ? m_try.covered : m_try.request.size();
                 QList<ojson::Value> rest;
@@ -399,9 +430,8 @@ void LLMClientThread::_run(bool stream)
                 if (got == 0 && m_try.request.size() == 1) {
                     why = failure(llmfailure::Cause::OutputLimit);
                     why.service = host;
-                    _is_running = false;
                     // Smaller requests are no failed attempts: the batch failed once, here.
-                    emit error_occurred(llmfailure::run_failure_text(index + 1, 1, why, task));
+                    _fail(llmfailure::run_failure_text(index + 1, 1, why, task));
                     return;
                 }
                 // What the cut answer held fits the limit; nothing of it: half as many rows.
@@ -413,8 +443,9 @@ void LLMClientThread::_run(bool stream)
                             .arg(chunk));
                 continue;
             }
-            // Rows came: the rest is asked for at once, unless another attempt cannot help.
-            if (got > 0 && (outcome == Attempt::Answered || llmfailure::worth_repeating(why)))
+            // Rows came, or rows came untranslated: the rest is asked for at once, unless another
+            // attempt cannot help.
+            if ((got > 0 || judged) && (outcome == Attempt::Answered || llmfailure::worth_repeating(why)))
                 continue;
             if (outcome == Attempt::Answered) {
                 const QString missing = llmfailure::rows_text(
@@ -435,26 +466,32 @@ void LLMClientThread::_run(bool stream)
                 dev_log(QStringLiteral("❌ 第 %1 批次 数据校验失败 (第 %2 次尝试): %3").arg(index).arg(attempts).arg(logged));
             else
                 dev_log(QStringLiteral("⚠️ 第 %1 批次 请求报错 (第 %2 次尝试): %3").arg(index).arg(attempts).arg(logged));
+            // A batch too large for the service goes on in halves, however the budget stands.
+            if (outcome == Attempt::Failed && m_try.request.size() > 1
+                && llmfailure::calls_for_smaller_requests(why, took, m_waits.wait_budget)) {
+                chunk = std::max<qsizetype>(1, m_try.request.size() / 2);
+                spent = 0;
+                attempts = 0;
+                faults = 0;
+                emit retry_notice(llmfailure::split_notice(why, int(pending.size()), int(chunk)));
+                continue;
+            }
             const bool busy = llmfailure::is_busy(why);
             if (!busy)
                 ++faults;
-            if (why.cause == llmfailure::Cause::Untranslated)
-                ++untranslated;
             // Another attempt is made only when its wait and an attempt as long as this one fit
             // in what is left of the budget.
             const double left = m_waits.wait_budget - spent;
             const int spare = int(std::lround(left - took));  // seconds to wait at most
-            bool giveUp = !llmfailure::worth_repeating(why) || (!busy && faults >= m_waits.attempts) || untranslated > 1
-                          || spare < 1;
+            bool giveUp = !llmfailure::worth_repeating(why) || (!busy && faults >= m_waits.attempts) || spare < 1;
             if (!giveUp && why.retry_after && *why.retry_after > spare) {
                 why.budget = int(std::max(1L, std::lround(left)));
                 giveUp = true;
             }
             if (giveUp) {
-                _is_running = false;
                 why.waited = int(std::lround(spent));
                 // The user counts batches from 1.
-                emit error_occurred(llmfailure::run_failure_text(index + 1, attempts, why, task));
+                _fail(llmfailure::run_failure_text(index + 1, attempts, why, task));
                 return;
             }
             const int backoff = m_waits.first_wait << std::clamp(attempts - 1, 0, 16);
@@ -466,7 +503,11 @@ void LLMClientThread::_run(bool stream)
                 return;
             }
         }
+        for (auto it = m_batch_left.cbegin(); it != m_batch_left.cend(); ++it)
+            m_left[it.key()] += it.value();
     }
+    if (!m_left.isEmpty())
+        emit rows_untranslated(_left_text());
     if (_is_running.exchange(false))
         emit finished_all();
     else
@@ -487,20 +528,28 @@ LLMClientThread::Attempt LLMClientThread::_read_whole(const QByteArray &body, Fa
         return Attempt::Failed;
     }
     const ojson::Value choices = answer && answer->isObject() ? answer->value(QStringLiteral("choices")) : ojson::Value();
-    if (!answer || !choices.isArray() || choices.size() == 0 || !choices.at(0).value(QStringLiteral("message")).isObject()
-        || !choices.at(0).value(QStringLiteral("message")).value(QStringLiteral("content")).isString()) {
+    const ojson::Value message = choices.isArray() && choices.size() > 0 ? choices.at(0).value(QStringLiteral("message"))
+                                                                        : ojson::Value();
+    const std::optional<llmanswer::MessageText> said =
+        message.isObject() ? llmanswer::message_text(message) : std::optional<llmanswer::MessageText>();
+    if (!said || (said->text.isEmpty() && said->refusal.isEmpty() && !message.value(QStringLiteral("content")).isString())) {
         *why = failure(llmfailure::Cause::Unreadable, QStringLiteral("返回内容缺少 choices[0].message.content"));
         return Attempt::Failed;
     }
+    if (said->text.trimmed().isEmpty() && !said->refusal.isEmpty()) {
+        *why = _refusal_failure(said->refusal);
+        return Attempt::Failed;
+    }
     m_try.cut = choices.at(0).value(QStringLiteral("finish_reason")).toString() == QLatin1String("length");
-    const QString text = choices.at(0).value(QStringLiteral("message")).value(QStringLiteral("content")).toString();
+    const QString text = said->text;
     QString parseError;
     const auto rows = llmanswer::answer_rows(text, &parseError);
     if (!rows) {
         // Cut before its first row: nothing came, which the smaller request mends.
         if (m_try.cut)
             return Attempt::Answered;
-        *why = failure(llmfailure::Cause::Unreadable, QStringLiteral("返回内容不是 JSON: ") + parseError);
+        *why = failure(llmfailure::Cause::Unreadable, QStringLiteral("返回内容不是 JSON"));
+        dev_log(QStringLiteral("返回内容不是 JSON: ") + parseError);
         return Attempt::Failed;
     }
     if (check_value != QLatin1String("translation") && check_value != QLatin1String("correct")) {
@@ -602,7 +651,9 @@ bool LLMClientThread::_stream_line(const QByteArray &raw, bool *done, bool *even
     if (!chunk)
         return true;
     const auto malformed = [&] {
-        *why = failure(llmfailure::Cause::Unreadable, QStringLiteral("流式数据格式异常: ") + _outside(payload));
+        // The chunk itself is for the developer; the user is told what is wrong with it.
+        dev_log(QStringLiteral("流式数据格式异常: ") + _outside(payload));
+        *why = failure(llmfailure::Cause::Unreadable, QStringLiteral("流式数据格式异常"));
         return false;
     };
     if (llmfailure::is_error_object(*chunk)) {
@@ -618,17 +669,22 @@ bool LLMClientThread::_stream_line(const QByteArray &raw, bool *done, bool *even
     const ojson::Value delta = first.isObject() ? first.value(QStringLiteral("delta")) : ojson::Value();
     if (!first.isObject() || !(delta.isObject() || delta.isNull()))
         return malformed();
-    const ojson::Value content = delta.isObject() ? delta.value(QStringLiteral("content")) : ojson::Value();
-    const ojson::Value reasoning = delta.isObject() ? delta.value(QStringLiteral("reasoning_content")) : ojson::Value();
-    if (!(content.isString() || content.isNull()))
+    const std::optional<llmanswer::MessageText> said =
+        delta.isObject() ? llmanswer::message_text(delta) : std::optional<llmanswer::MessageText>(llmanswer::MessageText());
+    if (!said)
         return malformed();
+    const ojson::Value reasoning = delta.isObject() ? delta.value(QStringLiteral("reasoning_content")) : ojson::Value();
     // Only text shows the service at work: an event with an empty delta keeps nothing alive.
-    if (!content.toString().isEmpty() || (reasoning.isString() && !reasoning.toString().isEmpty())) {
+    // Reasoning keeps the answer alive, but the answer is still awaited.
+    if (!said->text.isEmpty() || !said->refusal.isEmpty() || (reasoning.isString() && !reasoning.toString().isEmpty()))
         m_content.restart();
+    if (!said->text.isEmpty() || !said->refusal.isEmpty())
         m_answering = true;
-    }
-    if (!content.toString().isEmpty())
-        _add_content(content.toString());
+    else if (reasoning.isString() && !reasoning.toString().isEmpty())
+        m_reasoning = true;
+    m_try.refusal_words += said->refusal;
+    if (!said->text.isEmpty())
+        _add_content(said->text);
     // The choice's end is the answer's end, whether or not "[DONE]" follows.
     const QString finish = first.value(QStringLiteral("finish_reason")).toString();
     if (!finish.isEmpty()) {
@@ -683,11 +739,6 @@ LLMClientThread::Attempt LLMClientThread::_stream_attempt(int index, const ojson
                 ok = false;
                 break;
             }
-            // An answer judged no translation is not read on.
-            if (m_try.untranslated) {
-                ok = false;
-                break;
-            }
         }
         pending.remove(0, from);
         scanned = pending.size();
@@ -727,14 +778,13 @@ LLMClientThread::Attempt LLMClientThread::_stream_attempt(int index, const ojson
     w.started.start();
     m_content.start();
     m_answering = false;
+    m_reasoning = false;
     req.onTick = [&] { return _watch(w, m_content, m_answering, false); };
     const HttpResponse res = m_client.perform(req);
     if (w.shown > 0)
         emit waiting_notice(QString());
     if (stopped || !_is_running)
         return Attempt::Stopped;
-    if (m_try.untranslated)
-        return Attempt::Failed;
     if (redirected(status) || redirected(res.status)) {
         *why = failure(llmfailure::Cause::Redirect, _outside(QString::fromUtf8(res.header("location").value_or(""))));
         why->status = std::max(status, res.status);
@@ -756,6 +806,10 @@ LLMClientThread::Attempt LLMClientThread::_stream_attempt(int index, const ojson
     // No event at all: the body is read as a plain answer is, error objects included.
     if (!events && !whole.trimmed().isEmpty())
         return _read_whole(whole, why);
+    if (m_try.fresh.isEmpty() && !m_try.refusal_words.trimmed().isEmpty()) {
+        *why = _refusal_failure(m_try.refusal_words);
+        return Attempt::Failed;
+    }
     if (!done && !events) {
         *why = failure(llmfailure::Cause::Cut);
         return Attempt::Failed;

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QMap>
 #include <QVariantMap>
 
 #include <atomic>
@@ -19,10 +20,12 @@
 
 // Sends subtitle rows batch by batch to the online chat-completions service; plain mode
 // hands over the rows of each answer that pass their check, streamed mode hands over rows as they
-// complete, each row once per run. Rows that did not come back right are asked for again, alone:
-// at once when the answer brought rows (an answer cut by the service's output limit: in smaller
-// requests), after a growing wait otherwise (llmWaits()), within the batch's time budget. The
-// run's failure says why.
+// complete (again when the answer gives a row anew). Each row is judged on its own, on the final
+// answer: rows that did not come back right are asked for again, alone: at once when the answer
+// brought rows or rows left untranslated (an answer cut by the service's output limit, or a batch
+// too large for the service: in smaller requests), after a growing wait otherwise (llmWaits()),
+// within the batch's time budget. Rows still untranslated after one repeat are named at the
+// run's end, never handed over. The run's failure says why.
 class LLMClientThread final : public JobThread {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LLMClientThread)
@@ -52,8 +55,7 @@ public:
     // Stops and ends the request in flight at once.
     void abort();
     // Takes every row of the batch in flight that `text` completes and that the answer rule
-    // takes, once per row; row_item hands it over once the first rows are judged a translation
-    // (the whole answer is judged at its end: refused, its rows are asked for again).
+    // takes; row_item hands each over as it comes, each row judged on its own.
     void _add_content(const QString &text);
 
     QByteArray request_body(const ojson::Value &batch, bool stream, int index = 0) const;
@@ -67,6 +69,9 @@ signals:
     // About once a second while the batch waits: for the answer to a request (until its first
     // content), and between attempts (the seconds left). An empty text: the wait is over.
     void waiting_notice(const QString &text);
+    // Before finished_all: rows the service left untranslated however often they were asked,
+    // named with why; they were never handed over.
+    void rows_untranslated(const QString &text);
     void finished_all();
     void finished_stop();
 
@@ -78,17 +83,14 @@ private:
     struct Try {
         QList<ojson::Value> request;       // the rows sent
         bool streaming = false;            // rows are handed over one by one as they come
-        llmanswer::BatchAnswer before{ojson::Value::array(), llmanswer::BatchAnswer::Kind::Translation};
-        QList<ojson::Value> fresh;         // rows taken by this answer
-        QList<ojson::Value> held;          // streamed rows kept back until the answer is judged
-        bool judged = false;
-        qsizetype early = 0;               // streamed rows judged before they were shown
+        QList<ojson::Value> fresh;         // rows taken by this answer, each in its last copy
         QString refusal;                   // the first row refused
         QList<qsizetype> refused;          // request rows named by a refused row
+        QMap<int, QString> untranslated;   // rows answered with no translation, and why
         qsizetype covered = 0;             // request rows up to the last one the answer named
         bool cut = false;                  // ended by the service's output limit
         int seen = 0;                      // streamed rows read
-        std::optional<Failure> untranslated;
+        QString refusal_words;             // streamed: the service's refusal, as it came
     };
 
     QList<ojson::Value> _batches() const;
@@ -110,18 +112,23 @@ private:
     // The request of a batch's pending rows: its first `chunk`, or the batch itself while whole.
     ojson::Value _request_rows(const ojson::Value &batch, const QList<ojson::Value> &pending, qsizetype chunk) const;
     void _begin_try(const ojson::Value &request, bool streaming);
-    // One row of the answer, at `position` in it.
+    // One row of the answer, at `position` in it: taken when it is a translation (streamed: handed
+    // over at once, again when the answer gives it anew).
     void _offer(const ojson::Value &row, int position);
-    // Judges `rows` (translation): false, with the answer's rows given back, when they are no
-    // translation.
-    bool _judge(const QList<ojson::Value> &rows);
-    // After an answer (`answered`) or a failed attempt (`index` >= 0), or once the first streamed
-    // rows are in (-1): judges and hands over what is still held. A streamed answer is judged
-    // whole at its end too, as a plain one is, the rows it showed early included.
-    void _conclude(int index, bool answered);
+    // After an answer: hands over the plain answer's rows.
+    void _conclude(int index);
+    // Rows the answer left untranslated once more are given up: out of `pending`, kept for the
+    // run's end. True when the batch gave up every row so, none translated.
+    bool _give_up_untranslated(QList<ojson::Value> &pending);
+    // The rows of the run given up so, and why; empty when none.
+    QString _left_text() const;
+    // Ends the run with `text`, naming the rows given up so far.
+    void _fail(const QString &text);
     // A whole answer body: a plain answer, or a streamed request answered without events.
     Attempt _read_whole(const QByteArray &body, Failure *failure);
     Failure _limit_failure(const Watch &w) const;
+    // The service declined to answer, in its own words.
+    Failure _refusal_failure(const QString &words) const;
     // Outside text fit for a failure's detail: the key hidden before the length is bounded.
     QString _outside(const QString &text) const;
     Attempt _plain_attempt(int index, const ojson::Value &batch, Failure *failure);
@@ -142,6 +149,10 @@ private:
     // Rows of it handed over in this run, by number.
     llmanswer::BatchAnswer m_answer{ojson::Value::array(), llmanswer::BatchAnswer::Kind::Translation};
     Try m_try;                    // the request in flight
+    QMap<int, int> m_untranslated_times;  // rows of the batch answered with no translation
+    QMap<QString, QList<int>> m_batch_left;  // rows of the batch given up so, by why
+    QMap<QString, QList<int>> m_left;        // of the run
     QElapsedTimer m_content;      // since content last arrived (streamed mode)
     bool m_answering = false;     // content arrived in the streamed attempt in flight
+    bool m_reasoning = false;     // reasoning arrived in it (no content yet, maybe)
 };

@@ -67,6 +67,10 @@ Failure classify(int status, const QByteArray &body, const QString &secret)
         f.cause = Cause::NoBalance;
     else if (names(code, {"rate_limit", "too_many_requests", "overloaded", "server_busy"}) || status == 429 || status == 503)
         f.cause = Cause::Busy;
+    else if (status == 408 || status == 504 || status == 524)
+        f.cause = Cause::TimedOut;
+    else if (status == 413)
+        f.cause = Cause::TooLarge;
     else if (status >= 500 || names(code, {"server_error", "internal_error"}))
         f.cause = Cause::ServerError;
     else if (status >= 400)
@@ -174,6 +178,10 @@ bool worth_repeating(const Failure &f)
     case Cause::Insecure:
     case Cause::Redirect:
     case Cause::Certificate:
+    // The same batch would be declined again, each time paid.
+    case Cause::Declined:
+    // Only smaller requests can help.
+    case Cause::TooLarge:
     // The user has waited the limit already; another attempt would double it.
     case Cause::Silent:
     case Cause::Slow:
@@ -186,7 +194,36 @@ bool worth_repeating(const Failure &f)
 
 bool is_busy(const Failure &f)
 {
-    return f.cause == Cause::Busy || f.cause == Cause::ServerError || f.cause == Cause::Connection;
+    return f.cause == Cause::Busy || f.cause == Cause::ServerError || f.cause == Cause::Connection
+           || f.cause == Cause::TimedOut;
+}
+
+bool calls_for_smaller_requests(const Failure &f, double took, int budget)
+{
+    switch (f.cause) {
+    // An answer whose content kept coming past the total limit is more than the model writes in
+    // that time. (One that never began says nothing of the batch's size.)
+    case Cause::TooLarge:
+    case Cause::Overtime:
+        return true;
+    // A gateway that gave up soon is busy; one that waited most of the budget waited for a
+    // batch the model takes too long over.
+    case Cause::TimedOut:
+        return took * 2 >= budget;
+    default:
+        return false;
+    }
+}
+
+QString split_notice(const Failure &f, int pending, int rows)
+{
+    QString what;
+    switch (f.cause) {
+    case Cause::TooLarge: what = QStringLiteral("请求内容过大%1").arg(http_part(f)); break;
+    case Cause::TimedOut: what = QStringLiteral("服务等待回答超时%1").arg(http_part(f)); break;
+    default: what = QStringLiteral("回答 %1 秒仍未完成").arg(f.idle_seconds); break;
+    }
+    return QStringLiteral("%1，本批剩余的 %2 条改为每次 %3 条继续请求").arg(what).arg(pending).arg(rows);
 }
 
 QString cause_text(const Failure &f)
@@ -241,6 +278,12 @@ QString cause_text(const Failure &f)
                               "请换用输出上限更大的模型，或把这条字幕拆短后再试。");
     case Cause::Untranslated:
         return QStringLiteral("回答没有把字幕译成目标语言，重新请求后仍是如此。请检查提示词、目标语言和模型后再试。");
+    case Cause::Declined:
+        return QStringLiteral("模型拒绝处理这一批字幕，请检查提示词和字幕内容后再试。");
+    case Cause::TimedOut:
+        return QStringLiteral("服务等待回答超时%1，请稍后再试，或减小分批数量。").arg(http_part(f)) + waited;
+    case Cause::TooLarge:
+        return QStringLiteral("请求内容过大%1，一条字幕也无法发送，请把这条字幕拆短后再试。").arg(http_part(f));
     }
     return {};
 }
@@ -255,6 +298,7 @@ QString retry_notice(const Failure &f, int seconds, int retry)
     case Cause::Cut: what = QStringLiteral("回答中断"); break;
     case Cause::ServiceError: what = QStringLiteral("服务报告错误"); break;
     case Cause::Untranslated: what = QStringLiteral("回答没有翻译"); break;
+    case Cause::TimedOut: what = QStringLiteral("服务超时"); break;
     default: what = QStringLiteral("回答有误"); break;
     }
     return QStringLiteral("%1，%2 秒后重试（第 %3 次）").arg(what).arg(seconds).arg(retry);

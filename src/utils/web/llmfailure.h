@@ -35,7 +35,10 @@ enum class Cause {
     Short,          // a streamed answer left rows out
     Insecure,       // the address is not https
     OutputLimit,    // cut by the service's output limit at a single row
-    Untranslated,   // most rows came back as their source, or not in the target language
+    Untranslated,   // every row of a batch came back as its source, or not in the target language
+    Declined,       // the model refused to answer, in its own words
+    TimedOut,       // 408, 504, 524: the service or its gateway gave up waiting for the answer
+    TooLarge,       // 413: the request is more than the service takes
 };
 
 struct Failure {
@@ -75,6 +78,12 @@ bool worth_repeating(const Failure &f);
 bool is_busy(const Failure &f);
 // The sentence that tells the user the cause and what to do.
 QString cause_text(const Failure &f);
+// True when the batch may be too large for the service: a request it refused as too large, an
+// answer still coming at the total limit, or a gateway that gave up after `took` seconds, most of
+// the batch's budget of `budget`.
+bool calls_for_smaller_requests(const Failure &f, double took, int budget);
+// Told when the `pending` rows left of a batch are asked for `rows` at a time after `f`.
+QString split_notice(const Failure &f, int pending, int rows);
 // Shown while the client waits `seconds` before retry number `retry`.
 QString retry_notice(const Failure &f, int seconds, int retry);
 // Shown while a request waits for its answer, `seconds` after it was sent.

@@ -11,6 +11,8 @@
 
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kKey = QLatin1String(settingkeys::deepseekapi);
@@ -88,6 +90,15 @@ void LlmconfigView::_onPrimaryPushButton()
     if (key.isEmpty()) {
         InfoToast(storedKey().isEmpty() ? QStringLiteral("请输入APIKEY")
                                         : QStringLiteral("未输入新的APIKEY，已保存的APIKEY保持不变"));
+        return;
+    }
+    // A key pasted with a line break or another unseen character inside would go out cut short
+    // or be refused by the service: nothing is stored, the key already saved stays.
+    const bool unseen = std::any_of(key.begin(), key.end(), [](QChar c) {
+        return c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+    });
+    if (unseen) {
+        ErrorToast(QStringLiteral("APIKEY中含有换行、空格或不可见字符，请重新复制后再粘贴。"));
         return;
     }
     // The outcome is read back from the store before it is reported.
