@@ -3,6 +3,7 @@
 #include "server/steps/subtitlesavestep.h"
 #include "server/steps/subtitlesavethread.h"
 #include "support/fulldisk.h"
+#include "support/heldwrites.h"
 #include "support/savewait.h"
 #include "utils/jsonmanager.h"
 
@@ -60,49 +61,6 @@ SubtitleSaveStep::Snapshot pageOf(const QString &path, const QList<srtrow::srt_r
         return save;
     };
 }
-
-// Holds every write open on the worker until the test lets it go, and notes when each one starts
-// and ends (by the first row's text).
-class HeldWrites final : public SubtitleWriteHooks {
-public:
-    void starting(const SubtitleSave &save) override
-    {
-        note(QStringLiteral("start ") + save.rows.value(0).text);
-        {
-            const QMutexLocker lock(&m_mutex);
-            m_rows_seen << save.rows.constData();
-        }
-        m_started.fetchAndAddRelease(1);
-        m_go.acquire();
-    }
-    void ended(const SubtitleSave &save) override { note(QStringLiteral("end ") + save.rows.value(0).text); }
-    int started() const { return m_started.loadAcquire(); }
-    void letGo(int writes = 1) { m_go.release(writes); }
-    QStringList events() const
-    {
-        const QMutexLocker lock(&m_mutex);
-        return m_events;
-    }
-    // The memory of each write's rows, in order.
-    QList<const srtrow::srt_row *> rowsSeen() const
-    {
-        const QMutexLocker lock(&m_mutex);
-        return m_rows_seen;
-    }
-
-private:
-    void note(const QString &event)
-    {
-        const QMutexLocker lock(&m_mutex);
-        m_events << event;
-    }
-
-    QAtomicInt m_started;
-    QSemaphore m_go;
-    mutable QMutex m_mutex;
-    QStringList m_events;
-    QList<const srtrow::srt_row *> m_rows_seen;
-};
 
 // Holds each writer's thread before it copies its rows, as a thread the system is slow to run; it
 // gives up after a while, so that a step that waits for the writer fails instead of hanging.
@@ -318,7 +276,7 @@ private slots:
         const QString path = tmp.filePath(QStringLiteral("a.srt"));
         QList<srtrow::srt_row> list = rows(20000, QStringLiteral("v0-"));
         SubtitleSaveStep step(pageOf(path, list), nullptr);
-        HeldWrites held;
+        testsupport::HeldWrites held;
         const ScopedSeam<SubtitleWriteHooks> holding(held);
         const auto letAllGo = qScopeGuard([&held] { held.letGo(16); });
         QSignalSpy saved(&step, &SubtitleSaveStep::saved);
@@ -419,7 +377,7 @@ private slots:
         QString path = up;
         QList<srtrow::srt_row> list = rows(40000, QStringLiteral("v0-"));
         SubtitleSaveStep step(pageOf(path, list), nullptr);
-        HeldWrites held;
+        testsupport::HeldWrites held;
         const ScopedSeam<SubtitleWriteHooks> holding(held);
         const auto letAllGo = qScopeGuard([&held] { held.letGo(16); });
         const testsupport::HeldSaves paced;
@@ -594,7 +552,7 @@ private slots:
         }
         SubtitleSaveStep step(pageOf(path, list), nullptr);
         step.keep_spares(std::move(spares));
-        HeldWrites held;
+        testsupport::HeldWrites held;
         const ScopedSeam<SubtitleWriteHooks> holding(held);
         const auto letAllGo = qScopeGuard([&held] { held.letGo(16); });
         step.request();
@@ -724,7 +682,7 @@ private slots:
         SubtitleSaveWaits pace;
         pace.interval_ms = intervalOver ? 0 : 10;
         const ScopedSubtitleSaveWaits paced(pace);
-        HeldWrites held;
+        testsupport::HeldWrites held;
         const ScopedSeam<SubtitleWriteHooks> holding(held);
         QTemporaryDir tmp;
         const QString path = tmp.filePath(QStringLiteral("a.srt"));
@@ -868,7 +826,7 @@ private slots:
         QTemporaryDir tmp;
         const QString path = tmp.filePath(QStringLiteral("a.srt"));
         QList<srtrow::srt_row> list = rows(2);
-        HeldWrites held;
+        testsupport::HeldWrites held;
         const ScopedSeam<SubtitleWriteHooks> holding(held);
         SubtitleSaveStep step(pageOf(path, list), nullptr);
         const auto letAllGo = qScopeGuard([&held] { held.letGo(16); });
@@ -908,7 +866,7 @@ private slots:
         const QString first = tmp.filePath(QStringLiteral("a.srt"));
         const QString second = tmp.filePath(QStringLiteral("b.srt"));
         QList<srtrow::srt_row> list = rows(2, QStringLiteral("old"));
-        HeldWrites held;
+        testsupport::HeldWrites held;
         const ScopedSeam<SubtitleWriteHooks> holding(held);
         SubtitleSaveStep step(pageOf(first, list), nullptr);
         const auto letAllGo = qScopeGuard([&held] { held.letGo(16); });

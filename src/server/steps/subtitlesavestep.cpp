@@ -301,6 +301,7 @@ ExportResult SubtitleSaveStep::flush(int wait_ms)
     m_queue = std::exchange(m_flush_failed, QList<Queued>());
     if (!m_queue.isEmpty())
         m_retry->start(subtitleSaveWaits().retry_ms);
+    _emit_idle();
     return failure.value_or(last);
 }
 
@@ -311,6 +312,21 @@ void SubtitleSaveStep::abandon()
     m_queue.clear();
     _drop({});
     _emit_idle();
+}
+
+void SubtitleSaveStep::outlive_page()
+{
+    // No copy under way may read the page's list once it is gone.
+    let_go_of_rows();
+    const SubtitleSave now = m_snapshot();
+    for (Queued &queued : m_queue) {
+        if (queued.snapshot_due && same_files(queued.save, now))
+            queued.save = now;
+        queued.snapshot_due = false;
+    }
+    m_writing.snapshot_due = false;
+    m_snapshot = [] { return SubtitleSave(); };
+    m_outlives_page = true;
 }
 
 void SubtitleSaveStep::let_go_of_rows()

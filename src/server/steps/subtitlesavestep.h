@@ -68,6 +68,12 @@ public:
     subtitlefiles::ExportResult flush(int wait_ms = kCloseWaitMs);
     // The user gave up the changes that could not be written: nothing stays pending.
     void abandon();
+    // The page goes while its changes have not landed: each keeps the page's rows of this moment
+    // and no snapshot is taken any more, so the queue goes on writing without the page.
+    void outlive_page();
+    bool outlives_page() const { return m_outlives_page; }
+    // Changes are queued, under way or failed: not all the page's edits are on disk.
+    bool unsaved() const { return pending() || m_in_flight; }
     // Writes handed to the worker so far.
     int writes() const { return m_writes; }
     // The page is about to change its rows in place: returns once neither the writer nor a waiting
@@ -138,6 +144,7 @@ private:
     std::shared_ptr<subtitlesavecopy::RowCopy> m_copy;
     QFutureWatcher<void> *m_copy_watch = nullptr;
     int m_writes = 0;
+    bool m_outlives_page = false;
 };
 
 // The pace of the save queue. Tests put a pace in force with ScopedSubtitleSaveWaits instead of

@@ -107,6 +107,27 @@ bool showMessage(const QString &message, const QString &title, const QString &ye
     return runBox(std::move(box)) != 0;
 }
 
+MessageAnswer askMessage(const QString &message, const QString &title, const QString &yesButton,
+                         const QString &cancelButton, QWidget *window)
+{
+    auto box = buildBox(message, title, yesButton, cancelButton, window, 460);
+    if (!box)
+        return MessageAnswer::Dismissed;
+    // The cancel button ends the dialog with a result of its own, apart from a rejection.
+    constexpr int kCancelButton = 2;
+    kit::MessageBox *shown = box.get();
+    QObject::disconnect(box->cancelButton, &QPushButton::clicked, shown, nullptr);
+    QObject::connect(box->cancelButton, &QPushButton::clicked, shown, [shown] { shown->done(kCancelButton); });
+    switch (runBox(std::move(box))) {
+    case QDialog::Accepted:
+        return MessageAnswer::Yes;
+    case kCancelButton:
+        return MessageAnswer::No;
+    default:
+        return MessageAnswer::Dismissed;
+    }
+}
+
 bool showMessageUntil(const QString &message, const std::function<void(QDialog &question)> &close_when)
 {
     auto box = buildBox(message, QStringLiteral("提示"), QStringLiteral("确定"), QStringLiteral("取消"), nullptr, 460);

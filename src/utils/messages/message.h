@@ -43,6 +43,11 @@ void ErrorToast(const QString &text, const QString &title = QString(), bool isCl
 bool showMessage(const QString &message, const QString &title = QStringLiteral("提示"),
                  const QString &yesButton = QStringLiteral("确定"), const QString &cancelButton = QStringLiteral("取消"),
                  QWidget *window = nullptr, bool escclose = false, bool isDelete = false);
+// A question whose cancel button means something of its own: Esc, the close button or a closed
+// window is no answer, not the cancel button's.
+enum class MessageAnswer { Yes, No, Dismissed };
+MessageAnswer askMessage(const QString &message, const QString &title, const QString &yesButton,
+                         const QString &cancelButton, QWidget *window = nullptr);
 // showMessage's question about something that can settle itself while the question is open (a job
 // that ends on its own while its stop is asked): `close_when` is handed the open question and
 // connects what makes it pointless to the question's reject(). Closed that way, it is not confirmed.

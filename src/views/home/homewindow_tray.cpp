@@ -87,8 +87,10 @@ void homeWindow::exit_tray_app()
 
 void homeWindow::on_appexit()
 {
-    // The editors' last writes land, or the user is told, while notices can still be shown.
-    saveflush::all_within(*this);
+    // The editors' last writes land, or the user is told, while notices can still be shown; a
+    // question left unanswered keeps the program open with the changes.
+    if (saveflush::before_exit(*this) == saveflush::Leave::Kept)
+        return;
     appglobal.showExiting = true;
     if (loading)
         loading->showText(QStringLiteral("正在退出"));
@@ -114,7 +116,8 @@ void homeWindow::on_click_restart()
 
 void homeWindow::start_on_click_restart()
 {
-    saveflush::all_within(*this);
+    if (saveflush::before_exit(*this) == saveflush::Leave::Kept)
+        return;
     if (tray_icon)
         tray_icon->hide();
     // The launcher waits for this process to end before it starts the program anew.
