@@ -126,9 +126,6 @@ const Difference differences[] = {
     {.file = "pysrt_invalid.srt", .why = kSrtTimes, .edits = {{R"((\d\d:\d\d:\d\d)(?=\s))", "\\1,000"}}},
     {.file = "pysrt_windows-1252.srt", .why = kEncoding, .charset = "windows-1252"},
     {.file = "pysubs2_empty_subtitles.srt", .why = kEmptyCue, .dropped = {"2 0 0 ", "3 0 0 "}},
-    {.file = "pysubs2_multiencoding.srt",
-     .why = "lines in five encodings: read as UTF-8 with each fault replaced and counted; ffmpeg refuses the invalid UTF-8",
-     .recode = "UTF-8"},
     {.file = "pysubs2_read_malformed.srt",
      .why = "a one-dash arrow \"->\" is read as the arrow, as pysubs2 reads it; ffmpeg leaves that cue out (and trims the "
             "leading blanks of the other)",
