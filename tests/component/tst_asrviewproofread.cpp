@@ -4,12 +4,12 @@
 #include "server/steps/proofreadrequest.h"
 #include "server/steps/subtitlesavestep.h"
 #include "support/chatserver.h"
+#include "support/modelapiserver.h"
 #include "support/savewait.h"
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/settings/regsettings.h"
-#include "utils/settings/webapisettings.h"
 #include "widgets/inputbox.h"
 #include "widgets/loadtextwidget.h"
 
@@ -26,6 +26,7 @@
 
 using namespace asrviewfixture;
 using testsupport::ChatServer;
+using testsupport::ModelApiServer;
 using testsupport::ScriptedReply;
 using testsupport::formPart;
 
@@ -124,7 +125,7 @@ private:
     void waitIdle(AsrView &view) { QTRY_VERIFY_WITH_TIMEOUT(!view.job_running(), 30000); }
 
     std::unique_ptr<Session> m_s;
-    std::unique_ptr<ChatServer> m_server;
+    std::unique_ptr<ModelApiServer> m_server;
     PromptDialog m_prompt;
     std::unique_ptr<ScopedDialogRunner> m_promptScope;
 };
@@ -132,8 +133,7 @@ private:
 void TestAsrViewProofread::init()
 {
     m_s = std::make_unique<Session>();
-    m_server = std::make_unique<ChatServer>();
-    m_server->serveAsModelApi();
+    m_server = std::make_unique<ModelApiServer>();
     m_prompt = PromptDialog();
     m_promptScope = std::make_unique<ScopedDialogRunner>(m_prompt);
     appglobal.llmconfig = {
@@ -141,7 +141,6 @@ void TestAsrViewProofread::init()
         {"correct_prompt", QStringLiteral("默认校对提示词")}};
     appglobal.shuyukulist = {QVariantMap{{"title", "无"}, {"content", ""}},
                              QVariantMap{{"title", "影视"}, {"content", "甲方=Party A"}}};
-    RegWindowSettings.setValueDecode(QStringLiteral("deepseekapi"), QStringLiteral("sk-test-key"));
     RegWindowSettings.removeValue(QStringLiteral("correct_prompt"));
 }
 
@@ -149,7 +148,6 @@ void TestAsrViewProofread::cleanup()
 {
     m_promptScope.reset();
     m_s.reset();
-    webapi_settings::setReader({});
     m_server.reset();
 }
 

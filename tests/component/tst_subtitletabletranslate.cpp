@@ -2,6 +2,7 @@
 #include "bus/subtitlesbus.h"
 #include "subtitletablefixture.h"
 #include "support/chatserver.h"
+#include "support/modelapiserver.h"
 #include "support/savewait.h"
 #include "support/testsupport.h"
 #include "utils/messages/dialogrunner.h"
@@ -25,6 +26,7 @@
 
 using tablefixture::Table;
 using testsupport::ChatServer;
+using testsupport::ModelApiServer;
 using testsupport::ScriptedReply;
 
 namespace {
@@ -112,14 +114,11 @@ class TestSubtitleTableTranslate : public QObject {
 private slots:
     void init()
     {
-        server = std::make_unique<ChatServer>();
-        server->serveAsModelApi();
-        RegWindowSettings.setValueDecode(QString::fromLatin1(settingkeys::deepseekapi), QStringLiteral("sk-test-key"));
+        server = std::make_unique<ModelApiServer>();
         RegWindowSettings.removeValue(QString::fromLatin1(settingkeys::trans_prompt));
     }
     void cleanup()
     {
-        webapi_settings::setReader({});
         server.reset();
     }
 
@@ -555,7 +554,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<ChatServer> server;
+    std::unique_ptr<ModelApiServer> server;
 };
 
 QTEST_MAIN(TestSubtitleTableTranslate)
