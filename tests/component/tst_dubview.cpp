@@ -18,10 +18,9 @@
 #include "config/voicesdata.h"
 #include "multimedia/simplemediaplaybar.h"
 #include "support/fakemediaplayer.h"
+#include "support/voicepicks.h"
 #include "utils/messages/dialogrunner.h"
 #include "widgets/emptyview.h"
-#include "widgets/soundbox.h"
-#include "widgets/soundboxview.h"
 #include "utils/records/emojson.h"
 #include "utils/records/voicerecord.h"
 
@@ -37,6 +36,8 @@
 
 using namespace asrviewfixture;
 using namespace dubviewfixture;
+using testsupport::PickingRunner;
+using testsupport::voiceRecord;
 
 namespace {
 
@@ -60,21 +61,6 @@ struct RecordSpy {
     }
 };
 
-// Runs each picker it is handed and clicks the voice it is given for that run (none: closed).
-class PickingRunner final : public DialogRunner {
-public:
-    int exec(QDialog &dialog) override
-    {
-        auto &box = static_cast<SoundBox &>(dialog);
-        const QVariantMap choice = choices.value(runs++);
-        if (!choice.isEmpty())
-            box.SoundBoxView->select_voice = choice;
-        return 0;
-    }
-    QList<QVariantMap> choices;
-    int runs = 0;
-};
-
 QShortcut *deleteKey(const DubView &view)
 {
     for (QShortcut *shortcut : view.findChildren<QShortcut *>())
@@ -84,12 +70,6 @@ QShortcut *deleteKey(const DubView &view)
 }
 
 GridSearch *gridSearch(const DubView &view) { return view.findChild<GridSearch *>(); }
-
-QVariantMap voiceRecord(int id, const QString &title, const QString &wav)
-{
-    return {{"id", id}, {"title", title}, {"content", ""}, {"fav", 0}, {"lang", 0}, {"add_time", 1700000000},
-            {"wavpath", wav}, {"wavpath16k", wav}};
-}
 
 }  // namespace
 

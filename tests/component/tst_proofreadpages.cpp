@@ -7,9 +7,8 @@
 #include "component/videoviewfixture.h"
 #include "server/steps/proofreadstep.h"
 #include "support/chatserver.h"
+#include "support/modelapiserver.h"
 #include "utils/messages/dialogrunner.h"
-#include "utils/settings/regsettings.h"
-#include "utils/settings/webapisettings.h"
 #include "utils/web/llmclientthread.h"
 #include "widgets/inputbox.h"
 
@@ -23,6 +22,7 @@
 #include <algorithm>
 
 using testsupport::ChatServer;
+using testsupport::ModelApiServer;
 using testsupport::ScriptedReply;
 
 namespace {
@@ -87,7 +87,7 @@ public:
     }
     QString source(int row) const override { return videoviewfixture::cell(*page, row, 0); }
     bool busy() const override { return page->page_busy(); }
-    QPushButton *button(const QString &name) const override { return videoviewfixture::part<QPushButton>(*page, name); }
+    QPushButton *button(const QString &name) const override { return testsupport::formPart<QPushButton>(*page, name); }
     ProofreadStep *step() const override { return &videoviewfixture::proofreadPanel(*page)->step(); }
     QStringList toasts(kit::InfoBarIcon severity) const override { return s->main.toasts(severity); }
     void setSource(int row, const QString &text) override { page->table()->item(row, 0)->setText(text); }
@@ -118,9 +118,7 @@ class TestProofreadPages : public QObject {
 private slots:
     void init()
     {
-        server = std::make_unique<ChatServer>();
-        server->serveAsModelApi();
-        RegWindowSettings.setValueDecode(QString::fromLatin1(settingkeys::deepseekapi), QStringLiteral("sk-test-key"));
+        server = std::make_unique<ModelApiServer>();
         appglobal.llmconfig = {
             {"models", QVariantList{QVariantMap{{"name", "DeepSeek"}, {"models", QStringList{"deepseek-chat"}}}}},
             {"correct_prompt", QStringLiteral("默认校对提示词")}};
@@ -128,7 +126,6 @@ private slots:
     }
     void cleanup()
     {
-        webapi_settings::setReader({});
         server.reset();
     }
 
@@ -251,7 +248,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<ChatServer> server;
+    std::unique_ptr<ModelApiServer> server;
 };
 
 QTEST_MAIN(TestProofreadPages)
