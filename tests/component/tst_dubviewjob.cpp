@@ -47,14 +47,12 @@ std::pair<QString, double> probe(const QString &path)
 
 class TestDubViewJob : public QObject {
     Q_OBJECT
-    QTemporaryDir fixtures;
-    QString voice16k;
+    dubviewfixture::EngineRun engine;
 
 private slots:
     void initTestCase()
     {
-        voice16k = prepareEngineRun(fixtures);
-        QVERIFY(!voice16k.isEmpty());
+        engine.setUp();
     }
 
     // Three segments become three clips and one merged track, shown in the page's bar, with the
@@ -70,7 +68,7 @@ private slots:
 
         writeFile(s.tmp.filePath("talk.srt"), srtOf({"good morning", "how are you", "see you later"}));
         loadSegments(*view, s.tmp.filePath("talk.srt"));
-        view->dub_panel()->choose_voice(ojson::Value::object({{"title", "my voice"}, {"wavpath16k", voice16k}}));
+        view->dub_panel()->choose_voice(ojson::Value::object({{"title", "my voice"}, {"wavpath16k", engine.voice16k}}));
         view->dub_panel()->_select_voice_type("voice", "固定音色");
 
         QStringList texts;

@@ -86,8 +86,7 @@ QVariantMap stored(const QString &vid) { return dub_drafts().get(vid).value_or(Q
 
 class TestDubJourney : public QObject {
     Q_OBJECT
-    QTemporaryDir fixtures;
-    QString voice16k;
+    dubviewfixture::EngineRun engine;
 
     // What both journeys share: the section in the main window, the draft root, the user's voice.
     struct Journey {
@@ -190,13 +189,12 @@ class TestDubJourney : public QObject {
 private slots:
     void initTestCase()
     {
-        voice16k = prepareEngineRun(fixtures);
-        QVERIFY(!voice16k.isEmpty());
+        engine.setUp();
     }
 
     void subtitleFileToDubbedAudio()
     {
-        Journey j(voice16k);
+        Journey j(engine.voice16k);
         const QString srt = j.s.tmp.filePath("greetings.srt");
         writeFile(srt, srtOf({"good morning", "see you later"}));
         const QString id = QUuid::createUuid().toString(QUuid::Id128);
@@ -254,7 +252,7 @@ private slots:
 
     void typedTextToDubbedAudio()
     {
-        Journey j(voice16k);
+        Journey j(engine.voice16k);
         j.dialogs.flows.typed = QStringLiteral("hello from the text card");
         auto *card = j.section->home_page->findChild<HomeItemWidget *>("text_to_dub");
         QVERIFY(card);
@@ -295,7 +293,7 @@ private slots:
     // write ran, once the write has landed, and when the program starts again.
     void typedTextIsKept()
     {
-        Journey j(voice16k);
+        Journey j(engine.voice16k);
         j.dialogs.flows.typed = QStringLiteral("hello from the text card");
         QTest::mouseClick(j.section->home_page->findChild<HomeItemWidget *>("text_to_dub"), Qt::LeftButton);
         auto *page = j.page<TextToDub>();
