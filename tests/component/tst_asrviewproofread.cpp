@@ -5,6 +5,7 @@
 #include "server/steps/subtitlesavestep.h"
 #include "support/chatserver.h"
 #include "support/modelapiserver.h"
+#include "support/promptanswer.h"
 #include "support/savewait.h"
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
@@ -26,6 +27,7 @@
 
 using namespace asrviewfixture;
 using testsupport::ChatServer;
+using testsupport::AnsweringPromptBox;
 using testsupport::ModelApiServer;
 using testsupport::ScriptedReply;
 using testsupport::formPart;
@@ -34,32 +36,6 @@ namespace {
 
 const QString kPath = QStringLiteral("/chat/completions");
 const QColor kTint(40, 167, 69, 60);
-
-// Works the prompt dialog as the user would: keeps or types the prompt, picks model and glossary.
-class PromptDialog final : public DialogRunner {
-public:
-    int exec(QDialog &dialog) override
-    {
-        auto &box = dynamic_cast<InputBox &>(dialog);
-        ++runs;
-        title = box.titleLabel->text();
-        shownPrompt = box.PlainTextEdit->toPlainText();
-        models = box._ComboBox ? box._ComboBox->count() : 0;
-        if (!confirm)
-            return 0;
-        if (model >= 0)
-            box._ComboBox->setCurrentIndex(model);
-        box._ComboBox_2->setCurrentIndex(glossary);
-        box.accept();
-        return box.result();
-    }
-    bool confirm = true;
-    int model = -1;
-    int glossary = 0;
-    int runs = 0;
-    int models = 0;
-    QString title, shownPrompt;
-};
 
 ScriptedReply corrections(const QList<QPair<int, QString>> &rows)
 {
@@ -126,7 +102,7 @@ private:
 
     std::unique_ptr<Session> m_s;
     std::unique_ptr<ModelApiServer> m_server;
-    PromptDialog m_prompt;
+    AnsweringPromptBox m_prompt;
     std::unique_ptr<ScopedDialogRunner> m_promptScope;
 };
 
@@ -134,7 +110,7 @@ void TestAsrViewProofread::init()
 {
     m_s = std::make_unique<Session>();
     m_server = std::make_unique<ModelApiServer>();
-    m_prompt = PromptDialog();
+    m_prompt = AnsweringPromptBox();
     m_promptScope = std::make_unique<ScopedDialogRunner>(m_prompt);
     appglobal.llmconfig = {
         {"models", QVariantList{QVariantMap{{"name", "DeepSeek"}, {"models", QStringList{"deepseek-chat", "deepseek-reasoner"}}}}},

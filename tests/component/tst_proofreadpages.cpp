@@ -8,6 +8,7 @@
 #include "server/steps/proofreadstep.h"
 #include "support/chatserver.h"
 #include "support/modelapiserver.h"
+#include "support/promptanswer.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/web/llmclientthread.h"
 #include "widgets/inputbox.h"
@@ -28,16 +29,6 @@ using testsupport::ScriptedReply;
 namespace {
 
 const QString kPath = QStringLiteral("/chat/completions");
-
-// Confirms the proofreading prompt as shown.
-class ConfirmPrompt final : public DialogRunner {
-public:
-    int exec(QDialog &dialog) override
-    {
-        dialog.accept();
-        return dialog.result();
-    }
-};
 
 class Page {
 public:
@@ -140,7 +131,7 @@ private slots:
         late.chunks = {late.body.left(10), late.body.mid(10)};
         late.chunkDelayMs = 400;
         server->enqueue(kPath, late);
-        ConfirmPrompt prompt;
+        testsupport::AnsweringPromptBox prompt;  // confirms the prompt as shown
         const ScopedDialogRunner scope(prompt);
         p->button(QStringLiteral("PushButton_7"))->click();
         QVERIFY(p->busy());
@@ -170,7 +161,7 @@ private slots:
         busy.status = 500;
         busy.body = R"({"error": {"message": "overloaded"}})";
         server->setDefault(kPath, busy);
-        ConfirmPrompt prompt;
+        testsupport::AnsweringPromptBox prompt;  // confirms the prompt as shown
         const ScopedDialogRunner scope(prompt);
         QSignalSpy noticed(p->step(), &ProofreadStep::notice);
         QStringList shownDuringTheRun;
@@ -212,7 +203,7 @@ private slots:
         late.body.clear();
         late.chunkDelayMs = 2600;
         server->enqueue(kPath, late);
-        ConfirmPrompt prompt;
+        testsupport::AnsweringPromptBox prompt;  // confirms the prompt as shown
         const ScopedDialogRunner scope(prompt);
         p->button(QStringLiteral("PushButton_7"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(p->overlayText().contains(QStringLiteral("等待服务返回结果… 2 秒")), 20000);
@@ -230,7 +221,7 @@ private slots:
         const auto p = makePage(page, 3);
         p->setSource(1, QString());
         server->enqueue(kPath, ChatServer::chatAnswer(QStringLiteral(R"([{"row": 2, "text": "改了"}])")));
-        ConfirmPrompt prompt;
+        testsupport::AnsweringPromptBox prompt;  // confirms the prompt as shown
         const ScopedDialogRunner scope(prompt);
         p->button(QStringLiteral("PushButton_7"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(!p->busy(), 20000);

@@ -3,6 +3,7 @@
 #include "subtitletablefixture.h"
 #include "support/chatserver.h"
 #include "support/modelapiserver.h"
+#include "support/promptanswer.h"
 #include "support/savewait.h"
 #include "support/testsupport.h"
 #include "utils/messages/dialogrunner.h"
@@ -90,22 +91,6 @@ QList<int> range(int from, int to)
         out.append(i);
     return out;
 }
-
-// Accepts the prompt editor with the given text.
-class PromptRunner final : public DialogRunner {
-public:
-    explicit PromptRunner(QString text) : text(std::move(text)) {}
-    int exec(QDialog &dialog) override
-    {
-        auto &box = static_cast<InputBox &>(dialog);
-        shownContent = box.PlainTextEdit->toPlainText();
-        box.PlainTextEdit->setPlainText(text);
-        box.accept();
-        return dialog.result();
-    }
-    QString text;
-    QString shownContent;
-};
 
 }  // namespace
 
@@ -302,12 +287,13 @@ private slots:
     {
         Table t;
         t.load(tablefixture::srtText(2, {}, false));
-        PromptRunner runner(QStringLiteral("  译成[目标语言]，口语化  "));
+        testsupport::AnsweringPromptBox runner;
+        runner.text = QStringLiteral("  译成[目标语言]，口语化  ");
         {
             const ScopedDialogRunner scope(runner);
             t.table->translation_panel()->on_saveprompt();
         }
-        QCOMPARE(runner.shownContent, appglobal.llmconfig.value("trans_prompt").toString());
+        QCOMPARE(runner.shownPrompt, appglobal.llmconfig.value("trans_prompt").toString());
         QCOMPARE(t.table->translation_panel()->prompt(), QStringLiteral("译成[目标语言]，口语化"));
         QCOMPARE(RegWindowSettings.getValueDecode(QString::fromLatin1(settingkeys::trans_prompt)).toString(),
                  QStringLiteral("译成[目标语言]，口语化"));

@@ -10,6 +10,7 @@
 #include "config/resourcesrc.h"
 #include "support/chatserver.h"
 #include "support/modelapiserver.h"
+#include "support/promptanswer.h"
 #include "support/screenshot.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/settings/regsettings.h"
@@ -36,6 +37,7 @@
 
 using namespace videoviewfixture;
 using testsupport::ChatServer;
+using testsupport::AnsweringPromptBox;
 using testsupport::ModelApiServer;
 using testsupport::ScriptedReply;
 using testsupport::formPart;
@@ -92,30 +94,6 @@ ScriptedReply corrections(const QList<QPair<int, QString>> &rows)
     return ChatServer::chatAnswer(QString::fromUtf8(ojson::dumps(ojson::Value::object({{"result", list}}), false)));
 }
 
-// Works the prompt dialogs: confirms with `text` (the shown prompt when empty), or dismisses.
-class PromptDialog final : public DialogRunner {
-public:
-    int exec(QDialog &dialog) override
-    {
-        auto &box = dynamic_cast<InputBox &>(dialog);
-        ++runs;
-        shown = box.PlainTextEdit->toPlainText();
-        if (!confirm)
-            return 0;
-        if (!text.isEmpty())
-            box.PlainTextEdit->setPlainText(text);
-        if (box._ComboBox_2)
-            box._ComboBox_2->setCurrentIndex(glossary);
-        box.accept();
-        return box.result();
-    }
-    bool confirm = true;
-    QString text;
-    int glossary = 0;
-    int runs = 0;
-    QString shown;
-};
-
 }  // namespace
 
 class TestVideoViewTranslate : public QObject {
@@ -170,7 +148,7 @@ private:
 
     std::unique_ptr<ModelApiServer> m_server;
     std::unique_ptr<Session> m_s;
-    PromptDialog m_prompt;
+    AnsweringPromptBox m_prompt;
     std::unique_ptr<ScopedDialogRunner> m_promptScope;
 };
 
@@ -178,7 +156,7 @@ void TestVideoViewTranslate::init()
 {
     m_s = gpuSession();
     m_server = std::make_unique<ModelApiServer>();
-    m_prompt = PromptDialog();
+    m_prompt = AnsweringPromptBox();
     m_promptScope = std::make_unique<ScopedDialogRunner>(m_prompt);
     appglobal.llmconfig = {
         {"models", QVariantList{QVariantMap{{"name", "DeepSeek"}, {"models", QStringList{"deepseek-chat", "deepseek-reasoner"}}},
@@ -221,7 +199,7 @@ void TestVideoViewTranslate::setUpRestoresWithoutStoring()
     // The proofreading prompt offered is the default one (the dialog dismissed, nothing runs).
     m_prompt.confirm = false;
     formPart<kit::PushButton>(*page, QStringLiteral("PushButton_7"))->click();
-    QCOMPARE(m_prompt.shown, QStringLiteral("默认校对提示词"));
+    QCOMPARE(m_prompt.shownPrompt, QStringLiteral("默认校对提示词"));
     QVERIFY(!page->page_busy());
     m_prompt.confirm = true;
 
@@ -301,7 +279,7 @@ void TestVideoViewTranslate::promptDialogStoresOnlyAChange()
     auto *button = formPart<kit::PushButton>(*page, QStringLiteral("PushButton_15"));
     m_prompt.text = QStringLiteral("翻译成[目标语言]。");
     button->click();
-    QCOMPARE(m_prompt.shown, QStringLiteral("翻译成[目标语言]。"));
+    QCOMPARE(m_prompt.shownPrompt, QStringLiteral("翻译成[目标语言]。"));
     QVERIFY(!storedText(settingkeys::trans_prompt));
     m_prompt.confirm = false;
     button->click();
