@@ -53,26 +53,6 @@ QString translationOf(int r) { return QStringLiteral("译文%1").arg(r); }
 constexpr int kChinese = 1;
 constexpr int kEnglish = 2;
 
-struct Sent {
-    QString system;
-    QString model;
-    QList<int> rows;
-    QStringList texts;
-};
-
-Sent sent(const testsupport::RecordedRequest &request)
-{
-    Sent out;
-    const auto body = ojson::loads(request.body);
-    out.system = body->value("messages").at(0).value("content").toString();
-    out.model = body->value("model").toString();
-    const auto rows = ojson::loads(body->value("messages").at(1).value("content").toString().toUtf8());
-    for (const auto &r : rows->items()) {
-        out.rows.append(r.value("row").toInt());
-        out.texts.append(r.value("text").toString());
-    }
-    return out;
-}
 
 // The model's answer for `rows`; `texts` replaces the source text echoed for a row.
 QString answerText(const QList<int> &rows, const QMap<int, QString> &texts = {})
@@ -323,7 +303,7 @@ void TestVideoViewTranslate::workingFileBytes()
                             "4\r\n00:00:04,000 --> 00:00:04,900\r\n"));
     QCOMPARE(page->rows()[0].translation, std::optional<QString>(translationOf(0)));
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("更新已保存")));
-    QCOMPARE(sent(m_server->requests().at(0)).model, QStringLiteral("deepseek-chat"));
+    QCOMPARE(ChatServer::sentRows(m_server->requests().at(0)).model, QStringLiteral("deepseek-chat"));
 }
 
 void TestVideoViewTranslate::skipSendsExactlyTheUntranslatedRows_data()
@@ -348,8 +328,8 @@ void TestVideoViewTranslate::skipSendsExactlyTheUntranslatedRows()
 
     const auto requests = m_server->requests();
     QCOMPARE(requests.size(), 1);
-    QCOMPARE(sent(requests[0]).rows, (QList<int>{2, 7}));
-    QCOMPARE(sent(requests[0]).texts, (QStringList{source(2), source(7)}));
+    QCOMPARE(ChatServer::sentRows(requests[0]).rows, (QList<int>{2, 7}));
+    QCOMPARE(ChatServer::sentRows(requests[0]).texts, (QStringList{source(2), source(7)}));
     for (int r = 0; r < 10; ++r)
         QCOMPARE(cell(*page, r, 1), r == 2 || r == 7 ? translationOf(r) : QStringLiteral("旧%1").arg(r));
     QTRY_VERIFY(readFile(page->working_file(VideoView::Source::Trans)).contains(translationOf(7).toUtf8() + "\r\n" + source(7).toUtf8()));
@@ -471,7 +451,7 @@ void TestVideoViewTranslate::fullTextIsTakenAtTheStart()
                       ChatServer::chatAnswer(answerText({0, 1}, {{1, QStringLiteral("edited[shuyubiao]")}})));
     formPart<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
     waitIdle(*page);
-    const Sent request = sent(m_server->requests().at(0));
+    const testsupport::SentRows request = ChatServer::sentRows(m_server->requests().at(0));
     QVERIFY2(request.system.endsWith(QStringLiteral("\n\n# 全文参考\nline 0edited甲方=Party A")),
              qPrintable(request.system));
     QVERIFY(request.system.contains(QStringLiteral("\"text\": \"原文\",")));
@@ -587,10 +567,10 @@ void TestVideoViewTranslate::proofreadingBatchesAndTints()
 
     const auto requests = m_server->requests();
     QCOMPARE(requests.size(), 3);
-    QCOMPARE(sent(requests[0]).rows, (QList<int>{0, 1}));
-    QCOMPARE(sent(requests[0]).texts.first(), QStringLiteral("line 0"));
-    QCOMPARE(sent(requests[2]).rows, (QList<int>{4}));
-    QCOMPARE(sent(requests[0]).model, QStringLiteral("deepseek-chat"));
+    QCOMPARE(ChatServer::sentRows(requests[0]).rows, (QList<int>{0, 1}));
+    QCOMPARE(ChatServer::sentRows(requests[0]).texts.first(), QStringLiteral("line 0"));
+    QCOMPARE(ChatServer::sentRows(requests[2]).rows, (QList<int>{4}));
+    QCOMPARE(ChatServer::sentRows(requests[0]).model, QStringLiteral("deepseek-chat"));
     QCOMPARE(cell(*page, 1, 0), QStringLiteral("Line one."));
     QCOMPARE(cell(*page, 4, 0), QStringLiteral("Line four."));
     QCOMPARE(page->table()->item(1, 0)->background().color(), kTint);
@@ -618,8 +598,8 @@ void TestVideoViewTranslate::proofreadingSendsNoGlossaryPlaceholder()
     waitIdle(*page);
     const auto requests = m_server->requests();
     QCOMPARE(requests.size(), 2);
-    QVERIFY(!sent(requests[0]).system.contains(QStringLiteral("[shuyubiao]")));
-    QVERIFY(sent(requests[1]).system.contains(QStringLiteral("甲方=Party A")));
+    QVERIFY(!ChatServer::sentRows(requests[0]).system.contains(QStringLiteral("[shuyubiao]")));
+    QVERIFY(ChatServer::sentRows(requests[1]).system.contains(QStringLiteral("甲方=Party A")));
 }
 
 void TestVideoViewTranslate::proofreadingStopKeepsEarlierBatches()
