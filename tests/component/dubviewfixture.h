@@ -50,6 +50,15 @@ inline std::unique_ptr<DubView> makeEditor(asrviewfixture::MainWindow &main, con
     return view;
 }
 
+// The editor as makeEditor builds it, shown in the main window, which is shown too.
+inline std::unique_ptr<DubView> makeShownEditor(asrviewfixture::MainWindow &main, const QVariantMap &record)
+{
+    auto view = makeEditor(main, record);
+    main.window.show();
+    view->show();
+    return view;
+}
+
 // Parses the subtitle file into the editor and waits for the table to show it and for the
 // segments read to be written (its save is told by a toast, which must not land in the test's own).
 inline void loadSegments(DubView &view, const QString &srt)

@@ -74,9 +74,7 @@ private slots:
     void newEditorHidesWhatWaits()
     {
         Session s;
-        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d1")));
-        s.main.window.show();
-        view->show();
+        const auto view = makeShownEditor(s.main, dubRecord(s.tmp.filePath("d1")));
         QCOMPARE(view->objectName(), QStringLiteral("DubView"));
         QCOMPARE(formcheck::autoConnectedHooks(*view), QStringList());
         QVERIFY(testsupport::formPart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->isVisible());
