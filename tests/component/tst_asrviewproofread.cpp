@@ -26,8 +26,8 @@
 #include <QTest>
 
 using namespace asrviewfixture;
-using testsupport::ChatServer;
 using testsupport::AnsweringPromptBox;
+using testsupport::ChatServer;
 using testsupport::ModelApiServer;
 using testsupport::ScriptedReply;
 using testsupport::formPart;

@@ -36,8 +36,8 @@
 #include <QTimer>
 
 using namespace videoviewfixture;
-using testsupport::ChatServer;
 using testsupport::AnsweringPromptBox;
+using testsupport::ChatServer;
 using testsupport::ModelApiServer;
 using testsupport::ScriptedReply;
 using testsupport::formPart;
