@@ -1,5 +1,5 @@
-// The video workbench's dubbing step as the video dubbing page sets it up: options and their
-// record fields, the start checks, the job's reports, listening, voices and the emotion reference.
+// The dubbing step of the video dubbing page's workbench: options and their record fields, the
+// start checks, the job's reports, listening, voices and the emotion reference.
 #include "bus/videosbus.h"
 #include "component/panels/dubpanel.h"
 #include "component/steps/dubrunpresenter.h"
@@ -38,9 +38,9 @@
 #include <memory>
 
 using namespace videoviewfixture;
+using testsupport::formPart;
 using testsupport::PickingRunner;
 using testsupport::voiceRecord;
-using testsupport::formPart;
 
 namespace {
 
