@@ -139,6 +139,15 @@ inline QString cell(const AsrView &view, int row, int column = 2)
     return it ? it->text() : QString();
 }
 
+// The texts the grid shows, top to bottom.
+inline QStringList gridTexts(const AsrView &view)
+{
+    QStringList texts;
+    for (int r = 0; r < view.subtitle_table()->rowCount(); ++r)
+        texts << cell(view, r);
+    return texts;
+}
+
 // Holds a step's worker thread before its next run begins, until release() or the
 // end of the scope: the run is launched and its reports are the run's, so a test can speak for the
 // worker or stop the run before it has begun. Declared after the page, so the hold ends first.

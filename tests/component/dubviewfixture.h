@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -46,6 +47,15 @@ inline std::unique_ptr<DubView> makeEditor(asrviewfixture::MainWindow &main, con
     auto view = std::make_unique<DubView>(&main.window, record);
     view->init_tables();
     view->resize(1212, 640);
+    return view;
+}
+
+// The editor as makeEditor builds it, shown in the main window, which is shown too.
+inline std::unique_ptr<DubView> makeShownEditor(asrviewfixture::MainWindow &main, const QVariantMap &record)
+{
+    auto view = makeEditor(main, record);
+    main.window.show();
+    view->show();
     return view;
 }
 
@@ -80,19 +90,22 @@ inline QString makeClip(const QString &path, double seconds, int rate = 16000)
     return made ? path : QString();
 }
 
-// What a job test needs once: the program's icons, the stand-in engine, GPU inference (so no
-// CPU notice) and a spoken 16 kHz voice sample, made in `dir`; the sample's path.
-inline QString prepareEngineRun(const QTemporaryDir &dir)
-{
-    registerResources();
-    enginefixture::useStandinEngine();
-    appglobal.backend = QStringLiteral("cuda");
-    const QString raw = dir.filePath(QStringLiteral("raw.wav"));
-    const QString voice = dir.filePath(QStringLiteral("voice16k.wav"));
-    if (!enginefixture::makeSpeech(raw, QStringLiteral("this is my voice")) || !enginefixture::to16k(raw, voice))
-        return {};
-    return voice;
-}
+// What a job test prepares once: the program's icons, the stand-in engine, GPU inference (so no
+// CPU notice) and a spoken 16 kHz voice sample in a folder of its own.
+struct EngineRun {
+    void setUp()
+    {
+        registerResources();
+        enginefixture::useStandinEngine();
+        appglobal.backend = QStringLiteral("cuda");
+        const QString raw = dir.filePath(QStringLiteral("raw.wav"));
+        voice16k = dir.filePath(QStringLiteral("voice16k.wav"));
+        QVERIFY(enginefixture::makeSpeech(raw, QStringLiteral("this is my voice")));
+        QVERIFY(enginefixture::to16k(raw, voice16k));
+    }
+    QTemporaryDir dir;
+    QString voice16k;
+};
 
 // A plain window holding an editor above the finished-audio label and bar it was handed, as
 // the dubbing pages hold theirs.

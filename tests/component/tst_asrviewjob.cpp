@@ -28,14 +28,6 @@ namespace {
 
 constexpr int kJobMs = 120000;
 
-QStringList gridTexts(const AsrView &view)
-{
-    QStringList texts;
-    for (int r = 0; r < view.subtitle_table()->rowCount(); ++r)
-        texts << cell(view, r);
-    return texts;
-}
-
 }  // namespace
 
 class TestAsrViewJob : public QObject {

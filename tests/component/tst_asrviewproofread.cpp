@@ -4,12 +4,13 @@
 #include "server/steps/proofreadrequest.h"
 #include "server/steps/subtitlesavestep.h"
 #include "support/chatserver.h"
+#include "support/modelapiserver.h"
+#include "support/promptanswer.h"
 #include "support/savewait.h"
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/settings/regsettings.h"
-#include "utils/settings/webapisettings.h"
 #include "widgets/inputbox.h"
 #include "widgets/loadtextwidget.h"
 
@@ -25,7 +26,9 @@
 #include <QTest>
 
 using namespace asrviewfixture;
+using testsupport::AnsweringPromptBox;
 using testsupport::ChatServer;
+using testsupport::ModelApiServer;
 using testsupport::ScriptedReply;
 using testsupport::formPart;
 
@@ -33,32 +36,6 @@ namespace {
 
 const QString kPath = QStringLiteral("/chat/completions");
 const QColor kTint(40, 167, 69, 60);
-
-// Works the prompt dialog as the user would: keeps or types the prompt, picks model and glossary.
-class PromptDialog final : public DialogRunner {
-public:
-    int exec(QDialog &dialog) override
-    {
-        auto &box = dynamic_cast<InputBox &>(dialog);
-        ++runs;
-        title = box.titleLabel->text();
-        shownPrompt = box.PlainTextEdit->toPlainText();
-        models = box._ComboBox ? box._ComboBox->count() : 0;
-        if (!confirm)
-            return 0;
-        if (model >= 0)
-            box._ComboBox->setCurrentIndex(model);
-        box._ComboBox_2->setCurrentIndex(glossary);
-        box.accept();
-        return box.result();
-    }
-    bool confirm = true;
-    int model = -1;
-    int glossary = 0;
-    int runs = 0;
-    int models = 0;
-    QString title, shownPrompt;
-};
 
 ScriptedReply corrections(const QList<QPair<int, QString>> &rows)
 {
@@ -124,24 +101,22 @@ private:
     void waitIdle(AsrView &view) { QTRY_VERIFY_WITH_TIMEOUT(!view.job_running(), 30000); }
 
     std::unique_ptr<Session> m_s;
-    std::unique_ptr<ChatServer> m_server;
-    PromptDialog m_prompt;
+    std::unique_ptr<ModelApiServer> m_server;
+    AnsweringPromptBox m_prompt;
     std::unique_ptr<ScopedDialogRunner> m_promptScope;
 };
 
 void TestAsrViewProofread::init()
 {
     m_s = std::make_unique<Session>();
-    m_server = std::make_unique<ChatServer>();
-    m_server->serveAsModelApi();
-    m_prompt = PromptDialog();
+    m_server = std::make_unique<ModelApiServer>();
+    m_prompt = AnsweringPromptBox();
     m_promptScope = std::make_unique<ScopedDialogRunner>(m_prompt);
     appglobal.llmconfig = {
         {"models", QVariantList{QVariantMap{{"name", "DeepSeek"}, {"models", QStringList{"deepseek-chat", "deepseek-reasoner"}}}}},
         {"correct_prompt", QStringLiteral("默认校对提示词")}};
     appglobal.shuyukulist = {QVariantMap{{"title", "无"}, {"content", ""}},
                              QVariantMap{{"title", "影视"}, {"content", "甲方=Party A"}}};
-    RegWindowSettings.setValueDecode(QStringLiteral("deepseekapi"), QStringLiteral("sk-test-key"));
     RegWindowSettings.removeValue(QStringLiteral("correct_prompt"));
 }
 
@@ -149,7 +124,6 @@ void TestAsrViewProofread::cleanup()
 {
     m_promptScope.reset();
     m_s.reset();
-    webapi_settings::setReader({});
     m_server.reset();
 }
 

@@ -18,10 +18,9 @@
 #include "config/voicesdata.h"
 #include "multimedia/simplemediaplaybar.h"
 #include "support/fakemediaplayer.h"
+#include "support/voicepicks.h"
 #include "utils/messages/dialogrunner.h"
 #include "widgets/emptyview.h"
-#include "widgets/soundbox.h"
-#include "widgets/soundboxview.h"
 #include "utils/records/emojson.h"
 #include "utils/records/voicerecord.h"
 
@@ -37,6 +36,8 @@
 
 using namespace asrviewfixture;
 using namespace dubviewfixture;
+using testsupport::PickingRunner;
+using testsupport::voiceRecord;
 
 namespace {
 
@@ -60,21 +61,6 @@ struct RecordSpy {
     }
 };
 
-// Runs each picker it is handed and clicks the voice it is given for that run (none: closed).
-class PickingRunner final : public DialogRunner {
-public:
-    int exec(QDialog &dialog) override
-    {
-        auto &box = static_cast<SoundBox &>(dialog);
-        const QVariantMap choice = choices.value(runs++);
-        if (!choice.isEmpty())
-            box.SoundBoxView->select_voice = choice;
-        return 0;
-    }
-    QList<QVariantMap> choices;
-    int runs = 0;
-};
-
 QShortcut *deleteKey(const DubView &view)
 {
     for (QShortcut *shortcut : view.findChildren<QShortcut *>())
@@ -84,12 +70,6 @@ QShortcut *deleteKey(const DubView &view)
 }
 
 GridSearch *gridSearch(const DubView &view) { return view.findChild<GridSearch *>(); }
-
-QVariantMap voiceRecord(int id, const QString &title, const QString &wav)
-{
-    return {{"id", id}, {"title", title}, {"content", ""}, {"fav", 0}, {"lang", 0}, {"add_time", 1700000000},
-            {"wavpath", wav}, {"wavpath16k", wav}};
-}
 
 }  // namespace
 
@@ -531,9 +511,7 @@ private slots:
     void progressAndStates()
     {
         Session s;
-        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
-        s.main.window.show();
-        view->show();
+        const auto view = makeShownEditor(s.main, dubRecord(s.tmp.filePath("d")));
         view->dub_panel()->dub_presenter().dub_run_started();
         QCOMPARE(testsupport::formPart<kit::BodyLabel>(*view, "runload_text_dub")->text(), QStringLiteral("正在配音"));
         QVERIFY(view->run_thread() && !testsupport::formPart<QFrame>(*view, "frame_dub_4")->isEnabled() && testsupport::formPart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->isHidden());
@@ -690,9 +668,7 @@ private slots:
     void emotionModes()
     {
         Session s;
-        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
-        s.main.window.show();
-        view->show();
+        const auto view = makeShownEditor(s.main, dubRecord(s.tmp.filePath("d")));
         RecordSpy stored;
         view->dub_panel()->_select_emo_type(3, "使用文本情感控制");
         QVERIFY(testsupport::formPart<QFrame>(*view, "frame_dub_emo_text")->isVisible() && testsupport::formPart<QFrame>(*view, "frame_dub_2")->isVisible());
@@ -711,9 +687,7 @@ private slots:
     void restoreOfAnEmptyRecordStoresTheDefaults()
     {
         Session s;
-        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
-        s.main.window.show();
-        view->show();
+        const auto view = makeShownEditor(s.main, dubRecord(s.tmp.filePath("d")));
         RecordSpy stored;
         QVERIFY(view->add_iteminfo(dubRecord(s.tmp.filePath("d"))));
         QCOMPARE(stored.last("value2"), QStringLiteral("{}"));
@@ -733,9 +707,7 @@ private slots:
     {
         Session s;
         const QString draft = s.tmp.filePath("d");
-        const auto view = makeEditor(s.main, dubRecord(draft));
-        s.main.window.show();
-        view->show();
+        const auto view = makeShownEditor(s.main, dubRecord(draft));
         QVariantMap record = dubRecord(draft);
         // The weight and a title are missing: their defaults stand in.
         record.insert("value4", QStringLiteral("{\"index\": 3, \"emotion_text\": \"用惊恐的语气\", \"emotion_alpha\": 0}"));
@@ -757,9 +729,7 @@ private slots:
     void restoreReportsAnUnreadableRecord()
     {
         Session s;
-        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
-        s.main.window.show();
-        view->show();
+        const auto view = makeShownEditor(s.main, dubRecord(s.tmp.filePath("d")));
         QVariantMap record = dubRecord(s.tmp.filePath("d"));
         record.insert("value3", QStringLiteral("{\"name\": "));
         QVERIFY(!view->add_iteminfo(record));
@@ -830,9 +800,7 @@ private slots:
     void searchCountsWithoutOverlaps()
     {
         Session s;
-        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d")));
-        s.main.window.show();
-        view->show();
+        const auto view = makeShownEditor(s.main, dubRecord(s.tmp.filePath("d")));
         gridSearch(*view)->replace_all("a", "b");
         QVERIFY(s.main.toasts().contains(QStringLiteral("没有字幕内容可搜索")));
         loadSegments(*view, srtIn(s, {"aaaa", "xaax", "none"}));

@@ -5,6 +5,7 @@
 #include "support/formpart.h"
 #include "component/tables/tablesearchbar.h"
 #include "component/panels/dubpanel.h"
+#include "component/dubpanelformtable.h"
 #include "support/formcheck.h"
 #include "support/screenshot.h"
 #include "widgets/emptyview.h"
@@ -48,64 +49,7 @@ private slots:
         QWidget host;
         Ui_DubPanelForm form;
         form.setupUi(&host);
-        using formcheck::Expected;
-        const QList<Expected> table{
-            {"DubPanel", "QWidget"},
-            {"layout_dubpanel", "QVBoxLayout"},
-            {"CardWidget_dub", "kit::CardWidget"},
-            {"layout_dub_1", "QVBoxLayout"},
-            {"frame_dub_4", "QFrame"},
-            {"layout_dub_2", "QHBoxLayout"},
-            {"layout_dub_3", "QHBoxLayout"},
-            {"DropDownPushButton_dub_2", "kit::DropDownPushButton", "选择配音方式"},
-            {"TransparentToolButton_dub_5", "kit::TransparentToolButton", ""},
-            {"VerticalSeparator", "kit::VerticalSeparator"},
-            {"TransparentToolButton_dub_9", "kit::TransparentToolButton", ""},
-            {"stackedWidget_dub", "QStackedWidget"},
-            {"page_voice", "QWidget"},
-            {"layout_dub_4", "QHBoxLayout"},
-            {"DropDownPushButton_dub_3", "kit::DropDownPushButton", "请选择音色"},
-            {"page_clone", "QWidget"},
-            {"layout_dub_5", "QHBoxLayout"},
-            {"PushButton_dub_8", "kit::PushButton", "上传克隆音频"},
-            {"TransparentToolButton_dub_0", "kit::TransparentToolButton", ""},
-            {"TransparentToolButton_3", "kit::TransparentToolButton", ""},
-            {"TransparentToolButton_2", "kit::TransparentToolButton", ""},
-            {"frame_dub_5", "QFrame"},
-            {"layout_dub_6", "QHBoxLayout"},
-            {"layout_dub_7", "QHBoxLayout"},
-            {"DropDownPushButton_dub_4", "kit::DropDownPushButton", "情感控制"},
-            {"TransparentToolButton_dub_6", "kit::TransparentToolButton", ""},
-            {"VerticalSeparator_2", "kit::VerticalSeparator"},
-            {"frame_dub_2", "QFrame"},
-            {"layout_dub_8", "QHBoxLayout"},
-            {"BodyLabel_dub_1", "kit::BodyLabel", "权重:"},
-            {"DoubleSpinBox_dub_1", "kit::CompactDoubleSpinBox"},
-            {"frame_dub_emo_audio", "QFrame"},
-            {"layout_dub_9", "QHBoxLayout"},
-            {"TransparentToolButton_dub_10", "kit::TransparentToolButton", ""},
-            {"PushButton_dub_9", "kit::PushButton", "上传情感参考音频"},
-            {"TransparentToolButton_dub_7", "kit::TransparentToolButton", ""},
-            {"frame_dub_emo_text", "QFrame"},
-            {"layout_dub_10", "QHBoxLayout"},
-            {"BodyLabel_dub_2", "kit::BodyLabel", "情感描述:"},
-            {"LineEdit_dub_1", "kit::LineEdit", ""},
-            {"layout_dub_11", "QHBoxLayout"},
-            {"frame_dub_1", "QFrame"},
-            {"layout_dub_12", "QHBoxLayout"},
-            {"DropDownPushButton_dub_1", "kit::DropDownPushButton", "导出音频"},
-            {"PushButton_dub_11", "kit::PushButton", "试听全部"},
-            {"CheckBox_dub_1", "kit::CheckBox", "跳过已配音"},
-            {"CheckBox_dub_3", "kit::CheckBox", "配原文"},
-            {"CheckBox_dub_2", "kit::CheckBox", "人声分离"},
-            {"frame_dub_runload", "QFrame"},
-            {"layout_dub_13", "QHBoxLayout"},
-            {"ProgressRing_dub_1", "kit::ProgressRing"},
-            {"runload_text_dub", "kit::BodyLabel", "配音进度：15%"},
-            {"PushButton_dub_5", "kit::PushButton", "停止配音"},
-            {"PrimaryPushButton_dub", "kit::PrimaryPushButton", "开始配音"},
-        };
-        QCOMPARE(formcheck::mismatches(host, table), QStringList());
+        QCOMPARE(formcheck::mismatches(host, dubpanelform::expected()), QStringList());
 
         QCOMPARE(form.stackedWidget_dub->currentWidget(), form.page_clone);
         QCOMPARE(form.DoubleSpinBox_dub_1->decimals(), 1);
@@ -130,9 +74,7 @@ private slots:
     void newEditorHidesWhatWaits()
     {
         Session s;
-        const auto view = makeEditor(s.main, dubRecord(s.tmp.filePath("d1")));
-        s.main.window.show();
-        view->show();
+        const auto view = makeShownEditor(s.main, dubRecord(s.tmp.filePath("d1")));
         QCOMPARE(view->objectName(), QStringLiteral("DubView"));
         QCOMPARE(formcheck::autoConnectedHooks(*view), QStringList());
         QVERIFY(testsupport::formPart<kit::PrimaryPushButton>(*view, "PrimaryPushButton_dub")->isVisible());

@@ -9,6 +9,7 @@
 #include "server/engine/ttsthread.h"
 #include "support/screenshot.h"
 #include "utils/messages/filedialogs.h"
+#include "views/dubs/view/srt_to_dub.h"
 
 #include "kit/label.h"
 #include "kit/mediaplayerbase.h"
@@ -17,28 +18,11 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
-#include <QVBoxLayout>
 
 using namespace asrviewfixture;
 using namespace dubviewfixture;
 
 namespace {
-
-// The subtitle page's side of a job: every segment (or the pending one), its text spoken.
-class PageEditor final : public DubView {
-public:
-    using DubView::DubView;
-    void _http_tts_post() override
-    {
-        const std::optional<srtrow::srt_row> &single = dub_panel()->get_tts_single();
-        QList<srtrow::srt_row> rows = single ? QList<srtrow::srt_row>{*single} : srt_data_list;
-        for (srtrow::srt_row &row : rows)
-            row.translation = row.text;
-        DubRunInputs inputs = dub_panel()->_run_inputs(rows, true);
-        inputs.payload = {{QStringLiteral("select_backend"), QStringLiteral("cpu")}};
-        dub_panel()->dub_run()->start(std::move(inputs));
-    }
-};
 
 // format_name and duration in seconds as ffprobe reads the file.
 std::pair<QString, double> probe(const QString &path)
@@ -63,14 +47,12 @@ std::pair<QString, double> probe(const QString &path)
 
 class TestDubViewJob : public QObject {
     Q_OBJECT
-    QTemporaryDir fixtures;
-    QString voice16k;
+    dubviewfixture::EngineRun engine;
 
 private slots:
     void initTestCase()
     {
-        voice16k = prepareEngineRun(fixtures);
-        QVERIFY(!voice16k.isEmpty());
+        engine.setUp();
     }
 
     // Three segments become three clips and one merged track, shown in the page's bar, with the
@@ -80,14 +62,13 @@ private slots:
         Session s;
         const QString draft = s.tmp.filePath("d");
         HostPage page(QSize(1212, 700));
-        auto *view = page.host(new PageEditor(&page.window, dubRecord(draft)));
-        view->init_tables();
+        auto *view = page.host(new SrtDubView(&page.window, dubRecord(draft)));
         SimpleMediaPlayBar *bar = page.bar;
         kit::BodyLabel *label = page.label;
 
         writeFile(s.tmp.filePath("talk.srt"), srtOf({"good morning", "how are you", "see you later"}));
         loadSegments(*view, s.tmp.filePath("talk.srt"));
-        view->dub_panel()->choose_voice(ojson::Value::object({{"title", "my voice"}, {"wavpath16k", voice16k}}));
+        view->dub_panel()->choose_voice(ojson::Value::object({{"title", "my voice"}, {"wavpath16k", engine.voice16k}}));
         view->dub_panel()->_select_voice_type("voice", "固定音色");
 
         QStringList texts;

@@ -1,6 +1,7 @@
 #include "component/section/headback.h"
 #include "platform/shellreveal.h"
 #include "support/formcheck.h"
+#include "support/formpart.h"
 #include "support/screenshot.h"
 #include "support/testsupport.h"
 
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+using testsupport::formPart;
 
 namespace {
 
@@ -28,11 +31,6 @@ public:
     using Ui_HeaderBackForm::vLayoutHeader;
 };
 
-template <typename T>
-T *part(const QObject &owner, const char *name)
-{
-    return owner.findChild<T *>(QLatin1String(name));
-}
 
 }  // namespace
 
@@ -84,21 +82,21 @@ void TestHeaderBack::formHasItsPartsAndTexts()
     QCOMPARE(formcheck::autoConnectedHooks(header), QStringList());
     QCOMPARE(header.size(), QSize(1207, 70));
 
-    auto *layout = part<QVBoxLayout>(header, "vLayoutHeader");
+    auto *layout = formPart<QVBoxLayout>(header, "vLayoutHeader");
     QCOMPARE(layout->spacing(), 9);
     QCOMPARE(layout->contentsMargins(), QMargins(9, 9, 9, 9));
-    auto *card = part<kit::CardWidget>(header, "CardWidget_header");
+    auto *card = formPart<kit::CardWidget>(header, "CardWidget_header");
     QCOMPARE(card->minimumHeight(), 60);
     QCOMPARE(card->maximumHeight(), 60);
     QCOMPARE(card->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
-    QCOMPARE(part<QHBoxLayout>(header, "horizontalLayout_4")->spacing(), 9);
-    auto *separator = part<QWidget>(header, "VerticalSeparator_header");
+    QCOMPARE(formPart<QHBoxLayout>(header, "horizontalLayout_4")->spacing(), 9);
+    auto *separator = formPart<QWidget>(header, "VerticalSeparator_header");
     QCOMPARE(separator->minimumSize(), QSize(2, 0));
     QCOMPARE(separator->maximumSize(), QSize(2, 18));
 
-    auto *back = part<kit::PushButton>(header, "header_back_button");
+    auto *back = formPart<kit::PushButton>(header, "header_back_button");
     QCOMPARE(back->kitIcon().fluent()->path(), kit::FluentIcon::RETURN.path());
-    auto *file = part<kit::CaptionLabel>(header, "header_file_text");
+    auto *file = formPart<kit::CaptionLabel>(header, "header_file_text");
     QCOMPARE(file->toolTip(), QStringLiteral("打开文件所在目录"));
     QCOMPARE(file->maximumWidth(), 600);
     QCOMPARE(file->font().family(), QStringLiteral("Segoe UI"));
@@ -130,14 +128,14 @@ void TestHeaderBack::recordTexts()
     QFETCH(QString, title);
     QFETCH(QString, file);
     const HeaderBack header(nullptr, item);
-    auto *titleLabel = part<QLabel>(header, "header_title");
-    auto *fileLabel = part<QLabel>(header, "header_file_text");
+    auto *titleLabel = formPart<QLabel>(header, "header_title");
+    auto *fileLabel = formPart<QLabel>(header, "header_file_text");
     QCOMPARE(titleLabel->text(), title);
     QCOMPARE(fileLabel->text(), file);
     QCOMPARE(titleLabel->textFormat(), Qt::PlainText);
     QCOMPARE(fileLabel->textFormat(), Qt::PlainText);
     // The divider stands only between a title and a file name.
-    QCOMPARE(part<QWidget>(header, "VerticalSeparator_header")->isVisibleTo(&header), !file.isEmpty());
+    QCOMPARE(formPart<QWidget>(header, "VerticalSeparator_header")->isVisibleTo(&header), !file.isEmpty());
 }
 
 void TestHeaderBack::pressOnTheFileRevealsIt_data()
@@ -158,7 +156,7 @@ void TestHeaderBack::pressOnTheFileRevealsIt()
     QFETCH(int, button);
     QFETCH(bool, reveals);
     HeaderBack header(nullptr, {{QStringLiteral("file_path"), path}});
-    auto *label = part<QLabel>(header, "header_file_text");
+    auto *label = formPart<QLabel>(header, "header_file_text");
     m_started.clear();
     QTest::mousePress(label, Qt::MouseButton(button));
     QTest::mousePress(label, Qt::MouseButton(button));
@@ -171,11 +169,11 @@ void TestHeaderBack::backButtonCallsThePageHook()
 {
     // The header's own hook does nothing: the page stays.
     HeaderBack plain;
-    QTest::mouseClick(part<QPushButton>(plain, "header_back_button"), Qt::LeftButton);
+    QTest::mouseClick(formPart<QPushButton>(plain, "header_back_button"), Qt::LeftButton);
 
     CountingPage page(nullptr, {});
-    QTest::mouseClick(part<QPushButton>(page, "header_back_button"), Qt::LeftButton);
-    QTest::mouseClick(part<QPushButton>(page, "header_back_button"), Qt::LeftButton);
+    QTest::mouseClick(formPart<QPushButton>(page, "header_back_button"), Qt::LeftButton);
+    QTest::mouseClick(formPart<QPushButton>(page, "header_back_button"), Qt::LeftButton);
     QCOMPARE(page.backs, 2);
 }
 
@@ -192,7 +190,7 @@ void TestHeaderBack::pageWidgetsSitAtTheCardsRightEnd()
     QVERIFY(QTest::qWaitForWindowExposed(&page));
 
     QCOMPARE(page.CardWidget_header->height(), 60);
-    QVERIFY(part<QLabel>(page, "header_file_text")->width() <= 600);
+    QVERIFY(formPart<QLabel>(page, "header_file_text")->width() <= 600);
     const QRect inner = page.CardWidget_header->contentsRect() - page.horizontalLayout_4->contentsMargins();
     QCOMPARE(bar->geometry().right(), inner.right());
     // From the top: a 9 px margin, the card, 9 px spacing, the editor.

@@ -7,9 +7,9 @@
 #include "component/videoviewfixture.h"
 #include "server/steps/proofreadstep.h"
 #include "support/chatserver.h"
+#include "support/modelapiserver.h"
+#include "support/promptanswer.h"
 #include "utils/messages/dialogrunner.h"
-#include "utils/settings/regsettings.h"
-#include "utils/settings/webapisettings.h"
 #include "utils/web/llmclientthread.h"
 #include "widgets/inputbox.h"
 
@@ -23,21 +23,12 @@
 #include <algorithm>
 
 using testsupport::ChatServer;
+using testsupport::ModelApiServer;
 using testsupport::ScriptedReply;
 
 namespace {
 
 const QString kPath = QStringLiteral("/chat/completions");
-
-// Confirms the proofreading prompt as shown.
-class ConfirmPrompt final : public DialogRunner {
-public:
-    int exec(QDialog &dialog) override
-    {
-        dialog.accept();
-        return dialog.result();
-    }
-};
 
 class Page {
 public:
@@ -87,7 +78,7 @@ public:
     }
     QString source(int row) const override { return videoviewfixture::cell(*page, row, 0); }
     bool busy() const override { return page->page_busy(); }
-    QPushButton *button(const QString &name) const override { return videoviewfixture::part<QPushButton>(*page, name); }
+    QPushButton *button(const QString &name) const override { return testsupport::formPart<QPushButton>(*page, name); }
     ProofreadStep *step() const override { return &videoviewfixture::proofreadPanel(*page)->step(); }
     QStringList toasts(kit::InfoBarIcon severity) const override { return s->main.toasts(severity); }
     void setSource(int row, const QString &text) override { page->table()->item(row, 0)->setText(text); }
@@ -118,9 +109,7 @@ class TestProofreadPages : public QObject {
 private slots:
     void init()
     {
-        server = std::make_unique<ChatServer>();
-        server->serveAsModelApi();
-        RegWindowSettings.setValueDecode(QString::fromLatin1(settingkeys::deepseekapi), QStringLiteral("sk-test-key"));
+        server = std::make_unique<ModelApiServer>();
         appglobal.llmconfig = {
             {"models", QVariantList{QVariantMap{{"name", "DeepSeek"}, {"models", QStringList{"deepseek-chat"}}}}},
             {"correct_prompt", QStringLiteral("默认校对提示词")}};
@@ -128,7 +117,6 @@ private slots:
     }
     void cleanup()
     {
-        webapi_settings::setReader({});
         server.reset();
     }
 
@@ -143,7 +131,7 @@ private slots:
         late.chunks = {late.body.left(10), late.body.mid(10)};
         late.chunkDelayMs = 400;
         server->enqueue(kPath, late);
-        ConfirmPrompt prompt;
+        testsupport::AnsweringPromptBox prompt;  // confirms the prompt as shown
         const ScopedDialogRunner scope(prompt);
         p->button(QStringLiteral("PushButton_7"))->click();
         QVERIFY(p->busy());
@@ -173,7 +161,7 @@ private slots:
         busy.status = 500;
         busy.body = R"({"error": {"message": "overloaded"}})";
         server->setDefault(kPath, busy);
-        ConfirmPrompt prompt;
+        testsupport::AnsweringPromptBox prompt;  // confirms the prompt as shown
         const ScopedDialogRunner scope(prompt);
         QSignalSpy noticed(p->step(), &ProofreadStep::notice);
         QStringList shownDuringTheRun;
@@ -215,7 +203,7 @@ private slots:
         late.body.clear();
         late.chunkDelayMs = 2600;
         server->enqueue(kPath, late);
-        ConfirmPrompt prompt;
+        testsupport::AnsweringPromptBox prompt;  // confirms the prompt as shown
         const ScopedDialogRunner scope(prompt);
         p->button(QStringLiteral("PushButton_7"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(p->overlayText().contains(QStringLiteral("等待服务返回结果… 2 秒")), 20000);
@@ -233,7 +221,7 @@ private slots:
         const auto p = makePage(page, 3);
         p->setSource(1, QString());
         server->enqueue(kPath, ChatServer::chatAnswer(QStringLiteral(R"([{"row": 2, "text": "改了"}])")));
-        ConfirmPrompt prompt;
+        testsupport::AnsweringPromptBox prompt;  // confirms the prompt as shown
         const ScopedDialogRunner scope(prompt);
         p->button(QStringLiteral("PushButton_7"))->click();
         QTRY_VERIFY_WITH_TIMEOUT(!p->busy(), 20000);
@@ -251,7 +239,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<ChatServer> server;
+    std::unique_ptr<ModelApiServer> server;
 };
 
 QTEST_MAIN(TestProofreadPages)

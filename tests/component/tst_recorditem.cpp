@@ -4,6 +4,7 @@
 #include "config/gui/myfluenticon.h"
 #include "platform/shellreveal.h"
 #include "support/flowdialogs.h"
+#include "support/formpart.h"
 #include "support/formcheck.h"
 #include "support/iconcolour.h"
 #include "support/screenshot.h"
@@ -22,6 +23,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+using testsupport::formPart;
 
 namespace {
 
@@ -56,11 +59,6 @@ QVariantMap draft(const QVariantMap &over = {})
     return item;
 }
 
-template <typename T>
-T *part(const QObject &owner, const char *name)
-{
-    return owner.findChild<T *>(QLatin1String(name));
-}
 
 // The icon a kit widget shows: its file and the colour it is drawn in.
 QPair<QString, QColor> shown(const kit::IconSource &icon)
@@ -146,41 +144,41 @@ void TestRecordItem::formHasItsPartsAndTexts()
     QCOMPARE(formcheck::autoConnectedHooks(row), QStringList());
     QCOMPARE(row.size(), QSize(828, 50));
     QCOMPARE(row.cursor().shape(), Qt::ArrowCursor);
-    auto *layout = part<QHBoxLayout>(row, "horizontalLayout");
+    auto *layout = formPart<QHBoxLayout>(row, "horizontalLayout");
     QCOMPARE(layout->spacing(), 9);
     QCOMPARE(layout->contentsMargins(), QMargins(9, 9, 9, 9));
-    QCOMPARE(part<QHBoxLayout>(row, "horizontalLayout_2")->spacing(), 3);
+    QCOMPARE(formPart<QHBoxLayout>(row, "horizontalLayout_2")->spacing(), 3);
 
-    QVERIFY(part<QWidget>(row, "BodyLabel_5")->isHidden());
-    QCOMPARE(part<QWidget>(row, "ToolButton")->minimumSize(), QSize(30, 30));
-    QCOMPARE(part<QWidget>(row, "ToolButton")->maximumSize(), QSize(30, 30));
-    QCOMPARE(part<QWidget>(row, "IconWidget")->maximumSize(), QSize(13, 13));
+    QVERIFY(formPart<QWidget>(row, "BodyLabel_5")->isHidden());
+    QCOMPARE(formPart<QWidget>(row, "ToolButton")->minimumSize(), QSize(30, 30));
+    QCOMPARE(formPart<QWidget>(row, "ToolButton")->maximumSize(), QSize(30, 30));
+    QCOMPARE(formPart<QWidget>(row, "IconWidget")->maximumSize(), QSize(13, 13));
     const QList<QPair<const char *, int>> widths{{"BodyLabel_5", 50}, {"BodyLabel_4", 60}, {"BodyLabel_3", 80},
                                                  {"BodyLabel_2", 60}, {"PushButton", 80},
                                                  {"TransparentToolButton", 50}};
     for (const auto &[name, width] : widths) {
-        QCOMPARE(part<QWidget>(row, name)->minimumWidth(), width);
-        QCOMPARE(part<QWidget>(row, name)->maximumWidth(), width);
+        QCOMPARE(formPart<QWidget>(row, name)->minimumWidth(), width);
+        QCOMPARE(formPart<QWidget>(row, name)->maximumWidth(), width);
     }
     for (const char *grey : {"BodyLabel_5", "BodyLabel_4", "BodyLabel_3"}) {
-        QCOMPARE(part<kit::BodyLabel>(row, grey)->lightColor(), QColor(153, 153, 153));
-        QCOMPARE(part<kit::BodyLabel>(row, grey)->darkColor(), QColor(102, 102, 102));
+        QCOMPARE(formPart<kit::BodyLabel>(row, grey)->lightColor(), QColor(153, 153, 153));
+        QCOMPARE(formPart<kit::BodyLabel>(row, grey)->darkColor(), QColor(102, 102, 102));
     }
-    auto *name = part<kit::BodyLabel>(row, "BodyLabel");
+    auto *name = formPart<kit::BodyLabel>(row, "BodyLabel");
     QCOMPARE(name->lightColor(), QColor(0x33, 0x33, 0x33));
     QCOMPARE(name->darkColor(), QColor(0xee, 0xee, 0xee));
     QCOMPARE(name->font().family(), QStringLiteral("Segoe UI"));
-    auto *status = part<kit::BodyLabel>(row, "BodyLabel_2");
+    auto *status = formPart<kit::BodyLabel>(row, "BodyLabel_2");
     QCOMPARE(status->lightColor(), QColor(0x66, 0x66, 0x66));
     QCOMPARE(status->darkColor(), QColor(0x66, 0x66, 0x66));
 
-    auto *edit = part<kit::PushButton>(row, "PushButton");
+    auto *edit = formPart<kit::PushButton>(row, "PushButton");
     QCOMPARE(edit->iconSize(), QSize(13, 13));
     QCOMPARE(shown(edit->kitIcon()).first, kit::FluentIcon::PENCIL_INK.path());
-    QCOMPARE(shown(part<kit::ToolButton>(row, "TransparentToolButton")->kitIcon()),
+    QCOMPARE(shown(formPart<kit::ToolButton>(row, "TransparentToolButton")->kitIcon()),
              qMakePair(kit::FluentIcon::DELETE.path(), QColor(0x66, 0x66, 0x66)));
-    QVERIFY(!part<QWidget>(row, "PushButton")->isHidden());
-    QVERIFY(!part<QWidget>(row, "TransparentToolButton")->isHidden());
+    QVERIFY(!formPart<QWidget>(row, "PushButton")->isHidden());
+    QVERIFY(!formPart<QWidget>(row, "TransparentToolButton")->isHidden());
 }
 
 void TestRecordItem::names_data()
@@ -214,7 +212,7 @@ void TestRecordItem::names()
     QFETCH(bool, link);
     RecordItem row;
     row.add_data(draft(over));
-    auto *label = part<QLabel>(row, "BodyLabel");
+    auto *label = formPart<QLabel>(row, "BodyLabel");
     QCOMPARE(label->text(), name);
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(label->font().underline(), link);
@@ -229,30 +227,30 @@ void TestRecordItem::columns()
     QCOMPARE(row.vid, QStringLiteral("v1"));
     QCOMPARE(row.objname, QStringLiteral("RecordItem_v1"));
     QCOMPARE(row.objectName(), QStringLiteral("RecordItem_v1"));
-    QCOMPARE(part<QLabel>(row, "BodyLabel_4")->text(), QStringLiteral("01:05"));
-    QCOMPARE(part<QLabel>(row, "BodyLabel_3")->text(), QStringLiteral("刚刚"));
-    QVERIFY(part<QWidget>(row, "BodyLabel_5")->isHidden());
+    QCOMPARE(formPart<QLabel>(row, "BodyLabel_4")->text(), QStringLiteral("01:05"));
+    QCOMPARE(formPart<QLabel>(row, "BodyLabel_3")->text(), QStringLiteral("刚刚"));
+    QVERIFY(formPart<QWidget>(row, "BodyLabel_5")->isHidden());
 
     RecordItem typed;
     typed.add_data(draft({{"strtime", ""}, {"vid", 42}}));
-    QCOMPARE(part<QLabel>(typed, "BodyLabel_4")->text(), QString());
+    QCOMPARE(formPart<QLabel>(typed, "BodyLabel_4")->text(), QString());
     QCOMPARE(typed.objname, QStringLiteral("RecordItem_42"));
 
     // A length that could not be read, stored by earlier versions as "00:00": none is listed.
     RecordItem subtitleDub;
     subtitleDub.add_data(draft({{"strtime", "00:00"}, {"duration", 0}, {"base_name", "bi.srt"}}));
-    QCOMPARE(part<QLabel>(subtitleDub, "BodyLabel_4")->text(), QString());
+    QCOMPARE(formPart<QLabel>(subtitleDub, "BodyLabel_4")->text(), QString());
     RecordItem shortClip;
     shortClip.add_data(draft({{"strtime", "00:00"}, {"duration", 0.4}}));
-    QCOMPARE(part<QLabel>(shortClip, "BodyLabel_4")->text(), QStringLiteral("00:00"));
+    QCOMPARE(formPart<QLabel>(shortClip, "BodyLabel_4")->text(), QStringLiteral("00:00"));
 }
 
 void TestRecordItem::statusFollowsTheBusForThisDraftOnly()
 {
     ProbeRow row;
     row.add_data(draft({{"status", QVariant()}}));
-    auto *icon = part<kit::IconWidget>(row, "IconWidget");
-    auto *text = part<kit::BodyLabel>(row, "BodyLabel_2");
+    auto *icon = formPart<kit::IconWidget>(row, "IconWidget");
+    auto *text = formPart<kit::BodyLabel>(row, "BodyLabel_2");
     const QColor grey(0x66, 0x66, 0x66);
     const QColor theme(0x10, 0xB9, 0x81);
     const auto state = [&] {
@@ -274,7 +272,7 @@ void TestRecordItem::statusFollowsTheBusForThisDraftOnly()
     appglobal.serviceisdown = true;
     row._up_record_data(QStringLiteral("v1"), QStringLiteral("selectid"), 3);
     row._up_record_data(QStringLiteral("v2"), QStringLiteral("selectid"), 9);
-    QCOMPARE(part<QLabel>(row, "BodyLabel")->text(), QStringLiteral("talk.mp4"));
+    QCOMPARE(formPart<QLabel>(row, "BodyLabel")->text(), QStringLiteral("talk.mp4"));
     row.open_edit_check();
     QCOMPARE(row.opened.size(), 1);
     QCOMPARE(row.opened.first().value("selectid"), QVariant(3));
@@ -284,7 +282,7 @@ void TestRecordItem::tileFromTheRecord()
 {
     RecordItem row;
     row.add_data(draft({{"flow_color", ""}, {"flow_icon", "subtitle"}}));
-    auto *tile = part<kit::ToolButton>(row, "ToolButton");
+    auto *tile = formPart<kit::ToolButton>(row, "ToolButton");
     // No colour of its own: the application colour.
     QVERIFY(tile->styleSheet().endsWith(QStringLiteral("rgba(16, 185, 129, 0.1); }")));
     QCOMPARE(shown(tile->kitIcon()), qMakePair(MyFluentIcon::SUBTITLE.path(), QColor("#10B981")));
@@ -312,7 +310,7 @@ void TestRecordItem::relativeTimes()
     QFETCH(QString, text);
     RecordItem row;
     row.add_data(draft({{"add_time", qint64(kNow) - age}}));
-    QCOMPARE(part<QLabel>(row, "BodyLabel_3")->text(), text);
+    QCOMPARE(formPart<QLabel>(row, "BodyLabel_3")->text(), text);
 }
 
 void TestRecordItem::opening_data()
@@ -346,7 +344,7 @@ void TestRecordItem::opening()
         ProbeRow row;
         row.add_data(draft({{"flow_name", tool}}));
         if (how == QLatin1String("edit"))
-            QTest::mouseClick(part<QPushButton>(row, "PushButton"), Qt::LeftButton);
+            QTest::mouseClick(formPart<QPushButton>(row, "PushButton"), Qt::LeftButton);
         else
             QTest::mouseDClick(&row, Qt::LeftButton);
         QCOMPARE(answers.opened, QStringList(dialogs, QStringLiteral("modeldownWidget")));
@@ -367,7 +365,7 @@ void TestRecordItem::pressOnTheNameReveals()
     const QString folder = QStringLiteral("xdg-open ") + m_dir.path();
     ProbeRow row;
     row.add_data(draft({{"file_path", file}}));
-    auto *name = part<QLabel>(row, "BodyLabel");
+    auto *name = formPart<QLabel>(row, "BodyLabel");
     QTest::mousePress(name, Qt::LeftButton);
     QTest::mousePress(name, Qt::RightButton);
     QCOMPARE(m_started, QStringList(2, folder));
@@ -375,10 +373,10 @@ void TestRecordItem::pressOnTheNameReveals()
     m_started.clear();
     ProbeRow gone;
     gone.add_data(draft({{"file_path", m_dir.filePath(QStringLiteral("gone.mp4"))}}));
-    QTest::mousePress(part<QLabel>(gone, "BodyLabel"), Qt::LeftButton);
+    QTest::mousePress(formPart<QLabel>(gone, "BodyLabel"), Qt::LeftButton);
     ProbeRow typed;
     typed.add_data(draft({{"base_name", ""}, {"inputtext", "你好"}, {"file_path", QVariant()}}));
-    QTest::mousePress(part<QLabel>(typed, "BodyLabel"), Qt::LeftButton);
+    QTest::mousePress(formPart<QLabel>(typed, "BodyLabel"), Qt::LeftButton);
     QCOMPARE(m_started, QStringList());
     QVERIFY(gone.opened.isEmpty());
 }
@@ -387,7 +385,7 @@ void TestRecordItem::deleteButtonCallsTheHook()
 {
     ProbeRow row;
     row.add_data(draft());
-    QTest::mouseClick(part<QToolButton>(row, "TransparentToolButton"), Qt::LeftButton);
+    QTest::mouseClick(formPart<QToolButton>(row, "TransparentToolButton"), Qt::LeftButton);
     QCOMPARE(row.deletes, 1);
     QVERIFY(row.opened.isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "utils/records/subtitlesplit.h"
 
 #include "support/formcheck.h"
+#include "support/formpart.h"
 
 #include "kit/label.h"
 #include "kit/pushbutton.h"
@@ -15,6 +16,8 @@
 #include <QSignalSpy>
 #include <QScrollBar>
 #include <QTest>
+
+using testsupport::formPart;
 
 namespace split = records::subtitle_split;
 
@@ -27,14 +30,9 @@ public:
     ~Box() { delete m_box.data(); }
     SubtitleSplitBox *operator->() const { return m_box.data(); }
     SubtitleSplitBox &operator*() const { return *m_box; }
-    template <class T>
-    T *part(const char *name) const
-    {
-        return m_box->findChild<T *>(QString::fromLatin1(name));
-    }
-    QString text(const char *name) const { return part<QLabel>(name)->text(); }
-    QString card(const char *name) const { return part<PreviewCard>(name)->text_edit->toPlainText(); }
-    QSlider *slider(const char *name) const { return part<QSlider>(name); }
+    QString text(const char *name) const { return formPart<QLabel>(*m_box, name)->text(); }
+    QString card(const char *name) const { return formPart<PreviewCard>(*m_box, name)->text_edit->toPlainText(); }
+    QSlider *slider(const char *name) const { return formPart<QSlider>(*m_box, name); }
 
 private:
     QPointer<SubtitleSplitBox> m_box;
@@ -92,9 +90,9 @@ private slots:
         QCOMPARE(box->maskColor(), QColor(0, 0, 0, 155));
         QCOMPARE(box->widget->width(), 600);
         QCOMPARE(box->widget->objectName(), QStringLiteral("subtitle_split_box"));
-        QCOMPARE(box.part<PreviewCard>("orig_card1")->tagTitle(), QStringLiteral("第一部分"));
-        QCOMPARE(box.part<PreviewCard>("trans_card2")->tagTitle(), QStringLiteral("第二部分"));
-        QCOMPARE(box.part<QLabel>("text_pos_label")->width(), 40);
+        QCOMPARE(formPart<PreviewCard>(*box, "orig_card1")->tagTitle(), QStringLiteral("第一部分"));
+        QCOMPARE(formPart<PreviewCard>(*box, "trans_card2")->tagTitle(), QStringLiteral("第二部分"));
+        QCOMPARE(formPart<QLabel>(*box, "text_pos_label")->width(), 40);
         QCOMPARE(box->findChildren<WaveformWidget *>(), QList<WaveformWidget *>{box->waveform_widget});
         QVERIFY(!box->testAttribute(Qt::WA_DeleteOnClose));  // its halves are read after exec()
     }
@@ -102,8 +100,8 @@ private slots:
     void noTranslationRowWithoutTranslation()
     {
         const Box box(line(QStringLiteral("abc"), QString(), 0, 1000));
-        QVERIFY(!box.part<QWidget>("trans_section"));
-        QVERIFY(!box.part<PreviewCard>("trans_card1"));
+        QVERIFY(!formPart<QWidget>(*box, "trans_section"));
+        QVERIFY(!formPart<PreviewCard>(*box, "trans_card1"));
         box->accept();
         QCOMPARE(split::translation(split::part1(*box->result_data)), QString());
         QCOMPARE(split::translation(split::part2(*box->result_data)), QString());
@@ -193,7 +191,7 @@ private slots:
     {
         const Box box(line(QStringLiteral("ab cd"), QStringLiteral("xy"), 0, 1000));
         for (const char *name : {"orig_card1", "orig_card2", "trans_card1", "trans_card2"})
-            QVERIFY2(box.part<PreviewCard>(name)->text_edit->isReadOnly(), name);
+            QVERIFY2(formPart<PreviewCard>(*box, name)->text_edit->isReadOnly(), name);
         QCOMPARE(box.card("orig_card1"), QStringLiteral("ab"));
         QCOMPARE(box.card("orig_card2"), QStringLiteral(" cd"));  // shown as cut
         box->accept();
@@ -225,8 +223,8 @@ private slots:
     void withoutAudioThePreviewStartsNothing()
     {
         const Box box(line(QStringLiteral("abc"), QString(), 0, 1000));
-        box.part<QPushButton>("play_audio_btn")->click();
-        QCOMPARE(box.part<QPushButton>("play_audio_btn")->text(), QStringLiteral("试听当前片段"));
+        formPart<QPushButton>(*box, "play_audio_btn")->click();
+        QCOMPARE(formPart<QPushButton>(*box, "play_audio_btn")->text(), QStringLiteral("试听当前片段"));
         QVERIFY(box->media_player->playbackState() != QMediaPlayer::PlayingState);
     }
 

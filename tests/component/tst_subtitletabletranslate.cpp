@@ -2,6 +2,8 @@
 #include "bus/subtitlesbus.h"
 #include "subtitletablefixture.h"
 #include "support/chatserver.h"
+#include "support/modelapiserver.h"
+#include "support/promptanswer.h"
 #include "support/savewait.h"
 #include "support/testsupport.h"
 #include "utils/messages/dialogrunner.h"
@@ -27,30 +29,13 @@
 
 using tablefixture::Table;
 using testsupport::ChatServer;
+using testsupport::ModelApiServer;
 using testsupport::ScriptedReply;
 
 namespace {
 
 const QString kPath = QStringLiteral("/chat/completions");
 
-struct SentRequest {
-    QString system;
-    QList<int> rows;
-    QStringList texts;
-};
-
-SentRequest sent(const testsupport::RecordedRequest &request)
-{
-    SentRequest out;
-    const auto body = ojson::loads(request.body);
-    out.system = body->value("messages").at(0).value("content").toString();
-    const auto rows = ojson::loads(body->value("messages").at(1).value("content").toString().toUtf8());
-    for (const auto &r : rows->items()) {
-        out.rows.append(r.value("row").toInt());
-        out.texts.append(r.value("text").toString());
-    }
-    return out;
-}
 
 QString translationOf(int row) { return QStringLiteral("译文%1").arg(row); }
 // The target the runs choose: the stand-in's translations are Chinese.
@@ -96,22 +81,6 @@ QList<int> range(int from, int to)
     return out;
 }
 
-// Accepts the prompt editor with the given text.
-class PromptRunner final : public DialogRunner {
-public:
-    explicit PromptRunner(QString text) : text(std::move(text)) {}
-    int exec(QDialog &dialog) override
-    {
-        auto &box = static_cast<InputBox &>(dialog);
-        shownContent = box.PlainTextEdit->toPlainText();
-        box.PlainTextEdit->setPlainText(text);
-        box.accept();
-        return dialog.result();
-    }
-    QString text;
-    QString shownContent;
-};
-
 }  // namespace
 
 class TestSubtitleTableTranslate : public QObject {
@@ -119,14 +88,11 @@ class TestSubtitleTableTranslate : public QObject {
 private slots:
     void init()
     {
-        server = std::make_unique<ChatServer>();
-        server->serveAsModelApi();
-        RegWindowSettings.setValueDecode(QString::fromLatin1(settingkeys::deepseekapi), QStringLiteral("sk-test-key"));
+        server = std::make_unique<ModelApiServer>();
         RegWindowSettings.removeValue(QString::fromLatin1(settingkeys::trans_prompt));
     }
     void cleanup()
     {
-        webapi_settings::setReader({});
         server.reset();
     }
 
@@ -154,8 +120,8 @@ private slots:
         const auto requests = server->requests();
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests[0].headers.value("authorization"), QByteArray("Bearer sk-test-key"));
-        QCOMPARE(sent(requests[0]).rows, (QList<int>{2, 7}));
-        QCOMPARE(sent(requests[0]).texts.at(1), QStringLiteral("This is the English source text of line 7"));
+        QCOMPARE(ChatServer::sentRows(requests[0]).rows, (QList<int>{2, 7}));
+        QCOMPARE(ChatServer::sentRows(requests[0]).texts.at(1), QStringLiteral("This is the English source text of line 7"));
         for (int r = 0; r < 10; ++r) {
             const QString expected = r == 2 || r == 7 ? translationOf(r)
                                      : r == 5         ? QStringLiteral("   ")
@@ -192,7 +158,7 @@ private slots:
         QCOMPARE(taskbar.size(), 1);  // only the idle state's clearing
         QCOMPARE(taskbar.first().first().toInt(), 100);
         QCOMPARE(server->requests().size(), 3);
-        QCOMPARE(sent(server->requests()[2]).rows, range(100, 120));
+        QCOMPARE(ChatServer::sentRows(server->requests()[2]).rows, range(100, 120));
         QCOMPARE(RegWindowSettings.getValue(QString::fromLatin1(settingkeys::trans_batch_size)).toInt(), 50);
         QCOMPARE(t.cell(119, 3), translationOf(119));
         // The completion's own save follows its notice, once its write is on disk (a batch's
@@ -310,12 +276,13 @@ private slots:
     {
         Table t;
         t.load(tablefixture::srtText(2, {}, false));
-        PromptRunner runner(QStringLiteral("  译成[目标语言]，口语化  "));
+        testsupport::AnsweringPromptBox runner;
+        runner.text = QStringLiteral("  译成[目标语言]，口语化  ");
         {
             const ScopedDialogRunner scope(runner);
             t.table->translation_panel()->on_saveprompt();
         }
-        QCOMPARE(runner.shownContent, appglobal.llmconfig.value("trans_prompt").toString());
+        QCOMPARE(runner.shownPrompt, appglobal.llmconfig.value("trans_prompt").toString());
         QCOMPARE(t.table->translation_panel()->prompt(), QStringLiteral("译成[目标语言]，口语化"));
         QCOMPARE(RegWindowSettings.getValueDecode(QString::fromLatin1(settingkeys::trans_prompt)).toString(),
                  QStringLiteral("译成[目标语言]，口语化"));
@@ -330,7 +297,7 @@ private slots:
         server->enqueue(kPath, plainInEnglish({0, 1}));
         t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
-        const QString system = sent(server->requests().at(0)).system;
+        const QString system = ChatServer::sentRows(server->requests().at(0)).system;
         QVERIFY(system.startsWith(QStringLiteral("\n        # 角色设定\n        译成英语，口语化\n        \n"
                                                  "        # 术语表\n        line=行\n")));
         QVERIFY(system.endsWith(QStringLiteral("\n\n# 全文参考\nThis is the English source text of line 0"
@@ -345,11 +312,11 @@ private slots:
         t.table->on_start_translate();  // trans_state is set: the confirmation clears first
         QCOMPARE(t.sink.content, QStringLiteral("重新翻译将清空现有的译文，确定要继续吗？"));
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
-        const QString second = sent(server->requests().at(1)).system;
+        const QString second = ChatServer::sentRows(server->requests().at(1)).system;
         QVERIFY(second.contains(QStringLiteral("        # 术语表\n        \n")));
         QVERIFY(!second.contains(QStringLiteral("全文参考")));
         QVERIFY(!second.contains(QStringLiteral("[shuyubiao]")));
-        QCOMPARE(sent(server->requests().at(1)).rows, (QList<int>{0, 1}));
+        QCOMPARE(ChatServer::sentRows(server->requests().at(1)).rows, (QList<int>{0, 1}));
     }
 
     // After a row's removal and an edit, "带全文" sends the page's full text: the rows as they
@@ -367,7 +334,7 @@ private slots:
         server->enqueue(kPath, plainInEnglish({0, 1}));
         t.table->on_start_translate();
         QTRY_VERIFY_WITH_TIMEOUT(!t.table->busy(), 20000);
-        QVERIFY(sent(server->requests().at(0)).system.endsWith(QStringLiteral("\n\n# 全文参考\n") + joined));
+        QVERIFY(ChatServer::sentRows(server->requests().at(0)).system.endsWith(QStringLiteral("\n\n# 全文参考\n") + joined));
     }
 
     void startChecks()
@@ -562,7 +529,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<ChatServer> server;
+    std::unique_ptr<ModelApiServer> server;
 };
 
 QTEST_MAIN(TestSubtitleTableTranslate)

@@ -8,6 +8,7 @@
 #include "component/videoviewfixture.h"
 #include "server/steps/translationstep.h"
 #include "support/chatserver.h"
+#include "support/modelapiserver.h"
 #include "support/testsupport.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
@@ -35,6 +36,7 @@
 
 using testsupport::ChatFailure;
 using testsupport::ChatServer;
+using testsupport::ModelApiServer;
 using testsupport::RowAnswer;
 using testsupport::RowCase;
 using testsupport::ScriptedReply;
@@ -145,24 +147,24 @@ public:
             [](int r) { return QStringLiteral("line %1").arg(r); }, [](int r) { return QStringLiteral("旧%1").arg(r); });
         page->up_subcachepath();  // the rows hold a translation
         videoviewfixture::waitSaved(*page);
-        videoviewfixture::part<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(false);
+        testsupport::formPart<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(false);
     }
-    void chooseTarget() override { videoviewfixture::part<kit::ComboBox>(*page, QStringLiteral("ComboBox_9"))->setCurrentIndex(2); }
-    kit::ComboBox *targets() override { return videoviewfixture::part<kit::ComboBox>(*page, QStringLiteral("ComboBox_9")); }
-    void chooseLocal() override { videoviewfixture::part<kit::ComboBox>(*page, QStringLiteral("ComboBox_10"))->setCurrentIndex(1); }
-    QPushButton *startButton() override { return videoviewfixture::part<QPushButton>(*page, QStringLiteral("PrimaryPushButton_2")); }
-    QPushButton *stopButton() override { return videoviewfixture::part<QPushButton>(*page, QStringLiteral("PushButton_17")); }
+    void chooseTarget() override { testsupport::formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_9"))->setCurrentIndex(2); }
+    kit::ComboBox *targets() override { return testsupport::formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_9")); }
+    void chooseLocal() override { testsupport::formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_10"))->setCurrentIndex(1); }
+    QPushButton *startButton() override { return testsupport::formPart<QPushButton>(*page, QStringLiteral("PrimaryPushButton_2")); }
+    QPushButton *stopButton() override { return testsupport::formPart<QPushButton>(*page, QStringLiteral("PushButton_17")); }
     bool busy() const override { return page->page_busy(); }
     TranslationStep *step() override { return page->findChild<TranslationPanel *>()->step(); }
     QString translation(int row) const override { return videoviewfixture::cell(*page, row, 1); }
     QString source(int row) const override { return videoviewfixture::cell(*page, row, 0); }
-    void setSkipTranslated(bool on) override { videoviewfixture::part<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(on); }
+    void setSkipTranslated(bool on) override { testsupport::formPart<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(on); }
     void clearTranslation(int row) override { page->table()->item(row, 1)->setText(QString()); }
     void setSource(int row, const QString &text) override { page->table()->item(row, 0)->setText(text); }
     QString messageShown() const override { return s->sink.content; }
     QString scratch() const override { return s->tmp.path(); }
-    void setBatchSize(int rows) override { videoviewfixture::part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_5"))->setValue(rows); }
-    void setStream(bool on) override { videoviewfixture::part<kit::CheckBox>(*page, QStringLiteral("CheckBox_5"))->setChecked(on); }
+    void setBatchSize(int rows) override { testsupport::formPart<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_5"))->setValue(rows); }
+    void setStream(bool on) override { testsupport::formPart<kit::CheckBox>(*page, QStringLiteral("CheckBox_5"))->setChecked(on); }
     QStringList notices() override { return s->main.toasts(kit::InfoBarIcon::WARNING); }
     QString overlayText() const override { return videoviewfixture::loadtextText(*page); }
     void close() override { page.reset(); }
@@ -172,9 +174,9 @@ public:
         stored = stored_;
         loadTranslated(1);
     }
-    kit::ComboBox *vendors() override { return videoviewfixture::part<kit::ComboBox>(*page, QStringLiteral("ComboBox_10")); }
-    QWidget *exportRow() override { return videoviewfixture::part<QFrame>(*page, QStringLiteral("frame_5")); }
-    kit::ComboBox *models() override { return videoviewfixture::part<kit::ComboBox>(*page, QStringLiteral("ComboBox_11")); }
+    kit::ComboBox *vendors() override { return testsupport::formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_10")); }
+    QWidget *exportRow() override { return testsupport::formPart<QFrame>(*page, QStringLiteral("frame_5")); }
+    kit::ComboBox *models() override { return testsupport::formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_11")); }
     QString vendorColumn() const override { return QStringLiteral("selectid8"); }
     std::unique_ptr<asrviewfixture::Session> s;
     std::unique_ptr<VideoView> page;
@@ -229,13 +231,10 @@ class TestTranslationPages : public QObject {
 private slots:
     void init()
     {
-        server = std::make_unique<ChatServer>();
-        server->serveAsModelApi();
-        RegWindowSettings.setValueDecode(QString::fromLatin1(settingkeys::deepseekapi), QStringLiteral("sk-test-key"));
+        server = std::make_unique<ModelApiServer>();
     }
     void cleanup()
     {
-        webapi_settings::setReader({});
         server.reset();
     }
 
@@ -680,7 +679,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<ChatServer> server;
+    std::unique_ptr<ModelApiServer> server;
 };
 
 QTEST_MAIN(TestTranslationPages)

@@ -8,6 +8,7 @@
 #include <QTest>
 
 using namespace videoviewfixture;
+using testsupport::formPart;
 
 namespace {
 
@@ -72,7 +73,7 @@ private slots:
             view->_up_filestatus();
             QTRY_COMPARE(view->subtitle_table()->rowCount(), 2);
             upload = view->upload_file();
-            remove = testsupport::formPart<QAbstractButton>(*view, "TransparentToolButton");
+            remove = formPart<QAbstractButton>(*view, "TransparentToolButton");
             rows = [v = view.get()] { return v->subtitle_table()->rowCount(); };
             shown = std::move(view);
         } else {
@@ -90,7 +91,7 @@ private slots:
             auto view = makePage(s->main, record);
             view->show();
             open(*view, record);
-            remove = part<QAbstractButton>(*view, QStringLiteral("TransparentToolButton"));
+            remove = formPart<QAbstractButton>(*view, QStringLiteral("TransparentToolButton"));
             rows = [v = view.get()] { return v->table()->rowCount(); };
             shown = std::move(view);
         }

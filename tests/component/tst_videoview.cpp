@@ -39,6 +39,7 @@
 #include <sys/stat.h>
 
 using namespace videoviewfixture;
+using testsupport::formPart;
 
 namespace {
 
@@ -133,9 +134,7 @@ private:
                                         const QString &file = QStringLiteral("asr_subtitle.srt"),
                                         const QVariantMap &extra = {})
     {
-        QVariantMap record = videoRecord(draft(name));
-        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
-            record.insert(it.key(), it.value());
+        const QVariantMap record = withFields(videoRecord(draft(name)), extra);
         writeFile(QDir(draft(name)).filePath(file), srtOf(texts));
         auto page = makePage(m_s->main, record);
         open(*page, record);
@@ -158,7 +157,7 @@ private:
         dialogs.answer = {chosen};
         const ScopedFileDialogs scope(dialogs);
         page->on_upsubtitle_file();
-        if (!QTest::qWaitFor([&] { return !part(*page, QStringLiteral("CardWidget_tables"))->isHidden(); }, 2000))
+        if (!QTest::qWaitFor([&] { return !formPart(*page, QStringLiteral("CardWidget_tables"))->isHidden(); }, 2000))
             qWarning("the uploaded rows were not shown");
         m_lastAsked = dialogs.asked.value(0).filter;
         return page;
@@ -181,7 +180,7 @@ void TestVideoView::buildsFromTheStoredList()
         QVERIFY(QFileInfo(dir).isDir());
         QVERIFY(!page.audio_file());
         QVERIFY(!page.uploaded_audio());
-        QCOMPARE(part<kit::CompactSpinBox>(page, QStringLiteral("CompactSpinBox_5"))->value(), 120);
+        QCOMPARE(formPart<kit::CompactSpinBox>(page, QStringLiteral("CompactSpinBox_5"))->value(), 120);
         QVERIFY(!page.page_busy());
     }
     appglobal.trans_batch_size = 80;
@@ -192,8 +191,8 @@ void TestVideoView::buildsFromTheStoredList()
     const QByteArray stored = readFile(QDir(dir).filePath(QStringLiteral("srt_dub_data.json")));
     auto page = makePage(m_s->main, record);
     QCOMPARE(texts(page->rows()), (QStringList{"a", "b", "c"}));
-    QVERIFY(part(*page, QStringLiteral("CheckBox_jump"))->isHidden());
-    QVERIFY(part(*page, QStringLiteral("CheckBox_notsub"))->isHidden());
+    QVERIFY(formPart(*page, QStringLiteral("CheckBox_jump"))->isHidden());
+    QVERIFY(formPart(*page, QStringLiteral("CheckBox_notsub"))->isHidden());
     open(*page, record);
     QCOMPARE(page->table()->rowCount(), 3);
     QCOMPARE(cell(*page, 1, 1), QStringLiteral("B"));
@@ -249,13 +248,13 @@ void TestVideoView::opensTheFirstSourceThatExists()
     QCOMPARE(page->source_flag(VideoView::Source::Trans), flag == QLatin1String("trans"));
     QCOMPARE(page->source_flag(VideoView::Source::Upload), flag == QLatin1String("up"));
     QCOMPARE(page->source_flag(VideoView::Source::Asr), flag == QLatin1String("asr"));
-    auto *upload = part<kit::PushButton>(*page, QStringLiteral("PushButton_19"));
+    auto *upload = formPart<kit::PushButton>(*page, QStringLiteral("PushButton_19"));
     QCOMPARE(upload->text(), flag == QLatin1String("up") ? QStringLiteral("字幕已上传") : QStringLiteral("上传已有字幕"));
     if (shown.isEmpty()) {
         QVERIFY(!page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->desc->isHidden());
         QVERIFY(page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->loading->isHidden());
         QTest::qWait(400);
-        QVERIFY(part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
+        QVERIFY(formPart(*page, QStringLiteral("CardWidget_tables"))->isHidden());
         QCOMPARE(counted.size(), 0);
         QVERIFY(m_s->main.toasts().isEmpty());
         return;
@@ -266,7 +265,7 @@ void TestVideoView::opensTheFirstSourceThatExists()
     QCOMPARE(page->subtitle_file().value_or(QString()), QDir(dir).filePath(names[shown]));
     waitSaved(*page);  // the list is written on the worker
     QCOMPARE(texts(storedList(*page)), QStringList{shown});
-    QVERIFY(part(*page, QStringLiteral("frame_12"))->isEnabled());
+    QVERIFY(formPart(*page, QStringLiteral("frame_12"))->isEnabled());
 }
 
 void TestVideoView::readsEveryLineOfACue()
@@ -318,7 +317,7 @@ void TestVideoView::targetLanguageReadsTheFileAgain()
                                "2\n00:00:03,000 --> 00:00:04,000\nGood evening and welcome\n晚上好\n\n");
     QCOMPARE(texts(page->rows()), (QStringList{"大家早上好", "晚上好"}));
 
-    auto *target = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_9"));
+    auto *target = formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_9"));
     const int runs = m_s->sink.runs;
     target->setCurrentIndex(int(language_data.langTitleList.indexOf(QStringLiteral("中文(简体)"))));
     QTRY_COMPARE_WITH_TIMEOUT(texts(page->rows()), (QStringList{"Good morning everyone", "Good evening and welcome"}), 5000);
@@ -340,7 +339,7 @@ void TestVideoView::webvttUploadIsConverted()
     const QByteArray content = "WEBVTT\n\nNOTE made by hand\n\n00:01.000 --> 00:02.500\nhello there\n\n"
                                "00:00:03.000 --> 00:00:04.000\nsecond cue\n";
     const auto page = uploaded(QStringLiteral("vtt"), QStringLiteral("talk.vtt"), content);
-    QVERIFY(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
+    QVERIFY(!formPart(*page, QStringLiteral("CardWidget_tables"))->isHidden());
     QCOMPARE(readFile(page->working_file(VideoView::Source::Upload)), content);
     QCOMPARE(texts(page->rows()), (QStringList{"hello there", "second cue"}));
     QCOMPARE(page->rows()[0].start.value_or(QString()), QStringLiteral("00:00:01,000"));
@@ -364,14 +363,14 @@ void TestVideoView::filmSizedFileIsReadOffTheInterfaceThread()
     QVERIFY(held.startedElsewhere());
     QVERIFY(subtitleload::reading(*page));
     QVERIFY(!page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->loading->isHidden());
-    QVERIFY(part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
+    QVERIFY(formPart(*page, QStringLiteral("CardWidget_tables"))->isHidden());
     QCOMPARE(page->table()->rowCount(), 0);
     held.letGo();
     QTRY_VERIFY_WITH_TIMEOUT(!subtitleload::reading(*page), 60000);
     QCOMPARE(page->table()->rowCount(), cues);
     QCOMPARE(page->rows().last().text, QStringLiteral("Line 5000 of a long film"));
     QVERIFY(page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->isHidden());
-    QVERIFY(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
+    QVERIFY(!formPart(*page, QStringLiteral("CardWidget_tables"))->isHidden());
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("共加载 5000 条字幕")));
     waitSaved(*page);
     QCOMPARE(storedList(*page).size(), cues);
@@ -410,7 +409,7 @@ void TestVideoView::readLandsOnlyWhereItWasAsked()
         QVERIFY(!QFileInfo::exists(QDir(dir).filePath(QStringLiteral("srt_dub_data.json"))));
         QVERIFY(page->rows().isEmpty());
         QCOMPARE(page->table()->rowCount(), 0);
-        QVERIFY(part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
+        QVERIFY(formPart(*page, QStringLiteral("CardWidget_tables"))->isHidden());
         QCOMPARE(page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->desc->text(),
                  QStringLiteral("请先转写字幕或上传已有字幕"));
     }
@@ -567,7 +566,7 @@ void TestVideoView::uploadsNeedTheDraftFolder()
     else if (upload == 1)
         page->on_upaudio_file();
     else
-        testsupport::formPart<kit::PushButton>(*page, "PushButton_dub_9")->click();
+        formPart<kit::PushButton>(*page, "PushButton_dub_9")->click();
     const QStringList left = QDir(work).entryList(QDir::Files | QDir::Hidden);
     QVERIFY(QDir::setCurrent(previous));
     QCOMPARE(left, QStringList());
@@ -616,8 +615,8 @@ void TestVideoView::landedSaveKeepsTheRowEditor()
 {
     auto page = pageWith(QStringLiteral("typing"), {QStringLiteral("a"), QStringLiteral("b")});
     QVERIFY(page);
-    CueTextEdit *const text = part<CueTextEdit>(*page, QStringLiteral("LineEdit_3"));
-    CueTextEdit *const translation = part<CueTextEdit>(*page, QStringLiteral("LineEdit_4"));
+    CueTextEdit *const text = formPart<CueTextEdit>(*page, QStringLiteral("LineEdit_3"));
+    CueTextEdit *const translation = formPart<CueTextEdit>(*page, QStringLiteral("LineEdit_4"));
     QSignalSpy saved(page->save_queue(), &SubtitleSaveStep::saved);
     page->table()->item(1, 0)->setText(QStringLiteral("first"));
     QTRY_COMPARE(saved.size(), 1);
@@ -693,7 +692,7 @@ void TestVideoView::clearSettlesThePendingSave()
     QCOMPARE(page->table()->rowCount(), 0);
     // Nothing of the removed file stays over the video or in the row editor's reach.
     QVERIFY(overlay(*page)->_text.isEmpty());
-    QVERIFY(!part(*page, QStringLiteral("frame_12"))->isEnabled());
+    QVERIFY(!formPart(*page, QStringLiteral("frame_12"))->isEnabled());
     QTRY_VERIFY(!idle.isEmpty());
     QVERIFY(!page->save_queue()->pending() && !page->save_queue()->running());
     QVERIFY(!QFileInfo::exists(page->working_file(VideoView::Source::Upload)));
@@ -768,7 +767,7 @@ void TestVideoView::exportsInTheChosenLayout()
     QVERIFY(page);
     page->table()->item(0, 1)->setText(QStringLiteral("A"));
     m_s->main.clearToasts();
-    part<kit::ComboBox>(*page, QStringLiteral("ComboBox_14"))->setCurrentIndex(layout);
+    formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_14"))->setCurrentIndex(layout);
     const QString folder = m_s->tmp.filePath(QStringLiteral("exported"));
     QVERIFY(QDir().mkpath(folder));
     const QString target = folder + QStringLiteral("/out.") + fmt;
@@ -797,15 +796,15 @@ void TestVideoView::rowEditorAppliesEveryChangedField()
     auto page = pageWith(QStringLiteral("editor"), {QStringLiteral("a"), QStringLiteral("b")});
     QVERIFY(page);
     page->table()->selectRow(1);
-    QCOMPARE(part<CueTextEdit>(*page, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("b"));
-    auto *save = part<kit::PushButton>(*page, QStringLiteral("PushButton_2"));
+    QCOMPARE(formPart<CueTextEdit>(*page, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("b"));
+    auto *save = formPart<kit::PushButton>(*page, QStringLiteral("PushButton_2"));
     QSignalSpy edits(page->table(), &DubTableWidget::upedit_bus);
 
     save->click();  // nothing changed: nothing saved
     QVERIFY(m_s->main.toasts().isEmpty());
 
-    part<kit::LineEdit>(*page, QStringLiteral("LineEdit"))->setText(QStringLiteral("00:00:02"));
-    part<CueTextEdit>(*page, QStringLiteral("LineEdit_4"))->setText(QStringLiteral("B"));
+    formPart<kit::LineEdit>(*page, QStringLiteral("LineEdit"))->setText(QStringLiteral("00:00:02"));
+    formPart<CueTextEdit>(*page, QStringLiteral("LineEdit_4"))->setText(QStringLiteral("B"));
     save->click();
     QTRY_COMPARE(m_s->main.toasts(), QStringList{QStringLiteral("更新已保存")});
     QCOMPARE(edits.size(), 0);
@@ -814,7 +813,7 @@ void TestVideoView::rowEditorAppliesEveryChangedField()
     QCOMPARE(cell(*page, 1, 1), QStringLiteral("B"));
     QVERIFY(QString::fromUtf8(readFile(page->working_file(VideoView::Source::Asr)))
                 .endsWith(QStringLiteral("2\r\n00:00:02,000 --> 00:00:02,900\r\nB\r\nb")));
-    QCOMPARE(part<CueTextEdit>(*page, QStringLiteral("LineEdit_4"))->text(), QStringLiteral("B"));
+    QCOMPARE(formPart<CueTextEdit>(*page, QStringLiteral("LineEdit_4"))->text(), QStringLiteral("B"));
 }
 
 // The row editor edits a cue's lines as lines, by the grid's key rule, and the saved row keeps them.
@@ -827,8 +826,8 @@ void TestVideoView::rowEditorKeepsACuesLines()
     open(*page, record);
     QTRY_COMPARE(page->table()->currentRow(), 0);
     page->table()->selectRow(1);
-    auto *text = part<CueTextEdit>(*page, QStringLiteral("LineEdit_3"));
-    auto *translation = part<CueTextEdit>(*page, QStringLiteral("LineEdit_4"));
+    auto *text = formPart<CueTextEdit>(*page, QStringLiteral("LineEdit_3"));
+    auto *translation = formPart<CueTextEdit>(*page, QStringLiteral("LineEdit_4"));
     QCOMPARE(text->text(), QStringLiteral("top\nbottom"));
     QCOMPARE(text->document()->blockCount(), 2);
 
@@ -844,7 +843,7 @@ void TestVideoView::rowEditorKeepsACuesLines()
     QCOMPARE(text->text(), QStringLiteral("top\nbottom\nthird"));
     QCOMPARE(translation->text(), QStringLiteral("up\ndown"));
 
-    QTest::mouseClick(part<kit::PushButton>(*page, QStringLiteral("PushButton_2")), Qt::LeftButton);
+    QTest::mouseClick(formPart<kit::PushButton>(*page, QStringLiteral("PushButton_2")), Qt::LeftButton);
     waitSaved(*page);
     const QList<srtrow::srt_row> rows = storedList(*page);
     QCOMPARE(rows[1].text, QStringLiteral("top\nbottom\nthird"));
@@ -857,8 +856,8 @@ void TestVideoView::rowEditorKeepsACuesLines()
     open(*reopened, record);
     QTRY_COMPARE(reopened->table()->currentRow(), 0);
     reopened->table()->selectRow(1);
-    QCOMPARE(part<CueTextEdit>(*reopened, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("top\nbottom\nthird"));
-    QCOMPARE(part<CueTextEdit>(*reopened, QStringLiteral("LineEdit_4"))->document()->blockCount(), 2);
+    QCOMPARE(formPart<CueTextEdit>(*reopened, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("top\nbottom\nthird"));
+    QCOMPARE(formPart<CueTextEdit>(*reopened, QStringLiteral("LineEdit_4"))->document()->blockCount(), 2);
 }
 
 void TestVideoView::deleteKeepsTheOtherRows()
@@ -1021,14 +1020,14 @@ void TestVideoView::uploadAsksBeforeReplacingRows()
     QVERIFY(page->source_flag(VideoView::Source::Upload));
     QCOMPARE(sourceFlags(*page), 1);
     QCOMPARE(page->_silent_save_target(), page->working_file(VideoView::Source::Upload));
-    QVERIFY(!part(*page, QStringLiteral("TransparentToolButton"))->isHidden());
+    QVERIFY(!formPart(*page, QStringLiteral("TransparentToolButton"))->isHidden());
 
     // Removing the upload goes back to the transcription.
     page->_clear_upsub_file();
     QTRY_COMPARE_WITH_TIMEOUT(cell(*page, 0, 0), QStringLiteral("edited row"), 2000);
     QVERIFY(page->source_flag(VideoView::Source::Asr));
     QCOMPARE(sourceFlags(*page), 1);
-    QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_19"))->text(), QStringLiteral("上传已有字幕"));
+    QCOMPARE(formPart<kit::PushButton>(*page, QStringLiteral("PushButton_19"))->text(), QStringLiteral("上传已有字幕"));
 }
 
 // A second upload while edits of the first are still to be written: the copy is the file chosen,
@@ -1098,7 +1097,7 @@ void TestVideoView::unreadableUploadIsRefused()
     QCOMPARE(m_s->sink.content, message);
     QVERIFY(!QFileInfo::exists(page->working_file(VideoView::Source::Upload)));
     QVERIFY(!page->source_flag(VideoView::Source::Upload));
-    QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_19"))->text(), QStringLiteral("上传已有字幕"));
+    QCOMPARE(formPart<kit::PushButton>(*page, QStringLiteral("PushButton_19"))->text(), QStringLiteral("上传已有字幕"));
     QCOMPARE(texts(page->rows()), QStringList{QStringLiteral("edited row")});
     QCOMPARE(cell(*page, 0, 0), QStringLiteral("edited row"));
 }
@@ -1117,7 +1116,7 @@ void TestVideoView::rowEditsAreLockedWhileAJobRuns()
     QCOMPARE(page->rows().size(), 2);
     page->_set_stop_view();
     QVERIFY(pivot(*page)->isEnabled());
-    QVERIFY(part<CueTextEdit>(*page, QStringLiteral("LineEdit_3"))->text().isEmpty());
+    QVERIFY(formPart<CueTextEdit>(*page, QStringLiteral("LineEdit_3"))->text().isEmpty());
     page->table()->hover_widget->current_row = 0;
     page->table()->hover_widget->btn_delete->click();
     QCOMPARE(page->rows().size(), 1);
@@ -1143,7 +1142,7 @@ void TestVideoView::uploadedAudioIsTranscribed()
     QCOMPARE(stored.size(), 1);
     QCOMPARE(stored.first(), (QList<QVariant>{QStringLiteral("vid-1"), QStringLiteral("value7"), copy}));
     QCOMPARE(page->_asr_payload().value("audio_file").toString(), copy);
-    QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_20"))->text(), QStringLiteral("音频已上传"));
+    QCOMPARE(formPart<kit::PushButton>(*page, QStringLiteral("PushButton_20"))->text(), QStringLiteral("音频已上传"));
 
     // The hint comes once per page; reopening the draft restores the upload from value7.
     const int hints = m_s->sink.runs;
@@ -1168,7 +1167,7 @@ void TestVideoView::uploadedAudioIsTranscribed()
     QVERIFY(!QFileInfo::exists(copy));
     QCOMPARE(stored.last(), (QList<QVariant>{QStringLiteral("vid-1"), QStringLiteral("value7"), QString()}));
     QCOMPARE(page->_asr_payload().value("audio_file").toString(), record.value("audio_path").toString());
-    QVERIFY(part(*page, QStringLiteral("TransparentToolButton_4"))->isHidden());
+    QVERIFY(formPart(*page, QStringLiteral("TransparentToolButton_4"))->isHidden());
 }
 
 void TestVideoView::transcriptionPayload_data()
@@ -1198,16 +1197,16 @@ void TestVideoView::transcriptionPayload()
     QFETCH(QString, name);
     QFETCH(int, duanmaxcount);
     const QVariantMap record = videoRecord(draft(QStringLiteral("payload")));
-    auto page = makePage(m_s->main, record, dubbing ? VideoView::dubbing_languages() : language_data.languagedata);
+    const std::unique_ptr<VideoView> page = dubbing ? makeDubbingPage(m_s->main, record) : makePage(m_s->main, record);
     page->add_iteminfo(record);
     QSignalSpy stored(&videosBus, &SectionSignalBus::up_home_dbdata);
-    part<kit::ComboBox>(*page, QStringLiteral("ComboBox_4"))->setCurrentIndex(language);
-    part<kit::ComboBox>(*page, QStringLiteral("ComboBox_3"))->setCurrentIndex(mode);
-    QCOMPARE(part(*page, QStringLiteral("CompactSpinBox"))->isHidden(), mode != 1);
-    part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox"))->setValue(length);
-    part<kit::ComboBox>(*page, QStringLiteral("ComboBox_gpu"))->setCurrentText(device);
+    formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_4"))->setCurrentIndex(language);
+    formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_3"))->setCurrentIndex(mode);
+    QCOMPARE(formPart(*page, QStringLiteral("CompactSpinBox"))->isHidden(), mode != 1);
+    formPart<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox"))->setValue(length);
+    formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_gpu"))->setCurrentText(device);
     m_s->main.clearToasts();
-    part<kit::CheckBox>(*page, QStringLiteral("CheckBox_2"))->setChecked(dubbing);
+    formPart<kit::CheckBox>(*page, QStringLiteral("CheckBox_2"))->setChecked(dubbing);
     // Without separated tracks the switch warns of the cost; the record keeps no separation choice.
     QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::WARNING).contains(QStringLiteral("开启人声分离功能，可能增加耗时。")), dubbing);
 
@@ -1230,16 +1229,16 @@ void TestVideoView::failedTranscriptionKeepsTheEarlierFiles()
     QVERIFY(page);
     writeFile(page->working_file(VideoView::Source::Upload), srtOf({QStringLiteral("uploaded")}));
     const QByteArray asr = readFile(page->working_file(VideoView::Source::Asr));
-    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton"))->click();
+    formPart<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton"))->click();
     QVERIFY(page->page_busy());
     QTRY_VERIFY_WITH_TIMEOUT(!page->page_busy(), 60000);
     QCOMPARE(m_s->sink.title, QStringLiteral("任务失败"));
     QCOMPARE(readFile(page->working_file(VideoView::Source::Asr)), asr);
     QVERIFY(QFileInfo::exists(page->working_file(VideoView::Source::Upload)));
     QCOMPARE(texts(page->rows()), QStringList{QStringLiteral("earlier")});
-    QVERIFY(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
-    QVERIFY(!part(*page, QStringLiteral("PrimaryPushButton"))->isHidden());
-    QVERIFY(part(*page, QStringLiteral("PushButton_5"))->isHidden());
+    QVERIFY(!formPart(*page, QStringLiteral("CardWidget_tables"))->isHidden());
+    QVERIFY(!formPart(*page, QStringLiteral("PrimaryPushButton"))->isHidden());
+    QVERIFY(formPart(*page, QStringLiteral("PushButton_5"))->isHidden());
 }
 
 void TestVideoView::videoBox_data()
@@ -1270,11 +1269,11 @@ void TestVideoView::videoBox()
     // Where the page has the room, the card takes the whole box.
     page->resize(1900, 760);
     page->show();
-    QTRY_COMPARE(part(*page, QStringLiteral("CardWidget_video"))->size(), box);
+    QTRY_COMPARE(formPart(*page, QStringLiteral("CardWidget_video"))->size(), box);
     // The row is the box's height, or taller where the step controls need it: the row editor's
     // two-line fields keep their height.
-    QVERIFY(part(*page, QStringLiteral("frame_2"))->maximumHeight() >= box.height());
-    const QWidget *field = part(*page, QStringLiteral("LineEdit_3"));
+    QVERIFY(formPart(*page, QStringLiteral("frame_2"))->maximumHeight() >= box.height());
+    const QWidget *field = formPart(*page, QStringLiteral("LineEdit_3"));
     QCOMPARE(field->height(), field->minimumSizeHint().height());
 }
 
@@ -1296,10 +1295,10 @@ void TestVideoView::fitsASmallScreen()
     QFETCH(int, room);
     QFETCH(bool, narrows);
     auto page = makePage(m_s->main, videoRecord(draft(QStringLiteral("small"))));
-    auto *steps = part<QStackedWidget>(*page, QStringLiteral("stackedWidget"));
+    auto *steps = formPart<QStackedWidget>(*page, QStringLiteral("stackedWidget"));
     QVERIFY(steps->count() >= 3);
     QVERIFY2(page->minimumSizeHint().width() <= room, qPrintable(QString::number(page->minimumSizeHint().width())));
-    QWidget *card = part(*page, QStringLiteral("CardWidget_video"));
+    QWidget *card = formPart(*page, QStringLiteral("CardWidget_video"));
     page->resize(1900, 760);
     page->show();
     QTRY_COMPARE(card->width(), 550);

@@ -1,5 +1,5 @@
-// The video workbench's dubbing step as the video dubbing page sets it up: options and their
-// record fields, the start checks, the job's reports, listening, voices and the emotion reference.
+// The dubbing step of the video dubbing page's workbench: options and their record fields, the
+// start checks, the job's reports, listening, voices and the emotion reference.
 #include "bus/videosbus.h"
 #include "component/panels/dubpanel.h"
 #include "component/steps/dubrunpresenter.h"
@@ -10,16 +10,18 @@
 #include "config/voicesdata.h"
 #include "multimedia/simplemediaplaybar.h"
 #include "server/engine/ttsthread.h"
+#include "server/steps/dubrunstep.h"
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
+#include "support/voicepicks.h"
 #include "utils/jsonmanager.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/filedialogs.h"
 #include "utils/records/emojson.h"
 #include "utils/records/voicerecord.h"
-#include "widgets/soundbox.h"
-#include "widgets/soundboxview.h"
+#include "views/videos/view/dubvideoview.h"
 
+#include "kit/checkbox.h"
 #include "kit/dropdownbutton.h"
 #include "kit/label.h"
 #include "kit/lineedit.h"
@@ -33,26 +35,43 @@
 #include <QTest>
 #include <QUrl>
 
+#include <memory>
+
 using namespace videoviewfixture;
+using testsupport::formPart;
+using testsupport::PickingRunner;
+using testsupport::voiceRecord;
 
 namespace {
 
-// The dubbing page's part of a start: it records what it was asked to dub. A dubbing page keeps
-// the workbench's four steps.
-class DubbingPage final : public VideoView {
+// Holds each run the page hands its dubbing step before the speech job begins, so that a test
+// sees the run start and the rows it was given without an engine. Declared after the page: the
+// hold ends before the page goes.
+class HeldDubRuns {
 public:
-    DubbingPage(QWidget *parent, const QVariantMap &record) : VideoView(parent, record)
+    explicit HeldDubRuns(const VideoView &page)
+        : m_step(*page.dub_panel()->dub_run()), m_starts(&m_step, &StepController::started),
+          m_hold(std::make_unique<asrviewfixture::HeldRun>(m_step.tts()))
     {
-        is_dub = true;
-        set_languages(dubbing_languages());
     }
-    void _http_tts_post() override
+    qsizetype starts() const { return m_starts.size(); }
+    // The texts of the rows the last run handed to the worker was to speak.
+    QStringList spoken() const { return texts(m_step.tts().get_tts_data_list); }
+    // The held job reports its stop, as a job stopped before its first row does.
+    void reportStopped() { emit m_step.tts().run_stop(); }
+    // Lets the held job go, waits for its thread to end and holds the next run. Released, the job
+    // finds no engine and ends at its first step; no run hears it.
+    void releaseAndHoldNext()
     {
-        ++posts;
-        single = dub_panel()->get_tts_single();
+        m_hold.reset();
+        QTRY_VERIFY(!m_step.tts().isRunning());
+        m_hold = std::make_unique<asrviewfixture::HeldRun>(m_step.tts());
     }
-    int posts = 0;
-    std::optional<srtrow::srt_row> single;
+
+private:
+    DubRunStep &m_step;
+    QSignalSpy m_starts;
+    std::unique_ptr<asrviewfixture::HeldRun> m_hold;
 };
 
 QString lastText(const QSignalSpy &spy, const QString &field)
@@ -60,27 +79,6 @@ QString lastText(const QSignalSpy &spy, const QString &field)
     const QList<QVariantList> updates = updatesOf(spy, field);
     return updates.isEmpty() ? QString() : updates.last().at(2).toString();
 }
-
-QVariantMap voiceRecord(int id, const QString &title, const QString &wav)
-{
-    return {{"id", id}, {"title", title}, {"content", ""}, {"fav", 0}, {"lang", 0}, {"add_time", 1700000000},
-            {"wavpath", wav}, {"wavpath16k", wav}};
-}
-
-// Runs each picker and clicks the voice given for that run (none: closed without a pick).
-class PickingRunner final : public DialogRunner {
-public:
-    int exec(QDialog &dialog) override
-    {
-        auto &box = static_cast<SoundBox &>(dialog);
-        const QVariantMap choice = choices.value(runs++);
-        if (!choice.isEmpty())
-            box.SoundBoxView->select_voice = choice;
-        return 0;
-    }
-    QList<QVariantMap> choices;
-    int runs = 0;
-};
 
 }  // namespace
 
@@ -118,25 +116,11 @@ private slots:
     void screenshotOfTheDubbingStep();
 
 private:
-    std::unique_ptr<DubbingPage> dubPage(const QVariantMap &extra = {}, int rows = 2)
+    // The video dubbing page's workbench on a draft of two transcribed rows.
+    std::unique_ptr<VideoView> dubPage(const QVariantMap &extra = {})
     {
         const QString dir = asrviewfixture::draftFolder(m_s->tmp, QStringLiteral("draft"));
-        QVariantMap record = videoRecord(dir);
-        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
-            record.insert(it.key(), it.value());
-        QStringList texts;
-        for (int r = 0; r < rows; ++r)
-            texts << QStringLiteral("line %1").arg(r);
-        writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf(texts));
-        auto page = std::make_unique<DubbingPage>(&m_s->main.window, record);
-        page->_init_start();
-        page->_init_dub();
-        page->_init_yinhuaduiqi();
-        page->resize(1235, 760);
-        page->show();
-        open(*page, record);
-        m_s->main.clearToasts();
-        return page;
+        return openOnTranscript(*m_s, withFields(videoRecord(dir), extra), numberedLines(2), true);
     }
     QString draftFile(const QString &name) const
     {
@@ -150,16 +134,16 @@ void TestVideoViewDub::newDraftShowsTheDefaults()
 {
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
     auto page = dubPage();
-    QCOMPARE(part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_2"))->text(), QStringLiteral("固定音色"));
-    QCOMPARE(part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_4"))->text(),
+    QCOMPARE(formPart<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_2"))->text(), QStringLiteral("固定音色"));
+    QCOMPARE(formPart<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_4"))->text(),
              QStringLiteral("与音色情感相同"));
-    QCOMPARE(part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_5"))->text(),
+    QCOMPARE(formPart<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_5"))->text(),
              QStringLiteral("请选择音画对齐方式"));
-    QVERIFY(part(*page, QStringLiteral("frame_dub_2"))->isHidden());
-    QVERIFY(!part(*page, QStringLiteral("TransparentToolButton_dub_9"))->isHidden());
-    QVERIFY(part(*page, QStringLiteral("TransparentToolButton_dub_7"))->isHidden());
+    QVERIFY(formPart(*page, QStringLiteral("frame_dub_2"))->isHidden());
+    QVERIFY(!formPart(*page, QStringLiteral("TransparentToolButton_dub_9"))->isHidden());
+    QVERIFY(formPart(*page, QStringLiteral("TransparentToolButton_dub_7"))->isHidden());
     QVERIFY(page->table()->isColumnHidden(6));
-    QVERIFY(!part(*page, QStringLiteral("CheckBox_notsub"))->isHidden());
+    QVERIFY(!formPart(*page, QStringLiteral("CheckBox_notsub"))->isHidden());
     QVERIFY(QFileInfo(draftFile(QStringLiteral("success_cut"))).isDir());
     QCOMPARE(lastText(stored, QStringLiteral("value2")), QStringLiteral("{}"));
     QCOMPARE(lastText(stored, QStringLiteral("value3")),
@@ -174,27 +158,27 @@ void TestVideoViewDub::modesShowTheirControls()
 {
     auto page = dubPage();
     page->dub_panel()->_select_voice_type(QStringLiteral("roles"), QStringLiteral("分角色配音"));
-    QVERIFY(part(*page, QStringLiteral("frame_dub_5"))->isHidden());
+    QVERIFY(formPart(*page, QStringLiteral("frame_dub_5"))->isHidden());
     QVERIFY(!page->table()->isColumnHidden(6));
-    QVERIFY(!part(*page, QStringLiteral("stackedWidget_dub"))->isHidden());
+    QVERIFY(!formPart(*page, QStringLiteral("stackedWidget_dub"))->isHidden());
     page->dub_panel()->_select_voice_type(QStringLiteral("clone"), QStringLiteral("原声克隆"));
-    QVERIFY(part(*page, QStringLiteral("stackedWidget_dub"))->isHidden());
+    QVERIFY(formPart(*page, QStringLiteral("stackedWidget_dub"))->isHidden());
     QVERIFY(page->table()->isColumnHidden(6));
     page->dub_panel()->_select_voice_type(QStringLiteral("voice"), QStringLiteral("固定音色"));
     page->dub_panel()->_select_emo_type(2, QStringLiteral("上传参考音频情感"));
-    QVERIFY(!part(*page, QStringLiteral("frame_dub_2"))->isHidden());
-    QVERIFY(!part(*page, QStringLiteral("frame_dub_emo_audio"))->isHidden());
-    QVERIFY(part(*page, QStringLiteral("frame_dub_emo_text"))->isHidden());
+    QVERIFY(!formPart(*page, QStringLiteral("frame_dub_2"))->isHidden());
+    QVERIFY(!formPart(*page, QStringLiteral("frame_dub_emo_audio"))->isHidden());
+    QVERIFY(formPart(*page, QStringLiteral("frame_dub_emo_text"))->isHidden());
     page->dub_panel()->_select_emo_type(3, QStringLiteral("使用文本情感控制"));
-    QVERIFY(!part(*page, QStringLiteral("frame_dub_emo_text"))->isHidden());
-    QVERIFY(part(*page, QStringLiteral("frame_dub_emo_audio"))->isHidden());
+    QVERIFY(!formPart(*page, QStringLiteral("frame_dub_emo_text"))->isHidden());
+    QVERIFY(formPart(*page, QStringLiteral("frame_dub_emo_audio"))->isHidden());
 }
 
 void TestVideoViewDub::alignmentIsRestored()
 {
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
     auto page = dubPage({{QStringLiteral("selectid7"), 3}});
-    QCOMPARE(part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_5"))->text(),
+    QCOMPARE(formPart<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_5"))->text(),
              QStringLiteral("自然语境模式"));
     QCOMPARE(page->alignment().value("name").toString(), QStringLiteral("borrframe"));
     QCOMPARE(updatesOf(stored, QStringLiteral("selectid7")).last().at(2).toInt(), 3);
@@ -210,10 +194,10 @@ void TestVideoViewDub::reopenedDraftRestoresItsChoices()
                           QStringLiteral(R"({"index": 3, "title": "使用文本情感控制", "emotion_alpha": 0.8, "audio": null, )"
                                          R"("emotion_text": "用愤怒的语气"})")},
                          {QStringLiteral("value6"), track}});
-    QCOMPARE(part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_2"))->text(), QStringLiteral("分角色配音"));
+    QCOMPARE(formPart<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_2"))->text(), QStringLiteral("分角色配音"));
     QVERIFY(!page->table()->isColumnHidden(6));
-    QCOMPARE(part<kit::LineEdit>(*page, QStringLiteral("LineEdit_dub_1"))->text(), QStringLiteral("用愤怒的语气"));
-    QCOMPARE(part<QDoubleSpinBox>(*page, QStringLiteral("DoubleSpinBox_dub_1"))->value(), 0.8);
+    QCOMPARE(formPart<kit::LineEdit>(*page, QStringLiteral("LineEdit_dub_1"))->text(), QStringLiteral("用愤怒的语气"));
+    QCOMPARE(formPart<QDoubleSpinBox>(*page, QStringLiteral("DoubleSpinBox_dub_1"))->value(), 0.8);
     QCOMPARE(page->dub_panel()->dub_wav_path(), track);
     QCOMPARE(records::emo_json::emotion_text(page->dub_panel()->emo_json()), QStringLiteral("用愤怒的语气"));
 }
@@ -242,6 +226,9 @@ void TestVideoViewDub::startChecks()
     QFETCH(int, emotion);
     QFETCH(QString, refused);
     auto page = dubPage();
+    const HeldDubRuns runs(*page);
+    // The rows are an untranslated transcript: a run speaks their source text.
+    formPart<kit::CheckBox>(*page, QStringLiteral("CheckBox_dub_3"))->click();
     appglobal.gpusize = gpu;
     const QString sample = draftFile(QStringLiteral("voice.wav"));
     writeFile(sample, "RIFF");
@@ -252,8 +239,10 @@ void TestVideoViewDub::startChecks()
     if (voice)
         page->dub_panel()->choose_voice(ojson::Value::object({{"title", "v"}, {"wavpath16k", sample}}));
     m_s->sink.content.clear();
-    part<kit::PrimaryPushButton>(*page, QStringLiteral("PrimaryPushButton_dub"))->click();
-    QCOMPARE(page->posts, refused.isEmpty() ? 1 : 0);
+    formPart<kit::PrimaryPushButton>(*page, QStringLiteral("PrimaryPushButton_dub"))->click();
+    QCOMPARE(runs.starts(), refused.isEmpty() ? 1 : 0);
+    if (runs.starts())
+        QCOMPARE(runs.spoken(), QStringList({"line 0", "line 1"}));
     if (gpu < 4)
         QCOMPARE(m_s->sink.content, refused);
     else if (!refused.isEmpty())
@@ -261,11 +250,13 @@ void TestVideoViewDub::startChecks()
                  qPrintable(m_s->main.toasts(kit::InfoBarIcon::ERROR).join(u'|')));
 }
 
-// A re-run over the rows asks first and leaves the finished track in place: it is replaced
-// only by the run's own result, and a start the page then refuses (here: no run) keeps it shown.
+// A re-run over the rows asks first and leaves the finished track in place: a start the page then
+// refuses keeps it shown; a run takes it out of the player and replaces it only with its own
+// result, so a run stopped before it made one offers the earlier track again.
 void TestVideoViewDub::rerunKeepsTheTrackUntilANewOneExists()
 {
     auto page = dubPage();
+    HeldDubRuns runs(*page);
     SimpleMediaPlayBar bar;
     kit::BodyLabel caption;
     page->_init_audiobar(&bar, &caption);
@@ -274,23 +265,39 @@ void TestVideoViewDub::rerunKeepsTheTrackUntilANewOneExists()
     page->dub_panel()->restore_track(track);
     page->dub_panel()->_init_success_wav(true);
     page->dub_panel()->_select_voice_type(QStringLiteral("clone"), QStringLiteral("原声克隆"));
-    part<kit::PrimaryPushButton>(*page, QStringLiteral("PrimaryPushButton_dub"))->click();
+    // "跳过已配音" over an untranslated transcript: the page refuses once the question is answered.
+    formPart<kit::PrimaryPushButton>(*page, QStringLiteral("PrimaryPushButton_dub"))->click();
     QCOMPARE(m_s->sink.content, QStringLiteral("已有配音成功的音频，是否重新配音？"));
-    QCOMPARE(page->posts, 1);
+    QCOMPARE(runs.starts(), 0);
+    QVERIFY(m_s->main.toasts(kit::InfoBarIcon::WARNING)
+                .contains(QStringLiteral("第1行字幕，没有译文字幕，请先翻译内容或上传已翻译的字幕文件")));
     QCOMPARE(readFile(track), QByteArray("RIFF-old"));
     QVERIFY(!bar.isHidden());
     QCOMPARE(bar.player->source(), QUrl::fromLocalFile(track));
+
+    // Spoken from the source text, the rows run.
+    formPart<kit::CheckBox>(*page, QStringLiteral("CheckBox_dub_3"))->click();
+    m_s->sink.content.clear();
+    formPart<kit::PrimaryPushButton>(*page, QStringLiteral("PrimaryPushButton_dub"))->click();
+    QCOMPARE(m_s->sink.content, QStringLiteral("已有配音成功的音频，是否重新配音？"));
+    QCOMPARE(runs.starts(), 1);
+    QVERIFY(page->page_busy());
+    QCOMPARE(readFile(track), QByteArray("RIFF-old"));
+    QVERIFY(bar.isHidden());
     // A stopped run made no new track: the earlier one is offered again.
-    page->dub_panel()->dub_presenter().dub_run_stopped();
+    runs.reportStopped();
+    QVERIFY(!page->page_busy());
+    QVERIFY(m_s->main.toasts().contains(QStringLiteral("配音已停止")));
     QVERIFY(!bar.isHidden());
+    QCOMPARE(bar.player->source(), QUrl::fromLocalFile(track));
     QCOMPARE(page->dub_panel()->dub_wav_path(), track);
 
     // A one-row redo asks only about the row and runs that row alone.
+    runs.releaseAndHoldNext();
     page->dub_panel()->on_tts_sinle_bus(1);
     QCOMPARE(m_s->sink.content, QStringLiteral("为[line 1]生成单条配音吗？"));
-    QCOMPARE(page->posts, 2);
-    QVERIFY(page->single);
-    QCOMPARE(page->single->text, QStringLiteral("line 1"));
+    QCOMPARE(runs.starts(), 2);
+    QCOMPARE(runs.spoken(), QStringList{QStringLiteral("line 1")});
     QVERIFY(!page->dub_panel()->get_tts_single());
 }
 
@@ -301,9 +308,9 @@ void TestVideoViewDub::rowReportsReachListTableAndFile()
     writeFile(clip, "RIFF");
     page->dub_panel()->dub_presenter().dub_run_started();
     QVERIFY(page->page_busy());
-    QVERIFY(!part(*page, QStringLiteral("frame_dub_runload"))->isHidden());
+    QVERIFY(!formPart(*page, QStringLiteral("frame_dub_runload"))->isHidden());
     page->dub_panel()->dub_presenter().dub_run_progress(40);
-    QCOMPARE(part<QLabel>(*page, QStringLiteral("runload_text_dub"))->text(), QStringLiteral("配音进度: 40%"));
+    QCOMPARE(formPart<QLabel>(*page, QStringLiteral("runload_text_dub"))->text(), QStringLiteral("配音进度: 40%"));
     page->dub_panel()->dub_presenter().dub_row_dubbed(0, clip);
     page->dub_panel()->dub_presenter().dub_row_dubbed(1, clip);
     page->dub_panel()->dub_presenter().dub_row_failed(1, QStringLiteral("<b>服务</b>超时"));
@@ -366,11 +373,11 @@ void TestVideoViewDub::cancelledPickAssignsNothing()
     runner.choices = {voiceRecord(3, "小明", "/v/3.wav"), {}, {}};
     const ScopedDialogRunner scope(runner);
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
-    part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_3"))->click();
-    QCOMPARE(part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_3"))->text(), QStringLiteral("小明"));
+    formPart<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_3"))->click();
+    QCOMPARE(formPart<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_3"))->text(), QStringLiteral("小明"));
     QCOMPARE(page->dub_panel()->clone_wav_path(), QStringLiteral("/v/3.wav"));
     const int writes = int(updatesOf(stored, QStringLiteral("value2")).size());
-    part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_3"))->click();
+    formPart<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_3"))->click();
     QCOMPARE(int(updatesOf(stored, QStringLiteral("value2")).size()), writes);
     page->dub_panel()->_select_voice_type(QStringLiteral("roles"), QStringLiteral("分角色配音"));
     page->dub_panel()->_on_soundselect_Box(1);
@@ -387,20 +394,20 @@ void TestVideoViewDub::emotionUploadKeepsItsExtension()
     dialogs.answer = {mp3};
     const ScopedFileDialogs scope(dialogs);
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
-    testsupport::formPart<kit::PushButton>(*page, "PushButton_dub_9")->click();
+    formPart<kit::PushButton>(*page, "PushButton_dub_9")->click();
     const QString copy = draftFile(QStringLiteral("up_emo_clone.mp3"));
     QCOMPARE(readFile(copy), QByteArray("ID3-mp3-content"));
     QCOMPARE(records::emo_json::audio(page->dub_panel()->emo_json()), copy);
     QVERIFY(lastText(stored, QStringLiteral("value4")).contains(QStringLiteral("\"audio\": \"") + copy + u'"'));
-    QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_dub_9"))->text(), QStringLiteral("使用情感参考音频"));
-    QVERIFY(!part(*page, QStringLiteral("TransparentToolButton_dub_7"))->isHidden());
+    QCOMPARE(formPart<kit::PushButton>(*page, QStringLiteral("PushButton_dub_9"))->text(), QStringLiteral("使用情感参考音频"));
+    QVERIFY(!formPart(*page, QStringLiteral("TransparentToolButton_dub_7"))->isHidden());
     QCOMPARE(dialogs.asked.at(0).caption, QStringLiteral("上传参考音频"));
 
     // A reference of another extension takes the earlier copy's place.
     const QString wav = m_s->tmp.filePath(QStringLiteral("calm.wav"));
     writeFile(wav, "RIFF-wav-content");
     dialogs.answer = {wav};
-    testsupport::formPart<kit::PushButton>(*page, "PushButton_dub_9")->click();
+    formPart<kit::PushButton>(*page, "PushButton_dub_9")->click();
     const QString second = draftFile(QStringLiteral("up_emo_clone.wav"));
     QCOMPARE(records::emo_json::audio(page->dub_panel()->emo_json()), second);
     QCOMPARE(readFile(second), QByteArray("RIFF-wav-content"));
@@ -409,14 +416,14 @@ void TestVideoViewDub::emotionUploadKeepsItsExtension()
     // Clearing leaves no copy, also none an earlier version left behind.
     const QString stale = draftFile(QStringLiteral("up_emo_clone.ogg"));
     writeFile(stale, "OggS");
-    testsupport::formPart<kit::TransparentToolButton>(*page, "TransparentToolButton_dub_7")->click();
+    formPart<kit::TransparentToolButton>(*page, "TransparentToolButton_dub_7")->click();
     QTRY_VERIFY(!QFileInfo::exists(second) && !QFileInfo::exists(stale));
     // A record naming a file elsewhere does not get that file deleted.
     page->dub_panel()->restore({.emotion = ojson::Value::object({{"index", 2}, {"audio", mp3}})});
-    testsupport::formPart<kit::TransparentToolButton>(*page, "TransparentToolButton_dub_7")->click();
+    formPart<kit::TransparentToolButton>(*page, "TransparentToolButton_dub_7")->click();
     QVERIFY(QFileInfo::exists(mp3));
     QVERIFY(lastText(stored, QStringLiteral("value4")).contains(QStringLiteral("\"audio\": null")));
-    QVERIFY(part(*page, QStringLiteral("TransparentToolButton_dub_7"))->isHidden());
+    QVERIFY(formPart(*page, QStringLiteral("TransparentToolButton_dub_7"))->isHidden());
 }
 
 void TestVideoViewDub::emotionUploadCopyErrorIsShown()
@@ -425,7 +432,7 @@ void TestVideoViewDub::emotionUploadCopyErrorIsShown()
     seamfakes::AnsweringFileDialogs dialogs;
     dialogs.answer = {m_s->tmp.filePath(QStringLiteral("gone.wav"))};
     const ScopedFileDialogs scope(dialogs);
-    testsupport::formPart<kit::PushButton>(*page, "PushButton_dub_9")->click();
+    formPart<kit::PushButton>(*page, "PushButton_dub_9")->click();
     QCOMPARE(m_s->main.toasts(kit::InfoBarIcon::ERROR).size(), 1);
     QVERIFY(m_s->main.toasts(kit::InfoBarIcon::ERROR).first().startsWith(QStringLiteral("复制参考音频失败")));
     QVERIFY(records::emo_json::audio(page->dub_panel()->emo_json()).isEmpty());

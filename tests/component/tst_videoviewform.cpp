@@ -3,7 +3,9 @@
 #include "component/panels/styleexportpanelform.h"
 
 #include "component/panels/dubpanel.h"
+#include "component/dubpanelformtable.h"
 #include "support/formcheck.h"
+#include "support/formpart.h"
 #include "support/screenshot.h"
 
 #include "kit/theme.h"
@@ -11,6 +13,8 @@
 #include <QPainter>
 #include <QStyle>
 #include <QTest>
+
+using testsupport::formPart;
 
 namespace {
 
@@ -39,11 +43,6 @@ public:
     }
     Ui_TranscriptionPanelForm asr;
     Ui_DubPanelForm dub;
-    template <class T = QWidget>
-    T *part(const QString &name) const
-    {
-        return findChild<T *>(name);
-    }
 
 protected:
     // The window behind the page, in the theme's colour, for the pictures.
@@ -96,7 +95,7 @@ void TestVideoViewForm::formHasItsObjectsClassesAndTexts()
 {
     const FormHost form;
     using formcheck::Expected;
-    const QList<Expected> table{
+    QList<Expected> table{
         {"Form", "QWidget", "Form"},
         {"verticalLayout", "QVBoxLayout"},
         {"frame_2", "QFrame"},
@@ -169,60 +168,6 @@ void TestVideoViewForm::formHasItsObjectsClassesAndTexts()
         {"DropDownPushButton_2", "kit::DropDownPushButton", "去除标点"},
         {"video_dub", "QWidget"},
         {"verticalLayout_11", "QVBoxLayout"},
-        {"DubPanel", "QWidget"},
-        {"layout_dubpanel", "QVBoxLayout"},
-        {"layout_dub_1", "QVBoxLayout"},
-        {"layout_dub_2", "QHBoxLayout"},
-        {"layout_dub_3", "QHBoxLayout"},
-        {"layout_dub_4", "QHBoxLayout"},
-        {"layout_dub_5", "QHBoxLayout"},
-        {"layout_dub_6", "QHBoxLayout"},
-        {"layout_dub_7", "QHBoxLayout"},
-        {"layout_dub_8", "QHBoxLayout"},
-        {"layout_dub_9", "QHBoxLayout"},
-        {"layout_dub_10", "QHBoxLayout"},
-        {"layout_dub_11", "QHBoxLayout"},
-        {"layout_dub_12", "QHBoxLayout"},
-        {"layout_dub_13", "QHBoxLayout"},
-        {"CardWidget_dub", "kit::CardWidget"},
-        {"frame_dub_4", "QFrame"},
-        {"DropDownPushButton_dub_2", "kit::DropDownPushButton", "选择配音方式"},
-        {"TransparentToolButton_dub_5", "kit::TransparentToolButton", ""},
-        {"VerticalSeparator", "kit::VerticalSeparator"},
-        {"TransparentToolButton_dub_9", "kit::TransparentToolButton", ""},
-        {"stackedWidget_dub", "QStackedWidget"},
-        {"page_voice", "QWidget"},
-        {"DropDownPushButton_dub_3", "kit::DropDownPushButton", "请选择音色"},
-        {"page_clone", "QWidget"},
-        {"PushButton_dub_8", "kit::PushButton", "上传克隆音频"},
-        {"TransparentToolButton_dub_0", "kit::TransparentToolButton", ""},
-        {"TransparentToolButton_3", "kit::TransparentToolButton", ""},
-        {"TransparentToolButton_2", "kit::TransparentToolButton", ""},
-        {"frame_dub_5", "QFrame"},
-        {"DropDownPushButton_dub_4", "kit::DropDownPushButton", "情感控制"},
-        {"TransparentToolButton_dub_6", "kit::TransparentToolButton", ""},
-        {"VerticalSeparator_2", "kit::VerticalSeparator"},
-        {"frame_dub_2", "QFrame"},
-        {"BodyLabel_dub_1", "kit::BodyLabel", "权重:"},
-        {"DoubleSpinBox_dub_1", "kit::CompactDoubleSpinBox"},
-        {"frame_dub_emo_audio", "QFrame"},
-        {"TransparentToolButton_dub_10", "kit::TransparentToolButton", ""},
-        {"PushButton_dub_9", "kit::PushButton", "上传情感参考音频"},
-        {"TransparentToolButton_dub_7", "kit::TransparentToolButton", ""},
-        {"frame_dub_emo_text", "QFrame"},
-        {"BodyLabel_dub_2", "kit::BodyLabel", "情感描述:"},
-        {"LineEdit_dub_1", "kit::LineEdit", ""},
-        {"frame_dub_1", "QFrame"},
-        {"DropDownPushButton_dub_1", "kit::DropDownPushButton", "导出音频"},
-        {"PushButton_dub_11", "kit::PushButton", "试听全部"},
-        {"CheckBox_dub_1", "kit::CheckBox", "跳过已配音"},
-        {"CheckBox_dub_3", "kit::CheckBox", "配原文"},
-        {"CheckBox_dub_2", "kit::CheckBox", "人声分离"},
-        {"PushButton_dub_5", "kit::PushButton", "停止配音"},
-        {"PrimaryPushButton_dub", "kit::PrimaryPushButton", "开始配音"},
-        {"frame_dub_runload", "QFrame"},
-        {"ProgressRing_dub_1", "kit::ProgressRing"},
-        {"runload_text_dub", "kit::BodyLabel", "配音进度：15%"},
         {"video_out", "QWidget"},
         {"video_out_layout", "QVBoxLayout"},
         {"StyleExportPanel", "QWidget"},
@@ -286,6 +231,7 @@ void TestVideoViewForm::formHasItsObjectsClassesAndTexts()
         {"CardWidget_tables", "kit::CardWidget"},
         {"verticalLayout_3", "QVBoxLayout"},
     };
+    table << dubpanelform::expected();  // in the dubbing step's page
     QCOMPARE(formcheck::mismatches(form, table), QStringList());
 }
 
@@ -317,7 +263,7 @@ void TestVideoViewForm::tooltipsAndPlaceholders()
     QFETCH(QByteArray, property);
     QFETCH(QString, text);
     const FormHost form;
-    QCOMPARE(form.part(name)->property(property.constData()).toString(), text);
+    QCOMPARE(formPart(form, name)->property(property.constData()).toString(), text);
 }
 
 void TestVideoViewForm::spinBoxRanges_data()
@@ -340,7 +286,7 @@ void TestVideoViewForm::spinBoxRanges()
     QFETCH(int, maximum);
     QFETCH(int, value);
     const FormHost form;
-    auto *box = form.part<QSpinBox>(name);
+    auto *box = formPart<QSpinBox>(form, name);
     QCOMPARE(box->minimum(), minimum);
     QCOMPARE(box->maximum(), maximum);
     QCOMPARE(box->value(), value);
@@ -397,7 +343,7 @@ void TestVideoViewForm::checkedAtStart()
     QFETCH(QString, name);
     QFETCH(bool, checked);
     const FormHost form;
-    QCOMPARE(form.part<QAbstractButton>(name)->isChecked(), checked);
+    QCOMPARE(formPart<QAbstractButton>(form, name)->isChecked(), checked);
 }
 
 void TestVideoViewForm::otherInitialValues()
@@ -475,8 +421,8 @@ void TestVideoViewForm::sizeLimits()
     QFETCH(QSize, minimum);
     QFETCH(QSize, maximum);
     const FormHost form;
-    QCOMPARE(form.part(name)->minimumSize(), minimum);
-    QCOMPARE(form.part(name)->maximumSize(), maximum);
+    QCOMPARE(formPart(form, name)->minimumSize(), minimum);
+    QCOMPARE(formPart(form, name)->maximumSize(), maximum);
 }
 
 void TestVideoViewForm::sizePolicies_data()
@@ -515,7 +461,7 @@ void TestVideoViewForm::sizePolicies()
     QFETCH(QSizePolicy::Policy, horizontal);
     QFETCH(QSizePolicy::Policy, vertical);
     const FormHost form;
-    const QSizePolicy policy = form.part(name)->sizePolicy();
+    const QSizePolicy policy = formPart(form, name)->sizePolicy();
     QCOMPARE(policy.horizontalPolicy(), horizontal);
     QCOMPARE(policy.verticalPolicy(), vertical);
     QCOMPARE(policy.horizontalStretch(), 0);
@@ -706,11 +652,11 @@ void TestVideoViewForm::rowsHoldTheirControls()
     QFETCH(QStringList, outside);
     const FormHost form;
     // A row disabled while a job runs disables what it holds; the run buttons stay usable.
-    QWidget *row = form.part(frame);
+    QWidget *row = formPart(form, frame);
     for (const QString &name : inside)
-        QVERIFY2(row->isAncestorOf(form.part(name)), qPrintable(name));
+        QVERIFY2(row->isAncestorOf(formPart(form, name)), qPrintable(name));
     for (const QString &name : outside)
-        QVERIFY2(!row->isAncestorOf(form.part(name)), qPrintable(name));
+        QVERIFY2(!row->isAncestorOf(formPart(form, name)), qPrintable(name));
 }
 
 void TestVideoViewForm::videoCardIsFixedAndTableCardTakesTheRest_data()
@@ -766,10 +712,10 @@ void TestVideoViewForm::rowsPackLeftAndEndButtonsRight()
     form.stackedWidget->setCurrentIndex(step);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QWidget *box = form.part(container);
+    QWidget *box = formPart(form, container);
     const QRect content = box->contentsRect().marginsRemoved(box->layout()->contentsMargins());
-    QCOMPARE(inside(form.part(first), box).left(), content.left());
-    QCOMPARE(inside(form.part(last), box).right(), content.right());
+    QCOMPARE(inside(formPart(form, first), box).left(), content.left());
+    QCOMPARE(inside(formPart(form, last), box).right(), content.right());
 }
 
 void TestVideoViewForm::dubbingCardKeepsItsHeight()

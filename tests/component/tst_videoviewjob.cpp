@@ -19,6 +19,7 @@
 #include <QTest>
 
 using namespace videoviewfixture;
+using testsupport::formPart;
 
 namespace {
 
@@ -68,13 +69,13 @@ void TestVideoViewJob::transcribesTheVideosSpeech()
 
     // The result's rows are saved once its file has been read, after the run's end.
     const testsupport::SaveMark listSaved(*page->save_queue());
-    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton"))->click();
+    formPart<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton"))->click();
     QVERIFY(page->page_busy());
     QCOMPARE(s.sink.content, QStringLiteral("当前设备没有英伟达显卡，将尝试使用CPU推理，CPU推理过程较慢。"));
     QCOMPARE(page->transcription_panel()->step().asr().payload.value(QStringLiteral("language")).toString(), QStringLiteral("English"));
     QVERIFY(!pivot(*page)->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!page->page_busy(), kJobMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!formPart(*page, QStringLiteral("CardWidget_tables"))->isHidden(), 5000);
     QVERIFY(listSaved.landed());
 
     const QString srt = QString::fromUtf8(readFile(page->working_file(VideoView::Source::Asr)));
@@ -114,7 +115,7 @@ void TestVideoViewJob::stopKeepsTheEarlierRowsAndFiles()
 
     // Declined (the CPU notice, then the clearing question): nothing starts.
     s.sink.answer = 0;
-    auto *start = part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton"));
+    auto *start = formPart<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton"));
     start->click();
     QVERIFY(!page->page_busy());
     start->click();
@@ -126,12 +127,12 @@ void TestVideoViewJob::stopKeepsTheEarlierRowsAndFiles()
     qputenv("VESK_ENGINE_SLOW_MS", "3000");
     start->click();
     QVERIFY(page->page_busy());
-    QVERIFY(!part(*page, QStringLiteral("frame_3"))->isEnabled());
+    QVERIFY(!formPart(*page, QStringLiteral("frame_3"))->isEnabled());
     // Stopped while the engine runs, past the audio conversion.
     QTRY_VERIFY_WITH_TIMEOUT(page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->title->text().startsWith(QStringLiteral("正在转写")) &&
                                  page->findChild<::EmptyView *>(QStringLiteral("EmptyView"))->title->text() != page->transcription_panel()->busy_title(),
                              kJobMs);
-    auto *stop = part<kit::PushButton>(*page, QStringLiteral("PushButton_5"));
+    auto *stop = formPart<kit::PushButton>(*page, QStringLiteral("PushButton_5"));
     stop->click();
     QCOMPARE(s.sink.content, QStringLiteral("确定要停止转写吗？"));
     QCOMPARE(stop->text(), QStringLiteral("正在停止"));
@@ -143,7 +144,7 @@ void TestVideoViewJob::stopKeepsTheEarlierRowsAndFiles()
     QVERIFY(stop->isHidden());
     QVERIFY(!start->isHidden());
     QCOMPARE(texts(page->rows()), QStringList{QStringLiteral("uploaded")});
-    QVERIFY(!part(*page, QStringLiteral("CardWidget_tables"))->isHidden());
+    QVERIFY(!formPart(*page, QStringLiteral("CardWidget_tables"))->isHidden());
     waitSaved(*page);
     QCOMPARE(readFile(page->working_file(VideoView::Source::Asr)), asr);
     QVERIFY(QFileInfo::exists(page->working_file(VideoView::Source::Upload)));

@@ -12,6 +12,7 @@
 #include "server/export/videoexportworker.h"
 #include "support/modalrun.h"
 #include "support/seamfakes.h"
+#include "support/voicepicks.h"
 #include "utils/messages/filedialogs.h"
 #include "utils/records/voicerecord.h"
 #include "widgets/soundbox.h"
@@ -32,14 +33,10 @@
 #include <QTest>
 
 using namespace videoviewfixture;
+using testsupport::voiceRecord;
+using testsupport::formPart;
 
 namespace {
-
-QVariantMap voiceRecord(int id, const QString &title, const QString &wav)
-{
-    return {{"id", id}, {"title", title}, {"content", ""}, {"fav", 0}, {"lang", 0}, {"add_time", 1700000000},
-            {"wavpath", wav}, {"wavpath16k", wav}};
-}
 
 // Writes an empty video where it is told to and reports success, instead of running ffmpeg.
 class WritingWorker final : public VideoExportWorker {
@@ -87,15 +84,7 @@ private slots:
 private:
     std::unique_ptr<VideoView> loadedPage(bool dubbing)
     {
-        const QVariantMap record = videoRecord(m_s->tmp.filePath(QStringLiteral("draft")));
-        writeFile(m_s->tmp.filePath(QStringLiteral("draft/asr_subtitle.srt")), srtOf({"line 0", "line 1"}));
-        auto page = makePage(m_s->main, record);
-        if (dubbing)
-            page->_init_dub();
-        page->show();
-        open(*page, record);
-        m_s->main.clearToasts();  // of the opening
-        return page;
+        return openOnTranscript(*m_s, videoRecord(m_s->tmp.filePath(QStringLiteral("draft"))), numberedLines(2), dubbing);
     }
     std::unique_ptr<Session> m_s;
 };
@@ -130,7 +119,7 @@ void TestVideoViewModalRuns::uploadRemovalQuestion()
         dialogs.answer = {chosen};
         const ScopedFileDialogs scope(dialogs);
         m_s->sink.answer = 1;
-        part<kit::PushButton>(*page, QStringLiteral("PushButton_19"))->click();
+        formPart<kit::PushButton>(*page, QStringLiteral("PushButton_19"))->click();
     }
     QTRY_COMPARE(page->table()->rowCount(), 3);
     waitSaved(*page);
@@ -143,12 +132,12 @@ void TestVideoViewModalRuns::uploadRemovalQuestion()
         asked = box.contentLabel->text();
         QTest::mouseClick(confirm ? static_cast<QWidget *>(box.yesButton) : box.cancelButton, Qt::LeftButton);
     });
-    QTest::mouseClick(part<kit::TransparentToolButton>(*page, QStringLiteral("TransparentToolButton")), Qt::LeftButton);
+    QTest::mouseClick(formPart<kit::TransparentToolButton>(*page, QStringLiteral("TransparentToolButton")), Qt::LeftButton);
     QVERIFY(answer.worked);
     QVERIFY(!answer.forced);
     QCOMPARE(asked, QStringLiteral("将删除已上传的字幕和 1 条译文，删除后无法恢复，确定要继续吗？"));
     QCOMPARE(page->source_flag(VideoView::Source::Upload), !confirm);
-    QCOMPARE(part<kit::TransparentToolButton>(*page, QStringLiteral("TransparentToolButton"))->isHidden(), confirm);
+    QCOMPARE(formPart<kit::TransparentToolButton>(*page, QStringLiteral("TransparentToolButton"))->isHidden(), confirm);
     // Confirmed, the transcription's rows stand in the upload's place.
     QTRY_COMPARE(texts(page->rows()),
                  confirm ? (QStringList{"line 0", "line 1"}) : (QStringList{"up 0", "up 1", "up 2"}));
@@ -168,7 +157,7 @@ void TestVideoViewModalRuns::voicePicker()
     QFETCH(int, pick);
     auto page = loadedPage(true);
     voice_data.myvoicesList = {voiceRecord(3, "小明", "/v/3.wav"), voiceRecord(4, "小红", "/v/4.wav")};
-    auto *button = part<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_3"));
+    auto *button = formPart<kit::DropDownPushButton>(*page, QStringLiteral("DropDownPushButton_dub_3"));
     const QString before = button->text();
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
     int listed = -1;
@@ -186,7 +175,7 @@ void TestVideoViewModalRuns::voicePicker()
         if (auto *voice = qobject_cast<SoundSplitPushButton *>(list->itemAt(pick)->widget()))
             emit voice->clicked();
     });
-    testsupport::formPart<kit::DropDownPushButton>(*page, "DropDownPushButton_dub_3")->click();
+    formPart<kit::DropDownPushButton>(*page, "DropDownPushButton_dub_3")->click();
 
     QVERIFY(choose.worked);
     QVERIFY(!choose.forced);
@@ -235,7 +224,7 @@ void TestVideoViewModalRuns::exportDialog()
         }
         QTest::mouseClick(ui.PushButton, Qt::LeftButton);
     });
-    part<QPushButton>(*page, QStringLiteral("PrimaryPushButton_3"))->click();
+    formPart<QPushButton>(*page, QStringLiteral("PrimaryPushButton_3"))->click();
 
     QVERIFY(run.worked);
     QVERIFY(!run.forced);
@@ -268,7 +257,7 @@ void TestVideoViewModalRuns::advancedParameters()
         QTest::mouseClick(box.yesButton, Qt::LeftButton);
         confirmed = box.result_data;
     });
-    part<QAbstractButton>(*page, QStringLiteral("TransparentToolButton_3"))->click();
+    formPart<QAbstractButton>(*page, QStringLiteral("TransparentToolButton_3"))->click();
 
     QVERIFY(set.worked);
     QVERIFY(!set.forced);

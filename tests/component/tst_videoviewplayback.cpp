@@ -19,6 +19,7 @@
 #include <QTest>
 
 using namespace videoviewfixture;
+using testsupport::formPart;
 
 class TestVideoViewPlayback : public QObject {
     Q_OBJECT
@@ -94,9 +95,9 @@ void TestVideoViewPlayback::selectionFillsTheEditorAndMovesAPausedVideo()
     auto view = page();
     QVERIFY(view);
     view->table()->selectRow(2);
-    QCOMPARE(part<kit::LineEdit>(*view, QStringLiteral("LineEdit"))->text(), QStringLiteral("00:00:03,000"));
-    QCOMPARE(part<kit::LineEdit>(*view, QStringLiteral("LineEdit_2"))->text(), QStringLiteral("00:00:03,900"));
-    QCOMPARE(part<CueTextEdit>(*view, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("r2"));
+    QCOMPARE(formPart<kit::LineEdit>(*view, QStringLiteral("LineEdit"))->text(), QStringLiteral("00:00:03,000"));
+    QCOMPARE(formPart<kit::LineEdit>(*view, QStringLiteral("LineEdit_2"))->text(), QStringLiteral("00:00:03,900"));
+    QCOMPARE(formPart<CueTextEdit>(*view, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("r2"));
     QCOMPARE(player(*view).requested.last(), 3000);
     QVERIFY(!player(*view).playing);
 
@@ -104,10 +105,10 @@ void TestVideoViewPlayback::selectionFillsTheEditorAndMovesAPausedVideo()
     const qsizetype seeks = player(*view).requested.size();
     view->table()->selectRow(1);
     QCOMPARE(player(*view).requested.size(), seeks);  // a playing video is not moved
-    QCOMPARE(part<CueTextEdit>(*view, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("r1"));
+    QCOMPARE(formPart<CueTextEdit>(*view, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("r1"));
 
     view->on_row_changed(-1);
-    QCOMPARE(part<CueTextEdit>(*view, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("r1"));
+    QCOMPARE(formPart<CueTextEdit>(*view, QStringLiteral("LineEdit_3"))->text(), QStringLiteral("r1"));
 }
 
 void TestVideoViewPlayback::overlayFollowsTheMode_data()
@@ -131,7 +132,7 @@ void TestVideoViewPlayback::overlayFollowsTheMode()
     auto view = page();
     QVERIFY(view);
     view->table()->item(0, 1)->setText(translation);
-    auto *layouts = part<kit::ComboBox>(*view, QStringLiteral("ComboBox_22"));
+    auto *layouts = formPart<kit::ComboBox>(*view, QStringLiteral("ComboBox_22"));
     layouts->clear();
     layouts->addItems({mode});
     view->on_ComboBox_22_changed(mode);
@@ -159,8 +160,8 @@ void TestVideoViewPlayback::overlayFollowsThePlayhead()
     QCOMPARE(overlay(*view)->_text, QStringLiteral("r3"));
     // A cue's times changed in the row editor while it plays: the playhead reads the new ones.
     view->table()->selectRow(3);
-    part<kit::LineEdit>(*view, QStringLiteral("LineEdit"))->setText(QStringLiteral("00:00:05,000"));
-    part<kit::PushButton>(*view, QStringLiteral("PushButton_2"))->click();
+    formPart<kit::LineEdit>(*view, QStringLiteral("LineEdit"))->setText(QStringLiteral("00:00:05,000"));
+    formPart<kit::PushButton>(*view, QStringLiteral("PushButton_2"))->click();
     QCOMPARE(view->rows()[3].start.value_or(QString()), QStringLiteral("00:00:05,000"));
     play(*view, 4200);
     QCOMPARE(overlay(*view)->_text, QString());
@@ -187,7 +188,7 @@ void TestVideoViewPlayback::previewStartRow()
     auto view = page();
     QVERIFY(view);
     view->table()->setCurrentCell(current, 0);
-    auto *preview = part<kit::PushButton>(*view, QStringLiteral("PushButton_11"));
+    auto *preview = formPart<kit::PushButton>(*view, QStringLiteral("PushButton_11"));
     preview->click();
     QCOMPARE(player(*view).requested.last(), seek);
     QVERIFY(player(*view).playing);
@@ -203,7 +204,7 @@ void TestVideoViewPlayback::previewSelectsThePlayingRowAndStopsAtTheEnd()
     auto view = page();
     QVERIFY(view);
     view->table()->selectRow(1);
-    part<kit::PushButton>(*view, QStringLiteral("PushButton_11"))->click();
+    formPart<kit::PushButton>(*view, QStringLiteral("PushButton_11"))->click();
     player(*view).playing = true;
     play(*view, 1500);  // before the start row: nothing
     QCOMPARE(view->table()->currentRow(), 1);
@@ -216,7 +217,7 @@ void TestVideoViewPlayback::previewSelectsThePlayingRowAndStopsAtTheEnd()
     QCOMPARE(view->table()->currentRow(), 3);
     QVERIFY(!player(*view).playing);
     // The next preview plays the list from the top again.
-    part<kit::PushButton>(*view, QStringLiteral("PushButton_11"))->click();
+    formPart<kit::PushButton>(*view, QStringLiteral("PushButton_11"))->click();
     QCOMPARE(player(*view).requested.last(), 1000);
     QVERIFY(player(*view).playing);
 }
@@ -225,7 +226,7 @@ void TestVideoViewPlayback::secondClickStopsThePreview()
 {
     auto view = page();
     QVERIFY(view);
-    auto *preview = part<kit::PushButton>(*view, QStringLiteral("PushButton_11"));
+    auto *preview = formPart<kit::PushButton>(*view, QStringLiteral("PushButton_11"));
     preview->click();
     player(*view).playing = true;
     play(*view, 2100);
@@ -239,7 +240,7 @@ void TestVideoViewPlayback::secondClickStopsThePreview()
     const QVariantMap empty = videoRecord(m_s->tmp.filePath(QStringLiteral("empty")));
     auto bare = makePage(m_s->main, empty);
     bare->add_iteminfo(empty);
-    part<kit::PushButton>(*bare, QStringLiteral("PushButton_11"))->click();
+    formPart<kit::PushButton>(*bare, QStringLiteral("PushButton_11"))->click();
     QCOMPARE(m_s->main.toasts().last(), QStringLiteral("没有可播放的字幕数据"));
     QVERIFY(!player(*bare).playing);
 }
@@ -262,14 +263,14 @@ void TestVideoViewPlayback::fullScreenPausesTheVideo()
 {
     auto view = page();
     QVERIFY(view);
-    part<kit::PushButton>(*view, QStringLiteral("PushButton_11"))->click();
+    formPart<kit::PushButton>(*view, QStringLiteral("PushButton_11"))->click();
     QVERIFY(player(*view).playing);
     playBar(*view)->skipFullButton->click();
     QVERIFY(!player(*view).playing);
     // The draft's video is not on disk here: the dialog says so instead of opening.
     QCOMPARE(m_s->main.toasts().last(), QStringLiteral("视频文件不见了，请检查是否已删除"));
     // The preview stopped with the video: the next click starts it again.
-    part<kit::PushButton>(*view, QStringLiteral("PushButton_11"))->click();
+    formPart<kit::PushButton>(*view, QStringLiteral("PushButton_11"))->click();
     QVERIFY(player(*view).playing);
 }
 
@@ -277,8 +278,8 @@ void TestVideoViewPlayback::stepBarShowsPagesByKey()
 {
     // The translation page's bar: no dubbing step.
     auto view = std::make_unique<TransVideoView>(&m_s->main.window, videoRecord(m_s->tmp.filePath(QStringLiteral("steps"))));
-    auto *pages = part<QStackedWidget>(*view, QStringLiteral("stackedWidget"));
-    part<kit::PushButton>(*view, QStringLiteral("TransparentPushButton"))->click();
+    auto *pages = formPart<QStackedWidget>(*view, QStringLiteral("stackedWidget"));
+    formPart<kit::PushButton>(*view, QStringLiteral("TransparentPushButton"))->click();
     QCOMPARE(pages->currentIndex(), 1);
     view->_set_pivot_item(QStringLiteral("video_out"));
     QCOMPARE(pages->currentIndex(), 3);
@@ -291,7 +292,7 @@ void TestVideoViewPlayback::searchBarToggles()
     auto view = page();
     QVERIFY(view);
     auto *bar = view->findChild<TableSearchBar *>();
-    auto *toggle = part<QAbstractButton>(*view, QStringLiteral("TransparentToolButton_so"));
+    auto *toggle = formPart<QAbstractButton>(*view, QStringLiteral("TransparentToolButton_so"));
     QVERIFY(bar->isHidden());
     toggle->click();
     QVERIFY(!bar->isHidden());

@@ -31,6 +31,7 @@
 #include <QTest>
 
 using namespace videoviewfixture;
+using testsupport::formPart;
 
 namespace {
 
@@ -119,23 +120,15 @@ private slots:
     void noSubtitlesSwitch();
 
 private:
+    // A draft of `rows` transcribed rows opened on the workbench; with none, the page only reads its record.
     std::unique_ptr<VideoView> loadedPage(const QVariantMap &extra = {}, int rows = 2)
     {
-        const QString dir = m_s->tmp.filePath(QStringLiteral("draft"));
-        QVariantMap record = videoRecord(dir);
-        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
-            record.insert(it.key(), it.value());
-        QStringList texts;
-        for (int r = 0; r < rows; ++r)
-            texts << QStringLiteral("line %1").arg(r);
+        const QVariantMap record = withFields(videoRecord(m_s->tmp.filePath(QStringLiteral("draft"))), extra);
         if (rows > 0)
-            writeFile(QDir(dir).filePath(QStringLiteral("asr_subtitle.srt")), srtOf(texts));
+            return openOnTranscript(*m_s, record, numberedLines(rows));
         auto page = makePage(m_s->main, record);
         page->show();
-        if (rows > 0)
-            open(*page, record);
-        else
-            page->add_iteminfo(record);
+        page->add_iteminfo(record);
         m_s->main.clearToasts();
         return page;
     }
@@ -168,15 +161,15 @@ void TestVideoViewStyle::newDraftOpensWithTheDefaultStyle()
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
     auto page = loadedPage();
     QCOMPARE(styleText(*page), QString::fromUtf8(kDefaultStyle));
-    QCOMPARE(part<kit::ComboBox>(*page, QStringLiteral("ComboBox_22"))->currentText(), QStringLiteral("双语-译文在上"));
-    QCOMPARE(part<kit::ComboBox>(*page, QStringLiteral("ComboBox_21"))->currentText(), QStringLiteral("无"));
-    QCOMPARE(part<kit::ComboBox>(*page, QStringLiteral("ComboBox_15"))->currentIndex(), 0);
-    QCOMPARE(part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_2"))->value(), 32);
-    QCOMPARE(part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_3"))->value(), 50);
-    QCOMPARE(part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_4"))->value(), 3);
-    QVERIFY(!part<kit::PillToolButton>(*page, QStringLiteral("PillToolButton"))->isChecked());
-    QVERIFY(part<QPushButton>(*page, QStringLiteral("pushButton_4"))->styleSheet().contains(QStringLiteral(":/icons/touming")));
-    QVERIFY(part<QPushButton>(*page, QStringLiteral("pushButton"))->styleSheet().startsWith(QStringLiteral("background-color: #ffffff;")));
+    QCOMPARE(formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_22"))->currentText(), QStringLiteral("双语-译文在上"));
+    QCOMPARE(formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_21"))->currentText(), QStringLiteral("无"));
+    QCOMPARE(formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_15"))->currentIndex(), 0);
+    QCOMPARE(formPart<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_2"))->value(), 32);
+    QCOMPARE(formPart<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_3"))->value(), 50);
+    QCOMPARE(formPart<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_4"))->value(), 3);
+    QVERIFY(!formPart<kit::PillToolButton>(*page, QStringLiteral("PillToolButton"))->isChecked());
+    QVERIFY(formPart<QPushButton>(*page, QStringLiteral("pushButton_4"))->styleSheet().contains(QStringLiteral(":/icons/touming")));
+    QVERIFY(formPart<QPushButton>(*page, QStringLiteral("pushButton"))->styleSheet().startsWith(QStringLiteral("background-color: #ffffff;")));
     QCOMPARE(page->findChild<QWidget *>(QStringLiteral("frame_10"))->findChildren<FontPushButton *>().size(), 8);
     QVERIFY(updatesOf(stored, QStringLiteral("selectid5")).isEmpty());
     QVERIFY(updatesOf(stored, QStringLiteral("selectid6")).isEmpty());
@@ -197,16 +190,16 @@ void TestVideoViewStyle::rememberedStyleAndBrokenOnes()
     QFETCH(QString, value5);
     QFETCH(int, fontSize);
     auto page = loadedPage({{QStringLiteral("value5"), value5}});
-    QCOMPARE(part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_2"))->value(), fontSize);
+    QCOMPARE(formPart<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_2"))->value(), fontSize);
     QCOMPARE(overlay(*page)->base_font_size, fontSize);
     if (fontSize == 44) {
         // No outline colour: the box shows 0, the overlay keeps the style's own width.
-        QCOMPARE(part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_4"))->value(), 0);
+        QCOMPARE(formPart<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_4"))->value(), 0);
         QCOMPARE(overlay(*page)->outline_width, 4);
-        QVERIFY(part<kit::PillToolButton>(*page, QStringLiteral("PillToolButton"))->isChecked());
+        QVERIFY(formPart<kit::PillToolButton>(*page, QStringLiteral("PillToolButton"))->isChecked());
         QCOMPARE(overlay(*page)->font_name, QStringLiteral("Noto Sans"));
         // The list is not moved by the style's font_box_index.
-        QCOMPARE(part<kit::ComboBox>(*page, QStringLiteral("ComboBox_21"))->currentIndex(), 0);
+        QCOMPARE(formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_21"))->currentIndex(), 0);
     }
 }
 
@@ -223,9 +216,9 @@ void TestVideoViewStyle::quickStyleSetsColoursAndOutlineOnly()
     QCOMPARE(style.value("margin_v").toInt(), 70);
     QCOMPARE(style.value("is_bold").toBool(), true);
     QCOMPARE(style.value("font_name").toString(), QStringLiteral("Noto Sans"));
-    QVERIFY(part<QPushButton>(*page, QStringLiteral("pushButton_4"))->styleSheet().contains(QStringLiteral("touming")));
+    QVERIFY(formPart<QPushButton>(*page, QStringLiteral("pushButton_4"))->styleSheet().contains(QStringLiteral("touming")));
     swatches.at(0)->click();
-    QCOMPARE(part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_4"))->value(), 3);
+    QCOMPARE(formPart<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_4"))->value(), 3);
     QCOMPARE(overlay(*page)->outline_color_hex, QStringLiteral("rgb(0,0,0)"));
 }
 
@@ -248,10 +241,10 @@ void TestVideoViewStyle::colourDialogWritesRgba()
     dialog.answer = QColor(10, 20, 30, alpha);
     const ScopedColorDialog scope(dialog);
     auto page = loadedPage();
-    part<QPushButton>(*page, button)->click();
+    formPart<QPushButton>(*page, button)->click();
     const QString written = QStringLiteral("rgba(10, 20, 30, %1)").arg(alpha);
     QCOMPARE(exportPanel(*page)->_get_sub_style_json().value(key).toString(), written);
-    QCOMPARE(part<QPushButton>(*page, button)->styleSheet().contains(QStringLiteral("touming")), alpha == 0);
+    QCOMPARE(formPart<QPushButton>(*page, button)->styleSheet().contains(QStringLiteral("touming")), alpha == 0);
     QCOMPARE(dialog.asked.size(), 1);
     QVERIFY(dialog.asked[0].caption.startsWith(QStringLiteral("选择")));
     QVERIFY(dialog.lastOptions.testFlag(QColorDialog::ShowAlphaChannel));
@@ -262,7 +255,7 @@ void TestVideoViewStyle::fontIsRememberedByName()
 {
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
     auto page = loadedPage();
-    auto *fonts = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_15"));
+    auto *fonts = formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_15"));
     fonts->setCurrentIndex(2);
     QCOMPARE(overlay(*page)->font_name, QStringLiteral("DejaVu Serif"));
     QCOMPARE(updatesOf(stored, QStringLiteral("selectid6")),
@@ -272,7 +265,7 @@ void TestVideoViewStyle::fontIsRememberedByName()
                                  QStringLiteral("DejaVu Serif")});
     m_s->tmp.remove();
     auto reopened = loadedPage({{QStringLiteral("selectid6"), QStringLiteral("DejaVu Serif")}});
-    QCOMPARE(part<kit::ComboBox>(*reopened, QStringLiteral("ComboBox_15"))->currentText(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(formPart<kit::ComboBox>(*reopened, QStringLiteral("ComboBox_15"))->currentText(), QStringLiteral("DejaVu Serif"));
 }
 
 // The default style names 微软雅黑, which this machine does not have: the list says so and names
@@ -288,7 +281,7 @@ void TestVideoViewStyle::missingFontShowsItsStandIn()
     QVERIFY(QFontDatabase::families().contains(standIn));
     QVERIFY(QFontDatabase::writingSystems(standIn).contains(QFontDatabase::SimplifiedChinese));
 
-    auto *fonts = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_15"));
+    auto *fonts = formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_15"));
     QCOMPARE(fonts->currentIndex(), 0);
     QCOMPARE(fonts->currentText(), QStringLiteral("微软雅黑（未安装，以 ") + standIn + QStringLiteral(" 代替）"));
     QCOMPARE(fonts->count(), appglobal.chinese_fonts().size() + 1);
@@ -313,11 +306,11 @@ void TestVideoViewStyle::presetsSavedAndApplied()
 {
     auto page = loadedPage();
     page->findChild<kit::CompactSpinBox *>(QStringLiteral("CompactSpinBox_2"))->setValue(40);
-    part<kit::PillToolButton>(*page, QStringLiteral("PillToolButton"))->click();
+    formPart<kit::PillToolButton>(*page, QStringLiteral("PillToolButton"))->click();
     m_export.title = QStringLiteral("我的样式");
     QSignalSpy saving(&videosBus, &VideosSignalBus::up_home_dbdata);
     QSignalSpy listsRead(&videosBus, &VideosSignalBus::expstyles_changed);
-    part<kit::PushButton>(*page, QStringLiteral("PushButton"))->click();
+    formPart<kit::PushButton>(*page, QStringLiteral("PushButton"))->click();
     QCOMPARE(m_export.titleRuns, 1);
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("样式已保存")));
     const QList<QVariantMap> presets = DbDatabse().get_expstyle();
@@ -328,7 +321,7 @@ void TestVideoViewStyle::presetsSavedAndApplied()
     QVERIFY(saved.contains(QStringLiteral("\"is_bold\": true")));
     QVERIFY(saved.endsWith(QStringLiteral("\"font_box_index\": 0}")));
     // The saved preset is listed and chosen at once, for the draft too, and the other lists hear of it.
-    auto *list = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_21"));
+    auto *list = formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_21"));
     QCOMPARE(list->count(), 2);
     QCOMPARE(list->currentIndex(), 1);
     QCOMPARE(list->currentText(), QStringLiteral("我的样式"));
@@ -342,21 +335,21 @@ void TestVideoViewStyle::presetsSavedAndApplied()
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
     list->setCurrentIndex(0);
     QCOMPARE(overlay(*page)->base_font_size, 32);
-    QVERIFY(!part<kit::PillToolButton>(*page, QStringLiteral("PillToolButton"))->isChecked());
+    QVERIFY(!formPart<kit::PillToolButton>(*page, QStringLiteral("PillToolButton"))->isChecked());
     list->setCurrentIndex(1);
     QCOMPARE(overlay(*page)->base_font_size, 40);
-    QVERIFY(part<kit::PillToolButton>(*page, QStringLiteral("PillToolButton"))->isChecked());
+    QVERIFY(formPart<kit::PillToolButton>(*page, QStringLiteral("PillToolButton"))->isChecked());
     QCOMPARE(updatesOf(stored, QStringLiteral("selectid4")).last().at(2).toLongLong(), id);
 
     // Updating the chosen preset keeps its place; dismissing the title dialog saves nothing.
     page->findChild<kit::CompactSpinBox *>(QStringLiteral("CompactSpinBox_2"))->setValue(50);
-    part<kit::PushButton>(*page, QStringLiteral("PushButton"))->click();
+    formPart<kit::PushButton>(*page, QStringLiteral("PushButton"))->click();
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("预设样式已更新")));
     QVERIFY(DbDatabse().get_expstyle()[0].value("content").toString().contains(QStringLiteral("\"font_size\": 50, ")));
     QCOMPARE(list->currentIndex(), 1);
     list->setCurrentIndex(0);
     m_export.title.clear();
-    part<kit::PushButton>(*page, QStringLiteral("PushButton"))->click();
+    formPart<kit::PushButton>(*page, QStringLiteral("PushButton"))->click();
     QCOMPARE(DbDatabse().get_expstyle().size(), 1);
 }
 
@@ -366,7 +359,7 @@ void TestVideoViewStyle::presetIsRememberedById()
     const qint64 older = DbDatabse().add_expstyle(QStringLiteral("旧"), presetContent(true, 44));
     DbDatabse().add_expstyle(QStringLiteral("新"), presetContent(false, 28));
     auto page = loadedPage({{QStringLiteral("selectid4"), older}});
-    auto *list = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_21"));
+    auto *list = formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_21"));
     QCOMPARE(list->currentText(), QStringLiteral("旧"));
     QCOMPARE(overlay(*page)->base_font_size, 44);
     page.reset();
@@ -376,7 +369,7 @@ void TestVideoViewStyle::presetIsRememberedById()
     m_s->tmp.remove();
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
     auto reopened = loadedPage({{QStringLiteral("selectid4"), older}});
-    QCOMPARE(part<kit::ComboBox>(*reopened, QStringLiteral("ComboBox_21"))->currentText(), QStringLiteral("无"));
+    QCOMPARE(formPart<kit::ComboBox>(*reopened, QStringLiteral("ComboBox_21"))->currentText(), QStringLiteral("无"));
     QCOMPARE(overlay(*reopened)->base_font_size, 32);
     QCOMPARE(updatesOf(stored, QStringLiteral("selectid4")).last().at(2).toLongLong(), 0);
 }
@@ -390,7 +383,7 @@ void TestVideoViewStyle::handOverKeysInOrder()
         keys << member.first;
     QCOMPARE(keys, (QStringList{"is_dub", "is_sep", "not_subtitle", "item", "expstylejson", "srt_filepath",
                                 "srt_data_list", "select_yinhuaduiqi"}));
-    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_3"))->click();
+    formPart<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_3"))->click();
     QCOMPARE(m_export.runs, 1);
     QCOMPARE(m_export.videoinfo.value("is_dub").toBool(), false);
     QCOMPARE(m_export.videoinfo.value("srt_filepath").toString(), page->working_file(VideoView::Source::Asr));
@@ -416,7 +409,7 @@ void TestVideoViewStyle::draftIsDoneOnlyWhenTheExportSucceeds()
         m_export.outcome = outcome == 1;
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
     const int asked = m_s->sink.runs;
-    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_3"))->click();
+    formPart<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_3"))->click();
     QCOMPARE(m_export.runs, 1);
     // The translation page has no clips and asks nothing about dubbing (a failed export shows
     // its own notice).
@@ -441,13 +434,13 @@ void TestVideoViewStyle::dubbedExportAsksAboutUndubbedRows()
     m_s->main.clearToasts();
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
     m_s->sink.answer = 0;
-    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_3"))->click();
+    formPart<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_3"))->click();
     QCOMPARE(m_s->sink.content, QStringLiteral("当前字幕还未配音，是否继续仅字幕翻译的视频。"));
     QCOMPARE(m_s->sink.yes, QStringLiteral("导出仅翻译"));
     QCOMPARE(m_export.runs, 0);
     QCOMPARE(updatesOf(stored, QStringLiteral("value5")).size(), 1);
     m_s->sink.answer = 1;
-    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_3"))->click();
+    formPart<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_3"))->click();
     QCOMPARE(m_export.runs, 1);
     QCOMPARE(m_export.videoinfo.value("is_dub").toBool(), false);
     QVERIFY(page->dubbing());
@@ -457,7 +450,7 @@ void TestVideoViewStyle::nothingToExport()
 {
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
     auto page = loadedPage({}, 0);
-    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_3"))->click();
+    formPart<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_3"))->click();
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("没有字幕内容 无法导出")));
     QCOMPARE(m_export.runs, 0);
     QVERIFY(updatesOf(stored, QStringLiteral("value5")).isEmpty());
@@ -468,12 +461,12 @@ void TestVideoViewStyle::noSubtitlesSwitch()
     auto page = loadedPage();
     page->on_CheckBox_notsub(true);
     for (const QString &row : {QStringLiteral("frame_11"), QStringLiteral("frame_4"), QStringLiteral("frame_7")})
-        QVERIFY(!part(*page, row)->isEnabled());
+        QVERIFY(!formPart(*page, row)->isEnabled());
     QVERIFY(overlay(*page)->isHidden());
     page->on_CheckBox_notsub(false);
-    QVERIFY(part(*page, QStringLiteral("frame_4"))->isEnabled());
+    QVERIFY(formPart(*page, QStringLiteral("frame_4"))->isEnabled());
     QVERIFY(!overlay(*page)->isHidden());
-    QVERIFY(part(*page, QStringLiteral("PrimaryPushButton_3"))->isEnabled());
+    QVERIFY(formPart(*page, QStringLiteral("PrimaryPushButton_3"))->isEnabled());
 }
 
 QTEST_MAIN(TestVideoViewStyle)

@@ -9,11 +9,12 @@
 #include "config/appglobal.h"
 #include "config/resourcesrc.h"
 #include "support/chatserver.h"
+#include "support/modelapiserver.h"
+#include "support/promptanswer.h"
 #include "support/screenshot.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/settings/regsettings.h"
 #include "utils/settings/regsettings_reads.h"
-#include "utils/settings/webapisettings.h"
 #include "utils/web/llamaclientthread.h"
 #include "utils/web/llmclientthread.h"
 #include "widgets/inputbox.h"
@@ -35,8 +36,11 @@
 #include <QTimer>
 
 using namespace videoviewfixture;
+using testsupport::AnsweringPromptBox;
 using testsupport::ChatServer;
+using testsupport::ModelApiServer;
 using testsupport::ScriptedReply;
+using testsupport::formPart;
 
 namespace {
 
@@ -49,26 +53,6 @@ QString translationOf(int r) { return QStringLiteral("译文%1").arg(r); }
 constexpr int kChinese = 1;
 constexpr int kEnglish = 2;
 
-struct Sent {
-    QString system;
-    QString model;
-    QList<int> rows;
-    QStringList texts;
-};
-
-Sent sent(const testsupport::RecordedRequest &request)
-{
-    Sent out;
-    const auto body = ojson::loads(request.body);
-    out.system = body->value("messages").at(0).value("content").toString();
-    out.model = body->value("model").toString();
-    const auto rows = ojson::loads(body->value("messages").at(1).value("content").toString().toUtf8());
-    for (const auto &r : rows->items()) {
-        out.rows.append(r.value("row").toInt());
-        out.texts.append(r.value("text").toString());
-    }
-    return out;
-}
 
 // The model's answer for `rows`; `texts` replaces the source text echoed for a row.
 QString answerText(const QList<int> &rows, const QMap<int, QString> &texts = {})
@@ -89,30 +73,6 @@ ScriptedReply corrections(const QList<QPair<int, QString>> &rows)
         list.append(ojson::Value::object({{"row", row}, {"text", text}}));
     return ChatServer::chatAnswer(QString::fromUtf8(ojson::dumps(ojson::Value::object({{"result", list}}), false)));
 }
-
-// Works the prompt dialogs: confirms with `text` (the shown prompt when empty), or dismisses.
-class PromptDialog final : public DialogRunner {
-public:
-    int exec(QDialog &dialog) override
-    {
-        auto &box = dynamic_cast<InputBox &>(dialog);
-        ++runs;
-        shown = box.PlainTextEdit->toPlainText();
-        if (!confirm)
-            return 0;
-        if (!text.isEmpty())
-            box.PlainTextEdit->setPlainText(text);
-        if (box._ComboBox_2)
-            box._ComboBox_2->setCurrentIndex(glossary);
-        box.accept();
-        return box.result();
-    }
-    bool confirm = true;
-    QString text;
-    int glossary = 0;
-    int runs = 0;
-    QString shown;
-};
 
 }  // namespace
 
@@ -150,12 +110,9 @@ private slots:
     void eachStepShowsItsOwnPage();
 
 private:
-    std::unique_ptr<VideoView> loadedPage(int rows, const QList<int> &translated = {}, QVariantMap extra = {})
+    std::unique_ptr<VideoView> loadedPage(int rows, const QList<int> &translated = {}, const QVariantMap &extra = {})
     {
-        const QString dir = m_s->tmp.filePath(QStringLiteral("draft"));
-        QVariantMap record = videoRecord(dir);
-        for (auto it = extra.cbegin(); it != extra.cend(); ++it)
-            record.insert(it.key(), it.value());
+        const QVariantMap record = withFields(videoRecord(m_s->tmp.filePath(QStringLiteral("draft"))), extra);
         auto page = openDraftOfRows(*m_s, record, rows, source, [&translated](int r) {
             return translated.contains(r) ? QStringLiteral("旧%1").arg(r) : QString();
         });
@@ -166,21 +123,20 @@ private:
     // Chinese by default: the stand-in's translations are Chinese.
     static void chooseTarget(VideoView &page, int index = kChinese)
     {
-        part<kit::ComboBox>(page, QStringLiteral("ComboBox_9"))->setCurrentIndex(index);
+        formPart<kit::ComboBox>(page, QStringLiteral("ComboBox_9"))->setCurrentIndex(index);
     }
 
-    std::unique_ptr<testsupport::ChatServer> m_server;
+    std::unique_ptr<ModelApiServer> m_server;
     std::unique_ptr<Session> m_s;
-    PromptDialog m_prompt;
+    AnsweringPromptBox m_prompt;
     std::unique_ptr<ScopedDialogRunner> m_promptScope;
 };
 
 void TestVideoViewTranslate::init()
 {
     m_s = gpuSession();
-    m_server = std::make_unique<ChatServer>();
-    m_server->serveAsModelApi();
-    m_prompt = PromptDialog();
+    m_server = std::make_unique<ModelApiServer>();
+    m_prompt = AnsweringPromptBox();
     m_promptScope = std::make_unique<ScopedDialogRunner>(m_prompt);
     appglobal.llmconfig = {
         {"models", QVariantList{QVariantMap{{"name", "DeepSeek"}, {"models", QStringList{"deepseek-chat", "deepseek-reasoner"}}},
@@ -190,7 +146,6 @@ void TestVideoViewTranslate::init()
     appglobal.shuyukulist = {QVariantMap{{"title", "无"}, {"content", ""}},
                              QVariantMap{{"id", 7}, {"title", "影视"}, {"content", "甲方=Party A"}},
                              QVariantMap{{"id", 9}, {"title", "科技"}, {"content", "算力=Computing Power"}}};
-    RegWindowSettings.setValueDecode(QStringLiteral("deepseekapi"), QStringLiteral("sk-test-key"));
     for (const char *key : {"trans_prompt", "correct_prompt", "llm_model", "trans_batch_size"})
         RegWindowSettings.removeValue(QString::fromLatin1(key));
 }
@@ -199,7 +154,6 @@ void TestVideoViewTranslate::cleanup()
 {
     m_promptScope.reset();
     m_s.reset();
-    webapi_settings::setReader({});
     m_server.reset();
 }
 
@@ -210,22 +164,22 @@ void TestVideoViewTranslate::setUpRestoresWithoutStoring()
     auto page = loadedPage(3, {}, {{"selectid3", 2}});
     QCOMPARE(updatesOf(stored, QStringLiteral("selectid3")).size(), 0);
     QCOMPARE(updatesOf(stored, QStringLiteral("selectid2")).size(), 0);
-    auto *target = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_9"));
+    auto *target = formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_9"));
     QCOMPARE(target->count(), language_data.langTitleList.size());
     QCOMPARE(target->currentIndex(), 2);
-    auto *vendors = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_10"));
+    auto *vendors = formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_10"));
     QCOMPARE(vendors->count(), 2);
     QCOMPARE(vendors->currentText(), QStringLiteral("DeepSeek"));
-    auto *models = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_11"));
+    auto *models = formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_11"));
     QCOMPARE(models->currentText(), QStringLiteral("deepseek-reasoner"));
-    QCOMPARE(part<kit::ComboBox>(*page, QStringLiteral("ComboBox_12"))->currentText(), QStringLiteral("无"));
-    QCOMPARE(part<kit::ComboBox>(*page, QStringLiteral("ComboBox_14"))->currentText(), QStringLiteral("译文在上"));
-    QVERIFY(part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->isHidden());
+    QCOMPARE(formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_12"))->currentText(), QStringLiteral("无"));
+    QCOMPARE(formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_14"))->currentText(), QStringLiteral("译文在上"));
+    QVERIFY(formPart<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->isHidden());
     QCOMPARE(page->findChild<TranslationPanel *>()->prompt(), QStringLiteral("翻译成[目标语言]。"));
     // The proofreading prompt offered is the default one (the dialog dismissed, nothing runs).
     m_prompt.confirm = false;
-    part<kit::PushButton>(*page, QStringLiteral("PushButton_7"))->click();
-    QCOMPARE(m_prompt.shown, QStringLiteral("默认校对提示词"));
+    formPart<kit::PushButton>(*page, QStringLiteral("PushButton_7"))->click();
+    QCOMPARE(m_prompt.shownPrompt, QStringLiteral("默认校对提示词"));
     QVERIFY(!page->page_busy());
     m_prompt.confirm = true;
 
@@ -242,23 +196,23 @@ void TestVideoViewTranslate::setUpRestoresWithoutStoring()
     page->_set_pivot_item(QStringLiteral("video_trans"));
     // The card's rows, top to bottom: glossary with "下一步", the choices, the layout and tools
     // with the clear button, the options with the run buttons.
-    auto *next = part<kit::PushButton>(*page, QStringLiteral("TransparentPushButton_2"));
+    auto *next = formPart<kit::PushButton>(*page, QStringLiteral("TransparentPushButton_2"));
     QVERIFY(page->findChild<TranslationPanel *>()->isAncestorOf(next));
-    QVERIFY(!part<QFrame>(*page, QStringLiteral("frame_next"))->isVisibleTo(page.get()));
+    QVERIFY(!formPart<QFrame>(*page, QStringLiteral("frame_next"))->isVisibleTo(page.get()));
     const auto rowOf = [&page](const char *name) {
-        QWidget *w = part<QWidget>(*page, QString::fromLatin1(name));
+        QWidget *w = formPart<QWidget>(*page, QString::fromLatin1(name));
         return w->mapTo(page.get(), w->rect().center()).y();
     };
     QCOMPARE(rowOf("TransparentPushButton_2"), rowOf("ComboBox_12"));
     QVERIFY(rowOf("ComboBox_12") < rowOf("ComboBox_9"));
     QVERIFY(rowOf("ComboBox_9") < rowOf("ComboBox_14"));
     QCOMPARE(rowOf("PushButton_16"), rowOf("ComboBox_14"));
-    QVERIFY(part<QFrame>(*page, QStringLiteral("frame_5"))->isAncestorOf(part<QWidget>(*page, QStringLiteral("PushButton_16"))));
+    QVERIFY(formPart<QFrame>(*page, QStringLiteral("frame_5"))->isAncestorOf(formPart<QWidget>(*page, QStringLiteral("PushButton_16"))));
     QVERIFY(rowOf("ComboBox_14") < rowOf("CheckBox_4"));
     QCOMPARE(rowOf("CheckBox_4"), rowOf("PrimaryPushButton_2"));
     // The four-step workbench too goes on to the export.
     next->click();
-    QCOMPARE(part<QStackedWidget>(*page, QStringLiteral("stackedWidget"))->currentIndex(),
+    QCOMPARE(formPart<QStackedWidget>(*page, QStringLiteral("stackedWidget"))->currentIndex(),
              VideoView::page_index(QStringLiteral("video_out")));
 }
 
@@ -268,7 +222,7 @@ void TestVideoViewTranslate::glossaryIsRememberedById()
     // An older record holds the glossary's position.
     QSignalSpy stored(&videosBus, &VideosSignalBus::up_home_dbdata);
     auto page = loadedPage(2, {}, {{"selectid2", 2}});
-    auto *glossary = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_12"));
+    auto *glossary = formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_12"));
     QCOMPARE(glossary->currentText(), QStringLiteral("科技"));
     QCOMPARE(page->findChild<TranslationPanel *>()->glossary(), QStringLiteral("算力=Computing Power"));
     // A choice is stored by the glossary's id, negated: never read as a position.
@@ -286,26 +240,26 @@ void TestVideoViewTranslate::glossaryIsRememberedById()
     appglobal.shuyukulist.removeAt(1);
     m_s->tmp.remove();
     auto reopened = loadedPage(2, {}, {{"selectid2", -9}});
-    QCOMPARE(part<kit::ComboBox>(*reopened, QStringLiteral("ComboBox_12"))->currentText(), QStringLiteral("科技"));
+    QCOMPARE(formPart<kit::ComboBox>(*reopened, QStringLiteral("ComboBox_12"))->currentText(), QStringLiteral("科技"));
     reopened.reset();
     m_s->tmp.remove();
     auto beyond = loadedPage(2, {}, {{"selectid2", 2}});
-    QCOMPARE(part<kit::ComboBox>(*beyond, QStringLiteral("ComboBox_12"))->currentText(), QStringLiteral("无"));
+    QCOMPARE(formPart<kit::ComboBox>(*beyond, QStringLiteral("ComboBox_12"))->currentText(), QStringLiteral("无"));
     beyond.reset();
     m_s->tmp.remove();
     appglobal.shuyukulist.removeAt(1);
     auto gone = loadedPage(2, {}, {{"selectid2", -9}});
-    QCOMPARE(part<kit::ComboBox>(*gone, QStringLiteral("ComboBox_12"))->currentText(), QStringLiteral("无"));
+    QCOMPARE(formPart<kit::ComboBox>(*gone, QStringLiteral("ComboBox_12"))->currentText(), QStringLiteral("无"));
     QCOMPARE(gone->findChild<TranslationPanel *>()->glossary(), QString());
 }
 
 void TestVideoViewTranslate::promptDialogStoresOnlyAChange()
 {
     auto page = loadedPage(1);
-    auto *button = part<kit::PushButton>(*page, QStringLiteral("PushButton_15"));
+    auto *button = formPart<kit::PushButton>(*page, QStringLiteral("PushButton_15"));
     m_prompt.text = QStringLiteral("翻译成[目标语言]。");
     button->click();
-    QCOMPARE(m_prompt.shown, QStringLiteral("翻译成[目标语言]。"));
+    QCOMPARE(m_prompt.shownPrompt, QStringLiteral("翻译成[目标语言]。"));
     QVERIFY(!storedText(settingkeys::trans_prompt));
     m_prompt.confirm = false;
     button->click();
@@ -327,14 +281,14 @@ void TestVideoViewTranslate::workingFileBytes()
     page->table()->item(2, 0)->setText(QString());
     page->table()->item(3, 0)->setText(QString());
     chooseTarget(*page);
-    part<kit::CheckBox>(*page, QStringLiteral("CheckBox_5"))->setChecked(false);
+    formPart<kit::CheckBox>(*page, QStringLiteral("CheckBox_5"))->setChecked(false);
     // Rows without a source are not sent; the client wants every translation filled: rows 1 and 3
     // are blanked afterwards, row 2 gets a translation by hand.
     m_server->enqueue(kPath, ChatServer::chatAnswer(answerText({0, 1})));
-    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
+    formPart<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
     QVERIFY(page->page_busy());
-    QVERIFY(!part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->isHidden());
-    QVERIFY(!part(*page, QStringLiteral("frame_8"))->isEnabled());
+    QVERIFY(!formPart<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->isHidden());
+    QVERIFY(!formPart(*page, QStringLiteral("frame_8"))->isEnabled());
     waitIdle(*page);
     QCOMPARE(page->subtitle_file(), std::optional<QString>(page->working_file(VideoView::Source::Trans)));
     QVERIFY(page->source_flag(VideoView::Source::Trans));
@@ -349,7 +303,7 @@ void TestVideoViewTranslate::workingFileBytes()
                             "4\r\n00:00:04,000 --> 00:00:04,900\r\n"));
     QCOMPARE(page->rows()[0].translation, std::optional<QString>(translationOf(0)));
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("更新已保存")));
-    QCOMPARE(sent(m_server->requests().at(0)).model, QStringLiteral("deepseek-chat"));
+    QCOMPARE(ChatServer::sentRows(m_server->requests().at(0)).model, QStringLiteral("deepseek-chat"));
 }
 
 void TestVideoViewTranslate::skipSendsExactlyTheUntranslatedRows_data()
@@ -366,16 +320,16 @@ void TestVideoViewTranslate::skipSendsExactlyTheUntranslatedRows()
     QFETCH(bool, stream);
     auto page = loadedPage(10, {0, 1, 3, 4, 5, 6, 8, 9});
     chooseTarget(*page);
-    part<kit::CheckBox>(*page, QStringLiteral("CheckBox_5"))->setChecked(stream);
+    formPart<kit::CheckBox>(*page, QStringLiteral("CheckBox_5"))->setChecked(stream);
     m_server->enqueue(kPath, stream ? streamed(answerText({2, 7})) : ChatServer::chatAnswer(answerText({2, 7})));
     QSignalSpy progress(&signalBus, &MainSignalBus::taskbarProgress);
-    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
+    formPart<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
     waitIdle(*page);
 
     const auto requests = m_server->requests();
     QCOMPARE(requests.size(), 1);
-    QCOMPARE(sent(requests[0]).rows, (QList<int>{2, 7}));
-    QCOMPARE(sent(requests[0]).texts, (QStringList{source(2), source(7)}));
+    QCOMPARE(ChatServer::sentRows(requests[0]).rows, (QList<int>{2, 7}));
+    QCOMPARE(ChatServer::sentRows(requests[0]).texts, (QStringList{source(2), source(7)}));
     for (int r = 0; r < 10; ++r)
         QCOMPARE(cell(*page, r, 1), r == 2 || r == 7 ? translationOf(r) : QStringLiteral("旧%1").arg(r));
     QTRY_VERIFY(readFile(page->working_file(VideoView::Source::Trans)).contains(translationOf(7).toUtf8() + "\r\n" + source(7).toUtf8()));
@@ -392,7 +346,7 @@ void TestVideoViewTranslate::streamedRowsMustMatchWhatWasSent()
     chooseTarget(*page);
     // Every attempt gets the same answer: the row with another text never counts.
     m_server->setDefault(kPath, streamed(answerText({1, 2, 3, 0}, {{2, QStringLiteral("line 3")}})));
-    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
+    formPart<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
     waitIdle(*page);
     QCOMPARE(cell(*page, 0, 1), QStringLiteral("旧0"));
     QCOMPARE(cell(*page, 1, 1), translationOf(1));
@@ -412,7 +366,7 @@ void TestVideoViewTranslate::runSelectsRowsWithoutSeekingTheVideo()
     m_server->enqueue(kPath, streamed(answerText({0, 1, 2, 3, 4, 5, 6, 7}), 60));
     const testsupport::FakeMediaPlayer &video = player(*page);
     const qsizetype seeks = video.requested.size();
-    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
+    formPart<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
     QVERIFY(page->page_busy());
     QStringList shown;
     QList<int> translated;
@@ -461,11 +415,11 @@ void TestVideoViewTranslate::retranslationChecksBeforeClearing()
     page->up_subcachepath();  // the rows hold a translation
     waitSaved(*page);
     chooseTarget(*page, target);
-    part<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(false);
+    formPart<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(false);
     if (!key)
         RegWindowSettings.setValueDecode(QStringLiteral("deepseekapi"), QString());
     m_s->sink.content.clear();
-    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
+    formPart<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
     QVERIFY(!page->page_busy());
     QCOMPARE(m_s->sink.content, shown);
     for (int r = 0; r < 3; ++r) {
@@ -488,16 +442,16 @@ void TestVideoViewTranslate::fullTextIsTakenAtTheStart()
     chooseTarget(*page, kEnglish);
     // The glossary and the language reach their placeholders in the user's prompt and in the
     // reference text as well.
-    part<kit::ComboBox>(*page, QStringLiteral("ComboBox_12"))->setCurrentIndex(1);
+    formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_12"))->setCurrentIndex(1);
     m_prompt.confirm = true;
     m_prompt.text = page->findChild<TranslationPanel *>()->prompt() + QStringLiteral("参考[shuyubiao]，译成[目标语言]");
-    part<kit::PushButton>(*page, QStringLiteral("PushButton_15"))->click();
-    part<kit::CheckBox>(*page, QStringLiteral("CheckBox_5"))->setChecked(false);
+    formPart<kit::PushButton>(*page, QStringLiteral("PushButton_15"))->click();
+    formPart<kit::CheckBox>(*page, QStringLiteral("CheckBox_5"))->setChecked(false);
     m_server->enqueue(kPath,
                       ChatServer::chatAnswer(answerText({0, 1}, {{1, QStringLiteral("edited[shuyubiao]")}})));
-    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
+    formPart<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
     waitIdle(*page);
-    const Sent request = sent(m_server->requests().at(0));
+    const testsupport::SentRows request = ChatServer::sentRows(m_server->requests().at(0));
     QVERIFY2(request.system.endsWith(QStringLiteral("\n\n# 全文参考\nline 0edited甲方=Party A")),
              qPrintable(request.system));
     QVERIFY(request.system.contains(QStringLiteral("\"text\": \"原文\",")));
@@ -511,31 +465,31 @@ void TestVideoViewTranslate::stopEndsOnlyTheRunningClient()
 {
     auto page = loadedPage(3);
     chooseTarget(*page);
-    auto *vendors = part<kit::ComboBox>(*page, QStringLiteral("ComboBox_10"));
+    auto *vendors = formPart<kit::ComboBox>(*page, QStringLiteral("ComboBox_10"));
     // A local job without a model server fails at once, leaving its client made and idle.
     vendors->setCurrentIndex(1);
-    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
+    formPart<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
     waitIdle(*page);
     QVERIFY(page->findChild<TranslationPanel *>()->step()->local_worker());
     QCOMPARE(m_s->sink.title, QStringLiteral("翻译异常"));
     QTRY_VERIFY(!page->findChild<TranslationPanel *>()->step()->local_worker()->isRunning());
 
     vendors->setCurrentIndex(0);
-    part<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(true);
+    formPart<kit::CheckBox>(*page, QStringLiteral("CheckBox_4"))->setChecked(true);
     m_server->enqueue(kPath, streamed(answerText({0, 1, 2}), 150));
-    part<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
+    formPart<kit::PushButton>(*page, QStringLiteral("PrimaryPushButton_2"))->click();
     QVERIFY(page->page_busy());
     QTRY_VERIFY_WITH_TIMEOUT(!m_server->requests().isEmpty(), 5000);
     m_s->main.clearToasts();
-    part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->click();
-    QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->text(), QStringLiteral("正在停止"));
+    formPart<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->click();
+    QCOMPARE(formPart<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->text(), QStringLiteral("正在停止"));
     QVERIFY(page->page_busy());
     waitIdle(*page);
     QVERIFY(page->findChild<TranslationPanel *>()->step()->online_worker()->wait(5000));
     QTest::qWait(100);
     QCOMPARE(m_s->main.toasts().count(QStringLiteral("已停止翻译")), 1);
-    QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->text(), QStringLiteral("停止翻译"));
-    QVERIFY(part<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->isHidden());
+    QCOMPARE(formPart<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->text(), QStringLiteral("停止翻译"));
+    QVERIFY(formPart<kit::PushButton>(*page, QStringLiteral("PushButton_17"))->isHidden());
 }
 
 // The user splits a row and clears the translations: reopened, the draft shows the rows as the
@@ -553,7 +507,7 @@ void TestVideoViewTranslate::clearTranslations()
     emit page->table()->cut_srt_data(split);
     page->table()->_up_cut_data(split);
     QCOMPARE(page->rows().size(), 3);
-    part<kit::PushButton>(*page, QStringLiteral("PushButton_16"))->click();
+    formPart<kit::PushButton>(*page, QStringLiteral("PushButton_16"))->click();
     QCOMPARE(m_s->sink.content, QStringLiteral("确定要清空所有译文吗？"));
     QCOMPARE(cell(*page, 0, 1), QString());
     QCOMPARE(page->rows()[1].translation, std::optional<QString>(QString()));
@@ -594,29 +548,29 @@ void TestVideoViewTranslate::proofreadingBatchesAndTints()
 {
     auto page = loadedPage(5);
     page->table()->item(0, 0)->setText(QStringLiteral("line 0，"));
-    auto *batch = part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_5"));
+    auto *batch = formPart<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_5"));
     batch->setMinimum(1);
     batch->setValue(2);
     m_server->enqueue(kPath, corrections({{1, QStringLiteral("Line one.")}}));
     m_server->enqueue(kPath, corrections({}));
     m_server->enqueue(kPath, corrections({{4, QStringLiteral("Line four.")}}));
     m_prompt.text = QStringLiteral("去掉口语词");
-    part<kit::PushButton>(*page, QStringLiteral("PushButton_7"))->click();
+    formPart<kit::PushButton>(*page, QStringLiteral("PushButton_7"))->click();
     QCOMPARE(m_prompt.runs, 1);
     QVERIFY(page->page_busy());
-    QVERIFY(!part(*page, QStringLiteral("frame"))->isEnabled());
+    QVERIFY(!formPart(*page, QStringLiteral("frame"))->isEnabled());
     // The start button stands in the options row a run disables, the stop button outside it.
-    QVERIFY(part(*page, QStringLiteral("frame"))->isAncestorOf(part(*page, QStringLiteral("PushButton_7"))));
-    QVERIFY(!part<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->isHidden());
-    QVERIFY(part<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->isEnabled());
+    QVERIFY(formPart(*page, QStringLiteral("frame"))->isAncestorOf(formPart(*page, QStringLiteral("PushButton_7"))));
+    QVERIFY(!formPart<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->isHidden());
+    QVERIFY(formPart<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->isEnabled());
     waitIdle(*page);
 
     const auto requests = m_server->requests();
     QCOMPARE(requests.size(), 3);
-    QCOMPARE(sent(requests[0]).rows, (QList<int>{0, 1}));
-    QCOMPARE(sent(requests[0]).texts.first(), QStringLiteral("line 0"));
-    QCOMPARE(sent(requests[2]).rows, (QList<int>{4}));
-    QCOMPARE(sent(requests[0]).model, QStringLiteral("deepseek-chat"));
+    QCOMPARE(ChatServer::sentRows(requests[0]).rows, (QList<int>{0, 1}));
+    QCOMPARE(ChatServer::sentRows(requests[0]).texts.first(), QStringLiteral("line 0"));
+    QCOMPARE(ChatServer::sentRows(requests[2]).rows, (QList<int>{4}));
+    QCOMPARE(ChatServer::sentRows(requests[0]).model, QStringLiteral("deepseek-chat"));
     QCOMPARE(cell(*page, 1, 0), QStringLiteral("Line one."));
     QCOMPARE(cell(*page, 4, 0), QStringLiteral("Line four."));
     QCOMPARE(page->table()->item(1, 0)->background().color(), kTint);
@@ -627,8 +581,8 @@ void TestVideoViewTranslate::proofreadingBatchesAndTints()
     QVERIFY(m_s->main.toasts().contains(QStringLiteral("校对完毕！")));
     QCOMPARE(storedText(settingkeys::correct_prompt), std::optional<QString>(QStringLiteral("去掉口语词")));
     QCOMPARE(settingInt(settingkeys::trans_batch_size), 2);
-    QVERIFY(part<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->isHidden());
-    QVERIFY(part(*page, QStringLiteral("frame"))->isEnabled());
+    QVERIFY(formPart<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->isHidden());
+    QVERIFY(formPart(*page, QStringLiteral("frame"))->isEnabled());
 }
 
 void TestVideoViewTranslate::proofreadingSendsNoGlossaryPlaceholder()
@@ -644,14 +598,14 @@ void TestVideoViewTranslate::proofreadingSendsNoGlossaryPlaceholder()
     waitIdle(*page);
     const auto requests = m_server->requests();
     QCOMPARE(requests.size(), 2);
-    QVERIFY(!sent(requests[0]).system.contains(QStringLiteral("[shuyubiao]")));
-    QVERIFY(sent(requests[1]).system.contains(QStringLiteral("甲方=Party A")));
+    QVERIFY(!ChatServer::sentRows(requests[0]).system.contains(QStringLiteral("[shuyubiao]")));
+    QVERIFY(ChatServer::sentRows(requests[1]).system.contains(QStringLiteral("甲方=Party A")));
 }
 
 void TestVideoViewTranslate::proofreadingStopKeepsEarlierBatches()
 {
     auto page = loadedPage(4);
-    auto *batch = part<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_5"));
+    auto *batch = formPart<kit::CompactSpinBox>(*page, QStringLiteral("CompactSpinBox_5"));
     batch->setMinimum(1);
     batch->setValue(2);
     m_server->enqueue(kPath, corrections({{0, QStringLiteral("Line zero.")}}));
@@ -663,8 +617,8 @@ void TestVideoViewTranslate::proofreadingStopKeepsEarlierBatches()
     m_server->enqueue(kPath, slow);
     proofreadPanel(*page)->start();
     QTRY_COMPARE_WITH_TIMEOUT(cell(*page, 0, 0), QStringLiteral("Line zero."), 10000);
-    part<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->click();
-    QCOMPARE(part<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->text(), QStringLiteral("正在停止"));
+    formPart<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->click();
+    QCOMPARE(formPart<kit::PushButton>(*page, QStringLiteral("PushButton_6"))->text(), QStringLiteral("正在停止"));
     QVERIFY(page->page_busy());
     waitIdle(*page);
     QTRY_VERIFY_WITH_TIMEOUT(!proofreadPanel(*page)->step().online_worker()->isRunning(), 10000);
@@ -680,7 +634,7 @@ void TestVideoViewTranslate::proofreadingStopKeepsEarlierBatches()
 void TestVideoViewTranslate::eachStepShowsItsOwnPage()
 {
     auto page = loadedPage(6, {0, 1, 2});
-    auto *steps = part<QStackedWidget>(*page, QStringLiteral("stackedWidget"));
+    auto *steps = formPart<QStackedWidget>(*page, QStringLiteral("stackedWidget"));
     QList<QWidget *> shown;
     QList<QImage> pictures;
     for (const QString &key : {QStringLiteral("video_asr"), QStringLiteral("video_trans"), QStringLiteral("video_dub"),

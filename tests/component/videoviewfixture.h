@@ -13,6 +13,8 @@
 #include "multimedia/standardmediaplaybar.h"
 #include "server/steps/subtitlesavestep.h"
 #include "support/fakemediaplayer.h"
+#include "support/formpart.h"
+#include "views/videos/view/dubvideoview.h"
 #include "widgets/loadtextwidget.h"
 
 #include "kit/label.h"
@@ -66,22 +68,19 @@ inline QVariantMap videoRecord(const QString &draftdir, const QString &vid = QSt
             {QStringLiteral("selectid1"), 2}};
 }
 
-// The plain workbench given its languages as a page variant gives them.
-class LanguagesPage final : public VideoView {
-public:
-    LanguagesPage(QWidget *parent, const QVariantMap &record, const QList<LanguageEntry> &languages)
-        : VideoView(parent, record)
-    {
-        set_languages(languages);
-    }
-};
-
 // A page as the translation variant builds it: the shared languages, then both stages.
-inline std::unique_ptr<VideoView> makePage(asrviewfixture::MainWindow &main, const QVariantMap &record,
-                                           const QList<LanguageEntry> &languages = language_data.languagedata)
+inline std::unique_ptr<VideoView> makePage(asrviewfixture::MainWindow &main, const QVariantMap &record)
 {
-    std::unique_ptr<VideoView> page = std::make_unique<LanguagesPage>(&main.window, record, languages);
+    auto page = std::make_unique<VideoView>(&main.window, record);
     page->_init_start();
+    page->resize(1235, 760);
+    return page;
+}
+
+// The video dubbing page's workbench, which sets itself up in dubbing mode.
+inline std::unique_ptr<DubVideoView> makeDubbingPage(asrviewfixture::MainWindow &main, const QVariantMap &record)
+{
+    auto page = std::make_unique<DubVideoView>(&main.window, record);
     page->resize(1235, 760);
     return page;
 }
@@ -93,6 +92,37 @@ inline void open(VideoView &page, const QVariantMap &record)
     page.add_iteminfo(record);
     QTRY_VERIFY_WITH_TIMEOUT(!page.findChild<QWidget *>(QStringLiteral("CardWidget_tables"))->isHidden(), 10000);
     QTRY_VERIFY(!page.save_queue()->pending() && !page.save_queue()->running());
+}
+
+// `record` with the fields of `extra` laid over its own.
+inline QVariantMap withFields(QVariantMap record, const QVariantMap &extra)
+{
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        record.insert(it.key(), it.value());
+    return record;
+}
+
+// The texts "line 0" to "line <count - 1>".
+inline QStringList numberedLines(int count)
+{
+    QStringList texts;
+    for (int r = 0; r < count; ++r)
+        texts << QStringLiteral("line %1").arg(r);
+    return texts;
+}
+
+// A page shown and opened on its draft's transcript of `texts` (written first), the opening's
+// notices cleared; the video dubbing page's workbench when `dubbing`.
+inline std::unique_ptr<VideoView> openOnTranscript(Session &session, const QVariantMap &record, const QStringList &texts,
+                                                   bool dubbing = false)
+{
+    writeFile(QDir(record.value(QStringLiteral("draftdir")).toString()).filePath(QStringLiteral("asr_subtitle.srt")),
+              srtOf(texts));
+    std::unique_ptr<VideoView> page = dubbing ? makeDubbingPage(session.main, record) : makePage(session.main, record);
+    page->show();
+    open(*page, record);
+    session.main.clearToasts();
+    return page;
 }
 
 // A page opened on a draft of `rows` one-second rows in "srt_dub_data.json", row r holding text(r)
@@ -115,12 +145,6 @@ inline std::unique_ptr<VideoView> openDraftOfRows(Session &session, const QVaria
     page->show();
     open(*page, record);
     return page;
-}
-
-template <class T = QWidget>
-T *part(const VideoView &page, const QString &name)
-{
-    return page.findChild<T *>(name);
 }
 
 // The page's parts that tests look at, found as any child of the page is.

@@ -181,15 +181,13 @@ using testsupport::EnvGuard;
 
 class TestDubRunPages : public QObject {
     Q_OBJECT
-    QTemporaryDir fixtures;
-    QString voice16k;
+    dubviewfixture::EngineRun engine;
 
 private slots:
     void initTestCase()
     {
         videoviewfixture::useFakePlayer();
-        voice16k = dubviewfixture::prepareEngineRun(fixtures);
-        QVERIFY(!voice16k.isEmpty());
+        engine.setUp();
         appglobal.gpusize = 8;
     }
 
@@ -212,7 +210,7 @@ private slots:
         // A server that never answers: each run fails after two short waits for it.
         env.set("VESK_ENGINE_FAIL", "noout");
         env.set("VESK_ENGINE_FAIL_TASK", "server");
-        DubPage page = makePage(kind, s, voice16k);
+        DubPage page = makePage(kind, s, engine.voice16k);
         TTSThread &worker = page.run->tts();
         worker.ready_timeout = 1;
         QSignalSpy serverStarts(&worker, &TTSThread::run_ing_message);
@@ -263,7 +261,7 @@ private slots:
         env.set("VESK_ENGINE_FAIL", "refuse");
         env.set("VESK_ENGINE_FAIL_TASK", "server");
         env.set("VESK_ENGINE_FAIL_INPUT", text.toUtf8());
-        DubPage page = makePage(kind, s, voice16k);
+        DubPage page = makePage(kind, s, engine.voice16k);
         QSignalSpy ends(page.run, &StepController::ended);
         dubAll(page);
         QCOMPARE(ends.size(), 1);
@@ -331,7 +329,7 @@ private slots:
         QFETCH(QString, how);
         QFETCH(int, row);
         Session s;
-        DubPage page = makePage(kind, s, voice16k);
+        DubPage page = makePage(kind, s, engine.voice16k);
         dubAll(page);
         QCOMPARE(s.sink.content, QString());
         const QString clip = page.rows().at(row).successpath.value_or(QString());
@@ -375,7 +373,7 @@ private slots:
     {
         QFETCH(QString, kind);
         Session s;
-        DubPage page = makePage(kind, s, voice16k);
+        DubPage page = makePage(kind, s, engine.voice16k);
         dubAll(page);
         QCOMPARE(s.sink.content, QString());
         const QString folder = QFileInfo(page.rows().first().successpath.value_or(QString())).absolutePath();
@@ -420,7 +418,7 @@ private slots:
         QFETCH(QString, kind);
         Session s;
         DubbedPage dubbedPage;
-        dubWithBar(dubbedPage, kind, s, voice16k);
+        dubWithBar(dubbedPage, kind, s, engine.voice16k);
         if (QTest::currentTestFailed())
             return;
         DubPage &page = dubbedPage.page;
@@ -479,7 +477,7 @@ private slots:
         const QString named = QDir(draft).filePath(QStringLiteral("fedcba9876543210fedcba9876543210.wav"));
         const bool video = kind == QLatin1String("video_to_dub");
         // The dubbing editor's record names the file when the draft opens.
-        DubPage page = makePage(kind, s, voice16k, video ? QVariantMap() : QVariantMap{{QStringLiteral("audio_path"), named}});
+        DubPage page = makePage(kind, s, engine.voice16k, video ? QVariantMap() : QVariantMap{{QStringLiteral("audio_path"), named}});
         writeFile(leftover, "RIFF");
         writeFile(named, "RIFF");
         if (video)
@@ -516,7 +514,7 @@ private slots:
         QFETCH(QString, refusal);
         Session s;
         DubbedPage dubbedPage;
-        dubWithBar(dubbedPage, kind, s, voice16k);
+        dubWithBar(dubbedPage, kind, s, engine.voice16k);
         if (QTest::currentTestFailed())
             return;
         DubPage &page = dubbedPage.page;
@@ -551,10 +549,10 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, shown);
         Session s;
-        DubPage page = makePage(kind, s, voice16k);
+        DubPage page = makePage(kind, s, engine.voice16k);
         seamfakes::AnsweringFileDialogs dialogs;
         const ScopedFileDialogs scope(dialogs);
-        dialogs.answer = {voice16k};
+        dialogs.answer = {engine.voice16k};
         page.upload();
         const QString copy = page.uploaded();
         QVERIFY(!copy.isEmpty());

@@ -94,10 +94,10 @@ TranscriptionPage makePage(const QString &kind)
         auto view = videoviewfixture::makePage(page.s->main, record);
         view->show();
         view->add_iteminfo(record);
-        videoviewfixture::part<kit::ComboBox>(*view, QStringLiteral("ComboBox_4"))->setCurrentIndex(2);
+        testsupport::formPart<kit::ComboBox>(*view, QStringLiteral("ComboBox_4"))->setCurrentIndex(2);
         page.step = &view->transcription_panel()->step();
-        page.start = videoviewfixture::part<QAbstractButton>(*view, QStringLiteral("PrimaryPushButton"));
-        page.stop = videoviewfixture::part<QAbstractButton>(*view, QStringLiteral("PushButton_5"));
+        page.start = testsupport::formPart<QAbstractButton>(*view, QStringLiteral("PrimaryPushButton"));
+        page.stop = testsupport::formPart<QAbstractButton>(*view, QStringLiteral("PushButton_5"));
         VideoView *v = view.get();
         page.busy = [v] { return v->page_busy(); };
         page.widget = std::move(view);

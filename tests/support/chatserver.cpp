@@ -237,6 +237,21 @@ QList<ojson::Value> ChatServer::requestRows(const QByteArray &requestBody)
     return QList<ojson::Value>(rows->items().begin(), rows->items().end());
 }
 
+SentRows ChatServer::sentRows(const RecordedRequest &request)
+{
+    SentRows out;
+    const auto body = ojson::loads(request.body);
+    if (!body)
+        return out;
+    out.system = body->value("messages").at(0).value("content").toString();
+    out.model = body->value("model").toString();
+    for (const ojson::Value &row : requestRows(request.body)) {
+        out.rows.append(int(row.value("row").toInt()));
+        out.texts.append(row.value("text").toString());
+    }
+    return out;
+}
+
 QString ChatServer::translationOf(int row)
 {
     return QString::fromUtf8("这是第%1行的中文译文，意思已经说清楚了。").arg(row);

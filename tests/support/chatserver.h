@@ -39,6 +39,15 @@ struct RecordedRequest {
     QMap<QByteArray, QByteArray> headers;  // names in lower case
 };
 
+// What one row request of a translation or proofreading sent: its system prompt, its model, and
+// each row's number and text in the order sent.
+struct SentRows {
+    QString system;
+    QString model;
+    QList<int> rows;
+    QStringList texts;
+};
+
 // The ways a chat-completions service fails, as a client sees them on the wire.
 enum class ChatFailure {
     KeyRefused,      // 401 with the service's message
@@ -137,6 +146,7 @@ public:
     static ScriptedReply rowAnswer(const QByteArray &requestBody, RowCase rowCase);
     // The rows a request sent.
     static QList<ojson::Value> requestRows(const QByteArray &requestBody);
+    static SentRows sentRows(const RecordedRequest &request);
     // The translation the stand-in gives a row's text, in Chinese.
     static QString translationOf(int row);
     // The draft the Drafted case gives a row before its translation (proofreading: its correction).

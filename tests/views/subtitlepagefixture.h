@@ -7,9 +7,8 @@
 #include "engine/enginefixture.h"
 #include "support/fakemediaplayer.h"
 #include "support/chatserver.h"
+#include "support/modelapiserver.h"
 #include "support/flowdialogs.h"
-#include "utils/settings/regsettings.h"
-#include "utils/settings/webapisettings.h"
 #include "utils/database/dbdatabase.h"
 #include "utils/messages/dialogrunner.h"
 
@@ -100,14 +99,6 @@ struct SpeechJobs {
 
 // The chat-completions service on a loopback port, with a key configured, for a test's scope.
 struct ChatService {
-    ChatService()
-    {
-        server.serveAsModelApi();
-        RegWindowSettings.setValueDecode(QString::fromLatin1(settingkeys::deepseekapi), QStringLiteral("sk-test-key"));
-    }
-    ~ChatService() { webapi_settings::setReader({}); }
-    ChatService(const ChatService &) = delete;
-    ChatService &operator=(const ChatService &) = delete;
 
     // The user message of each request, as the JSON it carried.
     QList<ojson::Value> userMessages() const
@@ -126,7 +117,7 @@ struct ChatService {
         return body ? body->value("messages").at(0).value("content").toString() : QString();
     }
 
-    testsupport::ChatServer server;
+    testsupport::ModelApiServer server;
 };
 
 }  // namespace pagefixture

@@ -4,21 +4,19 @@
 #include "kit/theme.h"
 #include "platform/shellreveal.h"
 #include "support/formcheck.h"
+#include "support/formpart.h"
 #include "views/about/aboutview.h"
 #include "views/about/aboutviewstyle.h"
 
 #include <QPushButton>
 #include <QTest>
 
+using testsupport::formPart;
+
 namespace {
 
 const QString kDeviceId = QStringLiteral("0123456789abcdef0123456789abcdef");
 
-template <class T>
-T *part(const AboutView &view, const char *name)
-{
-    return view.findChild<T *>(QString::fromLatin1(name));
-}
 
 QVariantMap appDataWithGroupLink(const QString &url)
 {
@@ -67,7 +65,7 @@ private slots:
         };
         QCOMPARE(formcheck::mismatches(view, table), QStringList());
         QCOMPARE(formcheck::autoConnectedHooks(view), QStringList());
-        QCOMPARE(part<QWidget>(view, "iconWidget")->size(), QSize(56, 56));
+        QCOMPARE(formPart<QWidget>(view, "iconWidget")->size(), QSize(56, 56));
     }
 
     void deviceLineReadsTheIdAsItIs_data()
@@ -81,7 +79,7 @@ private slots:
         QFETCH(QString, deviceId);
         appglobal.deviceId = deviceId;
         const AboutView view;
-        QCOMPARE(part<QLabel>(view, "deviceLabel")->text(), QStringLiteral("本机设备ID：") + deviceId);
+        QCOMPARE(formPart<QLabel>(view, "deviceLabel")->text(), QStringLiteral("本机设备ID：") + deviceId);
     }
 
     // The badge and the stage note keep their colours when the theme changes.
@@ -89,8 +87,8 @@ private slots:
     {
         appglobal.color = QStringLiteral("#FF6600");
         const AboutView view;
-        auto *badge = part<kit::CaptionLabel>(view, "badgeLabel");
-        auto *stage = part<kit::CaptionLabel>(view, "stageLabel");
+        auto *badge = formPart<kit::CaptionLabel>(view, "badgeLabel");
+        auto *stage = formPart<kit::CaptionLabel>(view, "stageLabel");
         for (const kit::Theme theme : {kit::Theme::Light, kit::Theme::Dark, kit::Theme::Light}) {
             kit::setTheme(theme);
             QCOMPARE(badge->textColor(), QColor(Qt::white));
@@ -108,10 +106,10 @@ private slots:
         });
         const AboutView view;
         appglobal.app_data = appDataWithGroupLink(QStringLiteral("https://veskai.example.com/later"));
-        part<QPushButton>(view, "linkButton")->click();
+        formPart<QPushButton>(view, "linkButton")->click();
         appglobal.app_data = appDataWithGroupLink(QStringLiteral("file:///etc/passwd"));
         const AboutView unsafe;
-        part<QPushButton>(unsafe, "linkButton")->click();
+        formPart<QPushButton>(unsafe, "linkButton")->click();
         QCOMPARE(opened, QStringList{QStringLiteral("https://veskai.example.com/qun")});
     }
 
@@ -123,11 +121,11 @@ private slots:
         view.resize(600, 1400);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        auto *header = part<QWidget>(view, "headerCard");
+        auto *header = formPart<QWidget>(view, "headerCard");
         QCOMPARE(header->height(), header->sizeHint().height());
-        QVERIFY(part<QWidget>(view, "footerCard")->geometry().bottom() < view.height() / 2);
-        auto *content = part<QWidget>(view, "contentCard");
-        auto *intro = part<QLabel>(view, "introLabel");
+        QVERIFY(formPart<QWidget>(view, "footerCard")->geometry().bottom() < view.height() / 2);
+        auto *content = formPart<QWidget>(view, "contentCard");
+        auto *intro = formPart<QLabel>(view, "introLabel");
         QVERIFY(intro->geometry().right() < content->width());
         QVERIFY(intro->height() > 2 * intro->fontMetrics().height());
     }

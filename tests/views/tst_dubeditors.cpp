@@ -49,14 +49,12 @@ QVariantMap textRecord(const QString &draft, const QString &text)
 
 class TestDubEditors : public QObject {
     Q_OBJECT
-    QTemporaryDir fixtures;
-    QString voice16k;
+    dubviewfixture::EngineRun engine;
 
 private slots:
     void initTestCase()
     {
-        voice16k = prepareEngineRun(fixtures);
-        QVERIFY(!voice16k.isEmpty());
+        engine.setUp();
     }
 
     // The original subtitle moved: the draft's own copy, then its stored rows, stand in.
@@ -178,7 +176,7 @@ private slots:
             QVERIFY(call.at(1).toString() != QLatin1String("value3"));
         testsupport::saveThemedScreenshots(page.window, QStringLiteral("textdubview-loaded"));
 
-        view->dub_panel()->choose_voice(ojson::Value::object({{"title", "my voice"}, {"wavpath16k", voice16k}}));
+        view->dub_panel()->choose_voice(ojson::Value::object({{"title", "my voice"}, {"wavpath16k", engine.voice16k}}));
         view->dub_panel()->_select_voice_type({}, {});
         typedText(*view)->setPlainText(QStringLiteral("good evening everyone"));
         records.clear();

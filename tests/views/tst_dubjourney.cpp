@@ -86,8 +86,7 @@ QVariantMap stored(const QString &vid) { return dub_drafts().get(vid).value_or(Q
 
 class TestDubJourney : public QObject {
     Q_OBJECT
-    QTemporaryDir fixtures;
-    QString voice16k;
+    dubviewfixture::EngineRun engine;
 
     // What both journeys share: the section in the main window, the draft root, the user's voice.
     struct Journey {
@@ -111,6 +110,16 @@ class TestDubJourney : public QObject {
         Page *page() const
         {
             return qobject_cast<Page *>(section->workflow_page.data());
+        }
+        // Clicks the home card `name`; the tool page it opened, null without one.
+        template <class Page>
+        Page *openCard(const char *name) const
+        {
+            auto *card = section->home_page->findChild<HomeItemWidget *>(QString::fromLatin1(name));
+            if (!card)
+                return nullptr;
+            QTest::mouseClick(card, Qt::LeftButton);
+            return page<Page>();
         }
         // Picks the voice, starts and waits for the run's end without a failure notice.
         void dub(DubView &editor)
@@ -190,13 +199,12 @@ class TestDubJourney : public QObject {
 private slots:
     void initTestCase()
     {
-        voice16k = prepareEngineRun(fixtures);
-        QVERIFY(!voice16k.isEmpty());
+        engine.setUp();
     }
 
     void subtitleFileToDubbedAudio()
     {
-        Journey j(voice16k);
+        Journey j(engine.voice16k);
         const QString srt = j.s.tmp.filePath("greetings.srt");
         writeFile(srt, srtOf({"good morning", "see you later"}));
         const QString id = QUuid::createUuid().toString(QUuid::Id128);
@@ -211,10 +219,7 @@ private slots:
                                                          {"file_name", "greetings"},
                                                          {"duration", 0},
                                                          {"strtime", "00:00"}});
-        auto *card = j.section->home_page->findChild<HomeItemWidget *>("srt_to_dub");
-        QVERIFY(card);
-        QTest::mouseClick(card, Qt::LeftButton);
-        auto *page = j.page<SrtToDub>();
+        auto *page = j.openCard<SrtToDub>("srt_to_dub");
         QVERIFY(page);
         const QPointer<SrtToDub> first = page;  // its address may come again for the next page
         const QString vid = page->item.value("vid").toString();
@@ -254,12 +259,9 @@ private slots:
 
     void typedTextToDubbedAudio()
     {
-        Journey j(voice16k);
+        Journey j(engine.voice16k);
         j.dialogs.flows.typed = QStringLiteral("hello from the text card");
-        auto *card = j.section->home_page->findChild<HomeItemWidget *>("text_to_dub");
-        QVERIFY(card);
-        QTest::mouseClick(card, Qt::LeftButton);
-        auto *page = j.page<TextToDub>();
+        auto *page = j.openCard<TextToDub>("text_to_dub");
         QVERIFY(page);
         const QPointer<TextToDub> first = page;  // its address may come again for the next page
         const QString vid = page->item.value("vid").toString();
@@ -295,10 +297,9 @@ private slots:
     // write ran, once the write has landed, and when the program starts again.
     void typedTextIsKept()
     {
-        Journey j(voice16k);
+        Journey j(engine.voice16k);
         j.dialogs.flows.typed = QStringLiteral("hello from the text card");
-        QTest::mouseClick(j.section->home_page->findChild<HomeItemWidget *>("text_to_dub"), Qt::LeftButton);
-        auto *page = j.page<TextToDub>();
+        auto *page = j.openCard<TextToDub>("text_to_dub");
         QVERIFY(page);
         const QString vid = page->item.value("vid").toString();
         const QString rowList = QDir(stored(vid).value("draftdir").toString()).filePath(draftfiles::srt_dub_data);

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 
 using namespace pagefixture;
+using asrviewfixture::gridTexts;
 using asrviewfixture::readFile;
 using asrviewfixture::srtOf;
 using asrviewfixture::writeFile;
@@ -30,14 +31,6 @@ using testsupport::formPart;
 namespace {
 
 constexpr int kJobMs = 120000;
-
-QStringList gridTexts(const AsrView &view)
-{
-    QStringList texts;
-    for (int r = 0; r < view.subtitle_table()->rowCount(); ++r)
-        texts << asrviewfixture::cell(view, r);
-    return texts;
-}
 
 }  // namespace
 

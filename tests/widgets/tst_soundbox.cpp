@@ -3,6 +3,7 @@
 #include "config/voicesdata.h"
 #include "support/fakepreviewplayer.h"
 #include "support/formcheck.h"
+#include "support/formpart.h"
 #include "support/seamfakes.h"
 #include "utils/media/soundplayermanager.h"
 #include "utils/messages/dialogrunner.h"
@@ -28,6 +29,8 @@
 
 #include <functional>
 
+using testsupport::formPart;
+
 namespace {
 
 testsupport::FakePreviewPlayer *g_player = nullptr;
@@ -45,11 +48,6 @@ QList<QVariantMap> threeVoices()
             voice(1, QStringLiteral("童声"), "/voices/c.wav")};
 }
 
-template <class T>
-T *part(const SoundBox &box, const char *name)
-{
-    return box.SoundBoxView->findChild<T *>(QString::fromLatin1(name));
-}
 
 QList<SoundSplitPushButton *> buttons(const SoundBox &box)
 {
@@ -66,7 +64,7 @@ QString dropIcon(const SoundSplitPushButton *button)
     return icon ? icon->name() : QString();
 }
 
-bool listed(const SoundBox &box) { return part<QWidget>(box, "widget")->isHidden(); }
+bool listed(const SoundBox &box) { return formPart<QWidget>(*box.SoundBoxView, "widget")->isHidden(); }
 
 // Runs the picker modally; `act` works it once the run has begun.
 void run(SoundBox &box, const std::function<void()> &act)
@@ -253,13 +251,13 @@ void TestSoundBox::dialogAndPanelAsBuilt()
     QVERIFY(box.SoundBoxView->select_voice.isEmpty());
     QCOMPARE(formcheck::autoConnectedHooks(*box.SoundBoxView), QStringList());
 
-    const auto *close = part<kit::TransparentToolButton>(box, "close_button");
+    const auto *close = formPart<kit::TransparentToolButton>(*box.SoundBoxView, "close_button");
     const auto *closeIcon = dynamic_cast<const kit::FluentIcon *>(close->kitIcon().fluent());
     QVERIFY(closeIcon && *closeIcon == kit::FluentIcon::CLOSE);
-    QCOMPARE(part<QScrollArea>(box, "SmoothScrollArea")->styleSheet(),
+    QCOMPARE(formPart<QScrollArea>(*box.SoundBoxView, "SmoothScrollArea")->styleSheet(),
              QStringLiteral("background-color: rgba(0, 0, 0, 0);border:none;"));
     // The microphone of the global-voice row is drawn in the theme colour.
-    auto *mic = part<kit::IconWidget>(box, "IconWidget");
+    auto *mic = formPart<kit::IconWidget>(*box.SoundBoxView, "IconWidget");
     QVERIFY(mic->icon().fluent());
     QCOMPARE(mic->icon().fluent()->fillFor(false, QColor()), QColor(appglobal.color));
     QCOMPARE(mic->icon().fluent()->fillFor(true, QColor()), QColor(appglobal.color));
@@ -270,16 +268,16 @@ void TestSoundBox::placeholderThenOneButtonPerVoice()
     SoundBox box;
     box.show();
     // At first: the header, the separator and the placeholder only.
-    QVERIFY(part<QFrame>(box, "frame")->isHidden());
-    QVERIFY(part<QWidget>(box, "SmoothScrollArea")->isHidden());
-    QVERIFY(!part<QWidget>(box, "widget")->isHidden());
+    QVERIFY(formPart<QFrame>(*box.SoundBoxView, "frame")->isHidden());
+    QVERIFY(formPart<QWidget>(*box.SoundBoxView, "SmoothScrollArea")->isHidden());
+    QVERIFY(!formPart<QWidget>(*box.SoundBoxView, "widget")->isHidden());
     QVERIFY(buttons(box).isEmpty());
     QTest::qWait(200);
     QVERIFY(buttons(box).isEmpty());
 
     QTRY_VERIFY(listed(box));
-    QVERIFY(!part<QWidget>(box, "SmoothScrollArea")->isHidden());
-    QVERIFY(part<QFrame>(box, "frame")->isHidden());
+    QVERIFY(!formPart<QWidget>(*box.SoundBoxView, "SmoothScrollArea")->isHidden());
+    QVERIFY(formPart<QFrame>(*box.SoundBoxView, "frame")->isHidden());
     const QList<SoundSplitPushButton *> shown = buttons(box);
     QCOMPARE(shown.size(), 3);
     const QList<QVariantMap> voices = threeVoices();
@@ -291,10 +289,10 @@ void TestSoundBox::placeholderThenOneButtonPerVoice()
         QCOMPARE(shown[i]->objectName(), QStringLiteral("SoundSplitPushButton"));
         QCOMPARE(dropIcon(shown[i]), QStringLiteral("HEADPHONE"));
         QVERIFY(!shown[i]->shitingstate);
-        QCOMPARE(shown[i]->parentWidget(), part<QWidget>(box, "scrollAreaWidgetContents_2"));
+        QCOMPARE(shown[i]->parentWidget(), formPart<QWidget>(*box.SoundBoxView, "scrollAreaWidgetContents_2"));
     }
     QCOMPARE(box.SoundBoxView->datalist, voices);
-    QVERIFY(part<QWidget>(box, "scrollAreaWidgetContents_2")->updatesEnabled());
+    QVERIFY(formPart<QWidget>(*box.SoundBoxView, "scrollAreaWidgetContents_2")->updatesEnabled());
     box.hide();
 }
 
@@ -303,9 +301,9 @@ void TestSoundBox::emptyListShowsAnEmptyArea()
     voice_data.myvoicesList.clear();
     SoundBox box;
     QTRY_VERIFY(listed(box));
-    QVERIFY(!part<QWidget>(box, "SmoothScrollArea")->isHidden());
+    QVERIFY(!formPart<QWidget>(*box.SoundBoxView, "SmoothScrollArea")->isHidden());
     QVERIFY(buttons(box).isEmpty());
-    run(box, [&box] { QTest::mouseClick(part<QToolButton>(box, "close_button"), Qt::LeftButton); });
+    run(box, [&box] { QTest::mouseClick(formPart<QToolButton>(*box.SoundBoxView, "close_button"), Qt::LeftButton); });
     QVERIFY(box.isHidden());
     QVERIFY(box.SoundBoxView->select_voice.isEmpty());
 }
@@ -329,8 +327,8 @@ void TestSoundBox::choiceClosesWithTheWholeRecord()
     QCOMPARE(g_player->playbackState(), PreviewPlayer::State::Stopped);
     QCOMPARE(dropIcon(buttons(box)[0]), QStringLiteral("HEADPHONE"));
     // Single-pick mode: the global-voice row stays hidden and unchanged.
-    QVERIFY(part<QFrame>(box, "frame")->isHidden());
-    QCOMPARE(part<kit::HyperlinkLabel>(box, "HyperlinkLabel")->text(), QStringLiteral("发言人"));
+    QVERIFY(formPart<QFrame>(*box.SoundBoxView, "frame")->isHidden());
+    QCOMPARE(formPart<kit::HyperlinkLabel>(*box.SoundBoxView, "HyperlinkLabel")->text(), QStringLiteral("发言人"));
 }
 
 void TestSoundBox::everyOtherEndKeepsNothingAndStopsThePreview_data()
@@ -357,7 +355,7 @@ void TestSoundBox::everyOtherEndKeepsNothingAndStopsThePreview()
         else if (how == "esc")
             QTest::keyClick(box, Qt::Key_Escape);
         else
-            QTest::mouseClick(part<QAbstractButton>(*box, qPrintable(how)), Qt::LeftButton);
+            QTest::mouseClick(formPart<QAbstractButton>(*box->SoundBoxView, qPrintable(how)), Qt::LeftButton);
     });
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(alive);
@@ -443,7 +441,7 @@ void TestSoundBox::listIsReadOnce()
 void TestSoundBox::releasedBeforeTheListBuildsNothing()
 {
     auto *box = new SoundBox;
-    run(*box, [box] { QTest::mouseClick(part<QToolButton>(*box, "close_button"), Qt::LeftButton); });
+    run(*box, [box] { QTest::mouseClick(formPart<QToolButton>(*box->SoundBoxView, "close_button"), Qt::LeftButton); });
     QVERIFY(!listed(*box));
     QVERIFY(box->SoundBoxView->select_voice.isEmpty());
     delete box;
@@ -458,15 +456,15 @@ void TestSoundBox::globalVoiceModeShowsTheChoice()
     SoundBox box;
     box.SoundBoxView->set_sound_mode(true);
     QVERIFY(box.SoundBoxView->allsound);
-    QVERIFY(!part<QFrame>(box, "frame")->isHidden());
+    QVERIFY(!formPart<QFrame>(*box.SoundBoxView, "frame")->isHidden());
     QTRY_VERIFY(listed(box));
     run(box, [&box] { QTest::mouseClick(buttons(box)[1]->button, Qt::LeftButton); });
     QVERIFY(box.isHidden());
     QCOMPARE(box.SoundBoxView->select_voice, threeVoices()[1]);
-    QCOMPARE(part<kit::HyperlinkLabel>(box, "HyperlinkLabel")->text(), QStringLiteral("沉稳男声"));
-    QVERIFY(!part<QFrame>(box, "frame")->isHidden());
+    QCOMPARE(formPart<kit::HyperlinkLabel>(*box.SoundBoxView, "HyperlinkLabel")->text(), QStringLiteral("沉稳男声"));
+    QVERIFY(!formPart<QFrame>(*box.SoundBoxView, "frame")->isHidden());
     box.SoundBoxView->set_sound_mode(false);
-    QVERIFY(part<QFrame>(box, "frame")->isHidden());
+    QVERIFY(formPart<QFrame>(*box.SoundBoxView, "frame")->isHidden());
 }
 
 void TestSoundBox::pickVoiceAsTheEditorsDo()
@@ -481,7 +479,7 @@ void TestSoundBox::pickVoiceAsTheEditorsDo()
         if (choose >= 0)
             QTest::mouseClick(buttons(box)[choose]->button, Qt::LeftButton);
         else
-            QTest::mouseClick(part<QToolButton>(box, "close_button"), Qt::LeftButton);
+            QTest::mouseClick(formPart<QToolButton>(*box.SoundBoxView, "close_button"), Qt::LeftButton);
     });
     const ScopedDialogRunner dialogs(runner);
 

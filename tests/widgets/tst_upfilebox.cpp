@@ -1,5 +1,6 @@
 #include "config/appglobal.h"
 #include "support/formcheck.h"
+#include "support/formpart.h"
 #include "support/mediafixtures.h"
 #include "support/testsupport.h"
 #include "utils/records/info.h"
@@ -23,6 +24,8 @@
 #include <QTimer>
 #include <QTest>
 
+using testsupport::formPart;
+
 namespace {
 
 namespace u = records::upjson::keys;
@@ -45,11 +48,6 @@ QVariantMap videoCard()
             {u::splitaudio, true}};
 }
 
-template <typename T>
-T *part(const QObject &owner, const char *name)
-{
-    return owner.findChild<T *>(QLatin1String(name));
-}
 
 // Runs the dialog modally; `act` works it once the run has begun.
 int run(UpfileBox &box, const std::function<void()> &act)
@@ -89,7 +87,7 @@ private:
 void TestUpfileBox::builtInsBeforeAnyConfiguration()
 {
     UpfileBox box;
-    QCOMPARE(part<kit::SubtitleLabel>(box, "title")->text(), QStringLiteral("新建「新建项目」项目"));
+    QCOMPARE(formPart<kit::SubtitleLabel>(box, "title")->text(), QStringLiteral("新建「新建项目」项目"));
     QCOMPARE(box.ui_widget->updateWidget->BodyLabel->text(), QStringLiteral("点击添加/拖拽视频文件到此处"));
     QCOMPARE(box.ui_widget->updateWidget->CaptionLabel->text(), QStringLiteral("格式支持：mp4、mkv、mov"));
     QCOMPARE(box.ui_widget->updateWidget->accept_exts, (QStringList{".mp4", ".mkv", ".mov"}));
@@ -169,12 +167,12 @@ void TestUpfileBox::formGrowsOnlyItsBody()
 void TestUpfileBox::dialogOfACard()
 {
     UpfileBox box(subtitleCard());
-    QCOMPARE(part<kit::SubtitleLabel>(box, "title")->text(), QStringLiteral("新建「字幕翻译」项目"));
+    QCOMPARE(formPart<kit::SubtitleLabel>(box, "title")->text(), QStringLiteral("新建「字幕翻译」项目"));
     updataWidget *zone = box.ui_widget->updateWidget;
     QCOMPARE(zone->BodyLabel->text(), QStringLiteral("点击添加/拖拽字幕文件到此处"));
     QCOMPARE(zone->CaptionLabel->text(), QStringLiteral("格式支持：srt、vtt"));
-    QCOMPARE(zone->parentWidget(), part<QWidget>(*box.ui_widget, "widget_2"));
-    QCOMPARE(part<QVBoxLayout>(*box.ui_widget, "verticalLayout_3")->contentsMargins(), QMargins(9, 16, 9, 9));
+    QCOMPARE(zone->parentWidget(), formPart<QWidget>(*box.ui_widget, "widget_2"));
+    QCOMPARE(formPart<QVBoxLayout>(*box.ui_widget, "verticalLayout_3")->contentsMargins(), QMargins(9, 16, 9, 9));
     QCOMPARE(box.objectName(), QStringLiteral("upfile_box"));
     QCOMPARE(box.parentWidget(), &m_window);
     QCOMPARE(box.widget->minimumSize(), QSize(520, 360));
@@ -192,7 +190,7 @@ void TestUpfileBox::configurationOutlivesTheDialog()
 {
     { UpfileBox configured(subtitleCard()); }
     UpfileBox again;
-    QCOMPARE(part<kit::SubtitleLabel>(again, "title")->text(), QStringLiteral("新建「字幕翻译」项目"));
+    QCOMPARE(formPart<kit::SubtitleLabel>(again, "title")->text(), QStringLiteral("新建「字幕翻译」项目"));
     QCOMPARE(again.ui_widget->updateWidget->CaptionLabel->text(), QStringLiteral("格式支持：srt、vtt"));
     // A configuration replaces the record whole: no built-in value fills a missing key.
     QVariantMap bare = subtitleCard();
@@ -304,7 +302,7 @@ void TestUpfileBox::vanishedFileKeepsWaiting()
     bool stillWaiting = false;
     const int result = run(box, [&] {
         box.ui_widget->updateWidget->upfile_done({gone});
-        auto *close = part<kit::TransparentToolButton>(*box.ui_widget, "close_button");
+        auto *close = formPart<kit::TransparentToolButton>(*box.ui_widget, "close_button");
         stillWaiting = box.isVisible() && box.ui_widget->escclose && close->isEnabled() &&
                        !box.ui_widget->coverThread->isRunning();
         QTest::mouseClick(close, Qt::LeftButton);
@@ -333,7 +331,7 @@ void TestUpfileBox::busyDialogIgnoresEscAndEndsItsChild()
         box->ui_widget->updateWidget->upfile_done({m_media.filePath(QStringLiteral("clip.mp4"))});
         QVERIFY(box->ui_widget->coverThread->isRunning());
         QVERIFY(!box->ui_widget->escclose);
-        QVERIFY(!part<kit::TransparentToolButton>(*box->ui_widget, "close_button")->isEnabled());
+        QVERIFY(!formPart<kit::TransparentToolButton>(*box->ui_widget, "close_button")->isEnabled());
         QTest::keyClick(box.get(), Qt::Key_Escape);
         QTest::mouseClick(box.get(), Qt::LeftButton, {}, QPoint(5, 5));  // on the mask
         QVERIFY(box->isVisible());
