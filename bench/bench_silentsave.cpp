@@ -144,6 +144,7 @@ void BM_EditDuringWrite(benchmark::State &state)
     if (!filled(state, table))
         return;
     int n = 0;
+    int started = 0;
     int during = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -151,6 +152,7 @@ void BM_EditDuringWrite(benchmark::State &state)
         QThread::msleep(SubtitleSaveStep::kIntervalMs);
         ++n;
         table.edit(n % 100, QString::number(n), false);  // its write starts at once
+        started += table.step().running() ? 1 : 0;
         state.ResumeTiming();
         table.edit(100 + n % 100, QString::number(n), false);
         state.PauseTiming();
@@ -158,8 +160,8 @@ void BM_EditDuringWrite(benchmark::State &state)
         state.ResumeTiming();
     }
     table.settle();
-    // The write under way leaves a change waiting, written after it.
-    if (during == 0 || !saved(table, 100 + n % 100, QString::number(n)))
+    // Each timed edit came while a write ran, and its change was written after that write.
+    if (started != state.iterations() || !saved(table, 100 + n % 100, QString::number(n)))
         state.SkipWithError("no edit came while a write was under way");
     state.counters["during_write"] = double(during) / double(state.iterations());
 }
