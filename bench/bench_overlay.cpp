@@ -56,6 +56,7 @@ BENCHMARK(BM_OverlayRepaintSameText)->Unit(benchmark::kMicrosecond);
 void BM_OverlayNewText(benchmark::State &state)
 {
     Preview preview;
+    preview.paint();  // the first text's picture, which a new text must not reuse
     const int renders_before = preview.label.renders();
     int n = 0;
     for (auto _ : state) {
