@@ -57,13 +57,13 @@ void BM_LookupManyKeys(benchmark::State &state)
         return;
     }
     const QString last = QStringLiteral("key%1").arg(state.range(0) - 1);
-    qint64 found = -1;
+    const ojson::Value *found = nullptr;
     for (auto _ : state) {
-        const qint64 value = v->value(last).toInt(-1);
+        const ojson::Value &value = v->value(last);
         benchmark::DoNotOptimize(value);
-        found = value;
+        found = &value;
     }
-    if (found != state.range(0) - 1)
+    if (!found || found->toInt(-1) != state.range(0) - 1)
         state.SkipWithError("the last key was not found");
     state.SetComplexityN(state.range(0));
 }
