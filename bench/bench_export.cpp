@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <atomic>
 #include <cstdio>
 
 #include <sys/resource.h>
@@ -169,13 +170,19 @@ int main(int argc, char **argv)
             VideoExportWorker burn(nullptr, {{"srt_filepath", dir + "/subs.srt"}, {"srt_data_list", rowList}, {"expstylejson", kStyle}});
             burn.video_path = video;
             burn.out_path = dir + "/stopped.mp4";
+            burn.duration = seconds;
             QElapsedTimer clock;
             qint64 asked = 0, stopped = 0;
+            std::atomic_bool encoding{false};
             QObject::connect(&burn, &VideoExportWorker::onstop_bus, &burn, [&] { stopped = clock.elapsed(); },
+                             Qt::DirectConnection);
+            QObject::connect(&burn, &VideoExportWorker::run_progress, &burn, [&](int percent) { encoding = percent > 0; },
                              Qt::DirectConnection);
             clock.start();
             burn.start();
-            QThread::msleep(2000);
+            // Asked once the encode reports progress: a short source's burn-in can end within a fixed wait.
+            while (!encoding && !burn.isFinished())
+                QThread::msleep(5);
             asked = clock.elapsed();
             burn.on_stop();
             burn.wait();
