@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <random>
 
 namespace {
@@ -100,6 +101,10 @@ void BM_RowAtPosition(benchmark::State &state)
     const qint64 length = state.range(0) * 3000;
     for (auto _ : state)
         benchmark::DoNotOptimize(timeline.row_at(qint64(rng() % quint64(length))));
+    // The middle row plays from its start; nothing plays in the gap after it.
+    const int middle = int(state.range(0) / 2);
+    if (timeline.row_at(qint64(middle) * 3000) != middle || timeline.row_at(qint64(middle) * 3000 + 2700))
+        state.SkipWithError("the lookup does not find the playing row");
 }
 BENCHMARK(BM_RowAtPosition)->Arg(500)->Arg(5000)->Arg(50000);
 
@@ -107,8 +112,13 @@ BENCHMARK(BM_RowAtPosition)->Arg(500)->Arg(5000)->Arg(50000);
 void BM_RowTimelineBuild(benchmark::State &state)
 {
     const QList<RowTimeline::Span> list = spans(kRows);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(RowTimeline(list).isEmpty());
+    std::optional<RowTimeline> built;
+    for (auto _ : state) {
+        built.emplace(list);
+        benchmark::DoNotOptimize(built->isEmpty());
+    }
+    if (!built || built->row_at(qint64(kRows / 2) * 3000) != kRows / 2)
+        state.SkipWithError("the lookup was not built");
 }
 BENCHMARK(BM_RowTimelineBuild)->Unit(benchmark::kMicrosecond);
 

@@ -17,7 +17,9 @@
 #include "utils/records/draftfiles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -65,6 +67,17 @@ struct Editor {
                  wait_until([this] { return view->dub_table()->rowCount() == 1000; });
     }
     ~Editor() { appglobal.app_self = nullptr; }
+    QString clip(int row) const { return dir.filePath(QStringLiteral("success_cut/%1.wav").arg(row)); }
+    // Whether every segment holds its dubbed clip, as the run's results reported them.
+    bool all_dubbed() const
+    {
+        const QList<srtrow::srt_row> &rows = view->segments();
+        for (const srtrow::srt_row &row : rows) {
+            if (!row.state || row.successpath != clip(row.row))
+                return false;
+        }
+        return rows.size() == 1000;
+    }
     QTemporaryDir dir;
     QWidget window;
     DubView *view;
@@ -78,7 +91,7 @@ void BM_FillTable1000(benchmark::State &state)
         editor.view->init_data();
         QApplication::processEvents();
     }
-    if (!editor.loaded || editor.view->dub_table()->rowCount() != editor.view->segments().size())
+    if (!editor.loaded || editor.view->dub_table()->rowCount() != 1000 || editor.view->segments().size() != 1000)
         state.SkipWithError("the table was not filled");
     state.counters["rows"] = double(editor.view->dub_table()->rowCount());
 }
@@ -98,7 +111,7 @@ void BM_RunOf1000RowsDraftWrites(benchmark::State &state)
         DubRunPresenter &reports = editor.view->dub_panel()->dub_presenter();
         reports.dub_run_started();
         for (int row = 0; row < 1000; ++row) {
-            reports.dub_row_dubbed(row, editor.dir.filePath(QStringLiteral("success_cut/%1.wav").arg(row)));
+            reports.dub_row_dubbed(row, editor.clip(row));
             QApplication::processEvents();
         }
         reports.dub_run_stopped();
@@ -106,6 +119,11 @@ void BM_RunOf1000RowsDraftWrites(benchmark::State &state)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         writes = editor.view->save_queue()->writes() - before;
     }
+    // The draft's row list on disk ends with the last row's clip.
+    QFile draft(editor.dir.filePath(draftfiles::srt_dub_data));
+    const bool written = draft.open(QIODevice::ReadOnly) && draft.readAll().contains(editor.clip(999).toUtf8());
+    if (writes == 0 || !editor.all_dubbed() || !written)
+        state.SkipWithError("the run's results were not written to the draft");
     state.counters["draft_writes_per_run"] = writes;
 }
 BENCHMARK(BM_RunOf1000RowsDraftWrites)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -132,7 +150,7 @@ void BM_RunOf1000RowsUiWork(benchmark::State &state)
         feed.setInterval(1);
         QObject::connect(&feed, &QTimer::timeout, &feed, [&] {
             if (next < 1000) {
-                batch.add(next, editor.dir.filePath(QStringLiteral("success_cut/%1.wav").arg(next)), true);
+                batch.add(next, editor.clip(next), true);
                 ++next;
             }
         });
@@ -145,6 +163,8 @@ void BM_RunOf1000RowsUiWork(benchmark::State &state)
         ui_ms = thread_cpu_ms() - before;
         reports.dub_run_stopped();
     }
+    if (!editor.all_dubbed())
+        state.SkipWithError("the results did not reach the editor");
     state.counters["ui_cpu_ms"] = ui_ms;
 }
 BENCHMARK(BM_RunOf1000RowsUiWork)->Arg(0)->Arg(50)->ArgName("batch_ms")->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -204,6 +224,11 @@ void BM_Cut1000ReferenceClips(benchmark::State &state)
         if (!ok)
             state.SkipWithError("cutting failed");
     }
+    // 2.5 s at 16 kHz, 16-bit: the last clip must hold its sound, not a header alone.
+    const QDir clips(dir.filePath(QStringLiteral("clips")));
+    if (clips.entryList({QStringLiteral("*.wav")}, QDir::Files).size() != rows.size() ||
+        QFileInfo(clips.filePath(QStringLiteral("999.wav"))).size() < 2 * 16000 * 2)
+        state.SkipWithError("the clips were not all written");
     state.counters["peak_rss_mb"] = peak;
 }
 BENCHMARK(BM_Cut1000ReferenceClips)->Unit(benchmark::kMillisecond)->Iterations(1);

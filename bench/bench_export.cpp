@@ -17,10 +17,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <atomic>
 #include <cstdio>
 
 #include <sys/resource.h>
@@ -37,14 +39,31 @@ double child_cpu_seconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-double timed(const std::function<bool()> &step)
+// Ends the run as failed: the time of work that did not happen measures nothing.
+void require(bool done, const QString &what)
+{
+    if (!done) {
+        std::fprintf(stderr, "bench_export: %s\n", qPrintable(what));
+        std::exit(1);
+    }
+}
+
+bool has_content(const QString &path) { return QFileInfo(path).size() > 0; }
+
+// Runs `step`, which must succeed and leave a file at `output` (removed first).
+void produce(const QString &output, const std::function<bool()> &step)
+{
+    QFile::remove(output);
+    require(step(), QStringLiteral("the step writing %1 failed").arg(output));
+    require(has_content(output), QStringLiteral("the step left no %1").arg(output));
+}
+
+// The wall time of `produce`.
+double timed(const QString &output, const std::function<bool()> &step)
 {
     QElapsedTimer clock;
     clock.start();
-    if (!step()) {
-        std::fprintf(stderr, "step failed\n");
-        std::exit(1);
-    }
+    produce(output, step);
     return clock.elapsed() / 1000.0;
 }
 
@@ -54,7 +73,7 @@ bool ffmpeg(const QStringList &args)
     QProcess p;
     p.setStandardInputFile(QProcess::nullDevice());
     p.start("ffmpeg", QStringList{"-hide_banner", "-loglevel", "error", "-y"} + args);
-    return p.waitForFinished(-1) && p.exitCode() == 0;
+    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 bool export_with(VideoExportWorker &worker)
@@ -94,10 +113,12 @@ int main(int argc, char **argv)
     utils_app.temppath = dir + "/temppath";
     const auto source = [&](double length) {
         const QString path = dir + QString("/source_%1.mp4").arg(length);
-        if (!QFile::exists(path))
-            ffmpeg({"-f", "lavfi", "-i", QString("testsrc2=size=640x360:rate=25:duration=%1").arg(length), "-f", "lavfi",
-                    "-i", QString("sine=frequency=300:duration=%1").arg(length), "-c:v", "libx264", "-preset", "veryfast",
-                    "-g", "50", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", path});
+        if (!has_content(path))
+            produce(path, [&] {
+                return ffmpeg({"-f", "lavfi", "-i", QString("testsrc2=size=640x360:rate=25:duration=%1").arg(length), "-f",
+                               "lavfi", "-i", QString("sine=frequency=300:duration=%1").arg(length), "-c:v", "libx264",
+                               "-preset", "veryfast", "-g", "50", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", path});
+            });
         return path;
     };
     const QString video = source(seconds);
@@ -109,13 +130,13 @@ int main(int argc, char **argv)
         for (int i = 0; i * 3 + 2 < seconds; ++i)
             srt += QString("%1\n%2 --> %3\nLine %1 of the export\n导出的第 %1 行\n\n").arg(i + 1).arg(srt_time(i * 3)).arg(srt_time(i * 3 + 2));
         QFile f(dir + "/subs.srt");
-        f.open(QIODevice::WriteOnly);
+        require(f.open(QIODevice::WriteOnly), "cannot write " + f.fileName());
         f.write(srt.toUtf8());
         f.close();
         // The bare command burns the same ASS text the worker writes; each side runs three times, the
         // faster run counts, as the machine is shared.
         QFile ass(dir + "/bare.ass");
-        ass.open(QIODevice::WriteOnly);
+        require(ass.open(QIODevice::WriteOnly), "cannot write " + ass.fileName());
         const QList<srtrow::srt_row> rows = cuerows::cues_to_rows_by_language_per_cue(srtparser::parse(srt));
         QVariantList rowList;
         for (const srtrow::srt_row &r : rows)
@@ -125,7 +146,7 @@ int main(int argc, char **argv)
         double worker_burn = 1e9, bare_burn = 1e9, worker_cpu = 1e9, bare_cpu = 1e9;
         for (int round = 0; round < 3; ++round) {
             double cpu = child_cpu_seconds();
-            bare_burn = std::min(bare_burn, timed([&] {
+            bare_burn = std::min(bare_burn, timed(dir + "/bare_burned.mp4", [&] {
                 return ffmpeg({"-i", video, "-vf", "ass=" + dir + "/bare.ass", "-c:v", "libx264", "-pix_fmt", "yuv420p",
                                "-preset", "medium", "-crf", "23", "-c:a", "copy", dir + "/bare_burned.mp4"});
             }));
@@ -134,9 +155,8 @@ int main(int argc, char **argv)
             burn.video_path = video;
             burn.out_path = dir + "/burned.mp4";
             burn.duration = seconds;
-            QFile::remove(*burn.out_path);
             cpu = child_cpu_seconds();
-            worker_burn = std::min(worker_burn, timed([&] { return export_with(burn); }));
+            worker_burn = std::min(worker_burn, timed(*burn.out_path, [&] { return export_with(burn); }));
             worker_cpu = std::min(worker_cpu, child_cpu_seconds() - cpu);
         }
         std::printf("burn-in %.0f s: wall: worker %.2f s, bare ffmpeg %.2f s, overhead %+.1f %%; processor time of the "
@@ -150,24 +170,34 @@ int main(int argc, char **argv)
             VideoExportWorker burn(nullptr, {{"srt_filepath", dir + "/subs.srt"}, {"srt_data_list", rowList}, {"expstylejson", kStyle}});
             burn.video_path = video;
             burn.out_path = dir + "/stopped.mp4";
+            burn.duration = seconds;
             QElapsedTimer clock;
             qint64 asked = 0, stopped = 0;
+            std::atomic_bool encoding{false};
             QObject::connect(&burn, &VideoExportWorker::onstop_bus, &burn, [&] { stopped = clock.elapsed(); },
+                             Qt::DirectConnection);
+            QObject::connect(&burn, &VideoExportWorker::run_progress, &burn, [&](int percent) { encoding = percent > 0; },
                              Qt::DirectConnection);
             clock.start();
             burn.start();
-            QThread::msleep(2000);
+            // Asked once the encode reports progress: a short source's burn-in can end within a fixed wait.
+            while (!encoding && !burn.isFinished())
+                QThread::msleep(5);
             asked = clock.elapsed();
             burn.on_stop();
             burn.wait();
+            require(stopped > 0, QStringLiteral("the stopped burn-in did not report its stop"));
             std::printf("stop during a burn-in: stopped %lld ms after the request\n", qlonglong(stopped - asked));
             std::fflush(stdout);
         }
 
         // Dubbed assembly: a row every 2 s with a clip a little longer than its gap every third row.
         QDir().mkpath(dir + "/draft");
-        ffmpeg({"-f", "lavfi", "-i", "sine=frequency=500:sample_rate=16000:duration=1.5", dir + "/draft/short.wav"});
-        ffmpeg({"-f", "lavfi", "-i", "sine=frequency=700:sample_rate=16000:duration=2.6", dir + "/draft/long.wav"});
+        for (const auto &[name, tone] : {std::pair{"short", "sine=frequency=500:sample_rate=16000:duration=1.5"},
+                                         std::pair{"long", "sine=frequency=700:sample_rate=16000:duration=2.6"}}) {
+            const QString clip = dir + "/draft/" + name + ".wav";
+            produce(clip, [&] { return ffmpeg({"-f", "lavfi", "-i", tone, clip}); });
+        }
         // A fast encoder here, so that what the seek saves (decoding) is not hidden by the encode.
         appglobal.set_video_encoder(VideoEncoder{"fast_x264", {"-c:v", "libx264", "-pix_fmt", "yuv420p", "-preset", "ultrafast",
                                                                "-crf", "#cqtihuan#"}});
@@ -183,11 +213,10 @@ int main(int argc, char **argv)
                                                 {"item", QVariantMap{{"vid", "b"}, {"draftdir", dir + "/draft"}, {"file_path", src}}},
                                                 {"select_yinhuaduiqi", QVariantMap{{"name", "speedframe"}}}});
                 dub.out_path = dir + QString("/dub_%1_%2.mp4").arg(length).arg(seek ? "seek" : "plain");
-                QFile::remove(*dub.out_path);
                 dub.batch_size = 20;
                 dub.select_encoder = "fast_x264";
                 dub.batch_input_seek = seek;
-                times[seek] = timed([&] { return export_with(dub); });
+                times[seek] = timed(*dub.out_path, [&] { return export_with(dub); });
             }
             std::printf("dubbed %.0f s, %lld rows in batches of 20: seek per batch %.2f s (%.3f s per source second), "
                         "from the start %.2f s (%.3f)\n",
@@ -203,7 +232,7 @@ int main(int argc, char **argv)
     for (int i = 0; i * 2 + 1.5 < seconds; ++i)
         segments += QString("%1{\"start\": %2, \"end\": %3}").arg(i ? "," : "").arg(i * 2 + 0.3).arg(i * 2 + 1.5);
     QFile vad(dir + "/vad.json");
-    vad.open(QIODevice::WriteOnly);
+    require(vad.open(QIODevice::WriteOnly), "cannot write " + vad.fileName());
     vad.write((segments + "]").toUtf8());
     vad.close();
     // An encode per piece (the reference), batched pieces, and one pass of the same length, in turns
@@ -215,14 +244,13 @@ int main(int argc, char **argv)
         for (int k = 0; k < 2; ++k) {
             VideoExportWorker clip(nullptr, {{"is_clip", true}, {"video_path", video}, {"video_clip_json", dir + "/vad.json"}});
             clip.out_path = k == 0 ? per_piece : batched;
-            QFile::remove(*clip.out_path);
             clip.clip_batch = k == 0 ? 1 : 0;
             const double cpu = child_cpu_seconds();
-            clip_times[k] = std::min(clip_times[k], timed([&] { return export_with(clip); }));
+            clip_times[k] = std::min(clip_times[k], timed(*clip.out_path, [&] { return export_with(clip); }));
             clip_cpu[k] = std::min(clip_cpu[k], child_cpu_seconds() - cpu);
         }
         const double cpu = child_cpu_seconds();
-        one_pass = std::min(one_pass, timed([&] {
+        one_pass = std::min(one_pass, timed(dir + "/one_pass.mp4", [&] {
             return ffmpeg({"-i", video, "-t", QString::number(pieces * 1.2), "-c:v", "libx264", "-pix_fmt", "yuv420p",
                            "-preset", "medium", "-crf", "23", "-c:a", "aac", "-b:a", "192k", dir + "/one_pass.mp4"});
         }));
@@ -248,12 +276,16 @@ int main(int argc, char **argv)
         return at < 0 ? QByteArray("?") : log.mid(at, log.indexOf(' ', at) - at);
     };
     const QByteArray reference = timestamps(per_piece);
+    const bool same_timestamps = timestamps(batched) == reference;
+    const QByteArray psnr = quality("psnr"), ssim = quality("ssim");
     std::printf("silence removal %.0f pieces, %d at a time: encode per piece %.2f s (%.2fx one pass; processor %.2fx), "
                 "batched %.2f s (%.2fx; processor %.2fx), one pass of the same length %.2f s; picture timestamps %s "
                 "(%lld frames); batched against per piece: PSNR %s, SSIM %s\n",
                 pieces, videoexport::clip_parallel_width(0), clip_times[0], clip_times[0] / one_pass, clip_cpu[0] / one_pass_cpu,
                 clip_times[1], clip_times[1] / one_pass, clip_cpu[1] / one_pass_cpu, one_pass,
-                timestamps(batched) == reference ? "identical" : "DIFFER", qlonglong(reference.count('\n')),
-                quality("psnr").constData(), quality("ssim").constData());
+                same_timestamps ? "identical" : "DIFFER", qlonglong(reference.count('\n')), psnr.constData(), ssim.constData());
+    require(!reference.isEmpty(), QStringLiteral("no picture timestamps were read from %1").arg(per_piece));
+    require(same_timestamps, QStringLiteral("the batched pieces' picture timestamps differ from the per-piece encode"));
+    require(psnr != "?" && ssim != "?", QStringLiteral("the batched and per-piece encodes were not compared"));
     return 0;
 }

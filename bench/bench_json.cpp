@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 namespace {
 
 QByteArray object_with_keys(int count)
@@ -23,13 +25,26 @@ QByteArray object_with_keys(int count)
     return text + "}";
 }
 
+// The object of `object_with_keys(count)`: every key, in order, the last with its value.
+bool holds_keys(const std::optional<ojson::Value> &v, int count)
+{
+    if (!v || !v->isObject() || int(v->members().size()) != count)
+        return false;
+    const ojson::Member &last = v->members().back();
+    return last.first == QStringLiteral("key%1").arg(count - 1) && last.second.toInt(-1) == count - 1;
+}
+
 void BM_LoadsManyKeys(benchmark::State &state)
 {
-    const QByteArray text = object_with_keys(int(state.range(0)));
+    const int count = int(state.range(0));
+    const QByteArray text = object_with_keys(count);
+    std::optional<ojson::Value> v;
     for (auto _ : state) {
-        auto v = ojson::loads(text);
+        v = ojson::loads(text);
         benchmark::DoNotOptimize(v);
     }
+    if (!holds_keys(v, count))
+        state.SkipWithError("the object did not read whole");
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_LoadsManyKeys)->RangeMultiplier(4)->Range(1250, 80000)->Complexity()->Unit(benchmark::kMillisecond);
@@ -37,9 +52,19 @@ BENCHMARK(BM_LoadsManyKeys)->RangeMultiplier(4)->Range(1250, 80000)->Complexity(
 void BM_LookupManyKeys(benchmark::State &state)
 {
     const auto v = ojson::loads(object_with_keys(int(state.range(0))));
+    if (!v) {
+        state.SkipWithError("the object did not read");
+        return;
+    }
     const QString last = QStringLiteral("key%1").arg(state.range(0) - 1);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(v->value(last));
+    const ojson::Value *found = nullptr;
+    for (auto _ : state) {
+        const ojson::Value &value = v->value(last);
+        benchmark::DoNotOptimize(value);
+        found = &value;
+    }
+    if (!found || found->toInt(-1) != state.range(0) - 1)
+        state.SkipWithError("the last key was not found");
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_LookupManyKeys)->RangeMultiplier(4)->Range(1250, 80000)->Complexity();
@@ -62,28 +87,36 @@ ojson::Value segment_list(int rows)
     return list;
 }
 
-void BM_DumpsSegmentList(benchmark::State &state)
+// The list written by `dumps`, which must read back as the same 1,000 rows.
+void measure_dumps(benchmark::State &state, bool ensure_ascii)
 {
     const ojson::Value list = segment_list(1000);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ojson::dumps(list, false, 4));
+    QByteArray text;
+    for (auto _ : state) {
+        text = ojson::dumps(list, ensure_ascii, 4);
+        benchmark::DoNotOptimize(text.data());
+    }
+    const auto back = ojson::loads(text);
+    if (list.size() != 1000 || !back || *back != list)
+        state.SkipWithError("the list did not read back from its text");
 }
-BENCHMARK(BM_DumpsSegmentList)->Unit(benchmark::kMillisecond);
 
-void BM_DumpsSegmentListEscaped(benchmark::State &state)
-{
-    const ojson::Value list = segment_list(1000);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ojson::dumps(list, true, 4));
-}
+void BM_DumpsSegmentList(benchmark::State &state) { measure_dumps(state, false); }
+void BM_DumpsSegmentListEscaped(benchmark::State &state) { measure_dumps(state, true); }
+BENCHMARK(BM_DumpsSegmentList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DumpsSegmentListEscaped)->Unit(benchmark::kMillisecond);
 
 // The same list through Qt's writer, the yardstick.
 void BM_QJsonDocumentSegmentList(benchmark::State &state)
 {
     const QJsonDocument doc(segment_list(1000).toQJson().toArray());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(doc.toJson(QJsonDocument::Indented));
+    QByteArray text;
+    for (auto _ : state) {
+        text = doc.toJson(QJsonDocument::Indented);
+        benchmark::DoNotOptimize(text.data());
+    }
+    if (doc.array().size() != 1000 || QJsonDocument::fromJson(text) != doc)
+        state.SkipWithError("the list did not read back from its text");
 }
 BENCHMARK(BM_QJsonDocumentSegmentList)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include "benchtext.h"
 #include "server/steps/subtitlesavestep.h"
 #include "server/steps/subtitlesavethread.h"
+#include "benchmain.h"
 #include "editclock.h"
 
 #include <QCoreApplication>
@@ -278,8 +279,5 @@ BENCHMARK(BM_FirstEditsOfAPage)->Arg(100000)->UseManualTime()->Iterations(10)->U
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return run_benchmarks(argc, argv);
 }

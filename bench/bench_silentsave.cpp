@@ -19,6 +19,7 @@
 #include "server/steps/subtitlesave.h"
 #include "server/steps/subtitlesavestep.h"
 #include "editclock.h"
+#include "formats/srtfile.h"
 #include "utils/records/draftfiles.h"
 #include "views/home/llmconfig.h"
 
@@ -27,7 +28,6 @@
 #include <QThread>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -77,6 +77,13 @@ public:
     bool filled = false;
 };
 
+// Whether the table's working copy holds `text` as the translation, the first line, of `row`'s cue.
+bool saved(const Table &table, int row, const QString &text)
+{
+    const QList<srtparser::SrtCue> cues = srtfile::read_cues(table.working_copy()).cues;
+    return row < cues.size() && cues[row].content.section(QLatin1Char('\n'), 0, 0) == text;
+}
+
 // Whether `table` holds its rows; else the benchmark fails, as it would time an empty grid.
 bool filled(benchmark::State &state, const Table &table)
 {
@@ -102,7 +109,7 @@ void BM_EditWriteDue(benchmark::State &state)
         QThread::msleep(SubtitleSaveStep::kIntervalMs);  // so that the next edit's write is due again
         state.ResumeTiming();
     }
-    if (table.step().writes() == before)
+    if (table.step().writes() == before || !saved(table, (n - 1) % 100, QString::number(n)))
         state.SkipWithError("no edit was written");
 }
 BENCHMARK(BM_EditWriteDue)
@@ -125,7 +132,7 @@ void BM_EditCoalesced(benchmark::State &state)
     }
     const bool marked = table.step().running() || table.step().pending();
     table.settle();
-    if (!marked)
+    if (!marked || !saved(table, (n - 1) % 100, QString::number(n)))
         state.SkipWithError("the edits were not queued for a write");
 }
 BENCHMARK(BM_EditCoalesced)->ArgsProduct({{1000, 10000, 100000}, {1, 0}})->Unit(benchmark::kMicrosecond);
@@ -137,6 +144,7 @@ void BM_EditDuringWrite(benchmark::State &state)
     if (!filled(state, table))
         return;
     int n = 0;
+    int started = 0;
     int during = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -144,6 +152,7 @@ void BM_EditDuringWrite(benchmark::State &state)
         QThread::msleep(SubtitleSaveStep::kIntervalMs);
         ++n;
         table.edit(n % 100, QString::number(n), false);  // its write starts at once
+        started += table.step().running() ? 1 : 0;
         state.ResumeTiming();
         table.edit(100 + n % 100, QString::number(n), false);
         state.PauseTiming();
@@ -151,6 +160,9 @@ void BM_EditDuringWrite(benchmark::State &state)
         state.ResumeTiming();
     }
     table.settle();
+    // Each timed edit came while a write ran, and its change was written after that write.
+    if (started != state.iterations() || !saved(table, 100 + n % 100, QString::number(n)))
+        state.SkipWithError("no edit came while a write was under way");
     state.counters["during_write"] = double(during) / double(state.iterations());
 }
 BENCHMARK(BM_EditDuringWrite)->Arg(1000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -172,6 +184,8 @@ void BM_CoalescedSaveWrite(benchmark::State &state)
             state.SkipWithError("write failed");
     }
     table.settle();
+    if (save.rows.size() != state.range(0) || srtfile::read_cues(save.path).cues.size() != save.rows.size())
+        state.SkipWithError("the file does not hold the rows");
     state.counters["rows"] = double(save.rows.size());
 }
 BENCHMARK(BM_CoalescedSaveWrite)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
@@ -182,10 +196,12 @@ void BM_EditSynchronousSave(benchmark::State &state)
     Table table(int(state.range(0)));
     if (!filled(state, table))
         return;
+    table.settle();
+    QFile::remove(table.working_copy());  // the file the saves below write
     for (auto _ : state)
         table.syncSave();
-    if (QFileInfo(table.working_copy()).size() == 0)
-        state.SkipWithError("nothing was saved");
+    if (srtfile::read_cues(table.working_copy()).cues.size() != state.range(0))
+        state.SkipWithError("the rows were not saved");
 }
 BENCHMARK(BM_EditSynchronousSave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -10,8 +10,10 @@
 #include "kit/toolbutton.h"
 
 #include "benchtext.h"
+#include "benchwait.h"
 #include "widgetbenchmain.h"
 
+#include <QHeaderView>
 
 #include <benchmark/benchmark.h>
 
@@ -34,14 +36,27 @@ void load(SubTableWidget &grid, int rows)
     }
 }
 
+// Counts the paints of the grid's rows.
+class PaintCount final : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int paints = 0;
+};
+
 struct ShownGrid {
     ShownGrid()
     {
         grid.resize(1200, 800);
         grid.show();
         QCoreApplication::processEvents();
+        grid.viewport()->installEventFilter(&painted);
     }
     SubTableWidget grid;
+    PaintCount painted;
 };
 
 class Confirm final : public MessageSink {
@@ -52,17 +67,23 @@ public:
 void BM_GridLoad(benchmark::State &state)
 {
     ShownGrid shown;
+    int paints_before = 0;
+    bool painted = false;
     for (auto _ : state) {
         state.PauseTiming();
         shown.grid.setRowCount(0);
         QCoreApplication::processEvents();
+        paints_before = shown.painted.paints;
         state.ResumeTiming();
         load(shown.grid, kRows);
-        QCoreApplication::processEvents();  // the deferred layout, the rows in view sized, the first paint
+        // The deferred layout, the rows in view sized, up to the first paint of the filled grid.
+        painted = wait_until([&] { return shown.painted.paints > paints_before; }, 10);
     }
     const int top = shown.grid.rowAt(0);
     if (shown.grid.rowCount() != kRows || top < 0 || !shown.grid.row_fitted(top))
         state.SkipWithError("the grid was not filled and sized");
+    else if (!shown.grid.isVisible() || !painted)
+        state.SkipWithError("the filled grid was not painted");
 }
 BENCHMARK(BM_GridLoad)->Unit(benchmark::kMillisecond);
 
@@ -71,10 +92,14 @@ void BM_GridSearch(benchmark::State &state)
     ShownGrid shown;
     load(shown.grid, kRows);
     const QString kw = state.range(0) ? QStringLiteral("needle") : QStringLiteral("的");
+    SubTableWidget::SearchResult found;
     for (auto _ : state) {
-        const auto found = shown.grid.perform_search(kw, QStringLiteral("全文"), false);
-        benchmark::DoNotOptimize(found.total);
+        found = shown.grid.perform_search(kw, QStringLiteral("全文"), false);
+        benchmark::DoNotOptimize(found);
     }
+    // The rare word is in every 50th row's translation.
+    if (found.total == 0 || (state.range(0) && found.rows != kRows / 50))
+        state.SkipWithError("the search did not find the keyword's rows");
 }
 BENCHMARK(BM_GridSearch)->Arg(1)->Arg(0)->ArgName("rare")->Unit(benchmark::kMillisecond);
 
@@ -84,10 +109,14 @@ void BM_GridEditOneCell(benchmark::State &state)
     load(shown.grid, kRows);
     shown.grid.selectRow(kRows / 2);
     int n = 0;
+    QString text;
     for (auto _ : state) {
-        shown.grid.item(kRows / 2, 2)->setText(QStringLiteral("改过的字幕 %1").arg(++n));
+        text = QStringLiteral("改过的字幕 %1").arg(++n);
+        shown.grid.item(kRows / 2, 2)->setText(text);
         QCoreApplication::processEvents();
     }
+    if (shown.grid.item(kRows / 2, 2)->text() != text)
+        state.SkipWithError("the edited cell does not hold its text");
 }
 BENCHMARK(BM_GridEditOneCell)->Unit(benchmark::kMillisecond);
 
@@ -96,6 +125,7 @@ void BM_GridSplitOneRow(benchmark::State &state)
     ShownGrid shown;
     load(shown.grid, kRows);
     const int row = kRows / 2;
+    int splits = 0;
     for (auto _ : state) {
         state.PauseTiming();
         shown.grid.selectRow(row);
@@ -105,9 +135,13 @@ void BM_GridSplitOneRow(benchmark::State &state)
                                               split::line(QStringLiteral("后半句"), QString(), 1500, 2000)));
         QCoreApplication::processEvents();
         state.PauseTiming();
+        const bool in_two = shown.grid.rowCount() == kRows + 1 && shown.grid._trimmed_text(row + 1, 2) == QStringLiteral("后半句");
+        splits += in_two ? 1 : 0;
         shown.grid.removeRow(row + 1);
         state.ResumeTiming();
     }
+    if (splits != state.iterations())
+        state.SkipWithError("the row was not split in two");
 }
 BENCHMARK(BM_GridSplitOneRow)->Unit(benchmark::kMillisecond);
 
@@ -119,6 +153,7 @@ void BM_GridDeleteOneRow(benchmark::State &state)
     const ScopedMessageSink scope(confirm);
     ShownGrid shown;
     load(shown.grid, kRows);
+    int deletes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         shown.grid.selectRow(kRows / 2);
@@ -126,10 +161,13 @@ void BM_GridDeleteOneRow(benchmark::State &state)
         shown.grid.hover_widget->btn_delete->click();
         QCoreApplication::processEvents();
         state.PauseTiming();
+        deletes += shown.grid.rowCount() == kRows - 1 ? 1 : 0;
         shown.grid.add_data(QStringLiteral("00:00:00,000"), QStringLiteral("00:00:01,000"), QStringLiteral("x"));
         state.ResumeTiming();
     }
     appglobal.app_self = nullptr;
+    if (deletes != state.iterations())
+        state.SkipWithError("the row was not deleted");
 }
 BENCHMARK(BM_GridDeleteOneRow)->Unit(benchmark::kMillisecond);
 
@@ -138,8 +176,13 @@ void BM_GridRefitEveryRow(benchmark::State &state)
 {
     ShownGrid shown;
     load(shown.grid, kRows);
+    // The last row made as short as the grid allows: the refit must bring it back to its text.
+    const int shortest = shown.grid.verticalHeader()->minimumSectionSize();
+    shown.grid.setRowHeight(kRows - 1, shortest);
     for (auto _ : state)
         shown.grid.resizeRowsToContents();
+    if (shown.grid.rowCount() != kRows || shown.grid.rowHeight(kRows - 1) <= shortest)
+        state.SkipWithError("the rows were not fitted");
 }
 BENCHMARK(BM_GridRefitEveryRow)->Unit(benchmark::kMillisecond)->Iterations(3);
 

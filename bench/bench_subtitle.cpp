@@ -60,11 +60,18 @@ QString chinese_text(int chars, unsigned seed)
 void BM_BuildSrtFromWordTimes(benchmark::State &state)
 {
     const Transcript t = english_transcript(static_cast<int>(state.range(0)));
+    QList<srtrow::srt_row> cues;
     for (auto _ : state) {
         const auto aligned = wordalign::align_text_and_json(t.text, t.words);
-        const QList<srtrow::srt_row> cues = utils_srt.generate_srt(*aligned, 80);
+        cues = aligned ? utils_srt.generate_srt(*aligned, 80) : QList<srtrow::srt_row>();
         benchmark::DoNotOptimize(cues.size());
     }
+    // Every word of the transcript is in a cue.
+    qsizetype words = 0;
+    for (const srtrow::srt_row &cue : cues)
+        words += cue.text.split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
+    if (words != t.words.size())
+        state.SkipWithError("the cues do not hold the transcript");
 }
 BENCHMARK(BM_BuildSrtFromWordTimes)->Arg(20000)->Unit(benchmark::kMillisecond);
 
@@ -83,16 +90,32 @@ QList<srtrow::srt_row> rows_for(int cues)
     return rows;
 }
 
+// Whether `cues` are `rows` as the "译文在上" layout writes them: as many, the last translation on top.
+bool holds_rows(const QList<srtparser::SrtCue> &cues, const QList<srtrow::srt_row> &rows)
+{
+    return !rows.isEmpty() && cues.size() == rows.size() && rows.last().translation &&
+           cues.last().content.startsWith(*rows.last().translation);
+}
+
+bool file_holds_rows(const QString &path, const QList<srtrow::srt_row> &rows)
+{
+    return holds_rows(srtfile::read_cues(path).cues, rows);
+}
+
 // The editors' export: the file's bytes in one pass, then the atomic replace.
 void BM_WriteSrt(benchmark::State &state)
 {
     const QList<srtrow::srt_row> rows = rows_for(static_cast<int>(state.range(0)));
     QTemporaryDir dir;
     const QString path = dir.filePath("out.srt");
+    bool ok = false;
     for (auto _ : state) {
         const auto written = subtitlefiles::export_subtitle_file(rows, path, "srt", QString::fromUtf8("译文在上"));
-        benchmark::DoNotOptimize(written.ok());
+        benchmark::DoNotOptimize(written);
+        ok = written.ok();
     }
+    if (!ok || !file_holds_rows(path, rows))
+        state.SkipWithError("the file does not read back as the rows");
 }
 BENCHMARK(BM_WriteSrt)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -100,8 +123,13 @@ BENCHMARK(BM_WriteSrt)->Arg(10000)->Unit(benchmark::kMillisecond);
 void BM_SrtFileBytes(benchmark::State &state)
 {
     const QList<srtrow::srt_row> rows = rows_for(static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(srtexport::build_crlf_utf8(rows, "srt", QString::fromUtf8("译文在上")).size());
+    QByteArray bytes;
+    for (auto _ : state) {
+        bytes = srtexport::build_crlf_utf8(rows, "srt", QString::fromUtf8("译文在上"));
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    if (!holds_rows(srtparser::parse(QString::fromUtf8(bytes)), rows))
+        state.SkipWithError("the bytes do not read back as the rows");
 }
 BENCHMARK(BM_SrtFileBytes)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -111,10 +139,14 @@ void BM_WriteSrtThroughText(benchmark::State &state)
     const QList<srtrow::srt_row> rows = rows_for(static_cast<int>(state.range(0)));
     QTemporaryDir dir;
     const QString path = dir.filePath("out.srt");
+    bool ok = false;
     for (auto _ : state) {
         const auto written = srtfile::write_text_crlf(path, srtexport::build(rows, "srt", QString::fromUtf8("译文在上")));
-        benchmark::DoNotOptimize(written.ok);
+        benchmark::DoNotOptimize(written);
+        ok = written.ok;
     }
+    if (!ok || !file_holds_rows(path, rows))
+        state.SkipWithError("the file does not read back as the rows");
 }
 BENCHMARK(BM_WriteSrtThroughText)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -175,12 +207,17 @@ void BM_ReadSrtBytesOnly(benchmark::State &state)
     const QString path = dir.filePath("in.srt");
     srtfile::write_text_crlf(path, srtexport::build(rows_for(static_cast<int>(state.range(0))), "srt",
                                                     QString::fromUtf8("译文在上")));
+    qsizetype chars = 0;
     for (auto _ : state) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             state.SkipWithError("cannot read the file");
-        benchmark::DoNotOptimize(QString::fromUtf8(f.readAll()).size());
+        const qsizetype read = QString::fromUtf8(f.readAll()).size();
+        benchmark::DoNotOptimize(read);
+        chars = read;
     }
+    if (chars == 0)
+        state.SkipWithError("the file read empty");
 }
 BENCHMARK(BM_ReadSrtBytesOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -207,10 +244,14 @@ void BM_CorrectAgainstScript(benchmark::State &state)
     const QString scriptPath = dir.filePath("script.txt");
     srtfile::write_text_crlf(scriptPath, script);
     const QString out = dir.filePath("out.srt");
+    ScriptCorrectResult r;
     for (auto _ : state) {
-        const ScriptCorrectResult r = utils_align_srt.fix_subtitles(cues, scriptPath, out);
-        benchmark::DoNotOptimize(r.corrections);
+        r = utils_align_srt.fix_subtitles(cues, scriptPath, out);
+        benchmark::DoNotOptimize(r);
     }
+    // The script's changed characters are laid into the cues, and the file holds every cue.
+    if (!r.ok || r.corrections == 0 || r.cues.size() != cues.size() || srtfile::read_cues(out).cues.size() != cues.size())
+        state.SkipWithError("the cues were not corrected and written");
     state.SetComplexityN(chars);
 }
 BENCHMARK(BM_CorrectAgainstScript)->RangeMultiplier(2)->Range(10000, 80000)->Unit(benchmark::kMillisecond)->Complexity();

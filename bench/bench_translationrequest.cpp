@@ -53,12 +53,17 @@ void measure(benchmark::State &state, bool bounded)
     // A batch from the middle of the file, as most batches are.
     const int index = film.batches() / 2;
     const ojson::Value batch = film.batch(index);
-    qint64 bytes = 0;
+    QByteArray body;
     for (auto _ : state) {
-        const QByteArray body = client.request_body(batch, false, index);
-        bytes = body.size();
+        body = client.request_body(batch, false, index);
         benchmark::DoNotOptimize(body.data());
     }
+    // The batch's rows go once as the rows to translate and once within the reference text; the
+    // whole text ends with the film's last row.
+    const qsizetype bytes = body.size();
+    const QByteArray first = film.texts[index * kBatch].toUtf8();
+    if (body.count(first) < 2 || (!bounded && !body.contains(film.texts.last().toUtf8())))
+        state.SkipWithError("the request does not hold the batch and its reference text");
     state.counters["request_bytes"] = double(bytes);
     state.counters["run_bytes"] = double(bytes) * film.batches();
 }

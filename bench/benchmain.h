@@ -22,7 +22,9 @@ public:
     int failed = 0;
 };
 
-// The main of every benchmark program, after its application object is made.
+// The main of every benchmark program, after its application object is made. (The library of
+// Debian 12 crashes when every run of a Complexity() family fails: such a program ends with the
+// crash's status, still a failure.)
 inline int run_benchmarks(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
