@@ -173,7 +173,7 @@ void TestSectionViews::opensAndGoesHome()
 void TestSectionViews::goingHomeWritesThePagesLastChanges()
 {
     const Section &s = sections().first();
-    seamfakes::AnsweringMessageSink sink(0);  // the changes that cannot be written are given up
+    seamfakes::AnsweringMessageSink sink(kCancelButtonResult);  // "放弃修改": the changes that cannot be written go
     const ScopedMessageSink scope(sink);
     std::unique_ptr<SectionView> view(s.makeView());
     view->tools = {{s.tools.first(), probeFactory(s)}};

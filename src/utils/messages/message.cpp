@@ -114,14 +114,13 @@ MessageAnswer askMessage(const QString &message, const QString &title, const QSt
     if (!box)
         return MessageAnswer::Dismissed;
     // The cancel button ends the dialog with a result of its own, apart from a rejection.
-    constexpr int kCancelButton = 2;
     kit::MessageBox *shown = box.get();
     QObject::disconnect(box->cancelButton, &QPushButton::clicked, shown, nullptr);
-    QObject::connect(box->cancelButton, &QPushButton::clicked, shown, [shown] { shown->done(kCancelButton); });
+    QObject::connect(box->cancelButton, &QPushButton::clicked, shown, [shown] { shown->done(kCancelButtonResult); });
     switch (runBox(std::move(box))) {
     case QDialog::Accepted:
         return MessageAnswer::Yes;
-    case kCancelButton:
+    case kCancelButtonResult:
         return MessageAnswer::No;
     default:
         return MessageAnswer::Dismissed;

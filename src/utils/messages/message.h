@@ -46,6 +46,9 @@ bool showMessage(const QString &message, const QString &title = QStringLiteral("
 // A question whose cancel button means something of its own: Esc, the close button or a closed
 // window is no answer, not the cancel button's.
 enum class MessageAnswer { Yes, No, Dismissed };
+// The result its dialog run ends with when the cancel button is pressed (a MessageSink that
+// stands in for the user gives it to press that button).
+inline constexpr int kCancelButtonResult = 2;
 MessageAnswer askMessage(const QString &message, const QString &title, const QString &yesButton,
                          const QString &cancelButton, QWidget *window = nullptr);
 // showMessage's question about something that can settle itself while the question is open (a job
