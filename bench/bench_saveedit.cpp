@@ -8,6 +8,7 @@
 #include "server/steps/subtitlesavestep.h"
 #include "server/steps/subtitlesavethread.h"
 #include "benchmain.h"
+#include "benchwait.h"
 #include "editclock.h"
 
 #include <QCoreApplication>
@@ -229,7 +230,7 @@ void BM_EditWhileAWriteWaits(benchmark::State &state)
     }
     held.holding = false;
     held.letGo();
-    page.step.flush();
+    page.step.flush(kFlushWaitMs);
     settle(page.step);
     if (during != state.iterations() || !written(page.list, n))
         state.SkipWithError("the edits did not land while a write was under way or due");
@@ -263,7 +264,7 @@ void BM_FirstEditsOfAPage(benchmark::State &state)
         }
         state.SetIterationTime(wall);
         const bool started = page.step.writes() == 1 && page.step.pending();
-        page.step.flush();
+        page.step.flush(kFlushWaitMs);
         settle(page.step);
         if (!started || !written(page.list, n)) {
             state.SkipWithError("the edits did not find the first write under way and a change waiting");

@@ -236,7 +236,7 @@ void BM_WorkbenchWritesPerTranslatedRow(benchmark::State &state)
             while (QDateTime::currentMSecsSinceEpoch() < until)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
-        page.save_queue()->flush();
+        page.save_queue()->flush(kFlushWaitMs);
         writes = double(page.save_queue()->writes() - before) / kTranslated;
     }
     if (writes == 0)
@@ -398,7 +398,7 @@ void BM_EditorEditPath(benchmark::State &state)
         text = QStringLiteral("edit%1").arg(++n);
         clock.time([&] { editor.edit(n % 100, text); });
     }
-    editor.step->flush();
+    editor.step->flush(kFlushWaitMs);
     if (!read_all(editor.target).contains(text.toUtf8()))
         state.SkipWithError("the last edit was not written");
     clock.report(state);
@@ -479,7 +479,7 @@ void BM_FirstEditsAfterALoad(benchmark::State &state)
         state.SetIterationTime(wall);
         // Written, under way or waiting for the interval after a write the load made.
         const bool writing = editor.step->writes() > writes_before || editor.step->pending();
-        editor.step->flush();
+        editor.step->flush(kFlushWaitMs);
         if (!writing || !read_all(editor.target).contains(text.toUtf8())) {
             state.SkipWithError("the edits were not written");
             return;

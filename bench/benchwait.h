@@ -18,3 +18,7 @@ bool wait_until(Done done, int seconds = 120)
     }
     return true;
 }
+
+// The wait of a flush whose time is not measured, before a check of what it wrote: the editors'
+// close wait is a bound a loaded machine can outlast, this one only a write that hangs.
+constexpr int kFlushWaitMs = 120000;
