@@ -576,6 +576,9 @@ private slots:
         QTemporaryDir tmp;
         const QString doomed = tmp.filePath(QStringLiteral("up.srt"));
         const QString kept = tmp.filePath(QStringLiteral("trans.srt"));
+        SubtitleSaveWaits pace;
+        pace.close_wait_ms = testsupport::kFlushWaitMs;  // the discard's bound is not what this checks
+        const ScopedSubtitleSaveWaits paced(pace);
         SubtitleSave save;
         save.path = doomed;
         save.rows = rows(20000, QStringLiteral("big"));
@@ -593,7 +596,7 @@ private slots:
         QVERIFY(!step.running());
         QCOMPARE(saved.size(), 1);
         QVERIFY(QFile::remove(doomed));
-        QTRY_VERIFY_WITH_TIMEOUT(!step.pending() && !step.running(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!step.pending() && !step.running(), testsupport::kFlushWaitMs);
         QVERIFY(!QFileInfo::exists(doomed));
         QVERIFY(readAll(kept).contains("kept0"));
         QCOMPARE(step.writes(), 2);
@@ -606,6 +609,11 @@ private slots:
         QTemporaryDir tmp;
         const QString path = tmp.filePath(QStringLiteral("trans.srt"));
         QList<srtrow::srt_row> list = rows(2, QStringLiteral("first"));
+        // The change stays queued until the flush, however slowly the first write runs.
+        SubtitleSaveWaits pace;
+        pace.interval_ms = 60000;
+        pace.close_wait_ms = testsupport::kFlushWaitMs;
+        const ScopedSubtitleSaveWaits paced(pace);
         SubtitleSaveStep step(pageOf(path, list), nullptr);
         step.request();
         list[1].text = QStringLiteral("second");
@@ -614,7 +622,7 @@ private slots:
         step.discard({tmp.filePath(QStringLiteral("up.srt"))});
         list.clear();
         QVERIFY(step.pending());
-        QTRY_VERIFY_WITH_TIMEOUT(!step.pending() && !step.running(), 5000);
+        QVERIFY(step.flush(testsupport::kFlushWaitMs).ok());
         QCOMPARE(step.writes(), 2);
         QVERIFY(readAll(path).contains("first0"));
         QVERIFY(readAll(path).contains("second"));

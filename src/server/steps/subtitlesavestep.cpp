@@ -72,7 +72,7 @@ SubtitleSaveStep::SubtitleSaveStep(Snapshot snapshot, QObject *parent)
 SubtitleSaveStep::~SubtitleSaveStep()
 {
     m_thread->disconnect(this);
-    if (m_thread->isRunning() && !m_thread->wait(QDeadlineTimer(kCloseWaitMs))) {
+    if (m_thread->isRunning() && !m_thread->wait(QDeadlineTimer(subtitleSaveWaits().close_wait_ms))) {
         // A running thread must never be destroyed: it goes once its write has ended.
         dev_log(QStringLiteral("保存未能及时完成，写入在后台结束"));
         m_thread->setParent(nullptr);
@@ -261,7 +261,7 @@ void SubtitleSaveStep::discard(const QStringList &files)
     if (!m_in_flight)
         return _emit_idle();
     // A write is short: the deletion waits for it rather than race it.
-    if (!m_thread->wait(QDeadlineTimer(kCloseWaitMs))) {
+    if (!m_thread->wait(QDeadlineTimer(subtitleSaveWaits().close_wait_ms))) {
         dev_log(QStringLiteral("清除前的保存未能及时完成"));
         return;
     }
@@ -273,7 +273,7 @@ void SubtitleSaveStep::discard(const QStringList &files)
     _emit_idle();
 }
 
-ExportResult SubtitleSaveStep::flush(int wait_ms)
+ExportResult SubtitleSaveStep::flush(std::optional<int> wait_ms)
 {
     m_interval->stop();
     m_retry->stop();
@@ -281,7 +281,7 @@ ExportResult SubtitleSaveStep::flush(int wait_ms)
     ExportResult last;
     {
         const QScopedValueRollback flushing(m_flushing, true);
-        const QDeadlineTimer deadline(wait_ms);
+        const QDeadlineTimer deadline(wait_ms.value_or(subtitleSaveWaits().close_wait_ms));
         while (m_in_flight || !m_queue.isEmpty()) {
             if (!m_in_flight)
                 _dispatch();
@@ -307,7 +307,7 @@ ExportResult SubtitleSaveStep::flush(int wait_ms)
 
 void SubtitleSaveStep::abandon()
 {
-    if (m_in_flight && m_thread->wait(QDeadlineTimer(kCloseWaitMs)))
+    if (m_in_flight && m_thread->wait(QDeadlineTimer(subtitleSaveWaits().close_wait_ms)))
         _take_result();
     m_queue.clear();
     _drop({});

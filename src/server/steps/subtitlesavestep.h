@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 template <typename T>
 class QFutureWatcher;
@@ -62,10 +63,11 @@ public:
     // under way ends first (bounded), so none lands after. Changes for other files stay queued,
     // with the page's rows of this moment.
     void discard(const QStringList &files);
-    // The page closes: what is queued is written on the worker and waited for, within `wait_ms`.
+    // The page closes: what is queued is written on the worker and waited for, within `wait_ms`
+    // (the close wait of the pace in force unless given).
     // Reports nothing by signal; the result is the first failure, else the last write's. A failed
     // change stays pending (to be flushed again or abandoned).
-    subtitlefiles::ExportResult flush(int wait_ms = kCloseWaitMs);
+    subtitlefiles::ExportResult flush(std::optional<int> wait_ms = std::nullopt);
     // The user gave up the changes that could not be written: nothing stays pending.
     void abandon();
     // The page goes while its changes have not landed: each keeps the page's rows of this moment
@@ -152,6 +154,7 @@ private:
 struct SubtitleSaveWaits {
     int interval_ms = SubtitleSaveStep::kIntervalMs;
     int retry_ms = SubtitleSaveStep::kRetryMs;
+    int close_wait_ms = SubtitleSaveStep::kCloseWaitMs;
 };
 
 inline SubtitleSaveWaits &subtitleSaveWaits()
