@@ -135,7 +135,7 @@ void TestInstances::instanceWithoutLockServiceCleansNothing()
     auto &first = *m_running.emplace_back(std::make_unique<QProcess>());
     const Started running = start(first, QStringLiteral("a"), true);
     QCOMPARE(running.lock, 0);
-    QFile download(partialfile::path_for(m_scratch->filePath(QStringLiteral("a/model.zip"))));
+    QFile download(partialfile::path_for(m_scratch->filePath(QStringLiteral("a/VeskAI/model.zip"))));
     QVERIFY(download.open(QIODevice::WriteOnly));
     download.close();
 
