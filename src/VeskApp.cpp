@@ -24,7 +24,7 @@
 
 namespace {
 
-std::unique_ptr<QWidget> buildHomeWindow()
+std::unique_ptr<QWidget> buildHomeWindow(bool mayCleanLeftovers)
 {
     // The start-up request waits for the GPU query, which waits on a child process: it runs while
     // the database is opened.
@@ -37,10 +37,11 @@ std::unique_ptr<QWidget> buildHomeWindow()
     gpuQuery->wait();
     auto window = std::make_unique<homeWindow>();
     window->takeGpuQuery(gpuQuery.release());
-    // Only one instance runs on this data folder and no job can start before the window is shown:
-    // what a killed run left is ours to clear, in the folders that no other instance uses. It is
-    // done in the wait before the show, off the way to the start-up answer.
-    QObject::connect(window.get(), &homeWindow::answerAccepted, window.get(), [] { cleanProgramLeftovers(); });
+    // With the instance lock only one instance runs on this data folder, and no job can start before
+    // the window is shown: what a killed run left is ours to clear, in the folders that no other
+    // instance uses. It is done in the wait before the show, off the way to the start-up answer.
+    QObject::connect(window.get(), &homeWindow::answerAccepted, window.get(),
+                     [mayCleanLeftovers] { cleanProgramLeftovers(mayCleanLeftovers); });
     window->init_app_widget();
     window->setMicaEffectEnabled(true);
     return window;

@@ -1,5 +1,7 @@
 #include "platform/interprocesslock.h"
 
+#include "platform/seam.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -11,6 +13,15 @@
 #include <unistd.h>
 
 namespace platform {
+
+namespace {
+
+class SystemFileLock final : public FileLockCall {
+public:
+    int flock(int fd, int operation) override { return ::flock(fd, operation); }
+};
+
+}  // namespace
 
 InterProcessLock::InterProcessLock(const QString &lockFile, int timeoutMs, Mode mode) : m_file(lockFile)
 {
@@ -29,7 +40,8 @@ bool InterProcessLock::take(int operation, int timeoutMs)
     QElapsedTimer waited;
     waited.start();
     for (;;) {
-        if (::flock(m_fd, operation | LOCK_NB) == 0)
+        static SystemFileLock system;
+        if (Seam<FileLockCall>::get(system).flock(m_fd, operation | LOCK_NB) == 0)
             return true;
         const int err = errno;
         if ((err != EWOULDBLOCK && err != EINTR) || waited.elapsed() >= timeoutMs) {

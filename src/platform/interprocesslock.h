@@ -4,6 +4,14 @@
 
 namespace platform {
 
+// The flock call (0, or -1 with errno set), which a test replaces to fail as a file system without
+// a lock service does.
+class FileLockCall {
+public:
+    virtual ~FileLockCall() = default;
+    virtual int flock(int fd, int operation) = 0;
+};
+
 // An advisory lock (flock) on a lock file, shared by every process of this user that opens the same
 // file: held from construction until the object goes, and released by the system when the process
 // ends, however it ends, so a lock is never stale nor taken over by whoever reuses the holder's id.

@@ -72,6 +72,13 @@ std::optional<QVariant> bytesValue(const QJsonValue &data)
     return QVariant(*decoded);
 }
 
+// Not taken because another process held it all along: a change must not go on. Any other failure
+// is a file system without a lock service, where the mutex is all there is.
+bool heldElsewhere(const InterProcessLock &lock)
+{
+    return !lock.isLocked() && lock.heldByAnother();
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(QString filePath) : m_path(std::move(filePath)) {}
@@ -81,7 +88,7 @@ bool SettingsStore::exists() const
     return QFileInfo::exists(m_path);
 }
 
-SettingsStore::Loaded SettingsStore::load(Entries *entries) const
+SettingsStore::Loaded SettingsStore::load(Entries *entries, QStringList *unreadable) const
 {
     entries->clear();
     QFile file(m_path);
@@ -97,11 +104,10 @@ SettingsStore::Loaded SettingsStore::load(Entries *entries) const
     if (root.value(QStringLiteral("format")).toInt() != kFormat || !root.value(QStringLiteral("values")).isArray())
         return Loaded::Damaged;
     const QJsonArray values = root.value(QStringLiteral("values")).toArray();
-    for (const QJsonValue &item : values) {
-        const QJsonObject o = item.toObject();
-        if (!o.value(QStringLiteral("name")).isString())
-            return Loaded::Damaged;
-        const QString name = o.value(QStringLiteral("name")).toString();
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QJsonObject o = values.at(i).toObject();
+        const bool named = o.value(QStringLiteral("name")).isString();
+        const QString name = named ? o.value(QStringLiteral("name")).toString() : QString();
         const QString kind = o.value(QStringLiteral("kind")).toString();
         const QJsonValue data = o.value(QStringLiteral("data"));
         std::optional<QVariant> v;
@@ -111,10 +117,11 @@ SettingsStore::Loaded SettingsStore::load(Entries *entries) const
             v = data.isString() ? std::optional<QVariant>(data.toString()) : std::nullopt;
         else if (kind == QLatin1String(kBytes))
             v = bytesValue(data);
-        else
-            continue;  // a kind this store never writes
-        if (!v)
-            return Loaded::Damaged;
+        if (!named || !v) {
+            if (unreadable)
+                unreadable->append(named ? name : QStringLiteral("#%1").arg(i));
+            continue;
+        }
         entries->append({name, *v});
     }
     return Loaded::Ok;
@@ -170,7 +177,7 @@ bool SettingsStore::change(QString *error, Change &&apply)
         return false;
     }
     const InterProcessLock lock(lockFileOf(m_path), kLockTimeoutMs);
-    if (!lock.isLocked()) {
+    if (heldElsewhere(lock)) {
         if (error)
             *error = lock.error();
         return false;
@@ -263,7 +270,7 @@ bool SettingsStore::clear(QString *error)
         return true;
     QMutexLocker locker(&storeLock());
     const InterProcessLock lock(lockFileOf(m_path), kLockTimeoutMs);
-    if (!lock.isLocked()) {
+    if (heldElsewhere(lock)) {
         if (error)
             *error = lock.error();
         return false;
@@ -294,13 +301,17 @@ SettingsStore::Upkeep SettingsStore::upkeep()
     QMutexLocker locker(&storeLock());
     // Holding the lock, no save of any process is under way: every temporary file of ours is left over.
     const InterProcessLock lock(lockFileOf(m_path), kLockTimeoutMs);
-    if (!lock.isLocked()) {
+    if (heldElsewhere(lock)) {
         result.error = lock.error();
         return result;
     }
-    result.removedTempFiles = removeLeftoverTempFiles(m_path);
+    // Without a lock another process's save may be under way: its temporary file stays.
+    if (lock.isLocked())
+        result.removedTempFiles = removeLeftoverTempFiles(m_path);
+    else
+        result.lockUnavailable = lock.error();
     Entries entries;
-    if (load(&entries) != Loaded::Damaged)
+    if (load(&entries, &result.unreadableValues) != Loaded::Damaged)
         return result;
     const QString aside = damagedAsidePath(m_path);
     if (QFile::rename(m_path, aside))

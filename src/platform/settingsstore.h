@@ -14,7 +14,9 @@ namespace platform {
 // Value kinds are kept: numbers (0 .. 4294967295), texts and bytes. Names compare
 // without regard to case; a name keeps the letter case it was first written with.
 // Changes are serialised across threads and processes (the developer and the packaged
-// build may share one store), so no writer loses another's value.
+// build may share one store), so no writer loses another's value; where the file system gives no
+// lock, across threads only. A value that cannot be read (of another kind than its own) is left out
+// and the rest kept; it goes with the next change.
 class SettingsStore final {
 public:
     enum class Status { Ok, Missing, Unreadable };
@@ -26,8 +28,7 @@ public:
     bool exists() const;
 
     // The stored value (qint64, QString or QByteArray); Missing when the file or the name is absent,
-    // Unreadable when the file exists but cannot be opened or is damaged (not this store's layout,
-    // or a value outside its kind, such as a number out of range).
+    // Unreadable when the file exists but cannot be opened or is damaged (not this store's layout).
     Status read(const QString &name, QVariant *value) const;
     // Stores a number, a text or bytes under `name`, replacing any value of that name.
     bool write(const QString &name, const QVariant &value, QString *error = nullptr);
@@ -45,6 +46,8 @@ public:
         int removedTempFiles = 0;
         QString damagedAside;  // where the damaged file now lies; empty when there was none
         QString error;         // a damaged file that could not be moved aside
+        QString lockUnavailable;           // why the file system gives no lock; empty when it does
+        QStringList unreadableValues;      // names of the values left out ("#<position>" when nameless)
     };
     Upkeep upkeep();
 
@@ -52,7 +55,7 @@ public:
 
 private:
     enum class Loaded { Ok, Missing, CannotOpen, Damaged };
-    Loaded load(Entries *entries) const;
+    Loaded load(Entries *entries, QStringList *unreadable = nullptr) const;
     static Status statusOf(Loaded loaded);
     bool save(const Entries &entries, QString *error);
     template <typename Change>

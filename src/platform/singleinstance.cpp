@@ -20,4 +20,11 @@ SingleInstanceLock::SingleInstanceLock(const QString &name, const QString &folde
 
 SingleInstanceLock::~SingleInstanceLock() = default;
 
+QString SingleInstanceLock::failure() const
+{
+    if (m_state == State::Acquired)
+        return QString();
+    return m_lock ? m_lock->error() : QStringLiteral("cannot create the folder of %1").arg(m_path);
+}
+
 }  // namespace platform

@@ -23,6 +23,8 @@ public:
 
     State state() const { return m_state; }
     QString filePath() const { return m_path; }
+    // Why the lock was not taken (Failed).
+    QString failure() const;
 
 private:
     std::unique_ptr<InterProcessLock> m_lock;

@@ -1,4 +1,6 @@
+#include "platform/seam.h"
 #include "platform/singleinstance.h"
+#include "support/nolockservice.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,6 +9,8 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
 
 using State = platform::SingleInstanceLock::State;
 
@@ -44,6 +48,7 @@ private slots:
     void oneInstancePerDataFolderWhateverTheRuntimeFolder();
     void fileLeftByAKilledInstanceWhoseIdWasTakenByAnother();
     void noFolderNoLock();
+    void noLockServiceIsNeitherTakenNorHeld();
 
 private:
     std::unique_ptr<QTemporaryDir> m_scratch;
@@ -130,6 +135,16 @@ void TestSingleInstance::fileLeftByAKilledInstanceWhoseIdWasTakenByAnother()
 void TestSingleInstance::noFolderNoLock()
 {
     QCOMPARE(platform::SingleInstanceLock(kPackaged, QString()).state(), State::Failed);
+}
+
+// A file system without a lock service says nothing of other instances: neither ours nor another's.
+void TestSingleInstance::noLockServiceIsNeitherTakenNorHeld()
+{
+    NoLockService noLockService;
+    const ScopedSeam<platform::FileLockCall> lockless(noLockService);
+    const platform::SingleInstanceLock lock(kPackaged, m_data);
+    QCOMPARE(lock.state(), State::Failed);
+    QVERIFY2(lock.failure().contains(QString::fromLocal8Bit(std::strerror(ENOLCK))), qPrintable(lock.failure()));
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -4,11 +4,14 @@
 // leftovers. Prints "<lock state> <entries removed> <engine work folder>"; with "job" it then makes a
 // job folder there as a running transcription does, and a partial export in the output folder as a
 // running export does (claiming the folder as the export dialog does), and prints both paths. Runs
-// until its standard input ends.
+// until its standard input ends. With VESK_TEST_NO_FLOCK set, every flock fails as on a file system
+// without a lock service.
 #include "config/appglobal.h"
 #include "config/gui/startup.h"
 #include "platform/folderclaims.h"
+#include "../support/nolockservice.h"
 #include "platform/partialfile.h"
+#include "platform/seam.h"
 #include "utils/media/folders.h"
 #include "views/home/programhooks.h"
 #include "utils/media/utils_app.h"
@@ -18,10 +21,16 @@
 #include <QFile>
 #include <QUuid>
 
+#include <optional>
+
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    NoLockService noLockService;
+    std::optional<ScopedSeam<platform::FileLockCall>> lockless;
+    if (qEnvironmentVariableIsSet("VESK_TEST_NO_FLOCK"))
+        lockless.emplace(noLockService);
     StartupHooks hooks;
     hooks.silenceConsole = [] {};
     StartupSequence startup(std::move(hooks));
@@ -30,11 +39,12 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const bool job = app.arguments().value(1) == QLatin1String("job");
     int removed = -1;
-    if (startup.lockState() == platform::SingleInstanceLock::State::Acquired) {
+    // As the program: a second instance ends; an instance without the lock goes on.
+    if (startup.lockState() != platform::SingleInstanceLock::State::AlreadyExists) {
         if (!utool::up_service_path() || !fill_engine_paths(utils_app, appglobal.servicedir, QStringLiteral("cpu")))
             return 2;
         platform::folderClaims().claim(*utils_app.temppath);
-        removed = cleanProgramLeftovers();
+        removed = cleanProgramLeftovers(startup.mayCleanLeftovers());
     }
     std::printf("%d %d %s\n", int(startup.lockState()), removed, qPrintable(utils_app.temppath.value_or(QString())));
     if (job && removed >= 0) {

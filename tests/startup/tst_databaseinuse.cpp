@@ -25,7 +25,7 @@ void TestDatabaseInUse::heldDatabaseIsSaidAndNotReported()
     int openedUrl = 0;
     StartupHooks hooks;
     hooks.showMessage = [&](const QString &m, const QString &t) { messages.append({m, t}); };
-    hooks.buildMainWindow = [] {
+    hooks.buildMainWindow = [](bool) {
         openProgramDatabase();
         return std::make_unique<QWidget>();
     };

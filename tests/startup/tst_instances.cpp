@@ -1,3 +1,5 @@
+#include "platform/partialfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,7 +13,7 @@ namespace {
 
 // What an instance reported at the end of its start.
 struct Started {
-    int lock = -1;  // platform::SingleInstanceLock::State: 0 acquired, 1 held by another instance
+    int lock = -1;  // platform::SingleInstanceLock::State: 0 acquired, 1 held by another instance, 2 failed
     int removed = -1;
     QString temppath;
     QString job;
@@ -29,9 +31,10 @@ private slots:
     void init();
     void cleanup();
     void secondInstanceLeavesTheFirstsWorkAlone();
+    void instanceWithoutLockServiceCleansNothing();
 
 private:
-    Started start(QProcess &instance, const QString &data, bool job, bool developer = false);
+    Started start(QProcess &instance, const QString &data, bool job, bool developer = false, bool noLockService = false);
     std::unique_ptr<QTemporaryDir> m_scratch;
     std::vector<std::unique_ptr<QProcess>> m_running;
 };
@@ -51,7 +54,7 @@ void TestInstances::cleanup()
     m_running.clear();
 }
 
-Started TestInstances::start(QProcess &instance, const QString &data, bool job, bool developer)
+Started TestInstances::start(QProcess &instance, const QString &data, bool job, bool developer, bool noLockService)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VESKAI_APPDATA"), m_scratch->filePath(data));
@@ -61,6 +64,10 @@ Started TestInstances::start(QProcess &instance, const QString &data, bool job, 
         env.insert(QStringLiteral("KELB_ENV"), QStringLiteral("dev"));
     else
         env.remove(QStringLiteral("KELB_ENV"));
+    if (noLockService)
+        env.insert(QStringLiteral("VESK_TEST_NO_FLOCK"), QStringLiteral("1"));
+    else
+        env.remove(QStringLiteral("VESK_TEST_NO_FLOCK"));
     instance.setProcessEnvironment(env);
     instance.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     instance.start(QCoreApplication::applicationDirPath() + QStringLiteral("/vesk_instancechild"),
@@ -119,6 +126,26 @@ void TestInstances::secondInstanceLeavesTheFirstsWorkAlone()
     QCOMPARE(after.removed, 2);
     QVERIFY(!QFileInfo::exists(running.job));
     QVERIFY(!QFileInfo::exists(running.partialExport));
+}
+
+// A file system without a lock service: the second instance on the same data folder cannot know the
+// first one runs, so it goes on but clears nothing, not even in the data folder the lock would cover.
+void TestInstances::instanceWithoutLockServiceCleansNothing()
+{
+    auto &first = *m_running.emplace_back(std::make_unique<QProcess>());
+    const Started running = start(first, QStringLiteral("a"), true);
+    QCOMPARE(running.lock, 0);
+    QFile download(partialfile::path_for(m_scratch->filePath(QStringLiteral("a/VeskAI/model.zip"))));
+    QVERIFY(download.open(QIODevice::WriteOnly));
+    download.close();
+
+    auto &second = *m_running.emplace_back(std::make_unique<QProcess>());
+    const Started unlocked = start(second, QStringLiteral("a"), false, false, true);
+    QCOMPARE(unlocked.lock, 2);
+    QCOMPARE(unlocked.removed, 0);
+    QVERIFY(QFileInfo(download.fileName()).isFile());
+    QVERIFY(QFileInfo(running.job + QStringLiteral("/audio_16k.wav")).isFile());
+    QVERIFY(QFileInfo(running.partialExport).isFile());
 }
 
 QTEST_GUILESS_MAIN(TestInstances)

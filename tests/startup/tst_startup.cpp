@@ -1,7 +1,9 @@
 #include "config/appglobal.h"
 #include "config/makeraddress.h"
 #include "config/gui/startup.h"
+#include "platform/seam.h"
 #include "platform/shellreveal.h"
+#include "support/nolockservice.h"
 #include "utils/settings/regsettings.h"
 #include "views/home/programhooks.h"
 
@@ -73,8 +75,8 @@ struct Recorder {
             steps.append(QStringLiteral("setting:") + key);
             return QStringLiteral("tok");
         };
-        h.buildMainWindow = [this] {
-            steps.append(QStringLiteral("window"));
+        h.buildMainWindow = [this](bool mayCleanLeftovers) {
+            steps.append(mayCleanLeftovers ? QStringLiteral("window") : QStringLiteral("window, no clean-up"));
             return window();
         };
         h.launcher = QDir(launcherFolder).filePath(QStringLiteral("VeskAI"));
@@ -106,6 +108,7 @@ private slots:
     void packagedWithLauncherIdGoesOn();
     void secondInstanceIsRefused();
     void developerBesidePackagedIsRefused();
+    void lockWithoutLockServiceIsToldAndStartGoesOn();
     void mainWindowFailure_data();
     void mainWindowFailure();
     void dataFolderFailureReachesHook();
@@ -263,6 +266,28 @@ void TestStartup::secondInstanceIsRefused()
     QVERIFY(rec.console.contains(kSecondInstance + QStringLiteral(" error -1000")));
     QVERIFY(!rec.steps.contains(QStringLiteral("window")));
     QVERIFY(!second.mainWindow());
+}
+
+void TestStartup::lockWithoutLockServiceIsToldAndStartGoesOn()
+{
+    NoLockService noLockService;
+    const ScopedSeam<platform::FileLockCall> lockless(noLockService);
+    Recorder rec;
+    StartupSequence startup(rec.hooks(m_launcherFolder.path()));
+    QCOMPARE(startup.beforeApplication({QStringLiteral("VeskApp"), QStringLiteral("77")}), std::nullopt);
+    QCOMPARE(startup.lockState(), State::Failed);
+    QVERIFY(!startup.mayCleanLeftovers());
+    QVERIFY(rec.console.last().startsWith(QStringLiteral("single-instance lock unavailable: cannot lock ")));
+
+    QCOMPARE(startup.buildUserInterface(), std::nullopt);
+    QCOMPARE(rec.messages.size(), 1);
+    QVERIFY(rec.messages.first().first().startsWith(QStringLiteral("无法确认是否已有另一个 VeskAI 在使用数据文件夹")));
+    QCOMPARE(rec.messages.first().last(), QStringLiteral("VeskAI"));
+    QVERIFY(rec.logs.isEmpty());
+    QCOMPARE(rec.openedUrl, 0);
+    QCOMPARE(rec.launcherEnds, 0);
+    QCOMPARE(rec.steps.last(), QStringLiteral("window, no clean-up"));
+    QVERIFY(startup.mainWindow());
 }
 
 void TestStartup::developerBesidePackagedIsRefused()

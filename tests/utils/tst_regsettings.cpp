@@ -1,4 +1,6 @@
+#include "platform/seam.h"
 #include "platform/settingsstore.h"
+#include "support/nolockservice.h"
 #include "platform/userprotect.h"
 #include "support/testsupport.h"
 #include "utils/settings/regsettings.h"
@@ -72,8 +74,9 @@ private slots:
     void unreadableFileIsNeverOverwritten();
     void programStoreLivesInOurFolder();
     void misplacedStoreIsTakenInOnce();
-    void storedNumberOutOfRangeIsUnreadable_data();
-    void storedNumberOutOfRangeIsUnreadable();
+    void wrongTypedValueGoesAlone_data();
+    void wrongTypedValueGoesAlone();
+    void storeWithoutLockServiceStillWorks();
     void damagedFileIsSetAsideForAFreshStore_data();
     void damagedFileIsSetAsideForAFreshStore();
     void leftoverTempFilesAreRemovedAtStart();
@@ -320,25 +323,96 @@ void TestRegSettings::misplacedStoreIsTakenInOnce()
     QFile::remove(oldStore + QStringLiteral(".lock"));  // made by this test's writes at the old place
 }
 
-void TestRegSettings::storedNumberOutOfRangeIsUnreadable_data()
+void TestRegSettings::wrongTypedValueGoesAlone_data()
 {
-    QTest::addColumn<QByteArray>("data");
-    QTest::newRow("1e300") << QByteArray("1e300");
-    QTest::newRow("negative") << QByteArray("-1");
-    QTest::newRow("past 32 bits") << QByteArray("4294967296");
-    QTest::newRow("fraction") << QByteArray("1.5");
-    QTest::newRow("text") << QByteArray("\"12\"");
+    QTest::addColumn<QByteArray>("item");
+    QTest::addColumn<QString>("named");
+    const auto value = [](const char *name, const char *kind, const char *data) {
+        return QByteArray("{\"name\": \"") + name + "\", \"kind\": \"" + kind + "\", \"data\": " + data + "}";
+    };
+    const std::pair<const char *, const char *> numbers[] = {
+        {"1e300", "1e300"}, {"negative", "-1"}, {"past 32 bits", "4294967296"}, {"fraction", "1.5"},
+        {"text", "\"12\""}, {"true", "true"}, {"null", "null"}, {"array", "[1]"}, {"object", "{}"}};
+    for (const auto &[row, data] : numbers)
+        QTest::addRow("number: %s", row) << value("windowWidth", "number", data) << QStringLiteral("windowWidth");
+    const std::pair<const char *, const char *> texts[] = {
+        {"number", "12"}, {"true", "true"}, {"null", "null"}, {"array", "[\"a\"]"}, {"object", "{}"}};
+    for (const auto &[row, data] : texts)
+        QTest::addRow("text: %s", row) << value("theme", "text", data) << QStringLiteral("theme");
+    const std::pair<const char *, const char *> bytes[] = {
+        {"number", "12"}, {"not base64", "\"c2VjcmV0!!\""}, {"null", "null"}, {"array", "[]"}};
+    for (const auto &[row, data] : bytes)
+        QTest::addRow("bytes: %s", row) << value("downkey", "bytes", data) << QStringLiteral("downkey");
+    QTest::newRow("text without data") << QByteArray("{\"name\": \"theme\", \"kind\": \"text\"}") << QStringLiteral("theme");
+    QTest::newRow("unknown kind") << value("theme", "float", "\"x\"") << QStringLiteral("theme");
+    QTest::newRow("kind not a text") << QByteArray("{\"name\": \"theme\", \"kind\": 5, \"data\": \"x\"}")
+                                     << QStringLiteral("theme");
+    QTest::newRow("no name") << QByteArray("{\"kind\": \"text\", \"data\": \"x\"}") << QStringLiteral("#3");
+    QTest::newRow("name not a text") << QByteArray("{\"name\": 5, \"kind\": \"text\", \"data\": \"x\"}")
+                                     << QStringLiteral("#3");
+    QTest::newRow("not an object") << QByteArray("7") << QStringLiteral("#3");
+    // The stored key itself, sealed bytes gone bad: named, its content never told.
+    QTest::newRow("stored key") << value("token", "bytes", "\"c2VjcmV0!!\"") << QStringLiteral("token");
 }
 
-void TestRegSettings::storedNumberOutOfRangeIsUnreadable()
+// One value of the wrong kind: the others stay (the output folder, the chat address, the stored
+// key), the bad one is named for the log and goes with the next change.
+void TestRegSettings::wrongTypedValueGoesAlone()
 {
-    QFETCH(QByteArray, data);
-    QDir().mkpath(QFileInfo(store.storeFile()).absolutePath());
-    writeRaw(store.storeFile(), "{\"format\": 1, \"values\": [{\"name\": \"windowWidth\", \"kind\": \"number\", \"data\": "
-                                    + data + "}]}");
-    QCOMPARE(store.getValue(QStringLiteral("windowWidth"), 7), QVariant(7));
-    QVERIFY(!store.setValue(QStringLiteral("isfull"), 1));
-    QVERIFY(!platform::SettingsStore(store.storeFile()).all());
+    QFETCH(QByteArray, item);
+    QFETCH(QString, named);
+    QVERIFY(store.setValue(QStringLiteral("outputs"), QStringLiteral("/home/u/影片")));
+    QVERIFY(store.setValue(QStringLiteral("chat_url"), QStringLiteral("http://127.0.0.1:8080/v1")));
+    QVERIFY(store.setValueDecode(QStringLiteral("llm_key"), QStringLiteral("sk-secret")));
+    QJsonDocument doc = QJsonDocument::fromJson(readRaw(store.storeFile()));
+    const QByteArray sound = doc.toJson(QJsonDocument::Compact);
+    QVERIFY(sound.endsWith("]}"));
+    writeRaw(store.storeFile(), sound.left(sound.size() - 2) + "," + item + "]}");
+
+    const toolRegSetting::Upkeep upkeep = store.upkeepAtStart();
+    QVERIFY(upkeep.damagedAside.isEmpty());
+    QVERIFY(upkeep.error.isEmpty());
+    QCOMPARE(upkeep.unreadableValues, QStringList{named});
+    QVERIFY(!upkeep.unreadableValues.join(QLatin1Char(' ')).contains(QStringLiteral("c2VjcmV0")));
+    QVERIFY(QFileInfo::exists(store.storeFile()));
+    const auto kept = [this] {
+        QCOMPARE(store.getValue(QStringLiteral("outputs")), QVariant(QStringLiteral("/home/u/影片")));
+        QCOMPARE(store.getValue(QStringLiteral("chat_url")), QVariant(QStringLiteral("http://127.0.0.1:8080/v1")));
+        QCOMPARE(store.getValueDecode(QStringLiteral("llm_key"), QString()), QVariant(QStringLiteral("sk-secret")));
+    };
+    kept();
+    if (!named.startsWith(QLatin1Char('#')))
+        QCOMPARE(store.getValue(named, QStringLiteral("default")), QVariant(QStringLiteral("default")));
+
+    QVERIFY(store.setValue(QStringLiteral("isfull"), 1));
+    kept();
+    QCOMPARE(store.getValue(QStringLiteral("isfull")), QVariant::fromValue<qint64>(1));
+    QCOMPARE(platform::SettingsStore(store.storeFile()).all()->size(), 4);
+    QVERIFY(store.upkeepAtStart().unreadableValues.isEmpty());
+}
+
+// A network home without a lock service: every change still lands (serialised within the process),
+// the start is told why, and a save of another process that may be under way keeps its file.
+void TestRegSettings::storeWithoutLockServiceStillWorks()
+{
+    QVERIFY(store.setValue(QStringLiteral("theme"), QStringLiteral("DARK")));
+    const QString otherSave = store.storeFile() + QStringLiteral(".Ab12Cd");
+    writeRaw(otherSave, "{}");
+    NoLockService noLockService;
+    const ScopedSeam<platform::FileLockCall> lockless(noLockService);
+
+    const toolRegSetting::Upkeep upkeep = store.upkeepAtStart();
+    QVERIFY2(upkeep.error.isEmpty(), qPrintable(upkeep.error));
+    QVERIFY(upkeep.lockUnavailable.contains(QString::fromLocal8Bit(std::strerror(ENOLCK))));
+    QVERIFY(QFileInfo::exists(otherSave));
+    QFile::remove(otherSave);
+
+    QString error;
+    QVERIFY2(store.setValue(QStringLiteral("theme"), QStringLiteral("LIGHT"), &error), qPrintable(error));
+    QVERIFY2(store.setValueDecode(QStringLiteral("llm_key"), QStringLiteral("sk-secret"), &error), qPrintable(error));
+    QVERIFY2(store.removeValue(QStringLiteral("theme"), &error), qPrintable(error));
+    QCOMPARE(store.getValue(QStringLiteral("theme"), QStringLiteral("none")), QVariant(QStringLiteral("none")));
+    QCOMPARE(store.getValueDecode(QStringLiteral("llm_key"), QString()), QVariant(QStringLiteral("sk-secret")));
 }
 
 void TestRegSettings::damagedFileIsSetAsideForAFreshStore_data()
@@ -346,8 +420,7 @@ void TestRegSettings::damagedFileIsSetAsideForAFreshStore_data()
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("cut short") << QByteArray("{\"format\": 1, \"values\": [{\"name\": \"th");
     QTest::newRow("not our layout") << QByteArray("{\"theme\": \"DARK\"}");
-    QTest::newRow("number out of range")
-        << QByteArray("{\"format\": 1, \"values\": [{\"name\": \"gpusize\", \"kind\": \"number\", \"data\": 1e300}]}");
+    QTest::newRow("values not a list") << QByteArray("{\"format\": 1, \"values\": {}}");
 }
 
 void TestRegSettings::damagedFileIsSetAsideForAFreshStore()

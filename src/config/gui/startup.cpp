@@ -36,6 +36,11 @@ const QString kProgramName = QStringLiteral("VeskAI");
 // other's work at start.
 const QString kInstanceMutex = QStringLiteral("##||VESKAI_MAIN_MUTEX||##");
 const QString kSecondInstance = QStringLiteral("程序已经在运行中，请勿重复操作！");
+// The lock could not be taken for another cause than a running instance (a file system without a
+// lock service): the start goes on, but leaves every leftover alone, as it may be another instance's.
+const QString kInstanceLockUnavailable =
+    QStringLiteral("无法确认是否已有另一个 VeskAI 在使用数据文件夹（文件锁不可用）。\n"
+                   "本次运行不清理上次运行留下的文件；请勿同时运行两个 VeskAI。");
 // Lets a test (or a second developer service) point the developer build at another address.
 constexpr char kDeveloperHostVariable[] = "VESKAI_DEV_HOST";
 constexpr char kDeveloperHubVariable[] = "VESKAI_DEV_HUB";
@@ -57,7 +62,7 @@ StartupHooks withDefaults(StartupHooks hooks)
     if (!hooks.readSettingText)
         hooks.readSettingText = [](const QString &, const QString &fallback) { return fallback; };
     if (!hooks.buildMainWindow)
-        hooks.buildMainWindow = [] { return std::unique_ptr<QWidget>(); };
+        hooks.buildMainWindow = [](bool) { return std::unique_ptr<QWidget>(); };
     if (!hooks.endLauncher)
         hooks.endLauncher = [] {};
     if (!hooks.failure.console)
@@ -104,6 +109,11 @@ platform::SingleInstanceLock::State StartupSequence::lockState() const
     return m_lock ? m_lock->state() : platform::SingleInstanceLock::State::Failed;
 }
 
+bool StartupSequence::mayCleanLeftovers() const
+{
+    return lockState() == platform::SingleInstanceLock::State::Acquired;
+}
+
 std::optional<int> StartupSequence::beforeApplication(const QStringList &arguments)
 {
     qputenv("NO_PROXY", "*");
@@ -136,7 +146,7 @@ std::optional<int> StartupSequence::beforeApplication(const QStringList &argumen
 
     m_lock = std::make_unique<platform::SingleInstanceLock>(m_mutexName, appglobal.APPDATA);
     if (m_lock->state() == platform::SingleInstanceLock::State::Failed)
-        m_hooks.console(QStringLiteral("single-instance lock unavailable: ") + m_lock->filePath());
+        m_hooks.console(QStringLiteral("single-instance lock unavailable: ") + m_lock->failure());
 
     // Told once the application object exists, so the box needs no stand-in of its own.
     m_settingsNotice = m_hooks.settingsUpkeep();
@@ -211,13 +221,15 @@ std::optional<int> StartupSequence::buildUserInterface()
         m_hooks.showMessage(kSecondInstance, kProgramName);
         return 0;
     }
+    if (lockState() == platform::SingleInstanceLock::State::Failed)
+        m_hooks.showMessage(kInstanceLockUnavailable, kProgramName);
     if (m_settingsNotice)
         m_hooks.showMessage(*std::exchange(m_settingsNotice, std::nullopt), kProgramName);
     m_hooks.console(appglobal.deviceId);
     createProcessWideObjects();
     try {
         appglobal.token = m_hooks.readSettingText(QStringLiteral("token"), QString());
-        m_mainWindow = m_hooks.buildMainWindow();
+        m_mainWindow = m_hooks.buildMainWindow(mayCleanLeftovers());
         if (!m_mainWindow)
             throw std::runtime_error("the main window was not built");
     } catch (const StartupRefused &refused) {

@@ -33,9 +33,10 @@ struct StartupHooks {
     std::function<std::optional<QString>()> prepareDeviceIdentity;
     // A text setting read through the protected store, with its default.
     std::function<QString(const QString &key, const QString &fallback)> readSettingText;
-    // Builds the main window, starts it and hands it over; a failure is thrown. The entry file
-    // gives the program's window; unset, the start-up fails as when no window was built.
-    std::function<std::unique_ptr<QWidget>()> buildMainWindow;
+    // Builds the main window, starts it and hands it over; a failure is thrown. `mayCleanLeftovers`:
+    // this instance holds the data folder's lock, so what a killed run left is its own to clear.
+    // The entry file gives the program's window; unset, the start-up fails as when no window was built.
+    std::function<std::unique_ptr<QWidget>(bool mayCleanLeftovers)> buildMainWindow;
     // The launcher's program file, in the install folder above this program's `bin` folder.
     QString launcher;
     // Log writer, web site and the rest of the uncaught-failure handling; its console and
@@ -72,6 +73,8 @@ public:
 
     QString mutexName() const { return m_mutexName; }
     platform::SingleInstanceLock::State lockState() const;
+    // Only the holder of the instance lock knows that no other instance works in the data folder.
+    bool mayCleanLeftovers() const;
     QWidget *mainWindow() const { return m_mainWindow.get(); }
     // The main window must go before the application object it belongs to.
     void releaseMainWindow();

@@ -7,8 +7,13 @@
 
 namespace leftovers {
 
-int clean_own(platform::FolderClaims &claims, const Folders &folders)
+int clean_own(platform::FolderClaims &claims, const Folders &folders, bool instanceLockHeld)
 {
+    if (!instanceLockHeld) {
+        dev_log(QStringLiteral("单实例锁不可用，不清理上次运行的残留"));
+        claims.share_all();
+        return 0;
+    }
     // What lies in the data folder is covered by its instance lock; only the shared folders are gated.
     Folders own = folders;
     const auto alone = [&claims](const QString &folder) {

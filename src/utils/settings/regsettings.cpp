@@ -217,6 +217,8 @@ toolRegSetting::Upkeep toolRegSetting::upkeepAtStart() const
     const platform::SettingsStore::Upkeep store = platform::SettingsStore(storeFile()).upkeep();
     result.damagedAside = store.damagedAside;
     result.error = store.error;
+    result.lockUnavailable = store.lockUnavailable;
+    result.unreadableValues = store.unreadableValues;
     QString error;
     result.adopted = adoptMisplacedStore(*this, &error);
     if (!error.isEmpty())

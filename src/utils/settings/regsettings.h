@@ -46,6 +46,8 @@ public:
         int adopted = 0;       // values found at the old place; those ours lacked were added
         QString damagedAside;  // where the damaged store file was moved; empty when it was sound
         QString error;         // what could not be done
+        QString lockUnavailable;       // the file system gives no lock: why; changes are this process's only
+        QStringList unreadableValues;  // names of the values that could not be read and were left out
     };
     Upkeep upkeepAtStart() const;
 };

@@ -42,10 +42,21 @@ std::optional<QString> upkeepOfSettings()
         dev_log(QStringLiteral("settings store upkeep: ") + upkeep.error);
     if (upkeep.adopted > 0)
         dev_log(QStringLiteral("settings taken in from the old place: ") + QString::number(upkeep.adopted));
-    if (upkeep.damagedAside.isEmpty())
+    // Names only: a value may be a secret.
+    for (const QString &name : upkeep.unreadableValues)
+        dev_log(QStringLiteral("settings value unreadable, left out: ") + name);
+    QStringList notices;
+    if (!upkeep.lockUnavailable.isEmpty()) {
+        dev_log(QStringLiteral("settings store lock unavailable: ") + upkeep.lockUnavailable);
+        notices << QStringLiteral("设置文件无法加锁：") + RegWindowSettings.storeFile()
+                + QStringLiteral("\n程序将继续运行；请勿同时运行两个 VeskAI，否则其中一个的设置更改可能丢失。");
+    }
+    if (!upkeep.damagedAside.isEmpty())
+        notices << QStringLiteral("设置文件已损坏：") + RegWindowSettings.storeFile() + QStringLiteral("\n已移至：")
+                + upkeep.damagedAside + QStringLiteral("\n程序将以默认设置继续运行。");
+    if (notices.isEmpty())
         return std::nullopt;
-    return QStringLiteral("设置文件已损坏：") + RegWindowSettings.storeFile() + QStringLiteral("\n已移至：")
-        + upkeep.damagedAside + QStringLiteral("\n程序将以默认设置继续运行。");
+    return notices.join(QStringLiteral("\n\n"));
 }
 
 }  // namespace
@@ -96,12 +107,13 @@ void openProgramDatabase()
     });
 }
 
-int cleanProgramLeftovers()
+int cleanProgramLeftovers(bool instanceLockHeld)
 {
     return leftovers::clean_own(platform::folderClaims(),
                                 {appglobal.outputs, appglobal.draftdir, utils_app.temppath.value_or(QString()),
                                  {appglobal.APPDATA, appglobal.staticdir,
                                   QDir(appglobal.APPDATA).filePath(QStringLiteral("logs")), ContactusUI::update_folder()},
                                  {appglobal.servicedir},
-                                 utool::draft_named_by_record});
+                                 utool::draft_named_by_record},
+                                instanceLockHeld);
 }

@@ -15,5 +15,6 @@ StartupHooks programStartupHooks();
 void openProgramDatabase();
 
 // What a killed run left, cleared before any job runs, in the folders this instance may clean
-// (leftovers::clean_own over the program's folders). Returns how many entries went.
-int cleanProgramLeftovers();
+// (leftovers::clean_own over the program's folders; nothing without the instance lock). Returns how
+// many entries went.
+int cleanProgramLeftovers(bool instanceLockHeld);
