@@ -18,6 +18,7 @@
 #include "support/seamfakes.h"
 #include "support/splitanswer.h"
 #include "support/subtitlefixtures.h"
+#include "utils/database/db_taskfields.h"
 #include "utils/jsonmanager.h"
 #include "utils/messages/dialogrunner.h"
 #include "utils/messages/filedialogs.h"
@@ -328,10 +329,16 @@ void TestVideoView::targetLanguageReadsTheFileAgain()
     page->table()->item(1, 1)->setText(QStringLiteral("晚上好，欢迎"));
     QTRY_COMPARE_WITH_TIMEOUT(page->rows()[1].translation.value_or(QString()), QStringLiteral("晚上好，欢迎"), 2000);
     m_s->sink.answer = 0;
+    const int zh = target->currentIndex();
+    QSignalSpy stored(&videosBus, &SectionSignalBus::up_home_dbdata);
     target->setCurrentIndex(int(language_data.langTitleList.indexOf(QStringLiteral("英语"))));
     QTRY_COMPARE_WITH_TIMEOUT(m_s->sink.runs, runs + 1, 5000);
     QCOMPARE(m_s->sink.content, subtitlereread::question);
     QCOMPARE(page->rows()[1].translation.value_or(QString()), QStringLiteral("晚上好，欢迎"));
+    // "No" keeps the rows and the target they were read by, shown and stored.
+    QCOMPARE(target->currentIndex(), zh);
+    QCOMPARE(stored.last().at(1).toString(), db_taskfields::videos::target_language);
+    QCOMPARE(stored.last().at(2).toInt(), zh);
 }
 
 void TestVideoView::webvttUploadIsConverted()

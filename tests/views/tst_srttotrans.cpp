@@ -11,6 +11,7 @@
 #include "support/savewait.h"
 #include "support/screenshot.h"
 #include "support/seamfakes.h"
+#include "utils/database/db_taskfields.h"
 #include "utils/messages/filedialogs.h"
 #include "utils/records/draftfiles.h"
 #include "views/home/llmconfig.h"
@@ -191,15 +192,19 @@ private slots:
         s.main.clearToasts();
         testsupport::saveThemedScreenshots(*page, QStringLiteral("srttotrans-after-target"));
 
-        // Edited, then a target that reads the file otherwise: asked, and "no" keeps the edit.
+        // Edited, then a target that reads the file otherwise: asked, and "no" keeps the edit and
+        // the target the rows were read by, shown and stored for the next opening.
         table.grid()->item(0, 3)->setText(QStringLiteral("尼奥，醒醒。"));
         s.sink.answer = 0;
+        QSignalSpy stored(&subtitlesBus, &SectionSignalBus::up_home_dbdata);
         table.translation_panel()->ComboBox_9->setCurrentIndex(en);
         QTRY_COMPARE_WITH_TIMEOUT(s.sink.runs, 1, 5000);
         QCOMPARE(s.sink.content, subtitlereread::question);
         QCOMPARE(s.sink.yes, subtitlereread::confirm_text);
         QVERIFY(!subtitleload::reading(table));
         QCOMPARE(table.grid()->item(0, 3)->text(), QStringLiteral("尼奥，醒醒。"));
+        QCOMPARE(table.translation_panel()->ComboBox_9->currentIndex(), zh);
+        QCOMPARE(stored.last(), (QVariantList{draft.vid, db_taskfields::subtitles::target_language, zh}));
         // Back to the target the rows were read by: nothing to read again, nothing asked.
         table.translation_panel()->ComboBox_9->setCurrentIndex(zh);
         QTRY_VERIFY_WITH_TIMEOUT(!subtitleload::reading(table), 5000);

@@ -14,11 +14,12 @@ bool same_rows(const QList<srtrow::srt_row> &a, const QList<srtrow::srt_row> &b)
     });
 }
 
-bool take(const QList<srtrow::srt_row> &shown, const QList<srtrow::srt_row> &before, const QList<srtrow::srt_row> &now)
+Outcome take(const QList<srtrow::srt_row> &shown, const QList<srtrow::srt_row> &before, const QList<srtrow::srt_row> &now)
 {
     if (same_rows(before, now))
-        return false;
-    return same_rows(shown, before) || showMessage(question, QStringLiteral("提示"), confirm_text);
+        return Outcome::Unchanged;
+    return same_rows(shown, before) || showMessage(question, QStringLiteral("提示"), confirm_text) ? Outcome::Taken
+                                                                                                : Outcome::Declined;
 }
 
 }  // namespace subtitlereread

@@ -17,9 +17,15 @@ inline const QString confirm_text = QStringLiteral("重新读取");
 // The same times, texts and translations, row by row.
 bool same_rows(const QList<srtrow::srt_row> &a, const QList<srtrow::srt_row> &b);
 
+enum class Outcome {
+    Unchanged,  // the new reading is the old one: nothing to lay over the rows
+    Taken,      // the page lays the new reading over its rows
+    Declined,   // the user keeps the rows: the page goes back to the target they were read by
+};
+
 // Whether a page lays `now`, the new reading of its file, over its rows `shown`, which came from the
 // reading `before`: not when the reading did not change; yes when the rows are still those read;
 // else the user is asked.
-bool take(const QList<srtrow::srt_row> &shown, const QList<srtrow::srt_row> &before, const QList<srtrow::srt_row> &now);
+Outcome take(const QList<srtrow::srt_row> &shown, const QList<srtrow::srt_row> &before, const QList<srtrow::srt_row> &now);
 
 }  // namespace subtitlereread

@@ -370,7 +370,10 @@ private:
     // reads that file again (subtitlereread). Empty when the rows came from the stored list.
     QString m_read_path;
     QList<srtrow::srt_row> m_rows_as_read;
-    void _reread_for_target();
+    // The target language changed from `previous`: the file is read again (subtitlereread); kept
+    // rows bring `previous` back, shown and stored.
+    void _reread_for_target(int previous);
+    int m_target_index = 0;
     // The translation panel bound to the table and the record (videoview_translation.cpp).
     void _init_translation();
     void _show_translation_progress(const QString &text);

@@ -1,6 +1,7 @@
 // VideoView: opening the record, reading a subtitle file into the list and filling the table.
 #include "component/videoview/videoview.h"
 
+#include "bus/videosbus.h"
 #include "component/tables/dubtablewidget.h"
 #include "component/steps/subtitleload.h"
 #include "component/steps/subtitleloadoptions.h"
@@ -161,7 +162,7 @@ void VideoView::_take_read(const QString &path, const subtitlefiles::LoadResult 
     init_data();
 }
 
-void VideoView::_reread_for_target()
+void VideoView::_reread_for_target(int previous)
 {
     const QString path = srt_filepath.value_or(QString());
     if (run_thread || path.isEmpty() || path != m_read_path || m_rows_as_read.isEmpty())
@@ -170,10 +171,19 @@ void VideoView::_reread_for_target()
         subtitleload::video_workbench(languagedata.value(trans_panel->target_language()).id);
     subtitleload::read_in_background(
         *this, [path, options] { return subtitlefiles::load_subtitle_file(path, options); },
-        [this, path, before = m_rows_as_read](const subtitlefiles::LoadResult &loaded) {
-            if (srt_filepath.value_or(QString()) != path || run_thread || !loaded.ok()
-                || !subtitlereread::take(srt_data_list, before, loaded.rows))
+        [this, path, previous, before = m_rows_as_read](const subtitlefiles::LoadResult &loaded) {
+            if (srt_filepath.value_or(QString()) != path || run_thread || !loaded.ok())
                 return;
+            switch (subtitlereread::take(srt_data_list, before, loaded.rows)) {
+            case subtitlereread::Outcome::Unchanged: return;
+            case subtitlereread::Outcome::Declined:
+                m_target_index = previous;
+                trans_panel->restore_target(langTitleList, previous);
+                item.insert(db_taskfields::videos::target_language, previous);
+                emit videosBus.up_home_dbdata(vid, db_taskfields::videos::target_language, previous);
+                return;
+            case subtitlereread::Outcome::Taken: break;
+            }
             srt_data_list = loaded.rows;
             m_rows_as_read = loaded.rows;
             _save_list();

@@ -16,6 +16,8 @@
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
 
+#include <utility>
+
 void VideoView::_init_translation()
 {
     TranslationPanel::Options options;
@@ -36,10 +38,11 @@ void VideoView::_init_translation()
     trans_panel->restore_vendor(db_taskfields::position(item, db_taskfields::videos::llm_vendor));
     trans_panel->offer_glossaries(db_taskfields::position(item, db_taskfields::videos::glossary));
 
+    m_target_index = trans_panel->target_language();
     connect(trans_panel, &TranslationPanel::target_language_changed, this, [this](int index) {
         item.insert(db_taskfields::videos::target_language, index);
         emit videosBus.up_home_dbdata(vid, db_taskfields::videos::target_language, index);
-        _reread_for_target();
+        _reread_for_target(std::exchange(m_target_index, index));
     });
     connect(trans_panel, &TranslationPanel::vendor_changed, this, [this](int vendor) {
         emit videosBus.up_home_dbdata(vid, db_taskfields::videos::llm_vendor, vendor);

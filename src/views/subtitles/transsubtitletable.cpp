@@ -10,6 +10,8 @@
 #include "utils/media/draftdirdelete.h"
 #include "utils/records/info.h"
 
+#include <utility>
+
 
 TransSubtitleTable::TransSubtitleTable(QWidget *parent, const QVariantMap &item_, const QString &objname)
     : SubtitleTable(parent, item_, objname)
@@ -19,9 +21,10 @@ TransSubtitleTable::TransSubtitleTable(QWidget *parent, const QVariantMap &item_
     // position beyond the list leaves the first entry.
     trans_panel->restore_target(language_data.langTitleList,
                                 db_taskfields::position(item, db_taskfields::subtitles::target_language));
+    m_target_index = trans_panel->target_language();
     connect(trans_panel, &TranslationPanel::target_language_changed, this, [this](int index) {
         emit subtitlesBus.up_home_dbdata(vid, db_taskfields::subtitles::target_language, index);
-        _reread_for_target();
+        _reread_for_target(std::exchange(m_target_index, index));
     });
     trans_panel->offer_glossaries(db_taskfields::position(item, db_taskfields::subtitles::glossary));
 }
@@ -31,7 +34,7 @@ void TransSubtitleTable::on_shuyuku_changed(int, qint64 stored)
     emit subtitlesBus.up_home_dbdata(vid, db_taskfields::subtitles::glossary, stored);
 }
 
-void TransSubtitleTable::_reread_for_target()
+void TransSubtitleTable::_reread_for_target(int previous)
 {
     if (file_path.isEmpty() || run_thread || rows_as_read.isEmpty())
         return;
@@ -40,9 +43,18 @@ void TransSubtitleTable::_reread_for_target()
         subtitleload::subtitle_table(language_data.languagedata.value(trans_panel->target_language()).id);
     subtitleload::read_in_background(
         *this, [opened, options] { return subtitlefiles::load_subtitle_file(opened, options); },
-        [this, opened, before = rows_as_read](const subtitlefiles::LoadResult &loaded) {
-            if (file_path != opened || run_thread || !loaded.ok() || !subtitlereread::take(zimudata, before, loaded.rows))
+        [this, opened, previous, before = rows_as_read](const subtitlefiles::LoadResult &loaded) {
+            if (file_path != opened || run_thread || !loaded.ok())
                 return;
+            switch (subtitlereread::take(zimudata, before, loaded.rows)) {
+            case subtitlereread::Outcome::Unchanged: return;
+            case subtitlereread::Outcome::Declined:
+                m_target_index = previous;
+                trans_panel->restore_target(language_data.langTitleList, previous);
+                emit subtitlesBus.up_home_dbdata(vid, db_taskfields::subtitles::target_language, previous);
+                return;
+            case subtitlereread::Outcome::Taken: break;
+            }
             // Edits and translations saved from the earlier reading would come back at the next opening.
             remove_working_copy(records::info::draftdir(item));
             _clear_tables();

@@ -17,6 +17,8 @@ public:
     void remove_working_copy(const QString &draftdir);
 
 private:
-    // The target language changed: a file read by it is read again (subtitlereread).
-    void _reread_for_target();
+    // The target language changed from `previous`: a file read by it is read again
+    // (subtitlereread); kept rows bring `previous` back, shown and stored.
+    void _reread_for_target(int previous);
+    int m_target_index = 0;
 };
