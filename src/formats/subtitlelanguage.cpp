@@ -22,6 +22,9 @@ constexpr int kKorean = QChar::ScriptCount + 2;
 // text, and their letters say nothing of the line's language.
 QString words_of(const QString &line)
 {
+    // Most lines hold no markup: they are shared, not copied, as every line of a film is read.
+    if (!line.contains(u'<') && !line.contains(u"{\\"))
+        return line;
     QString plain = srttags::plain(line);
     for (qsizetype open = plain.indexOf(u"{\\"); open >= 0; open = plain.indexOf(u"{\\", open)) {
         const qsizetype close = plain.indexOf(u'}', open);
